@@ -1,0 +1,54 @@
+# zn_library(NAME DIR [DEPS ...]): one static library per source folder.
+# Sources are picked up from the folder (and its subfolders given by
+# RECURSE) so that a new file needs no edit of a shared list.
+function(zn_library name)
+  cmake_parse_arguments(ZL "RECURSE" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ZL_DIRS)
+    if(ZL_RECURSE)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    else()
+      file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    endif()
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(pattern IN LISTS ZL_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ZL_DEPS})
+  else()
+    # A folder whose sources are still to come: headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ZL_DEPS})
+  endif()
+endfunction()
+
+# zn_test(NAME SOURCES... [LIBS ...] [LABELS ...]): one GoogleTest program,
+# each test run in its own process through gtest_discover_tests.
+function(zn_test name)
+  cmake_parse_arguments(ZT "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ZT_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ZT_LIBS} zn_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  if(NOT ZT_LABELS)
+    set(ZT_LABELS unit)
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${ZT_LABELS}" ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# zn_test_folder(PREFIX LIBS ...): every *_test.cpp of the current folder
+# becomes its own test program PREFIX_<file>.
+function(zn_test_folder prefix)
+  cmake_parse_arguments(ZF "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(test_source IN LISTS tests)
+    get_filename_component(stem ${test_source} NAME_WE)
+    zn_test(${prefix}_${stem} SOURCES ${test_source} LIBS ${ZF_LIBS} LABELS ${ZF_LABELS})
+  endforeach()
+endfunction()

@@ -1,0 +1,3 @@
+#include "circuit/frontend_interface.h"
+
+FrontEndInterface* activeFrontEnd = nullptr;

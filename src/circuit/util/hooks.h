@@ -1,0 +1,35 @@
+// Calls from the lower libraries into the layers above them.
+//
+// The core and the utilities never include a front-end header: where they
+// need the front end (a variable's value, running a control line, the
+// measurement autostop test, ...) they call through this record, which the
+// upper layers fill at start-up (and test fixtures fill as they need). A
+// null entry means "none": the caller behaves as if the front end had no
+// such thing to offer.
+#pragma once
+
+struct UtilHooks {
+    // The digit count that format_number uses; -1 while unset.
+    int (*digitCount)();
+    // An integer control-language variable: true and the value when it exists.
+    bool (*intVariable)(const char* name, int* value);
+    // A boolean control-language variable: true when it is set.
+    bool (*boolVariable)(const char* name);
+    // A real control-language variable.
+    bool (*realVariable)(const char* name, double* value);
+    // A text control-language variable, copied into a buffer of the given size.
+    bool (*textVariable)(const char* name, char* buffer, int size);
+    // Sets a real global variable.
+    void (*setRealVariable)(const char* name, double value);
+    // Removes a global variable.
+    void (*removeVariable)(const char* name);
+    // True when every transient measurement has succeeded (autostop).
+    int (*measAutostopDone)();
+    // Runs one command line of the control language.
+    void (*runControlLine)(const char* line);
+};
+
+extern UtilHooks utilHooks;
+
+// Resets every hook to none.
+void util_hooks_reset();

@@ -1,0 +1,23 @@
+// Checked allocation and the one text copy.
+//
+// Every record of the system comes from mem_alloc, which hands out
+// zero-filled blocks and ends the program (exit status 1) when memory is
+// exhausted, so no caller ever tests for a null block of non-zero size.
+#pragma once
+
+#include <cstddef>
+
+void* mem_alloc(size_t n);
+void* mem_realloc(void* block, size_t n);
+void mem_release(void* block);
+void mem_copy_bytes(void* destination, const void* source, size_t n);
+
+// A new block holding a copy of the text (which must not be null).
+char* txt_clone(const char* text);
+
+// Typed helpers over mem_alloc for the trivial records of the core.
+template <typename T>
+T* mem_alloc_array(size_t count)
+{
+    return static_cast<T*>(mem_alloc(count * sizeof(T)));
+}

@@ -1,0 +1,79 @@
+#include "circuit/util/numbers.h"
+
+#include "circuit/util/hooks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+int format_number(char* buffer, double x)
+{
+    int digits = utilHooks.digitCount ? utilHooks.digitCount() : -1;
+    int precision = digits > 1 ? digits : 6;
+    if (x < 0)
+        precision--;
+    // The caller provides the room: the widest result is a sign, one digit,
+    // the point, `precision` digits and a five-character exponent.
+    return std::snprintf(buffer, static_cast<size_t>(precision) + 16, "%.*e", precision, x);
+}
+
+bool double_close_ulps(int64_t maxUlps, double x, double y)
+{
+    if (x == y)
+        return true;
+    int64_t a;
+    int64_t b;
+    std::memcpy(&a, &x, sizeof a);
+    std::memcpy(&b, &y, sizeof b);
+    // Negative patterns are mirrored through zero (INT64_MIN - p, in 64-bit
+    // wrap-around) so that integer order follows the order of the doubles.
+    if (a < 0)
+        a = static_cast<int64_t>(static_cast<uint64_t>(INT64_MIN) - static_cast<uint64_t>(a));
+    if (b < 0)
+        b = static_cast<int64_t>(static_cast<uint64_t>(INT64_MIN) - static_cast<uint64_t>(b));
+    // The distance of two mirrored patterns can exceed the int64 range (a
+    // large positive against a large negative value): take it unsigned.
+    uint64_t distance = a > b ? static_cast<uint64_t>(a) - static_cast<uint64_t>(b)
+                              : static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
+    return maxUlps >= 0 && distance <= static_cast<uint64_t>(maxUlps);
+}
+
+double num_erfc(double x)
+{
+    double a = std::fabs(x);
+    if (a > 3.23)
+        return std::erfc(a);
+    // Series for erf: 2/sqrt(pi) * a * exp(-a^2) * sum (2a^2)^k / (1*3*...*(2k+1)).
+    const double rootPi = std::sqrt(3.1415926535897394);
+    double term = (2.0 / rootPi) * a * std::exp(-a * a);
+    if (term == 0.0)
+        return 1.0;
+    double sum = term;
+    double k = 1.0;
+    for (;;) {
+        k += 2.0;
+        term = term * 2.0 * a * a / k;
+        double next = sum + term;
+        if (next == sum)
+            break;
+        sum = next;
+    }
+    return 1.0 - sum;
+}
+
+double scale_pow2(double x, int n)
+{
+    if (x == 0.0 || n == 0)
+        return x;
+    double base = n > 0 ? 2.0 : 0.5;
+    unsigned int bits = n > 0 ? static_cast<unsigned int>(n) : 0u - static_cast<unsigned int>(n);
+    double factor = 1.0;
+    while (bits) {
+        if (bits & 1u)
+            factor *= base;
+        bits >>= 1;
+        if (bits)
+            base *= base;
+    }
+    return x * factor;
+}

@@ -1,0 +1,28 @@
+// Text tests, edits and tokenisers shared by the deck reader, the command
+// language, the output and the measurement code.
+//
+// A text cursor is the address of a text pointer: a tokeniser reads where
+// the pointer points and advances it. Tokenisers return a new text (from
+// txt_clone's allocator) or null when only blanks remain.
+#pragma once
+
+bool txt_is_prefix(const char* prefix, const char* text);
+bool txt_contains(const char* text, const char* needle);
+bool txt_equal_nocase(const char* a, const char* b);
+bool txt_abbrev_nocase(const char* keyword, const char* token, int n);
+int txt_common_prefix_nocase(const char* a, const char* b);
+int txt_leading_int(const char* text);
+bool txt_has_arith_char(const char* text);
+void txt_lower(char* text);
+void txt_upper(char* text);
+char* txt_copy_range(const char* start, const char* end);
+int txt_split_commas(const char* text, char** array);
+char* txt_squeeze_parens(const char* text);
+bool txt_skip_to_lparen(const char** cursor);
+bool txt_skip_to_rparen(const char** cursor);
+
+char* tok_read_balanced(const char** cursor);
+char* tok_read_plain(const char** cursor);
+char* tok_read_noparen(const char** cursor);
+char* tok_read_node(const char** cursor);
+char* tok_read_outvar(const char** cursor);
