@@ -80,28 +80,34 @@ void set_pending_error(const char* message, const char* routine)
 {
     mem_release(pendingErrorMessage);
     pendingErrorMessage = message ? txt_clone(message) : nullptr;
-    if (routine) {
-        mem_release(pendingErrorRoutine);
-        pendingErrorRoutine = txt_clone(routine);
-    }
+    // A message stored without a routine must not take an older one's name.
+    mem_release(pendingErrorRoutine);
+    pendingErrorRoutine = routine ? txt_clone(routine) : nullptr;
 }
 
 char* inp_error_text(ErrorCode code)
 {
+    // The routine belongs to the message it was stored with: both are taken
+    // together, so a later, unrelated error never names an old routine.
     char* pending = pendingErrorMessage;
+    char* routine = pendingErrorRoutine;
     pendingErrorMessage = nullptr;
+    pendingErrorRoutine = nullptr;
     const char* text = pending ? pending : errorCodeText(code);
-    if (!text)
-        return nullptr;
-    std::string out = text;
-    if (pendingErrorRoutine) {
-        out += " detected in routine \"";
-        out += pendingErrorRoutine;
-        out += "\"";
+    char* result = nullptr;
+    if (text) {
+        std::string out = text;
+        if (routine) {
+            out += " detected in routine \"";
+            out += routine;
+            out += "\"";
+        }
+        out += "\n";
+        result = txt_clone(out.c_str());
     }
-    out += "\n";
     mem_release(pending);
-    return txt_clone(out.c_str());
+    mem_release(routine);
+    return result;
 }
 
 void report_error_code(ErrorCode code, const char* label)

@@ -67,15 +67,14 @@ void report_error_code(ErrorCode code, const char* label);
 void report_internal_error(const char* text);
 
 // A more specific text than the code's, left by the operation that failed,
-// with its routine name. inp_error_text takes (and clears) the message; the
-// routine name stays until another is stored.
+// with its routine name. inp_error_text takes (and clears) both.
 extern char* pendingErrorMessage;
 extern char* pendingErrorRoutine;
 void set_pending_error(const char* message, const char* routine);
 
 // A new text for a code (null for 0): the pending message or the code's
 // text, followed by " detected in routine ..." when a routine is pending,
-// and a newline.
+// and a newline. The pending message and routine are cleared.
 char* inp_error_text(ErrorCode code);
 
 // The command language's output and error streams (stdout and stderr until

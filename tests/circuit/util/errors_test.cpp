@@ -18,17 +18,30 @@ TEST(ErrorsTest, CodeTexts)
     EXPECT_STREQ(errorCodeText(ERR_NO_NOISE), "noise analysis not present");
 }
 
-TEST(ErrorsTest, PendingMessageIsTakenOnceRoutineStays)
+// The routine is cleared with the message, so a later, unrelated error
+// never names an old routine.
+TEST(ErrorsTest, PendingMessageAndRoutineAreTakenTogether)
 {
     set_pending_error("Current and power not available for ac analysis", "DIOask");
     char* first = inp_error_text(ERR_ASK_POWER);
     EXPECT_STREQ(first, "Current and power not available for ac analysis detected in routine \"DIOask\"\n");
-    // The message is gone, the routine name is not.
+    EXPECT_EQ(pendingErrorMessage, nullptr);
+    EXPECT_EQ(pendingErrorRoutine, nullptr);
     char* second = inp_error_text(ERR_NO_PARAM);
-    EXPECT_STREQ(second, "no such parameter on this device detected in routine \"DIOask\"\n");
+    EXPECT_STREQ(second, "no such parameter on this device\n");
     EXPECT_EQ(inp_error_text(ERR_OK), nullptr);
     mem_release(first);
     mem_release(second);
+}
+
+// A pending message is used once whatever the code, even code 0.
+TEST(ErrorsTest, PendingMessageServesAnyCode)
+{
+    set_pending_error("Own wording", "RESask");
+    char* text = inp_error_text(ERR_OK);
+    EXPECT_STREQ(text, "Own wording detected in routine \"RESask\"\n");
+    mem_release(text);
+    EXPECT_EQ(inp_error_text(ERR_OK), nullptr);
 }
 
 TEST(ErrorsTest, ReportErrorCodeWritesLabelAndTextToErrorStream)

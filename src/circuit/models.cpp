@@ -1,0 +1,290 @@
+#include "circuit/models.h"
+
+#include "circuit/frontend_interface.h"
+#include "circuit/util/memory.h"
+
+#include <cstring>
+
+namespace {
+
+ModelHeader* CKTfindModelOfKind(CircuitRecord* circuit, int type, char* name)
+{
+    for (ModelHeader* model = CKTmodelHead(circuit, type); model; model = model->nextModel) {
+        if (model->modelName == name)
+            return model;
+    }
+    return nullptr;
+}
+
+InstanceHeader* CKTfindInstanceOfModel(ModelHeader* model, char* name)
+{
+    for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
+        if (instance->instanceName == name)
+            return instance;
+    }
+    return nullptr;
+}
+
+// The search of one kind for CKTlookupInstance: 0 found, 3 when the model
+// of the given name was searched without success, 4 at the end of the list.
+ErrorCode CKTsearchKind(CircuitRecord* circuit, int type, InstanceHeader** out, char* name, char* modelName)
+{
+    for (ModelHeader* model = CKTmodelHead(circuit, type); model; model = model->nextModel) {
+        if (modelName && model->modelName != modelName)
+            continue;
+        if (InstanceHeader* found = CKTfindInstanceOfModel(model, name)) {
+            *out = found;
+            return ERR_OK;
+        }
+        if (modelName)
+            return ERR_NO_DEVICE;
+    }
+    return ERR_NO_MODEL;
+}
+
+DeviceDescriptor* CKTkindOfInstance(InstanceHeader* instance)
+{
+    return instance && instance->model ? DEVdescriptor(instance->model->modelType) : nullptr;
+}
+
+const ParamDescriptor* CKTfindKeyword(const ParamDescriptor* table, const int* count, const char* keyword)
+{
+    if (!table || !count || !keyword)
+        return nullptr;
+    for (int i = 0; i < *count; i++) {
+        if (table[i].keyword && std::strcmp(table[i].keyword, keyword) == 0)
+            return &table[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ErrorCode CKTaddModel(CircuitRecord* circuit, int type, ModelHeader** out, char* name)
+{
+    ModelHeader* found = nullptr;
+    int searched = type;
+    ErrorCode error = CKTlookupModel(circuit, &searched, &found, name);
+    if (error == ERR_OK) {
+        *out = found;
+        return ERR_EXISTS;
+    }
+    if (error != ERR_NO_MODEL)
+        return error;
+    DeviceDescriptor* kind = DEVdescriptor(type);
+    if (!kind)
+        return ERR_UNSUPPORTED;  // an empty entry: the kind is not available
+    size_t size = kind->modelSize ? static_cast<size_t>(*kind->modelSize) : 0;
+    if (size < sizeof(ModelHeader))
+        size = sizeof(ModelHeader);
+    auto* model = static_cast<ModelHeader*>(mem_alloc(size));
+    if (!model)
+        return ERR_NO_MEMORY;
+    CKTgrowModelHeads(circuit, type);
+    model->modelType = type;
+    model->modelName = name;
+    model->nextModel = circuit->modelHeads[type];
+    circuit->modelHeads[type] = model;
+    *out = model;
+    return ERR_OK;
+}
+
+ErrorCode CKTlookupModel(CircuitRecord* circuit, int* type, ModelHeader** model, char* name)
+{
+    if (*model) {
+        *type = (*model)->modelType;
+        return ERR_OK;
+    }
+    if (*type >= 0 && *type < deviceKindCount) {
+        ModelHeader* found = CKTfindModelOfKind(circuit, *type, name);
+        if (!found)
+            return ERR_NO_MODEL;
+        *model = found;
+        return ERR_OK;
+    }
+    if (*type != -1)
+        return ERR_NO_PARAM;
+    for (int kind = 0; kind < deviceKindCount; kind++) {
+        if (ModelHeader* found = CKTfindModelOfKind(circuit, kind, name)) {
+            *model = found;
+            *type = kind;
+            return ERR_OK;
+        }
+    }
+    *type = -1;
+    return ERR_NO_MODEL;
+}
+
+ErrorCode CKTaddInstance(CircuitRecord* circuit, ModelHeader* model, InstanceHeader** out, char* name)
+{
+    if (!model)
+        return ERR_NO_MODEL;
+    InstanceHeader* found = nullptr;
+    if (CKTlookupInstance(circuit, nullptr, &found, name, model, nullptr) == ERR_OK) {
+        *out = found;
+        return ERR_EXISTS;
+    }
+    DeviceDescriptor* kind = DEVdescriptor(model->modelType);
+    if (!kind)
+        return ERR_UNSUPPORTED;
+    size_t size = kind->instanceSize ? static_cast<size_t>(*kind->instanceSize) : 0;
+    if (size < sizeof(InstanceHeader))
+        size = sizeof(InstanceHeader);
+    auto* instance = static_cast<InstanceHeader*>(mem_alloc(size));
+    if (!instance)
+        return ERR_NO_MEMORY;
+    CKTgrowModelHeads(circuit, model->modelType);
+    circuit->statistics->perKind[model->modelType].instances++;
+    circuit->statistics->instanceCount++;
+    instance->instanceName = name;
+    instance->model = model;
+    instance->nextInstance = model->instances;
+    model->instances = instance;
+    *out = instance;
+    return ERR_OK;
+}
+
+ErrorCode CKTlookupInstance(CircuitRecord* circuit, int* type, InstanceHeader** instance, char* name,
+                            ModelHeader* model, char* modelName)
+{
+    if (*instance) {
+        if (type)
+            *type = (*instance)->model->modelType;
+        return ERR_OK;
+    }
+    if (model) {
+        InstanceHeader* found = CKTfindInstanceOfModel(model, name);
+        if (!found)
+            return ERR_NO_DEVICE;
+        *instance = found;
+        if (type)
+            *type = model->modelType;
+        return ERR_OK;
+    }
+    if (!type)
+        return ERR_NO_PARAM;
+    if (*type >= 0 && *type < deviceKindCount)
+        return CKTsearchKind(circuit, *type, instance, name, modelName);
+    if (*type != -1)
+        return ERR_NO_PARAM;
+    for (int kind = 0; kind < deviceKindCount; kind++) {
+        ErrorCode error = CKTsearchKind(circuit, kind, instance, name, modelName);
+        if (error == ERR_OK) {
+            *type = kind;
+            return ERR_OK;
+        }
+        if (error == ERR_NO_DEVICE) {
+            *type = kind;
+            return ERR_NO_DEVICE;
+        }
+    }
+    *type = -1;
+    return ERR_NO_DEVICE;
+}
+
+ErrorCode CKTremoveModel(CircuitRecord* circuit, ModelHeader* model)
+{
+    if (!model)
+        return ERR_OK;
+    ModelHeader** link = nullptr;
+    if (model->modelType >= 0 && model->modelType < circuit->modelHeadCount)
+        link = &circuit->modelHeads[model->modelType];
+    while (link && *link && *link != model)
+        link = &(*link)->nextModel;
+    if (!link || !*link)
+        return ERR_OK;
+    *link = model->nextModel;
+    InstanceHeader* instance = model->instances;
+    while (instance) {
+        InstanceHeader* next = instance->nextInstance;
+        if (activeFrontEnd && activeFrontEnd->deleteUid && instance->instanceName)
+            activeFrontEnd->deleteUid(circuit, instance->instanceName, UID_INSTANCE);
+        circuit->statistics->perKind[model->modelType].instances--;
+        circuit->statistics->instanceCount--;
+        mem_release(instance);
+        instance = next;
+    }
+    if (activeFrontEnd && activeFrontEnd->deleteUid && model->modelName)
+        activeFrontEnd->deleteUid(circuit, model->modelName, UID_MODEL);
+    mem_release(model);
+    return ERR_OK;
+}
+
+ErrorCode CKTinstanceParamSet(CircuitRecord*, InstanceHeader* instance, int id, ParamValue* value,
+                              ParamValue* select)
+{
+    DeviceDescriptor* kind = CKTkindOfInstance(instance);
+    if (!kind || !kind->setParam)
+        return ERR_NO_PARAM;
+    return kind->setParam(id, value, instance, select);
+}
+
+ErrorCode CKTinstanceParamGet(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value,
+                              ParamValue* select)
+{
+    DeviceDescriptor* kind = CKTkindOfInstance(instance);
+    if (!kind || !kind->ask)
+        return ERR_NO_PARAM;
+    return kind->ask(circuit, instance, id, value, select);
+}
+
+ErrorCode CKTmodelParamSet(CircuitRecord*, ModelHeader* model, int id, ParamValue* value)
+{
+    DeviceDescriptor* kind = model ? DEVdescriptor(model->modelType) : nullptr;
+    if (!kind || !kind->setModelParam)
+        return ERR_NO_PARAM;
+    return kind->setModelParam(id, value, model);
+}
+
+ErrorCode CKTmodelParamGet(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
+{
+    DeviceDescriptor* kind = model ? DEVdescriptor(model->modelType) : nullptr;
+    if (!kind || !kind->modelAsk)
+        return ERR_NO_PARAM;
+    return kind->modelAsk(circuit, model, id, value);
+}
+
+ErrorCode CKTinstanceParamByName(const char* keyword, ParamValue* value, int type, InstanceHeader** instance)
+{
+    DeviceDescriptor* kind = DEVdescriptor(type);
+    if (!kind || !kind->setParam)
+        return ERR_NO_PARAM;
+    const ParamDescriptor* row = CKTfindKeyword(kind->instanceParams, kind->instanceParamCount, keyword);
+    if (!row)
+        return ERR_NO_PARAM;
+    return kind->setParam(row->paramId, value, *instance, nullptr);
+}
+
+ErrorCode CKTmodelParamByName(const char* keyword, ParamValue* value, int type, ModelHeader** model)
+{
+    DeviceDescriptor* kind = DEVdescriptor(type);
+    if (!kind || !kind->setModelParam)
+        return ERR_NO_PARAM;
+    const ParamDescriptor* row = CKTfindKeyword(kind->modelParams, kind->modelParamCount, keyword);
+    if (!row)
+        return ERR_NO_PARAM;
+    return kind->setModelParam(row->paramId, value, *model);
+}
+
+ErrorCode CKTunsupported(CircuitRecord*, InstanceHeader*)
+{
+    return ERR_UNSUPPORTED;
+}
+
+ErrorCode CKTunsupported(CircuitRecord*, TaskRecord**, char*)
+{
+    return ERR_UNSUPPORTED;
+}
+
+int CKTlookupBranch(CircuitRecord* circuit, char* name)
+{
+    for (int type = 0; type < circuit->modelHeadCount && type < deviceKindCount; type++) {
+        DeviceDescriptor* kind = DeviceList[type];
+        ModelHeader* head = circuit->modelHeads[type];
+        if (!kind || !kind->branchLookup || !head)
+            continue;
+        if (int equation = kind->branchLookup(circuit, head, name))
+            return equation;
+    }
+    return 0;
+}

@@ -1,0 +1,238 @@
+// The Newton-Raphson iteration with its initialisation-mode transitions,
+// node damping and convergence test.
+#include "circuit/newton.h"
+
+#include "circuit/frontend_interface.h"
+#include "circuit/matrix.h"
+#include "circuit/run.h"
+#include "maths/sparse/sparse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int CKT_MINIMUM_ITERATIONS = 100;
+
+// Node damping: a largest rise above this many volts scales the whole
+// update down, but never below the smallest factor.
+constexpr double CKT_DAMPING_STEP = 10.0;
+constexpr double CKT_DAMPING_MINIMUM = 0.1;
+
+// State vector 0 as it was before the solve, kept for node damping. The
+// buffer only grows, so an iteration allocates nothing once it is large
+// enough.
+std::vector<double> dampingStates;
+
+void CKTsetInitState(CircuitRecord* circuit, int state)
+{
+    circuit->mode = (circuit->mode & ~initStateMask) | state;
+}
+
+void CKTreportSingular(CircuitRecord* circuit, ErrorCode error)
+{
+    int row = 0;
+    int column = 0;
+    if (error == ERR_SINGULAR)
+        sparse_singular_position(circuit->matrix, &row, &column);
+    const char* names[2] = { CKTnameOfNode(circuit, row), CKTnameOfNode(circuit, column) };
+    if (activeFrontEnd && activeFrontEnd->reportError)
+        activeFrontEnd->reportError(ERR_WARNING, "singular matrix:  check nodes %s and %s\n", names);
+}
+
+bool CKTdampingApplies(const CircuitRecord* circuit, int iteration)
+{
+    return (circuit->optionFlags & OPTION_NODEDAMPING) && (circuit->mode & (modeDcOp | modeTransientOp))
+        && iteration > 1;
+}
+
+// Scales the change of every unknown and of state vector 0 when the largest
+// rise of a node voltage exceeds the damping step.
+void CKTdampNodes(CircuitRecord* circuit)
+{
+    double largestRise = 0.0;
+    for (NodeRecord* node = circuit->nodeList->next; node; node = node->next) {
+        if (node->kind != NODE_VOLTAGE || node->equation >= circuit->solutionSize)
+            continue;
+        double rise = circuit->rhs[node->equation] - circuit->rhsOld[node->equation];
+        largestRise = std::max(largestRise, rise);
+    }
+    if (largestRise <= CKT_DAMPING_STEP)
+        return;
+    double factor = std::max(CKT_DAMPING_STEP / largestRise, CKT_DAMPING_MINIMUM);
+    for (NodeRecord* node = circuit->nodeList->next; node; node = node->next) {
+        int i = node->equation;
+        if (i >= circuit->solutionSize)
+            continue;
+        circuit->rhs[i] = circuit->rhsOld[i] + factor * (circuit->rhs[i] - circuit->rhsOld[i]);
+    }
+    double* states = circuit->stateVectors[0];
+    for (int i = 0; states && i < circuit->numStates; i++)
+        states[i]
+            = dampingStates[static_cast<size_t>(i)] + factor * (states[i] - dampingStates[static_cast<size_t>(i)]);
+}
+
+} // namespace
+
+ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
+{
+    // Initial conditions instead of an operating point: load once, so the
+    // devices take their starting values, and solve nothing.
+    if ((circuit->mode & modeTransientOp) && (circuit->mode & useInitialConditions)) {
+        std::swap(circuit->rhs, circuit->rhsOld);
+        return CKTassemble(circuit);
+    }
+    if (circuit->solverFlags & SOLVER_NO_VECTORS) {
+        if (ErrorCode error = CKTsolverVectorsInit(circuit))
+            return error;
+    }
+
+    CircuitStatistics* statistics = circuit->statistics;
+    int limit = std::max(iterationLimit, CKT_MINIMUM_ITERATIONS);
+    bool nodesetPass = false;
+
+    for (int iteration = 1;; iteration++) {
+        circuit->nonConverged = 0;
+        if (ErrorCode error = CKTassemble(circuit))
+            return error;
+
+        if (!(circuit->solverFlags & SOLVER_PREORDERED)) {
+            sparse_mna_preorder(circuit->matrix);
+            if (ErrorCode error = sparse_error(circuit->matrix))
+                return error;
+            circuit->solverFlags |= SOLVER_PREORDERED;
+        }
+        if ((circuit->mode & initJunction) || ((circuit->mode & initTransient) && iteration == 1))
+            circuit->solverFlags |= SOLVER_REORDER;
+
+        if (circuit->solverFlags & SOLVER_REORDER) {
+            double start = CKTclock();
+            ErrorCode error = mat_pivot_gmin(circuit->matrix, circuit->pivtol, circuit->pivrel, circuit->diagGmin);
+            statistics->reorderTime += CKTclock() - start;
+            if (error) {
+                CKTreportSingular(circuit, error);
+                statistics->totalIterations += iteration;
+                return error;
+            }
+            circuit->solverFlags &= ~SOLVER_REORDER;
+        } else {
+            double start = CKTclock();
+            ErrorCode error = mat_factor_gmin(circuit->matrix, circuit->diagGmin);
+            statistics->factorTime += CKTclock() - start;
+            if (error == ERR_SINGULAR) {
+                // Assemble again and reorder in the next iteration.
+                circuit->solverFlags |= SOLVER_REORDER;
+                continue;
+            }
+            if (error) {
+                statistics->totalIterations += iteration;
+                return error;
+            }
+        }
+
+        bool damping = CKTdampingApplies(circuit, iteration);
+        if (damping && circuit->numStates > 0 && circuit->stateVectors[0]) {
+            if (dampingStates.size() < static_cast<size_t>(circuit->numStates))
+                dampingStates.resize(static_cast<size_t>(circuit->numStates));
+            std::copy(circuit->stateVectors[0], circuit->stateVectors[0] + circuit->numStates, dampingStates.begin());
+        }
+
+        double start = CKTclock();
+        sparse_solve(circuit->matrix, circuit->rhs, circuit->rhs, nullptr, nullptr);
+        statistics->solveTime += CKTclock() - start;
+        circuit->rhs[0] = 0.0;
+        circuit->rhsSpare[0] = 0.0;
+        circuit->rhsOld[0] = 0.0;
+
+        if (iteration > limit) {
+            statistics->totalIterations += iteration;
+            set_pending_error("Too many iterations without convergence", nullptr);
+            return ERR_ITERATION_LIMIT;
+        }
+
+        if (circuit->nonConverged || iteration == 1)
+            circuit->nonConverged = 1;
+        else
+            circuit->nonConverged = CKTnewtonConverged(circuit);
+
+        if (damping && circuit->nonConverged)
+            CKTdampNodes(circuit);
+
+        switch (circuit->mode & initStateMask) {
+        case initFloating:
+            if ((circuit->mode & modeAnyDc) && (circuit->circuitFlags & CIRCUIT_NODESETS) && nodesetPass) {
+                // One more iteration with the nodesets released.
+                circuit->nonConverged = 1;
+                nodesetPass = false;
+            }
+            if (circuit->nonConverged == 0) {
+                statistics->totalIterations += iteration;
+                return ERR_OK;
+            }
+            break;
+        case initJunction:
+            circuit->solverFlags |= SOLVER_REORDER;
+            CKTsetInitState(circuit, initFixed);
+            break;
+        case initFixed:
+            if (circuit->nonConverged == 0)
+                CKTsetInitState(circuit, initFloating);
+            nodesetPass = true;
+            break;
+        case initSmallSignal: CKTsetInitState(circuit, initFloating); break;
+        case initTransient:
+            if (iteration == 1)
+                circuit->solverFlags |= SOLVER_REORDER;
+            CKTsetInitState(circuit, initFloating);
+            break;
+        case initPredictor: CKTsetInitState(circuit, initFloating); break;
+        default: statistics->totalIterations += iteration; return ERR_IMPOSSIBLE;
+        }
+
+        std::swap(circuit->rhs, circuit->rhsOld);
+    }
+}
+
+int CKTnewtonConverged(CircuitRecord* circuit)
+{
+    for (NodeRecord* node = circuit->nodeList ? circuit->nodeList->next : nullptr; node; node = node->next) {
+        int i = node->equation;
+        if (i >= circuit->solutionSize)
+            continue;
+        double now = circuit->rhs[i];
+        double before = circuit->rhsOld[i];
+        double tolerance = circuit->reltol * std::max(std::fabs(now), std::fabs(before))
+            + (node->kind == NODE_VOLTAGE ? circuit->vntol : circuit->abstol);
+        if (std::fabs(now - before) > tolerance) {
+            circuit->troubleNode = i;
+            circuit->troubleInstance = nullptr;
+            return 1;
+        }
+    }
+    // A device's own check raises nonConverged (and names itself in
+    // troubleInstance); that count is the answer, not the plain result of
+    // the pass, or a device could never hold the iteration back.
+    int result = CKTdevicesConverged(circuit);
+    if (!result)
+        result = circuit->nonConverged;
+    if (result)
+        circuit->troubleNode = 0;
+    return result;
+}
+
+ErrorCode CKTdevicesConverged(CircuitRecord* circuit)
+{
+    for (int type = 0; type < CKTdispatchCount(circuit); type++) {
+        DeviceDescriptor* kind = DeviceList[type];
+        ModelHeader* head = circuit->modelHeads[type];
+        if (!kind || !kind->convCheck || !head)
+            continue;
+        if (ErrorCode error = kind->convCheck(head, circuit))
+            return error;
+        if (circuit->nonConverged)
+            return ERR_OK;
+    }
+    return ERR_OK;
+}

@@ -1,0 +1,144 @@
+// The capacitor: a linear capacitance between C+ and C-, given directly,
+// by its model's capacitance, or from plate geometry (bottom and sidewall
+// capacitance, or dielectric constant and insulator thickness), with model
+// temperature coefficients, a scale factor, a parallel multiplier and an
+// initial voltage.
+//
+// It stores charge: two state slots from stateBase, the charge q = C*v and
+// its current. Phases: CAPprepare (model defaults, cj from the thickness,
+// state slots, matrix elements), CAPtemp (effective capacitance
+//   C = (1 + tc1*dT + tc2*dT^2) * base * scale,  dT = temp + dtemp - tnom),
+// CAPload (the companion model of the integrated charge, m times),
+// CAPtrunc (the truncation estimate of the charge).
+#pragma once
+
+#include "circuit/circuit.h"
+
+#include <type_traits>
+
+struct CapacitorModel {
+    ModelHeader header;
+    double tnom;  // kelvin
+    double tc1;
+    double tc2;
+    double cap;
+    double cj;
+    double cjsw;
+    double defw;
+    double defl;
+    double narrow;
+    double shortening;  // the "short" parameter
+    double di;
+    double thick;
+    int given;
+};
+
+enum : int {
+    CAP_MODEL_CAP_GIVEN = 0x1,
+    CAP_MODEL_CJ_GIVEN = 0x2,
+    CAP_MODEL_CJSW_GIVEN = 0x4,
+    CAP_MODEL_DEFW_GIVEN = 0x8,
+    CAP_MODEL_DEFL_GIVEN = 0x10,
+    CAP_MODEL_NARROW_GIVEN = 0x20,
+    CAP_MODEL_SHORT_GIVEN = 0x40,
+    CAP_MODEL_TNOM_GIVEN = 0x80,
+    CAP_MODEL_TC1_GIVEN = 0x100,
+    CAP_MODEL_TC2_GIVEN = 0x200,
+    CAP_MODEL_DI_GIVEN = 0x400,
+    CAP_MODEL_THICK_GIVEN = 0x800,
+};
+
+struct CapacitorInstance {
+    InstanceHeader header;  // terminal 1 is C+, terminal 2 is C-
+    double temp;            // kelvin
+    double dtemp;
+    double capacitance;     // as given
+    double effectiveCapacitance;
+    double ic;
+    double width;
+    double length;
+    double scale;
+    double m;
+    SparseElement* posPos;
+    SparseElement* negNeg;
+    SparseElement* posNeg;
+    SparseElement* negPos;
+    int given;
+};
+
+enum : int {
+    CAP_CAP_GIVEN = 0x1,
+    CAP_IC_GIVEN = 0x2,
+    CAP_WIDTH_GIVEN = 0x4,
+    CAP_LENGTH_GIVEN = 0x8,
+    CAP_TEMP_GIVEN = 0x10,
+    CAP_DTEMP_GIVEN = 0x20,
+    CAP_SCALE_GIVEN = 0x40,
+    CAP_M_GIVEN = 0x80,
+};
+
+// State slots of an instance, from its stateBase.
+enum : int { CAP_STATE_CHARGE = 0, CAP_STATE_CURRENT = 1, CAP_STATE_COUNT = 2 };
+
+static_assert(std::is_trivial_v<CapacitorModel> && std::is_trivial_v<CapacitorInstance>);
+
+// Parameter ids of the instance table.
+enum : int {
+    CAP_CAP = 1,
+    CAP_IC = 2,
+    CAP_WIDTH = 3,
+    CAP_LENGTH = 4,
+    CAP_CAP_SENS = 5,
+    CAP_CURRENT = 6,
+    CAP_POWER = 7,
+    CAP_TEMP = 8,
+    CAP_DTEMP = 9,
+    CAP_SCALE = 10,
+    CAP_M = 11,
+    CAP_QUEST_SENS_REAL = 201,
+    CAP_QUEST_SENS_IMAG = 202,
+    CAP_QUEST_SENS_MAG = 203,
+    CAP_QUEST_SENS_PH = 204,
+    CAP_QUEST_SENS_CPLX = 205,
+    CAP_QUEST_SENS_DC = 206,
+};
+
+// Parameter ids of the model table.
+enum : int {
+    CAP_MOD_CJ = 101,
+    CAP_MOD_CJSW = 102,
+    CAP_MOD_DEFWIDTH = 103,
+    CAP_MOD_C = 104,
+    CAP_MOD_NARROW = 105,
+    CAP_MOD_SHORT = 106,
+    CAP_MOD_TC1 = 107,
+    CAP_MOD_TC2 = 108,
+    CAP_MOD_TNOM = 109,
+    CAP_MOD_DI = 110,
+    CAP_MOD_THICK = 111,
+    CAP_MOD_CAP = 112,
+    CAP_MOD_DEFLENGTH = 113,
+};
+
+extern DeviceDescriptor CAPdescriptor;
+extern const ParamDescriptor CAPinstanceParams[];
+extern const ParamDescriptor CAPmodelParams[];
+extern const int CAPinstanceParamCount;
+extern const int CAPmodelParamCount;
+
+ErrorCode CAPsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
+ErrorCode CAPsetModelParam(int id, ParamValue* value, ModelHeader* model);
+ErrorCode CAPprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+ErrorCode CAPtemp(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode CAPload(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode CAPloadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode CAPloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode CAPinitialCond(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode CAPask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
+ErrorCode CAPmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+
+// The truncation estimate of the first state slot of every owned instance
+// (the charge of a capacitor, the flux of an inductor): it may only lower
+// the proposed step. Shared with the inductor, whose records keep their
+// stateBase in the same header.
+ErrorCode CAPtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);

@@ -1,0 +1,80 @@
+// The current-controlled voltage source (H elements).
+//
+// An instance has output nodes pos and neg, a branch-current unknown b of
+// its own and a transresistance g times the current x(c) in the branch of
+// a controlling element named on its card:
+//     v(pos) - v(neg) - g * x(c) = 0
+// The controlling branch c is found at setup through CKTlookupBranch, which
+// makes the controlling element's branch when that element is not set up
+// yet, so deck order does not matter.
+//
+// Phases: CCVSprepare (branch, controlling branch, five elements),
+// CCVSload (also the small-signal load), CCVSloadPz, CCVSunprepare.
+// ASRCbranchLookup answers for any kind whose record keeps its branch where
+// BranchInstanceHead says (the arbitrary source's voltage form has the same
+// layout).
+#pragma once
+
+#include "circuit/circuit.h"
+#include "devices/elementary/ind/ind_shared.h"
+
+#include <cstddef>
+#include <type_traits>
+
+struct CcvsInstance {
+    InstanceHeader header;  // terminals H+, H-
+    int branch;             // first after the header, as BranchInstanceHead says
+    char* controlName;      // uid of the controlling element
+    int controlBranch;      // its branch equation, found at setup
+    double gain;            // ohms
+    SparseElement* posBranch;
+    SparseElement* negBranch;
+    SparseElement* branchPos;
+    SparseElement* branchNeg;
+    SparseElement* branchControl;
+    int gainGiven;
+    int sensRequest;  // kept, read by no analysis
+};
+
+static_assert(std::is_trivial_v<CcvsInstance>);
+static_assert(offsetof(CcvsInstance, branch) == offsetof(BranchInstanceHead, branch),
+              "the shared unprepare and branch lookup read the branch here");
+
+// Parameter ids of the instance table.
+enum : int {
+    CCVS_TRANS = 1,
+    CCVS_CONTROL = 2,
+    CCVS_POS_NODE = 3,
+    CCVS_NEG_NODE = 4,
+    CCVS_TRANS_SENS = 7,
+    CCVS_CURRENT = 8,
+    CCVS_POWER = 9,
+    CCVS_VOLTS = 10,
+    CCVS_QUEST_SENS_REAL = 201,
+    CCVS_QUEST_SENS_IMAG = 202,
+    CCVS_QUEST_SENS_MAG = 203,
+    CCVS_QUEST_SENS_PH = 204,
+    CCVS_QUEST_SENS_CPLX = 205,
+    CCVS_QUEST_SENS_DC = 206,
+};
+
+extern DeviceDescriptor CCVSdescriptor;
+extern const ParamDescriptor CCVSparams[];
+extern const int CCVSparamCount;
+
+ErrorCode CCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
+ErrorCode CCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+// Removes the branch of every instance of a kind whose record keeps it
+// where BranchInstanceHead says.
+ErrorCode CCVSunprepare(ModelHeader* head, CircuitRecord* circuit);
+// The branch of the first instance named `name` (a uid), made when it has
+// none yet; 0 when no instance has that name.
+int ASRCbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name);
+// The load and small-signal load.
+ErrorCode CCVSload(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode CCVSloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode CCVSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
+
+// The setup report of a current-controlled element whose controlling name
+// matches no branch: "%s: unknown controlling source %s" with severity 2.
+void CCVSreportUnknownControl(const char* instanceName, const char* controlName);

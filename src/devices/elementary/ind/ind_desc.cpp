@@ -1,0 +1,64 @@
+// The inductor's descriptor.
+#include "devices/elementary/ind/ind_defs.h"
+
+#include "devices/elementary/cap/cap_defs.h"
+
+namespace {
+
+const int INDterminalCount = 2;
+const char* const INDterminalNames[] = { "L+", "L-" };
+const int INDinstanceSize = sizeof(InductorInstance);
+const int INDmodelSize = sizeof(InductorModel);
+
+} // namespace
+
+DeviceDescriptor INDdescriptor = {
+    .deviceName = "Inductor",
+    .deviceDescription = "Fixed inductor",
+    .terminalCount = &INDterminalCount,
+    .terminalNameCount = &INDterminalCount,
+    .terminalNames = INDterminalNames,
+    .instanceParamCount = &INDinstanceParamCount,
+    .instanceParams = INDinstanceParams,
+    .modelParamCount = &INDmodelParamCount,
+    .modelParams = INDmodelParams,
+    .codeModelFunction = nullptr,
+    .connectionCount = nullptr,
+    .connections = nullptr,
+    .codeParamCount = nullptr,
+    .codeParams = nullptr,
+    .instVarCount = nullptr,
+    .instVars = nullptr,
+    .deviceFlags = 0,
+    .setParam = INDsetParam,
+    .setModelParam = INDsetModelParam,
+    .load = INDload,
+    .prepare = INDprepare,
+    .unprepare = INDunprepare,
+    .pzPrepare = INDprepare,
+    .temp = INDtemp,
+    .trunc = CAPtrunc,  // on the flux, the first state slot
+    .branchLookup = nullptr,
+    .loadAc = INDloadAc,
+    .stepAccepted = nullptr,
+    .freeAll = MUTfreeAll,
+    .removeModel = nullptr,
+    .removeInstance = nullptr,
+    .initialCond = nullptr,
+    .ask = INDask,
+    .modelAsk = INDmodelAsk,
+    .loadPz = INDloadPz,
+    .convCheck = nullptr,
+    .sensPrepare = nullptr,
+    .loadSens = nullptr,
+    .updateSens = nullptr,
+    .loadSensAc = nullptr,
+    .printSens = nullptr,
+    .truncSens = nullptr,
+    .distortion = nullptr,
+    .noiseEval = nullptr,
+    .stateDump = nullptr,
+    .statsPrint = nullptr,
+    .instanceSize = &INDinstanceSize,
+    .modelSize = &INDmodelSize,
+};

@@ -1,0 +1,22 @@
+// Releasing a kind's model list, shared by most kinds.
+#include "devices/elementary/ind/ind_shared.h"
+
+#include "circuit/util/memory.h"
+
+ErrorCode MUTfreeAll(ModelHeader** head)
+{
+    ModelHeader* model = *head;
+    while (model) {
+        ModelHeader* nextModel = model->nextModel;
+        InstanceHeader* instance = model->instances;
+        while (instance) {
+            InstanceHeader* next = instance->nextInstance;
+            mem_release(instance);
+            instance = next;
+        }
+        mem_release(model);
+        model = nextModel;
+    }
+    *head = nullptr;
+    return ERR_OK;
+}

@@ -1,0 +1,165 @@
+// The resistor: a linear conductance between R+ and R-, with an optional
+// separate small-signal resistance, a resistance from sheet resistance and
+// geometry, temperature coefficients on the model and on the instance, a
+// scale factor and a parallel multiplier.
+//
+// Two temperature corrections act at different places and must stay apart:
+//   - the model's tc1/tc2, against the model tnom, in REStemp:
+//       conductance = 1 / (resistance * (1 + tc1*dT + tc2*dT^2) * scale),
+//       dT = temp + dtemp - tnom;
+//   - the instance's tc1/tc2, against 300.15 K, in the loads:
+//       g = m * conductance / (1 + tc1*dTi + tc2*dTi^2),
+//       dTi = temp + dtemp - 300.15.
+//
+// Phases: RESprepare obtains the four matrix elements, REStemp applies the
+// model defaults and computes the conductances, RESload / RESloadAc /
+// RESloadPz stamp them.
+#pragma once
+
+#include "circuit/circuit.h"
+
+#include <type_traits>
+
+struct ResistorModel {
+    ModelHeader header;
+    double tnom;  // kelvin
+    double tc1;
+    double tc2;
+    double rsh;
+    double defw;
+    double narrow;
+    double shortening;  // the "short" parameter
+    double kf;
+    double af;
+    int given;
+};
+
+enum : int {
+    RES_MODEL_TNOM_GIVEN = 0x1,
+    RES_MODEL_TC1_GIVEN = 0x2,
+    RES_MODEL_TC2_GIVEN = 0x4,
+    RES_MODEL_RSH_GIVEN = 0x8,
+    RES_MODEL_DEFW_GIVEN = 0x10,
+    RES_MODEL_NARROW_GIVEN = 0x20,
+    RES_MODEL_SHORT_GIVEN = 0x40,
+    RES_MODEL_KF_GIVEN = 0x80,
+    RES_MODEL_AF_GIVEN = 0x100,
+};
+
+// Noise sources of one resistor, in the order of their name suffixes
+// "_thermal", "_1overf" and "" (the total).
+enum : int { RES_NOISE_THERMAL = 0, RES_NOISE_FLICKER = 1, RES_NOISE_TOTAL = 2, RES_NOISE_SOURCES = 3 };
+
+struct ResistorInstance {
+    InstanceHeader header;  // terminal 1 is R+, terminal 2 is R-
+    double temp;            // kelvin
+    double dtemp;
+    double conductance;     // from the temperature pass
+    double resistance;      // as given, or from the geometry
+    double current;         // of the last load, without the multiplier
+    double acResistance;
+    double acConductance;
+    double width;
+    double length;
+    double scale;
+    double m;
+    double tc1;
+    double tc2;
+    int noisy;
+    SparseElement* posPos;
+    SparseElement* negNeg;
+    SparseElement* posNeg;
+    SparseElement* negPos;
+    int given;
+    double noiseLastLogDensity[RES_NOISE_SOURCES];
+    double noiseOutputIntegral[RES_NOISE_SOURCES];
+    double noiseInputIntegral[RES_NOISE_SOURCES];
+};
+
+enum : int {
+    RES_RESISTANCE_GIVEN = 0x1,
+    RES_WIDTH_GIVEN = 0x2,
+    RES_LENGTH_GIVEN = 0x4,
+    RES_SCALE_GIVEN = 0x8,
+    RES_TEMP_GIVEN = 0x10,
+    RES_DTEMP_GIVEN = 0x20,
+    RES_AC_GIVEN = 0x40,
+    RES_M_GIVEN = 0x80,
+    RES_TC1_GIVEN = 0x100,
+    RES_TC2_GIVEN = 0x200,
+    RES_NOISY_GIVEN = 0x400,
+};
+
+static_assert(std::is_trivial_v<ResistorModel> && std::is_trivial_v<ResistorInstance>);
+
+// Parameter ids of the instance table.
+enum : int {
+    RES_RESIST = 1,
+    RES_WIDTH = 2,
+    RES_LENGTH = 3,
+    RES_RESIST_SENS = 5,
+    RES_CURRENT = 6,
+    RES_POWER = 7,
+    RES_TEMP = 8,
+    RES_ACRESIST = 10,
+    RES_M = 12,
+    RES_SCALE = 13,
+    RES_DTEMP = 14,
+    RES_NOISY = 15,
+    RES_TC1 = 16,
+    RES_TC2 = 17,
+    RES_QUEST_SENS_REAL = 201,
+    RES_QUEST_SENS_IMAG = 202,
+    RES_QUEST_SENS_MAG = 203,
+    RES_QUEST_SENS_PH = 204,
+    RES_QUEST_SENS_CPLX = 205,
+    RES_QUEST_SENS_DC = 206,
+};
+
+// Parameter ids of the model table.
+enum : int {
+    RES_MOD_TC1 = 101,
+    RES_MOD_TC2 = 102,
+    RES_MOD_RSH = 103,
+    RES_MOD_DEFWIDTH = 104,
+    RES_MOD_NARROW = 105,
+    RES_MOD_R = 106,
+    RES_MOD_TNOM = 107,
+    RES_MOD_SHORT = 108,
+    RES_MOD_KF = 109,
+    RES_MOD_AF = 110,
+};
+
+extern DeviceDescriptor RESdescriptor;
+extern const ParamDescriptor RESinstanceParams[];
+extern const ParamDescriptor RESmodelParams[];
+extern const int RESinstanceParamCount;
+extern const int RESmodelParamCount;
+
+ErrorCode RESsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
+ErrorCode RESsetModelParam(int id, ParamValue* value, ModelHeader* model);
+ErrorCode RESprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+ErrorCode REStemp(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode RESloadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode RESloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode RESask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
+ErrorCode RESmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+
+// The conductance the loads stamp: m * conductance / fi, with the instance
+// temperature factor fi. The "i" and "p" asks report the current of this
+// conductance.
+double RESloadConductance(const ResistorInstance* here, double conductance);
+
+// The operating temperature of an instance of the resistor, capacitor or
+// inductor: a given temp wins over dtemp (which is then 0, and a line on
+// the standard output says that a given dtemp is ignored); otherwise the
+// circuit temperature, with dtemp as given or 0.
+void RESinstanceTemperature(const CircuitRecord* circuit, const char* name, int tempGiven, int dtempGiven,
+                            double* temp, double* dtemp);
+
+// 1 + tc1*dT + tc2*dT^2: the temperature factor of all three kinds.
+inline double RESpolynomialFactor(double tc1, double tc2, double dT)
+{
+    return 1.0 + tc1 * dT + tc2 * dT * dT;
+}

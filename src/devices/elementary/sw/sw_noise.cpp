@@ -1,0 +1,40 @@
+// The switches' noise: one thermal source per instance, the conductance of
+// its present state between the switched nodes, by the noise-slot protocol
+// (circuit/noise.h). The conductance follows the same rule as the loads: a
+// switch open inside the hysteresis band (state 2) is open here as well.
+#include "devices/elementary/sw/sw_noise.h"
+
+#include "circuit/noise.h"
+#include "devices/elementary/csw/csw_defs.h"
+
+ErrorCode SWnoiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
+                      double* outputNoise)
+{
+    static const char* const suffixes[] = { "" };
+    const double* states0 = circuit->stateVectors[0];
+    for (ModelHeader* header = head; header; header = header->nextModel) {
+        const auto* model = reinterpret_cast<const SwitchModel*>(header);
+        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
+            if (instance->owner != processOwnerId)
+                continue;
+            auto* here = reinterpret_cast<SwitchInstance*>(instance);
+            NoiseSourceState state { &here->noiseLastLogDensity, &here->noiseOutputIntegral,
+                                     &here->noiseInputIntegral };
+            if (operation == NOISE_OPEN) {
+                if (ErrorCode error = noiseAddSourceNames(circuit, data, mode, instance->instanceName, suffixes, 1))
+                    return error;
+            } else if (operation == NOISE_CALC && mode == NOISE_DENSITY) {
+                const int switchState = static_cast<int>(states0[instance->stateBase + SW_STATE_SWITCH]);
+                double density = 0.0;
+                double logDensity = 0.0;
+                noiseSourceDensity(&density, &logDensity, circuit, NOISE_THERMAL, instance->terminalNodes[0],
+                                   instance->terminalNodes[1], CSWstateConductance(model, switchState));
+                *outputNoise += density;
+                noiseUpdateSources(circuit, data, 1, false, &density, &logDensity, state);
+            } else if (operation == NOISE_CALC && mode == NOISE_INTEGRATED) {
+                noiseAppendIntegrals(circuit, data, 1, state);
+            }
+        }
+    }
+    return ERR_OK;
+}

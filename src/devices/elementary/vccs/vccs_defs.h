@@ -1,0 +1,57 @@
+// The voltage-controlled current source (G elements).
+//
+// An instance drives the current g * (v(ctrlPos) - v(ctrlNeg)) from pos
+// through the source to neg. Four conductance-like entries carry it:
+//     (pos, ctrlPos) +g   (pos, ctrlNeg) -g
+//     (neg, ctrlPos) -g   (neg, ctrlNeg) +g
+// The stamp is linear and the same in every analysis. No branch unknown,
+// no state, no model parameters.
+#pragma once
+
+#include "circuit/circuit.h"
+
+#include <type_traits>
+
+struct VccsInstance {
+    InstanceHeader header;  // terminals V+, V-, VC+, VC-
+    double gain;            // siemens
+    SparseElement* posCtrlPos;
+    SparseElement* posCtrlNeg;
+    SparseElement* negCtrlPos;
+    SparseElement* negCtrlNeg;
+    int gainGiven;
+    int sensRequest;  // kept, read by no analysis
+};
+
+static_assert(std::is_trivial_v<VccsInstance>);
+
+// Parameter ids of the instance table.
+enum : int {
+    VCCS_TRANS = 1,
+    VCCS_IC = 2,
+    VCCS_POS_NODE = 3,
+    VCCS_NEG_NODE = 4,
+    VCCS_CONT_P_NODE = 5,
+    VCCS_CONT_N_NODE = 6,
+    VCCS_TRANS_SENS = 8,
+    VCCS_CURRENT = 9,
+    VCCS_POWER = 10,
+    VCCS_VOLTS = 11,
+    VCCS_QUEST_SENS_REAL = 201,
+    VCCS_QUEST_SENS_IMAG = 202,
+    VCCS_QUEST_SENS_MAG = 203,
+    VCCS_QUEST_SENS_PH = 204,
+    VCCS_QUEST_SENS_CPLX = 205,
+    VCCS_QUEST_SENS_DC = 206,
+};
+
+extern DeviceDescriptor VCCSdescriptor;
+extern const ParamDescriptor VCCSparams[];
+extern const int VCCSparamCount;
+
+ErrorCode VCCSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
+ErrorCode VCCSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+// The one stamp serves the load, small-signal and pole-zero slots.
+ErrorCode VCCSload(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode VCCSload(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode VCCSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);

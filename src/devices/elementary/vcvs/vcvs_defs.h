@@ -1,0 +1,73 @@
+// The voltage-controlled voltage source (E elements).
+//
+// An instance has output nodes pos and neg, controlling nodes ctrlPos and
+// ctrlNeg, a gain g and a branch-current unknown b of its own. Its branch
+// row reads
+//     v(pos) - v(neg) - g * (v(ctrlPos) - v(ctrlNeg)) = 0
+// and x(b) is the current from pos through the source to neg. The stamp is
+// linear and the same in every analysis; nothing goes to the right-hand
+// side.
+//
+// Phases: VCVSprepare makes the branch (unless a branch lookup made it
+// first) and obtains the six matrix elements; VCVSload stamps them (also
+// as the small-signal and pole-zero load); VCVSunprepare removes the
+// branch. VCVSbranchLookup lets current-controlled kinds find the branch.
+// The kind has no model parameters.
+#pragma once
+
+#include "circuit/circuit.h"
+#include "devices/elementary/ind/ind_shared.h"
+
+#include <cstddef>
+#include <type_traits>
+
+struct VcvsInstance {
+    InstanceHeader header;  // terminals V+, V-, VC+, VC-
+    int branch;             // first after the header, as BranchInstanceHead says
+    double gain;            // volts per volt
+    SparseElement* posBranch;
+    SparseElement* negBranch;
+    SparseElement* branchPos;
+    SparseElement* branchNeg;
+    SparseElement* branchCtrlPos;
+    SparseElement* branchCtrlNeg;
+    int gainGiven;
+    int sensRequest;  // kept, read by no analysis
+};
+
+static_assert(std::is_trivial_v<VcvsInstance>);
+static_assert(offsetof(VcvsInstance, branch) == offsetof(BranchInstanceHead, branch),
+              "the shared unprepare and branch lookup read the branch here");
+
+// Parameter ids of the instance table.
+enum : int {
+    VCVS_GAIN = 1,
+    VCVS_POS_NODE = 2,
+    VCVS_NEG_NODE = 3,
+    VCVS_CONT_P_NODE = 4,
+    VCVS_CONT_N_NODE = 5,
+    VCVS_IC = 7,
+    VCVS_GAIN_SENS = 9,
+    VCVS_CURRENT = 10,
+    VCVS_POWER = 11,
+    VCVS_VOLTS = 12,
+    VCVS_QUEST_SENS_REAL = 201,
+    VCVS_QUEST_SENS_IMAG = 202,
+    VCVS_QUEST_SENS_MAG = 203,
+    VCVS_QUEST_SENS_PH = 204,
+    VCVS_QUEST_SENS_CPLX = 205,
+    VCVS_QUEST_SENS_DC = 206,
+};
+
+extern DeviceDescriptor VCVSdescriptor;
+extern const ParamDescriptor VCVSparams[];
+extern const int VCVSparamCount;
+
+ErrorCode VCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
+ErrorCode VCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+ErrorCode VCVSunprepare(ModelHeader* head, CircuitRecord* circuit);
+int VCVSbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name);
+// The one stamp serves the load, small-signal and pole-zero slots.
+ErrorCode VCVSload(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode VCVSload(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode VCVSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);

@@ -1,0 +1,107 @@
+// The loads of the voltage source: the real matrix and right-hand side for
+// the DC and transient analyses, the AC phasor and the pole-zero matrix.
+#include "devices/elementary/vsrc/vsrc.h"
+
+#include "maths/sparse/sparse.h"
+
+SourceWaveform VSRCwaveform(VsrcInstance* here)
+{
+    SourceWaveform wave {};
+    wave.functionType = here->functionType;
+    wave.functionOrder = here->functionOrder;
+    wave.coeffs = here->coeffs;
+    wave.dcValue = here->dcValue;
+    wave.dcGiven = here->dcGiven;
+    wave.pwlDelay = here->pwlDelay;
+    wave.repeatGiven = here->repeatGiven;
+    wave.pwlRepeatIndex = here->pwlRepeatIndex;
+    wave.pwlMatchUlps = 3;
+    wave.trnoise = here->trnoiseState;
+    wave.trrandom = here->trrandomState;
+    return wave;
+}
+
+double VSRCloadValue(VsrcInstance* here, CircuitRecord* circuit)
+{
+    const int mode = circuit->mode;
+    if (here->functionType == SRC_TRNOISE)
+        VSRCtrnoiseRunCheck(here->trnoiseState, here->coeffs, here->functionOrder, mode);
+
+    double value;
+    if ((mode & (modeDcOp | modeDcSweep)) && here->dcGiven) {
+        value = here->dcValue * circuit->srcFact;
+    } else if (VSRChasTimeFunction(here->functionType) && here->coeffs) {
+        // The operating points see the waveform at time 0.
+        double t = (mode & (modeDcOp | modeTransientOp | modeDcSweep)) ? 0.0 : circuit->currentTime;
+        SourceWaveform wave = VSRCwaveform(here);
+        value = VSRCwaveformValue(&wave, circuit, t);
+    } else {
+        value = here->dcValue;
+    }
+    if (mode & modeTransientOp)
+        value *= circuit->srcFact;
+    return value;
+}
+
+namespace {
+
+void VSRCstampBranch(VsrcInstance* here)
+{
+    here->posBranch->Re += 1.0;
+    here->negBranch->Re -= 1.0;
+    here->branchPos->Re += 1.0;
+    here->branchNeg->Re -= 1.0;
+}
+
+} // namespace
+
+ErrorCode VSRCload(ModelHeader* head, CircuitRecord* circuit)
+{
+    for (ModelHeader* model = head; model; model = model->nextModel) {
+        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
+            if (instance->owner != processOwnerId)
+                continue;
+            auto* here = reinterpret_cast<VsrcInstance*>(instance);
+            VSRCstampBranch(here);
+            circuit->rhs[here->branch] += VSRCloadValue(here, circuit);
+        }
+    }
+    return ERR_OK;
+}
+
+ErrorCode VSRCloadAc(ModelHeader* head, CircuitRecord* circuit)
+{
+    for (ModelHeader* model = head; model; model = model->nextModel) {
+        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
+            if (instance->owner != processOwnerId)
+                continue;
+            auto* here = reinterpret_cast<VsrcInstance*>(instance);
+            VSRCstampBranch(here);
+            circuit->rhs[here->branch] += here->acReal;
+            circuit->irhs[here->branch] += here->acImag;
+        }
+    }
+    return ERR_OK;
+}
+
+ErrorCode VSRCloadPz(ModelHeader* head, CircuitRecord*, ComplexValue*)
+{
+    for (ModelHeader* model = head; model; model = model->nextModel) {
+        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
+            if (instance->owner != processOwnerId)
+                continue;
+            auto* here = reinterpret_cast<VsrcInstance*>(instance);
+            here->posBranch->Re += 1.0;
+            here->negBranch->Re -= 1.0;
+            if (here->acGiven && here->branchBranch) {
+                // An AC input becomes a branch of zero current.
+                here->branchBranch->Re += 1.0;
+            } else {
+                // Any other source is a zero-volt source.
+                here->branchPos->Re += 1.0;
+                here->branchNeg->Re -= 1.0;
+            }
+        }
+    }
+    return ERR_OK;
+}

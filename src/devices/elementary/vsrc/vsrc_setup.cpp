@@ -1,0 +1,74 @@
+// Setting a voltage source up: its branch unknown and matrix elements.
+#include "devices/elementary/vsrc/vsrc.h"
+
+#include "circuit/frontend_interface.h"
+#include "maths/sparse/sparse.h"
+
+namespace {
+
+template <typename F> ErrorCode VSRCforEach(ModelHeader* head, F&& f)
+{
+    for (ModelHeader* model = head; model; model = model->nextModel) {
+        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
+            if (ErrorCode error = f(reinterpret_cast<VsrcInstance*>(instance)))
+                return error;
+        }
+    }
+    return ERR_OK;
+}
+
+ErrorCode VSRCmakeBranch(VsrcInstance* here, CircuitRecord* circuit)
+{
+    if (here->branch != 0)
+        return ERR_OK;
+    NodeRecord* node = nullptr;
+    if (ErrorCode error = CKTaddBranchUnknown(circuit, &node, here->header.instanceName, "branch"))
+        return error;
+    here->branch = node->equation;
+    return ERR_OK;
+}
+
+ErrorCode VSRCgetElements(SparseMatrix* matrix, VsrcInstance* here)
+{
+    int pos = here->header.terminalNodes[0];
+    int neg = here->header.terminalNodes[1];
+    if (!(here->posBranch = sparse_element_at(matrix, pos, here->branch)))
+        return ERR_NO_MEMORY;
+    if (!(here->negBranch = sparse_element_at(matrix, neg, here->branch)))
+        return ERR_NO_MEMORY;
+    if (!(here->branchNeg = sparse_element_at(matrix, here->branch, neg)))
+        return ERR_NO_MEMORY;
+    if (!(here->branchPos = sparse_element_at(matrix, here->branch, pos)))
+        return ERR_NO_MEMORY;
+    return ERR_OK;
+}
+
+} // namespace
+
+ErrorCode VSRCprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
+{
+    return VSRCforEach(head, [&](VsrcInstance* here) -> ErrorCode {
+        if (here->header.terminalNodes[0] == here->header.terminalNodes[1]) {
+            const char* names[] = { here->header.instanceName };
+            if (activeFrontEnd && activeFrontEnd->reportError)
+                activeFrontEnd->reportError(ERR_FATAL, "instance %s is a shorted VSRC", names);
+            return ERR_UNSUPPORTED;
+        }
+        if (ErrorCode error = VSRCmakeBranch(here, circuit))
+            return error;
+        return VSRCgetElements(matrix, here);
+    });
+}
+
+ErrorCode VSRCpzPrepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
+{
+    return VSRCforEach(head, [&](VsrcInstance* here) -> ErrorCode {
+        if (ErrorCode error = VSRCmakeBranch(here, circuit))
+            return error;
+        if (ErrorCode error = VSRCgetElements(matrix, here))
+            return error;
+        if (!(here->branchBranch = sparse_element_at(matrix, here->branch, here->branch)))
+            return ERR_NO_MEMORY;
+        return ERR_OK;
+    });
+}

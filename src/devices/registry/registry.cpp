@@ -1,0 +1,104 @@
+#include "devices/registry/registry.h"
+
+#include "circuit/device.h"
+#include "devices/elementary/asrc/asrc.h"
+#include "devices/elementary/cap/cap_defs.h"
+#include "devices/elementary/cccs/cccs_defs.h"
+#include "devices/elementary/ccvs/ccvs_defs.h"
+#include "devices/elementary/csw/csw_defs.h"
+#include "devices/elementary/ind/ind_defs.h"
+#include "devices/elementary/isrc/isrc.h"
+#include "devices/elementary/res/res_defs.h"
+#include "devices/elementary/sw/sw_defs.h"
+#include "devices/elementary/vccs/vccs_defs.h"
+#include "devices/elementary/vcvs/vcvs_defs.h"
+#include "devices/elementary/vsrc/vsrc.h"
+
+namespace {
+
+// Columns: the descriptor of each type number, in type order. A kind's
+// entry holds its descriptor once the kind is built; until then it is
+// empty, and the core treats the kind as not available.
+DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
+    nullptr, // 0 URC
+    &ASRCdescriptor, // 1 ASRC
+    nullptr, // 2 BJT
+    nullptr, // 3 BSIM1
+    nullptr, // 4 BSIM2
+    nullptr, // 5 BSIM3
+    nullptr, // 6 BSIM3v0
+    nullptr, // 7 BSIM3v1
+    nullptr, // 8 BSIM3v32
+    nullptr, // 9 B4SOI
+    nullptr, // 10 BSIM4
+    nullptr, // 11 BSIM4v4
+    nullptr, // 12 BSIM4v5
+    nullptr, // 13 BSIM4v6
+    nullptr, // 14 B3SOIPD
+    nullptr, // 15 B3SOIFD
+    nullptr, // 16 B3SOIDD
+    &CAPdescriptor, // 17 Capacitor
+    &CCCSdescriptor, // 18 CCCS
+    &CCVSdescriptor, // 19 CCVS
+    nullptr, // 20 CplLines
+    &CSWdescriptor, // 21 CSwitch
+    nullptr, // 22 Diode
+    nullptr, // 23 HFET1
+    nullptr, // 24 HFET2
+    nullptr, // 25 HiSIM2
+    nullptr, // 26 HiSIMHV
+    &INDdescriptor, // 27 Inductor
+    &MUTdescriptor, // 28 mutual
+    &ISRCdescriptor, // 29 Isource
+    nullptr, // 30 JFET
+    nullptr, // 31 JFET2
+    nullptr, // 32 LTRA
+    nullptr, // 33 MES
+    nullptr, // 34 MESA
+    nullptr, // 35 Mos1
+    nullptr, // 36 Mos2
+    nullptr, // 37 Mos3
+    nullptr, // 38 Mos6
+    nullptr, // 39 Mos9
+    &RESdescriptor, // 40 Resistor
+    nullptr, // 41 SOI3
+    &SWdescriptor, // 42 Switch
+    nullptr, // 43 Tranline
+    nullptr, // 44 TransLine
+    nullptr, // 45 VBIC
+    &VCCSdescriptor, // 46 VCCS
+    &VCVSdescriptor, // 47 VCVS
+    &VSRCdescriptor, // 48 Vsource
+    nullptr, // 49 NBJT
+    nullptr, // 50 NBJT2
+    nullptr, // 51 NUMD
+    nullptr, // 52 NUMD2
+    nullptr, // 53 NUMOS
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // 54 to 62: empty
+};
+static_assert(sizeof(builtinKinds) / sizeof(builtinKinds[0]) == 63);
+
+// The names of the built-in kinds by type number.
+const char* const builtinKindNames[DEV_BUILTIN_KINDS] = {
+    "URC", "ASRC", "BJT", "BSIM1", "BSIM2", "BSIM3", "BSIM3v0", "BSIM3v1", "BSIM3v32", "B4SOI",
+    "BSIM4", "BSIM4v4", "BSIM4v5", "BSIM4v6", "B3SOIPD", "B3SOIFD", "B3SOIDD", "Capacitor", "CCCS", "CCVS",
+    "CplLines", "CSwitch", "Diode", "HFET1", "HFET2", "HiSIM2", "HiSIMHV", "Inductor", "mutual", "Isource",
+    "JFET", "JFET2", "LTRA", "MES", "MESA", "Mos1", "Mos2", "Mos3", "Mos6", "Mos9",
+    "Resistor", "SOI3", "Switch", "Tranline", "TransLine", "VBIC", "VCCS", "VCVS", "Vsource", "NBJT",
+    "NBJT2", "NUMD", "NUMD2", "NUMOS",
+};
+static_assert(sizeof(builtinKindNames) / sizeof(builtinKindNames[0]) == 54);
+
+} // namespace
+
+void DEVregistryInit()
+{
+    DEVlistInstall(builtinKinds, DEV_REGISTRY_SLOTS);
+}
+
+const char* DEVbuiltinKindName(int type)
+{
+    if (type < 0 || type >= DEV_BUILTIN_KINDS)
+        return nullptr;
+    return builtinKindNames[type];
+}

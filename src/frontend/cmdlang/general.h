@@ -1,0 +1,24 @@
+// Command-language initialisation and the general commands that the
+// language needs from the start: echo, cdump and quit.
+//
+// cp_language_init, in this order: the lexer; the completion trees (unless
+// completion is off); the variables program, prompt, noglob and brief; the
+// aliases begin, endif, endwhile, endforeach, endrepeat, enddowhile and ?;
+// the comment character '*' of command files; sourcepath and the system
+// script spinit; the page sizes from the environment.
+#pragma once
+
+struct WordListNode;
+
+void cp_language_init();
+
+void com_echo(WordListNode* words);
+void com_cdump(WordListNode* words);
+void com_quit(WordListNode* words);
+
+// Ends the program as quit does, with the given status.
+[[noreturn]] void ft_quit(int status);
+
+// Installs the hooks through which the variable store and the utilities
+// reach the command language (start-up and tests call it).
+void cp_install_hooks();

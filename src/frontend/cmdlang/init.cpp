@@ -1,0 +1,174 @@
+// Initialisation of the command language and the hooks through which the
+// lower libraries reach it.
+#include "frontend/cmdlang/control.h"
+#include "frontend/cmdlang/general.h"
+#include "frontend/cmdlang/keywords.h"
+#include "frontend/cmdlang/lexer.h"
+#include "frontend/cmdlang/more.h"
+#include "frontend/cmdlang/words.h"
+#include "frontend/deck/source.h"
+#include "frontend/simif/circuits.h"
+#include "frontend/startup/startup.h"
+#include "frontend/vars/variables.h"
+
+#include "circuit/util/hooks.h"
+#include "circuit/util/memory.h"
+#include "circuit/util/paths.h"
+#include "circuit/util/wordlist.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void init_fill_completion()
+{
+    for (const command_entry* row = cp_command_table; row->name; row++) {
+        cp_kw_add_command(row->name, row->masks);
+        cp_kw_add_class_word(CC_COMMAND, row->name);
+    }
+    for (const char* word : { "deck", "logical", "physical", "expand" })
+        cp_kw_add_class_word(CC_LISTING, word);
+    for (const char* word : { "when", "after" })
+        cp_kw_add_class_word(CC_BREAKKEYWORD, word);
+    cp_kw_add_class_word(CC_PLOT, "new");
+    for (const char* word : { "xlimit", "ylimit", "vs", "xindices", "xcompress", "xdelta", "ydelta", "lingrid",
+                              "loglog", "linear", "xlog", "ylog", "polar", "smith", "smithgrid", "nointerp", "title",
+                              "xlabel", "ylabel", "linplot", "combplot", "pointplot" })
+        cp_kw_add_class_word(CC_PLOTKEYWORD, word);
+    for (const char* word : { "time", "space", "faults", "elapsed", "totiter", "traniter", "tranpoints", "accept",
+                              "rejected", "trantime", "lutime", "solvetime", "transolvetime", "loadtime", "all" })
+        cp_kw_add_class_word(CC_RESOURCE, word);
+    cp_kw_add_class_word(CC_VECTOR, "all");
+    for (int i = 0; i < cp_known_variable_count; i++)
+        cp_kw_add_class_word(CC_VARIABLE, cp_known_variable_names[i]);
+    // The names of the vector types join the class of vector types when
+    // vector types exist.
+}
+
+void init_alias(const char* name, const char* text)
+{
+    WordListNode* words = cp_lex_line(text);
+    cp_alias_define(name, words);
+    wordlist_free(words);
+}
+
+// The scripts directory in its home-directory form, up to its first blank.
+std::string init_scripts_path()
+{
+    char* expanded = path_expand_home(ft_scripts_dir);
+    std::string dir;
+    if (expanded) {
+        dir = expanded;
+        mem_release(expanded);
+    } else if (cp_nonomatch_flag) {
+        dir = ft_scripts_dir;
+    } else {
+        return "";
+    }
+    size_t start = dir.find_first_not_of(" \t");
+    dir = start == std::string::npos ? "" : dir.substr(start);
+    size_t blank = dir.find_first_of(" \t");
+    if (blank != std::string::npos)
+        dir.erase(blank);
+    return dir;
+}
+
+void init_sourcepath_and_spinit()
+{
+    if (!ft_scripts_dir || !*ft_scripts_dir) {
+        std::fputs("Note: can't find init file.\n", stderr);
+        return;
+    }
+    std::string setform = "sourcepath = ( . ";
+    setform += ft_scripts_dir;
+    if (ft_input_dir && *ft_input_dir) {
+        setform += ' ';
+        setform += ft_input_dir;
+    }
+    setform += " )";
+    WordListNode* words = cp_glob_words(cp_lex_line(setform.c_str()));
+    cp_strip_quote_bits(words);
+    com_set(words);
+    wordlist_free(words);
+
+    std::string dir = init_scripts_path();
+    if (dir.empty()) {
+        std::fputs("Note: can't find init file.\n", stderr);
+        return;
+    }
+    std::string path = dir + "/spinit";
+    FILE* spinit = std::fopen(path.c_str(), "r");
+    if (!spinit)
+        spinit = std::fopen("./spinit", "r");
+    if (!spinit) {
+        if (ft_debug_control)
+            std::fprintf(stderr, "Note: can't open \"%s\".\n", path.c_str());
+        std::fputs("Note: can't find init file.\n", stderr);
+        return;
+    }
+    cp_interactive_input = 0;
+    inp_source_deck(spinit, true, path.c_str());
+    cp_interactive_input = 1;
+}
+
+// The hooks of the variable store.
+char* hook_read_command_line(int size)
+{
+    std::fflush(cp_cur_out);
+    return cp_read_line(cp_cur_in, size);
+}
+
+void hook_run_control_line(const char* line)
+{
+    cp_evloop(line);
+}
+
+} // namespace
+
+void cp_install_hooks()
+{
+    cp_vars_install_hooks();
+    varScopeHooks.circuitScope = ft_circuit_option_vars;
+    varScopeHooks.circuitOptionList = ft_circuit_option_list;
+    varScopeHooks.simulatorOption = ft_simulator_option_hook;
+    varScopeHooks.readCommandLine = hook_read_command_line;
+    varScopeHooks.lexText = cp_lex_line;
+    varScopeHooks.pagedBegin = cp_more_init;
+    varScopeHooks.pagedPuts = cp_more_puts;
+    utilHooks.runControlLine = hook_run_control_line;
+}
+
+void cp_language_init()
+{
+    cp_lexer_init();
+    if (!cp_no_completion)
+        init_fill_completion();
+
+    cp_vset(ft_program_name, "program", CP_TEXT);
+    std::string name = ft_program_name;
+    size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    size_t dot = name.find('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    name += " ! -> ";
+    cp_vset(name.c_str(), "prompt", CP_TEXT);
+    int32_t on = 1;
+    cp_vset(&on, "noglob", CP_BOOL);
+    cp_vset(&on, "brief", CP_BOOL);
+
+    init_alias("begin", "if 1");
+    for (const char* end : { "endif", "endwhile", "endforeach", "endrepeat", "enddowhile" })
+        init_alias(end, "end");
+    init_alias("?", "help");
+
+    // Constant vectors and the standard functions are defined here when
+    // vectors and user functions exist.
+
+    cp_comment_char = '*';
+    init_sourcepath_and_spinit();
+    cp_more_env_size();
+}

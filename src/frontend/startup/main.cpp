@@ -1,0 +1,315 @@
+// zarnell_c: the program entry.
+//
+// Start-up, in this order: the re-entry guard; the settings derived from
+// the environment; the command line; the mode (interactive, pipe, batch or
+// server); the command language with the system script spinit; the first
+// initialisation file found (.spiceinit or spice.rc, here and in HOME); the
+// deck files named on the command line; then the command loop, which only
+// quit leaves. Batch and server runs come with the batch driver.
+#include "frontend/cmdlang/control.h"
+#include "frontend/cmdlang/general.h"
+#include "frontend/cmdlang/lexer.h"
+#include "frontend/cmdlang/words.h"
+#include "frontend/deck/source.h"
+#include "frontend/startup/startup.h"
+#include "frontend/vars/variables.h"
+
+#include "circuit/siminterface.h"
+#include "circuit/util/errors.h"
+#include "circuit/util/memory.h"
+#include "circuit/util/paths.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <getopt.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The circuit input stream: standard input, or the -c file.
+FILE* circuitInput = nullptr;
+
+struct StartOptions {
+    bool interactive = false;
+    bool noInitFiles = false;
+    bool completionOff = false;
+    bool pipe = false;
+    const char* outputFile = nullptr;
+    std::vector<const char*> decks;
+};
+
+[[noreturn]] void main_exit(int status)
+{
+    ft_env_free();
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+void main_usage()
+{
+    std::printf("Usage: %s [OPTION]... [FILE]...\nSimulate the electical circuits in FILE.\n\n"
+                "  -a  --autorun             run the loaded netlist\n"
+                "  -b, --batch               process FILE in batch mode\n"
+                "  -c, --circuitfile=FILE    set the circuitfile\n"
+                "  -i, --interactive         run in interactive mode\n"
+                "  -n, --no-spiceinit        don't load the local or user's config file\n"
+                "  -o, --output=FILE         set the outputfile\n"
+                "  -p, --pipe                run in I/O pipe mode\n"
+                "  -q, --completion          activate command completion\n"
+                "  -r, --rawfile=FILE        set the rawfile output\n"
+                "  -s, --server              run spice as a server process\n"
+                "  -t, --term=TERM           set the terminal type\n"
+                "  -h, --help                display this help and exit\n"
+                "  -v, --version             output version information and exit\n\n"
+                "Report bugs to %s.\n",
+                ft_program_name, ft_bug_address);
+}
+
+void main_version()
+{
+    std::printf("%s compiled from %s revision %s\n", ft_program_name, "zarnell", ft_simulator_version());
+    std::printf("A circuit simulator for decks in the SPICE language.\n");
+}
+
+// The program's own path: the executable the system ran, else argv[0].
+std::string main_program_path(const char* argv0)
+{
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0) {
+        buffer[n] = '\0';
+        return buffer;
+    }
+    return argv0 ? argv0 : "zarnell_c";
+}
+
+StartOptions main_parse_options(int argc, char** argv, bool* stdinTerminal)
+{
+    static const option longOptions[] = {
+        { "help", no_argument, nullptr, 'h' },        { "version", no_argument, nullptr, 'v' },
+        { "batch", no_argument, nullptr, 'b' },       { "autorun", no_argument, nullptr, 'a' },
+        { "circuitfile", required_argument, nullptr, 'c' }, { "interactive", no_argument, nullptr, 'i' },
+        { "no-spiceinit", no_argument, nullptr, 'n' }, { "output", required_argument, nullptr, 'o' },
+        { "pipe", no_argument, nullptr, 'p' },        { "completion", no_argument, nullptr, 'q' },
+        { "rawfile", required_argument, nullptr, 'r' }, { "server", no_argument, nullptr, 's' },
+        { "terminal", required_argument, nullptr, 't' }, { nullptr, 0, nullptr, 0 },
+    };
+    StartOptions options;
+    int32_t on = 1;
+    int32_t off = 0;
+    for (;;) {
+        int c = getopt_long(argc, argv, "hvbac:ino:pqr:st:", longOptions, nullptr);
+        if (c == -1)
+            break;
+        switch (c) {
+        case 'h': main_usage(); main_exit(0);
+        case 'v': main_version(); main_exit(0);
+        case 'b':
+            cp_vset(&off, "addcontrol", CP_BOOL);
+            ft_batch_mode = 1;
+            break;
+        case 'a':
+            if (!ft_batch_mode)
+                cp_vset(&on, "addcontrol", CP_BOOL);
+            break;
+        case 'c': {
+            FILE* circuit = std::fopen(optarg, "r");
+            if (!circuit) {
+                std::perror(optarg);
+                main_exit(1);
+            }
+            if (circuitInput)
+                std::fclose(circuitInput);
+            circuitInput = circuit;
+            *stdinTerminal = false;
+            break;
+        }
+        case 'i': options.interactive = true; break;
+        case 'n': options.noInitFiles = true; break;
+        case 'o':
+            if (std::strlen(optarg) > 511) {
+                std::fputs("Error: output file name too long\n", stderr);
+                main_exit(1);
+            }
+            options.outputFile = optarg;
+            std::setvbuf(stdout, nullptr, _IONBF, 0);
+            break;
+        case 'p':
+            options.interactive = true;
+            options.pipe = true;
+            *stdinTerminal = true;
+            ft_pipe_mode = 1;
+            fatalPipeMode = true;
+            break;
+        case 'q': options.completionOff = true; break;
+        case 'r':
+            cp_vset(optarg, "rawfile", CP_TEXT);
+            ft_rawfile_requested = 1;
+            break;
+        case 's': ft_server_mode = 1; break;
+        case 't': cp_vset(optarg, "term", CP_TEXT); break;
+        case '?': break;  // getopt has printed its diagnostic
+        default: std::printf("?? getopt returned character code 0%o ??\n", static_cast<unsigned>(c)); break;
+        }
+    }
+    for (int i = optind; i < argc; i++)
+        options.decks.push_back(argv[i]);
+    return options;
+}
+
+// The first initialisation file found: .spiceinit, then spice.rc, in the
+// working directory and then in HOME.
+void main_source_init_files()
+{
+    if (ft_source_init_file(nullptr, ".spiceinit") || ft_source_init_file(nullptr, "spice.rc"))
+        return;
+    if (const char* home = std::getenv("HOME")) {
+        if (!ft_source_init_file(home, ".spiceinit"))
+            ft_source_init_file(home, "spice.rc");
+    }
+}
+
+// Copies the named deck files into one temporary deck and sources it.
+void main_source_decks(const StartOptions& options, bool stdinTerminal)
+{
+    if (options.decks.empty() && stdinTerminal)
+        return;
+    char* tempName = nullptr;
+    FILE* deck = std::tmpfile();
+    if (!deck) {
+        tempName = temp_file_name("sp");
+        deck = tempName ? std::fopen(tempName, "w+b") : nullptr;
+        if (!deck) {
+            std::fputs("Could not open a temporary file to save and use optional arguments.", stderr);
+            main_exit(1);
+        }
+    }
+    std::string deckName;
+    bool named = false;
+    if (options.decks.empty()) {
+        ft_copy_stream(circuitInput ? circuitInput : stdin, deck);
+    } else {
+        for (const char* file : options.decks) {
+            FILE* in = std::fopen(file, "r");
+            if (!in) {
+                const char* inputDir = std::getenv("ZARNELL_INPUT_DIR");
+                if (inputDir && *inputDir)
+                    in = std::fopen((std::string(inputDir) + "/" + file).c_str(), "r");
+            }
+            if (!in) {
+                std::perror(file);
+                break;
+            }
+            ft_copy_stream(in, deck);
+            std::fclose(in);
+            deckName = file;
+            named = true;
+        }
+    }
+    std::rewind(deck);
+    inp_source_deck(deck, false, named ? deckName.c_str() : nullptr);
+    if (tempName) {
+        if (std::remove(tempName) != 0)
+            std::perror("Could not delete temp file");
+        mem_release(tempName);
+    }
+}
+
+void main_report_fatal(const FatalError& error)
+{
+    if (error.what() && *error.what())
+        std::fprintf(stderr, "%s\n", error.what());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (ft_main_entries++) {
+        std::fputs("main: Internal Error: jump to zero\n", stderr);
+        std::exit(1);
+    }
+    elapsed_start();
+    if (!activeSimulator)
+        activeSimulator = &simulatorRecord;
+    cp_install_hooks();
+    std::string programPath = main_program_path(argv[0]);
+    ft_env_init(programPath.c_str());
+    cp_cur_in = cp_std_in = stdin;
+    bool stdinTerminal = isatty(STDIN_FILENO) != 0;
+
+    StartOptions options = main_parse_options(argc, argv, &stdinTerminal);
+
+    if (options.outputFile) {
+        if (ft_server_mode)
+            std::printf("\nServer mode\n\n");
+        else if (ft_batch_mode)
+            std::printf("\nBatch mode\n\n");
+        else
+            std::printf("\nInteractive mode, better used without -o option\n\n");
+        if (ft_rawfile_requested)
+            std::printf("Simulation output goes to rawfile: %s\n", ft_rawfile_name);
+        std::printf("Comments and warnings go to log-file: %s\n\n", options.outputFile);
+        if (!std::freopen(options.outputFile, "w", stdout)) {
+            std::perror(options.outputFile);
+            main_exit(1);
+        }
+    }
+
+    if (ft_server_mode || (!options.interactive && !stdinTerminal))
+        ft_batch_mode = 1;
+    cp_no_completion = options.completionOff || (options.interactive && !stdinTerminal && !options.pipe);
+    bool initFiles = !options.noInitFiles && !ft_server_mode;
+
+    try {
+        cp_language_init();
+    } catch (const FatalError& error) {
+        main_report_fatal(error);
+    }
+
+    if (initFiles) {
+        try {
+            main_source_init_files();
+        } catch (const FatalError& error) {
+            main_report_fatal(error);
+            std::fputs("Warning: error executing .spiceinit.\n", stderr);
+            cp_free_all_control();
+            cp_reset_streams();
+        }
+    }
+
+    if (ft_batch_mode) {
+        std::fputs("Error: batch and server mode are not available yet; use -i or -p.\n", stderr);
+        main_exit(1);
+    }
+
+    try {
+        cp_interactive_input = 0;
+        main_source_decks(options, stdinTerminal);
+    } catch (const FatalError& error) {
+        main_report_fatal(error);
+        std::fputs("Warning: error executing during zarnell startup.\n", stderr);
+        cp_free_all_control();
+        cp_reset_streams();
+    }
+
+    for (;;) {
+        try {
+            cp_interactive_input = 1;
+            cp_evloop(nullptr);
+        } catch (const FatalError& error) {
+            main_report_fatal(error);
+            cp_free_all_control();
+            cp_reset_streams();
+        }
+        // The loop returns only at the end of an input that is not read
+        // interactively, which quits as the end of input at the prompt does.
+        if (cp_input_stream && std::feof(cp_input_stream))
+            ft_quit(0);
+    }
+}

@@ -1,0 +1,403 @@
+// inp_read_deck: a stream of deck lines into a list of cards.
+#include "input/deck_internal.h"
+
+#include "circuit/util/errors.h"
+#include "circuit/util/memory.h"
+#include "frontend/vars/variables.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int deckReadNesting = 0;  // inp_read_deck calls in progress
+
+// The list being built by one read. Whatever is still on it when the read
+// is abandoned is freed with it.
+struct DeckCardList {
+    card_record* head = nullptr;
+    card_record* tail = nullptr;
+
+    DeckCardList() = default;
+    DeckCardList(const DeckCardList&) = delete;
+    DeckCardList& operator=(const DeckCardList&) = delete;
+    ~DeckCardList() { inp_free_cards(head, 1); }
+
+    void append(card_record* card)
+    {
+        if (!card)
+            return;
+        if (tail)
+            tail->next = card;
+        else
+            head = card;
+        tail = card;
+        while (tail->next)
+            tail = tail->next;
+    }
+
+    card_record* release()
+    {
+        card_record* list = head;
+        head = tail = nullptr;
+        return list;
+    }
+};
+
+struct DeckFileCloser {
+    FILE* file;
+    ~DeckFileCloser()
+    {
+        if (file)
+            std::fclose(file);
+    }
+};
+
+card_record* deck_make_card(const std::string& text, int* lineCounter, int* fileCounter)
+{
+    card_record* card = card_new(text.c_str(), lineCounter);
+    card->fileLineNumber = *fileCounter;
+    (*fileCounter)++;
+    return card;
+}
+
+// The first line of a top-level deck: up to 4,999 characters, leading
+// blanks kept; a longer line continues as the next one.
+bool deck_read_first_line(FILE* stream, std::string* line)
+{
+    char buffer[5000];
+    if (!std::fgets(buffer, sizeof buffer, stream))
+        return false;
+    *line = buffer;
+    return true;
+}
+
+// Lower case up to the newline, cut there, and a carriage return before the
+// cut removed.
+void deck_fold_line(std::string* line)
+{
+    size_t newline = line->find('\n');
+    if (newline != std::string::npos)
+        line->resize(newline);
+    if (!line->empty() && line->back() == '\r')
+        line->pop_back();
+    for (char& c : *line)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool deck_is_end_card(const std::string& line)
+{
+    return line.compare(0, 4, ".end") == 0 && (line.size() == 4 || line[4] == ' ' || line[4] == '\t');
+}
+
+// The name on an .include line: after the keyword, blanks and quotes, up
+// to the line end or a closing quote, without an end-of-line comment.
+std::string deck_include_name(const std::string& line)
+{
+    const char* p = line.c_str();
+    while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
+        p++;
+    while (*p == ' ' || *p == '\t' || *p == '"' || *p == '\'')
+        p++;
+    std::string rest = p;
+    size_t end = rest.find_first_of("\n\r");
+    if (end != std::string::npos)
+        rest.resize(end);
+    char* copy = txt_clone(rest.c_str());
+    bool wasComment = copy[0] == '*';
+    deck_strip_comment(copy);
+    // A name that was nothing but a comment is no name.
+    rest = copy[0] == '*' && !wasComment ? "" : copy;
+    mem_release(copy);
+    end = rest.find_first_of("\"'");
+    if (end != std::string::npos)
+        rest.resize(end);
+    return rest;
+}
+
+struct DeckReadState {
+    int depth;
+    const char* directory;
+    int lineCounter = 1;  // deck line number of the next card
+    int fileCounter = 1;  // own-file line number of the next line
+};
+
+// An .include line: the named file is read and its cards appended between
+// the disabled include line and an "end of:" comment. Gives the text that
+// goes on as an ordinary line.
+std::string deck_include(std::string line, DeckReadState* state, DeckCardList* cards)
+{
+    std::string name = deck_include_name(line);
+    if (name.empty()) {
+        std::fputs("Error: .include filename missing\n", zn_error_stream());
+        throw DeckAbandoned {};
+    }
+    if (state->depth + 1 >= DECK_MAX_NESTING) {
+        std::fprintf(stderr, "%s: files nested more than %d deep\n", name.c_str(), DECK_MAX_NESTING);
+        std::fputs("Error: .include statement failed.\n", zn_error_stream());
+        throw DeckAbandoned {};
+    }
+    std::string readDirectory;
+    bool haveDirectory = false;
+    int openError = 0;
+    FILE* file = deck_open_named_file(name, state->directory, &readDirectory, &haveDirectory, &openError);
+    if (!file) {
+        std::fprintf(stderr, "%s: %s\n", deck_expand_name(name).c_str(), std::strerror(openError));
+        std::fputs("Error: .include statement failed.\n", zn_error_stream());
+        throw DeckAbandoned {};
+    }
+    card_record* included = nullptr;
+    {
+        DeckFileCloser closer { file };
+        inp_read_deck(file, &included, state->depth + 1, haveDirectory ? readDirectory.c_str() : nullptr, 0);
+    }
+
+    line[0] = '*';
+    std::string disabled = line;
+    deck_fold_line(&disabled);
+    card_record* mark = card_new(disabled.c_str(), &state->lineCounter);
+    mark->fileLineNumber = mark->lineNumber;
+    cards->append(mark);
+
+    int position = 1;
+    for (card_record* card = included; card; card = card->next) {
+        card->lineNumber = state->lineCounter++;
+        card->fileLineNumber = position++;
+    }
+    cards->append(included);
+
+    std::string rest = line.size() > 8 ? line.substr(8) : std::string();
+    return "*end of:" + rest;
+}
+
+// Joins "+" cards to the card before them that is no comment.
+void deck_join_continuations(card_record* deck)
+{
+    card_record* target = nullptr;
+    card_record* previous = deck;
+    card_record* card = deck->next;
+    while (card) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(card->text);
+        while (*p && (*p <= ' ' || *p > 127))
+            p++;
+        if (*p == '\0' || *p == '#' || *p == '$' || *p == '*') {
+            previous = card;
+            card = card->next;
+            continue;
+        }
+        if (*p != '+') {
+            target = card;
+            previous = card;
+            card = card->next;
+            continue;
+        }
+        if (!target) {
+            mem_release(card->errorText);
+            card->errorText = txt_clone("Illegal continuation line: ignored.");
+            previous = card;
+            card = card->next;
+            continue;
+        }
+        std::string joined = target->text;
+        joined += ' ';
+        joined += reinterpret_cast<const char*>(p + 1);
+        if (!target->physicalLines) {
+            int number = target->lineNumber;
+            card_record* own = card_new(target->text, &number);
+            own->fileLineNumber = target->fileLineNumber;
+            target->physicalLines = own;
+        }
+        mem_release(target->text);
+        target->text = txt_clone(joined.c_str());
+
+        card_record* following = card->next;
+        previous->next = following;
+        card->next = nullptr;
+        card_record* last = target->physicalLines;
+        while (last->next)
+            last = last->next;
+        last->next = card;
+        card = following;
+    }
+}
+
+void deck_write_debug_file(card_record* deck)
+{
+    int longest = 0, mostBraces = 0, count = 0;
+    FILE* out = std::fopen("debug-out.txt", "w");
+    for (card_record* card = deck; card; card = card->next) {
+        int length = static_cast<int>(std::strlen(card->text));
+        int braces = 0;
+        for (const char* c = card->text; *c; c++)
+            braces += *c == '{';
+        if (length > longest)
+            longest = length;
+        if (braces > mostBraces)
+            mostBraces = braces;
+        count++;
+        if (out)
+            std::fprintf(out, "%d  %d  %s\n", card->fileLineNumber, card->lineNumber, card->text);
+    }
+    if (out)
+        std::fclose(out);
+    std::printf("max line length %d, max subst. per line %d, number of lines %d\n", longest, mostBraces, count);
+}
+
+card_record* deck_read_file(FILE* stream, int depth, const char* directory, int commandFile)
+{
+    DeckReadState state { depth, directory };
+    DeckCardList cards;
+    bool endSeen = false;
+    bool continueNext = false;
+    bool haveTitle = false;
+    std::string title;
+    bool first = true;
+
+    for (;;) {
+        std::string line;
+        if (depth == 0 && first) {
+            if (!deck_read_first_line(stream, &line))
+                break;
+        } else {
+            char* read = deck_read_line(stream);
+            if (!read)
+                break;
+            line = read;
+            mem_release(read);
+        }
+        first = false;
+
+        // 1. Blank lines vanish, except as the title of a deck.
+        if (line.empty() || line == "\n" || line == "\r\n") {
+            if (depth == 0 && !cards.head)
+                cards.append(deck_make_card("", &state.lineCounter, &state.fileCounter));
+            else
+                state.fileCounter++;
+            continue;
+        }
+        // 2. "@" ends this file.
+        if (line[0] == '@')
+            break;
+
+        if (deck_keyword(line.c_str(), ".title")) {
+            // 3. The new title, as written.
+            const char* p = line.c_str();
+            while (*p && *p != ' ' && *p != '\t' && *p != '\n')
+                p++;
+            while (*p == ' ' || *p == '\t')
+                p++;
+            title = p;
+            size_t newline = title.find('\n');
+            if (newline != std::string::npos) {
+                if (newline > 0 && title[newline - 1] == '\r')
+                    title.erase(--newline, 1);
+                title[newline] = ' ';
+            }
+            haveTitle = true;
+            line[0] = '*';
+        } else if (deck_keyword(line.c_str(), ".lib")) {
+            // 4. Library references.
+            LibraryLine kind = lib_read_reference(line.c_str(), depth, directory);
+            if (kind == LIB_NAME_MISSING)
+                std::fputs("Error: .lib filename missing\n", zn_error_stream());
+            if (kind == LIB_NAME_MISSING || kind == LIB_OPEN_FAILED) {
+                state.fileCounter++;
+                continue;
+            }
+            if (kind == LIB_REFERENCE)
+                line[0] = '*';
+        } else if (deck_keyword(line.c_str(), ".inc")) {
+            // 5. Included files.
+            line = deck_include(line, &state, &cards);
+        }
+
+        // 6. Lower case, except "write" lines, which keep their case and line end.
+        if (!deck_keyword(line.c_str(), "write"))
+            deck_fold_line(&line);
+        // 7. .end is noted; reading goes on.
+        if (deck_is_end_card(line)) {
+            endSeen = true;
+            line[0] = '*';
+        }
+        // 8, 9. Backslash continuations.
+        if (continueNext)
+            line.insert(0, "+");
+        std::vector<char> buffer(line.begin(), line.end());
+        buffer.push_back('\0');
+        continueNext = deck_backslash_join(buffer.data());
+        line = buffer.data();
+        // 10.
+        cards.append(deck_make_card(line, &state.lineCounter, &state.fileCounter));
+    }
+
+    if (!cards.head)
+        return nullptr;
+
+    if (depth == 0 && endSeen) {
+        int one = 1;
+        card_record* ground = card_new(".global gnd", &one);
+        ground->next = cards.head->next;
+        cards.head->next = ground;
+        if (cards.tail == cards.head)
+            cards.tail = ground;
+        lib_splice(cards.head, &state.lineCounter);
+        while (cards.tail->next)
+            cards.tail = cards.tail->next;
+        cards.append(deck_make_card(".end", &state.lineCounter, &state.fileCounter));
+    } else if (depth == 0 && !lib_table_empty()) {
+        std::fputs("Warning: no .end card, .lib sections not loaded\n", zn_error_stream());
+    }
+
+    if (haveTitle) {
+        mem_release(cards.head->text);
+        cards.head->text = txt_clone(title.c_str());
+    }
+    for (card_record* card = cards.head->next; card; card = card->next)
+        deck_strip_comment(card->text);
+    deck_join_continuations(cards.head);
+    if (commandFile)
+        return cards.release();
+
+    // The deck rewrites (normal form, parameters, compatibility forms) run
+    // here once they exist.
+
+    if (depth == 0) {
+        int number = 1;
+        for (card_record* card = cards.head; card; card = card->next)
+            card->lineNumber = number++;
+        if (cp_getvar("zndebug", CP_BOOL, nullptr))
+            deck_write_debug_file(cards.head);
+    }
+    return cards.release();
+}
+
+} // namespace
+
+int inp_read_deck(FILE* stream, card_record** deck, int depth, const char* directory, int commandFile)
+{
+    *deck = nullptr;
+    bool outermost = deckReadNesting == 0;
+    if (depth == 0)
+        lib_table_reset();
+    deckReadNesting++;
+    try {
+        *deck = deck_read_file(stream, depth, directory, commandFile);
+    } catch (const DeckAbandoned&) {
+        deckReadNesting--;
+        if (!outermost)
+            throw;
+        lib_table_reset();
+        return DECK_READ_ABANDONED;
+    }
+    deckReadNesting--;
+    if (depth == 0)
+        lib_table_reset();
+    return DECK_READ_OK;
+}
+
+void inp_deck_reset()
+{
+    lib_table_reset();
+}

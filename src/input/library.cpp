@@ -1,0 +1,234 @@
+// Library files and their sections.
+//
+// While a deck is read, every library file that a ".lib file section" line
+// names is read once into a deck of its own. After the top-level read the
+// requested sections (those the deck asks for, and those that requested
+// sections ask for in turn) are spliced in behind the cards that request
+// them; everything else of the library files is freed.
+#include "input/deck_internal.h"
+
+#include "circuit/util/memory.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct LibraryRequest {
+    std::string section;
+    card_record* requester;
+};
+
+struct LibraryFile {
+    std::string key;  // the name as written, lower-cased
+    card_record* deck = nullptr;
+    std::vector<LibraryRequest> requests;
+
+    LibraryFile() = default;
+    LibraryFile(const LibraryFile&) = delete;
+    LibraryFile& operator=(const LibraryFile&) = delete;
+    ~LibraryFile() { inp_free_cards(deck, 1); }
+
+    card_record* requesterOf(const std::string& section) const
+    {
+        for (const LibraryRequest& request : requests) {
+            if (request.section == section)
+                return request.requester;
+        }
+        return nullptr;
+    }
+};
+
+std::vector<std::unique_ptr<LibraryFile>> libraryTable;
+
+std::string lib_key(const std::string& name)
+{
+    std::string key = deck_expand_name(name);
+    size_t newline = key.find('\n');
+    if (newline != std::string::npos)
+        key.resize(newline);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+LibraryFile* lib_find(const std::string& key)
+{
+    for (auto& library : libraryTable) {
+        if (library->key == key)
+            return library.get();
+    }
+    return nullptr;
+}
+
+// A second word beginning with "$" is a comment, not a section.
+bool lib_has_section(const std::string& second)
+{
+    return !second.empty() && second[0] != '$';
+}
+
+// The section name of a section-opening card (".lib name"), or "".
+std::string lib_opened_section(const card_record* card)
+{
+    if (!deck_keyword(card->text, ".lib"))
+        return std::string();
+    std::string first, second;
+    deck_lib_words(card->text, &first, &second);
+    if (lib_has_section(second))
+        return std::string();
+    return first;
+}
+
+} // namespace
+
+void lib_table_reset()
+{
+    libraryTable.clear();
+}
+
+bool lib_table_empty()
+{
+    return libraryTable.empty();
+}
+
+LibraryLine lib_read_reference(const char* line, int depth, const char* directory)
+{
+    std::string name, section;
+    deck_lib_words(line, &name, &section);
+    if (name.empty())
+        return LIB_NAME_MISSING;
+    if (!lib_has_section(section))
+        return LIB_ORDINARY;
+
+    // File names are case-sensitive here: the lower-cased name is only the
+    // key under which the library is kept; the file is opened as written.
+    std::string key = lib_key(name);
+    if (lib_find(key))
+        return LIB_REFERENCE;
+    std::string readDirectory;
+    bool haveDirectory = false;
+    int openError = 0;
+    FILE* file = deck_open_named_file(name, directory, &readDirectory, &haveDirectory, &openError);
+    if (!file) {
+        std::fprintf(stderr, "%s: %s\n", deck_expand_name(name).c_str(), std::strerror(openError));
+        return LIB_OPEN_FAILED;
+    }
+    auto library = std::make_unique<LibraryFile>();
+    library->key = key;
+    LibraryFile* entry = library.get();
+    libraryTable.push_back(std::move(library));
+    card_record* cards = nullptr;
+    struct Closer {
+        FILE* file;
+        ~Closer() { std::fclose(file); }
+    } closer { file };
+    if (depth + 1 >= DECK_MAX_NESTING) {
+        std::fprintf(stderr, "%s: files nested more than %d deep\n", name.c_str(), DECK_MAX_NESTING);
+        throw DeckAbandoned {};
+    }
+    inp_read_deck(file, &cards, depth + 1, haveDirectory ? readDirectory.c_str() : nullptr, 0);
+    entry->deck = cards;
+    return LIB_REFERENCE;
+}
+
+void lib_collect_sections(card_record* cards, const char* section)
+{
+    bool inside = false;
+    for (card_record* card = cards; card; card = card->next) {
+        if (section && deck_keyword(card->text, ".endl")) {
+            inside = false;
+            continue;
+        }
+        if (!deck_keyword(card->text, "*lib") && !deck_keyword(card->text, ".lib"))
+            continue;
+        std::string first, second;
+        deck_lib_words(card->text, &first, &second);
+        if (!lib_has_section(second)) {
+            if (section && first == section)
+                inside = true;
+            continue;
+        }
+        if (section && !inside)
+            continue;
+        std::string key = lib_key(first);
+        for (auto& library : libraryTable) {
+            if (library->key != key || library->requesterOf(second))
+                continue;
+            library->requests.push_back({ second, card });
+            lib_collect_sections(library->deck, second.c_str());
+        }
+        card->text[0] = '*';
+    }
+}
+
+void lib_splice(card_record* deck, int* lineCounter)
+{
+    for (auto& library : libraryTable)
+        library->requests.clear();
+    lib_collect_sections(deck, nullptr);
+
+    // Every library is checked before anything is relinked, so that an
+    // abandoned deck is still whole and can be freed.
+    std::vector<std::vector<card_record*>> snapshots;
+    for (auto& library : libraryTable) {
+        std::vector<card_record*> cards;
+        for (card_record* card = library->deck; card; card = card->next)
+            cards.push_back(card);
+        bool inside = false;
+        for (card_record* card : cards) {
+            if (inside && deck_keyword(card->text, ".endl")) {
+                inside = false;
+            } else if (inside && deck_keyword(card->text, ".lib")) {
+                std::fputs("ERROR: .lib is missing .endl!\n", stderr);
+                throw DeckAbandoned {};
+            } else if (!inside) {
+                std::string opened = lib_opened_section(card);
+                inside = !opened.empty() && library->requesterOf(opened);
+            }
+        }
+        if (inside) {
+            // A section that runs to the end of its file would cut the deck
+            // off behind its requesting card.
+            std::fputs("ERROR: .lib is missing .endl!\n", stderr);
+            throw DeckAbandoned {};
+        }
+        snapshots.push_back(std::move(cards));
+    }
+
+    for (size_t i = 0; i < libraryTable.size(); i++) {
+        LibraryFile* library = libraryTable[i].get();
+        bool inside = false;
+        card_record* follower = nullptr;
+        int position = 0;
+        for (card_record* card : snapshots[i]) {
+            if (inside) {
+                card->lineNumber = (*lineCounter)++;
+                card->fileLineNumber = ++position;
+                if (deck_keyword(card->text, ".endl")) {
+                    card->text[0] = '*';
+                    card->next = follower;
+                    inside = false;
+                }
+                continue;
+            }
+            std::string opened = lib_opened_section(card);
+            card_record* requester = opened.empty() ? nullptr : library->requesterOf(opened);
+            if (requester) {
+                card->text[0] = '*';
+                follower = requester->next;
+                requester->next = card;
+                inside = true;
+                position = 0;
+                card->lineNumber = (*lineCounter)++;
+                card->fileLineNumber = ++position;
+                continue;
+            }
+            inp_free_cards(card, 0);
+        }
+        library->deck = nullptr;
+    }
+    libraryTable.clear();
+}

@@ -1,0 +1,208 @@
+// General sparse matrix package for the circuit equations.
+//
+// A matrix holds real or complex values in linked row and column lists of
+// elements that never move, so callers keep element pointers and add their
+// stamps straight into them. How it is used:
+//
+//   1. Create: sparse_create(size, complex, &error) (the simulator's own
+//      matrix comes from mat_create, src/circuit/matrix.h).
+//   2. Get elements: sparse_element_at(matrix, row, column) for every
+//      position a device stamps, once, at setup. Rows and columns are the
+//      caller's equation numbers from 1; row or column 0 (ground) gives the
+//      trash element. Optionally sparse_mna_preorder once afterwards.
+//   3. Load: sparse_clear, then add into the kept elements (Re, and Im in
+//      complex analyses).
+//   4. Factor: sparse_pivot_factor to choose the pivot order (Markowitz
+//      with magnitude thresholds) and factor; later sparse_refactor, which
+//      reuses the order and never searches or allocates.
+//   5. Solve: sparse_solve (or sparse_solve_transposed) on vectors indexed
+//      by equation number; right-hand side and solution may be one array.
+//   Then repeat from 3; sparse_destroy releases everything at once.
+//
+// Inside, external numbers are translated to internal ones in order of
+// first appearance; factorisation permutes the internal rows and columns.
+// The factors replace the values: L with the reciprocal pivots on its
+// diagonal, U strictly above it with an implicit unit diagonal.
+#pragma once
+
+#include "circuit/util/errors.h"
+
+constexpr unsigned SPARSE_ID = 0x772773;
+
+// One stored position. Re and Im come first: device loads add into them.
+struct SparseElement {
+    double Re;
+    double Im;
+    int Row;                 // internal row
+    int Col;                 // internal column
+    SparseElement* RowNext;  // next in the row, increasing column
+    SparseElement* ColNext;  // next in the column, increasing row
+};
+
+struct SparseActive;
+
+// A slot of the building phase's index: the external position and its
+// element (null for an empty slot).
+struct SparseLookupSlot {
+    int row;
+    int col;
+    SparseElement* element;
+};
+
+// A block of elements and how many of them are in use.
+struct SparseElementBlock {
+    SparseElement* start;
+    int used;
+    int size;
+};
+
+// One entry of the list of blocks owned by a matrix.
+struct SparseAllocRecord {
+    void* block;
+    SparseAllocRecord* previous;
+};
+
+struct SparseMatrix {
+    double AbsPivotTol;
+    int AllocSize;
+    int AllocExtSize;
+    bool Complex;
+    int ActiveSize;
+    SparseElement** DiagElems;  // 1..AllocSize
+    bool* ComplexDirect;        // 1..Size
+    bool* RealDirect;           // 1..Size
+    int ElementCount;
+    ErrorCode ErrorState;
+    int ExternalSize;
+    int* ColExtToInt;  // 0..AllocExtSize
+    int* RowExtToInt;  // 0..AllocExtSize
+    bool Factored;
+    int FillinCount;
+    SparseElement** ColHeads;  // 1..AllocSize
+    SparseElement** RowHeads;  // 1..AllocSize
+    unsigned ID;
+    double* WorkVector;  // two doubles per internal row, plus two
+    bool WorkVectorsReady;
+    int* ColIntToExt;  // 1..AllocSize
+    int* RowIntToExt;  // 1..AllocSize
+    int* MarkowitzRowCount;
+    int* MarkowitzColCount;
+    int* MarkowitzProduct;  // 0..Size+1
+    bool OrderingNeeded;
+    bool OddInterchanges;
+    bool PartitionDone;
+    bool PrevComplex;
+    double RelPivotTol;
+    bool RowListsBuilt;
+    int SingularAtCol;
+    int SingularAtRow;
+    int SingletonCount;
+    int Size;
+    SparseElement TrashElement;
+
+    // Allocation state: the newest allocation record and the records left
+    // in its block; the element and fill-in blocks being handed out.
+    SparseAllocRecord* TopOfAllocList;
+    int RecordsRemaining;
+    SparseElement* NextElement;
+    int ElementsRemaining;
+    SparseElement* NextFillin;
+    int FillinsRemaining;
+
+    // Building phase (until the row lists are built): a hash index from
+    // external (row, column) to element, and the last element of every
+    // column, so that a new element is appended without walking its column.
+    // Columns appended out of row order are sorted once, before anything
+    // walks them.
+    SparseLookupSlot* LookupSlots;
+    unsigned LookupMask;
+    int LookupCount;
+    SparseElement** ColTails;      // 1..AllocSize
+    unsigned char* ColOutOfOrder;  // 1..AllocSize: rows were appended out of order
+    bool ColumnsUnsorted;
+
+    // Ordering: a minimum tree over MarkowitzProduct[1..Size] that finds the
+    // next position below a given one with a product under a bound, and the
+    // active submatrix kept as compact per-position arrays while an
+    // ordering runs (see sparse_internal.h). The lists are rebuilt, sorted,
+    // when the ordering ends.
+    int* ProductTree;
+    int TreeLeaves;
+    SparseActive* Active;
+    SparseElement** Scratch;  // 0..AllocSize+1: row cursors, column pointers
+
+    // Every block of elements with the count handed out from it, so that
+    // whole-matrix passes can run in memory order.
+    SparseElementBlock* ElemBlocks;
+    int ElemBlockCount;
+    int ElemBlockCapacity;
+    int CurrentElementBlock;
+    int FillinBlock;
+
+    // Factor and solve traversal, made after every ordering: the elements
+    // of each column in row order (with their rows and the place of the
+    // diagonal), and per row the entries right of the diagonal. The factor
+    // values are worked on in LUValues, in that column order (two doubles
+    // per entry in complex mode), and copied back into the elements after
+    // each factorisation; RowUpperValues holds U again in row order for the
+    // back substitution.
+    SparseElement** ColElems;
+    int* ColElemRows;
+    int* ColStart;   // 1..Size+1
+    int* ColDiagAt;  // 1..Size
+    int* RowUpperIndex;  // entry of ColElems of each element right of a diagonal
+    int* RowUpperCols;
+    int* RowUpperStart;  // 1..Size+1
+    double* LUValues;
+    double* RowUpperValues;
+    int* RowSlot;  // per row: the entry of the column being factored
+    long TraversalCapacity;
+    bool TraversalReady;
+    bool LUComplex;  // LUValues hold complex pairs
+};
+
+// --- creation, destruction, queries (spalloc) ---
+SparseMatrix* sparse_create(int size, bool complex, ErrorCode* error);
+void sparse_destroy(SparseMatrix* matrix);
+ErrorCode sparse_error(const SparseMatrix* matrix);
+void sparse_singular_position(const SparseMatrix* matrix, int* row, int* column);
+int sparse_element_count(const SparseMatrix* matrix);
+int sparse_fillin_count(const SparseMatrix* matrix);
+void sparse_mode_real(SparseMatrix* matrix);
+void sparse_mode_complex(SparseMatrix* matrix);
+
+// --- element access, clearing, scaling (spbuild) ---
+SparseElement* sparse_element_at(SparseMatrix* matrix, int row, int column);
+SparseElement* sparse_find_element(SparseMatrix* matrix, int row, int column);
+void sparse_clear(SparseMatrix* matrix);
+void sparse_scale_all(SparseMatrix* matrix, double factor);
+
+// --- ordering and factorisation (spfactor) ---
+// Thresholds outside (0, 1] (relative) or below 0 (absolute) keep the
+// stored ones. Return the error state: 0, 102 singular or 8 memory.
+ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double absThreshold);
+ErrorCode sparse_refactor(SparseMatrix* matrix);
+ErrorCode sparse_refactor_complex(SparseMatrix* matrix);
+void sparse_partition(SparseMatrix* matrix);
+
+// --- substitution (spsolve) ---
+// Vectors are indexed by external number; entry 0 is never touched. The
+// imaginary arrays are used only in complex mode (they may be null else).
+void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
+                  double* isolution);
+void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
+                          double* isolution);
+void sparse_solve_transposed(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
+                             double* isolution);
+void sparse_solve_transposed_complex(SparseMatrix* matrix, const double* rhs, double* solution,
+                                     const double* irhs, double* isolution);
+
+// --- preordering, multiplication, determinant (sputils) ---
+void sparse_mna_preorder(SparseMatrix* matrix);
+void sparse_multiply(SparseMatrix* matrix, const double* vector, double* result, const double* ivector,
+                     double* iresult);
+void sparse_multiply_complex(SparseMatrix* matrix, const double* vector, double* result,
+                             const double* ivector, double* iresult);
+// determinant = mantissa * 10^exponent (complex mantissa in complex mode;
+// imantissa may be null in real mode).
+void sparse_determinant(SparseMatrix* matrix, int* exponent, double* mantissa, double* imantissa);

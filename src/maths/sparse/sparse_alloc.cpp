@@ -1,0 +1,203 @@
+// Creation, destruction and queries of a sparse matrix, and the block
+// allocation of its elements.
+//
+// Every block obtained for a matrix (the record itself, element blocks, the
+// fill-in block) is entered in a list of allocation records kept in blocks
+// of 32; destruction walks that list and releases everything at once.
+#include "maths/sparse/sparse_internal.h"
+
+#include "circuit/util/memory.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+void sparse_check_failed(const char* module, const char* condition)
+{
+    std::fprintf(stderr, "%s: internal error: failed check %s\n", module, condition);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void sparse_record_block(SparseMatrix* matrix, void* block)
+{
+    if (matrix->RecordsRemaining == 0) {
+        // The first record of a record block points at the block itself and
+        // links to the newest record of the previous block.
+        auto* records = mem_alloc_array<SparseAllocRecord>(SPARSE_RECORD_BLOCK);
+        records[0].block = records;
+        records[0].previous = matrix->TopOfAllocList;
+        matrix->TopOfAllocList = records;
+        matrix->RecordsRemaining = SPARSE_RECORD_BLOCK - 1;
+    }
+    SparseAllocRecord* record = matrix->TopOfAllocList + 1;
+    record->block = block;
+    record->previous = matrix->TopOfAllocList;
+    matrix->TopOfAllocList = record;
+    matrix->RecordsRemaining--;
+}
+
+static int sparse_register_elements(SparseMatrix* matrix, SparseElement* start, int size)
+{
+    if (matrix->ElemBlockCount == matrix->ElemBlockCapacity) {
+        int capacity = matrix->ElemBlockCapacity ? 2 * matrix->ElemBlockCapacity : 16;
+        matrix->ElemBlocks = static_cast<SparseElementBlock*>(
+            mem_realloc(matrix->ElemBlocks, sizeof(SparseElementBlock) * static_cast<size_t>(capacity)));
+        matrix->ElemBlockCapacity = capacity;
+    }
+    matrix->ElemBlocks[matrix->ElemBlockCount] = {start, 0, size};
+    return matrix->ElemBlockCount++;
+}
+
+SparseElement* sparse_take_element(SparseMatrix* matrix)
+{
+    if (matrix->ElementsRemaining == 0) {
+        matrix->NextElement = mem_alloc_array<SparseElement>(SPARSE_ELEMENT_BLOCK);
+        sparse_record_block(matrix, matrix->NextElement);
+        matrix->ElementsRemaining = SPARSE_ELEMENT_BLOCK;
+        matrix->CurrentElementBlock = sparse_register_elements(matrix, matrix->NextElement, SPARSE_ELEMENT_BLOCK);
+    }
+    matrix->ElementsRemaining--;
+    matrix->ElemBlocks[matrix->CurrentElementBlock].used++;
+    return matrix->NextElement++;
+}
+
+SparseElement* sparse_take_fillin(SparseMatrix* matrix)
+{
+    if (matrix->FillinsRemaining == 0)
+        return sparse_take_element(matrix);
+    matrix->FillinsRemaining--;
+    matrix->ElemBlocks[matrix->FillinBlock].used++;
+    return matrix->NextFillin++;
+}
+
+SparseMatrix* sparse_create(int size, bool complex, ErrorCode* error)
+{
+    if (error)
+        *error = ERR_OK;
+    if (size < 0) {
+        if (error)
+            *error = ERR_BAD_MATRIX;
+        return nullptr;
+    }
+    int alloc = std::max(size, SPARSE_MINIMUM_ALLOC);
+
+    auto* matrix = static_cast<SparseMatrix*>(mem_alloc(sizeof(SparseMatrix)));
+    matrix->ID = SPARSE_ID;
+    matrix->Complex = complex;
+    matrix->PrevComplex = complex;
+    matrix->Size = size;
+    matrix->ExternalSize = size;
+    matrix->AllocSize = alloc;
+    matrix->AllocExtSize = alloc;
+    matrix->RelPivotTol = 0.001;
+    matrix->AbsPivotTol = 0.0;
+    matrix->OrderingNeeded = true;
+    sparse_record_block(matrix, matrix);
+
+    matrix->DiagElems = mem_alloc_array<SparseElement*>(alloc + 1);
+    matrix->ColHeads = mem_alloc_array<SparseElement*>(alloc + 1);
+    matrix->RowHeads = mem_alloc_array<SparseElement*>(alloc + 1);
+    matrix->ColTails = mem_alloc_array<SparseElement*>(alloc + 1);
+    matrix->ColOutOfOrder = mem_alloc_array<unsigned char>(alloc + 1);
+    matrix->ColIntToExt = mem_alloc_array<int>(alloc + 1);
+    matrix->RowIntToExt = mem_alloc_array<int>(alloc + 1);
+    matrix->ColExtToInt = mem_alloc_array<int>(alloc + 1);
+    matrix->RowExtToInt = mem_alloc_array<int>(alloc + 1);
+    for (int i = 1; i <= alloc; i++) {
+        matrix->ColIntToExt[i] = i;
+        matrix->RowIntToExt[i] = i;
+        matrix->ColExtToInt[i] = -1;
+        matrix->RowExtToInt[i] = -1;
+    }
+
+    matrix->NextElement = mem_alloc_array<SparseElement>(static_cast<size_t>(SPARSE_ELEMENTS_PER_ROW) * alloc);
+    matrix->ElementsRemaining = SPARSE_ELEMENTS_PER_ROW * alloc;
+    sparse_record_block(matrix, matrix->NextElement);
+    matrix->CurrentElementBlock = sparse_register_elements(matrix, matrix->NextElement, matrix->ElementsRemaining);
+    matrix->NextFillin = mem_alloc_array<SparseElement>(static_cast<size_t>(SPARSE_FILLINS_PER_ROW) * alloc);
+    matrix->FillinsRemaining = SPARSE_FILLINS_PER_ROW * alloc;
+    sparse_record_block(matrix, matrix->NextFillin);
+    matrix->FillinBlock = sparse_register_elements(matrix, matrix->NextFillin, matrix->FillinsRemaining);
+    return matrix;
+}
+
+static void sparse_release_index_arrays(SparseMatrix* matrix)
+{
+    void* arrays[] = {
+        matrix->DiagElems,     matrix->ColHeads,          matrix->RowHeads,       matrix->ColTails,
+        matrix->ColOutOfOrder,
+        matrix->ColIntToExt,   matrix->RowIntToExt,       matrix->ColExtToInt,    matrix->RowExtToInt,
+        matrix->ComplexDirect, matrix->RealDirect,        matrix->WorkVector,     matrix->MarkowitzRowCount,
+        matrix->MarkowitzColCount, matrix->MarkowitzProduct, matrix->ProductTree, matrix->ElemBlocks,
+        matrix->Scratch,       matrix->LookupSlots,       matrix->ColElems,
+        matrix->ColElemRows,   matrix->ColStart,          matrix->ColDiagAt,      matrix->RowUpperIndex,
+        matrix->LUValues,      matrix->RowUpperValues,    matrix->RowSlot,
+        matrix->RowUpperCols,  matrix->RowUpperStart,
+    };
+    for (void* array : arrays)
+        mem_release(array);
+}
+
+void sparse_destroy(SparseMatrix* matrix)
+{
+    SPARSE_CHECK_MATRIX("spalloc", matrix);
+    delete matrix->Active;  // only if an ordering was cut short
+    sparse_release_index_arrays(matrix);
+    // The matrix record is itself one of the recorded blocks: read nothing
+    // from it once the walk has started.
+    SparseAllocRecord* record = matrix->TopOfAllocList;
+    while (record) {
+        SparseAllocRecord* previous = record->previous;
+        if (record->block == record) {
+            mem_release(record);  // the record block, reached at its first record
+        } else {
+            mem_release(record->block);
+        }
+        record = previous;
+    }
+}
+
+ErrorCode sparse_error(const SparseMatrix* matrix)
+{
+    if (!matrix)
+        return ERR_NO_MEMORY;
+    SPARSE_CHECK_MATRIX("spalloc", matrix);
+    return matrix->ErrorState;
+}
+
+void sparse_singular_position(const SparseMatrix* matrix, int* row, int* column)
+{
+    SPARSE_CHECK_MATRIX("spalloc", matrix);
+    if (matrix->ErrorState == ERR_SINGULAR) {
+        *row = matrix->SingularAtRow;
+        *column = matrix->SingularAtCol;
+    } else {
+        *row = 0;
+        *column = 0;
+    }
+}
+
+int sparse_element_count(const SparseMatrix* matrix)
+{
+    SPARSE_CHECK_MATRIX("spalloc", matrix);
+    return matrix->ElementCount;
+}
+
+int sparse_fillin_count(const SparseMatrix* matrix)
+{
+    SPARSE_CHECK_MATRIX("spalloc", matrix);
+    return matrix->FillinCount;
+}
+
+void sparse_mode_real(SparseMatrix* matrix)
+{
+    SPARSE_CHECK_MATRIX("spalloc", matrix);
+    matrix->Complex = false;
+}
+
+void sparse_mode_complex(SparseMatrix* matrix)
+{
+    SPARSE_CHECK_MATRIX("spalloc", matrix);
+    matrix->Complex = true;
+}

@@ -1,0 +1,424 @@
+// Element access, translation of the caller's numbers, growth, clearing
+// and the row lists.
+//
+// Until the row lists are built (the first ordering or multiplication), a
+// hash index from the external (row, column) pair finds existing elements
+// and new ones are appended at the end of their column, so that setting up
+// a node with many connections stays linear. Columns that received rows out
+// of order are sorted once before anything walks them. After that, lookups
+// and insertions walk the sorted column lists.
+#include "maths/sparse/sparse_internal.h"
+
+#include "circuit/util/memory.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// --- the building phase's index ---
+
+static unsigned sparse_lookup_hash(int row, int col)
+{
+    uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) | static_cast<uint32_t>(col);
+    key *= 0x9E3779B97F4A7C15ull;
+    return static_cast<unsigned>(key >> 32);
+}
+
+static void sparse_lookup_insert_slot(SparseLookupSlot* slots, unsigned mask, int row, int col, SparseElement* e)
+{
+    unsigned i = sparse_lookup_hash(row, col) & mask;
+    while (slots[i].element)
+        i = (i + 1) & mask;
+    slots[i] = {row, col, e};
+}
+
+static void sparse_lookup_grow(SparseMatrix* matrix)
+{
+    unsigned capacity = matrix->LookupSlots ? (matrix->LookupMask + 1) * 2 : 64;
+    auto* slots = mem_alloc_array<SparseLookupSlot>(capacity);
+    unsigned mask = capacity - 1;
+    if (matrix->LookupSlots) {
+        for (unsigned i = 0; i <= matrix->LookupMask; i++) {
+            const SparseLookupSlot& slot = matrix->LookupSlots[i];
+            if (slot.element)
+                sparse_lookup_insert_slot(slots, mask, slot.row, slot.col, slot.element);
+        }
+        mem_release(matrix->LookupSlots);
+    }
+    matrix->LookupSlots = slots;
+    matrix->LookupMask = mask;
+}
+
+static SparseElement* sparse_lookup_find(const SparseMatrix* matrix, int row, int col)
+{
+    if (!matrix->LookupSlots)
+        return nullptr;
+    unsigned mask = matrix->LookupMask;
+    for (unsigned i = sparse_lookup_hash(row, col) & mask;; i = (i + 1) & mask) {
+        const SparseLookupSlot& slot = matrix->LookupSlots[i];
+        if (!slot.element)
+            return nullptr;
+        if (slot.row == row && slot.col == col)
+            return slot.element;
+    }
+}
+
+static void sparse_lookup_add(SparseMatrix* matrix, SparseElement* e, int row, int col)
+{
+    if (!matrix->LookupSlots || 4ull * (matrix->LookupCount + 1) > 3ull * (matrix->LookupMask + 1))
+        sparse_lookup_grow(matrix);
+    sparse_lookup_insert_slot(matrix->LookupSlots, matrix->LookupMask, row, col, e);
+    matrix->LookupCount++;
+}
+
+// --- growth ---
+
+template <typename T>
+static T* sparse_resize(T* array, int oldEntries, int newEntries)
+{
+    auto* grown = static_cast<T*>(mem_realloc(array, sizeof(T) * static_cast<size_t>(newEntries)));
+    for (int i = oldEntries; i < newEntries; i++)
+        grown[i] = T{};
+    return grown;
+}
+
+static void sparse_release_work_vectors(SparseMatrix* matrix)
+{
+    void** arrays[] = {
+        reinterpret_cast<void**>(&matrix->MarkowitzRowCount), reinterpret_cast<void**>(&matrix->MarkowitzColCount),
+        reinterpret_cast<void**>(&matrix->MarkowitzProduct),  reinterpret_cast<void**>(&matrix->ComplexDirect),
+        reinterpret_cast<void**>(&matrix->RealDirect),        reinterpret_cast<void**>(&matrix->WorkVector),
+        reinterpret_cast<void**>(&matrix->ProductTree),       reinterpret_cast<void**>(&matrix->Scratch),
+        reinterpret_cast<void**>(&matrix->ColStart),          reinterpret_cast<void**>(&matrix->ColDiagAt),
+        reinterpret_cast<void**>(&matrix->RowUpperStart),     reinterpret_cast<void**>(&matrix->RowSlot),
+    };
+    for (void** array : arrays) {
+        mem_release(*array);
+        *array = nullptr;
+    }
+    matrix->WorkVectorsReady = false;
+    sparse_drop_traversal(matrix);
+}
+
+static void sparse_grow_internal(SparseMatrix* matrix, int size)
+{
+    matrix->Size = size;
+    if (matrix->RowListsBuilt) {
+        // A new row and column after an ordering: the order no longer
+        // covers the matrix.
+        matrix->OrderingNeeded = true;
+        sparse_drop_traversal(matrix);
+    }
+    if (size <= matrix->AllocSize)
+        return;
+    int old = matrix->AllocSize;
+    int alloc = std::max(size, static_cast<int>(1.5 * old));
+    matrix->AllocSize = alloc;
+    matrix->ColIntToExt = sparse_resize(matrix->ColIntToExt, old + 1, alloc + 1);
+    matrix->RowIntToExt = sparse_resize(matrix->RowIntToExt, old + 1, alloc + 1);
+    for (int i = old + 1; i <= alloc; i++) {
+        matrix->ColIntToExt[i] = i;
+        matrix->RowIntToExt[i] = i;
+    }
+    matrix->DiagElems = sparse_resize(matrix->DiagElems, old + 1, alloc + 1);
+    matrix->ColHeads = sparse_resize(matrix->ColHeads, old + 1, alloc + 1);
+    matrix->RowHeads = sparse_resize(matrix->RowHeads, old + 1, alloc + 1);
+    if (matrix->ColTails) {
+        matrix->ColTails = sparse_resize(matrix->ColTails, old + 1, alloc + 1);
+        matrix->ColOutOfOrder = sparse_resize(matrix->ColOutOfOrder, old + 1, alloc + 1);
+    }
+    sparse_release_work_vectors(matrix);
+}
+
+static void sparse_grow_external(SparseMatrix* matrix, int size)
+{
+    matrix->ExternalSize = size;
+    if (size <= matrix->AllocExtSize)
+        return;
+    int old = matrix->AllocExtSize;
+    int alloc = std::max(size, static_cast<int>(1.5 * old));
+    matrix->AllocExtSize = alloc;
+    matrix->ColExtToInt = sparse_resize(matrix->ColExtToInt, old + 1, alloc + 1);
+    matrix->RowExtToInt = sparse_resize(matrix->RowExtToInt, old + 1, alloc + 1);
+    for (int i = old + 1; i <= alloc; i++) {
+        matrix->ColExtToInt[i] = -1;
+        matrix->RowExtToInt[i] = -1;
+    }
+}
+
+static void sparse_assign_number(SparseMatrix* matrix, int external)
+{
+    int internal = ++matrix->ActiveSize;
+    matrix->RowExtToInt[external] = internal;
+    matrix->ColExtToInt[external] = internal;
+    if (internal > matrix->Size)
+        sparse_grow_internal(matrix, internal);
+    matrix->RowIntToExt[internal] = external;
+    matrix->ColIntToExt[internal] = external;
+}
+
+bool sparse_translate(SparseMatrix* matrix, int* row, int* col)
+{
+    int ext = std::max(*row, *col);
+    if (ext > matrix->AllocExtSize)
+        sparse_grow_external(matrix, ext);
+    if (ext > matrix->ExternalSize)
+        matrix->ExternalSize = ext;
+    if (matrix->RowExtToInt[*row] == -1)
+        sparse_assign_number(matrix, *row);
+    if (matrix->ColExtToInt[*col] == -1)
+        sparse_assign_number(matrix, *col);
+    *row = matrix->RowExtToInt[*row];
+    *col = matrix->ColExtToInt[*col];
+    return matrix->ErrorState != ERR_NO_MEMORY;
+}
+
+// --- elements ---
+
+SparseElement* sparse_walk_column_for(SparseMatrix* matrix, int row, int col, SparseElement** above)
+{
+    SparseElement* previous = nullptr;
+    SparseElement* e = matrix->ColHeads[col];
+    while (e && e->Row < row) {
+        previous = e;
+        e = e->ColNext;
+    }
+    *above = previous;
+    return e && e->Row == row ? e : nullptr;
+}
+
+SparseElement* sparse_create_element(SparseMatrix* matrix, int row, int col, SparseElement* above, bool fillin)
+{
+    SparseElement* e;
+    if (fillin) {
+        e = sparse_take_fillin(matrix);
+        matrix->FillinCount++;
+    } else {
+        e = sparse_take_element(matrix);
+        if (matrix->RowListsBuilt)
+            matrix->OrderingNeeded = true;
+    }
+    if (matrix->RowListsBuilt)
+        sparse_drop_traversal(matrix);
+    e->Row = row;
+    e->Col = col;
+    if (above) {
+        e->ColNext = above->ColNext;
+        above->ColNext = e;
+    } else {
+        e->ColNext = matrix->ColHeads[col];
+        matrix->ColHeads[col] = e;
+    }
+    if (matrix->RowListsBuilt && !fillin) {
+        // Behind the last element of the row whose column is below ours.
+        SparseElement* left = nullptr;
+        for (SparseElement* r = matrix->RowHeads[row]; r && r->Col < col; r = r->RowNext)
+            left = r;
+        if (left) {
+            e->RowNext = left->RowNext;
+            left->RowNext = e;
+        } else {
+            e->RowNext = matrix->RowHeads[row];
+            matrix->RowHeads[row] = e;
+        }
+    }
+    if (row == col)
+        matrix->DiagElems[row] = e;
+    matrix->ElementCount++;
+    return e;
+}
+
+// Building phase: a new element goes to the end of its column.
+static SparseElement* sparse_append_element(SparseMatrix* matrix, int row, int col)
+{
+    SparseElement* e = sparse_take_element(matrix);
+    e->Row = row;
+    e->Col = col;
+    SparseElement* tail = matrix->ColTails[col];
+    if (tail) {
+        if (tail->Row > row) {
+            matrix->ColumnsUnsorted = true;
+            matrix->ColOutOfOrder[col] = 1;
+        }
+        tail->ColNext = e;
+    } else {
+        matrix->ColHeads[col] = e;
+    }
+    matrix->ColTails[col] = e;
+    if (row == col)
+        matrix->DiagElems[row] = e;
+    matrix->ElementCount++;
+    return e;
+}
+
+static SparseElement* sparse_locate(SparseMatrix* matrix, int row, int col, bool create)
+{
+    SPARSE_CHECK_MATRIX("spbuild", matrix);
+    SPARSE_CHECK("spbuild", row >= 0 && col >= 0, "(Row >= 0) AND (Col >= 0)");
+    if (row == 0 || col == 0)
+        return &matrix->TrashElement;
+    int externalRow = row;
+    int externalCol = col;
+    if (!sparse_translate(matrix, &row, &col))
+        return nullptr;
+    if (row == col && matrix->DiagElems[row])
+        return matrix->DiagElems[row];
+    if (!matrix->RowListsBuilt) {
+        // A row below every row of a column that is still in order cannot
+        // be in it yet: no need to look.
+        SparseElement* tail = matrix->ColTails[col];
+        bool below = !tail || (tail->Row < row && !matrix->ColOutOfOrder[col]);
+        SparseElement* e = below ? nullptr : sparse_lookup_find(matrix, externalRow, externalCol);
+        if (e || !create)
+            return e;
+        e = sparse_append_element(matrix, row, col);
+        sparse_lookup_add(matrix, e, externalRow, externalCol);
+        return e;
+    }
+    SparseElement* above;
+    SparseElement* e = sparse_walk_column_for(matrix, row, col, &above);
+    if (e || !create)
+        return e;
+    return sparse_create_element(matrix, row, col, above, false);
+}
+
+SparseElement* sparse_element_at(SparseMatrix* matrix, int row, int column)
+{
+    return sparse_locate(matrix, row, column, true);
+}
+
+SparseElement* sparse_find_element(SparseMatrix* matrix, int row, int column)
+{
+    return sparse_locate(matrix, row, column, false);
+}
+
+// --- whole-matrix passes ---
+
+void sparse_sort_columns(SparseMatrix* matrix)
+{
+    if (!matrix->ColumnsUnsorted)
+        return;
+    std::vector<SparseElement*> column;
+    for (int col = 1; col <= matrix->Size; col++) {
+        bool sorted = true;
+        for (SparseElement* e = matrix->ColHeads[col]; e && e->ColNext; e = e->ColNext) {
+            if (e->Row > e->ColNext->Row) {
+                sorted = false;
+                break;
+            }
+        }
+        if (sorted)
+            continue;
+        column.clear();
+        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext)
+            column.push_back(e);
+        std::sort(column.begin(), column.end(),
+                  [](const SparseElement* a, const SparseElement* b) { return a->Row < b->Row; });
+        for (size_t i = 0; i + 1 < column.size(); i++)
+            column[i]->ColNext = column[i + 1];
+        column.back()->ColNext = nullptr;
+        matrix->ColHeads[col] = column.front();
+        if (matrix->ColTails) {
+            matrix->ColTails[col] = column.back();
+            matrix->ColOutOfOrder[col] = 0;
+        }
+    }
+    matrix->ColumnsUnsorted = false;
+}
+
+void sparse_build_row_lists(SparseMatrix* matrix)
+{
+    if (matrix->RowListsBuilt)
+        return;
+    sparse_sort_columns(matrix);
+    for (int row = 1; row <= matrix->Size; row++)
+        matrix->RowHeads[row] = nullptr;
+    for (int col = matrix->Size; col >= 1; col--) {
+        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext) {
+            e->Col = col;
+            e->RowNext = matrix->RowHeads[e->Row];
+            matrix->RowHeads[e->Row] = e;
+        }
+    }
+    matrix->RowListsBuilt = true;
+    // From here on lookups walk the sorted columns.
+    mem_release(matrix->LookupSlots);
+    matrix->LookupSlots = nullptr;
+    matrix->LookupMask = 0;
+    matrix->LookupCount = 0;
+    mem_release(matrix->ColTails);
+    matrix->ColTails = nullptr;
+    mem_release(matrix->ColOutOfOrder);
+    matrix->ColOutOfOrder = nullptr;
+}
+
+void sparse_make_work_vectors(SparseMatrix* matrix)
+{
+    if (matrix->WorkVectorsReady)
+        return;
+    sparse_release_work_vectors(matrix);
+    int n = matrix->AllocSize + 2;
+    matrix->MarkowitzRowCount = mem_alloc_array<int>(n);
+    matrix->MarkowitzColCount = mem_alloc_array<int>(n);
+    matrix->MarkowitzProduct = mem_alloc_array<int>(n);
+    matrix->ComplexDirect = mem_alloc_array<bool>(n);
+    matrix->RealDirect = mem_alloc_array<bool>(n);
+    matrix->WorkVector = mem_alloc_array<double>(2 * static_cast<size_t>(n));
+    int leaves = 1;
+    while (leaves < n)
+        leaves *= 2;
+    matrix->TreeLeaves = leaves;
+    matrix->ProductTree = mem_alloc_array<int>(2 * static_cast<size_t>(leaves));
+    matrix->Scratch = mem_alloc_array<SparseElement*>(n);
+    matrix->ColStart = mem_alloc_array<int>(n);
+    matrix->ColDiagAt = mem_alloc_array<int>(n);
+    matrix->RowUpperStart = mem_alloc_array<int>(n);
+    matrix->RowSlot = mem_alloc_array<int>(n);
+    matrix->WorkVectorsReady = true;
+}
+
+// Calls `visit` on every element, through the traversal arrays when they
+// are current (contiguous), else through the column lists.
+template <typename Visit>
+static void sparse_for_each_element(SparseMatrix* matrix, Visit visit)
+{
+    if (matrix->TraversalReady) {
+        int count = matrix->ColStart[matrix->Size + 1];
+        SparseElement** elems = matrix->ColElems;
+        for (int i = 0; i < count; i++)
+            visit(elems[i]);
+        return;
+    }
+    for (int col = 1; col <= matrix->Size; col++)
+        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext)
+            visit(e);
+}
+
+void sparse_clear(SparseMatrix* matrix)
+{
+    SPARSE_CHECK_MATRIX("spbuild", matrix);
+    if (matrix->Complex || matrix->PrevComplex) {
+        sparse_for_each_element(matrix, [](SparseElement* e) {
+            e->Re = 0.0;
+            e->Im = 0.0;
+        });
+    } else {
+        sparse_for_each_element(matrix, [](SparseElement* e) { e->Re = 0.0; });
+    }
+    matrix->TrashElement.Re = 0.0;
+    matrix->TrashElement.Im = 0.0;
+    matrix->ErrorState = ERR_OK;
+    matrix->Factored = false;
+    matrix->SingularAtRow = 0;
+    matrix->SingularAtCol = 0;
+    matrix->PrevComplex = matrix->Complex;
+}
+
+void sparse_scale_all(SparseMatrix* matrix, double factor)
+{
+    SPARSE_CHECK_MATRIX("spbuild", matrix);
+    sparse_for_each_element(matrix, [factor](SparseElement* e) {
+        e->Re *= factor;
+        e->Im *= factor;
+    });
+}

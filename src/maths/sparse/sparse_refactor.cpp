@@ -1,0 +1,314 @@
+// Refactorisation in the kept order, column by column, the partition of
+// the columns into direct and indirect addressing, and the traversal
+// arrays the factor and solve loops run over.
+//
+// Column c is brought up to date from the columns before it: every entry
+// above its diagonal (row k, in row order) becomes a factor of U once
+// multiplied by the reciprocal pivot of k, and subtracts its multiple of
+// the part of column k below the diagonal from column c. Direct columns
+// gather their values in the dense work vector; indirect ones reach their
+// entries through a per-row slot table. The values are worked on in one
+// contiguous array in column order and copied back into the elements.
+#include "maths/sparse/sparse_internal.h"
+
+#include "circuit/util/memory.h"
+
+void sparse_traversal_reserve(SparseMatrix* matrix, long total)
+{
+    if (total <= matrix->TraversalCapacity && matrix->ColElems)
+        return;
+    long capacity = total > 0 ? total : 1;
+    mem_release(matrix->ColElems);
+    mem_release(matrix->ColElemRows);
+    mem_release(matrix->RowUpperIndex);
+    mem_release(matrix->RowUpperCols);
+    mem_release(matrix->LUValues);
+    mem_release(matrix->RowUpperValues);
+    matrix->ColElems = mem_alloc_array<SparseElement*>(capacity);
+    matrix->ColElemRows = mem_alloc_array<int>(capacity);
+    matrix->RowUpperIndex = mem_alloc_array<int>(capacity);
+    matrix->RowUpperCols = mem_alloc_array<int>(capacity);
+    matrix->LUValues = mem_alloc_array<double>(2 * capacity);
+    matrix->RowUpperValues = mem_alloc_array<double>(2 * capacity);
+    matrix->TraversalCapacity = capacity;
+}
+
+void sparse_traversal_rows(SparseMatrix* matrix)
+{
+    const int n = matrix->Size;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* rows = matrix->ColElemRows;
+    int* upperStart = matrix->RowUpperStart;
+    int* fill = matrix->RowSlot;
+    for (int r = 1; r <= n + 1; r++)
+        upperStart[r] = 0;
+    for (int c = 1; c <= n; c++)
+        for (int at = start[c]; at < diagAt[c]; at++)
+            upperStart[rows[at] + 1]++;
+    upperStart[1] = 0;
+    for (int r = 1; r <= n; r++) {
+        upperStart[r + 1] += upperStart[r];
+        fill[r] = upperStart[r];
+    }
+    for (int c = 1; c <= n; c++) {
+        for (int at = start[c]; at < diagAt[c]; at++) {
+            int slot = fill[rows[at]]++;
+            matrix->RowUpperIndex[slot] = at;
+            matrix->RowUpperCols[slot] = c;
+        }
+    }
+}
+
+void sparse_build_traversal(SparseMatrix* matrix)
+{
+    const int size = matrix->Size;
+    long count = 0;
+    for (int col = 1; col <= size; col++)
+        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext)
+            count++;
+    sparse_traversal_reserve(matrix, count);
+    int at = 0;
+    bool diagonalsComplete = true;
+    for (int col = 1; col <= size; col++) {
+        matrix->ColStart[col] = at;
+        matrix->ColDiagAt[col] = -1;
+        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext) {
+            if (e->Row == col)
+                matrix->ColDiagAt[col] = at;
+            matrix->ColElems[at] = e;
+            matrix->ColElemRows[at] = e->Row;
+            at++;
+        }
+        diagonalsComplete = diagonalsComplete && matrix->ColDiagAt[col] >= 0;
+    }
+    matrix->ColStart[size + 1] = at;
+    if (diagonalsComplete)
+        sparse_traversal_rows(matrix);
+    matrix->TraversalReady = diagonalsComplete;
+}
+
+// U again in row order, for the back substitution.
+static void sparse_copy_upper(SparseMatrix* matrix)
+{
+    const int count = matrix->RowUpperStart[matrix->Size + 1];
+    const int* index = matrix->RowUpperIndex;
+    const double* lu = matrix->LUValues;
+    double* upper = matrix->RowUpperValues;
+    if (matrix->LUComplex) {
+        for (int j = 0; j < count; j++) {
+            upper[2 * j] = lu[2 * index[j]];
+            upper[2 * j + 1] = lu[2 * index[j] + 1];
+        }
+    } else {
+        for (int j = 0; j < count; j++)
+            upper[j] = lu[index[j]];
+    }
+}
+
+void sparse_traversal_gather(SparseMatrix* matrix)
+{
+    const int count = matrix->ColStart[matrix->Size + 1];
+    SparseElement** elems = matrix->ColElems;
+    double* lu = matrix->LUValues;
+    matrix->LUComplex = matrix->Complex;
+    if (matrix->LUComplex) {
+        for (int i = 0; i < count; i++) {
+            lu[2 * i] = elems[i]->Re;
+            lu[2 * i + 1] = elems[i]->Im;
+        }
+    } else {
+        for (int i = 0; i < count; i++)
+            lu[i] = elems[i]->Re;
+    }
+    sparse_copy_upper(matrix);
+}
+
+// The factors back into the elements.
+static void sparse_traversal_scatter(SparseMatrix* matrix)
+{
+    const int count = matrix->ColStart[matrix->Size + 1];
+    SparseElement** elems = matrix->ColElems;
+    const double* lu = matrix->LUValues;
+    if (matrix->LUComplex) {
+        for (int i = 0; i < count; i++) {
+            elems[i]->Re = lu[2 * i];
+            elems[i]->Im = lu[2 * i + 1];
+        }
+    } else {
+        for (int i = 0; i < count; i++)
+            elems[i]->Re = lu[i];
+    }
+    sparse_copy_upper(matrix);
+}
+
+void sparse_partition(SparseMatrix* matrix)
+{
+    SPARSE_CHECK_MATRIX("spfactor", matrix);
+    if (matrix->PartitionDone)
+        return;
+    SPARSE_CHECK("spfactor", matrix->TraversalReady, "Matrix->TraversalReady");
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* rows = matrix->ColElemRows;
+    for (int col = 1; col <= matrix->Size; col++) {
+        long elements = start[col + 1] - start[col];
+        long multipliers = diagAt[col] - start[col];
+        long operations = 0;
+        for (int i = start[col]; i < diagAt[col]; i++) {
+            int k = rows[i];
+            operations += start[k + 1] - diagAt[k] - 1;
+        }
+        matrix->RealDirect[col] = multipliers + operations > 3 * elements - 2 * multipliers;
+        matrix->ComplexDirect[col] = multipliers + operations > 7 * elements - 4 * multipliers;
+    }
+    matrix->PartitionDone = true;
+}
+
+static void sparse_check_refactor(const SparseMatrix* matrix)
+{
+    SPARSE_CHECK_MATRIX("spfactor", matrix);
+    SPARSE_CHECK("spfactor", matrix->ErrorState >= 0 && matrix->ErrorState <= 100, "IS_VALID( Matrix )");
+    SPARSE_CHECK("spfactor", !matrix->Factored, "NOT Matrix->Factored");
+}
+
+static ErrorCode sparse_refactor_singular(SparseMatrix* matrix, int step)
+{
+    sparse_traversal_scatter(matrix);
+    matrix->SingularAtRow = matrix->RowIntToExt[step];
+    matrix->SingularAtCol = matrix->ColIntToExt[step];
+    matrix->ErrorState = ERR_SINGULAR;
+    return ERR_SINGULAR;
+}
+
+static ErrorCode sparse_refactor_real(SparseMatrix* matrix)
+{
+    sparse_traversal_gather(matrix);
+    const int size = matrix->Size;
+    double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    double* work = matrix->WorkVector;
+    int* slot = matrix->RowSlot;
+
+    for (int col = 1; col <= size; col++) {
+        const int first = start[col];
+        const int diag = diagAt[col];
+        const int end = start[col + 1];
+        if (matrix->RealDirect[col]) {
+            for (int i = first; i < end; i++)
+                work[rows[i]] = lu[i];
+            for (int i = first; i < diag; i++) {
+                int k = rows[i];
+                double u = work[k] * lu[diagAt[k]];
+                lu[i] = u;
+                for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++)
+                    work[rows[j]] -= u * lu[j];
+            }
+            for (int i = diag; i < end; i++)
+                lu[i] = work[rows[i]];
+        } else {
+            for (int i = first; i < end; i++)
+                slot[rows[i]] = i;
+            for (int i = first; i < diag; i++) {
+                int k = rows[i];
+                double u = lu[i] * lu[diagAt[k]];
+                lu[i] = u;
+                for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++)
+                    lu[slot[rows[j]]] -= u * lu[j];
+            }
+        }
+        if (lu[diag] == 0.0)
+            return sparse_refactor_singular(matrix, col);
+        lu[diag] = 1.0 / lu[diag];
+    }
+    sparse_traversal_scatter(matrix);
+    matrix->Factored = true;
+    return matrix->ErrorState = ERR_OK;
+}
+
+ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
+{
+    sparse_check_refactor(matrix);
+    SPARSE_CHECK("spfactor", matrix->Complex, "IS_COMPLEX( Matrix )");
+    if (matrix->OrderingNeeded)
+        return sparse_pivot_factor(matrix, 0.0, 0.0);
+    sparse_partition(matrix);
+    sparse_traversal_gather(matrix);
+    const int size = matrix->Size;
+    double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    double* work = matrix->WorkVector;
+    int* slot = matrix->RowSlot;
+
+    for (int col = 1; col <= size; col++) {
+        const int first = start[col];
+        const int diag = diagAt[col];
+        const int end = start[col + 1];
+        if (matrix->ComplexDirect[col]) {
+            for (int i = first; i < end; i++) {
+                work[2 * rows[i]] = lu[2 * i];
+                work[2 * rows[i] + 1] = lu[2 * i + 1];
+            }
+            for (int i = first; i < diag; i++) {
+                int k = rows[i];
+                const double* d = lu + 2 * diagAt[k];
+                double wr = work[2 * k];
+                double wi = work[2 * k + 1];
+                double ur = wr * d[0] - wi * d[1];
+                double ui = wr * d[1] + wi * d[0];
+                lu[2 * i] = ur;
+                lu[2 * i + 1] = ui;
+                for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++) {
+                    const double* l = lu + 2 * j;
+                    double* w = work + 2 * rows[j];
+                    w[0] -= ur * l[0] - ui * l[1];
+                    w[1] -= ur * l[1] + ui * l[0];
+                }
+            }
+            for (int i = diag; i < end; i++) {
+                lu[2 * i] = work[2 * rows[i]];
+                lu[2 * i + 1] = work[2 * rows[i] + 1];
+            }
+        } else {
+            for (int i = first; i < end; i++)
+                slot[rows[i]] = i;
+            for (int i = first; i < diag; i++) {
+                int k = rows[i];
+                const double* d = lu + 2 * diagAt[k];
+                double* e = lu + 2 * i;
+                double ur = e[0] * d[0] - e[1] * d[1];
+                double ui = e[0] * d[1] + e[1] * d[0];
+                e[0] = ur;
+                e[1] = ui;
+                for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++) {
+                    const double* l = lu + 2 * j;
+                    double* target = lu + 2 * slot[rows[j]];
+                    target[0] -= ur * l[0] - ui * l[1];
+                    target[1] -= ur * l[1] + ui * l[0];
+                }
+            }
+        }
+        double* pivot = lu + 2 * diag;
+        if (pivot[0] == 0.0 && pivot[1] == 0.0)
+            return sparse_refactor_singular(matrix, col);
+        sparse_complex_reciprocal(pivot[0], pivot[1], &pivot[0], &pivot[1]);
+    }
+    sparse_traversal_scatter(matrix);
+    matrix->Factored = true;
+    return matrix->ErrorState = ERR_OK;
+}
+
+ErrorCode sparse_refactor(SparseMatrix* matrix)
+{
+    sparse_check_refactor(matrix);
+    if (matrix->OrderingNeeded)
+        return sparse_pivot_factor(matrix, 0.0, 0.0);
+    if (matrix->Complex)
+        return sparse_refactor_complex(matrix);
+    sparse_partition(matrix);
+    return sparse_refactor_real(matrix);
+}

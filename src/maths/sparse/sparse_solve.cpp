@@ -1,0 +1,203 @@
+// Forward and back substitution with the factors, for A x = b and for the
+// plain transpose Aᵀ x = b, real and complex.
+//
+// The right-hand side is permuted into the work vector first and the
+// result permuted out last, so right-hand side and solution may be the
+// same array. Forward elimination skips rows whose value is still zero.
+#include "maths/sparse/sparse_internal.h"
+
+static void sparse_check_solve(SparseMatrix* matrix)
+{
+    SPARSE_CHECK_MATRIX("spsolve", matrix);
+    SPARSE_CHECK("spsolve", matrix->Factored && !matrix->OrderingNeeded && matrix->TraversalReady,
+                 "IS_FACTORED( Matrix )");
+    // Factored in one mode and solved in the other: take the values again.
+    if (matrix->LUComplex != matrix->Complex)
+        sparse_traversal_gather(matrix);
+}
+
+void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
+                  double* isolution)
+{
+    sparse_check_solve(matrix);
+    if (matrix->Complex) {
+        sparse_solve_complex(matrix, rhs, solution, irhs, isolution);
+        return;
+    }
+    const int n = matrix->Size;
+    double* work = matrix->WorkVector;
+    const double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const double* upper = matrix->RowUpperValues;
+    const int* upperCols = matrix->RowUpperCols;
+    const int* upperStart = matrix->RowUpperStart;
+
+    for (int k = 1; k <= n; k++)
+        work[k] = rhs[matrix->RowIntToExt[k]];
+    for (int k = 1; k <= n; k++) {
+        double t = work[k];
+        if (t != 0.0) {
+            int d = diagAt[k];
+            t *= lu[d];
+            work[k] = t;
+            for (int j = d + 1, stop = start[k + 1]; j < stop; j++)
+                work[rows[j]] -= t * lu[j];
+        }
+    }
+    for (int k = n; k >= 1; k--) {
+        double t = work[k];
+        for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
+            t -= upper[j] * work[upperCols[j]];
+        work[k] = t;
+    }
+    for (int k = 1; k <= n; k++)
+        solution[matrix->ColIntToExt[k]] = work[k];
+}
+
+void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
+                          double* isolution)
+{
+    sparse_check_solve(matrix);
+    const int n = matrix->Size;
+    double* work = matrix->WorkVector;
+    const double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const double* upper = matrix->RowUpperValues;
+    const int* upperCols = matrix->RowUpperCols;
+    const int* upperStart = matrix->RowUpperStart;
+
+    for (int k = 1; k <= n; k++) {
+        int e = matrix->RowIntToExt[k];
+        work[2 * k] = rhs[e];
+        work[2 * k + 1] = irhs[e];
+    }
+    for (int k = 1; k <= n; k++) {
+        double tr = work[2 * k];
+        double ti = work[2 * k + 1];
+        if (tr == 0.0 && ti == 0.0)
+            continue;
+        int d = diagAt[k];
+        const double* p = lu + 2 * d;
+        double re = tr * p[0] - ti * p[1];
+        double im = tr * p[1] + ti * p[0];
+        work[2 * k] = re;
+        work[2 * k + 1] = im;
+        for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
+            const double* l = lu + 2 * j;
+            double* w = work + 2 * rows[j];
+            w[0] -= re * l[0] - im * l[1];
+            w[1] -= re * l[1] + im * l[0];
+        }
+    }
+    for (int k = n; k >= 1; k--) {
+        double tr = work[2 * k];
+        double ti = work[2 * k + 1];
+        for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
+            const double* u = upper + 2 * j;
+            const double* w = work + 2 * upperCols[j];
+            tr -= u[0] * w[0] - u[1] * w[1];
+            ti -= u[0] * w[1] + u[1] * w[0];
+        }
+        work[2 * k] = tr;
+        work[2 * k + 1] = ti;
+    }
+    for (int k = 1; k <= n; k++) {
+        int e = matrix->ColIntToExt[k];
+        solution[e] = work[2 * k];
+        isolution[e] = work[2 * k + 1];
+    }
+}
+
+void sparse_solve_transposed(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
+                             double* isolution)
+{
+    sparse_check_solve(matrix);
+    if (matrix->Complex) {
+        sparse_solve_transposed_complex(matrix, rhs, solution, irhs, isolution);
+        return;
+    }
+    const int n = matrix->Size;
+    double* work = matrix->WorkVector;
+    const double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const double* upper = matrix->RowUpperValues;
+    const int* upperCols = matrix->RowUpperCols;
+    const int* upperStart = matrix->RowUpperStart;
+
+    for (int k = 1; k <= n; k++)
+        work[k] = rhs[matrix->ColIntToExt[k]];
+    for (int k = 1; k <= n; k++) {
+        double t = work[k];
+        if (t == 0.0)
+            continue;
+        for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
+            work[upperCols[j]] -= t * upper[j];
+    }
+    for (int k = n; k >= 1; k--) {
+        double t = work[k];
+        int d = diagAt[k];
+        for (int j = d + 1, stop = start[k + 1]; j < stop; j++)
+            t -= work[rows[j]] * lu[j];
+        work[k] = t * lu[d];
+    }
+    for (int k = 1; k <= n; k++)
+        solution[matrix->RowIntToExt[k]] = work[k];
+}
+
+void sparse_solve_transposed_complex(SparseMatrix* matrix, const double* rhs, double* solution,
+                                     const double* irhs, double* isolution)
+{
+    sparse_check_solve(matrix);
+    const int n = matrix->Size;
+    double* work = matrix->WorkVector;
+    const double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const double* upper = matrix->RowUpperValues;
+    const int* upperCols = matrix->RowUpperCols;
+    const int* upperStart = matrix->RowUpperStart;
+
+    for (int k = 1; k <= n; k++) {
+        int e = matrix->ColIntToExt[k];
+        work[2 * k] = rhs[e];
+        work[2 * k + 1] = irhs[e];
+    }
+    for (int k = 1; k <= n; k++) {
+        double tr = work[2 * k];
+        double ti = work[2 * k + 1];
+        if (tr == 0.0 && ti == 0.0)
+            continue;
+        for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
+            const double* u = upper + 2 * j;
+            double* w = work + 2 * upperCols[j];
+            w[0] -= tr * u[0] - ti * u[1];
+            w[1] -= tr * u[1] + ti * u[0];
+        }
+    }
+    for (int k = n; k >= 1; k--) {
+        double tr = work[2 * k];
+        double ti = work[2 * k + 1];
+        int d = diagAt[k];
+        for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
+            const double* l = lu + 2 * j;
+            const double* w = work + 2 * rows[j];
+            tr -= w[0] * l[0] - w[1] * l[1];
+            ti -= w[0] * l[1] + w[1] * l[0];
+        }
+        const double* p = lu + 2 * d;
+        work[2 * k] = tr * p[0] - ti * p[1];
+        work[2 * k + 1] = tr * p[1] + ti * p[0];
+    }
+    for (int k = 1; k <= n; k++) {
+        int e = matrix->RowIntToExt[k];
+        solution[e] = work[2 * k];
+        isolution[e] = work[2 * k + 1];
+    }
+}

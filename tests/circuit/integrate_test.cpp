@@ -1,0 +1,342 @@
+// Integration coefficients, the companion model of a charge, truncation
+// estimates and the gathering of the devices' step proposals.
+#include "circuit/integrate.h"
+
+#include "circuit/models.h"
+#include "circuit/task.h"
+#include "circuit/util/memory.h"
+#include "support/recording_frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+class IntegrateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(CKTinit(&circuit), ERR_OK);
+        circuit->numStates = 2;
+        for (double*& vector : circuit->stateVectors)
+            vector = mem_alloc_array<double>(2);
+    }
+    void TearDown() override
+    {
+        CKTfree(circuit);
+        set_pending_error(nullptr, nullptr);
+    }
+    void steps(std::initializer_list<double> past)
+    {
+        int i = 0;
+        for (double h : past)
+            circuit->pastSteps[i++] = h;
+        circuit->stepSize = circuit->pastSteps[0];
+    }
+    // The charge (slot 0) and its current (slot 1) in state vector k.
+    void state(int k, double charge, double current = 0.0)
+    {
+        circuit->stateVectors[k][0] = charge;
+        circuit->stateVectors[k][1] = current;
+    }
+    CircuitRecord* circuit = nullptr;
+};
+
+struct CoefficientCase {
+    const char* what;
+    int method;
+    int order;
+    ErrorCode result;
+    double c0;  // times h
+    double c1;
+    double c2;
+};
+
+class CoefficientTest : public IntegrateTest, public ::testing::WithParamInterface<CoefficientCase> {};
+
+// Equal steps h = 1 us; c0 and c2 are given times h, c1 times h except for
+// trapezoidal order 2, whose c1 is the bare 1 of the current recursion.
+TEST_P(CoefficientTest, CoefficientsForEqualSteps)
+{
+    const CoefficientCase& c = GetParam();
+    const double h = 1e-6;
+    steps({ h, h, h, h, h, h, h });
+    circuit->integMethod = c.method;
+    circuit->integOrder = c.order;
+    EXPECT_EQ(CKTintegrationCoeffs(circuit), c.result);
+    if (c.result != ERR_OK)
+        return;
+    bool bareC1 = c.method == METHOD_TRAPEZOIDAL && c.order == 2;
+    EXPECT_NEAR(circuit->integCoeffs[0] * h, c.c0, 1e-9);
+    EXPECT_NEAR(circuit->integCoeffs[1] * (bareC1 ? 1.0 : h), c.c1, 1e-9);
+    if (c.method == METHOD_GEAR) {
+        EXPECT_NEAR(circuit->integCoeffs[2] * h, c.c2, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, CoefficientTest,
+    ::testing::Values(
+        CoefficientCase { "trap1", METHOD_TRAPEZOIDAL, 1, ERR_OK, 1.0, -1.0, 0.0 },
+        CoefficientCase { "trap2", METHOD_TRAPEZOIDAL, 2, ERR_OK, 2.0, 1.0, 0.0 },
+        CoefficientCase { "trap3", METHOD_TRAPEZOIDAL, 3, ERR_BAD_ORDER, 0, 0, 0 },
+        // Gear order 1 is backward Euler, the same as trapezoidal order 1.
+        CoefficientCase { "gear1", METHOD_GEAR, 1, ERR_OK, 1.0, -1.0, 0.0 },
+        // Second-order backward difference: (3 q0 - 4 q1 + q2) / 2h.
+        CoefficientCase { "gear2", METHOD_GEAR, 2, ERR_OK, 1.5, -2.0, 0.5 },
+        CoefficientCase { "gear0", METHOD_GEAR, 0, ERR_BAD_ORDER, 0, 0, 0 },
+        CoefficientCase { "gear7", METHOD_GEAR, 7, ERR_BAD_ORDER, 0, 0, 0 },
+        CoefficientCase { "method3", 3, 1, ERR_BAD_METHOD, 0, 0, 0 }),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A Gear formula of order k differentiates every polynomial of degree up
+// to k exactly, whatever the past steps: sum of c[i] * p(-t(i)) = p'(0).
+TEST_F(IntegrateTest, GearDifferentiatesPolynomialsExactlyOnUnevenSteps)
+{
+    const double past[] = { 1e-6, 2.5e-6, 0.7e-6, 1.3e-6, 3e-6, 0.9e-6, 1.1e-6 };
+    for (int i = 0; i < 7; i++)
+        circuit->pastSteps[i] = past[i];
+    circuit->stepSize = past[0];
+    circuit->integMethod = METHOD_GEAR;
+    for (int order = 1; order <= 6; order++) {
+        circuit->integOrder = order;
+        ASSERT_EQ(CKTintegrationCoeffs(circuit), ERR_OK);
+        for (int degree = 0; degree <= order; degree++) {
+            double sum = 0.0;
+            double back = 0.0;
+            for (int i = 0; i <= order; i++) {
+                // p(t) = (t / 1us)^degree at t = -back.
+                sum += circuit->integCoeffs[i] * std::pow(-back / 1e-6, degree);
+                back += past[i];
+            }
+            double derivative = degree == 1 ? 1.0 / 1e-6 : 0.0;
+            EXPECT_NEAR(sum * 1e-6, derivative * 1e-6, 1e-6) << "order " << order << " degree " << degree;
+        }
+        for (int i = order + 1; i < 7; i++)
+            EXPECT_EQ(circuit->integCoeffs[i], 0.0);
+    }
+}
+
+// A 1 uF capacitor at 1 V, h = 1 us (C/h = 1 S), charge 0.5 uC before.
+TEST_F(IntegrateTest, TrapezoidalOrderOneIsTheBackwardDifference)
+{
+    steps({ 1e-6 });
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    circuit->integOrder = 1;
+    ASSERT_EQ(CKTintegrationCoeffs(circuit), ERR_OK);
+    state(0, 1e-6);
+    state(1, 0.5e-6);
+    double geq = 0.0;
+    double ceq = 0.0;
+    ASSERT_EQ(CKTintegrateCharge(circuit, 0, &geq, &ceq, 1e-6), ERR_OK);
+    // i = (1 - 0.5) uC / 1 us = 0.5 A = geq * 1 V + ceq.
+    EXPECT_NEAR(circuit->stateVectors[0][1], 0.5, 1e-12);
+    EXPECT_NEAR(geq, 1.0, 1e-12);
+    EXPECT_NEAR(ceq, -0.5, 1e-12);
+}
+
+TEST_F(IntegrateTest, TrapezoidalOrderTwoAveragesTheCurrents)
+{
+    steps({ 1e-6 });
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    circuit->integOrder = 2;
+    ASSERT_EQ(CKTintegrationCoeffs(circuit), ERR_OK);
+    state(0, 1e-6);
+    state(1, 0.5e-6, 0.2);
+    double geq = 0.0;
+    double ceq = 0.0;
+    ASSERT_EQ(CKTintegrateCharge(circuit, 0, &geq, &ceq, 1e-6), ERR_OK);
+    // (i + i_prev) / 2 = dq / h: i = 2 * 0.5 - 0.2 = 0.8 A.
+    EXPECT_NEAR(circuit->stateVectors[0][1], 0.8, 1e-12);
+    EXPECT_NEAR(geq, 2.0, 1e-12);
+    EXPECT_NEAR(ceq, 0.8 - 2.0, 1e-12);
+}
+
+TEST_F(IntegrateTest, GearOrderTwoUsesThreeCharges)
+{
+    steps({ 1e-6, 1e-6, 1e-6 });
+    circuit->integMethod = METHOD_GEAR;
+    circuit->integOrder = 2;
+    ASSERT_EQ(CKTintegrationCoeffs(circuit), ERR_OK);
+    state(0, 1e-6);
+    state(1, 0.5e-6);
+    state(2, 0.25e-6);
+    double geq = 0.0;
+    double ceq = 0.0;
+    ASSERT_EQ(CKTintegrateCharge(circuit, 0, &geq, &ceq, 1e-6), ERR_OK);
+    // (3 - 2 + 0.25) uC / 2 us = 0.625 A.
+    EXPECT_NEAR(circuit->stateVectors[0][1], 0.625, 1e-9);
+    EXPECT_NEAR(geq, 1.5, 1e-9);
+}
+
+TEST_F(IntegrateTest, BadOrderOrMethodLeavesItsMessage)
+{
+    double geq = 0.0;
+    double ceq = 0.0;
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    circuit->integOrder = 3;
+    EXPECT_EQ(CKTintegrateCharge(circuit, 0, &geq, &ceq, 1e-6), ERR_BAD_ORDER);
+    ASSERT_NE(pendingErrorMessage, nullptr);
+    EXPECT_STREQ(pendingErrorMessage, "Illegal integration order");
+
+    circuit->integMethod = METHOD_GEAR;
+    circuit->integOrder = 7;
+    circuit->stateVectors[0][1] = 5.0;
+    EXPECT_EQ(CKTintegrateCharge(circuit, 0, &geq, &ceq, 1e-6), ERR_BAD_ORDER);
+    EXPECT_EQ(circuit->stateVectors[0][1], 0.0);
+
+    circuit->integMethod = 9;
+    circuit->integOrder = 1;
+    EXPECT_EQ(CKTintegrateCharge(circuit, 0, &geq, &ceq, 1e-6), ERR_BAD_METHOD);
+    EXPECT_STREQ(pendingErrorMessage, "Unknown integration method");
+}
+
+TEST_F(IntegrateTest, UnchangingChargeProposesALargeStep)
+{
+    steps({ 1e-6, 1e-6 });
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    circuit->integOrder = 1;
+    circuit->trtol = 7;
+    state(0, 1e-6);
+    state(1, 1e-6);
+    state(2, 1e-6);
+    double proposal = std::numeric_limits<double>::infinity();
+    CKTchargeTruncation(0, circuit, &proposal);
+    // Tolerance = 1 uC * reltol / h = 1e-3; the difference is 0, so the
+    // denominator is abstol: 7 * 1e-3 / 1e-12.
+    EXPECT_NEAR(proposal, 7e9, 1.0);
+
+    // A smaller proposal already made is kept.
+    proposal = 1e-6;
+    CKTchargeTruncation(0, circuit, &proposal);
+    EXPECT_EQ(proposal, 1e-6);
+}
+
+// q(t) = t^2 (C, t in s) at t = 3, 2 and 1 us: the second divided
+// difference is 1 whatever the time, so with trapezoidal order 1 (error
+// factor 0.5) the step is trtol * tol / 0.5, tol = 9e-12 * reltol / h.
+TEST_F(IntegrateTest, QuadraticChargeAtOrderOne)
+{
+    steps({ 1e-6, 1e-6 });
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    circuit->integOrder = 1;
+    circuit->trtol = 7;
+    state(0, 9e-12);
+    state(1, 4e-12);
+    state(2, 1e-12);
+    double proposal = std::numeric_limits<double>::infinity();
+    CKTchargeTruncation(0, circuit, &proposal);
+    double tolerance = 9e-12 * 1e-3 / 1e-6;
+    EXPECT_NEAR(proposal, 7 * tolerance / 0.5, 1e-15);
+}
+
+// q(t) = t^3 at t = 4, 3, 1.5 and 0 us (uneven steps): the third divided
+// difference is 1, so Gear order 2 (factor 0.2222222222) gives
+// sqrt(trtol * tol / 0.2222222222), here with the current tolerance larger.
+TEST_F(IntegrateTest, CubicChargeAtOrderTwoOnUnevenSteps)
+{
+    steps({ 1e-6, 1.5e-6, 1.5e-6 });
+    circuit->integMethod = METHOD_GEAR;
+    circuit->integOrder = 2;
+    circuit->trtol = 7;
+    const double us = 1e-6;
+    state(0, std::pow(4 * us, 3), 1e-3);
+    state(1, std::pow(3 * us, 3));
+    state(2, std::pow(1.5 * us, 3));
+    state(3, 0.0);
+    double proposal = std::numeric_limits<double>::infinity();
+    CKTchargeTruncation(0, circuit, &proposal);
+    double tolerance = 1e-3 * 1e-3 + 1e-12;
+    EXPECT_NEAR(proposal, std::sqrt(7 * tolerance / 0.2222222222), 1e-9);
+}
+
+// A kind whose trunc proposes a fixed step, or fails.
+double proposedByDevice = 0.0;
+ErrorCode truncResult = ERR_OK;
+
+ErrorCode fixedTrunc(ModelHeader*, CircuitRecord*, double* step)
+{
+    if (truncResult)
+        return truncResult;
+    *step = std::min(*step, proposedByDevice);
+    return ERR_OK;
+}
+
+ErrorCode freeModels(ModelHeader** head)
+{
+    mem_release(*head);
+    *head = nullptr;
+    return ERR_OK;
+}
+
+const int modelSize = sizeof(ModelHeader);
+
+class TruncateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        recording_frontend_install();
+        kind.deviceName = "Stepper";
+        kind.trunc = fixedTrunc;
+        kind.freeAll = freeModels;
+        kind.modelSize = &modelSize;
+        plain.deviceName = "Plain";
+        plain.freeAll = freeModels;
+        plain.modelSize = &modelSize;
+        DeviceDescriptor* kinds[4] = { nullptr, &plain, &kind, nullptr };
+        DEVlistInstall(kinds, 4);
+        ASSERT_EQ(CKTinit(&circuit), ERR_OK);
+        truncResult = ERR_OK;
+    }
+    void TearDown() override
+    {
+        CKTfree(circuit);
+        DEVlistRelease();
+        recording_frontend_remove();
+    }
+    void addModel(int type)
+    {
+        ModelHeader* model = nullptr;
+        char name[] = "m";
+        ASSERT_EQ(CKTaddModel(circuit, type, &model, name), ERR_OK);
+    }
+    DeviceDescriptor kind {};
+    DeviceDescriptor plain {};
+    CircuitRecord* circuit = nullptr;
+};
+
+TEST_F(TruncateTest, WithoutTruncationTheStepDoubles)
+{
+    addModel(1);  // a kind without trunc
+    double step = 1e-6;
+    EXPECT_EQ(CKTdevicesTruncate(circuit, &step), ERR_OK);
+    EXPECT_EQ(step, 2e-6);
+}
+
+TEST_F(TruncateTest, TheLowestProposalWinsUpToTwiceTheStep)
+{
+    addModel(2);
+    double step = 1e-6;
+    proposedByDevice = 1.5e-6;
+    EXPECT_EQ(CKTdevicesTruncate(circuit, &step), ERR_OK);
+    EXPECT_EQ(step, 1.5e-6);
+
+    step = 1e-6;
+    proposedByDevice = 5e-6;
+    EXPECT_EQ(CKTdevicesTruncate(circuit, &step), ERR_OK);
+    EXPECT_EQ(step, 2e-6);
+}
+
+TEST_F(TruncateTest, AFailingDeviceLeavesTheStep)
+{
+    addModel(2);
+    double step = 1e-6;
+    truncResult = ERR_BAD_ORDER;
+    EXPECT_EQ(CKTdevicesTruncate(circuit, &step), ERR_BAD_ORDER);
+    EXPECT_EQ(step, 1e-6);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// Models and instances: creation, lookup, removal, parameters by keyword
+// and branch lookups.
+#include "circuit/models.h"
+
+#include "support/recording_frontend.h"
+#include "support/test_analysis.h"
+#include "support/test_device.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_simulator_install(17);
+        // A second kind at type 5 sharing the test device's operations.
+        DeviceList[5] = &otherKind;
+        otherKind = testDeviceDescriptor;
+        otherKind.deviceName = "OtherDevice";
+        ASSERT_EQ(CKTinit(&circuit), ERR_OK);
+    }
+    void TearDown() override
+    {
+        CKTfree(circuit);
+        test_simulator_remove();
+    }
+    ModelHeader* addModel(int type, const char* name)
+    {
+        ModelHeader* model = nullptr;
+        EXPECT_EQ(CKTaddModel(circuit, type, &model, test_uid(name, UID_MODEL)), ERR_OK);
+        return model;
+    }
+    InstanceHeader* addInstance(ModelHeader* model, const char* name)
+    {
+        InstanceHeader* instance = nullptr;
+        EXPECT_EQ(CKTaddInstance(circuit, model, &instance, test_uid(name, UID_INSTANCE)), ERR_OK);
+        return instance;
+    }
+    DeviceDescriptor otherKind {};
+    CircuitRecord* circuit = nullptr;
+};
+
+TEST_F(ModelsTest, InstanceParamByNameSetsKnownKeywordsOnly)
+{
+    InstanceHeader* instance = addInstance(addModel(17, "m"), "x1");
+    auto* here = reinterpret_cast<TestDeviceInstance*>(instance);
+    ParamValue value {};
+    value.rValue = 330;
+    EXPECT_EQ(CKTinstanceParamByName("r", &value, 17, &instance), ERR_OK);
+    EXPECT_DOUBLE_EQ(here->resistance, 330);
+    EXPECT_EQ(here->resistanceGiven, 1);
+
+    value.rValue = 1;
+    EXPECT_EQ(CKTinstanceParamByName("R", &value, 17, &instance), ERR_NO_PARAM) << "keywords match exactly";
+    EXPECT_EQ(CKTinstanceParamByName("resistance", &value, 17, &instance), ERR_NO_PARAM);
+    EXPECT_DOUBLE_EQ(here->resistance, 330) << "an unknown keyword changes nothing";
+    EXPECT_EQ(CKTinstanceParamByName("r", &value, 3, &instance), ERR_NO_PARAM) << "an empty kind cannot set";
+}
+
+TEST_F(ModelsTest, ModelParamByName)
+{
+    ModelHeader* model = addModel(17, "m");
+    ParamValue value {};
+    value.rValue = 3;
+    EXPECT_EQ(CKTmodelParamByName("gain", &value, 17, &model), ERR_OK);
+    EXPECT_DOUBLE_EQ(reinterpret_cast<TestDeviceModel*>(model)->gain, 3);
+    EXPECT_EQ(CKTmodelParamByName("gainx", &value, 17, &model), ERR_NO_PARAM);
+}
+
+TEST_F(ModelsTest, ModelLookupAcrossKindsFindsTheLowestType)
+{
+    ModelHeader* high = addModel(17, "shared");
+    ModelHeader* low = addModel(5, "shared");
+    ASSERT_NE(high, low) << "different kinds may share a name";
+    int type = -1;
+    ModelHeader* found = nullptr;
+    EXPECT_EQ(CKTlookupModel(circuit, &type, &found, test_uid("shared", UID_MODEL)), ERR_OK);
+    EXPECT_EQ(found, low);
+    EXPECT_EQ(type, 5);
+
+    type = -1;
+    found = nullptr;
+    EXPECT_EQ(CKTlookupModel(circuit, &type, &found, test_uid("none", UID_MODEL)), ERR_NO_MODEL);
+    EXPECT_EQ(type, -1);
+    type = 17;
+    EXPECT_EQ(CKTlookupModel(circuit, &type, &found, test_uid("none", UID_MODEL)), ERR_NO_MODEL);
+    type = 99;
+    EXPECT_EQ(CKTlookupModel(circuit, &type, &found, test_uid("shared", UID_MODEL)), ERR_NO_PARAM);
+    // A given model answers with its own type.
+    type = 0;
+    found = high;
+    EXPECT_EQ(CKTlookupModel(circuit, &type, &found, nullptr), ERR_OK);
+    EXPECT_EQ(type, 17);
+}
+
+TEST_F(ModelsTest, ModelOfAnEmptyKindIsRefused)
+{
+    ModelHeader* model = nullptr;
+    EXPECT_EQ(CKTaddModel(circuit, 3, &model, test_uid("m", UID_MODEL)), ERR_UNSUPPORTED);
+    EXPECT_EQ(model, nullptr);
+}
+
+TEST_F(ModelsTest, InstanceLookupResults)
+{
+    ModelHeader* a = addModel(17, "ma");
+    ModelHeader* b = addModel(17, "mb");
+    InstanceHeader* x1 = addInstance(a, "x1");
+    InstanceHeader* again = nullptr;
+    EXPECT_EQ(CKTaddInstance(circuit, a, &again, test_uid("x1", UID_INSTANCE)), ERR_EXISTS);
+    EXPECT_EQ(again, x1);
+    EXPECT_EQ(CKTaddInstance(circuit, nullptr, &again, test_uid("x9", UID_INSTANCE)), ERR_NO_MODEL);
+
+    struct Case {
+        const char* what;
+        int type;
+        ModelHeader* model;
+        const char* modelName;
+        const char* name;
+        ErrorCode result;
+        int typeAfter;
+    };
+    const Case cases[] = {
+        { "in a given model", 0, a, nullptr, "x1", ERR_OK, 17 },
+        { "missing in a given model", 0, b, nullptr, "x1", ERR_NO_DEVICE, 0 },
+        { "by kind", 17, nullptr, nullptr, "x1", ERR_OK, 17 },
+        { "by kind, end of list", 17, nullptr, nullptr, "x9", ERR_NO_MODEL, 17 },
+        { "by kind and model name", 17, nullptr, "ma", "x1", ERR_OK, 17 },
+        { "model of that name without it", 17, nullptr, "mb", "x1", ERR_NO_DEVICE, 17 },
+        { "over all kinds", -1, nullptr, nullptr, "x1", ERR_OK, 17 },
+        { "over all kinds, none", -1, nullptr, nullptr, "x9", ERR_NO_DEVICE, -1 },
+        { "bad type", 77, nullptr, nullptr, "x1", ERR_NO_PARAM, 77 },
+    };
+    for (const Case& c : cases) {
+        int type = c.type;
+        InstanceHeader* found = nullptr;
+        char* modelName = c.modelName ? test_uid(c.modelName, UID_MODEL) : nullptr;
+        EXPECT_EQ(CKTlookupInstance(circuit, &type, &found, test_uid(c.name, UID_INSTANCE), c.model, modelName),
+                  c.result)
+            << c.what;
+        EXPECT_EQ(type, c.typeAfter) << c.what;
+        EXPECT_EQ(found, c.result == ERR_OK ? x1 : nullptr) << c.what;
+    }
+}
+
+TEST_F(ModelsTest, RemoveModelReleasesNamesAndIgnoresStrangers)
+{
+    ModelHeader* kept = addModel(17, "kept");
+    ModelHeader* gone = addModel(17, "gone");
+    addInstance(gone, "g1");
+    addInstance(gone, "g2");
+    RecordingFrontEnd* recorder = recording_frontend();
+    size_t before = recorder->uids.size();
+
+    EXPECT_EQ(CKTremoveModel(circuit, gone), ERR_OK);
+    EXPECT_EQ(circuit->modelHeads[17], kept);
+    EXPECT_EQ(kept->nextModel, nullptr);
+    EXPECT_EQ(recorder->uids.size(), before - 3) << "two instance names and the model name";
+    EXPECT_EQ(circuit->statistics->perKind[17].instances, 0);
+
+    // A model that is not in its kind's list: nothing happens.
+    TestDeviceModel stranger {};
+    stranger.header.modelType = 17;
+    EXPECT_EQ(CKTremoveModel(circuit, &stranger.header), ERR_OK);
+    EXPECT_EQ(circuit->modelHeads[17], kept);
+}
+
+TEST_F(ModelsTest, BranchLookupAsksTheKindsInTypeOrder)
+{
+    ModelHeader* model = addModel(17, "m");
+    InstanceHeader* source = addInstance(model, "v1");
+    addInstance(model, "r1");
+    ParamValue on {};
+    on.iValue = 1;
+    ASSERT_EQ(CKTinstanceParamSet(circuit, source, 3, &on, nullptr), ERR_OK);
+
+    int equation = CKTlookupBranch(circuit, test_uid("v1", UID_INSTANCE));
+    EXPECT_EQ(equation, 1) << "the branch unknown is made on the first lookup";
+    EXPECT_STREQ(CKTnameOfNode(circuit, equation), "v1#branch");
+    EXPECT_EQ(CKTnodeOfNumber(circuit, equation)->kind, NODE_CURRENT);
+    EXPECT_EQ(CKTlookupBranch(circuit, test_uid("v1", UID_INSTANCE)), 1) << "and reused afterwards";
+    EXPECT_EQ(circuit->nextEquation, 2);
+    EXPECT_EQ(CKTlookupBranch(circuit, test_uid("r1", UID_INSTANCE)), 0);
+    EXPECT_EQ(CKTlookupBranch(circuit, test_uid("nobody", UID_INSTANCE)), 0);
+}
+
+} // namespace

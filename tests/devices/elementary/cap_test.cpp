@@ -1,0 +1,281 @@
+// The capacitor: capacitance from value, model or geometry, the DC and
+// transient loads, the small-signal loads, initial conditions and asks.
+#include "passive_fixture.h"
+
+#include "circuit/integrate.h"
+#include "circuit/util/errors.h"
+#include "circuit/util/memory.h"
+
+#include <cmath>
+
+namespace {
+
+using CapacitorTest = PassiveCircuit;
+
+CapacitorInstance* asCap(InstanceHeader* instance)
+{
+    return reinterpret_cast<CapacitorInstance*>(instance);
+}
+
+TEST_F(CapacitorTest, BottomCapacitanceFromTheInsulator)
+{
+    struct Case {
+        const char* what;
+        ParamList params;
+        double cj;
+    };
+    const Case cases[] = {
+        // 3.4531479969e-11 F/m / 1e-8 m.
+        { "thickness alone", { { CAP_MOD_THICK, 1e-8 } }, 3.4531479969e-3 },
+        // 3.9 * 8.854214871e-12 / 1e-8.
+        { "thickness and dielectric", { { CAP_MOD_THICK, 1e-8 }, { CAP_MOD_DI, 3.9 } }, 3.9 * 8.854214871e-12 / 1e-8 },
+        { "a given cj wins", { { CAP_MOD_THICK, 1e-8 }, { CAP_MOD_CJ, 1e-4 } }, 1e-4 },
+        { "no thickness", { { CAP_MOD_DI, 3.9 } }, 0 },
+        { "a zero thickness", { { CAP_MOD_THICK, 0 } }, 0 },
+    };
+    std::vector<ModelHeader*> models;
+    for (const Case& c : cases) {
+        std::string name = "m" + std::to_string(&c - cases);
+        ModelHeader* m = model(TYPE_CAPACITOR, name.c_str(), c.params);
+        instance(TYPE_CAPACITOR, ("c" + name).c_str(), "1", "0", {}, m);
+        models.push_back(m);
+    }
+    setUp();
+    for (size_t i = 0; i < models.size(); i++)
+        EXPECT_NEAR(askModel(models[i], CAP_MOD_CJ), cases[i].cj, 1e-15) << cases[i].what;
+}
+
+TEST_F(CapacitorTest, CapacitanceFromValueModelOrGeometry)
+{
+    // Geometry: (l - short) = 8u, (w - narrow) = 4u:
+    // 1e-3 * 8u * 4u + 2 * 1e-9 * (8u + 4u) = 3.2e-14 + 2.4e-14 = 5.6e-14 F.
+    ModelHeader* plate = model(TYPE_CAPACITOR, "plate",
+                               { { CAP_MOD_CJ, 1e-3 }, { CAP_MOD_CJSW, 1e-9 }, { CAP_MOD_NARROW, 1e-6 }, { CAP_MOD_SHORT, 2e-6 } });
+    InstanceHeader* drawn = instance(TYPE_CAPACITOR, "c1", "1", "0", { { CAP_LENGTH, 10e-6 }, { CAP_WIDTH, 5e-6 } }, plate);
+    // The model's capacitance wins over geometry; the instance value over both.
+    ModelHeader* fixed = model(TYPE_CAPACITOR, "fixed", { { CAP_MOD_CAP, 2e-12 }, { CAP_MOD_CJ, 1 } });
+    InstanceHeader* fromModel = instance(TYPE_CAPACITOR, "c2", "1", "0", { { CAP_LENGTH, 1e-6 } }, fixed);
+    InstanceHeader* given = instance(TYPE_CAPACITOR, "c3", "1", "0", { { CAP_CAP, 1e-9 } }, fixed);
+    // Nothing at all: 0, and no warning.
+    InstanceHeader* empty = instance(TYPE_CAPACITOR, "c4", "1", "0");
+    // scale multiplies; m multiplies what "capacitance" reports.
+    InstanceHeader* scaled = instance(TYPE_CAPACITOR, "c5", "1", "0", { { CAP_CAP, 1e-9 }, { CAP_SCALE, 2 }, { CAP_M, 3 } });
+    setUp();
+    EXPECT_NEAR(asCap(drawn)->effectiveCapacitance, 5.6e-14, 1e-26);
+    EXPECT_DOUBLE_EQ(asCap(fromModel)->effectiveCapacitance, 2e-12);
+    EXPECT_DOUBLE_EQ(asCap(given)->effectiveCapacitance, 1e-9);
+    EXPECT_DOUBLE_EQ(ask(empty, CAP_CAP), 0);
+    EXPECT_DOUBLE_EQ(asCap(scaled)->effectiveCapacitance, 2e-9);
+    EXPECT_DOUBLE_EQ(ask(scaled, CAP_CAP), 6e-9);
+    EXPECT_TRUE(messages().empty()) << messages();
+}
+
+TEST_F(CapacitorTest, SettingTheValueDefaultsTheMultiplier)
+{
+    InstanceHeader* c1 = instance(TYPE_CAPACITOR, "c1", "1", "0", { { CAP_CAP, 1e-9 } });
+    InstanceHeader* c2 = instance(TYPE_CAPACITOR, "c2", "1", "0", { { CAP_M, 4 }, { CAP_CAP, 1e-9 } });
+    EXPECT_DOUBLE_EQ(asCap(c1)->m, 1);
+    EXPECT_DOUBLE_EQ(asCap(c2)->m, 4);
+}
+
+TEST_F(CapacitorTest, TemperatureCoefficientsAndRepeatedPasses)
+{
+    // tnom 27 C, circuit 77 C: dT = 50, factor 1 + 2e-3 * 50 + 4e-5 * 2500 = 1.2.
+    circuit->temp = 350.15;
+    ModelHeader* tc = model(TYPE_CAPACITOR, "tc", { { CAP_MOD_TC1, 2e-3 }, { CAP_MOD_TC2, 4e-5 } });
+    InstanceHeader* c1 = instance(TYPE_CAPACITOR, "c1", "1", "0", { { CAP_CAP, 1e-6 } }, tc);
+    setUp();
+    EXPECT_NEAR(asCap(c1)->effectiveCapacitance, 1.2e-6, 1e-18);
+    for (int pass = 0; pass < 3; pass++)
+        ASSERT_EQ(CKTtemperatureAll(circuit), ERR_OK);
+    EXPECT_NEAR(asCap(c1)->effectiveCapacitance, 1.2e-6, 1e-18);
+}
+
+TEST_F(CapacitorTest, OpenInDcAndReportsNoCurrent)
+{
+    // V1 1 0 1; R1 1 2 1k; C1 2 0 1u: no current flows, so V(2) = 1.
+    InstanceHeader* v1 = source("v1", "1", "0", 1);
+    resistor("r1", "1", "2", 1e3);
+    InstanceHeader* c1 = instance(TYPE_CAPACITOR, "c1", "2", "0", { { CAP_CAP, 1e-6 } });
+    setUp();
+    ASSERT_EQ(solve(modeDcOp | initFloating), ERR_OK);
+    EXPECT_NEAR(voltage("2"), 1, 1e-12);
+    EXPECT_NEAR(branchCurrent(v1), 0, 1e-15);
+    EXPECT_DOUBLE_EQ(ask(c1, CAP_CURRENT), 0);
+    EXPECT_DOUBLE_EQ(ask(c1, CAP_POWER), 0);
+}
+
+TEST_F(CapacitorTest, TransientOperatingPointRecordsTheCharge)
+{
+    InstanceHeader* c1 = instance(TYPE_CAPACITOR, "c1", "1", "0", { { CAP_CAP, 2e-6 }, { CAP_IC, 3 } });
+    setUp();
+    int n1 = equation("1");
+    int q = c1->stateBase;
+    circuit->rhsOld[n1] = 5;
+    // The first DC iteration takes the initial voltage, later ones the node.
+    ASSERT_EQ(stamp(modeTransientOp | initJunction), ERR_OK);
+    EXPECT_DOUBLE_EQ(circuit->stateVectors[0][q], 6e-6);
+    EXPECT_DOUBLE_EQ(entry(n1, n1).real, 0);
+    ASSERT_EQ(stamp(modeTransientOp | initFloating), ERR_OK);
+    EXPECT_DOUBLE_EQ(circuit->stateVectors[0][q], 10e-6);
+    EXPECT_DOUBLE_EQ(entry(n1, n1).real, 0);
+    EXPECT_DOUBLE_EQ(circuit->rhs[n1], 0);
+    // A plain operating point leaves the state alone.
+    circuit->stateVectors[0][q] = 0;
+    ASSERT_EQ(stamp(modeDcOp | initJunction), ERR_OK);
+    EXPECT_DOUBLE_EQ(circuit->stateVectors[0][q], 0);
+}
+
+TEST_F(CapacitorTest, TransientLoadIsTheBackwardEulerCompanion)
+{
+    // Order-1 integration over h: i = C (v - vold) / h, i.e. a conductance
+    // C/h and a source C*vold/h into the + node; m = 2 doubles both.
+    InstanceHeader* c1 = instance(TYPE_CAPACITOR, "c1", "1", "2", { { CAP_CAP, 1e-6 }, { CAP_M, 2 } });
+    setUp();
+    int n1 = equation("1");
+    int n2 = equation("2");
+    int q = c1->stateBase;
+    double h = 1e-6;
+    circuit->stepSize = h;
+    circuit->pastSteps[0] = h;
+    circuit->integMethod = 1;
+    circuit->integOrder = 1;
+    ASSERT_EQ(CKTintegrationCoeffs(circuit), ERR_OK);
+    circuit->stateVectors[1][q] = 1e-6 * 0.5;  // vold = 0.5 V
+    circuit->rhsOld[n1] = 2;
+    circuit->rhsOld[n2] = 1;
+    ASSERT_EQ(stamp(modeTransient | initFloating), ERR_OK);
+    double g = 2 * 1e-6 / h;
+    EXPECT_NEAR(entry(n1, n1).real, g, 1e-9);
+    EXPECT_NEAR(entry(n2, n2).real, g, 1e-9);
+    EXPECT_NEAR(entry(n1, n2).real, -g, 1e-9);
+    EXPECT_NEAR(entry(n2, n1).real, -g, 1e-9);
+    EXPECT_NEAR(circuit->rhs[n1], 2 * 1e-6 * 0.5 / h, 1e-9);
+    EXPECT_NEAR(circuit->rhs[n2], -2 * 1e-6 * 0.5 / h, 1e-9);
+    // The current slot holds C (v - vold) / h = 1e-6 * 0.5 / 1e-6 = 0.5 A
+    // per unit; "i" reports m times it.
+    EXPECT_NEAR(circuit->stateVectors[0][q + 1], 0.5, 1e-12);
+    EXPECT_NEAR(ask(c1, CAP_CURRENT), 1.0, 1e-12);
+    EXPECT_NEAR(ask(c1, CAP_POWER), 1.0 * 1.0, 1e-12);
+}
+
+TEST_F(CapacitorTest, FirstTransientStepStartsFromInitialVoltageWithUic)
+{
+    InstanceHeader* c1 = instance(TYPE_CAPACITOR, "c1", "1", "0", { { CAP_CAP, 1e-6 }, { CAP_IC, 2 } });
+    setUp();
+    int q = c1->stateBase;
+    circuit->stepSize = circuit->pastSteps[0] = 1e-6;
+    ASSERT_EQ(CKTintegrationCoeffs(circuit), ERR_OK);
+    circuit->rhsOld[equation("1")] = 7;
+    ASSERT_EQ(stamp(modeTransient | initTransient | useInitialConditions), ERR_OK);
+    EXPECT_DOUBLE_EQ(circuit->stateVectors[0][q], 2e-6);
+    EXPECT_DOUBLE_EQ(circuit->stateVectors[1][q], 2e-6);
+    // No change of charge yet, so no current; and the current is copied.
+    EXPECT_NEAR(circuit->stateVectors[0][q + 1], 0, 1e-15);
+    EXPECT_DOUBLE_EQ(circuit->stateVectors[1][q + 1], circuit->stateVectors[0][q + 1]);
+}
+
+TEST_F(CapacitorTest, PredictorTakesTheLastAcceptedCharge)
+{
+    InstanceHeader* c1 = instance(TYPE_CAPACITOR, "c1", "1", "0", { { CAP_CAP, 1e-6 } });
+    setUp();
+    int q = c1->stateBase;
+    circuit->stepSize = circuit->pastSteps[0] = 1e-6;
+    ASSERT_EQ(CKTintegrationCoeffs(circuit), ERR_OK);
+    circuit->stateVectors[1][q] = 4e-6;
+    circuit->rhsOld[equation("1")] = 9;
+    ASSERT_EQ(stamp(modeTransient | initPredictor), ERR_OK);
+    EXPECT_DOUBLE_EQ(circuit->stateVectors[0][q], 4e-6);
+}
+
+TEST_F(CapacitorTest, IntegrationFailureIsReturned)
+{
+    instance(TYPE_CAPACITOR, "c1", "1", "0", { { CAP_CAP, 1e-6 } });
+    setUp();
+    circuit->integMethod = 1;
+    circuit->integOrder = 3;
+    EXPECT_EQ(stamp(modeTransient | initFloating), ERR_BAD_ORDER);
+    mem_release(inp_error_text(ERR_BAD_ORDER));
+}
+
+TEST_F(CapacitorTest, SmallSignalAndPoleZeroLoads)
+{
+    instance(TYPE_CAPACITOR, "c1", "1", "2", { { CAP_CAP, 1e-6 }, { CAP_M, 2 } });
+    setUp();
+    int n1 = equation("1");
+    int n2 = equation("2");
+    circuit->omega = 1e3;
+    sparse_clear(circuit->matrix);
+    ASSERT_EQ(CAPloadAc(circuit->modelHeads[TYPE_CAPACITOR], circuit), ERR_OK);
+    // x = m * omega * C = 2e-3.
+    EXPECT_DOUBLE_EQ(entry(n1, n1).imag, 2e-3);
+    EXPECT_DOUBLE_EQ(entry(n2, n2).imag, 2e-3);
+    EXPECT_DOUBLE_EQ(entry(n1, n2).imag, -2e-3);
+    EXPECT_DOUBLE_EQ(entry(n2, n1).imag, -2e-3);
+    EXPECT_DOUBLE_EQ(entry(n1, n1).real, 0);
+
+    sparse_clear(circuit->matrix);
+    ComplexValue s { 10, 20 };
+    ASSERT_EQ(CAPloadPz(circuit->modelHeads[TYPE_CAPACITOR], circuit, &s), ERR_OK);
+    // x * s = 2e-6 * (10 + 20j).
+    EXPECT_DOUBLE_EQ(entry(n1, n1).real, 2e-5);
+    EXPECT_DOUBLE_EQ(entry(n1, n1).imag, 4e-5);
+    EXPECT_DOUBLE_EQ(entry(n2, n1).real, -2e-5);
+    EXPECT_DOUBLE_EQ(entry(n2, n1).imag, -4e-5);
+}
+
+TEST_F(CapacitorTest, InitialConditionsKeepTheGivenValue)
+{
+    InstanceHeader* given = instance(TYPE_CAPACITOR, "c1", "1", "2", { { CAP_CAP, 1e-6 }, { CAP_IC, 0.5 } });
+    InstanceHeader* open = instance(TYPE_CAPACITOR, "c2", "1", "2", { { CAP_CAP, 1e-6 } });
+    setUp();
+    circuit->rhs[equation("1")] = 3;
+    circuit->rhs[equation("2")] = 1;
+    ASSERT_EQ(CAPinitialCond(circuit->modelHeads[TYPE_CAPACITOR], circuit), ERR_OK);
+    EXPECT_DOUBLE_EQ(ask(given, CAP_IC), 0.5);
+    EXPECT_DOUBLE_EQ(ask(open, CAP_IC), 2);
+}
+
+TEST_F(CapacitorTest, CurrentAndPowerAsks)
+{
+    InstanceHeader* c1 = instance(TYPE_CAPACITOR, "c1", "1", "0", { { CAP_CAP, 1e-6 } });
+    setUp();
+    circuit->stateVectors[0][c1->stateBase + 1] = 0.25;
+    // The transient's operating point keeps the capacitor open.
+    circuit->currentAnalysis = 8;
+    circuit->mode = modeTransientOp | initFloating;
+    EXPECT_DOUBLE_EQ(ask(c1, CAP_CURRENT), 0);
+    circuit->mode = modeTransient | initFloating;
+    EXPECT_DOUBLE_EQ(ask(c1, CAP_CURRENT), 0.25);
+    // During AC both fail with the pending message.
+    circuit->currentAnalysis = 4;
+    for (auto [id, code] : { std::pair { CAP_CURRENT, ERR_ASK_CURRENT }, std::pair { CAP_POWER, ERR_ASK_POWER } }) {
+        ParamValue value {};
+        EXPECT_EQ(CKTinstanceParamGet(circuit, c1, id, &value, nullptr), code);
+        EXPECT_STREQ(pendingErrorMessage, "Current and power not available for ac analysis");
+        EXPECT_STREQ(pendingErrorRoutine, "CAPask");
+        set_pending_error(nullptr, nullptr);
+    }
+}
+
+TEST_F(CapacitorTest, TruncationOnlyLowersTheStep)
+{
+    InstanceHeader* c1 = instance(TYPE_CAPACITOR, "c1", "1", "0", { { CAP_CAP, 1e-6 } });
+    setUp();
+    circuit->stepSize = circuit->pastSteps[0] = circuit->pastSteps[1] = 1e-6;
+    circuit->integOrder = 1;
+    // A charge that never changes proposes a huge step: the proposal stays.
+    double step = 1e-3;
+    ASSERT_EQ(CAPtrunc(circuit->modelHeads[TYPE_CAPACITOR], circuit, &step), ERR_OK);
+    EXPECT_DOUBLE_EQ(step, 1e-3);
+    // A charge that bends sharply lowers it.
+    int q = c1->stateBase;
+    circuit->stateVectors[0][q] = 1e-6;
+    circuit->stateVectors[1][q] = 0;
+    circuit->stateVectors[2][q] = 1e-6;
+    ASSERT_EQ(CAPtrunc(circuit->modelHeads[TYPE_CAPACITOR], circuit, &step), ERR_OK);
+    EXPECT_LT(step, 1e-3);
+    EXPECT_GT(step, 0);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// The settings derived from the environment and the initialisation files.
+#include "support/frontend_session.h"
+#include "support/program_runner.h"
+
+#include "frontend/cmdlang/keywords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(EnvInit, DefaultsFollowTheProgramsDirectory)
+{
+    for (const char* name : { "SPICE_LIB_DIR", "SPICE_NEWS", "SPICE_HELP_DIR", "SPICE_SCRIPTS", "ZARNELL_INPUT_DIR",
+                              "SPICE_BUGADDR", "SPICE_EDITOR", "SPICE_ASCIIRAWFILE" })
+        unsetenv(name);
+    ft_env_init("/opt/zn/bin/zarnell_c");
+    EXPECT_STREQ(ft_lib_dir, "/opt/zn/bin/../share/zarnell");
+    EXPECT_STREQ(ft_scripts_dir, "/opt/zn/bin/../share/zarnell/scripts");
+    EXPECT_STREQ(ft_news_file, "/opt/zn/bin/../share/zarnell/news");
+    EXPECT_STREQ(ft_help_dir, "/opt/zn/bin/../share/zarnell/helpdir");
+    EXPECT_STREQ(ft_input_dir, "/opt/zn/bin/input");
+    EXPECT_STREQ(ft_editor, "vi");
+    EXPECT_EQ(ft_ascii_rawfile, 0);
+    ft_env_free();
+}
+
+TEST(EnvInit, EnvironmentOverrides)
+{
+    setenv("SPICE_LIB_DIR", "/lib/zn", 1);
+    setenv("SPICE_SCRIPTS", "/my/scripts", 1);
+    setenv("ZARNELL_INPUT_DIR", "/my/input", 1);
+    setenv("SPICE_EDITOR", "nano", 1);
+    setenv("SPICE_ASCIIRAWFILE", "1", 1);
+    ft_env_init("zarnell_c");
+    EXPECT_STREQ(ft_lib_dir, "/lib/zn");
+    EXPECT_STREQ(ft_news_file, "/lib/zn/news");
+    EXPECT_STREQ(ft_scripts_dir, "/my/scripts");
+    EXPECT_STREQ(ft_input_dir, "/my/input");
+    EXPECT_STREQ(ft_editor, "nano");
+    EXPECT_EQ(ft_ascii_rawfile, 1);
+    ft_env_free();
+    EXPECT_EQ(ft_lib_dir, nullptr);
+}
+
+TEST(InitFiles, SourcedAsCommandFilesWhenTheyExist)
+{
+    FrontendSession session;
+    TempDir dir;
+    dir.write(".spiceinit", "echo init ran\n");
+    EXPECT_EQ(ft_source_init_file(dir.path().c_str(), ".spiceinit"), 1);
+    EXPECT_EQ(ft_source_init_file(dir.path().c_str(), "spice.rc"), 0);
+    EXPECT_EQ(ft_source_init_file(dir.path().c_str(), ""), 0);
+    EXPECT_EQ(session.output(), "init ran\n");
+}
+
+TEST(CompatMode, FromZnbehavior)
+{
+    FrontendSession session;
+    EXPECT_EQ(cp_compat_mode(), 0);
+    struct {
+        const char* value;
+        int mode;
+    } cases[] = { { "ALL", 3 }, { "hs", 1 }, { "Spice3", 2 }, { "other", 0 } };
+    for (const auto& c : cases) {
+        cp_vset(c.value, "znbehavior", CP_TEXT);
+        EXPECT_EQ(cp_compat_mode(), c.mode) << c.value;
+    }
+}
+
+TEST(LanguageInit, SetsTheStandardVariablesAndAliases)
+{
+    unsetenv("SPICE_SCRIPTS");
+    ft_env_init("/nonexistent/bin/zarnell_c");
+    FrontendSession session;
+    testing::internal::CaptureStderr();
+    cp_language_init();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Note: can't find init file.\n");
+    char text[64];
+    ASSERT_TRUE(cp_getvar("prompt", CP_TEXT, text, sizeof text));
+    EXPECT_STREQ(text, "zarnell ! -> ");
+    ASSERT_TRUE(cp_getvar("program", CP_TEXT, text, sizeof text));
+    EXPECT_STREQ(text, "zarnell");
+    EXPECT_TRUE(cp_getvar("noglob", CP_BOOL, nullptr));
+    EXPECT_TRUE(cp_getvar("brief", CP_BOOL, nullptr));
+    int32_t history = 0;
+    EXPECT_TRUE(cp_getvar("history", CP_INT, &history));
+    EXPECT_EQ(history, 10000);
+    std::vector<std::string> names;
+    for (const alias_record* a = cp_aliases; a; a = a->next)
+        names.push_back(a->name);
+    EXPECT_EQ(names, (std::vector<std::string> { "?", "begin", "enddowhile", "endforeach", "endif", "endrepeat",
+                                                 "endwhile" }));
+    EXPECT_EQ(cp_comment_char, '*');
+    // The completion trees hold the commands and the known variables.
+    EXPECT_NE(cp_kw_add(&cp_command_tree, "setplot", false), nullptr);
+    EXPECT_NE(cp_kw_add(&cp_kw_classes[CC_VARIABLE], "sourcepath", false), nullptr);
+    EXPECT_NE(cp_kw_add(&cp_kw_classes[CC_ALIAS], "begin", false), nullptr);
+    ft_env_free();
+}
+
+TEST(LanguageInit, CompletionOffLeavesTheTreesEmpty)
+{
+    unsetenv("SPICE_SCRIPTS");
+    ft_env_init("/nonexistent/bin/zarnell_c");
+    FrontendSession session;
+    cp_no_completion = 1;
+    testing::internal::CaptureStderr();
+    cp_language_init();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(cp_command_tree, nullptr);
+    for (kw_node* tree : cp_kw_classes)
+        EXPECT_EQ(tree, nullptr);
+    EXPECT_NE(cp_aliases, nullptr);  // the aliases themselves are there
+    ft_env_free();
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "input/deck.h"
+
+#include "input_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const std::string decks = std::string(ZN_TEST_DECKS) + "/input";
+
+struct Deck {
+    card_record* cards = nullptr;
+    int status = -1;
+    ~Deck() { inp_free_cards(cards, 1); }
+};
+
+void read_file(Deck* deck, const std::string& name)
+{
+    std::string path = decks + "/" + name;
+    FILE* stream = std::fopen(path.c_str(), "r");
+    ASSERT_NE(stream, nullptr) << path;
+    deck->status = inp_read_deck(stream, &deck->cards, 0, decks.c_str(), 0);
+    std::fclose(stream);
+}
+
+} // namespace
+
+// The requested section lands behind its first reference; the section it
+// asks for in another file lands behind that inner reference; the second
+// reference to the same section splices nothing. The library file is
+// opened by its name as written (Models.lib), not lower-cased.
+TEST(LibraryTest, SplicesRequestedSectionsOnceAndFollowsInnerRequests)
+{
+    Deck deck;
+    read_file(&deck, "lib_main.cir");
+    ASSERT_EQ(deck.status, DECK_READ_OK);
+    EXPECT_EQ(input_card_texts(deck.cards), (std::vector<std::string> {
+                                                "library sections",
+                                                ".global gnd",
+                                                "*lib models.lib typical",
+                                                "*lib typical",
+                                                ".model rtyp r rsh=1",
+                                                "*lib inner.lib deep",
+                                                "*lib deep",
+                                                ".model rdeep r",
+                                                "*endl",
+                                                "*endl",
+                                                "r1 1 0 rtyp",
+                                                "*lib models.lib typical",
+                                                "*end",
+                                                ".end",
+                                            }));
+    // Spliced cards are numbered in their own section.
+    const card_record* model = deck.cards->next->next->next->next;
+    ASSERT_STREQ(model->text, ".model rtyp r rsh=1");
+    EXPECT_EQ(model->fileLineNumber, 2);
+}
+
+// Two sections of one file, each behind its own reference; a reference that
+// differs only in the case of the file name names the same library (and
+// opens no file of that spelling).
+TEST(LibraryTest, TwoSectionsOfOneFileAndFileNameCaseInTheKey)
+{
+    std::string lib = decks + "/Models.lib";
+    std::string upper = decks + "/MODELS.LIB";
+    Deck deck;
+    deck.cards = input_read_text("t\n.lib " + lib + " fast\nr1 1 0 1\n.lib " + upper + " typical\n.end\n",
+                                 &deck.status);
+    ASSERT_EQ(deck.status, DECK_READ_OK);
+    std::vector<std::string> texts = input_card_texts(deck.cards);
+    std::vector<std::string> models;
+    for (const std::string& text : texts) {
+        if (text.rfind(".model", 0) == 0)
+            models.push_back(text);
+    }
+    EXPECT_EQ(models, (std::vector<std::string> { ".model rfast r rsh=2", ".model rtyp r rsh=1", ".model rdeep r" }));
+}
+
+TEST(LibraryTest, DeckWithoutEndSplicesNothingAndWarns)
+{
+    Deck deck;
+    testing::internal::CaptureStderr();
+    read_file(&deck, "lib_noend.cir");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: no .end card, .lib sections not loaded\n");
+    ASSERT_EQ(deck.status, DECK_READ_OK);
+    EXPECT_EQ(input_card_texts(deck.cards),
+              (std::vector<std::string> { "library sections without an end card", "*lib models.lib typical",
+                                          "r1 1 0 rtyp" }));
+}
+
+TEST(LibraryTest, SectionWithoutEndlAbandonsTheDeck)
+{
+    Deck deck;
+    testing::internal::CaptureStderr();
+    read_file(&deck, "lib_noendl.cir");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: .lib is missing .endl!\n");
+    EXPECT_EQ(deck.status, DECK_READ_ABANDONED);
+    EXPECT_EQ(deck.cards, nullptr);
+}
+
+TEST(LibraryTest, SectionRunningToTheEndOfItsFileAbandonsTheDeck)
+{
+    char name[] = "/tmp/open-section-XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    const char text[] = ".lib open\n.model r1 r\n";
+    ASSERT_EQ(write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+    close(fd);
+    Deck deck;
+    testing::internal::CaptureStderr();
+    deck.cards = input_read_text(std::string("t\n.lib ") + name + " open\nr1 1 0 1\n.end\n", &deck.status);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: .lib is missing .endl!\n");
+    std::remove(name);
+    EXPECT_EQ(deck.status, DECK_READ_ABANDONED);
+}
+
+// A library that cannot be opened only loses its line; a .lib without a
+// name is reported and dropped; a section start stays as it is.
+TEST(LibraryTest, UnopenableLibraryAndMissingNameDropOnlyTheLine)
+{
+    Deck deck;
+    testing::internal::CaptureStderr();
+    deck.cards = input_read_text("t\n.lib nowhere.lib tt\n.lib\n.lib section\nr1 1 0 1\n.end\n", &deck.status);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "nowhere.lib: No such file or directory\nError: .lib filename missing\n");
+    ASSERT_EQ(deck.status, DECK_READ_OK);
+    EXPECT_EQ(input_card_texts(deck.cards),
+              (std::vector<std::string> { "t", ".global gnd", ".lib section", "r1 1 0 1", "*end", ".end" }));
+}
+
+TEST(LibraryTest, RequestForAnAbsentSectionSplicesNothing)
+{
+    Deck deck;
+    deck.cards = input_read_text("t\n.lib " + decks + "/Inner.lib nosuch\n.end\n", &deck.status);
+    ASSERT_EQ(deck.status, DECK_READ_OK);
+    EXPECT_EQ(input_card_texts(deck.cards).size(), 5u);
+}

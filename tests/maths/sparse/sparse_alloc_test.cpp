@@ -1,0 +1,106 @@
+// Creation, the queries and the checks that stop the program on misuse.
+#include "maths/sparse/sparse_internal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SparseAlloc, NegativeSizeGivesNoMatrixAndBadMatrix)
+{
+    ErrorCode error = 0;
+    EXPECT_EQ(sparse_create(-1, false, &error), nullptr);
+    EXPECT_EQ(error, ERR_BAD_MATRIX);
+}
+
+struct CreateCase {
+    int size;
+    int allocSize;
+};
+
+class SparseCreate : public ::testing::TestWithParam<CreateCase> {};
+
+TEST_P(SparseCreate, StartsEmptyWithDefaultsAndPreallocatedBlocks)
+{
+    const CreateCase& c = GetParam();
+    ErrorCode error = -1;
+    SparseMatrix* m = sparse_create(c.size, true, &error);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(error, ERR_OK);
+    EXPECT_EQ(m->ID, SPARSE_ID);
+    EXPECT_EQ(m->AllocSize, c.allocSize);
+    EXPECT_EQ(m->AllocExtSize, c.allocSize);
+    EXPECT_EQ(m->Size, c.size);
+    EXPECT_EQ(m->ExternalSize, c.size);
+    EXPECT_EQ(m->ActiveSize, 0);
+    EXPECT_TRUE(m->Complex);
+    EXPECT_TRUE(m->PrevComplex);
+    EXPECT_EQ(m->RelPivotTol, 0.001);
+    EXPECT_EQ(m->AbsPivotTol, 0.0);
+    EXPECT_TRUE(m->OrderingNeeded);
+    EXPECT_FALSE(m->Factored);
+    EXPECT_EQ(m->ElementsRemaining, 6 * c.allocSize);
+    EXPECT_EQ(m->FillinsRemaining, 4 * c.allocSize);
+    EXPECT_EQ(m->RowExtToInt[0], 0);
+    EXPECT_EQ(m->ColExtToInt[c.allocSize], -1);
+    EXPECT_EQ(m->RowIntToExt[c.allocSize], c.allocSize);
+    EXPECT_EQ(sparse_error(m), ERR_OK);
+    sparse_destroy(m);
+}
+
+// Size 0 and small sizes get room for 6; larger ones their own size.
+INSTANTIATE_TEST_SUITE_P(Sizes, SparseCreate, ::testing::Values(CreateCase{0, 6}, CreateCase{4, 6}, CreateCase{40, 40}));
+
+TEST(SparseAlloc, ElementsComeFromBlocksOfThirtyOneOnceTheFirstIsUsed)
+{
+    ErrorCode error = 0;
+    SparseMatrix* m = sparse_create(0, false, &error);
+    // 36 elements fit the first block (6 rows x 6).
+    for (int i = 1; i <= 36; i++)
+        sparse_element_at(m, 1, i);
+    EXPECT_EQ(m->ElementsRemaining, 0);
+    SparseAllocRecord* top = m->TopOfAllocList;
+    sparse_element_at(m, 2, 1);
+    EXPECT_EQ(m->ElementsRemaining, 30);
+    EXPECT_NE(m->TopOfAllocList, top);  // the new block was recorded
+    EXPECT_EQ(sparse_element_count(m), 37);
+    sparse_destroy(m);
+}
+
+TEST(SparseAlloc, QueriesOfCountsModesAndErrors)
+{
+    EXPECT_EQ(sparse_error(nullptr), ERR_NO_MEMORY);
+    ErrorCode error = 0;
+    SparseMatrix* m = sparse_create(2, false, &error);
+    sparse_mode_complex(m);
+    EXPECT_TRUE(m->Complex);
+    sparse_mode_real(m);
+    EXPECT_FALSE(m->Complex);
+    int row = -1;
+    int col = -1;
+    sparse_singular_position(m, &row, &col);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 0);
+    EXPECT_EQ(sparse_fillin_count(m), 0);
+    sparse_destroy(m);
+}
+
+using SparseAllocDeathTest = ::testing::Test;
+
+TEST_F(SparseAllocDeathTest, MisuseStopsTheProgramNamingTheCheck)
+{
+    EXPECT_DEATH(sparse_clear(nullptr), "IS_SPARSE\\( Matrix \\)");
+    SparseMatrix fake{};
+    EXPECT_DEATH(sparse_element_count(&fake), "IS_SPARSE\\( Matrix \\)");
+    ErrorCode error = 0;
+    SparseMatrix* m = sparse_create(0, false, &error);
+    sparse_element_at(m, 1, 1)->Re = 1.0;
+    EXPECT_DEATH(sparse_element_at(m, -1, 1), "Row >= 0");
+    double x[2] = {0.0, 1.0};
+    EXPECT_DEATH(sparse_solve(m, x, x, nullptr, nullptr), "IS_FACTORED");
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+    EXPECT_DEATH(sparse_refactor(m), "NOT Matrix->Factored");
+    EXPECT_DEATH(sparse_multiply(m, x, x, nullptr, nullptr), "NOT Matrix->Factored");
+    sparse_destroy(m);
+}
+
+}  // namespace

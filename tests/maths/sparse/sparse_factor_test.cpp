@@ -1,0 +1,345 @@
+// Ordering and factorisation: the pivot choices of small matrices worked
+// out by hand, thresholds, singularity and partial reordering.
+#include "maths/sparse/sparse_internal.h"
+#include "sparse_reference.h"
+#include "sparse_test_matrices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+SparseMatrix* fresh(bool complex = false)
+{
+    ErrorCode error = 0;
+    return sparse_create(0, complex, &error);
+}
+
+void set(SparseMatrix* m, int r, int c, double v)
+{
+    sparse_element_at(m, r, c)->Re = v;
+}
+
+TEST(SparseFactor, DiagonalMatrixFactorsWithoutInterchanges)
+{
+    SparseMatrix* m = fresh();
+    const int order[] = {4, 1, 5, 2, 3};
+    for (int e : order)
+        set(m, e, e, e * 1.5);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+    for (int k = 1; k <= 5; k++) {
+        EXPECT_EQ(m->RowIntToExt[k], order[k - 1]);
+        EXPECT_EQ(m->ColIntToExt[k], order[k - 1]);
+    }
+    EXPECT_FALSE(m->OddInterchanges);
+    EXPECT_EQ(sparse_fillin_count(m), 0);
+    // The diagonal holds the reciprocal pivots.
+    EXPECT_EQ(sparse_find_element(m, 2, 2)->Re, 1.0 / 3.0);
+    sparse_destroy(m);
+}
+
+TEST(SparseFactor, ZeroDiagonalSourcePatternIsTakenAsSingletonWithOneRowInterchange)
+{
+    // [0 1; 1 0]: a voltage source's branch and node rows.
+    SparseMatrix* m = fresh();
+    set(m, 1, 2, 1.0);
+    set(m, 2, 1, 1.0);
+    EXPECT_EQ(m->SingletonCount, 0);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+    // Step 1: the element of column 1 at row 2 came up by a row exchange.
+    EXPECT_EQ(m->RowIntToExt[1], 2);
+    EXPECT_EQ(m->ColIntToExt[1], 1);
+    EXPECT_EQ(m->RowIntToExt[2], 1);
+    EXPECT_EQ(m->ColIntToExt[2], 2);
+    EXPECT_TRUE(m->OddInterchanges);
+    double x[3] = {0.0, 3.0, 4.0};
+    sparse_solve(m, x, x, nullptr, nullptr);
+    EXPECT_EQ(x[1], 4.0);
+    EXPECT_EQ(x[2], 3.0);
+    sparse_destroy(m);
+}
+
+struct ThresholdCase {
+    double rel;
+    double abs;
+    double expectRel;
+    double expectAbs;
+};
+
+class SparseThresholds : public ::testing::TestWithParam<ThresholdCase> {};
+
+TEST_P(SparseThresholds, OutOfRangeValuesKeepTheStoredOnes)
+{
+    const ThresholdCase& c = GetParam();
+    SparseMatrix* m = fresh();
+    set(m, 1, 1, 1.0);
+    m->AbsPivotTol = 0.25;  // as left by an earlier ordering
+    ASSERT_EQ(sparse_pivot_factor(m, c.rel, c.abs), ERR_OK);
+    EXPECT_EQ(m->RelPivotTol, c.expectRel);
+    EXPECT_EQ(m->AbsPivotTol, c.expectAbs);
+    sparse_destroy(m);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SparseThresholds,
+    ::testing::Values(ThresholdCase{2.0, -1.0, 0.001, 0.25},   // rel above 1 kept, abs -1 kept
+                      ThresholdCase{0.0, 0.0, 0.001, 0.0},     // rel 0 kept, abs 0 set
+                      ThresholdCase{-0.5, 1e-9, 0.001, 1e-9},  // negative rel kept
+                      ThresholdCase{1.0, 0.5, 1.0, 0.5},       // 1 is in range
+                      ThresholdCase{0.01, -2.0, 0.01, 0.25}));
+
+TEST(SparseFactor, EqualSmallestProductsAreBrokenByTheSmallestRatio)
+{
+    // Every product is 2 x 2 = 4. The step's diagonal fails the relative
+    // test (1 <= 0.5 * 3), so the quick search yields nothing and the careful
+    // search compares 3 (ratio 1/2, seen first) with 2 (ratio 1/4).
+    SparseMatrix* m = fresh();
+    for (int i = 1; i <= 3; i++)
+        sparse_element_at(m, i, i);
+    const double a[3][3] = {{1, 1, 1}, {3, 4, 1}, {1, 1, 2}};
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++)
+            set(m, r + 1, c + 1, a[r][c]);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.5, 0.0), ERR_OK);
+    EXPECT_EQ(m->RowIntToExt[1], 2);
+    EXPECT_EQ(m->ColIntToExt[1], 2);
+    sparse_destroy(m);
+}
+
+TEST(SparseFactor, CarefulSearchReturnsItsBestAfterFiveTimesProductTies)
+{
+    // Eight 2 x 2 blocks: every product is 1. The first diagonal fails the
+    // relative test; the others pass, their ratio falling with the
+    // position. Visiting 16, 15, ..., the fifth tie comes at 11, which is
+    // returned although 3 and 2 have smaller ratios.
+    SparseMatrix* m = fresh();
+    for (int i = 1; i <= 16; i++)
+        sparse_element_at(m, i, i);
+    for (int b = 0; b < 8; b++) {
+        int p = 2 * b + 1;
+        int q = p + 1;
+        set(m, p, q, 1.0);
+        set(m, q, p, 1.0);
+        set(m, p, p, p == 1 ? 1e-4 : 100.0 - p);
+        set(m, q, q, 100.0 - q);
+    }
+    ASSERT_EQ(sparse_pivot_factor(m, 0.001, 0.0), ERR_OK);
+    EXPECT_EQ(m->RowIntToExt[1], 11);
+    EXPECT_EQ(m->ColIntToExt[1], 11);
+    sparse_destroy(m);
+}
+
+struct NearSingularCase {
+    const char* what;
+    double a11, a12, a21, a22;
+};
+
+class SparseNearSingular : public ::testing::TestWithParam<NearSingularCase> {};
+
+TEST_P(SparseNearSingular, FactorsBecauseOnlyExactZerosAreSingular)
+{
+    const NearSingularCase& c = GetParam();
+    SparseMatrix* m = fresh();
+    set(m, 1, 1, c.a11);
+    if (c.a12 != 0.0)
+        set(m, 1, 2, c.a12);
+    if (c.a21 != 0.0)
+        set(m, 2, 1, c.a21);
+    set(m, 2, 2, c.a22);
+    EXPECT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK) << c.what;
+    EXPECT_EQ(sparse_error(m), ERR_OK);
+    sparse_destroy(m);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SparseNearSingular,
+                         ::testing::Values(NearSingularCase{"determinant 1e-15", 1.0, 1.0, 1.0, 1.0 + 1e-15},
+                                           NearSingularCase{"diag(1, 1e-200)", 1.0, 0.0, 0.0, 1e-200}));
+
+TEST(SparseFactor, ActiveSubmatrixTurningZeroIsSingularAtThatStep)
+{
+    // Rows of external 5 and 9 are equal: after step 1 the rest is 0.
+    SparseMatrix* m = fresh();
+    set(m, 9, 9, 2.0);
+    set(m, 9, 5, 1.0);
+    set(m, 5, 9, 2.0);
+    set(m, 5, 5, 1.0);
+    set(m, 3, 3, 1.0);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_SINGULAR);
+    EXPECT_EQ(sparse_error(m), ERR_SINGULAR);
+    EXPECT_FALSE(m->Factored);
+    int row = 0;
+    int col = 0;
+    sparse_singular_position(m, &row, &col);
+    // Step 1 takes 3, the singleton. At step 2 the quick search keeps 5,5
+    // (product 1, not dominant: 1 < 2, yet above 0.001 of its column). The
+    // rest is 2 - 1 * 2 / 1 = 0: step 3, at row 9 and column 9.
+    EXPECT_EQ(row, 9);
+    EXPECT_EQ(col, 9);
+    EXPECT_EQ(m->RowIntToExt[3], 9);
+    int determinantExponent = -1;
+    double mantissa = -1.0;
+    sparse_determinant(m, &determinantExponent, &mantissa, nullptr);
+    EXPECT_EQ(mantissa, 0.0);
+    EXPECT_EQ(determinantExponent, 0);
+    // The order was left half made: the next factorisation starts over.
+    EXPECT_TRUE(m->OrderingNeeded);
+    sparse_clear(m);
+    sparse_singular_position(m, &row, &col);
+    EXPECT_EQ(row, 0);
+    sparse_destroy(m);
+}
+
+TEST(SparseFactor, SuccessLeavesNoSingularPosition)
+{
+    SparseMatrix* m = fresh();
+    set(m, 1, 1, 1.0);
+    set(m, 2, 2, 1.0);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+    int row = -1;
+    int col = -1;
+    sparse_singular_position(m, &row, &col);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 0);
+    sparse_destroy(m);
+}
+
+TEST(SparseFactor, ZeroKeptPivotFailsTheRefactorisationAndTheNextOrderingStartsThere)
+{
+    // Tridiagonal, diagonal 4 and off-diagonals 1. Products 1, 4, 4, 1:
+    // the quick search takes every diagonal in turn (product 1, symmetric
+    // and dominant), so the order is 1, 2, 3, 4.
+    SparseMatrix* m = fresh();
+    for (int i = 1; i <= 4; i++)
+        sparse_element_at(m, i, i);
+    for (int i = 1; i < 4; i++) {
+        sparse_element_at(m, i, i + 1);
+        sparse_element_at(m, i + 1, i);
+    }
+    double a[5][5] = {};
+    for (int i = 1; i <= 4; i++) {
+        a[i][i] = 4.0;
+        if (i < 4)
+            a[i][i + 1] = a[i + 1][i] = 1.0;
+    }
+    auto load = [&]() {
+        sparse_clear(m);
+        for (int r = 1; r <= 4; r++)
+            for (int c = 1; c <= 4; c++)
+                if (a[r][c] != 0.0)
+                    sparse_find_element(m, r, c)->Re = a[r][c];
+    };
+    load();
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+    for (int k = 1; k <= 4; k++)
+        ASSERT_EQ(m->RowIntToExt[k], k);
+
+    // With a22 = 1/4 the second pivot is 1/4 - (1 * 1/4) * 1 = 0 exactly.
+    a[2][2] = 0.25;
+    load();
+    EXPECT_EQ(sparse_refactor(m), ERR_SINGULAR);
+    int row = 0;
+    int col = 0;
+    sparse_singular_position(m, &row, &col);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(col, 2);
+    EXPECT_FALSE(m->OrderingNeeded);
+    for (int k = 1; k <= 4; k++)
+        EXPECT_EQ(m->RowIntToExt[k], k);  // not reordered
+
+    // Reloaded, the ordering keeps step 1 and searches from step 2, where
+    // the diagonal is 0: the quick search takes position 4 (product 1, its
+    // one neighbour 3 symmetric and smaller).
+    load();
+    ReferenceOrdering ref = ReferenceOrdering::snapshot(m);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+    ref.factor(true);
+    EXPECT_EQ(ref.reorderedFrom, 2);
+    EXPECT_EQ(m->RowIntToExt[1], 1);
+    EXPECT_EQ(m->RowIntToExt[2], 4);
+    EXPECT_EQ(m->ColIntToExt[2], 4);
+    for (int k = 1; k <= 4; k++) {
+        EXPECT_EQ(m->RowIntToExt[k], ref.rowExt[k]);
+        EXPECT_EQ(m->ColIntToExt[k], ref.colExt[k]);
+    }
+    // It solves A x = b for x = (1, 2, 3, 4).
+    double b[5] = {};
+    for (int r = 1; r <= 4; r++)
+        for (int c = 1; c <= 4; c++)
+            b[r] += a[r][c] * c;
+    sparse_solve(m, b, b, nullptr, nullptr);
+    for (int i = 1; i <= 4; i++)
+        EXPECT_NEAR(b[i], i, 1e-12);
+    sparse_destroy(m);
+}
+
+TEST(SparseFactor, RefactorisationReusesTheOrderAndMatchesAFreshOrdering)
+{
+    std::mt19937 random(21);
+    TestCircuit circuit = test_mesh(8, 0.0, random, true);
+    std::vector<SparseElement*> elements;
+    SparseMatrix* m = test_build(circuit, false, &elements);
+    test_load(m, circuit, elements);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+    int fillins = sparse_fillin_count(m);
+    std::vector<double> first = dense_view(m).re[5];
+
+    test_load(m, circuit, elements);
+    ASSERT_EQ(sparse_refactor(m), ERR_OK);
+    EXPECT_EQ(sparse_fillin_count(m), fillins);
+    std::vector<double> again = dense_view(m).re[5];
+    for (size_t i = 0; i < first.size(); i++)
+        EXPECT_NEAR(again[i], first[i], 1e-14 * (1.0 + std::fabs(first[i])));
+    sparse_destroy(m);
+}
+
+TEST(SparseFactor, DirectAndIndirectColumnsGiveTheSameFactors)
+{
+    for (bool complex : {false, true}) {
+        std::mt19937 random(complex ? 31 : 30);
+        DenseSystem a = test_dense_random(40, 0.15, complex, random);
+        SparseMatrix* m = test_sparse_from_dense(a, complex);
+        ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+        sparse_clear(m);
+        auto reload = [&]() {
+            sparse_clear(m);
+            for (int r = 1; r <= a.n; r++) {
+                for (int c = 1; c <= a.n; c++) {
+                    if (a.re[r][c] != 0.0 || a.im[r][c] != 0.0) {
+                        SparseElement* e = sparse_find_element(m, r, c);
+                        e->Re = a.re[r][c];
+                        e->Im = a.im[r][c];
+                    }
+                }
+            }
+        };
+        reload();
+        ASSERT_EQ(sparse_refactor(m), ERR_OK);
+        ASSERT_TRUE(m->PartitionDone);
+        DenseView mixed = dense_view(m);
+        for (bool direct : {false, true}) {
+            for (int c = 1; c <= m->Size; c++)
+                m->RealDirect[c] = m->ComplexDirect[c] = direct;
+            reload();
+            ASSERT_EQ(sparse_refactor(m), ERR_OK);
+            DenseView forced = dense_view(m);
+            EXPECT_EQ(forced.re, mixed.re) << (direct ? "direct" : "indirect");
+            EXPECT_EQ(forced.im, mixed.im) << (direct ? "direct" : "indirect");
+        }
+        sparse_destroy(m);
+    }
+}
+
+TEST(SparseFactor, ComplexRefactorisationNeedsComplexMode)
+{
+    SparseMatrix* m = fresh(false);
+    set(m, 1, 1, 2.0);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+    sparse_clear(m);
+    set(m, 1, 1, 2.0);
+    EXPECT_DEATH(sparse_refactor_complex(m), "IS_COMPLEX");
+    sparse_destroy(m);
+}
+
+}  // namespace

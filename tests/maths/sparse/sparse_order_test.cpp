@@ -1,0 +1,165 @@
+// The pivot searches against the plain linear walks of the reference: the
+// same pivot (external row and column) at every step, the same fill-ins,
+// the same factored values bit for bit, on meshes, ladders and random
+// patterns with many equal products, for first orderings and for partial
+// reorderings.
+#include "sparse_reference.h"
+#include "sparse_test_matrices.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+// Factors the matrix and the reference copy of it and compares them.
+void expect_same_factorisation(SparseMatrix* matrix, ReferenceOrdering& ref, bool keepOrder, double rel,
+                               double abs)
+{
+    ErrorCode code = sparse_pivot_factor(matrix, rel, abs);
+    ref.relTol = matrix->RelPivotTol;
+    ref.absTol = matrix->AbsPivotTol;
+    ref.factor(keepOrder);
+    EXPECT_FALSE(ref.countsDrifted);
+    if (ref.singular) {
+        ASSERT_EQ(code, ERR_SINGULAR);
+        int row = -1;
+        int col = -1;
+        sparse_singular_position(matrix, &row, &col);
+        EXPECT_EQ(row, ref.singularRow);
+        EXPECT_EQ(col, ref.singularCol);
+        return;
+    }
+    ASSERT_EQ(code, ERR_OK);
+    int n = matrix->Size;
+    for (int k = 1; k <= n; k++) {
+        ASSERT_EQ(matrix->RowIntToExt[k], ref.rowExt[k]) << "pivot row at step " << k;
+        ASSERT_EQ(matrix->ColIntToExt[k], ref.colExt[k]) << "pivot column at step " << k;
+    }
+    EXPECT_EQ(matrix->OddInterchanges, ref.oddInterchanges);
+    DenseView view = dense_view(matrix);
+    for (int r = 1; r <= n; r++) {
+        for (int c = 1; c <= n; c++) {
+            ASSERT_EQ(view.present[r][c], ref.present[r][c]) << "structure at " << r << "," << c;
+            // Both sides do the same operations in the same order.
+            ASSERT_EQ(view.re[r][c], ref.re[r][c]) << "value at " << r << "," << c;
+            ASSERT_EQ(view.im[r][c], ref.im[r][c]) << "value at " << r << "," << c;
+        }
+    }
+}
+
+struct OrderCase {
+    std::string name;
+    int kind;  // 0 mesh, 1 mesh with sources, 2 ladder, 3 chain, 4 pattern, 5 singular pattern
+    int size;
+    double value;  // mesh conductance (0: random), pattern density
+    double rel;
+    bool complex;
+    unsigned seed;
+};
+
+TestCircuit make_circuit(const OrderCase& c, std::mt19937& random)
+{
+    switch (c.kind) {
+    case 0:
+        return test_mesh(c.size, c.value, random, c.seed % 2 == 1);
+    case 1: {
+        TestCircuit circuit = test_mesh(c.size, c.value, random, true);
+        int nodes = c.size * c.size;
+        // Sources at a few nodes, branch unknowns numbered after the nodes.
+        for (int i = 0; i < 4; i++)
+            circuit.voltage_source(1 + (i * 7919) % nodes, nodes + 1 + i);
+        return circuit;
+    }
+    case 2:
+        return test_ladder(c.size, 1.0, 0.5);
+    case 3: {
+        // A chain grounded at one end: end diagonals as large as their
+        // one neighbour.
+        TestCircuit circuit = test_ladder(c.size, 1.0, 0.0);
+        circuit.conductance(1, 0, 1.0);
+        return circuit;
+    }
+    case 4:
+        return test_random_pattern(c.size, c.value, 0.6, random, c.complex, true);
+    default:
+        return test_random_pattern(c.size, c.value, 0.6, random, c.complex, false);
+    }
+}
+
+class SparseOrderEquivalence : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(SparseOrderEquivalence, SamePivotsAsTheLinearWalks)
+{
+    const OrderCase& c = GetParam();
+    std::mt19937 random(c.seed);
+    TestCircuit circuit = make_circuit(c, random);
+    std::vector<SparseElement*> elements;
+    SparseMatrix* matrix = test_build(circuit, c.complex, &elements);
+    test_load(matrix, circuit, elements);
+    if (c.kind == 1)
+        sparse_mna_preorder(matrix);
+
+    ReferenceOrdering first = ReferenceOrdering::snapshot(matrix);
+    expect_same_factorisation(matrix, first, false, c.rel, 0.0);
+    if (first.singular || HasFatalFailure()) {
+        sparse_destroy(matrix);
+        return;
+    }
+
+    // Reload with new values, one diagonal weak enough to fail the
+    // relative test part-way, and compare the partial reordering.
+    std::uniform_int_distribution<int> pick(1, 4);
+    for (TestStamp& s : circuit.stamps) {
+        s.re *= pick(random);
+        if (c.complex)
+            s.im *= pick(random);
+    }
+    int weak = matrix->ColIntToExt[matrix->Size / 2 + 1];
+    for (TestStamp& s : circuit.stamps)
+        if (s.row == weak && s.col == weak)
+            s.re *= 1e-9;
+    test_load(matrix, circuit, elements);
+    ReferenceOrdering again = ReferenceOrdering::snapshot(matrix);
+    expect_same_factorisation(matrix, again, true, 0.0, -1.0);
+    sparse_destroy(matrix);
+}
+
+std::vector<OrderCase> order_cases()
+{
+    std::vector<OrderCase> cases = {
+        // Equal conductances: equal products and equal ratios everywhere.
+        {"mesh_equal_6", 0, 6, 1.0, 0.001, false, 2},
+        {"mesh_equal_shuffled_9", 0, 9, 1.0, 0.001, false, 3},
+        {"mesh_equal_strict_8", 0, 8, 1.0, 0.9, false, 5},
+        {"mesh_random_10", 0, 10, 0.0, 0.001, false, 7},
+        {"mesh_random_strict_10", 0, 10, 0.0, 1.0, false, 9},
+        {"mesh_sources_7", 1, 7, 1.0, 0.001, false, 11},
+        {"mesh_sources_strict_7", 1, 7, 0.0, 0.5, false, 13},
+        {"ladder_150", 2, 150, 0.0, 0.001, false, 1},
+        {"ladder_strict_150", 2, 150, 0.0, 1.0, false, 1},
+        {"mesh_complex_6", 0, 6, 0.0, 0.001, true, 15},
+        {"chain_40", 3, 40, 0.0, 0.001, false, 1},
+        {"chain_strict_40", 3, 40, 0.0, 1.0, false, 1},
+    };
+    // Random patterns: small integer values give many equal products and
+    // ratios; strict thresholds push the searches past the diagonals.
+    const double rels[] = {0.001, 0.3, 1.0};
+    for (unsigned seed = 1; seed <= 16; seed++) {
+        int n = 30 + static_cast<int>(seed * 7) % 60;
+        double density = 0.03 + 0.01 * (seed % 6);
+        double rel = rels[seed % 3];
+        bool complex = seed % 4 == 0;
+        cases.push_back({"pattern_" + std::to_string(seed), 4, n, density, rel, complex, 100 + seed});
+    }
+    // Without a guaranteed transversal: singular at some step.
+    for (unsigned seed = 1; seed <= 3; seed++)
+        cases.push_back({"singular_pattern_" + std::to_string(seed), 5, 40, 0.04, 0.001, false, 200 + seed});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrices, SparseOrderEquivalence, ::testing::ValuesIn(order_cases()),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+
+}  // namespace

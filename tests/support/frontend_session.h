@@ -1,0 +1,84 @@
+// A command-language session inside a test process: the hooks installed,
+// the lexer and its streams set up, and the command output stream going to
+// a temporary file that the test reads back. Header-only, so that only the
+// tests that link the front end use it.
+#pragma once
+
+#include "circuit/util/wordlist.h"
+#include "frontend/cmdlang/general.h"
+#include "frontend/cmdlang/lexer.h"
+#include "frontend/cmdlang/words.h"
+#include "frontend/startup/startup.h"
+#include "frontend/vars/variables.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class FrontendSession {
+public:
+    // interactive: commands as typed at the prompt (comment lines run,
+    // prompts printed) or as read from a file.
+    explicit FrontendSession(bool interactive = false)
+    {
+        cp_install_hooks();
+        cp_lexer_init();
+        cp_interactive_input = interactive ? 1 : 0;
+        output_ = std::tmpfile();
+        cp_std_out = cp_cur_out = output_;
+    }
+    ~FrontendSession()
+    {
+        cp_std_out = cp_cur_out = stdout;
+        if (output_)
+            std::fclose(output_);
+    }
+    FrontendSession(const FrontendSession&) = delete;
+    FrontendSession& operator=(const FrontendSession&) = delete;
+
+    // Everything written to the command output so far; the file is emptied.
+    std::string output()
+    {
+        std::fflush(output_);
+        std::rewind(output_);
+        std::string text;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, output_)) > 0)
+            text.append(buffer, n);
+        std::fclose(output_);
+        output_ = std::tmpfile();
+        cp_std_out = cp_cur_out = output_;
+        return text;
+    }
+
+private:
+    FILE* output_ = nullptr;
+};
+
+// A stream holding the text, positioned at its start.
+inline FILE* stream_of(const std::string& text)
+{
+    FILE* f = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    return f;
+}
+
+// The words of a list (a null word as "<null>").
+inline std::vector<std::string> words_of(const WordListNode* list)
+{
+    std::vector<std::string> out;
+    for (; list; list = list->next)
+        out.push_back(list->word ? list->word : "<null>");
+    return out;
+}
+
+// A word with every character marked as quoted (bit 7 set).
+inline std::string quoted(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += static_cast<char>(static_cast<unsigned char>(c) | 0x80);
+    return out;
+}
