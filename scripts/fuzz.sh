@@ -22,11 +22,13 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 for target in "${targets[@]}"; do
   name=$(basename "$target")
-  corpus=build/fuzz/corpus/$name
+  # Absolute paths: a target may change its working directory.
+  corpus=$PWD/build/fuzz/corpus/$name
   mkdir -p "$corpus"
   echo "fuzz: $name for ${seconds}s"
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=0 "$corpus" tests/decks >"build/fuzz/$name.log" 2>&1 || {
+    -artifact_prefix="$PWD/build/fuzz/$name-" -print_final_stats=0 \
+    "$corpus" "$PWD/tests/decks" >"build/fuzz/$name.log" 2>&1 || {
       echo "fuzz: $name found a problem:"; tail -n 40 "build/fuzz/$name.log"; exit 1; }
 done
 echo "fuzz: ${#targets[@]} targets ran clean"
