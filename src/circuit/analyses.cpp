@@ -3,7 +3,12 @@
 // a job whose analysis has none.
 #include "circuit/analysis_jobs.h"
 #include "circuit/analysis_runs.h"
+#include "circuit/distortion.h"
+#include "circuit/noise.h"
 #include "circuit/opsolve.h"
+#include "circuit/pssan.h"
+#include "circuit/pzan.h"
+#include "circuit/sensan.h"
 #include "circuit/siminterface.h"
 #include "circuit/tranan.h"
 
@@ -33,7 +38,7 @@ AnalysisDescriptor TRANinfo = {
 };
 AnalysisDescriptor PZinfo = {
     "PZ", "pole-zero analysis", 9, PZparams, sizeof(PzJob), DOMAIN_NONE, 1,
-    PZstoreParam, PZqueryParam, nullptr, nullptr,
+    PZstoreParam, PZqueryParam, nullptr, PZrun,
 };
 AnalysisDescriptor TFinfo = {
     "TF", "transfer function analysis", 5, TFparams, sizeof(TfJob), DOMAIN_NONE, 0,
@@ -41,19 +46,19 @@ AnalysisDescriptor TFinfo = {
 };
 AnalysisDescriptor DISTOinfo = {
     "DISTO", "Small signal distortion analysis", 7, DISTOparams, sizeof(DistoJob), DOMAIN_FREQUENCY, 1,
-    DISTOstoreParam, DISTOqueryParam, nullptr, nullptr,
+    DISTOstoreParam, DISTOqueryParam, nullptr, DISTOrun,
 };
 AnalysisDescriptor NOISEinfo = {
     "NOISE", "Noise analysis", 10, NOISEparams, sizeof(NoiseJob), DOMAIN_FREQUENCY, 1,
-    NOISEstoreParam, NOISEqueryParam, nullptr, nullptr,
+    NOISEstoreParam, NOISEqueryParam, nullptr, NOISErun,
 };
 AnalysisDescriptor SENSinfo = {
     "SENS", "Sensitivity analysis", 11, SENSparams, sizeof(SensJob), DOMAIN_FREQUENCY, 1,
-    SENSstoreParam, SENSqueryParam, nullptr, nullptr,
+    SENSstoreParam, SENSqueryParam, nullptr, SENSrun,
 };
 AnalysisDescriptor PSSinfo = {
     "PSS", "Periodic Steady State analysis", 8, PSSparams, sizeof(PssJob), DOMAIN_TIME, 1,
-    PSSstoreParam, PSSqueryParam, PSSprepare, nullptr,
+    PSSstoreParam, PSSqueryParam, PSSprepare, PSSrun,
 };
 
 } // namespace

@@ -124,7 +124,7 @@ ErrorCode NOISEstart(CircuitRecord* circuit, NoiseJob* job, int uic)
 }
 
 // The resumption of a paused run at its saved point.
-ErrorCode NOISEresume(CircuitRecord* circuit, NoiseJob* job, int* index)
+ErrorCode NOISEresume(NoiseJob* job, int* index)
 {
     NoiseData* data = activeNoiseData;
     *index = static_cast<int>(job->savedStep);
@@ -193,7 +193,7 @@ ErrorCode NOISEsweep(CircuitRecord* circuit, NoiseJob* job, int restart)
             return error;
         if (ErrorCode error = NOISEstart(circuit, job, uic))
             return error;
-    } else if (ErrorCode error = NOISEresume(circuit, job, &index)) {
+    } else if (ErrorCode error = NOISEresume(job, &index)) {
         return error;
     }
 

@@ -23,17 +23,17 @@
 
 // Node kinds.
 enum : int {
-    PT_NAME = 0,       // bare name; legal only inside v() and i()
+    PT_NAME = 0, // bare name; legal only inside v() and i()
     PT_PLUS = 1,
     PT_MINUS = 2,
     PT_TIMES = 3,
     PT_DIVIDE = 4,
     PT_POWER = 5,
-    PT_FUNCTION = 6,   // function applied to left (a comma for two arguments)
+    PT_FUNCTION = 6, // function applied to left (a comma for two arguments)
     PT_CONSTANT = 7,
     PT_VARIABLE = 8,
-    PT_COMMA = 10,     // argument list: left the earlier arguments, right the last
-    PT_TERNARY = 11,   // condition in left, right a comma of (then, else)
+    PT_COMMA = 10, // argument list: left the earlier arguments, right the last
+    PT_TERNARY = 11, // condition in left, right a comma of (then, else)
     PT_TIME = 12,
     PT_TEMPER = 13,
     PT_HERTZ = 14,
@@ -97,27 +97,27 @@ struct ParseNode {
     int kind;
     ParseNode* left;
     ParseNode* right;
-    double constant;     // PT_CONSTANT
-    int variableIndex;   // PT_VARIABLE
-    char* name;          // PT_NAME: the name as written (owned); else the operator's or function's name
-    int functionId;      // PT_FUNCTION
+    double constant; // PT_CONSTANT
+    int variableIndex; // PT_VARIABLE
+    char* name; // PT_NAME: the name as written (owned); else the operator's or function's name
+    int functionId; // PT_FUNCTION
     PtRoutine operation;
-    void* data;          // PwlPoints of pwl and pwl_derivative; the circuit of time, temper, hertz
-    ParseNode* chain;    // the next node made for the same tree (release list)
+    void* data; // PwlPoints of pwl and pwl_derivative; the circuit of time, temper, hertz
+    ParseNode* chain; // the next node made for the same tree (release list)
 };
 
 struct ParseTree;
-using PtEvalRoutine = ErrorCode (*)(ParseTree* tree, double gmin, double* value, const double* values,
-                                    double* derivatives);
+using PtEvalRoutine
+    = ErrorCode (*)(ParseTree* tree, double gmin, double* value, const double* values, double* derivatives);
 
 struct ParseTree {
     int variableCount;
-    int* variableKinds;      // PARM_NODE or PARM_INSTANCE per variable
-    ParamValue* variables;   // the node (nValue) or the interned instance name (uValue)
+    int* variableKinds; // PARM_NODE or PARM_INSTANCE per variable
+    ParamValue* variables; // the node (nValue) or the interned instance name (uValue)
     PtEvalRoutine evalRoutine;
     ParseNode* root;
     ParseNode** derivatives; // partial derivative of root by each variable
-    ParseNode* nodes;        // every node made for the tree, linked through `chain`
+    ParseNode* nodes; // every node made for the tree, linked through `chain`
 };
 
 static_assert(std::is_trivial_v<ParseNode> && std::is_trivial_v<ParseTree> && std::is_trivial_v<PwlPoints>);

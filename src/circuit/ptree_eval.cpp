@@ -48,8 +48,7 @@ ErrorCode pt_walk(const ParseNode* node, double* result, const double* values)
         if (pt_function_takes_two(node->functionId)) {
             const ParseNode* arguments = node->left;
             if (!arguments || arguments->kind != PT_COMMA) {
-                std::fprintf(zn_error_stream(), "Internal Error: bad node type %d\n",
-                             arguments ? arguments->kind : -1);
+                std::fprintf(zn_error_stream(), "Internal Error: bad node type %d\n", arguments ? arguments->kind : -1);
                 return ERR_IMPOSSIBLE;
             }
             double a = 0, b = 0;
@@ -88,9 +87,7 @@ ErrorCode pt_walk(const ParseNode* node, double* result, const double* values)
     case PT_TIME: *result = static_cast<const CircuitRecord*>(node->data)->currentTime; return ERR_OK;
     case PT_TEMPER: *result = static_cast<const CircuitRecord*>(node->data)->temp; return ERR_OK;
     case PT_HERTZ: *result = static_cast<const CircuitRecord*>(node->data)->omega * 0.5 / ptPi; return ERR_OK;
-    default:
-        std::fprintf(zn_error_stream(), "Internal Error: bad node type %d\n", node->kind);
-        return ERR_IMPOSSIBLE;
+    default: std::fprintf(zn_error_stream(), "Internal Error: bad node type %d\n", node->kind); return ERR_IMPOSSIBLE;
     }
 }
 

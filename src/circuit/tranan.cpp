@@ -24,7 +24,6 @@ namespace {
 constexpr int TRAN_IN_PROGRESS = 8;
 // Two times within this many units in the last place are the same time.
 constexpr int64_t TRAN_TIME_ULPS = 100;
-constexpr double TRAN_NO_BREAKPOINT = 1e30;
 
 inline bool TRANsameTime(double a, double b)
 {
@@ -44,8 +43,8 @@ void TRANrecordTimePoint(CircuitRecord* circuit)
         int more = std::max(static_cast<int>(std::clamp(remaining, 0.0, 1e6)), circuit->timePointGrowth);
         circuit->timePointCapacity += more;
         circuit->timePointGrowth = static_cast<int>(std::ceil(circuit->timePointGrowth * 1.4));
-        circuit->timePoints = static_cast<double*>(mem_realloc(
-            circuit->timePoints, static_cast<size_t>(circuit->timePointCapacity) * sizeof(double)));
+        circuit->timePoints = static_cast<double*>(
+            mem_realloc(circuit->timePoints, static_cast<size_t>(circuit->timePointCapacity) * sizeof(double)));
     }
     circuit->timePoints[circuit->timePointLast] = circuit->currentTime;
 }
@@ -191,7 +190,7 @@ void TRANcopyState(CircuitRecord* circuit, int to, int from)
 {
     if (circuit->numStates > 0 && circuit->stateVectors[to] && circuit->stateVectors[from])
         std::memcpy(circuit->stateVectors[to], circuit->stateVectors[from],
-                    static_cast<size_t>(circuit->numStates) * sizeof(double));
+            static_cast<size_t>(circuit->numStates) * sizeof(double));
 }
 
 // Solves the step until it is accepted (0) or the run fails (its code).
@@ -206,8 +205,10 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranRunState* run)
         circuit->currentAnalysis = TRAN_IN_PROGRESS;
         circuit->currentTime = start + tried;
         circuit->pastSteps[0] = tried;
-        if (ErrorCode error = CKTintegrationCoeffs(circuit))
+        if (ErrorCode error = CKTintegrationCoeffs(circuit)) {
+            circuit->currentTime = start;
             return error;
+        }
         mif_call_context.temporaryBreakpoint = TRAN_NO_BREAKPOINT;
         circuit->convergenceAids->lastAttempt = circuit->delmin >= tried;
 

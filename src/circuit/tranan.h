@@ -37,6 +37,10 @@ ErrorCode TRANrun(CircuitRecord* circuit, int restart);
 
 struct TranJob;
 
+// The code-model breakpoint request (and last breakpoint) when there is
+// none.
+constexpr double TRAN_NO_BREAKPOINT = 1e30;
+
 // The statistics at the start (or resumption) of a run, against which the
 // transient share of the totals is counted when the run returns.
 struct TranAccounting {
@@ -52,8 +56,8 @@ struct TranAccounting {
 // What one call of TRANrun keeps between its steps.
 struct TranRunState {
     TranJob* job;
-    int uic;               // the job's useInitialConditions bit
-    bool firstStep;        // the step after the operating point is in progress
+    int uic; // the job's useInitialConditions bit
+    bool firstStep; // the step after the operating point is in progress
     TranAccounting accounting;
 };
 

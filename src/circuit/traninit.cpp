@@ -22,8 +22,6 @@ namespace {
 
 // The stop-when kind of a db_list entry.
 constexpr char TRAN_DB_STOP_WHEN = 4;
-// The marker of a run that has no code-model breakpoint pending.
-constexpr double TRAN_NO_BREAKPOINT = 1e30;
 
 // The accepted-time array that the lossy transmission line reads: made
 // only when the circuit has models of that kind.
@@ -66,8 +64,8 @@ ErrorCode TRANopenPlot(CircuitRecord* circuit, TranJob* job)
         error = activeFrontEnd->newUid(circuit, &timeName, nullptr, "time", UID_OTHER, nullptr);
     if (!error) {
         if (activeFrontEnd->plotBegin)
-            error = activeFrontEnd->plotBegin(circuit, &job->header, job->header.name, timeName, IF_REAL, count,
-                                              names, IF_REAL, &job->plot);
+            error = activeFrontEnd->plotBegin(
+                circuit, &job->header, job->header.name, timeName, IF_REAL, count, names, IF_REAL, &job->plot);
         else
             error = ERR_UNSUPPORTED;
     }
@@ -161,8 +159,8 @@ ErrorCode TRANstartRun(CircuitRecord* circuit, TranRunState* run)
     if (ErrorCode error = TRANaddRequestedBreakpoints(circuit))
         return error;
 
-    ErrorCode error = CKTsolveOperatingPoint(circuit->itl1, circuit, modeTransientOp | initJunction | uic,
-                                             modeTransientOp | initFloating | uic);
+    ErrorCode error = CKTsolveOperatingPoint(
+        circuit->itl1, circuit, modeTransientOp | initJunction | uic, modeTransientOp | initFloating | uic);
     if (error) {
         std::printf("\nTransient solution failed -\n");
         CKTprintLastVoltages(circuit);
@@ -188,7 +186,7 @@ ErrorCode TRANstartRun(CircuitRecord* circuit, TranRunState* run)
     circuit->integCoeffs[1] = 0;
     if (circuit->numStates > 0 && circuit->stateVectors[0] && circuit->stateVectors[1])
         std::memcpy(circuit->stateVectors[1], circuit->stateVectors[0],
-                    static_cast<size_t>(circuit->numStates) * sizeof(double));
+            static_cast<size_t>(circuit->numStates) * sizeof(double));
     TRANtakeSnapshot(circuit, &run->accounting);
     run->firstStep = true;
     return ERR_OK;
@@ -203,8 +201,8 @@ ErrorCode TRANresumeRun(CircuitRecord* circuit, TranRunState* run)
         circuit->minbreak = 5e-5 * circuit->maxStep;
     ErrorCode error = ERR_UNSUPPORTED;
     if (activeFrontEnd && activeFrontEnd->plotBegin)
-        error = activeFrontEnd->plotBegin(circuit, &job->header, job->header.name, nullptr, IF_REAL, PLOT_REOPEN,
-                                          nullptr, PLOT_REOPEN, &job->plot);
+        error = activeFrontEnd->plotBegin(
+            circuit, &job->header, job->header.name, nullptr, IF_REAL, PLOT_REOPEN, nullptr, PLOT_REOPEN, &job->plot);
     if (error) {
         std::fprintf(stderr, "Couldn't relink rawfile\n");
         std::fflush(stderr);

@@ -1,5 +1,6 @@
 // inp_read_deck: a stream of deck lines into a list of cards.
 #include "input/deck_internal.h"
+#include "input/inp_rewrite.h"
 
 #include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
@@ -360,8 +361,8 @@ card_record* deck_read_file(FILE* stream, int depth, const char* directory, int 
     if (commandFile)
         return cards.release();
 
-    // The deck rewrites (normal form, parameters, compatibility forms) run
-    // here once they exist.
+    // The deck rewrites (normal form, parameters, compatibility forms).
+    inp_rewrite_deck(cards.head, depth, &state.lineCounter);
 
     if (depth == 0) {
         int number = 1;

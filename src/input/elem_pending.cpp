@@ -20,11 +20,6 @@ void inp_elem_a(CircuitRecord*, inp_symtab*, card_record* card)
     elem_not_supported(card, "Device type code model not supported by this binary\n");
 }
 
-void inp_elem_d(CircuitRecord*, inp_symtab*, card_record* card)
-{
-    elem_not_supported(card, "Device type Diode not supported by this binary\n");
-}
-
 void inp_elem_j(CircuitRecord*, inp_symtab*, card_record* card)
 {
     elem_not_supported(card, "Device type JFET not supported by this binary\n");
@@ -35,11 +30,6 @@ void inp_elem_m(CircuitRecord*, inp_symtab*, card_record* card)
     elem_not_supported(card, "Device type MOS1 not supported by this binary\n");
 }
 
-void inp_elem_o(CircuitRecord*, inp_symtab*, card_record* card)
-{
-    elem_not_supported(card, "Device type LossyXmissionLine not supported by this binary\n");
-}
-
 void inp_elem_p(CircuitRecord*, inp_symtab*, card_record* card)
 {
     elem_not_supported(card, "Device type CplLines not supported by this binary\n");
@@ -48,16 +38,6 @@ void inp_elem_p(CircuitRecord*, inp_symtab*, card_record* card)
 void inp_elem_q(CircuitRecord*, inp_symtab*, card_record* card)
 {
     elem_not_supported(card, "Device type BJT not supported by this binary\n");
-}
-
-void inp_elem_t(CircuitRecord*, inp_symtab*, card_record* card)
-{
-    elem_not_supported(card, "Device type Tranline not supported by this binary\n");
-}
-
-void inp_elem_u(CircuitRecord*, inp_symtab*, card_record* card)
-{
-    elem_not_supported(card, "Device type URC not supported by this binary\n");
 }
 
 void inp_elem_y(CircuitRecord*, inp_symtab*, card_record* card)

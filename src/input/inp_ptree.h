@@ -59,13 +59,13 @@ enum PtToken : int {
     PTT_GE,
     PTT_QUESTION,
     PTT_COLON,
-    PTT_BAD,  // "=", "&" or "|" alone, which no rule accepts
+    PTT_BAD, // "=", "&" or "|" alone, which no rule accepts
 };
 
 struct PtLexeme {
     PtToken token;
-    double number;     // PTT_NUMBER
-    std::string name;  // PTT_NAME
+    double number; // PTT_NUMBER
+    std::string name; // PTT_NAME
 };
 
 // The next token at the cursor, which moves past it.
@@ -81,8 +81,15 @@ struct PtBuilder {
     std::vector<ParamValue> variables;
     ParseNode* nodes = nullptr;
 
-    PtBuilder(CircuitRecord* c, inp_symtab* t) : circuit(c), table(t) {}
-    ~PtBuilder() { pt_free_nodes(nodes); }
+    PtBuilder(CircuitRecord* c, inp_symtab* t)
+        : circuit(c)
+        , table(t)
+    {
+    }
+    ~PtBuilder()
+    {
+        pt_free_nodes(nodes);
+    }
     PtBuilder(const PtBuilder&) = delete;
     PtBuilder& operator=(const PtBuilder&) = delete;
 };
@@ -90,9 +97,9 @@ struct PtBuilder {
 // A new zeroed node of the kind, on the builder's release list.
 ParseNode* pt_new_node(PtBuilder& b, int kind);
 
-// The grammar's constructors (no simplification). Each gives null after
-// printing its message when the call cannot be built; a null operand
-// gives a null result.
+// The grammar's constructors (no simplification). A call that cannot be
+// built prints its message and gives null; a missing operand (left by
+// such a failure) is kept as a null child, which pt_check rejects.
 ParseNode* pt_make_constant(PtBuilder& b, double value);
 ParseNode* pt_make_operator(PtBuilder& b, const char* name, ParseNode* left, ParseNode* right);
 ParseNode* pt_make_call(PtBuilder& b, const char* name, ParseNode* argument);

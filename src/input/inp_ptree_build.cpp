@@ -154,8 +154,8 @@ ParseNode* prepare_PTF_PWL(ParseNode* node)
         const ParseNode* value = link->right;
         if (value && value->kind == PT_CONSTANT) {
             points->values[k] = value->constant;
-        } else if (value && value->kind == PT_FUNCTION && value->functionId == PTF_UMINUS && value->left &&
-                   value->left->kind == PT_CONSTANT) {
+        } else if (value && value->kind == PT_FUNCTION && value->functionId == PTF_UMINUS && value->left
+            && value->left->kind == PT_CONSTANT) {
             points->values[k] = -value->left->constant;
         } else {
             std::fprintf(zn_error_stream(), "PWL-ERROR: %s, not a constant\n", "prepare_PTF_PWL");

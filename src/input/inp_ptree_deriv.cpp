@@ -47,9 +47,11 @@ ParseNode* pt_power_derivative(PtBuilder& b, ParseNode* a, ParseNode* exponent, 
     ParseNode* db = pt_differentiate(b, exponent, index);
     if (pt_is_value(da, 0) && pt_is_value(db, 0))
         return pt_make_constant(b, 0);
-    ParseNode* power = pt_make_function(b, PTF_EXP, pt_make_binary(b, PT_TIMES, exponent, pt_make_function(b, PTF_LN, a)));
-    ParseNode* inner = pt_make_binary(b, PT_PLUS, pt_make_binary(b, PT_TIMES, exponent, pt_make_binary(b, PT_DIVIDE, da, a)),
-                                      pt_make_binary(b, PT_TIMES, db, pt_make_function(b, PTF_LN, a)));
+    ParseNode* power
+        = pt_make_function(b, PTF_EXP, pt_make_binary(b, PT_TIMES, exponent, pt_make_function(b, PTF_LN, a)));
+    ParseNode* inner
+        = pt_make_binary(b, PT_PLUS, pt_make_binary(b, PT_TIMES, exponent, pt_make_binary(b, PT_DIVIDE, da, a)),
+            pt_make_binary(b, PT_TIMES, db, pt_make_function(b, PTF_LN, a)));
     return pt_make_binary(b, PT_TIMES, power, inner);
 }
 
@@ -61,13 +63,16 @@ ParseNode* pt_outer_derivative(PtBuilder& b, const ParseNode* call)
     switch (call->functionId) {
     case PTF_ACOS:
         return pt_make_binary(b, PT_DIVIDE, pt_make_constant(b, -1),
-                              pt_make_function(b, PTF_SQRT, pt_make_binary(b, PT_MINUS, pt_make_constant(b, 1), pt_square(b, u))));
+            pt_make_function(b, PTF_SQRT, pt_make_binary(b, PT_MINUS, pt_make_constant(b, 1), pt_square(b, u))));
     case PTF_ACOSH:
-        return pt_reciprocal(b, pt_make_function(b, PTF_SQRT, pt_make_binary(b, PT_MINUS, pt_square(b, u), pt_make_constant(b, 1))));
+        return pt_reciprocal(
+            b, pt_make_function(b, PTF_SQRT, pt_make_binary(b, PT_MINUS, pt_square(b, u), pt_make_constant(b, 1))));
     case PTF_ASIN:
-        return pt_reciprocal(b, pt_make_function(b, PTF_SQRT, pt_make_binary(b, PT_MINUS, pt_make_constant(b, 1), pt_square(b, u))));
+        return pt_reciprocal(
+            b, pt_make_function(b, PTF_SQRT, pt_make_binary(b, PT_MINUS, pt_make_constant(b, 1), pt_square(b, u))));
     case PTF_ASINH:
-        return pt_reciprocal(b, pt_make_function(b, PTF_SQRT, pt_make_binary(b, PT_PLUS, pt_square(b, u), pt_make_constant(b, 1))));
+        return pt_reciprocal(
+            b, pt_make_function(b, PTF_SQRT, pt_make_binary(b, PT_PLUS, pt_square(b, u), pt_make_constant(b, 1))));
     case PTF_ATAN: return pt_reciprocal(b, pt_make_binary(b, PT_PLUS, pt_square(b, u), pt_make_constant(b, 1)));
     case PTF_ATANH: return pt_reciprocal(b, pt_make_binary(b, PT_MINUS, pt_make_constant(b, 1), pt_square(b, u)));
     case PTF_COS: return pt_make_function(b, PTF_UMINUS, pt_make_function(b, PTF_SIN, u));
@@ -86,7 +91,7 @@ ParseNode* pt_outer_derivative(PtBuilder& b, const ParseNode* call)
     case PTF_URAMP: return pt_make_function(b, PTF_USTEP, u);
     case PTF_USTEP2:
         return pt_make_binary(b, PT_MINUS, pt_make_function(b, PTF_USTEP, u),
-                              pt_make_function(b, PTF_USTEP, pt_make_binary(b, PT_MINUS, u, pt_make_constant(b, 1))));
+            pt_make_function(b, PTF_USTEP, pt_make_binary(b, PT_MINUS, u, pt_make_constant(b, 1))));
     case PTF_PWL: return pt_make_function(b, PTF_PWL_DERIVATIVE, u, call->data);
     default: return nullptr;
     }
@@ -177,8 +182,8 @@ ParseNode* pt_make_binary(PtBuilder& b, int kind, ParseNode* left, ParseNode* ri
             return nullptr;
         if (pt_is_constant(left))
             return left->constant == 0 ? right->right : right->left;
-        if (pt_is_constant(right->left) && pt_is_constant(right->right) &&
-            right->left->constant == right->right->constant)
+        if (pt_is_constant(right->left) && pt_is_constant(right->right)
+            && right->left->constant == right->right->constant)
             return right->left;
         ParseNode* node = pt_new_node(b, PT_TERNARY);
         node->left = left;
@@ -224,23 +229,23 @@ ParseNode* pt_differentiate(PtBuilder& b, const ParseNode* node, int index)
     case PT_VARIABLE: return pt_make_constant(b, node->variableIndex == index ? 1 : 0);
     case PT_PLUS:
     case PT_MINUS:
-        return pt_make_binary(b, node->kind, pt_differentiate(b, node->left, index),
-                              pt_differentiate(b, node->right, index));
+        return pt_make_binary(
+            b, node->kind, pt_differentiate(b, node->left, index), pt_differentiate(b, node->right, index));
     case PT_TIMES: {
         ParseNode* da = pt_differentiate(b, node->left, index);
         ParseNode* db = pt_differentiate(b, node->right, index);
         if (pt_is_value(da, 0) && pt_is_value(db, 0))
             return pt_make_constant(b, 0);
-        return pt_make_binary(b, PT_PLUS, pt_make_binary(b, PT_TIMES, da, node->right),
-                              pt_make_binary(b, PT_TIMES, node->left, db));
+        return pt_make_binary(
+            b, PT_PLUS, pt_make_binary(b, PT_TIMES, da, node->right), pt_make_binary(b, PT_TIMES, node->left, db));
     }
     case PT_DIVIDE: {
         ParseNode* da = pt_differentiate(b, node->left, index);
         ParseNode* db = pt_differentiate(b, node->right, index);
         if (pt_is_value(da, 0) && pt_is_value(db, 0))
             return pt_make_constant(b, 0);
-        ParseNode* numerator = pt_make_binary(b, PT_MINUS, pt_make_binary(b, PT_TIMES, da, node->right),
-                                              pt_make_binary(b, PT_TIMES, node->left, db));
+        ParseNode* numerator = pt_make_binary(
+            b, PT_MINUS, pt_make_binary(b, PT_TIMES, da, node->right), pt_make_binary(b, PT_TIMES, node->left, db));
         return pt_make_binary(b, PT_DIVIDE, numerator, pt_square(b, node->right));
     }
     case PT_POWER: return pt_power_derivative(b, node->left, node->right, index);

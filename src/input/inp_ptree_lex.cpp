@@ -9,8 +9,8 @@ namespace {
 
 bool pt_name_end(char c)
 {
-    return c == '\0' || c == ' ' || c == '\t' || c == '(' || c == ')' || c == '^' || c == '+' || c == '-' ||
-           c == '*' || c == '/' || c == ',';
+    return c == '\0' || c == ' ' || c == '\t' || c == '(' || c == ')' || c == '^' || c == '+' || c == '-' || c == '*'
+        || c == '/' || c == ',';
 }
 
 PtLexeme pt_token(const char** cursor, PtToken token, int length)
@@ -34,8 +34,14 @@ PtLexeme pt_lex(const char** cursor)
         PtToken token;
     };
     static const Pair pairs[] = {
-        { "!=", PTT_NE }, { "<>", PTT_NE }, { "&&", PTT_AND }, { "||", PTT_OR }, { "**", PTT_POWER },
-        { "==", PTT_EQ }, { "<=", PTT_LE }, { ">=", PTT_GE },
+        { "!=", PTT_NE },
+        { "<>", PTT_NE },
+        { "&&", PTT_AND },
+        { "||", PTT_OR },
+        { "**", PTT_POWER },
+        { "==", PTT_EQ },
+        { "<=", PTT_LE },
+        { ">=", PTT_GE },
     };
     switch (*p) {
     case '\0': return pt_token(cursor, PTT_END, 0);

@@ -18,13 +18,13 @@
 namespace {
 
 enum PtPending : int {
-    PTP_BINARY,    // token: the operator
-    PTP_NEGATE,    // unary "-"
-    PTP_NOT,       // unary "!"
-    PTP_PAREN,     // "("
-    PTP_CALL,      // name "(": arguments gather in `arguments`
-    PTP_QUESTION,  // "?" waiting for its ":"
-    PTP_TERNARY,   // "?" ... ":" waiting for the else-branch
+    PTP_BINARY, // token: the operator
+    PTP_NEGATE, // unary "-"
+    PTP_NOT, // unary "!"
+    PTP_PAREN, // "("
+    PTP_CALL, // name "(": arguments gather in `arguments`
+    PTP_QUESTION, // "?" waiting for its ":"
+    PTP_TERNARY, // "?" ... ":" waiting for the else-branch
 };
 
 struct PtEntry {
@@ -83,7 +83,9 @@ int pt_pending_precedence(const PtEntry& entry)
 
 class PtParser {
 public:
-    PtParser(PtBuilder& builder, const char** cursor) : b(builder), cursor(cursor)
+    PtParser(PtBuilder& builder, const char** cursor)
+        : b(builder)
+        , cursor(cursor)
     {
         operands.reserve(PT_STACK_START);
         pending.reserve(PT_STACK_START);
@@ -105,7 +107,10 @@ private:
         return nullptr;
     }
 
-    bool stackFull() const { return operands.size() + pending.size() >= PT_STACK_LIMIT; }
+    bool stackFull() const
+    {
+        return operands.size() + pending.size() >= PT_STACK_LIMIT;
+    }
 
     ParseNode* popOperand()
     {
@@ -137,11 +142,11 @@ ParseNode* PtParser::binary(PtToken token, ParseNode* left, ParseNode* right)
     case PTT_GE: return pt_make_call(b, "ge0", pt_make_operator(b, "-", left, right));
     case PTT_LE: return pt_make_call(b, "le0", pt_make_operator(b, "-", left, right));
     case PTT_OR:
-        return pt_make_call(b, "ne0",
-                            pt_make_operator(b, "+", pt_make_call(b, "ne0", left), pt_make_call(b, "ne0", right)));
+        return pt_make_call(
+            b, "ne0", pt_make_operator(b, "+", pt_make_call(b, "ne0", left), pt_make_call(b, "ne0", right)));
     case PTT_AND:
-        return pt_make_call(b, "eq0",
-                            pt_make_operator(b, "+", pt_make_call(b, "eq0", left), pt_make_call(b, "eq0", right)));
+        return pt_make_call(
+            b, "eq0", pt_make_operator(b, "+", pt_make_call(b, "eq0", left), pt_make_call(b, "eq0", right)));
     default: return nullptr;
     }
 }

@@ -33,7 +33,10 @@ protected:
         EXPECT_EQ(CKTanalysisParamGet(circuit, job, id, &value), ERR_OK);
         return value.rValue;
     }
-    std::string pending() const { return pendingErrorMessage ? pendingErrorMessage : ""; }
+    std::string pending() const
+    {
+        return pendingErrorMessage ? pendingErrorMessage : "";
+    }
 
     JobHeader* job = nullptr;
 };
@@ -46,7 +49,7 @@ struct RefusedCase {
     const char* text;
 };
 
-class TranRefused : public TranParams, public ::testing::WithParamInterface<RefusedCase> {};
+class TranRefused : public TranParams, public ::testing::WithParamInterface<RefusedCase> { };
 
 TEST_P(TranRefused, ValueIsReplacedAndExplained)
 {
@@ -57,8 +60,7 @@ TEST_P(TranRefused, ValueIsReplacedAndExplained)
     EXPECT_EQ(getReal(c.id), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TranParams, TranRefused,
+INSTANTIATE_TEST_SUITE_P(TranParams, TranRefused,
     ::testing::Values(
         // tstop 0 keeps its text with the digit zero; tstop becomes 1.
         RefusedCase { "tstopZero", TRAN_TSTOP, 0, 1, "TST0P is invalid, must be greater than zero." },

@@ -47,12 +47,12 @@ TEST_F(TaskTest, AnalysisTableRows)
         { "DC", "D.C. Transfer curve analysis", 10, DOMAIN_SWEEP, 1, false, true },
         { "OP", "D.C. Operating point analysis", 0, DOMAIN_NONE, 1, false, true },
         { "TRAN", "Transient analysis", 5, DOMAIN_TIME, 1, true, true },
-        { "PZ", "pole-zero analysis", 9, DOMAIN_NONE, 1, false, false },
+        { "PZ", "pole-zero analysis", 9, DOMAIN_NONE, 1, false, true },
         { "TF", "transfer function analysis", 5, DOMAIN_NONE, 0, false, true },
-        { "DISTO", "Small signal distortion analysis", 7, DOMAIN_FREQUENCY, 1, false, false },
-        { "NOISE", "Noise analysis", 10, DOMAIN_FREQUENCY, 1, false, false },
-        { "SENS", "Sensitivity analysis", 11, DOMAIN_FREQUENCY, 1, false, false },
-        { "PSS", "Periodic Steady State analysis", 8, DOMAIN_TIME, 1, true, false },
+        { "DISTO", "Small signal distortion analysis", 7, DOMAIN_FREQUENCY, 1, false, true },
+        { "NOISE", "Noise analysis", 10, DOMAIN_FREQUENCY, 1, false, true },
+        { "SENS", "Sensitivity analysis", 11, DOMAIN_FREQUENCY, 1, false, true },
+        { "PSS", "Periodic Steady State analysis", 8, DOMAIN_TIME, 1, true, true },
     };
     for (int type = 0; type < ANALYSIS_COUNT; type++) {
         const AnalysisDescriptor* a = CKTbuiltinAnalyses[type];

@@ -5,9 +5,10 @@
 // and an operating point after a run on coupled inductors.
 #include "circuit/tranan.h"
 
+#include "circuit/util/hooks.h"
 #include "circuit/util/numbers.h"
-#include "frontend/vars/variables.h"
 #include "deck_run.h"
+#include "frontend/vars/variables.h"
 
 #include <gtest/gtest.h>
 
@@ -189,10 +190,10 @@ struct CurrentSourceCase {
     const char* what;
     const char* value;
     double tstop;
-    double current;  // the source's value at tstop
+    double current; // the source's value at tstop
 };
 
-class CurrentSourceTran : public ::testing::TestWithParam<CurrentSourceCase> {};
+class CurrentSourceTran : public ::testing::TestWithParam<CurrentSourceCase> { };
 
 TEST_P(CurrentSourceTran, VoltageAndPowerFollowTheSource)
 {
@@ -217,13 +218,12 @@ TEST_P(CurrentSourceTran, VoltageAndPowerFollowTheSource)
 
 // pulse(0 1m 0 1m 1m 1m 4m): a 1 ms rise, 1 ms at 1 mA, a 1 ms fall.
 INSTANTIATE_TEST_SUITE_P(TranRun, CurrentSourceTran,
-                         ::testing::Values(
-                             CurrentSourceCase { "dc", "1m", 0.5e-3, 1e-3 },
-                             CurrentSourceCase { "rising", "pulse(0 1m 0 1m 1m 1m 4m)", 0.5e-3, 0.5e-3 },
-                             CurrentSourceCase { "top", "pulse(0 1m 0 1m 1m 1m 4m)", 1.5e-3, 1e-3 },
-                             CurrentSourceCase { "falling", "pulse(0 1m 0 1m 1m 1m 4m)", 2.5e-3, 0.5e-3 },
-                             CurrentSourceCase { "after", "pulse(0 1m 0 1m 1m 1m 4m)", 3.5e-3, 0.0 }),
-                         [](const auto& info) { return std::string(info.param.what); });
+    ::testing::Values(CurrentSourceCase { "dc", "1m", 0.5e-3, 1e-3 },
+        CurrentSourceCase { "rising", "pulse(0 1m 0 1m 1m 1m 4m)", 0.5e-3, 0.5e-3 },
+        CurrentSourceCase { "top", "pulse(0 1m 0 1m 1m 1m 4m)", 1.5e-3, 1e-3 },
+        CurrentSourceCase { "falling", "pulse(0 1m 0 1m 1m 1m 4m)", 2.5e-3, 0.5e-3 },
+        CurrentSourceCase { "after", "pulse(0 1m 0 1m 1m 1m 4m)", 3.5e-3, 0.0 }),
+    [](const auto& info) { return std::string(info.param.what); });
 
 struct WaveformCase {
     const char* what;
@@ -234,7 +234,7 @@ struct WaveformCase {
     double tolerance;
 };
 
-class WaveformInARun : public ::testing::TestWithParam<WaveformCase> {};
+class WaveformInARun : public ::testing::TestWithParam<WaveformCase> { };
 
 TEST_P(WaveformInARun, ValueAtATime)
 {
@@ -253,8 +253,7 @@ TEST_P(WaveformInARun, ValueAtATime)
     EXPECT_NEAR(got, c.value, c.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TranRun, WaveformInARun,
+INSTANTIATE_TEST_SUITE_P(TranRun, WaveformInARun,
     ::testing::Values(
         // The bare pulse rises over tstep = 1 ms: half-way at 0.5 ms.
         WaveformCase { "barePulse", "pulse(0 1)", ".tran 1m 10m", 0.5e-3, 0.5, 1e-6 },
@@ -510,10 +509,14 @@ TEST(TranRun, PauseAndResume)
     EXPECT_EQ(deck.circuit->currentAnalysis, 8);
     double pausedAt = plot->references.back();
     EXPECT_EQ(deck.circuit->currentTime, pausedAt);
+    // minbreak 0 (the default option) became 10 * delmin for the run.
+    EXPECT_DOUBLE_EQ(deck.circuit->minbreak, 10 * deck.circuit->delmin);
 
     ASSERT_EQ(deck.run(0), ERR_OK) << deck.out << deck.err;
     ASSERT_EQ(deck.plots().size(), 1u);
     EXPECT_EQ(plot->reopenCount, 1);
+    // The resumed run takes 5e-5 * maxStep for a minbreak of 0.
+    EXPECT_DOUBLE_EQ(deck.circuit->minbreak, 5e-5 * deck.circuit->maxStep);
     EXPECT_TRUE(plot->ended);
     expectIncreasingTimes(plot);
     EXPECT_GT(plot->references.size(), 11u);
@@ -539,7 +542,7 @@ TEST(TranRun, ResumingNeedsThePlotBack)
     ASSERT_NE(plot, nullptr);
     auto* job = reinterpret_cast<TranJob*>(deck.job(ANALYSIS_TRAN));
     job->plot = nullptr;
-    EXPECT_EQ(deck.run(0), ERR_OK);  // no plot kept: the run starts again
+    EXPECT_EQ(deck.run(0), ERR_OK); // no plot kept: the run starts again
     ASSERT_NE(tranPlot(deck, 1), nullptr);
 
     deck.recorder()->stopAnswers.clear();
@@ -548,7 +551,7 @@ TEST(TranRun, ResumingNeedsThePlotBack)
     ASSERT_EQ(deck.run(), ERR_PAUSE);
     auto reopen = activeFrontEnd->plotBegin;
     activeFrontEnd->plotBegin = [](CircuitRecord*, JobHeader*, const char*, const char*, int, int, char**, int,
-                                   void**) -> ErrorCode { return ERR_NOT_FOUND; };
+                                    void**) -> ErrorCode { return ERR_NOT_FOUND; };
     EXPECT_EQ(deck.run(0), ERR_NOT_FOUND);
     activeFrontEnd->plotBegin = reopen;
     EXPECT_NE(deck.err.find("Couldn't relink rawfile\n"), std::string::npos) << deck.err;
@@ -584,4 +587,61 @@ TEST(TranRun, OperatingPointAfterARunOnCoupledInductors)
     const RecordedPlot* tran = tranPlot(deck);
     EXPECT_NEAR(DeckRun::column(tran, "3").back(), 0.0, 1e-9);
     EXPECT_NEAR(DeckRun::column(tran, "l1#branch").back(), 1e-3, 1e-9);
+}
+
+namespace {
+
+int autostopCalls = 0;
+
+int autostopAfterTwenty()
+{
+    return ++autostopCalls >= 20 ? 1 : 0;
+}
+
+} // namespace
+
+TEST(TranRun, AutostopEndsTheRunEarly)
+{
+    // Once the measurements report that they are all done, the run ends
+    // with 0 and closes its plot, long before tstop.
+    DECK_RUN_REQUIRE("Vsource", "Resistor", "Capacitor");
+    DeckRun deck(rcPulse + ".tran 10u 1m\n.end\n");
+    autostopCalls = 0;
+    utilHooks.measAutostopDone = autostopAfterTwenty;
+    ErrorCode error = deck.run();
+    util_hooks_reset();
+    ASSERT_EQ(error, ERR_OK) << deck.err;
+    const RecordedPlot* plot = tranPlot(deck);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->references.size(), 20u);
+    EXPECT_TRUE(plot->ended);
+    EXPECT_LT(plot->references.back(), 1e-3);
+    EXPECT_EQ(deck.circuit->currentAnalysis, 0);
+}
+
+TEST(TranRun, AcceptedTimesAreKeptForLossyLines)
+{
+    // The accepted-time array exists only when the circuit has lossy-line
+    // (LTRA) models. It then holds every accepted time, growing past its
+    // first size of tstop / tstep = 100 entries.
+    DECK_RUN_REQUIRE("Vsource", "Resistor", "Capacitor", "LTRA");
+    {
+        DeckRun plain(rcPulse + ".tran 10u 1m\n.end\n");
+        ASSERT_EQ(plain.run(), ERR_OK);
+        EXPECT_EQ(plain.circuit->timePoints, nullptr);
+    }
+
+    // A 1 m lossless LTRA line (50 ohm, 1 ns) from the capacitor into a
+    // matched load.
+    DeckRun deck(rcPulse + "o1 out 0 far 0 lcl\nr9 far 0 50\n.model lcl ltra l=50n c=20p len=1\n"
+                 ".tran 10u 1m\n.end\n");
+    ASSERT_EQ(deck.run(), ERR_OK);
+    const RecordedPlot* plot = tranPlot(deck, 0);
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(deck.circuit->timePoints, nullptr);
+    ASSERT_GT(plot->references.size(), 100u);
+    ASSERT_EQ(deck.circuit->timePointLast + 1, static_cast<int>(plot->references.size()));
+    EXPECT_GE(deck.circuit->timePointCapacity, deck.circuit->timePointLast + 1);
+    for (size_t i = 0; i < plot->references.size(); i++)
+        ASSERT_EQ(deck.circuit->timePoints[i], plot->references[i]) << i;
 }

@@ -5,8 +5,8 @@
 #include "circuit/tranan.h"
 
 #include "circuit/util/numbers.h"
-#include "frontend/vars/variables.h"
 #include "deck_run.h"
+#include "frontend/vars/variables.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(TranStart, InternalUnknownsAreLeftOutOfTheTable)
     EXPECT_NEAR(DeckRun::column(tranPlot(deck), "x#mid").back(), 0.5, 1e-12);
 }
 
-class TranStartQuiet : public ::testing::TestWithParam<const char*> {};
+class TranStartQuiet : public ::testing::TestWithParam<const char*> { };
 
 TEST_P(TranStartQuiet, VariableHidesTheTable)
 {

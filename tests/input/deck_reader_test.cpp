@@ -164,8 +164,8 @@ TEST_F(DeckReaderTest, PlusLinesJoinPastComments)
     ReadResult result;
     read_text(&result, "title\nv1 1 0\n* between\n+ dc 5\n+ ac 1\n.end\n");
     EXPECT_EQ(result.texts(),
-              (std::vector<std::string> { "title", ".global gnd", "v1 1 0  dc 5  ac 1", "* between", "*end", ".end" }));
-    const card_record* card = result.find("v1 1 0  dc 5  ac 1");
+              (std::vector<std::string> { "title", ".global gnd", "v1 1 0 dc 5 ac 1", "* between", "*end", ".end" }));
+    const card_record* card = result.find("v1 1 0 dc 5 ac 1");
     ASSERT_NE(card, nullptr);
     std::vector<std::string> physical = input_card_texts(card->physicalLines);
     EXPECT_EQ(physical, (std::vector<std::string> { "v1 1 0", "+ dc 5", "+ ac 1" }));

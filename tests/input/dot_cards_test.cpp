@@ -41,8 +41,10 @@ TEST_F(DotCardTest, DispatcherTexts)
     EXPECT_EQ(built.errors(".plot"), obsolete);
     EXPECT_EQ(built.errors(".four "), "Use fourier command to obtain fourier analysis\n");
     EXPECT_EQ(built.errors(".fourier"), "Use fourier command to obtain fourier analysis\n");
-    EXPECT_EQ(built.errors(".subckt"), " Warning: Subcircuits not yet implemented - ignored \n");
-    EXPECT_EQ(built.errors(".ends"), " Warning: Subcircuits not yet implemented - ignored \n");
+    // An unused .subckt ... .ends block is taken out by the deck rewrites
+    // before the passes, so the dispatcher never sees it.
+    EXPECT_EQ(built.errors(".subckt"), "");
+    EXPECT_EQ(built.errors(".ends"), "");
     EXPECT_EQ(built.errors(".global vdd"), " Warning: .global not yet implemented - ignored \n");
     EXPECT_EQ(built.errors(".save"), " unimplemented control card - error \n");
     for (const char* quiet : { ".temp", ".meas", ".param", ".probe" })

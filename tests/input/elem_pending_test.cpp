@@ -18,10 +18,9 @@ protected:
 
 TEST_F(PendingCardTest, PendingLettersGiveTheirNotSupportedTexts)
 {
-    BuiltDeck built("t\nd1 1 0 dm\nj1 1 2 3 jm\nm1 1 2 3 4 mm\nq1 1 2 3 qm\nz1 1 2 3 zm\no1 1 0 2 0 om\n"
+    BuiltDeck built("t\nj1 1 2 3 jm\nm1 1 2 3 4 mm\nq1 1 2 3 qm\nz1 1 2 3 zm\no1 1 0 2 0 om\n"
                     "p1 1 0 2 0 pm\ns1 1 0 2 0 sm\nt1 1 0 2 0 z0=50\nu1 1 2 0 um\nw1 1 0 v1 wm\ny1 1 0 2 0 ym\n"
                     "a1 1 2 am\n.end\n");
-    EXPECT_EQ(built.errors("d1"), "Device type Diode not supported by this binary\n");
     EXPECT_EQ(built.errors("j1"), "Device type JFET not supported by this binary\n");
     EXPECT_EQ(built.errors("m1"), "Device type MOS1 not supported by this binary\n");
     EXPECT_EQ(built.errors("q1"), "Device type BJT not supported by this binary\n");

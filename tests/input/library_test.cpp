@@ -48,7 +48,7 @@ TEST(LibraryTest, SplicesRequestedSectionsOnceAndFollowsInnerRequests)
                                                 ".model rtyp r rsh=1",
                                                 "*lib inner.lib deep",
                                                 "*lib deep",
-                                                ".model rdeep r",
+                                                "*model rdeep r",  // unused: pruned
                                                 "*endl",
                                                 "*endl",
                                                 "r1 1 0 rtyp",
@@ -74,10 +74,12 @@ TEST(LibraryTest, TwoSectionsOfOneFileAndFileNameCaseInTheKey)
                                  &deck.status);
     ASSERT_EQ(deck.status, DECK_READ_OK);
     std::vector<std::string> texts = input_card_texts(deck.cards);
+    // The spliced models are unused here, so pruning disables them ("*"):
+    // count them either way.
     std::vector<std::string> models;
     for (const std::string& text : texts) {
-        if (text.rfind(".model", 0) == 0)
-            models.push_back(text);
+        if (text.rfind(".model", 0) == 0 || text.rfind("*model", 0) == 0)
+            models.push_back("." + text.substr(1));
     }
     EXPECT_EQ(models, (std::vector<std::string> { ".model rfast r rsh=2", ".model rtyp r rsh=1", ".model rdeep r" }));
 }

@@ -50,7 +50,10 @@ protected:
         recording_frontend_remove();
     }
 
-    bool analysisBuilt(int type) const { return CKTbuiltinAnalyses[type]->runJob != nullptr; }
+    bool analysisBuilt(int type) const
+    {
+        return CKTbuiltinAnalyses[type]->runJob != nullptr;
+    }
 
     // Builds the deck; `buildMessages` receives what the build printed on
     // the error stream.
@@ -129,13 +132,15 @@ protected:
         ParamValue answer {};
         int type = -1;
         InstanceHeader* found = nullptr;
-        EXPECT_EQ(inp_ask_inst_param(stored, keyword, &answer, built->circuit, &type, &found, nullptr, nullptr),
-                  ERR_OK)
+        EXPECT_EQ(inp_ask_inst_param(stored, keyword, &answer, built->circuit, &type, &found, nullptr, nullptr), ERR_OK)
             << instance << " " << keyword;
         return answer.rValue;
     }
 
-    const std::string& reported() const { return recording_frontend()->errors; }
+    const std::string& reported() const
+    {
+        return recording_frontend()->errors;
+    }
 
     std::unique_ptr<BuiltDeck> built;
     std::string buildMessages;
@@ -164,8 +169,7 @@ TEST_F(AsrcDeck, NonlinearCurrentSourceConvergesByNewton)
 // vx gives 3 mA, times 1k.
 TEST_F(AsrcDeck, ControllingCurrentOfASourceDeclaredLater)
 {
-    ASSERT_EQ(run("t\nv1 1 0 3\nb2 3 0 v=i(vx)*1k\nr3 3 0 1k\nvx 1 4 0\nr4 4 0 1k\n.op\n.end\n"), ERR_OK)
-        << reported();
+    ASSERT_EQ(run("t\nv1 1 0 3\nb2 3 0 v=i(vx)*1k\nr3 3 0 1k\nvx 1 4 0\nr4 4 0 1k\n.op\n.end\n"), ERR_OK) << reported();
     EXPECT_NEAR(value("3"), 3, 1e-9);
 }
 
@@ -227,9 +231,8 @@ TEST_F(AsrcDeck, HertzAnywhereOnTheCardSetsTheFlag)
         const char* card;
         int flag;
     } cases[] = {
-        { "b5 8 0 v=v(1)*hertz", 1 },
-        { "b5 8 0 v=v(1)*2", 0 },
-        { "bhertz 8 0 v=1", 1 },  // the scan reads the whole card, the name too
+        { "b5 8 0 v=v(1)*hertz", 1 }, { "b5 8 0 v=v(1)*2", 0 },
+        { "bhertz 8 0 v=1", 1 }, // the scan reads the whole card, the name too
     };
     for (const auto& c : cases) {
         BuiltDeck& deck = build(std::string("t\nv1 1 0 1\n") + c.card + "\nr8 8 0 1k\n.end\n");

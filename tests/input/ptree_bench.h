@@ -78,8 +78,8 @@ protected:
     }
 
     // Parses and evaluates; NaN when the text does not parse.
-    double evaluate(const std::string& text, std::vector<double> values = {}, ErrorCode* code = nullptr,
-                    double gmin = 1e-12)
+    double evaluate(
+        const std::string& text, std::vector<double> values = {}, ErrorCode* code = nullptr, double gmin = 1e-12)
     {
         ParseTree* tree = parse(text);
         EXPECT_NE(tree, nullptr) << text << ": " << messages;
@@ -108,8 +108,8 @@ protected:
         case PT_FUNCTION: return std::string(node->name) + "(" + shape(node->left) + ")";
         case PT_COMMA: return shape(node->left) + "," + shape(node->right);
         case PT_TERNARY:
-            return "(" + shape(node->left) + "?" + (node->right ? shape(node->right->left) : "<null>") + ":" +
-                   (node->right ? shape(node->right->right) : "<null>") + ")";
+            return "(" + shape(node->left) + "?" + (node->right ? shape(node->right->left) : "<null>") + ":"
+                + (node->right ? shape(node->right->right) : "<null>") + ")";
         case PT_TIME: return "time";
         case PT_TEMPER: return "temper";
         case PT_HERTZ: return "hertz";

@@ -24,33 +24,19 @@ TEST_F(PtreeBench, DerivativesAreSimplifiedAsTheyAreBuilt)
 {
     struct {
         const char* text;
-        const char* derivative;  // with respect to x0
+        const char* derivative; // with respect to x0
     } cases[] = {
-        { "v(1)*v(1)", "(x0+x0)" },           // both products lose their factor 1
-        { "v(1)*v(1)+1", "(x0+x0)" },          // + 0 vanishes
-        { "3*v(1)", "3" },
-        { "pow(v(1), 3)", "(3*(x0^2))" },
-        { "v(1)^3", "(3*(x0^2))" },
-        { "sin(v(1))", "cos(x0)" },
-        { "cos(v(1))", "-(sin(x0))" },
-        { "-v(1)", "-1" },
-        { "v(1) - 5", "1" },
-        { "5 - v(1)", "-1" },                  // 0 - 1 folds
-        { "abs(v(1))", "sgn(x0)" },
-        { "uramp(v(1))", "u(x0)" },
-        { "u2(v(1))", "(u(x0)-u((x0-1)))" },
-        { "u(v(1)) + sgn(v(1))", "0" },
-        { "v(1) > 1 ? 2*v(1) : 5", "(gt0((x0-1))?2:0)" },
-        { "1 ? v(1) : 5", "1" },               // a constant condition picks its branch
-        { "min(v(1), 4)", "(lt0((x0-4))?1:0)" },
-        { "max(v(1), 4)", "(gt0((x0-4))?1:0)" },
-        { "time * v(1)", "time" },
-        { "temper * v(1)", "temper" },
-        { "ln(v(1))", "(1/x0)" },
-        { "log(v(1))", "(0.434294/x0)" },
-        { "sqrt(v(1))", "(1/(2*sqrt(x0)))" },
-        { "tan(v(1))", "(1/(cos(x0)^2))" },
-        { "v(1)/2", "0.5" },                   // ((1*2) - (x*0)) / 2^2 folds to 2/4
+        { "v(1)*v(1)", "(x0+x0)" }, // both products lose their factor 1
+        { "v(1)*v(1)+1", "(x0+x0)" }, // + 0 vanishes
+        { "3*v(1)", "3" }, { "pow(v(1), 3)", "(3*(x0^2))" }, { "v(1)^3", "(3*(x0^2))" }, { "sin(v(1))", "cos(x0)" },
+        { "cos(v(1))", "-(sin(x0))" }, { "-v(1)", "-1" }, { "v(1) - 5", "1" }, { "5 - v(1)", "-1" }, // 0 - 1 folds
+        { "abs(v(1))", "sgn(x0)" }, { "uramp(v(1))", "u(x0)" }, { "u2(v(1))", "(u(x0)-u((x0-1)))" },
+        { "u(v(1)) + sgn(v(1))", "0" }, { "v(1) > 1 ? 2*v(1) : 5", "(gt0((x0-1))?2:0)" },
+        { "1 ? v(1) : 5", "1" }, // a constant condition picks its branch
+        { "min(v(1), 4)", "(lt0((x0-4))?1:0)" }, { "max(v(1), 4)", "(gt0((x0-4))?1:0)" }, { "time * v(1)", "time" },
+        { "temper * v(1)", "temper" }, { "ln(v(1))", "(1/x0)" }, { "log(v(1))", "(0.434294/x0)" },
+        { "sqrt(v(1))", "(1/(2*sqrt(x0)))" }, { "tan(v(1))", "(1/(cos(x0)^2))" },
+        { "v(1)/2", "0.5" }, // ((1*2) - (x*0)) / 2^2 folds to 2/4
     };
     for (const auto& c : cases) {
         ParseTree* tree = parse(c.text);
@@ -97,7 +83,7 @@ struct SlopeCase {
     std::vector<double> point;
 };
 
-class PtreeSlope : public PtreeBench, public ::testing::WithParamInterface<SlopeCase> {};
+class PtreeSlope : public PtreeBench, public ::testing::WithParamInterface<SlopeCase> { };
 
 // Every partial against (f(x + h) - f(x - h)) / 2h, whose error is of
 // order h^2 times the third derivative.
@@ -119,24 +105,20 @@ TEST_P(PtreeSlope, MatchesTheCentralDifference)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Functions, PtreeSlope,
+INSTANTIATE_TEST_SUITE_P(Functions, PtreeSlope,
     ::testing::Values(SlopeCase { "acos(v(1))", { 0.3 } }, SlopeCase { "acosh(v(1))", { 2.0 } },
-                      SlopeCase { "asin(v(1))", { -0.4 } }, SlopeCase { "asinh(v(1))", { 1.5 } },
-                      SlopeCase { "atan(v(1))", { 0.8 } }, SlopeCase { "atanh(v(1))", { 0.5 } },
-                      SlopeCase { "cos(2*v(1))", { 1.1 } }, SlopeCase { "cosh(v(1))", { 0.9 } },
-                      SlopeCase { "exp(v(1)*v(1))", { 0.6 } }, SlopeCase { "ln(v(1))", { 2.5 } },
-                      SlopeCase { "log(v(1))", { 7.0 } }, SlopeCase { "sinh(v(1))", { -1.2 } },
-                      SlopeCase { "sqrt(v(1))", { 3.0 } }, SlopeCase { "tan(v(1))", { 0.4 } },
-                      SlopeCase { "tanh(v(1))", { 0.3 } }, SlopeCase { "abs(v(1))", { -2.0 } },
-                      SlopeCase { "uramp(v(1))", { 1.5 } }, SlopeCase { "u2(v(1))", { 0.5 } },
-                      SlopeCase { "pwl(v(1), 0, 0, 1, 1, 2, 4)", { 1.5 } },
-                      SlopeCase { "v(1)/v(2)", { 3.0, 2.0 } }, SlopeCase { "v(1)^v(2)", { 1.7, 2.3 } },
-                      SlopeCase { "pow(v(1), v(2))", { 1.7, 2.3 } }, SlopeCase { "v(1)^2.5", { 1.3 } },
-                      SlopeCase { "min(v(1), v(2))", { 1.0, 2.0 } }, SlopeCase { "max(v(1), v(2))", { 1.0, 2.0 } },
-                      SlopeCase { "v(1) > 1 ? v(1)*v(2) : v(2)", { 2.0, 3.0 } },
-                      SlopeCase { "v(1) > 1 ? v(1)*v(2) : v(2)", { 0.5, 3.0 } },
-                      SlopeCase { "-(v(1)^3) + i(vx)*v(1)", { 1.2, 0.01 } }));
+        SlopeCase { "asin(v(1))", { -0.4 } }, SlopeCase { "asinh(v(1))", { 1.5 } }, SlopeCase { "atan(v(1))", { 0.8 } },
+        SlopeCase { "atanh(v(1))", { 0.5 } }, SlopeCase { "cos(2*v(1))", { 1.1 } }, SlopeCase { "cosh(v(1))", { 0.9 } },
+        SlopeCase { "exp(v(1)*v(1))", { 0.6 } }, SlopeCase { "ln(v(1))", { 2.5 } }, SlopeCase { "log(v(1))", { 7.0 } },
+        SlopeCase { "sinh(v(1))", { -1.2 } }, SlopeCase { "sqrt(v(1))", { 3.0 } }, SlopeCase { "tan(v(1))", { 0.4 } },
+        SlopeCase { "tanh(v(1))", { 0.3 } }, SlopeCase { "abs(v(1))", { -2.0 } }, SlopeCase { "uramp(v(1))", { 1.5 } },
+        SlopeCase { "u2(v(1))", { 0.5 } }, SlopeCase { "pwl(v(1), 0, 0, 1, 1, 2, 4)", { 1.5 } },
+        SlopeCase { "v(1)/v(2)", { 3.0, 2.0 } }, SlopeCase { "v(1)^v(2)", { 1.7, 2.3 } },
+        SlopeCase { "pow(v(1), v(2))", { 1.7, 2.3 } }, SlopeCase { "v(1)^2.5", { 1.3 } },
+        SlopeCase { "min(v(1), v(2))", { 1.0, 2.0 } }, SlopeCase { "max(v(1), v(2))", { 1.0, 2.0 } },
+        SlopeCase { "v(1) > 1 ? v(1)*v(2) : v(2)", { 2.0, 3.0 } },
+        SlopeCase { "v(1) > 1 ? v(1)*v(2) : v(2)", { 0.5, 3.0 } },
+        SlopeCase { "-(v(1)^3) + i(vx)*v(1)", { 1.2, 0.01 } }));
 
 TEST_F(PtreeBench, AConstantArgumentGivesAZeroDerivativeWhereTheOuterOneDoesNotExist)
 {

@@ -14,12 +14,12 @@ namespace {
 
 struct EvalCase {
     const char* text;
-    std::vector<double> values;  // v(1), ... as the tree numbers them
+    std::vector<double> values; // v(1), ... as the tree numbers them
     double expected;
-    double slope;  // d/dv(1), NAN when the expression has no variable
+    double slope; // d/dv(1), NAN when the expression has no variable
 };
 
-class PtreeEval : public PtreeBench, public ::testing::WithParamInterface<EvalCase> {};
+class PtreeEval : public PtreeBench, public ::testing::WithParamInterface<EvalCase> { };
 
 TEST_P(PtreeEval, GivesTheValue)
 {
@@ -32,37 +32,29 @@ TEST_P(PtreeEval, GivesTheValue)
 }
 
 // With gmin 1e-12; values worked by hand.
-INSTANTIATE_TEST_SUITE_P(
-    Functions, PtreeEval,
-    ::testing::Values(
-        EvalCase { "log(100)", {}, 2, NAN },
-        EvalCase { "u(0)", {}, 0.5, NAN },
+INSTANTIATE_TEST_SUITE_P(Functions, PtreeEval,
+    ::testing::Values(EvalCase { "log(100)", {}, 2, NAN }, EvalCase { "u(0)", {}, 0.5, NAN },
         EvalCase { "u(-1) + 2*u(3)", {}, 2, NAN },
-        EvalCase { "(-8)^2", {}, 64, NAN },                 // integral exponent: the sign stays
-        EvalCase { "(-8)^0.5", {}, 2.8284271247461903, NAN },  // 8^0.5
-        EvalCase { "(-8)^(-1.5)", {}, -0.125, NAN },         // exponent truncated to -1
-        EvalCase { "pow(2,3)", {}, 8, NAN },
-        EvalCase { "pow(-8, 0.5)", {}, 2.8284271247461903, NAN },
-        EvalCase { "min(2,3)", {}, 2, NAN },
-        EvalCase { "max(2,3)", {}, 3, NAN },
-        EvalCase { "1/0", {}, 1e12, NAN },                   // the divisor moves by gmin
-        EvalCase { "1/(0-0)", {}, 1e12, NAN },
-        EvalCase { "sgn(0) + sgn(-3)", {}, -1, NAN },
-        EvalCase { "acosh(0.5)", {}, 0, NAN },               // below 1 taken as 1
-        EvalCase { "asinh(1)", {}, 0.88137358701954305, NAN },
-        EvalCase { "u2(0.25) + u2(7) + u2(-1)", {}, 1.25, NAN },
+        EvalCase { "(-8)^2", {}, 64, NAN }, // integral exponent: the sign stays
+        EvalCase { "(-8)^0.5", {}, 2.8284271247461903, NAN }, // 8^0.5
+        EvalCase { "(-8)^(-1.5)", {}, -0.125, NAN }, // exponent truncated to -1
+        EvalCase { "pow(2,3)", {}, 8, NAN }, EvalCase { "pow(-8, 0.5)", {}, 2.8284271247461903, NAN },
+        EvalCase { "min(2,3)", {}, 2, NAN }, EvalCase { "max(2,3)", {}, 3, NAN },
+        EvalCase { "1/0", {}, 1e12, NAN }, // the divisor moves by gmin
+        EvalCase { "1/(0-0)", {}, 1e12, NAN }, EvalCase { "sgn(0) + sgn(-3)", {}, -1, NAN },
+        EvalCase { "acosh(0.5)", {}, 0, NAN }, // below 1 taken as 1
+        EvalCase { "asinh(1)", {}, 0.88137358701954305, NAN }, EvalCase { "u2(0.25) + u2(7) + u2(-1)", {}, 1.25, NAN },
         EvalCase { "uramp(-2) + uramp(2)", {}, 2, NAN },
         EvalCase { "eq0(0) + ne0(0) + gt0(0) + lt0(0) + ge0(0) + le0(0)", {}, 3, NAN },
-        EvalCase { "sin(6.283185307179586*1000 + 0.5)", {}, std::sin(0.5), NAN },  // reduced by whole periods
+        EvalCase { "sin(6.283185307179586*1000 + 0.5)", {}, std::sin(0.5), NAN }, // reduced by whole periods
         EvalCase { "tan(3.141592653589793*3 + 0.25)", {}, std::tan(0.25), NAN },
-        EvalCase { "v(1) > 1 ? 2 : 3", { 1.5 }, 2, 0 },
-        EvalCase { "v(1) > 1 ? 2 : 3", { 0.5 }, 3, 0 },
+        EvalCase { "v(1) > 1 ? 2 : 3", { 1.5 }, 2, 0 }, EvalCase { "v(1) > 1 ? 2 : 3", { 0.5 }, 3, 0 },
         EvalCase { "pwl(v(1), 0,0, 1,1, 2,4)", { 1.5 }, 2.5, 3 },
-        EvalCase { "pwl(v(1), 0,0, 1,1, 2,4)", { -1 }, -1, 1 },  // first segment extended
-        EvalCase { "pwl(v(1), 0,0, 1,1, 2,4)", { 3 }, 7, 3 },    // last segment extended
-        EvalCase { "pwl(v(1), 0,0, 1,1, 2,4)", { 1 }, 1, 3 },    // an inner point takes the segment on its right
-        EvalCase { "pwl(v(1), 0,0, 1,1, 2,4)", { 2 }, 4, 3 },    // the last point the last segment
-        EvalCase { "pwl(v(1), 2, 5)", { 9 }, 5, 0 },             // one point: its value, slope 0
+        EvalCase { "pwl(v(1), 0,0, 1,1, 2,4)", { -1 }, -1, 1 }, // first segment extended
+        EvalCase { "pwl(v(1), 0,0, 1,1, 2,4)", { 3 }, 7, 3 }, // last segment extended
+        EvalCase { "pwl(v(1), 0,0, 1,1, 2,4)", { 1 }, 1, 3 }, // an inner point takes the segment on its right
+        EvalCase { "pwl(v(1), 0,0, 1,1, 2,4)", { 2 }, 4, 3 }, // the last point the last segment
+        EvalCase { "pwl(v(1), 2, 5)", { 9 }, 5, 0 }, // one point: its value, slope 0
         EvalCase { "pwl(1.5, 0,0, 1,1, 2,4)", {}, 2.5, NAN }));
 
 TEST_F(PtreeBench, OutOfRangeValuesPrintTheirArgumentsAndGiveCode11)
@@ -77,7 +69,7 @@ TEST_F(PtreeBench, OutOfRangeValuesPrintTheirArgumentsAndGiveCode11)
         { "ln(-1)", 1e-12, "Error: -1 out of range for ln\n" },
         { "exp(1000)", 1e-12, "Error: 1000 out of range for exp\n" },
         { "1/0", 0, "Error: 1, 0 out of range for /\n" },
-        { "2 * (1/0)", 0, "Error: 1, 0 out of range for /\n" },  // evaluation stops at the first
+        { "2 * (1/0)", 0, "Error: 1, 0 out of range for /\n" }, // evaluation stops at the first
         { "pow(0, -1)", 0, "Error: 0, -1 out of range for pow\n" },
     };
     for (const auto& c : cases) {
@@ -132,7 +124,7 @@ TEST_F(PtreeBench, KeywordsReadTheCircuitsTimeTemperatureAndFrequency)
     ParseTree* tree = parse("time*1000 + 10*temper + hertz/1000");
     ASSERT_NE(tree, nullptr);
     circuit->currentTime = 1e-3;
-    circuit->temp = 300.15;  // kelvin, as the circuit keeps it
+    circuit->temp = 300.15; // kelvin, as the circuit keeps it
     circuit->omega = 2 * 3.141592653589793 * 5000;
     EXPECT_NEAR(value(tree), 1 + 3001.5 + 5, 1e-9);
 }
@@ -149,16 +141,16 @@ TEST_F(PtreeBench, ANodeThatCannotBeEvaluatedGivesCode1)
 
 TEST(PtreeTables, EveryFunctionIsFoundByNameAndById)
 {
-    const char* names[] = { "abs", "acos", "acosh", "asin", "asinh", "atan", "atanh", "cos", "cosh", "exp", "ln",
-                            "log", "sgn", "sin", "sinh", "sqrt", "tan", "tanh", "u", "uramp", "-", "u2", "pwl",
-                            "pwl_derivative", "eq0", "ne0", "gt0", "lt0", "ge0", "le0", "pow", "min", "max" };
+    const char* names[] = { "abs", "acos", "acosh", "asin", "asinh", "atan", "atanh", "cos", "cosh", "exp", "ln", "log",
+        "sgn", "sin", "sinh", "sqrt", "tan", "tanh", "u", "uramp", "-", "u2", "pwl", "pwl_derivative", "eq0", "ne0",
+        "gt0", "lt0", "ge0", "le0", "pow", "min", "max" };
     static_assert(sizeof(names) / sizeof(names[0]) == PT_FUNCTION_COUNT);
     for (const char* name : names) {
         const PtFunctionRow* row = pt_function_named(name);
         ASSERT_NE(row, nullptr) << name;
         EXPECT_EQ(pt_function_row(row->id), row) << name;
     }
-    EXPECT_EQ(pt_function_named("SIN"), nullptr);  // exact names; callers lower the case
+    EXPECT_EQ(pt_function_named("SIN"), nullptr); // exact names; callers lower the case
     EXPECT_EQ(pt_function_named("v"), nullptr);
 }
 

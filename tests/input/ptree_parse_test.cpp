@@ -14,7 +14,7 @@ struct ValueCase {
     double expected;
 };
 
-class PtreeValue : public PtreeBench, public ::testing::WithParamInterface<ValueCase> {};
+class PtreeValue : public PtreeBench, public ::testing::WithParamInterface<ValueCase> { };
 
 TEST_P(PtreeValue, ParsesToTheValue)
 {
@@ -24,40 +24,31 @@ TEST_P(PtreeValue, ParsesToTheValue)
 }
 
 // Expected values worked by hand from the precedence table.
-INSTANTIATE_TEST_SUITE_P(
-    Precedence, PtreeValue,
-    ::testing::Values(ValueCase { "-2^2", 4 },                    // unary minus binds tighter than ^
-                      ValueCase { "2^3^2", 64 },                  // ^ groups left: (2^3)^2
-                      ValueCase { "2^-3^2", 0.015625 },           // (2^(-3))^2
-                      ValueCase { "2 ** 3", 8 },                  // ** is ^
-                      ValueCase { "1 - 2 - 3", -4 },              // left to right
-                      ValueCase { "8/2/2", 2 },                   // left to right
-                      ValueCase { "2+3*4", 14 },                  // * before +
-                      ValueCase { "(2+3)*4", 20 },                // parentheses
-                      ValueCase { "-2 * -3", 6 },                 // unary minus after an operator
-                      ValueCase { "1 + 2 > 2", 1 },               // + before >
-                      ValueCase { "2 == 1 < 3", 0 },              // < before ==: 2 == 1
-                      ValueCase { "1 || 0 && 0", 1 },             // && before ||
-                      ValueCase { "2 && 3", 1 },                  // both non-zero
-                      ValueCase { "2 && 0", 0 },
-                      ValueCase { "0 || 0", 0 },
-                      ValueCase { "0 || -5", 1 },
-                      ValueCase { "!0", 1 },
-                      ValueCase { "!3", 0 },
-                      ValueCase { "3 != 3", 0 },
-                      ValueCase { "3 <> 4", 1 },                  // <> is !=
-                      ValueCase { "3 <= 3", 1 },
-                      ValueCase { "3 >= 4", 0 },
-                      ValueCase { "0 ? 2 : 1 ? 3 : 4", 3 },       // ?: nests to the right
-                      ValueCase { "0 ? 2 : 0 ? 3 : 4", 4 },
-                      ValueCase { "1 ? 0 ? 5 : 6 : 7", 6 },       // a ? (b ? c : d) : e
-                      ValueCase { "1 + 1 ? 2 : 3", 2 },           // the condition takes the whole sum
-                      ValueCase { "0 ? 2 : 3 + 4", 7 },           // the else-branch too
-                      ValueCase { "1k + 1", 1001 },               // numbers carry scale letters
-                      ValueCase { "2.5e-1*4", 1 },                // an exponent's sign stays in the number
-                      ValueCase { "pi", 3.141592653589793 },
-                      ValueCase { "E", 2.718281828459045 },       // names compare in lower case
-                      ValueCase { "max(1, min(5, 3)) + pow(2, 2)", 7 }));
+INSTANTIATE_TEST_SUITE_P(Precedence, PtreeValue,
+    ::testing::Values(ValueCase { "-2^2", 4 }, // unary minus binds tighter than ^
+        ValueCase { "2^3^2", 64 }, // ^ groups left: (2^3)^2
+        ValueCase { "2^-3^2", 0.015625 }, // (2^(-3))^2
+        ValueCase { "2 ** 3", 8 }, // ** is ^
+        ValueCase { "1 - 2 - 3", -4 }, // left to right
+        ValueCase { "8/2/2", 2 }, // left to right
+        ValueCase { "2+3*4", 14 }, // * before +
+        ValueCase { "(2+3)*4", 20 }, // parentheses
+        ValueCase { "-2 * -3", 6 }, // unary minus after an operator
+        ValueCase { "1 + 2 > 2", 1 }, // + before >
+        ValueCase { "2 == 1 < 3", 0 }, // < before ==: 2 == 1
+        ValueCase { "1 || 0 && 0", 1 }, // && before ||
+        ValueCase { "2 && 3", 1 }, // both non-zero
+        ValueCase { "2 && 0", 0 }, ValueCase { "0 || 0", 0 }, ValueCase { "0 || -5", 1 }, ValueCase { "!0", 1 },
+        ValueCase { "!3", 0 }, ValueCase { "3 != 3", 0 }, ValueCase { "3 <> 4", 1 }, // <> is !=
+        ValueCase { "3 <= 3", 1 }, ValueCase { "3 >= 4", 0 },
+        ValueCase { "0 ? 2 : 1 ? 3 : 4", 3 }, // ?: nests to the right
+        ValueCase { "0 ? 2 : 0 ? 3 : 4", 4 }, ValueCase { "1 ? 0 ? 5 : 6 : 7", 6 }, // a ? (b ? c : d) : e
+        ValueCase { "1 + 1 ? 2 : 3", 2 }, // the condition takes the whole sum
+        ValueCase { "0 ? 2 : 3 + 4", 7 }, // the else-branch too
+        ValueCase { "1k + 1", 1001 }, // numbers carry scale letters
+        ValueCase { "2.5e-1*4", 1 }, // an exponent's sign stays in the number
+        ValueCase { "pi", 3.141592653589793 }, ValueCase { "E", 2.718281828459045 }, // names compare in lower case
+        ValueCase { "max(1, min(5, 3)) + pow(2, 2)", 7 }));
 
 TEST_F(PtreeBench, ComparisonsAndLogicBuildTheirFunctionCalls)
 {
@@ -166,7 +157,7 @@ TEST_F(PtreeBench, PwlKeepsItsLiteralPointsOnTheCall)
     ASSERT_NE(points, nullptr);
     ASSERT_EQ(points->count, 4);
     EXPECT_EQ(points->values[0], 0);
-    EXPECT_EQ(points->values[1], -1);  // the negated constant is accepted
+    EXPECT_EQ(points->values[1], -1); // the negated constant is accepted
     EXPECT_EQ(points->values[2], 1);
     EXPECT_EQ(points->values[3], 1);
 }
@@ -176,7 +167,7 @@ struct RefusedCase {
     const char* messages;
 };
 
-class PtreeRefused : public PtreeBench, public ::testing::WithParamInterface<RefusedCase> {};
+class PtreeRefused : public PtreeBench, public ::testing::WithParamInterface<RefusedCase> { };
 
 TEST_P(PtreeRefused, GivesNoTreeAndItsMessages)
 {
@@ -187,24 +178,16 @@ TEST_P(PtreeRefused, GivesNoTreeAndItsMessages)
 
 const char* const syntaxError = "PTerror: syntax error\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, PtreeRefused,
-    ::testing::Values(
-        RefusedCase { "sin()", syntaxError },                // a call needs an argument
-        RefusedCase { "a , b", syntaxError },                // a comma outside a call
-        RefusedCase { "", syntaxError },
-        RefusedCase { "1 +", syntaxError },
-        RefusedCase { "(1", syntaxError },
-        RefusedCase { "1)", syntaxError },
-        RefusedCase { "1 ? 2", syntaxError },
-        RefusedCase { "1 : 2", syntaxError },
-        RefusedCase { "(1 ? 2) : 3", syntaxError },
-        RefusedCase { "1 ? 2 : 3 : 4", syntaxError },
-        RefusedCase { "1 = 2", syntaxError },                 // "=", "&", "|" alone
-        RefusedCase { "1 & 2", syntaxError },
-        RefusedCase { "1 | 2", syntaxError },
-        RefusedCase { "+1", syntaxError },                    // no unary plus
-        RefusedCase { "abc+1", "" },                          // a bare unknown name
+INSTANTIATE_TEST_SUITE_P(Errors, PtreeRefused,
+    ::testing::Values(RefusedCase { "sin()", syntaxError }, // a call needs an argument
+        RefusedCase { "a , b", syntaxError }, // a comma outside a call
+        RefusedCase { "", syntaxError }, RefusedCase { "1 +", syntaxError }, RefusedCase { "(1", syntaxError },
+        RefusedCase { "1)", syntaxError }, RefusedCase { "1 ? 2", syntaxError }, RefusedCase { "1 : 2", syntaxError },
+        RefusedCase { "(1 ? 2) : 3", syntaxError }, RefusedCase { "1 ? 2 : 3 : 4", syntaxError },
+        RefusedCase { "1 = 2", syntaxError }, // "=", "&", "|" alone
+        RefusedCase { "1 & 2", syntaxError }, RefusedCase { "1 | 2", syntaxError },
+        RefusedCase { "+1", syntaxError }, // no unary plus
+        RefusedCase { "abc+1", "" }, // a bare unknown name
         RefusedCase { "foo(v(1))", "Error: no such function 'foo'\n" },
         RefusedCase { "FOO(1)", "Error: no such function 'foo'\n" },
         RefusedCase { "v(1+2)", "Error: badly formed node voltage\n" },
@@ -214,13 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase { "pow(2)", "Error: wrong number of arguments for 'pow'\n" },
         RefusedCase { "min(1, 2, 3)", "Error: wrong number of arguments for 'min'\n" },
         RefusedCase { "pwl(v(1))", "Error: PWL(expr, points...) needs an even and >=2 number of constant args\n" },
-        RefusedCase { "pwl(v(1), 0, 0, 1)",
-                      "Error: PWL(expr, points...) needs an even and >=2 number of constant args\n" },
-        RefusedCase { "pwl(v(1), 0, 0, 0, 1)",
-                      "Error: PWL(expr, points...) the abscissa of points must be ascending\n" },
+        RefusedCase {
+            "pwl(v(1), 0, 0, 1)", "Error: PWL(expr, points...) needs an even and >=2 number of constant args\n" },
+        RefusedCase {
+            "pwl(v(1), 0, 0, 0, 1)", "Error: PWL(expr, points...) the abscissa of points must be ascending\n" },
         RefusedCase { "pwl(v(1), 0, v(2), 1, 1)",
-                      "PWL-ERROR: prepare_PTF_PWL, not a constant\n   type = 8\n"
-                      "Error: PWL(expr, points...) only *literal* points are supported\n" }));
+            "PWL-ERROR: prepare_PTF_PWL, not a constant\n   type = 8\n"
+            "Error: PWL(expr, points...) only *literal* points are supported\n" }));
 
 TEST_F(PtreeBench, NamesLongerThanTheLimitAreRefused)
 {

@@ -4,6 +4,7 @@
 // tests that link the front end use it.
 #pragma once
 
+#include "circuit/siminterface.h"
 #include "circuit/util/wordlist.h"
 #include "frontend/cmdlang/general.h"
 #include "frontend/cmdlang/lexer.h"
@@ -23,6 +24,9 @@ public:
     {
         cp_install_hooks();
         cp_lexer_init();
+        // Sourced decks build circuits through the simulator record, as
+        // start-up installs it.
+        activeSimulator = &simulatorRecord;
         cp_interactive_input = interactive ? 1 : 0;
         output_ = std::tmpfile();
         cp_std_out = cp_cur_out = output_;

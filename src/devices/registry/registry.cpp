@@ -6,10 +6,14 @@
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
 #include "devices/elementary/csw/csw_defs.h"
+#include "devices/elementary/dio/dio_defs.h"
 #include "devices/elementary/ind/ind_defs.h"
 #include "devices/elementary/isrc/isrc.h"
+#include "devices/elementary/ltra/ltra_defs.h"
 #include "devices/elementary/res/res_defs.h"
 #include "devices/elementary/sw/sw_defs.h"
+#include "devices/elementary/tra/tra_defs.h"
+#include "devices/elementary/urc/urc_defs.h"
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
@@ -20,7 +24,7 @@ namespace {
 // entry holds its descriptor once the kind is built; until then it is
 // empty, and the core treats the kind as not available.
 DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
-    nullptr, // 0 URC
+    &URCdescriptor, // 0 URC
     &ASRCdescriptor, // 1 ASRC
     nullptr, // 2 BJT
     nullptr, // 3 BSIM1
@@ -42,7 +46,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &CCVSdescriptor, // 19 CCVS
     nullptr, // 20 CplLines
     &CSWdescriptor, // 21 CSwitch
-    nullptr, // 22 Diode
+    &DIOdescriptor, // 22 Diode
     nullptr, // 23 HFET1
     nullptr, // 24 HFET2
     nullptr, // 25 HiSIM2
@@ -52,7 +56,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &ISRCdescriptor, // 29 Isource
     nullptr, // 30 JFET
     nullptr, // 31 JFET2
-    nullptr, // 32 LTRA
+    &LTRAdescriptor, // 32 LTRA
     nullptr, // 33 MES
     nullptr, // 34 MESA
     nullptr, // 35 Mos1
@@ -63,7 +67,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &RESdescriptor, // 40 Resistor
     nullptr, // 41 SOI3
     &SWdescriptor, // 42 Switch
-    nullptr, // 43 Tranline
+    &TRANLINEdescriptor, // 43 Tranline
     nullptr, // 44 TransLine
     nullptr, // 45 VBIC
     &VCCSdescriptor, // 46 VCCS

@@ -276,8 +276,16 @@ int cp_evloop(const char* text)
         control_fill(block, words);
 
         control_block* current = cp_control_ends[level];
-        if (current && !current->parent)
-            control_execute(current);
+        if (current && !current->parent) {
+            // A fatal error or an interrupt abandons the block: the line's
+            // words go with it.
+            try {
+                control_execute(current);
+            } catch (...) {
+                wordlist_free(words);
+                throw;
+            }
+        }
         wordlist_free(words);
         if (text)
             return 1;

@@ -7,6 +7,7 @@
 #include "frontend/deck/source.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/vectors.h"
 
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
@@ -173,8 +174,9 @@ void cp_after_command()
 {
     ft_run_in_progress = 0;
     ft_interrupt_pending = 0;
-    // The data-size check and the collection of temporary vectors join
-    // here when vectors exist.
+    // The data-size check joins here with the resource reports.
+    vec_gc();
+    ft_check_interrupt();
 }
 
 int cp_run_script_or_let(const char* name, WordListNode* arguments)

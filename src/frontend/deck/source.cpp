@@ -1,6 +1,9 @@
 // Sourcing a command file or a deck.
 #include "frontend/deck/source.h"
 
+#include "frontend/breaks/breakpoints.h"
+#include "frontend/deck/inp_source.h"
+
 #include "frontend/cmdlang/control.h"
 #include "frontend/cmdlang/words.h"
 #include "frontend/startup/startup.h"
@@ -37,20 +40,6 @@ bool source_prefix(const char* text, const char* word)
     return std::strncmp(text, word, std::strlen(word)) == 0;
 }
 
-// True when a control command, after an optional "set" or "unset", begins
-// with "numparams" and so must run before parameters are evaluated.
-bool source_is_numparams(const char* text)
-{
-    const char* p = text;
-    if (source_prefix(p, "set"))
-        p += 3;
-    else if (source_prefix(p, "unset"))
-        p += 5;
-    while (*p == ' ' || *p == '\t')
-        p++;
-    return source_prefix(p, "numparams");
-}
-
 void source_run_command_file(const card_record* deck)
 {
     for (const card_record* card = deck; card; card = card->next) {
@@ -71,72 +60,6 @@ void source_run_command_file(const card_record* deck)
         }
         cp_evloop(text);
     }
-}
-
-void source_run_deck(card_record* deck)
-{
-    std::vector<std::string> controls;
-    std::string temperature;
-    bool haveTemperature = false;
-    bool inControl = false;
-    bool circuitCards = false;
-    for (card_record* card = deck->next; card; card = card->next) {
-        char* text = card->text ? card->text : const_cast<char*>("");
-        const char* first = text;
-        while (*first == ' ' || *first == '\t')
-            first++;
-        if (source_prefix(text, ".temp")) {
-            const char* value = text + 5;
-            while (*value && *value != ' ' && *value != '\t')
-                value++;
-            while (*value == ' ' || *value == '\t')
-                value++;
-            temperature = value;
-            haveTemperature = true;
-            continue;
-        }
-        if (*first == '*' && !source_prefix(text, "*#"))
-            continue;
-        if (source_prefix(text, ".control")) {
-            if (inControl)
-                std::fputs("Warning: redundant .control card\n", zn_error_stream());
-            inControl = true;
-            continue;
-        }
-        if (source_prefix(text, ".endc")) {
-            if (!inControl)
-                std::fputs("Warning: misplaced .endc card\n", zn_error_stream());
-            inControl = false;
-            continue;
-        }
-        if (inControl || source_prefix(text, "*#")) {
-            std::string command = source_prefix(text, "*#") ? text + 2 : text;
-            controls.push_back(command);
-            if (source_is_numparams(command.c_str()))
-                cp_evloop(command.c_str());
-            continue;
-        }
-        if (!*text)
-            continue;
-        inp_fold_case(text);
-        if (!source_prefix(text, ".end") || std::isalpha(static_cast<unsigned char>(text[4])))
-            circuitCards = true;
-    }
-    if (haveTemperature) {
-        const char* cursor = temperature.c_str();
-        if (const double* value = numparse(&cursor))
-            cp_vset(value, "pretemp", CP_DOUBLE);
-    }
-    if (circuitCards)
-        std::fputs("Note: circuit building is not available yet: no circuit was built from this deck.\n",
-                   zn_error_stream());
-    if (haveTemperature) {
-        const char* cursor = temperature.c_str();
-        if (const double* value = numparse(&cursor))
-            cp_vset(value, "temp", CP_DOUBLE);
-    }
-    for (const std::string& command : controls)
-        cp_evloop(command.c_str());
 }
 
 } // namespace
@@ -199,10 +122,15 @@ void inp_source_deck(FILE* stream, bool commandFile, const char* fileName)
 {
     std::string directory = fileName ? path_dir_part(fileName) : ".";
     card_record* deck = nullptr;
+    double readStart = elapsed_seconds();
     int status = inp_read_deck(stream, &deck, 0, directory.c_str(), commandFile ? 1 : 0);
+    double parseTime = elapsed_seconds() - readStart;
     if (status != DECK_READ_OK || !deck) {
         std::fclose(stream);
         inp_free_cards(deck, 1);
+        // A fatal deck error ends a batch run; a session goes on.
+        if (status == DECK_READ_ABANDONED && ft_batch_mode)
+            fatal_exit(1);
         return;
     }
     card_record* optionCards = nullptr;
@@ -250,30 +178,13 @@ void inp_source_deck(FILE* stream, bool commandFile, const char* fileName)
     if (!scope.pushed)
         return;
     int level = cp_control_level;
-    if (commandFile)
+    if (commandFile) {
         source_run_command_file(deck);
-    else
-        source_run_deck(deck);
+        db_clear();
+        ft_deck_saves();
+    } else {
+        inp_source_deck_cards(&scope.cards, &scope.options, fileName, parseTime);
+    }
     // A fatal error below may have cleared the stack already.
     scope.pushed = cp_control_level == level;
-}
-
-void com_source(WordListNode* words)
-{
-    if (words->next) {
-        std::fprintf(stderr, "%s: command is not implemented\n", "source");
-        return;
-    }
-    const char* name = words->word;
-    int wasInteractive = cp_interactive_input;
-    cp_interactive_input = 0;
-    FILE* stream = inp_pathopen(name, "r");
-    if (!stream) {
-        std::fprintf(stderr, "%s: %s\n", name, std::strerror(errno));
-        cp_interactive_input = 1;
-        return;
-    }
-    bool commandFile = txt_contains(name, ".spiceinit") || txt_contains(name, "spice.rc");
-    inp_source_deck(stream, commandFile, name);
-    cp_interactive_input = wasInteractive;
 }

@@ -65,3 +65,19 @@ bool if_option_known(const char* name);
 var_record* ft_circuit_option_vars();
 var_record** ft_circuit_option_list();
 int ft_simulator_option_hook(var_record* variable, bool setting);
+
+// Builds the simulator circuit of current_circ from an expanded deck (title
+// card first): the symbol tables (stored in ci_symbols and *symtab), the
+// circuit, its default task with the options job, and the three passes.
+// Null after a failing step has been reported ("%s: %s\n").
+CircuitRecord* if_build_circuit(card_record* deck, inp_symtab** symtab);
+
+// The event-driven layer's set-up of a new circuit; none (success) until
+// that layer exists.
+extern int (*EVTinit)(CircuitRecord* circuit);
+
+// Frees a circuit record with everything it owns (simulator circuit, task,
+// symbol tables, decks, option cards and variables, output lines).
+void circ_record_free(circ_record* record);
+// Frees every loaded circuit; current_circ and circ_list become null.
+void circ_list_free();

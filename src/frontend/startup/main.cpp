@@ -1,29 +1,41 @@
 // zarnell_c: the program entry.
 //
 // Start-up, in this order: the re-entry guard; the settings derived from
-// the environment; the command line; the mode (interactive, pipe, batch or
-// server); the command language with the system script spinit; the first
-// initialisation file found (.spiceinit or spice.rc, here and in HOME); the
-// deck files named on the command line; then the command loop, which only
-// quit leaves. Batch and server runs come with the batch driver.
+// the environment; the simulator's tables (SIMinit); the command line; the
+// mode (interactive, pipe, batch or server); the command language with the
+// system script spinit; the signal handlers; the first initialisation file
+// found (.spiceinit or spice.rc, here and in HOME); the banner; the random
+// seed; the deck files named on the command line, copied into one
+// temporary deck and sourced. Then either the command loop, which only quit
+// leaves, or one run of the loaded circuit (batch and server mode):
+//   batch: the deck's output lines become save requests, the deck's
+//          analyses run (ft_simulate "run"), the output lines are reported
+//          (ft_cktcoms); exit 0, or 1 after any failure;
+//   server: the loaded circuit runs with its results on the standard output.
 #include "frontend/cmdlang/control.h"
 #include "frontend/cmdlang/general.h"
 #include "frontend/cmdlang/lexer.h"
 #include "frontend/cmdlang/words.h"
+#include "frontend/breaks/breakpoints.h"
 #include "frontend/deck/source.h"
+#include "frontend/runs/runs.h"
+#include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/vectors.h"
 
 #include "circuit/siminterface.h"
 #include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/paths.h"
+#include "circuit/util/random.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <getopt.h>
 #include <string>
 #include <unistd.h>
@@ -174,11 +186,12 @@ void main_source_init_files()
     }
 }
 
-// Copies the named deck files into one temporary deck and sources it.
-void main_source_decks(const StartOptions& options, bool stdinTerminal)
+// Copies the named deck files (or the standard input) into one temporary
+// deck and sources it. False when a deck file could not be opened.
+bool main_source_decks(const StartOptions& options, bool stdinTerminal)
 {
     if (options.decks.empty() && stdinTerminal)
-        return;
+        return true;
     char* tempName = nullptr;
     FILE* deck = std::tmpfile();
     if (!deck) {
@@ -191,6 +204,7 @@ void main_source_decks(const StartOptions& options, bool stdinTerminal)
     }
     std::string deckName;
     bool named = false;
+    bool failed = false;
     if (options.decks.empty()) {
         ft_copy_stream(circuitInput ? circuitInput : stdin, deck);
     } else {
@@ -203,6 +217,7 @@ void main_source_decks(const StartOptions& options, bool stdinTerminal)
             }
             if (!in) {
                 std::perror(file);
+                failed = true;
                 break;
             }
             ft_copy_stream(in, deck);
@@ -212,18 +227,59 @@ void main_source_decks(const StartOptions& options, bool stdinTerminal)
         }
     }
     std::rewind(deck);
-    inp_source_deck(deck, false, named ? deckName.c_str() : nullptr);
+    if (failed && ft_batch_mode)
+        std::fclose(deck);
+    else
+        inp_source_deck(deck, false, named ? deckName.c_str() : nullptr);
     if (tempName) {
         if (std::remove(tempName) != 0)
             std::perror("Could not delete temp file");
         mem_release(tempName);
     }
+    return !failed;
 }
 
 void main_report_fatal(const FatalError& error)
 {
     if (error.what() && *error.what())
         std::fprintf(stderr, "%s\n", error.what());
+}
+
+// The seed of the random generators: the variable rndseed, else the time.
+void main_seed_random()
+{
+    int seed = 0;
+    if (!cp_getvar("rndseed", CP_INT, &seed))
+        seed = static_cast<int>(std::time(nullptr));
+    rnd_srand(static_cast<unsigned>(seed));
+    rnd_gauss_pool_init();
+}
+
+// One run of the loaded circuit and the deck's output lines; the status.
+int main_batch_run()
+{
+    if (ft_server_mode) {
+        if (!current_circ) {
+            std::fputs("Error: no circuit loaded!\n", stderr);
+            return 1;
+        }
+        return ft_batch_run("") == 0 ? 0 : 1;
+    }
+    cp_interactive_input = 0;
+    if (ft_rawfile_requested) {
+        int run = ft_batch_run(ft_rawfile_name);
+        int report = ft_cktcoms(1);
+        return run || report ? 1 : 0;
+    }
+    if (ft_deck_output_saves()) {
+        mem_release(ft_raw_file_name);
+        ft_raw_file_name = nullptr;
+        int run = ft_simulate("run", nullptr);
+        int report = ft_cktcoms(0);
+        return run || report ? 1 : 0;
+    }
+    std::fputs("Note: No \".plot\", \".print\", or \".fourier\" lines; no simulations run\n", stderr);
+    return 1;
 }
 
 } // namespace
@@ -234,18 +290,30 @@ int main(int argc, char** argv)
         std::fputs("main: Internal Error: jump to zero\n", stderr);
         std::exit(1);
     }
+    processOwnerId = 0;
+    processCount = 1;
     elapsed_start();
-    if (!activeSimulator)
-        activeSimulator = &simulatorRecord;
     cp_install_hooks();
     std::string programPath = main_program_path(argv[0]);
     ft_env_init(programPath.c_str());
     cp_cur_in = cp_std_in = stdin;
     bool stdinTerminal = isatty(STDIN_FILENO) != 0;
 
+    if (int code = SIMinit()) {
+        char* text = inp_error_text(code);
+        std::fprintf(stderr, "%s: %s\n", "SIMinit", text ? text : "");
+        mem_release(text);
+        main_exit(1);
+    }
+    vec_init();
+    cp_vset(ft_simulator_name(), "program", CP_TEXT);
+    rnd_srand(static_cast<unsigned>(getpid()));
+    rnd_seed_state();
+
     StartOptions options = main_parse_options(argc, argv, &stdinTerminal);
 
     if (options.outputFile) {
+        ft_banner();
         if (ft_server_mode)
             std::printf("\nServer mode\n\n");
         else if (ft_batch_mode)
@@ -272,6 +340,8 @@ int main(int argc, char** argv)
         main_report_fatal(error);
     }
 
+    ft_install_signal_handlers(!ft_batch_mode);
+
     if (initFiles) {
         try {
             main_source_init_files();
@@ -283,19 +353,38 @@ int main(int argc, char** argv)
         }
     }
 
-    if (ft_batch_mode) {
-        std::fputs("Error: batch and server mode are not available yet; use -i or -p.\n", stderr);
-        main_exit(1);
+    if (!ft_batch_mode) {
+        ft_banner();
+        // The display layer starts here once it exists.
+        ft_print_news();
     }
 
+    bool decksRead = true;
     try {
         cp_interactive_input = 0;
-        main_source_decks(options, stdinTerminal);
+        main_seed_random();
+        if (ft_server_mode)
+            inp_source_deck(circuitInput ? circuitInput : stdin, false, nullptr);
+        else
+            decksRead = main_source_decks(options, stdinTerminal);
     } catch (const FatalError& error) {
         main_report_fatal(error);
         std::fputs("Warning: error executing during zarnell startup.\n", stderr);
         cp_free_all_control();
         cp_reset_streams();
+    }
+
+    if (ft_batch_mode) {
+        if (!decksRead)
+            main_exit(1);
+        int status = 1;
+        try {
+            status = main_batch_run();
+        } catch (const FatalError& error) {
+            main_report_fatal(error);
+            status = 1;
+        }
+        main_exit(status);
     }
 
     for (;;) {

@@ -1,19 +1,27 @@
 // Start-up state, the environment settings and the initialisation files.
 #include "frontend/startup/startup.h"
 
+#include "frontend/cmdlang/control.h"
+#include "frontend/cmdlang/words.h"
 #include "frontend/deck/source.h"
+#include "frontend/output/output.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/vectors.h"
 
 #include "circuit/siminterface.h"
+#include "devices/registry/registry.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/paths.h"
 #include "circuit/util/text.h"
 #include "circuit/util/wordlist.h"
 
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 int ft_batch_mode = 0;
 int ft_server_mode = 0;
@@ -21,8 +29,8 @@ int ft_pipe_mode = 0;
 int ft_rawfile_requested = 0;
 int cp_interactive_input = 1;
 int cp_no_completion = 0;
-int ft_interrupt_pending = 0;
-int ft_run_in_progress = 0;
+volatile int ft_interrupt_pending = 0;
+volatile int ft_run_in_progress = 0;
 int ft_main_entries = 0;
 
 char* ft_lib_dir = nullptr;
@@ -33,6 +41,13 @@ char* ft_input_dir = nullptr;
 char* ft_bug_address = nullptr;
 char* ft_editor = nullptr;
 int ft_ascii_rawfile = 0;
+
+double phys_sqrt2 = 0;
+double phys_thermal_volt = 0;
+double phys_k_over_q = 0;
+double phys_e = 0;
+
+volatile int ft_unwind_request = 0;
 
 namespace {
 
@@ -133,12 +148,150 @@ int cp_compat_mode()
     return 0;
 }
 
+void ft_print_news()
+{
+    if (!ft_news_file || !*ft_news_file)
+        return;
+    char* path = path_expand_home(ft_news_file);
+    if (!path) {
+        if (!cp_nonomatch_flag)
+            return;
+        path = txt_clone(ft_news_file);
+    }
+    FILE* news = std::fopen(path, "r");
+    mem_release(path);
+    if (!news)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof line, news))
+        std::fputs(line, stdout);
+    std::fclose(news);
+}
+
+int SIMinit()
+{
+    DEVregistryInit();
+    SIMrecordUpdateDevices();
+    SIMrecordSetAnalyses(nullptr, ANALYSIS_COUNT);
+    // The numerical devices compute their machine limits here once they
+    // are built.
+    out_install();
+    activeSimulator = &simulatorRecord;
+    phys_sqrt2 = std::sqrt(2.0);
+    phys_thermal_volt = 0.02586418638455146;
+    phys_k_over_q = 8.617086918058125e-05;
+    phys_e = std::exp(1.0);
+    return 0;
+}
+
+void ft_banner()
+{
+    if (ft_pipe_mode)
+        return;
+    FILE* out = cp_cur_out;
+    std::fputs("******\n", out);
+    std::fprintf(out, "** %s-%s : %s\n", ft_simulator_name(), ft_simulator_version(),
+                 activeSimulator && activeSimulator->description ? activeSimulator->description : "");
+    std::fputs("** The manual is the README of the source tree.\n", out);
+    if (ft_bug_address && *ft_bug_address)
+        std::fprintf(out, "** Please report bugs to %s.\n", ft_bug_address);
+    std::fputs("** Creation Date: " __DATE__ " " __TIME__ "\n", out);
+    std::fputs("******\n", out);
+}
+
+namespace {
+
+// write(2) is safe in a handler, stdio is not.
+void startup_signal_text(const char* text)
+{
+    ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
+    (void)ignored;
+}
+
+} // namespace
+
+void ft_interrupt_handler(int)
+{
+    // The display device's update joins here with the display layer.
+    if (ft_interrupt_pending) {
+        startup_signal_text("\nInterrupted again (ouch)\n");
+    } else {
+        startup_signal_text("\nInterrupted once . . .\n");
+        ft_interrupt_pending = 1;
+    }
+    if (ft_run_in_progress)
+        return;
+    ft_unwind_request = 1;
+}
+
+void ft_fpe_handler(int)
+{
+    startup_signal_text("Error: floating point exception.\n");
+    ft_unwind_request = 1;
+}
+
+void ft_illegal_handler(int)
+{
+    startup_signal_text("\ninternal error -- illegal instruction\n");
+    _exit(1);
+}
+
+namespace {
+
+// A floating-point exception raised by an instruction cannot be returned
+// from (the instruction would run again): the program ends. One sent to
+// the process abandons the command in progress.
+void startup_fpe_action(int signal, siginfo_t* info, void*)
+{
+    ft_fpe_handler(signal);
+    if (info && info->si_code > 0)
+        _exit(1);
+}
+
+void startup_install(int signal, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // Reads interrupted by the signal go on, so that an interrupt at the
+    // prompt never looks like the end of the input.
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+void ft_install_signal_handlers(bool all)
+{
+    if (all) {
+        startup_install(SIGINT, ft_interrupt_handler);
+        struct sigaction action {};
+        action.sa_sigaction = startup_fpe_action;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_SIGINFO;
+        sigaction(SIGFPE, &action, nullptr);
+    }
+    startup_install(SIGILL, ft_illegal_handler);
+}
+
+void ft_check_interrupt()
+{
+    if (!ft_unwind_request)
+        return;
+    ft_unwind_request = 0;
+    cp_interactive_input = 1;
+    cp_reset_control();
+    throw FatalError("");
+}
+
 void ft_startup_reset()
 {
     ft_batch_mode = ft_server_mode = ft_pipe_mode = ft_rawfile_requested = 0;
     cp_interactive_input = 1;
     cp_no_completion = 0;
-    ft_interrupt_pending = ft_run_in_progress = 0;
+    ft_interrupt_pending = 0;
+    ft_run_in_progress = 0;
+    ft_unwind_request = 0;
     ft_main_entries = 0;
     ft_env_free();
     ft_ascii_rawfile = 0;

@@ -21,8 +21,9 @@ extern int ft_rawfile_requested;
 extern int cp_interactive_input;
 // Command completion is off (-q, or -i with an input that is no terminal).
 extern int cp_no_completion;
-extern int ft_interrupt_pending;
-extern int ft_run_in_progress;
+// Written by the interrupt handler too.
+extern volatile int ft_interrupt_pending;
+extern volatile int ft_run_in_progress;
 extern int ft_main_entries;
 
 // The simulator's name and version text as the program shows them.
@@ -59,6 +60,39 @@ int ft_source_init_file(const char* directory, const char* name);
 // The compatibility mode from the variable znbehavior: 3 "all", 1 "hs",
 // 2 "spice3", else 0.
 int cp_compat_mode();
+
+// Prints the news file on the standard output.
+void ft_print_news();
+
+// The simulator's tables and constants: the device registry, the analysis
+// table, the front end's record and the physical constants. 0.
+int SIMinit();
+
+// Physical constants that SIMinit sets.
+extern double phys_sqrt2;
+extern double phys_thermal_volt;
+extern double phys_k_over_q;
+extern double phys_e;
+
+// The banner of the version command (nothing in pipe mode).
+void ft_banner();
+
+// The signal handlers. They only print and set flags: an interrupt while a
+// simulation runs is seen by the analysis through its stop test; any other
+// interrupt, and a floating-point exception sent to the process, abandons
+// the command in progress when it ends (ft_check_interrupt).
+void ft_interrupt_handler(int signal);
+void ft_fpe_handler(int signal);
+void ft_illegal_handler(int signal);
+// Installs the handlers: the interrupt and floating-point ones only when
+// `all` is set (not in batch mode), the illegal-instruction one always.
+void ft_install_signal_handlers(bool all);
+// Set by a handler when the command in progress is to be abandoned.
+extern volatile int ft_unwind_request;
+// Called after every command: when a handler asked for it, the control
+// structures are cleared and the command is abandoned (FatalError), which
+// returns to the command loop.
+void ft_check_interrupt();
 
 // Resets the mode flags (for tests).
 void ft_startup_reset();

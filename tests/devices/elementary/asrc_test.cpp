@@ -95,7 +95,10 @@ public:
         return tree;
     }
 
-    ~HandTree() { pt_free_nodes(nodes); }
+    ~HandTree()
+    {
+        pt_free_nodes(nodes);
+    }
 
 private:
     ParseNode* make(int kind)
@@ -157,8 +160,14 @@ protected:
         return t.finish(t.op(PT_TIMES, t.x(0), t.x(0)), { t.op(PT_PLUS, t.x(0), t.x(0)) });
     }
 
-    AsrcInstance* record(InstanceHeader* instance) { return reinterpret_cast<AsrcInstance*>(instance); }
-    ModelHeader* head() { return CKTmodelHead(circuit, TYPE_ASRC); }
+    AsrcInstance* record(InstanceHeader* instance)
+    {
+        return reinterpret_cast<AsrcInstance*>(instance);
+    }
+    ModelHeader* head()
+    {
+        return CKTmodelHead(circuit, TYPE_ASRC);
+    }
 
     void clearMatrix()
     {
@@ -252,7 +261,7 @@ TEST_F(AsrcTest, SmallSignalLoadsUseTheOperatingPointPartials)
     ASSERT_EQ(ASRCloadPz(head(), circuit, &s), ERR_OK);
     EXPECT_EQ(entry(branch, a).real, -10);
     EXPECT_EQ(circuit->rhs[branch], 0);
-    EXPECT_EQ(record(b1)->lastValue, 9);  // the pole-zero load leaves it
+    EXPECT_EQ(record(b1)->lastValue, 9); // the pole-zero load leaves it
 }
 
 TEST_F(AsrcTest, SourceWithoutAnExpressionIsRefused)

@@ -29,6 +29,11 @@ struct KindCase {
     std::set<std::string> refused;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const KindCase kindCases[] = {
     { BENCH_VCVS, "VCVS", "Voltage controlled voltage source", 1, { "V+", "V-", "VC+", "VC-" }, 16, 0, true,
       { "ic" } },
@@ -122,6 +127,11 @@ struct AcAskCase {
     const char* routine;
     const char* message;
 };
+
+void PrintTo(const AcAskCase& c, std::ostream* os)
+{
+    *os << c.routine;
+}
 
 class AcAsks : public ControlledBench, public ::testing::WithParamInterface<AcAskCase> {};
 

@@ -39,6 +39,11 @@ struct LevelCase {
     double v2;
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os)
+{
+    *os << c.volts << " V";
+}
+
 class CurrentSwitchLevels : public CurrentSwitch, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(CurrentSwitchLevels, OperatingPoint)

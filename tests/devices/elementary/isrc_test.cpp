@@ -31,8 +31,8 @@ TEST_F(CurrentSource, DescriptorAndTable)
         const char* description;
     };
     const Row rows[] = {
-        { "dc", 1, PARM_INOUT | PARM_REAL, "DC value of source" },
-        { "acmag", 2, PARM_INOUT | PARM_REAL, "AC Magnitude" },
+        { "dc", 1, PARM_INOUT | PARM_REAL | PARM_PRINCIPAL, "DC value of source" },
+        { "acmag", 2, PARM_INOUT | PARM_REAL | PARM_PRINCIPAL | PARM_AC_ONLY, "AC Magnitude" },
         { "am", 21, PARM_INOUT | PARM_REAL | PARM_VECTOR, "Amplitude modulation description" },
         { "pos_node", 11, PARM_OUT | PARM_INT | PARM_EXTRA, "Positive node of source" },
         { "neg_node", 10, PARM_OUT | PARM_INT | PARM_EXTRA, "Negative node of source" },

@@ -29,6 +29,11 @@ struct RuleCase {
     bool internalError;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 constexpr SwitchKind V = SWITCH_VOLTAGE_CONTROLLED;
 constexpr SwitchKind I = SWITCH_CURRENT_CONTROLLED;
 constexpr int ON = SW_INITIALLY_ON;
@@ -154,6 +159,11 @@ struct OperatingPointCase {
     double v2;
 };
 
+void PrintTo(const OperatingPointCase& c, std::ostream* os)
+{
+    *os << "control " << c.control << (c.on ? " on" : "");
+}
+
 class SwitchOperatingPoint : public SwitchCircuit, public ::testing::WithParamInterface<OperatingPointCase> {};
 
 TEST_P(SwitchOperatingPoint, StateAndDivider)
@@ -209,6 +219,11 @@ struct AcCase {
     double magnitude;
 };
 
+void PrintTo(const AcCase& c, std::ostream* os)
+{
+    *os << "control " << c.control;
+}
+
 class SwitchInAc : public SwitchCircuit, public ::testing::WithParamInterface<AcCase> {};
 
 TEST_P(SwitchInAc, TheOperatingPointStateHolds)
@@ -239,6 +254,11 @@ struct TruncCase {
     double xAccepted;
     double expected;  // the allowed step, or the proposed one when unchanged
 };
+
+void PrintTo(const TruncCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class SwitchStepControl : public SwitchCircuit, public ::testing::WithParamInterface<TruncCase> {};
 

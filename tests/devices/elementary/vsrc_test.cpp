@@ -42,8 +42,8 @@ TEST_F(VoltageSource, DescriptorAndTable)
         const char* description;
     };
     const Row rows[] = {
-        { "dc", 1, PARM_INOUT | PARM_REAL, "DC value of source" },
-        { "acphase", 4, PARM_INOUT | PARM_REAL | PARM_EXTRA, "AC Phase" },
+        { "dc", 1, PARM_INOUT | PARM_REAL | PARM_PRINCIPAL, "DC value of source" },
+        { "acphase", 4, PARM_INOUT | PARM_REAL | PARM_EXTRA | PARM_AC_ONLY, "AC Phase" },
         { "sin", 6, PARM_INOUT | PARM_REAL | PARM_VECTOR, "Sinusoidal source description" },
         { "sine", 6, PARM_INOUT | PARM_REAL | PARM_VECTOR, "Sinusoidal source description" },
         { "sffm", 9, PARM_INOUT | PARM_REAL | PARM_VECTOR, "Single freq. FM description" },

@@ -38,15 +38,22 @@ TEST(Source, DeckRunsItsControlBlockAfterTheCards)
     std::string err;
     // Control commands run in file order after the deck is read; a "*#"
     // line outside the block is one of them.
+    auto endsWith = [](const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
     std::string out = source_text(session,
                                   "the title\n* a comment\n.control\necho first\n.endc\n*# echo second\n", false,
                                   &err);
-    EXPECT_EQ(out, "first\nsecond\n");
+    EXPECT_EQ(out.rfind("\nCircuit: the title\n\n", 0), 0u) << out;
+    EXPECT_TRUE(endsWith(out, "first\nsecond\n")) << out;
     EXPECT_EQ(err, "");
 
+    // The card's error is printed with the card, then the listing, then the
+    // control block runs.
     out = source_text(session, "title\nr1 1 0 1k\n.control\necho ran\n.endc\n.end\n", false, &err);
-    EXPECT_EQ(out, "ran\n");
-    EXPECT_EQ(err, "Note: circuit building is not available yet: no circuit was built from this deck.\n");
+    EXPECT_NE(out.find("Error on line 2 : r1 1 0 1k\n"), std::string::npos) << out;
+    EXPECT_TRUE(endsWith(out, "ran\n")) << out;
+    EXPECT_EQ(err, "");
 
     out = source_text(session, "only a title\n", false, &err);
     EXPECT_EQ(err, "Warning: no lines in input\n");

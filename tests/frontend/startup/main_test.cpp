@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         PipeCase { "an unknown name", "frob\n", "", "frob: no such command available in zarnell\n", 0 },
         PipeCase { "too many arguments", "shift a b c\n", "", "shift: too many args.\n", 0 },
         PipeCase { "an implicit let", "a = 3\n", "", "let: command is not implemented\n", 0 },
-        PipeCase { "several names for source", "source a b\n", "", "source: command is not implemented\n", 0 }));
+        PipeCase { "several names for source", "source a b\n", "", "a: No such file or directory\n", 0 }));
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, PipeCases,
@@ -263,7 +263,8 @@ TEST_F(ProgramTest, DeckFilesNamedOnTheCommandLineAreSourced)
     // One deck of both files: the first file's title, both control blocks.
     EXPECT_EQ(strip_prompts(from_first_prompt(r.out)), "prompt\nquit\nzarnell-23 done\n");
     EXPECT_NE(r.out.find("from first\nfrom second\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("no circuit was built"), std::string::npos) << r.err;
+    // The circuit of the joined deck is built under the first file's title.
+    EXPECT_NE(r.out.find("Circuit: first deck"), std::string::npos) << r.out;
     r = pipe("", { "-p", "-n", "missing.cir" });
     EXPECT_NE(r.err.find("missing.cir: No such file or directory"), std::string::npos) << r.err;
     EXPECT_EQ(r.status, 0);

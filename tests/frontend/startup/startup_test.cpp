@@ -2,10 +2,17 @@
 #include "support/frontend_session.h"
 #include "support/program_runner.h"
 
+#include "frontend/cmdlang/control.h"
 #include "frontend/cmdlang/keywords.h"
+#include "frontend/output/output.h"
+
+#include "circuit/device.h"
+#include "circuit/siminterface.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -114,6 +121,100 @@ TEST(LanguageInit, CompletionOffLeavesTheTreesEmpty)
         EXPECT_EQ(tree, nullptr);
     EXPECT_NE(cp_aliases, nullptr);  // the aliases themselves are there
     ft_env_free();
+}
+
+TEST(Signals, ASecondInterruptWhileTheFirstIsPending)
+{
+    ft_startup_reset();
+    testing::internal::CaptureStderr();
+    ft_interrupt_handler(SIGINT);
+    ft_interrupt_handler(SIGINT);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nInterrupted once . . .\n\nInterrupted again (ouch)\n");
+    EXPECT_EQ(ft_interrupt_pending, 1);
+    // No simulation runs: the command in progress is abandoned when it ends.
+    EXPECT_EQ(ft_unwind_request, 1);
+    cp_interactive_input = 0;
+    EXPECT_THROW(ft_check_interrupt(), FatalError);
+    EXPECT_EQ(ft_unwind_request, 0);
+    EXPECT_EQ(cp_interactive_input, 1);
+    EXPECT_NO_THROW(ft_check_interrupt());
+}
+
+TEST(Signals, AnInterruptDuringARunOnlyAsksTheRunToStop)
+{
+    ft_startup_reset();
+    ft_run_in_progress = 1;
+    testing::internal::CaptureStderr();
+    ft_interrupt_handler(SIGINT);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ft_interrupt_pending, 1);
+    EXPECT_EQ(ft_unwind_request, 0);
+    EXPECT_EQ(stopRequested(), 1);  // the analysis sees it at its stop test
+    EXPECT_EQ(ft_interrupt_pending, 0);
+    ft_startup_reset();
+}
+
+TEST(Signals, ASentFloatingPointExceptionAbandonsTheCommand)
+{
+    ft_startup_reset();
+    testing::internal::CaptureStderr();
+    ft_fpe_handler(SIGFPE);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: floating point exception.\n");
+    EXPECT_EQ(ft_unwind_request, 1);
+    ft_startup_reset();
+}
+
+TEST(Signals, BatchModeInstallsOnlyTheIllegalInstructionHandler)
+{
+    auto handler = [](int signal) {
+        struct sigaction current {};
+        sigaction(signal, nullptr, &current);
+        return current.sa_handler;
+    };
+    // The handlers in place before (the sanitizers keep their own) stay.
+    auto interrupt = handler(SIGINT);
+    auto fpe = handler(SIGFPE);
+    ft_install_signal_handlers(false);
+    EXPECT_EQ(handler(SIGINT), interrupt);
+    EXPECT_EQ(handler(SIGFPE), fpe);
+    EXPECT_EQ(handler(SIGILL), &ft_illegal_handler);
+    ft_install_signal_handlers(true);
+    EXPECT_EQ(handler(SIGINT), &ft_interrupt_handler);
+    struct sigaction installed {};
+    sigaction(SIGFPE, nullptr, &installed);
+    EXPECT_TRUE(installed.sa_flags & SA_SIGINFO);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGFPE, SIG_DFL);
+    signal(SIGILL, SIG_DFL);
+}
+
+TEST(SimInit, FillsTheTablesAndTheConstants)
+{
+    ASSERT_EQ(SIMinit(), 0);
+    EXPECT_EQ(activeFrontEnd, &ft_frontend_interface);
+    EXPECT_EQ(activeSimulator, &simulatorRecord);
+    EXPECT_EQ(activeSimulator->deviceCount, 63);
+    EXPECT_EQ(activeSimulator->analysisCount, 11);
+    EXPECT_EQ(phys_sqrt2, std::sqrt(2.0));
+    EXPECT_EQ(phys_thermal_volt, 0.02586418638455146);
+    EXPECT_EQ(phys_k_over_q, 8.617086918058125e-05);
+    EXPECT_EQ(phys_e, std::exp(1.0));
+    activeFrontEnd = nullptr;
+    activeSimulator = nullptr;
+    DEVlistRelease();
+}
+
+TEST(Banner, NothingInPipeMode)
+{
+    FrontendSession session;
+    ft_pipe_mode = 1;
+    ft_banner();
+    EXPECT_EQ(session.output(), "");
+    ft_pipe_mode = 0;
+    ft_banner();
+    std::string banner = session.output();
+    EXPECT_EQ(banner.substr(0, 7), "******\n");
+    EXPECT_NE(banner.find("** zarnell-23 : "), std::string::npos) << banner;
 }
 
 } // namespace

@@ -42,34 +42,40 @@ enum : int {
 
 // Instance parameter ids.
 enum : int {
-    ASRC_VOLTAGE = 1,       // "v": the expression of a voltage source
-    ASRC_CURRENT = 2,       // "i": the expression of a current source
+    ASRC_VOLTAGE = 1, // "v": the expression of a voltage source
+    ASRC_CURRENT = 2, // "i": the expression of a current source
     ASRC_POS_NODE = 3,
     ASRC_NEG_NODE = 4,
-    ASRC_OUTPUT_VOLTAGE = 6,  // "v" asked: v(src+) - v(src-)
-    ASRC_OUTPUT_CURRENT = 7,  // "i" asked: the source current
+    ASRC_OUTPUT_VOLTAGE = 6, // "v" asked: v(src+) - v(src-)
+    ASRC_OUTPUT_CURRENT = 7, // "i" asked: the source current
 };
 
 struct AsrcInstance {
-    InstanceHeader header;     // terminal 1 is src+, terminal 2 is src-
-    int branch;                // branch current of a voltage source, 0 when none
-    int sourceType;            // ASRC_VOLTAGE_SOURCE or ASRC_CURRENT_SOURCE, 0 before an expression
-    ParseTree* tree;           // the expression; the instance owns it
-    SparseElement** elements;  // made by the setup, layout below
-    int* equations;            // e(i) of every variable, found by the setup
-    double lastValue;          // f at the last load
+    InstanceHeader header; // terminal 1 is src+, terminal 2 is src-
+    int branch; // branch current of a voltage source, 0 when none
+    int sourceType; // ASRC_VOLTAGE_SOURCE or ASRC_CURRENT_SOURCE, 0 before an expression
+    ParseTree* tree; // the expression; the instance owns it
+    SparseElement** elements; // made by the setup, layout below
+    int* equations; // e(i) of every variable, found by the setup
+    double lastValue; // f at the last load
     double* smallSignalValues; // the partials at the operating point, then c
-    int smallSignalKept;       // set when a small-signal initialisation load filled smallSignalValues
+    int smallSignalKept; // set when a small-signal initialisation load filled smallSignalValues
 };
 
 static_assert(std::is_trivial_v<AsrcInstance>);
 static_assert(offsetof(AsrcInstance, branch) == offsetof(BranchInstanceHead, branch),
-              "INDunprepare reads the branch right after the header");
+    "INDunprepare reads the branch right after the header");
 
 // Layout of `elements`, n variables, e(i) the equation of variable i:
 //   voltage type: (src+, b), (src-, b), (b, src-), (b, src+), then (b, e(i));
 //   current type: (src+, e(i)), (src-, e(i)) for each i.
-enum : int { ASRC_POS_BRANCH = 0, ASRC_NEG_BRANCH = 1, ASRC_BRANCH_NEG = 2, ASRC_BRANCH_POS = 3, ASRC_BRANCH_ELEMENTS = 4 };
+enum : int {
+    ASRC_POS_BRANCH = 0,
+    ASRC_NEG_BRANCH = 1,
+    ASRC_BRANCH_NEG = 2,
+    ASRC_BRANCH_POS = 3,
+    ASRC_BRANCH_ELEMENTS = 4
+};
 
 extern DeviceDescriptor ASRCdescriptor;
 extern const ParamDescriptor ASRCparams[];
@@ -89,8 +95,8 @@ ErrorCode ASRCfreeAll(ModelHeader** head);
 // instance read from rhsOld into the module's scratch array, and the tree
 // evaluated at them. Gives 7 when the evaluation fails; *values and
 // *derivatives point at the scratch arrays.
-ErrorCode ASRCevaluate(AsrcInstance* here, CircuitRecord* circuit, double* value, const double** values,
-                       const double** derivatives);
+ErrorCode ASRCevaluate(
+    AsrcInstance* here, CircuitRecord* circuit, double* value, const double** values, const double** derivatives);
 
 // Makes the module's scratch arrays hold at least `count` variables (the
 // setup calls it, so no load allocates).

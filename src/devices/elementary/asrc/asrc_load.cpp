@@ -25,8 +25,8 @@ void ASRCreserveScratch(int count)
     }
 }
 
-ErrorCode ASRCevaluate(AsrcInstance* here, CircuitRecord* circuit, double* value, const double** values,
-                       const double** derivatives)
+ErrorCode ASRCevaluate(
+    AsrcInstance* here, CircuitRecord* circuit, double* value, const double** values, const double** derivatives)
 {
     ParseTree* tree = here->tree;
     const int n = tree->variableCount;

@@ -69,10 +69,10 @@ ErrorCode ASRCprepareInstance(SparseMatrix* matrix, AsrcInstance* here, CircuitR
             ASRCreport("instance %s is a shorted ASRC", here->header.instanceName, nullptr);
             return ERR_UNSUPPORTED;
         }
-        if (ASRCelement(matrix, &e[ASRC_POS_BRANCH], pos, here->branch) ||
-            ASRCelement(matrix, &e[ASRC_NEG_BRANCH], neg, here->branch) ||
-            ASRCelement(matrix, &e[ASRC_BRANCH_NEG], here->branch, neg) ||
-            ASRCelement(matrix, &e[ASRC_BRANCH_POS], here->branch, pos))
+        if (ASRCelement(matrix, &e[ASRC_POS_BRANCH], pos, here->branch)
+            || ASRCelement(matrix, &e[ASRC_NEG_BRANCH], neg, here->branch)
+            || ASRCelement(matrix, &e[ASRC_BRANCH_NEG], here->branch, neg)
+            || ASRCelement(matrix, &e[ASRC_BRANCH_POS], here->branch, pos))
             return ERR_NO_MEMORY;
     }
 
@@ -83,12 +83,11 @@ ErrorCode ASRCprepareInstance(SparseMatrix* matrix, AsrcInstance* here, CircuitR
         case PARM_INSTANCE:
             equation = CKTlookupBranch(circuit, tree->variables[i].uValue);
             if (equation == 0) {
-                ASRCreport("%s: unknown controlling source %s", here->header.instanceName,
-                           tree->variables[i].uValue);
+                ASRCreport("%s: unknown controlling source %s", here->header.instanceName, tree->variables[i].uValue);
                 return ERR_NO_PARAM;
             }
             break;
-        default: continue;  // no elements for a variable of another kind
+        default: continue; // no elements for a variable of another kind
         }
         here->equations[i] = equation;
         if (voltage) {

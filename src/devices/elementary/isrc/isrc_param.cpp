@@ -17,9 +17,9 @@ constexpr ParamType kSetVector = PARM_IN | PARM_REAL | PARM_VECTOR;
 
 // Columns: keyword, id, type, description.
 const ParamDescriptor ISRCparams[ISRC_PARAM_COUNT] = {
-    { "dc", ISRC_DC, kInReal, "DC value of source" },
-    { "acmag", ISRC_AC_MAG, kInReal, "AC Magnitude" },
-    { "acphase", ISRC_AC_PHASE, kInReal | PARM_EXTRA, "AC Phase" },
+    { "dc", ISRC_DC, kInReal | PARM_PRINCIPAL, "DC value of source" },
+    { "acmag", ISRC_AC_MAG, kInReal | PARM_PRINCIPAL | PARM_AC_ONLY, "AC Magnitude" },
+    { "acphase", ISRC_AC_PHASE, kInReal | PARM_EXTRA | PARM_AC_ONLY, "AC Phase" },
     { "pulse", ISRC_PULSE, kInVector, "Pulse description" },
     { "sine", ISRC_SINE, kInVector, "Sinusoidal source description" },
     { "sin", ISRC_SINE, kInVector, "Sinusoidal source description" },

@@ -19,9 +19,9 @@ constexpr ParamType kSetVector = PARM_IN | PARM_REAL | PARM_VECTOR;
 
 // Columns: keyword, id, type, description.
 const ParamDescriptor VSRCparams[VSRC_PARAM_COUNT] = {
-    { "dc", VSRC_DC, kInReal, "DC value of source" },
-    { "acmag", VSRC_AC_MAG, kInReal, "AC Magnitude" },
-    { "acphase", VSRC_AC_PHASE, kInReal | PARM_EXTRA, "AC Phase" },
+    { "dc", VSRC_DC, kInReal | PARM_PRINCIPAL, "DC value of source" },
+    { "acmag", VSRC_AC_MAG, kInReal | PARM_PRINCIPAL | PARM_AC_ONLY, "AC Magnitude" },
+    { "acphase", VSRC_AC_PHASE, kInReal | PARM_EXTRA | PARM_AC_ONLY, "AC Phase" },
     { "pulse", VSRC_PULSE, kInVector, "Pulse description" },
     { "sine", VSRC_SINE, kInVector, "Sinusoidal source description" },
     { "sin", VSRC_SINE, kInVector, "Sinusoidal source description" },

@@ -1,0 +1,769 @@
+// The periodic-steady-state run: the transient start, the time-step loop
+// with the phase rules of the shooting method, the shooting cycles and the
+// output period with its harmonics.
+#include "circuit/pssan.h"
+
+#include "circuit/analysis_jobs.h"
+#include "circuit/breakpoints.h"
+#include "circuit/codemodel.h"
+#include "circuit/frontend_interface.h"
+#include "circuit/integrate.h"
+#include "circuit/models.h"
+#include "circuit/newton.h"
+#include "circuit/opsolve.h"
+#include "circuit/run.h"
+#include "circuit/tranan.h"
+#include "circuit/util/hooks.h"
+#include "circuit/util/memory.h"
+#include "circuit/util/numbers.h"
+#include "frontend/vars/variables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr int PSS_IN_PROGRESS = 8;
+constexpr int64_t PSS_TIME_ULPS = 100;
+constexpr int64_t PSS_CYCLE_ULPS = 10;
+constexpr int PSS_RECORDED_TIMES = 8192;
+constexpr int PSS_FIRST_RECORDED = 10;
+constexpr double PSS_LARGE = 1e30;
+constexpr char PSS_DB_STOP_WHEN = 4;
+
+enum class PssPhase { stabilisation, shooting, output };
+
+struct PssRun {
+    PssJob* job = nullptr;
+    int uic = 0;
+    bool firstStep = true;
+    TranAccounting accounting {};
+    PssPhase phase = PssPhase::stabilisation;
+    int unknowns = 0;  // equations 1 to unknowns
+
+    long accepted = 0;  // K
+    std::vector<double> recordedTimes;
+    double cycleStart = 0;  // P
+    std::vector<double> x0;
+    std::vector<double> largest;
+    std::vector<double> smallest;
+    double previousError = 0;
+    double cyclePreviousError = PSS_LARGE;
+    double cycleSmallestError = PSS_LARGE;
+    double smallestErrorTime = 0;
+    double slope = 0;
+    int cycle = 0;  // n
+    std::vector<double> errors;       // E
+    std::vector<double> frequencies;  // F
+    double referenceSum = 0;
+    int dynamicCount = 0;
+    double lastReferenceSum = 0;
+    int lastDynamicCount = 0;
+    double lastReference = 0;
+    bool haveLastReference = false;
+    double rememberedStep = 0;
+    bool stepRemembered = false;
+
+    std::vector<double> store;  // pssPoints rows of (time, unknowns)
+    int storedRows = 0;
+};
+
+inline bool PSSsameTime(double a, double b, int64_t ulps)
+{
+    return double_close_ulps(ulps, a, b);
+}
+
+double PSSperiod(const CircuitRecord* circuit)
+{
+    return 1.0 / circuit->pssFrequency;
+}
+
+void PSSrecordTimePoint(CircuitRecord* circuit)
+{
+    if (!circuit->timePoints)
+        return;
+    circuit->timePointLast++;
+    if (circuit->timePointLast >= circuit->timePointCapacity) {
+        double span = std::max(circuit->maxStep, circuit->outputStep);
+        double remaining = span > 0 ? std::ceil((circuit->finalTime - circuit->currentTime) / span) : 0.0;
+        int more = std::max(static_cast<int>(std::clamp(remaining, 0.0, 1e6)), circuit->timePointGrowth);
+        circuit->timePointCapacity += more;
+        circuit->timePointGrowth = static_cast<int>(std::ceil(circuit->timePointGrowth * 1.4));
+        circuit->timePoints = static_cast<double*>(
+            mem_realloc(circuit->timePoints, static_cast<size_t>(circuit->timePointCapacity) * sizeof(double)));
+    }
+    circuit->timePoints[circuit->timePointLast] = circuit->currentTime;
+}
+
+// --- the start ---
+
+ErrorCode PSSopenTimePlot(CircuitRecord* circuit, PssJob* job)
+{
+    int count = 0;
+    char** names = nullptr;
+    if (ErrorCode error = CKTnodeNameList(circuit, &count, &names))
+        return error;
+    char* timeName = nullptr;
+    ErrorCode error = ERR_UNSUPPORTED;
+    if (activeFrontEnd && activeFrontEnd->newUid && activeFrontEnd->plotBegin) {
+        error = activeFrontEnd->newUid(circuit, &timeName, nullptr, "time", UID_OTHER, nullptr);
+        if (!error)
+            error = activeFrontEnd->plotBegin(circuit, &job->header, "Time Domain Periodic Steady State", timeName,
+                IF_REAL, count, names, IF_REAL, &job->timePlot);
+    }
+    mem_release(names);
+    return error;
+}
+
+ErrorCode PSSaddRequestedBreakpoints(CircuitRecord* circuit)
+{
+    for (db_record* entry = db_list; entry; entry = entry->dr_next) {
+        if (entry->dr_kind != PSS_DB_STOP_WHEN || !entry->dr_node || strcasecmp(entry->dr_node, "time") != 0)
+            continue;
+        if (entry->dr_value <= 0)
+            continue;
+        if (ErrorCode error = CKTaddBreakpoint(circuit, entry->dr_value))
+            return error;
+        if (zndebug_flag)
+            std::printf("breakpoint set to time = %g\n", entry->dr_value);
+    }
+    double ramp = circuit->convergenceAids ? circuit->convergenceAids->rampTime : 0;
+    if (ramp > 0)
+        return CKTaddBreakpoint(circuit, ramp);
+    return ERR_OK;
+}
+
+void PSSprintInitialSolution(CircuitRecord* circuit)
+{
+    std::printf("\nInitial Transient Solution\n");
+    std::printf("--------------------------\n\n");
+    std::printf("%-30s %15s\n", "Node", "Voltage");
+    std::printf("%-30s %15s\n", "----", "-------");
+    for (NodeRecord* node = circuit->nodeList ? circuit->nodeList->next : nullptr; node; node = node->next) {
+        const char* name = node->name ? node->name : "";
+        if (std::strstr(name, "#branch") || !std::strchr(name, '#')) {
+            double value = node->equation < circuit->solutionSize ? circuit->rhsOld[node->equation] : 0.0;
+            std::printf("%-30s %15g\n", name, value);
+        }
+    }
+    std::printf("\n");
+}
+
+ErrorCode PSSstart(CircuitRecord* circuit, PssRun* run)
+{
+    const double period = PSSperiod(circuit);
+    const double firstStep = std::min(period / 100, circuit->outputStep);
+
+    mem_release(circuit->timePoints);
+    circuit->timePoints = nullptr;
+    circuit->timePointGrowth = 10;
+    circuit->timePointLast = -1;
+    double span = std::max(circuit->maxStep, circuit->outputStep);
+    circuit->timePointCapacity = std::max(1, static_cast<int>(std::min(period / span + 0.5, 1e6)));
+    int ltra = CKTdeviceTypeIndex("LTRA");
+    if (ltra >= 0 && CKTmodelHead(circuit, ltra))
+        circuit->timePoints = mem_alloc_array<double>(static_cast<size_t>(circuit->timePointCapacity));
+
+    mem_release(circuit->breakpoints);
+    circuit->breakpoints = mem_alloc_array<double>(2);
+    circuit->breakpoints[0] = 0;
+    circuit->breakpoints[1] = circuit->finalTime;
+    circuit->breakpointCount = 2;
+    if (circuit->minbreak == 0)
+        circuit->minbreak = 10 * circuit->delmin;
+    mif_call_context.analysisKind = MIF_ANALYSIS_DC;
+    mif_call_context.analysisInit = 1;
+
+    run->job->timePlot = nullptr;
+    if (ErrorCode error = PSSopenTimePlot(circuit, run->job))
+        return error;
+    circuit->currentTime = 0;
+    circuit->stepSize = 0;
+    circuit->breakFlag = 1;
+    if (ErrorCode error = PSSaddRequestedBreakpoints(circuit))
+        return error;
+
+    const int uic = run->uic;
+    ErrorCode error = CKTsolveOperatingPoint(
+        circuit->itl1, circuit, modeTransientOp | initJunction | uic, modeTransientOp | initFloating | uic);
+    if (error) {
+        std::printf("\nTransient solution failed -\n");
+        CKTprintLastVoltages(circuit);
+        std::printf("\n");
+        return error;
+    }
+    if (!opt_noacct && !opt_noinit)
+        PSSprintInitialSolution(circuit);
+
+    circuit->statistics->timePointCount++;
+    mif_call_context.temporaryBreakpoint = TRAN_NO_BREAKPOINT;
+    mif_call_context.lastBreakpoint = TRAN_NO_BREAKPOINT;
+    circuit->integOrder = 1;
+    for (double& past : circuit->pastSteps)
+        past = circuit->maxStep;
+    mif_call_context.analysisInit = 1;
+    mif_call_context.analysisKind = MIF_ANALYSIS_TRANSIENT;
+    circuit->stepSize = firstStep;
+    circuit->mode = modeTransient | initTransient | uic;
+    circuit->savedDelta = circuit->finalTime / 50;
+    circuit->integCoeffs[0] = 0;
+    circuit->integCoeffs[1] = 0;
+    if (circuit->numStates > 0 && circuit->stateVectors[0] && circuit->stateVectors[1])
+        std::memcpy(circuit->stateVectors[1], circuit->stateVectors[0],
+            static_cast<size_t>(circuit->numStates) * sizeof(double));
+    TRANtakeSnapshot(circuit, &run->accounting);
+    run->firstStep = true;
+    return ERR_OK;
+}
+
+// --- the step ---
+
+ErrorCode PSSdropReachedBreakpoints(CircuitRecord* circuit)
+{
+    for (;;) {
+        double first = circuit->breakpoints[0];
+        bool reached = PSSsameTime(circuit->currentTime, first, PSS_TIME_ULPS)
+                       || first - circuit->currentTime <= circuit->minbreak;
+        if (!reached || first >= circuit->finalTime || PSSsameTime(first, circuit->finalTime, PSS_TIME_ULPS))
+            return ERR_OK;
+        if (first <= circuit->currentTime + circuit->minbreak) {
+            std::printf("throwing out permanent breakpoint times <= current time (brk pt: %g)\n", first);
+            std::printf("ckt_time: %g    ckt_min_break: %g\n", circuit->currentTime, circuit->minbreak);
+        }
+        if (ErrorCode error = CKTdropBreakpoint(circuit))
+            return error;
+    }
+}
+
+void PSSrotateStates(CircuitRecord* circuit)
+{
+    if (circuit->numStates <= 0)
+        return;
+    int last = std::min(circuit->maxord + 1, STATE_VECTOR_COUNT - 1);
+    double* oldest = circuit->stateVectors[last];
+    for (int k = last; k > 0; k--)
+        circuit->stateVectors[k] = circuit->stateVectors[k - 1];
+    circuit->stateVectors[0] = oldest;
+}
+
+ErrorCode PSSnextStep(CircuitRecord* circuit, const PssRun* run)
+{
+    circuit->stepSize = std::min(circuit->stepSize, circuit->maxStep);
+    const double now = circuit->currentTime;
+    if (PSSsameTime(now, mif_call_context.lastBreakpoint, PSS_TIME_ULPS))
+        circuit->integOrder = 1;
+    const double* breaks = circuit->breakpoints;
+    if (PSSsameTime(now, breaks[0], PSS_TIME_ULPS) || breaks[0] - now <= circuit->delmin) {
+        circuit->integOrder = 1;
+        double gap = breaks[1] - breaks[0];
+        double limit = gap > 0 ? std::min(circuit->savedDelta, gap) : circuit->savedDelta;
+        circuit->stepSize = std::min(circuit->stepSize, 0.1 * limit);
+        if (run->firstStep)
+            circuit->stepSize /= 10;
+    }
+    double request = mif_call_context.temporaryBreakpoint;
+    if (request <= now + circuit->stepSize) {
+        circuit->savedDelta = circuit->stepSize;
+        circuit->stepSize = request - now;
+        mif_call_context.lastBreakpoint = request;
+    } else {
+        mif_call_context.lastBreakpoint = TRAN_NO_BREAKPOINT;
+    }
+    if (ErrorCode error = PSSdropReachedBreakpoints(circuit))
+        return error;
+    double next = circuit->breakpoints[0];
+    if (now + circuit->stepSize >= next - circuit->minbreak) {
+        circuit->breakFlag = 1;
+        circuit->savedDelta = circuit->stepSize;
+        circuit->stepSize = next - now;
+    }
+    for (int i = PAST_STEP_COUNT - 1; i > 0; i--)
+        circuit->pastSteps[i] = circuit->pastSteps[i - 1];
+    circuit->pastSteps[0] = circuit->stepSize;
+    PSSrotateStates(circuit);
+    return ERR_OK;
+}
+
+ErrorCode PSStimestepTooSmall(CircuitRecord* circuit)
+{
+    circuit->currentAnalysis = PSS_IN_PROGRESS;
+    char* text = CKTnonconvergenceText(circuit, "Timestep too small");
+    set_pending_error(text, nullptr);
+    mem_release(text);
+    return ERR_TIMESTEP_TOO_SMALL;
+}
+
+void PSScopyState(CircuitRecord* circuit, int to, int from)
+{
+    if (circuit->numStates > 0 && circuit->stateVectors[to] && circuit->stateVectors[from])
+        std::memcpy(circuit->stateVectors[to], circuit->stateVectors[from],
+            static_cast<size_t>(circuit->numStates) * sizeof(double));
+}
+
+// The step the truncation chose, changed by the phase.
+void PSSphaseStep(CircuitRecord* circuit, PssRun* run)
+{
+    const double period = PSSperiod(circuit);
+    switch (run->phase) {
+    case PssPhase::stabilisation:
+        break;
+    case PssPhase::output:
+        circuit->stepSize = period / (circuit->pssPoints - 1);
+        break;
+    case PssPhase::shooting:
+        if (!circuit->breakFlag) {
+            if (!run->stepRemembered) {
+                run->rememberedStep = circuit->stepSize;
+                run->stepRemembered = true;
+            }
+            // Before the first cycle has ended there is no reference to
+            // compare with: the coarser of the two steps.
+            bool fine = run->haveLastReference && 100 * run->lastReference > run->errors[static_cast<size_t>(run->cycle)];
+            circuit->stepSize = fine ? period / 1e5 : period / 1e4;
+        } else if (run->stepRemembered) {
+            circuit->stepSize = run->rememberedStep;
+            run->stepRemembered = false;
+        }
+        break;
+    }
+}
+
+ErrorCode PSSsolveStep(CircuitRecord* circuit, PssRun* run)
+{
+    const double start = circuit->currentTime;
+    const int uic = run->uic;
+    for (;;) {
+        const double tried = circuit->stepSize;
+        if (!(tried > 0))
+            return PSStimestepTooSmall(circuit);
+        circuit->currentAnalysis = PSS_IN_PROGRESS;
+        circuit->currentTime = start + tried;
+        circuit->pastSteps[0] = tried;
+        if (ErrorCode error = CKTintegrationCoeffs(circuit)) {
+            circuit->currentTime = start;
+            return error;
+        }
+        mif_call_context.temporaryBreakpoint = TRAN_NO_BREAKPOINT;
+        circuit->convergenceAids->lastAttempt = circuit->delmin >= tried;
+
+        ErrorCode solved = CKTnewtonSolve(circuit, circuit->itl4);
+        circuit->statistics->timePointCount++;
+        circuit->mode = modeTransient | initPredictor | uic;
+        if (run->firstStep) {
+            PSScopyState(circuit, 2, 1);
+            PSScopyState(circuit, 3, 1);
+        }
+        if (solved == ERR_SKIP_REST)
+            return ERR_SKIP_REST;
+        double request = mif_call_context.temporaryBreakpoint;
+        if (solved) {
+            circuit->currentTime = start;
+            circuit->statistics->rejectedPoints++;
+            circuit->stepSize *= 0.125;
+            if (run->firstStep)
+                circuit->mode = modeTransient | initTransient | uic;
+            circuit->integOrder = 1;
+        } else if (request < circuit->currentTime) {
+            circuit->savedDelta = circuit->stepSize;
+            circuit->currentTime = start;
+            circuit->stepSize = request - start;
+            mif_call_context.lastBreakpoint = request;
+            if (run->firstStep)
+                circuit->mode = modeTransient | initTransient | uic;
+            circuit->integOrder = 1;
+            continue;
+        } else if (run->firstStep) {
+            PSSphaseStep(circuit, run);
+            return ERR_OK;
+        } else {
+            double proposal = tried;
+            if (ErrorCode error = CKTdevicesTruncate(circuit, &proposal))
+                return error;
+            if (proposal > 0.9 * tried) {
+                if (circuit->integOrder == 1 && circuit->maxord > 1) {
+                    circuit->integOrder = 2;
+                    proposal = tried;
+                    if (ErrorCode error = CKTdevicesTruncate(circuit, &proposal))
+                        return error;
+                    if (proposal <= 1.05 * tried)
+                        circuit->integOrder = 1;
+                }
+                circuit->stepSize = proposal;
+                PSSphaseStep(circuit, run);
+                return ERR_OK;
+            }
+            circuit->currentTime = start;
+            circuit->statistics->rejectedPoints++;
+            circuit->stepSize = proposal;
+        }
+        if (circuit->stepSize <= circuit->delmin) {
+            if (tried > circuit->delmin) {
+                std::printf("delta at delmin\n");
+                circuit->stepSize = circuit->delmin;
+            } else {
+                return PSStimestepTooSmall(circuit);
+            }
+        }
+    }
+}
+
+// --- the phases ---
+
+void PSSkeepSolution(CircuitRecord* circuit, PssRun* run)
+{
+    for (int i = 1; i <= run->unknowns; i++)
+        run->x0[static_cast<size_t>(i)] = circuit->rhsOld[i];
+}
+
+void PSSresetSwings(PssRun* run)
+{
+    std::fill(run->largest.begin(), run->largest.end(), -PSS_LARGE);
+    std::fill(run->smallest.begin(), run->smallest.end(), PSS_LARGE);
+}
+
+ErrorCode PSSendStabilisation(CircuitRecord* circuit, PssRun* run)
+{
+    double sum = 0;
+    const long K = run->accepted;
+    if (K < PSS_RECORDED_TIMES) {
+        long recorded = std::max(0L, std::min<long>(K - PSS_FIRST_RECORDED + 1, PSS_RECORDED_TIMES));
+        for (long i = 1; i < recorded; i++) {
+            if (run->recordedTimes[static_cast<size_t>(i)] > 0)
+                sum += run->recordedTimes[static_cast<size_t>(i)] - run->recordedTimes[static_cast<size_t>(i - 1)];
+        }
+        sum /= static_cast<double>(K);
+    } else {
+        for (double t : run->recordedTimes)
+            sum += t;
+        sum *= 1.0 / PSS_RECORDED_TIMES;
+    }
+    const double meanStep = sum;
+    double& f = circuit->pssFrequency;
+    if (meanStep > 0 && (f > 1.1 / (10 * meanStep) || f < 0.9 / (10 * meanStep))) {
+        f = 1 / (10 * meanStep);
+        std::printf("Frequency initial guess changed to %g from stabilization transient analysis.\n", f);
+    }
+    run->frequencies[0] = f;
+    run->cycleStart = circuit->currentTime;
+    circuit->finalTime = run->cycleStart + 2 / f;
+    if (ErrorCode error = CKTaddBreakpoint(circuit, run->cycleStart + 1 / f))
+        return error;
+    std::printf("Exiting from stabilization.\n");
+    std::printf("Time of first shooting evaluation will be %1.10g.\n", run->cycleStart + 1 / f);
+    run->phase = PssPhase::shooting;
+    PSSkeepSolution(circuit, run);
+    std::printf("RHS on exiting from stabilization: ");
+    for (int i = 1; i <= run->unknowns; i++)
+        std::printf("%-15g ", run->x0[static_cast<size_t>(i)]);
+    std::printf("\n");
+    PSSresetSwings(run);
+    return ERR_OK;
+}
+
+// 0 to go on; ERR_UNSUPPORTED when the shooting cannot go on (the texts
+// are printed), or another failure.
+ErrorCode PSSendCycle(CircuitRecord* circuit, PssRun* run, double err)
+{
+    if (run->cycle == 0)
+        std::printf("In shooting...\n");
+    std::printf("\n----------------\n");
+    std::printf("Shooting cycle iteration number: %3d ||", run->cycle);
+    for (NodeRecord* node = circuit->nodeList ? circuit->nodeList->next : nullptr; node; node = node->next) {
+        if (node->equation < 1 || node->equation > run->unknowns)
+            continue;
+        size_t i = static_cast<size_t>(node->equation);
+        double swing = run->largest[i] - run->smallest[i];
+        bool branch = node->name && std::strchr(node->name, '#');
+        double floor = branch ? 1e-9 : 1e-6;
+        double threshold = branch ? 1e-8 : 1e-5;
+        run->referenceSum += (0.001 * swing + floor) * 7 * circuit->pssSteadyCoeff;
+        if (std::fabs(swing) > threshold)
+            run->dynamicCount++;
+    }
+    if (run->dynamicCount == 0) {
+        std::printf("No detectable dynamic on voltages nodes or currents branches. PSS analysis aborted.\n");
+        return ERR_UNSUPPORTED;
+    }
+    double period = run->smallestErrorTime - run->cycleStart;
+    if (period < 0) {
+        std::printf("Cannot find a minimum for error vector in estimated period. Try to adjust tstab! PSS analysis "
+                    "aborted.\n");
+        return ERR_UNSUPPORTED;
+    }
+    const double reference = run->referenceSum / run->dynamicCount;
+    std::printf("Global Convergence Error reference: %g.\n", reference);
+    double& f = circuit->pssFrequency;
+    if (run->cycleSmallestError == err || run->cycleSmallestError == PSS_LARGE)
+        f = f + run->slope;
+    else
+        f = 1 / period;
+    run->cycleStart = circuit->currentTime;
+    circuit->finalTime = run->cycleStart + 2 / f;
+    if (ErrorCode error = CKTaddBreakpoint(circuit, run->cycleStart + 1 / f))
+        return error;
+    run->cycle++;
+    run->errors[static_cast<size_t>(run->cycle)] = err;
+    run->frequencies[static_cast<size_t>(run->cycle)] = f;
+    std::printf("Updated guessed frequency: %1.10lg .\n", f);
+    std::printf("Next shooting evaluation time is %1.10g and current time is %1.10g.\n", run->cycleStart + 1 / f,
+        circuit->currentTime);
+
+    const int limit = circuit->pssIterations;
+    bool goOn = run->cycle <= limit && reference <= err;
+    if (!goOn) {
+        if (run->cycle <= limit) {
+            std::printf("\nConvergence reached. Final circuit time is %1.10g s and predicted fundamental frequency "
+                        "is %g Hz.\n",
+                circuit->currentTime, f);
+        } else {
+            int best = run->cycle;
+            // An earlier cycle only when strictly better; the first of equals.
+            for (int k = 1; k < run->cycle; k++) {
+                if (run->errors[static_cast<size_t>(k)] < run->errors[static_cast<size_t>(best)])
+                    best = k;
+            }
+            f = run->frequencies[static_cast<size_t>(best - 1)];
+            std::printf("\nConvergence not reached. However the most near convergence iteration has predicted "
+                        "(iteration %d) a fundamental frequency of %g Hz.\n",
+                best - 1, f);
+            // The output period runs with that frequency.
+            circuit->finalTime = run->cycleStart + 2 / f;
+            if (ErrorCode error = CKTaddBreakpoint(circuit, run->cycleStart + 1 / f))
+                return error;
+        }
+        run->store.assign(static_cast<size_t>(circuit->pssPoints) * static_cast<size_t>(run->unknowns + 1), 0.0);
+        run->phase = PssPhase::output;
+        // The period starts at this point: it supplies the first sample.
+        run->store[0] = circuit->currentTime;
+        for (int i = 1; i <= run->unknowns; i++)
+            run->store[static_cast<size_t>(i)] = circuit->rhsOld[i];
+        run->storedRows = 1;
+    }
+    run->lastReferenceSum = run->referenceSum;
+    run->lastDynamicCount = run->dynamicCount;
+    run->lastReference = reference;
+    run->haveLastReference = true;
+    run->referenceSum = 0;
+    run->dynamicCount = 0;
+    run->cycleSmallestError = PSS_LARGE;
+    run->cyclePreviousError = PSS_LARGE;
+    PSSkeepSolution(circuit, run);
+    if (goOn)
+        PSSresetSwings(run);
+    std::printf("----------------\n\n");
+    return ERR_OK;
+}
+
+ErrorCode PSSshootingPoint(CircuitRecord* circuit, PssRun* run)
+{
+    double sum = 0;
+    for (int i = 1; i <= run->unknowns; i++) {
+        size_t k = static_cast<size_t>(i);
+        double value = circuit->rhsOld[i];
+        double d = value - run->x0[k];
+        sum += d * d;
+        run->largest[k] = std::max(run->largest[k], value);
+        run->smallest[k] = std::min(run->smallest[k], value);
+    }
+    const double err = std::sqrt(sum);
+    const double f = circuit->pssFrequency;
+    run->slope = (err - run->previousError) * f;
+    run->previousError = err;
+    if (err < run->cyclePreviousError && circuit->currentTime >= run->cycleStart + 0.5 / f
+        && err < run->cycleSmallestError) {
+        run->cycleSmallestError = err;
+        run->smallestErrorTime = circuit->currentTime;
+    }
+    run->cyclePreviousError = err;
+    const double end = run->cycleStart + 1 / f;
+    if (PSSsameTime(circuit->currentTime, end, PSS_CYCLE_ULPS) || circuit->currentTime > end)
+        return PSSendCycle(circuit, run, err);
+    return ERR_OK;
+}
+
+ErrorCode PSSwriteHarmonics(CircuitRecord* circuit, PssRun* run)
+{
+    PssJob* job = run->job;
+    const int m = circuit->pssPoints;
+    const int n = std::max(circuit->pssHarmonics, 0);
+    const double f = circuit->pssFrequency;
+    int count = 0;
+    char** names = nullptr;
+    if (ErrorCode error = CKTnodeNameList(circuit, &count, &names))
+        return error;
+    char* frequencyName = nullptr;
+    ErrorCode error = activeFrontEnd->newUid(circuit, &frequencyName, nullptr, "frequency", UID_OTHER, nullptr);
+    if (!error)
+        error = activeFrontEnd->plotBegin(circuit, &job->header, "Frequency Domain Periodic Steady State",
+            frequencyName, IF_REAL, count, names, IF_REAL, &job->frequencyPlot);
+    mem_release(names);
+    if (error)
+        return error;
+
+    const size_t width = static_cast<size_t>(run->unknowns + 1);
+    std::vector<double> samples(static_cast<size_t>(m));
+    std::vector<double> magnitudes(static_cast<size_t>(n) * width, 0.0);
+    std::vector<double> frequencies(static_cast<size_t>(n)), phases(static_cast<size_t>(n));
+    std::vector<double> normalised(static_cast<size_t>(n)), normalisedPhases(static_cast<size_t>(n));
+    std::vector<double> column(static_cast<size_t>(n));
+    for (int i = 1; i <= run->unknowns; i++) {
+        for (int r = 0; r < m; r++)
+            samples[static_cast<size_t>(r)] = run->store[static_cast<size_t>(r) * width + static_cast<size_t>(i)];
+        double distortion = 0;
+        dftHarmonics(m, n, &distortion, samples.data(), frequencies.data(), column.data(), phases.data(),
+            normalised.data(), normalisedPhases.data(), f);
+        for (int j = 0; j < n; j++)
+            magnitudes[static_cast<size_t>(j) * width + static_cast<size_t>(i)] = column[static_cast<size_t>(j)];
+    }
+    for (int j = 0; j < n && !error; j++) {
+        for (int i = 1; i <= run->unknowns; i++)
+            circuit->rhsOld[i] = magnitudes[static_cast<size_t>(j) * width + static_cast<size_t>(i)];
+        error = CKTwritePoint(circuit, job->frequencyPlot, j == 0 ? 0.0 : j * f);
+    }
+    if (activeFrontEnd->plotEnd)
+        activeFrontEnd->plotEnd(job->frequencyPlot);
+    return error;
+}
+
+// The end of a run: the accounting completed, the time-domain plot ended
+// unless the run pauses.
+ErrorCode PSSfinish(CircuitRecord* circuit, PssRun* run, ErrorCode result)
+{
+    TRANcompleteAccounting(circuit, run->accounting);
+    if (result != ERR_PAUSE && run->job->timePlot) {
+        if (activeFrontEnd && activeFrontEnd->plotEnd)
+            activeFrontEnd->plotEnd(run->job->timePlot);
+        run->job->timePlot = nullptr;
+    }
+    return result;
+}
+
+// Accepts the point at currentTime. True when the run ends here.
+bool PSSaccept(CircuitRecord* circuit, PssRun* run, ErrorCode* result)
+{
+    PSSrecordTimePoint(circuit);
+    ErrorCode error = CKTdevicesAccept(circuit);
+    double first = circuit->breakpoints[0];
+    if (!error && first < circuit->currentTime && !PSSsameTime(first, circuit->currentTime, PSS_TIME_ULPS))
+        error = CKTdropBreakpoint(circuit);
+    circuit->statistics->acceptedPoints++;
+    circuit->breakFlag = 0;
+    if (error) {
+        *result = PSSfinish(circuit, run, error);
+        return true;
+    }
+
+    switch (run->phase) {
+    case PssPhase::stabilisation:
+        run->accepted++;
+        if (run->accepted >= PSS_FIRST_RECORDED && run->accepted < PSS_FIRST_RECORDED + PSS_RECORDED_TIMES)
+            run->recordedTimes[static_cast<size_t>(run->accepted - PSS_FIRST_RECORDED)] = circuit->currentTime;
+        if (PSSsameTime(circuit->currentTime, circuit->stabTime, PSS_TIME_ULPS))
+            error = PSSendStabilisation(circuit, run);
+        break;
+    case PssPhase::shooting:
+        error = PSSshootingPoint(circuit, run);
+        break;
+    case PssPhase::output: {
+        if (circuit->currentTime >= circuit->initTime)
+            error = CKTwritePoint(circuit, run->job->timePlot, circuit->currentTime);
+        if (!error && run->storedRows < circuit->pssPoints) {
+            size_t row = static_cast<size_t>(run->storedRows++) * static_cast<size_t>(run->unknowns + 1);
+            run->store[row] = circuit->currentTime;
+            for (int i = 1; i <= run->unknowns; i++)
+                run->store[row + static_cast<size_t>(i)] = circuit->rhsOld[i];
+        }
+        const double end = run->cycleStart + 1 / circuit->pssFrequency;
+        if (!error && (PSSsameTime(circuit->currentTime, end, PSS_CYCLE_ULPS) || circuit->currentTime > end)) {
+            if (activeFrontEnd->plotEnd)
+                activeFrontEnd->plotEnd(run->job->timePlot);
+            run->job->timePlot = nullptr;
+            error = PSSwriteHarmonics(circuit, run);
+            circuit->currentAnalysis = 0;
+            *result = PSSfinish(circuit, run, error);
+            return true;
+        }
+        break;
+    }
+    }
+    if (error) {
+        *result = PSSfinish(circuit, run, error);
+        return true;
+    }
+    circuit->statistics->iterationsAtPointStart = circuit->statistics->totalIterations;
+
+    bool autostop = utilHooks.measAutostopDone && utilHooks.measAutostopDone();
+    if (autostop || std::fabs(circuit->currentTime - circuit->finalTime) < circuit->minbreak
+        || PSSsameTime(circuit->currentTime, circuit->finalTime, PSS_TIME_ULPS)) {
+        circuit->currentAnalysis = 0;
+        *result = PSSfinish(circuit, run, ERR_OK);
+        return true;
+    }
+    if (activeFrontEnd && activeFrontEnd->stopRequested && activeFrontEnd->stopRequested()) {
+        circuit->currentAnalysis = PSS_IN_PROGRESS;
+        *result = PSSfinish(circuit, run, ERR_PAUSE);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ErrorCode PSSrun(CircuitRecord* circuit, int)
+{
+    auto* job = reinterpret_cast<PssJob*>(circuit->currentJob);
+    if (!job)
+        return ERR_NO_ANALYSIS;
+    if (circuit->eventState && circuit->eventState->instanceCount)
+        return ERR_UNSUPPORTED;
+    if (job->points < 2 || !(job->fguess > 0)) {
+        set_pending_error("PSS needs a guessed frequency above 0 and at least 2 points per period", nullptr);
+        return ERR_BAD_VALUE;
+    }
+    if (!activeFrontEnd || !activeFrontEnd->newUid || !activeFrontEnd->plotBegin)
+        return ERR_UNSUPPORTED;
+
+    std::printf("Periodic Steady State analysis started.\n");
+    std::printf("PSS guessed frequency %g.\n", circuit->pssFrequency);
+    std::printf("PSS points %ld.\n", static_cast<long>(circuit->pssPoints));
+    std::printf("PSS harmonics number %d.\n", circuit->pssHarmonics);
+    std::printf("PSS steady coefficient %g.\n", circuit->pssSteadyCoeff);
+
+    PssRun run;
+    run.job = job;
+    run.uic = job->mode & useInitialConditions;
+    run.unknowns = circuit->solutionSize - 1;
+    const size_t width = static_cast<size_t>(run.unknowns + 1);
+    run.recordedTimes.assign(PSS_RECORDED_TIMES, 0.0);
+    run.x0.assign(width, 0.0);
+    run.largest.assign(width, -PSS_LARGE);
+    run.smallest.assign(width, PSS_LARGE);
+    const size_t history = static_cast<size_t>(std::max(circuit->pssIterations, 0)) + 2;
+    run.errors.assign(history, 0.0);
+    run.frequencies.assign(history, 0.0);
+
+    circuit->currentTime = circuit->initTime;
+    circuit->finalTime = circuit->stabTime;
+    if (ErrorCode error = PSSstart(circuit, &run)) {
+        if (job->timePlot && activeFrontEnd->plotEnd)
+            activeFrontEnd->plotEnd(job->timePlot);
+        job->timePlot = nullptr;
+        return error;
+    }
+    ErrorCode result = ERR_OK;
+    if (PSSaccept(circuit, &run, &result))
+        return result;
+    for (;;) {
+        if (ErrorCode error = PSSnextStep(circuit, &run))
+            return PSSfinish(circuit, &run, error);
+        if (ErrorCode error = PSSsolveStep(circuit, &run))
+            return PSSfinish(circuit, &run, error);
+        run.firstStep = false;
+        if (PSSaccept(circuit, &run, &result))
+            return result;
+    }
+}

@@ -1,0 +1,241 @@
+// The run driver and the run commands: run, the ten analysis commands,
+// resume, and batch runs.
+#include "frontend/runs/runs.h"
+
+#include "frontend/cmdlang/words.h"
+#include "frontend/output/output.h"
+#include "frontend/simif/circuits.h"
+#include "frontend/startup/startup.h"
+#include "frontend/vars/variables.h"
+
+#include "circuit/util/memory.h"
+#include "circuit/util/wordlist.h"
+
+#include <cstdio>
+#include <cstring>
+
+char* ft_raw_file_name = nullptr;
+
+namespace {
+
+// The raw-file type of a run: true for ASCII.
+bool sim_ascii_file_type()
+{
+    bool ascii = ft_ascii_rawfile != 0;
+    char type[128];
+    if (cp_getvar("filetype", CP_TEXT, type, sizeof type)) {
+        if (std::strcmp(type, "binary") == 0) {
+            ascii = false;
+        } else if (std::strcmp(type, "ascii") == 0) {
+            ascii = true;
+        } else {
+            std::fprintf(cp_cur_err, "Warning: strange file type \"%s\" (using \"ascii\")\n", type);
+            ascii = true;
+        }
+    }
+    return ascii;
+}
+
+// The run-time raw-file writer is not built yet: a run asked for a raw file
+// fails before the simulator is called, so that no empty or partial file
+// is ever reported as written.
+void sim_refuse_raw_file(const char* name)
+{
+    std::fprintf(cp_cur_err, "Error: can't write the raw file %s: run-time raw files are not implemented\n",
+                 name && *name ? name : "on the standard output");
+}
+
+bool sim_circuit_ready()
+{
+    if (!current_circ) {
+        std::fputs("Error: there aren't any circuits loaded.\n", cp_cur_err);
+        return false;
+    }
+    if (!current_circ->ci_circuit) {
+        std::fputs("Error: circuit not parsed.\n", cp_cur_err);
+        return false;
+    }
+    return true;
+}
+
+WordListNode* sim_word(const char* text)
+{
+    auto* word = static_cast<WordListNode*>(mem_alloc(sizeof(WordListNode)));
+    word->word = txt_clone(text);
+    return word;
+}
+
+void sim_analysis_command(const char* what, WordListNode* words)
+{
+    ft_simulate(what, words);
+}
+
+} // namespace
+
+int ft_simulate(const char* what, WordListNode* args)
+{
+    // The command's own word goes in front of an analysis command's
+    // arguments for the time of the call; "run" keeps its raw-file name first.
+    bool isRun = std::strcmp(what, "run") == 0;
+    WordListNode* front = nullptr;
+    WordListNode* words = args;
+    if (!isRun || !args) {
+        front = sim_word(what);
+        front->next = args;
+        if (args)
+            args->prev = front;
+        words = front;
+    }
+    auto detach = [&]() {
+        if (front) {
+            if (args)
+                args->prev = nullptr;
+            front->next = nullptr;
+            wordlist_free(front);
+            front = nullptr;
+        }
+    };
+
+    (void)sim_ascii_file_type();
+    if (!sim_circuit_ready()) {
+        detach();
+        return 1;
+    }
+    for (circ_record* c = circ_list; c; c = c->ci_next_circ) {
+        if (c != current_circ && c->ci_running) {
+            std::fprintf(cp_cur_err, "Warning: losing old state for circuit '%s'\n", c->ci_title ? c->ci_title : "");
+            c->ci_running = 0;
+        }
+    }
+    ft_run_in_progress = 1;
+    ft_interrupt_pending = 0;
+    ft_stop_request = 0;
+
+    const char* rawName = isRun && args ? args->word : nullptr;
+    if (rawName) {
+        sim_refuse_raw_file(rawName);
+        ft_run_in_progress = 0;
+        detach();
+        return 1;
+    }
+    mem_release(ft_raw_file_name);
+    ft_raw_file_name = nullptr;
+    ft_raw_file = nullptr;
+    out_release_abandoned();
+
+    circ_record* record = current_circ;
+    record->ci_running = 1;
+    int status = if_run(record->ci_circuit, what, words, record->ci_symbols);
+    int result = 0;
+    if (status == 1) {
+        std::fprintf(cp_cur_err, "%s simulation interrupted\n", what);
+    } else if (status == 2) {
+        std::fprintf(cp_cur_err, "%s simulation(s) aborted\n", what);
+        record->ci_running = 0;
+        result = 1;
+    } else {
+        record->ci_running = 0;
+    }
+    record->ci_has_run = 1;
+    ft_run_in_progress = 0;
+    detach();
+    // The deck's .meas lines are evaluated here once measurements exist.
+    return result;
+}
+
+int ft_batch_run(const char* rawFileName)
+{
+    if (!rawFileName)
+        return ft_simulate("run", nullptr);
+    WordListNode* name = sim_word(rawFileName);
+    int result = ft_simulate("run", name);
+    wordlist_free(name);
+    return result;
+}
+
+void com_run(WordListNode* words)
+{
+    ft_simulate("run", words);
+}
+
+void com_op(WordListNode* words)
+{
+    sim_analysis_command("op", words);
+}
+
+void com_dc(WordListNode* words)
+{
+    sim_analysis_command("dc", words);
+}
+
+void com_ac(WordListNode* words)
+{
+    sim_analysis_command("ac", words);
+}
+
+void com_tf(WordListNode* words)
+{
+    sim_analysis_command("tf", words);
+}
+
+void com_tran(WordListNode* words)
+{
+    sim_analysis_command("tran", words);
+}
+
+void com_pss(WordListNode* words)
+{
+    sim_analysis_command("pss", words);
+}
+
+void com_pz(WordListNode* words)
+{
+    sim_analysis_command("pz", words);
+}
+
+void com_sens(WordListNode* words)
+{
+    sim_analysis_command("sens", words);
+}
+
+void com_disto(WordListNode* words)
+{
+    sim_analysis_command("disto", words);
+}
+
+void com_noise(WordListNode* words)
+{
+    sim_analysis_command("noise", words);
+}
+
+void com_resume(WordListNode*)
+{
+    if (!sim_circuit_ready())
+        return;
+    circ_record* record = current_circ;
+    if (!record->ci_running) {
+        std::fputs("Note: run starting\n", cp_cur_err);
+        ft_simulate("run", nullptr);
+        return;
+    }
+    ft_run_in_progress = 1;
+    // The execution trace's header is shown again here with traces.
+    (void)sim_ascii_file_type();
+    if (ft_raw_file_name) {
+        sim_refuse_raw_file(ft_raw_file_name);
+        ft_run_in_progress = 0;
+        return;
+    }
+    ft_raw_file = nullptr;
+    WordListNode* word = sim_word("resume");
+    int status = if_run(record->ci_circuit, "resume", word, record->ci_symbols);
+    wordlist_free(word);
+    if (status == 1) {
+        std::fputs("simulation interrupted\n", cp_cur_err);
+    } else {
+        if (status == 2)
+            std::fputs("simulation aborted\n", cp_cur_err);
+        record->ci_running = 0;
+    }
+    ft_run_in_progress = 0;
+}

@@ -1,0 +1,134 @@
+// The rewrites in their fixed order, and the two that run at every depth:
+// quotes to braces and blank squeezing.
+#include "input/inp_rewrite.h"
+#include "input/inp_rewrite_util.h"
+
+#include "circuit/util/memory.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool rw_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The characters after which (inside braces) blanks are dropped, and
+// before which a blank run vanishes.
+bool rw_squeeze_char(char c)
+{
+    return rw_operator_char(c) || c == ',';
+}
+
+} // namespace
+
+std::string text_squeeze_blanks(const std::string& text)
+{
+    std::string out;
+    if (text.empty())
+        return out;
+    bool braces = false;
+    size_t n = text.size();
+    out += text[0];
+    if (text[0] == '{')
+        braces = true;
+    size_t i = 1;
+    while (i < n) {
+        char c = text[i];
+        if (rw_blank(c)) {
+            size_t j = i;
+            while (j < n && rw_blank(text[j]))
+                j++;
+            char next = j < n ? text[j] : '\0';
+            if (!(next == '=' || (braces && rw_squeeze_char(next))))
+                out += ' ';
+            i = j;
+            continue;
+        }
+        out += c;
+        if (c == '{')
+            braces = true;
+        else if (c == '}')
+            braces = false;
+        if (c == '=' || (braces && rw_squeeze_char(c))) {
+            while (i + 1 < n && rw_blank(text[i + 1]))
+                i++;
+        }
+        i++;
+    }
+    return out;
+}
+
+char* text_squeeze_blanks(char* text)
+{
+    std::string squeezed = text_squeeze_blanks(std::string(text));
+    mem_release(text);
+    return txt_clone(squeezed.c_str());
+}
+
+void deck_quote_braces(card_record* first)
+{
+    RwControlSection control;
+    for (card_record* card = first; card; card = card->next) {
+        if (!card->text)
+            continue;
+        if (rw_keyword(card, ".modif"))
+            rw_disable(card);
+        if (rw_keyword(card, "*lib"))
+            continue;
+        bool inControl = control.inside(card);
+        if (inControl && (rw_keyword(card, "plot") || rw_keyword(card, "echo") || rw_keyword(card, "let") ||
+                          rw_keyword(card, "set")))
+            continue;
+        if (!rw_keyword(card, "*inc")) {
+            bool open = true;
+            for (char* p = card->text; *p; p++) {
+                if (*p == '\'') {
+                    *p = open ? '{' : '}';
+                    open = !open;
+                }
+            }
+        }
+        if (rw_keyword(card, ".subckt"))
+            deck_subckt_params(card);
+    }
+}
+
+void deck_squeeze(card_record* first)
+{
+    RwControlSection control;
+    for (card_record* card = first; card; card = card->next) {
+        if (!card->text)
+            continue;
+        bool inControl = control.inside(card);
+        if (card->text[0] == '*')
+            continue;
+        if (inControl && rw_keyword(card, "echo"))
+            continue;
+        card->text = text_squeeze_blanks(card->text);
+    }
+}
+
+void inp_rewrite_deck(card_record* title, int depth, int* lineCounter)
+{
+    if (!title)
+        return;
+    card_record* first = title->next;
+    deck_quote_braces(first);
+    deck_squeeze(first);
+    if (depth != 0)
+        return;
+    deck_prune_unused(first);
+    deck_param_split(first, lineCounter);
+    deck_macro_forms(first);
+    deck_ternary(first);
+    deck_funcs(first);
+    deck_brace_values(first);
+    deck_param_order(title);
+    deck_call_params(title->next);
+    deck_ground_alias(title->next);
+    deck_gate_vcvs(title->next, lineCounter);
+    deck_batch_control(title->next, lineCounter);
+}

@@ -1,0 +1,204 @@
+// Pruning: subcircuit and model definitions that nothing in the circuit
+// uses are disabled card by card.
+#include "input/inp_rewrite.h"
+#include "input/inp_rewrite_util.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool rw_digit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+bool rw_alpha(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+void rw_record(std::vector<std::string>* names, const std::string& name)
+{
+    if (std::find(names->begin(), names->end(), name) == names->end())
+        names->push_back(name);
+}
+
+// A word in the model position counts as a model name when it begins with
+// a letter, or looks like digit-letter-digit... (a name such as 2n2222).
+bool rw_looks_like_model(const std::string& w)
+{
+    if (w.empty())
+        return false;
+    if (rw_alpha(w[0]))
+        return true;
+    if (w.size() > 2 && rw_digit(w[0]) && rw_alpha(w[1]) && rw_digit(w[2]))
+        return true;
+    if (w.size() > 3 && rw_digit(w[0]) && rw_alpha(w[1]) && rw_alpha(w[2]) && rw_digit(w[3]))
+        return true;
+    return false;
+}
+
+bool rw_definition_start(const card_record* card)
+{
+    return rw_keyword(card, ".subckt") || rw_keyword(card, ".macro");
+}
+
+bool rw_definition_end(const card_record* card)
+{
+    return rw_keyword(card, ".ends") || rw_keyword(card, ".eom");
+}
+
+std::string rw_second_word(const card_record* card)
+{
+    std::vector<std::string> words = rw_words(card->text);
+    return words.size() > 1 ? words[1] : std::string();
+}
+
+struct RwUsage {
+    bool haveModels = false;
+    std::vector<std::string> subckts;
+    std::vector<std::string> models;
+};
+
+// Records the subcircuits and models that the element cards of a range use,
+// outside control sections and outside the definitions nested in it.
+void rw_scan_uses(card_record* from, card_record* end, RwUsage* usage)
+{
+    RwControlSection control;
+    int definitions = 0;
+    for (card_record* card = from; card && card != end; card = card->next) {
+        if (rw_comment(card))
+            continue;
+        if (control.inside(card))
+            continue;
+        if (rw_definition_start(card)) {
+            definitions++;
+            continue;
+        }
+        if (rw_definition_end(card)) {
+            if (definitions > 0)
+                definitions--;
+            continue;
+        }
+        if (definitions > 0 || card->text[0] == '.')
+            continue;
+        std::vector<std::string> words = rw_words(card->text);
+        if (words.empty())
+            continue;
+        char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(card->text[0])));
+        if (letter == 'x') {
+            std::string name = words.back();
+            for (size_t k = 0; k < words.size(); k++) {
+                if (words[k].find('=') != std::string::npos) {
+                    name = k > 0 ? words[k - 1] : words[0];
+                    break;
+                }
+            }
+            rw_record(&usage->subckts, name);
+        } else if (letter == 'a') {
+            rw_record(&usage->models, words.back());
+        } else if (usage->haveModels) {
+            size_t position = 1 + static_cast<size_t>(std::max(0, element_node_words(card->text)));
+            if (position >= words.size())
+                continue;
+            const std::string* word = &words[position];
+            if (letter == 'r' && !word->empty() &&
+                ((*word)[0] == '+' || (*word)[0] == '-' || rw_digit((*word)[0]))) {
+                if (position + 1 >= words.size())
+                    continue;
+                word = &words[position + 1];
+            }
+            if (rw_looks_like_model(*word))
+                rw_record(&usage->models, *word);
+        }
+    }
+}
+
+// The card after the end of the definition that begins at card (nested
+// definitions counted), or null.
+card_record* rw_definition_after(card_record* card)
+{
+    int depth = 0;
+    for (card_record* c = card; c; c = c->next) {
+        if (rw_comment(c))
+            continue;
+        if (rw_definition_start(c))
+            depth++;
+        else if (rw_definition_end(c) && --depth == 0)
+            return c->next;
+    }
+    return nullptr;
+}
+
+bool rw_model_used(const std::string& name, const std::vector<std::string>& used)
+{
+    for (const std::string& u : used) {
+        if (name == u)
+            return true;
+        if (name.compare(0, u.size(), u) != 0)
+            continue;
+        size_t point = name.find('.');
+        if (point == std::string::npos)
+            continue;
+        bool digits = true;
+        for (size_t k = point + 1; k < name.size(); k++)
+            digits = digits && rw_digit(name[k]);
+        if (digits)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void deck_prune_unused(card_record* first)
+{
+    RwUsage usage;
+    for (card_record* card = first; card; card = card->next) {
+        if (!card->text)
+            continue;
+        if (rw_keyword(card, ".model") || rw_keyword(card, ".cmodel"))
+            usage.haveModels = true;
+        if (rw_keyword(card, ".param") && !std::strchr(card->text, '='))
+            rw_disable(card);
+    }
+    rw_scan_uses(first, nullptr, &usage);
+
+    // The bodies of used subcircuits use further subcircuits and models.
+    for (size_t k = 0; k < usage.subckts.size(); k++) {
+        std::string name = usage.subckts[k];
+        for (card_record* card = first; card; card = card->next) {
+            if (rw_comment(card) || !rw_definition_start(card) || rw_second_word(card) != name)
+                continue;
+            rw_scan_uses(card->next, rw_definition_after(card), &usage);
+            break;
+        }
+    }
+
+    card_record* card = first;
+    while (card) {
+        if (rw_comment(card)) {
+            card = card->next;
+            continue;
+        }
+        if (rw_definition_start(card)) {
+            std::string name = rw_second_word(card);
+            if (std::find(usage.subckts.begin(), usage.subckts.end(), name) == usage.subckts.end()) {
+                card_record* after = rw_definition_after(card);
+                for (card_record* c = card; c && c != after; c = c->next)
+                    rw_disable(c);
+                card = after;
+                continue;
+            }
+        }
+        if (usage.haveModels && (rw_keyword(card, ".model") || rw_keyword(card, ".cmodel"))) {
+            if (!rw_model_used(rw_second_word(card), usage.models))
+                rw_disable(card);
+        }
+        card = card->next;
+    }
+}

@@ -1,0 +1,203 @@
+// The lossless line on decks: a matched line delays a step by td, a
+// mismatched load reflects Gamma = (RL - z0)/(RL + z0) back to a matched
+// source, AC gives the phase -omega*td, DC is a through connection; the
+// setup refuses a line without z0 or with z0 <= 0; "ic" sets its values in
+// order; "delays" answers delayLast numbers.
+#include "devices/elementary/tra/tra_defs.h"
+
+#include "circuit/util/memory.h"
+#include "line_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <string>
+
+namespace {
+
+// Source 1 V behind 50 ohm into a 50 ohm, 1 ns line. The pulse rises
+// between 0.1 ns and 0.11 ns.
+std::string lineDeck(const char* load, const char* analysis)
+{
+    return std::string("line\n"
+                       "V1 1 0 pulse(0 1 0.1n 10p 10p 10n 20n) ac 1\n"
+                       "Rs 1 2 50\n"
+                       "T1 2 0 3 0 z0=50 td=1n\n"
+                       "RL 3 0 ") +
+           load + "\n" + analysis + "\n.end\n";
+}
+
+TEST(TranlineDeck, MatchedLineDelaysTheStepByTd)
+{
+    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
+    DeckRun deck(lineDeck("50", ".tran 1p 4n"));
+    ASSERT_EQ(deck.status, 0);
+    deck.expectCleanCards();
+    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
+    const RecordedPlot* plot = linePlot(deck, "time");
+    ASSERT_NE(plot, nullptr);
+    // The source sees z0 = 50 ohm: a 1 V step divides to 0.5 V at once.
+    EXPECT_NEAR(lineValueAt(plot, "2", 0.5e-9), 0.5, 1e-3);
+    EXPECT_NEAR(lineValueAt(plot, "2", 3.9e-9), 0.5, 1e-3);
+    // The far end is quiet until 0.1 ns + td and at 0.5 V from 0.11 + td.
+    double low = 0, high = 0;
+    lineRange(plot, "3", 0, 1.099e-9, &low, &high);
+    EXPECT_NEAR(low, 0.0, 1e-6);
+    EXPECT_NEAR(high, 0.0, 1e-6);
+    lineRange(plot, "3", 1.111e-9, 4e-9, &low, &high);
+    EXPECT_NEAR(low, 0.5, 2e-3);
+    EXPECT_NEAR(high, 0.5, 2e-3);
+}
+
+TEST(TranlineDeck, MismatchedLoadReflectsOnceIntoAMatchedSource)
+{
+    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
+    DeckRun deck(lineDeck("150", ".tran 1p 4n"));
+    ASSERT_EQ(deck.status, 0);
+    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
+    const RecordedPlot* plot = linePlot(deck, "time");
+    ASSERT_NE(plot, nullptr);
+    // Gamma = (150 - 50)/(150 + 50) = 0.5: the far end sees 0.5 * (1 + 0.5).
+    double low = 0, high = 0;
+    lineRange(plot, "3", 1.111e-9, 4e-9, &low, &high);
+    EXPECT_NEAR(low, 0.75, 2e-3);
+    EXPECT_NEAR(high, 0.75, 2e-3);
+    // The reflection is back at the source end after 2 td; the matched
+    // source absorbs it, so nothing comes after.
+    lineRange(plot, "2", 0.2e-9, 2.099e-9, &low, &high);
+    EXPECT_NEAR(low, 0.5, 2e-3);
+    EXPECT_NEAR(high, 0.5, 2e-3);
+    lineRange(plot, "2", 2.111e-9, 4e-9, &low, &high);
+    EXPECT_NEAR(low, 0.75, 2e-3);
+    EXPECT_NEAR(high, 0.75, 2e-3);
+}
+
+TEST(TranlineDeck, AcIsAPhaseDelayOfOmegaTd)
+{
+    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
+    DeckRun deck(lineDeck("50", ".ac lin 6 100meg 600meg"));
+    ASSERT_EQ(deck.status, 0);
+    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
+    const RecordedPlot* plot = linePlot(deck, "frequency");
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->points.size(), 6u);
+    // -omega*td: -36 degrees at 100 MHz; -216 wraps to +144 at 600 MHz.
+    struct Case {
+        size_t point;
+        double degrees;
+    };
+    for (Case c : { Case { 0, -36.0 }, Case { 2, -108.0 }, Case { 5, 144.0 } }) {
+        std::complex<double> v3 = DeckRun::complexAt(plot, c.point, "3");
+        EXPECT_NEAR(std::abs(v3), 0.5, 1e-9) << c.point;
+        EXPECT_NEAR(std::arg(v3) * 180 / std::numbers::pi, c.degrees, 1e-6) << c.point;
+        EXPECT_NEAR(std::abs(DeckRun::complexAt(plot, c.point, "2")), 0.5, 1e-9) << c.point;
+    }
+}
+
+TEST(TranlineDeck, DcIsAThroughConnection)
+{
+    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
+    DeckRun deck("dc line\nV1 1 0 1\nRs 1 2 1k\nT1 2 0 3 0 z0=50 td=1n\nRL 3 0 3k\n.op\n.end\n");
+    ASSERT_EQ(deck.status, 0);
+    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
+    const RecordedPlot* plot = deck.plots().at(0);
+    // 1 V over 1k + 3k: 0.75 V on both ends of the line.
+    EXPECT_NEAR(DeckRun::column(plot, "2")[0], 0.75, 1e-6);
+    EXPECT_NEAR(DeckRun::column(plot, "3")[0], 0.75, 1e-6);
+}
+
+TEST(TranlineDeck, SetupRefusesAMissingOrNonPositiveImpedance)
+{
+    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
+    struct Case {
+        const char* card;
+        const char* text;
+    };
+    for (Case c : { Case { "T1 1 0 2 0 td=1n", "t1: transmission line z0 must be given" },
+                    Case { "T1 1 0 2 0 z0=0 td=1n", "t1: transmission line z0 must be positive" },
+                    Case { "T1 1 0 2 0 z0=-50 td=1n", "t1: transmission line z0 must be positive" } }) {
+        DeckRun deck(std::string("bad line\nV1 1 0 1\n") + c.card + "\nR2 2 0 50\n.op\n.end\n");
+        ASSERT_EQ(deck.status, 0);
+        EXPECT_EQ(deck.run(), ERR_NO_PARAM) << c.card;
+        EXPECT_NE(deck.messages().find(c.text), std::string::npos) << deck.messages();
+    }
+}
+
+TEST(TranlineDeck, CardReadsWordsAfterTheNodesAsKeywords)
+{
+    DECK_RUN_REQUIRE("Tranline");
+    DeckRun deck("card\nT1 1 0 2 0 zo=75 nl=0.5 f=1g ic=1,2,3\nR1 1 0 1\nR2 2 0 1\n.end\n");
+    ASSERT_EQ(deck.status, 0);
+    deck.expectCleanCards();
+    EXPECT_EQ(deck.ask("t1", "z0"), 75.0);
+    // "ic" with three values sets v1, i1 and v2 in that order.
+    EXPECT_EQ(deck.ask("t1", "v1"), 1.0);
+    EXPECT_EQ(deck.ask("t1", "i1"), 2.0);
+    EXPECT_EQ(deck.ask("t1", "v2"), 3.0);
+    EXPECT_EQ(deck.ask("t1", "i2"), 0.0);
+
+    // A model name is not a keyword of the line.
+    DeckRun named("card\nT1 1 0 2 0 mymodel z0=50\nR1 1 0 1\nR2 2 0 1\n.end\n");
+    EXPECT_NE(named.cardErrors("t1").find("mymodel"), std::string::npos) << named.cardErrors("t1");
+}
+
+TEST(TranlineDeck, DelayDefaultsToNlOverFAndDelaysAnswerDelayLastNumbers)
+{
+    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
+    DeckRun deck("defaults\nV1 1 0 pulse(0 1 0 1n 1n 5n 10n)\nR1 1 2 50\nT1 2 0 3 0 z0=50\nRL 3 0 50\n"
+                 ".tran 10p 2n\n.end\n");
+    ASSERT_EQ(deck.status, 0);
+    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
+    // nl 0.25 at f 1 GHz.
+    EXPECT_NEAR(deck.ask("t1", "td"), 0.25e-9, 1e-24);
+    EXPECT_EQ(deck.ask("t1", "rel"), 1.0);
+    EXPECT_EQ(deck.ask("t1", "abs"), 1.0);
+
+    auto* here = reinterpret_cast<TranlineInstance*>(deck.instance("t1"));
+    ASSERT_NE(here, nullptr);
+    ParamValue value {};
+    ASSERT_EQ(TRANLINEask(deck.circuit, &here->header, TRA_DELAY, &value, nullptr), ERR_OK);
+    ASSERT_EQ(value.v.numValue, here->delayLast);
+    ASSERT_GE(value.v.numValue, 2);
+    // The flat sequence starts with the first entry's time and values.
+    EXPECT_EQ(value.v.vec.rVec[0], here->delays[0].time);
+    EXPECT_EQ(value.v.vec.rVec[1], here->delays[0].value1);
+    mem_release(value.v.vec.rVec);
+    // The table keeps only what t - td can still reach: the oldest entry
+    // is at most two steps before 2 ns - td.
+    EXPECT_LE(here->delays[0].time, 2e-9 - 0.25e-9);
+}
+
+TEST(TranlineDeck, PoleZeroRefusesTheLine)
+{
+    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
+    DeckRun deck(lineDeck("50", ".pz 1 0 3 0 vol pol"));
+    ASSERT_EQ(deck.status, 0);
+    deck.run();
+    std::string texts = deck.messages() + (pendingErrorMessage ? pendingErrorMessage : "");
+    EXPECT_NE(texts.find("Transmission lines not supported"), std::string::npos) << texts;
+}
+
+TEST(TranlineParams, IcSetsTheFirstKQuantitiesInOrder)
+{
+    TranlineInstance here {};
+    double values[4] = { 1, 2, 3, 4 };
+    ParamValue v {};
+    v.v.numValue = 4;
+    v.v.vec.rVec = values;
+    ASSERT_EQ(TRANLINEsetParam(TRA_IC, &v, &here.header, nullptr), ERR_OK);
+    EXPECT_EQ(here.v1, 1.0);
+    EXPECT_EQ(here.i1, 2.0);
+    EXPECT_EQ(here.v2, 3.0);
+    EXPECT_EQ(here.i2, 4.0);
+    EXPECT_EQ(here.given, 0);
+    v.v.numValue = 5;
+    EXPECT_EQ(TRANLINEsetParam(TRA_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
+    v.v.numValue = 0;
+    EXPECT_EQ(TRANLINEsetParam(TRA_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(TRANLINEsetParam(99, &v, &here.header, nullptr), ERR_NO_PARAM);
+}
+
+} // namespace
