@@ -80,12 +80,13 @@ ErrorCode TRANaddRequestedBreakpoints(CircuitRecord* circuit)
     for (db_record* entry = db_list; entry; entry = entry->dr_next) {
         if (entry->dr_kind != TRAN_DB_STOP_WHEN || !entry->dr_node || strcasecmp(entry->dr_node, "time") != 0)
             continue;
-        if (entry->dr_value <= 0)
+        // "when time = t": the time is the second operand, a number.
+        if (entry->dr_node2 || entry->dr_value2 <= 0)
             continue;
-        if (ErrorCode error = CKTaddBreakpoint(circuit, entry->dr_value))
+        if (ErrorCode error = CKTaddBreakpoint(circuit, entry->dr_value2))
             return error;
         if (zndebug_flag)
-            std::printf("breakpoint set to time = %g\n", entry->dr_value);
+            std::printf("breakpoint set to time = %g\n", entry->dr_value2);
     }
     double ramp = circuit->convergenceAids ? circuit->convergenceAids->rampTime : 0;
     if (ramp > 0)

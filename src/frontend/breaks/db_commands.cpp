@@ -198,11 +198,6 @@ void com_stop(WordListNode* words)
             condition->dr_relation = static_cast<char>(relation);
             db_set_operand(w[i + 1], &condition->dr_value, &condition->dr_node);
             db_set_operand(w[i + 3], &condition->dr_value2, &condition->dr_node2);
-            // The transient and periodic-steady-state analyses read the
-            // time of a "when time = t" breakpoint from dr_value, which a
-            // name as first operand leaves unused: it mirrors dr_value2.
-            if (condition->dr_node && !condition->dr_node2)
-                condition->dr_value = condition->dr_value2;
             *tail = condition;
             tail = &condition->dr_chain;
             i += 4;

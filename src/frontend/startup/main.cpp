@@ -327,6 +327,8 @@ int main(int argc, char** argv)
             std::perror(options.outputFile);
             main_exit(1);
         }
+        // The log stays unbuffered, as standard output was made for it.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
     }
 
     if (ft_server_mode || (!options.interactive && !stdinTerminal))

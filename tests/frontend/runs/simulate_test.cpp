@@ -200,4 +200,36 @@ TEST_F(Simulate, IfRunRefusesAnUnknownKind)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "if_run: Internal Error: bad run type bogus\n");
 }
 
+TEST_F(Simulate, ResumeContinuesTheTaskThatStopped)
+{
+    session.load(rc_deck);
+    session.command("stop after 5");
+    session.command("tran 10u 1m");
+    ASSERT_EQ(current_circ->ci_running, 1);
+    EXPECT_NE(session.err.find("tran simulation interrupted\n"), std::string::npos) << session.err;
+    session.command("resume");
+    vec_record* time = vector_in(plot_named("tran1"), "time");
+    EXPECT_DOUBLE_EQ(time->vr_real[time->vr_length - 1], 1e-3);  // the command's stop time, not the deck's
+    EXPECT_EQ(plot_named("tran2"), nullptr);
+}
+
+TEST_F(Simulate, AStrangeFileTypeIsReadAsAscii)
+{
+    session.load(divider_deck);
+    session.command("set filetype = hex");
+    session.command("run");
+    EXPECT_NE(session.err.find("Warning: strange file type \"hex\" (using \"ascii\")\n"), std::string::npos)
+        << session.err;
+    EXPECT_NE(plot_named("op1"), nullptr);
+}
+
+TEST_F(Simulate, WhereNamesTheFailedAnalysis)
+{
+    session.load("two sources\nV1 1 0 1\nV2 1 0 2\n.op\n.end\n");
+    session.command("run");
+    session.command("where");
+    EXPECT_EQ(session.out.substr(0, 4), "OP: ") << session.out;
+    EXPECT_EQ(session.err, "");
+}
+
 } // namespace
