@@ -324,7 +324,7 @@ card_record* deck_read_file(FILE* stream, int depth, const char* directory, int 
         }
         // 8, 9. Backslash continuations.
         if (continueNext)
-            line.insert(0, "+");
+            line = std::string(1, '+').append(line);
         std::vector<char> buffer(line.begin(), line.end());
         buffer.push_back('\0');
         continueNext = deck_backslash_join(buffer.data());

@@ -331,7 +331,7 @@ void deck_subckt_params(card_record* card)
         if (eq == std::string::npos) {
             // Words after the last assignment stay with it.
             if (!texts.empty())
-                texts.back() += " " + s.substr(itemStart);
+                texts.back().append(1, ' ').append(s, itemStart, std::string::npos);
             break;
         }
         size_t v = eq + 1;

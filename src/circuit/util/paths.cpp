@@ -51,13 +51,11 @@ const char* path_dir_part(const char* path)
 {
     mem_release(path_last_dir_block);
     path_last_dir_block = nullptr;
-    std::string drive;
-    const char* rest = path;
-    if (path && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
-        drive.assign(path, 2);
-        rest = path + 2;
-    }
-    std::string result = drive;
+    // A leading drive ("c:") is kept in front of the result.
+    size_t drive = 0;
+    if (path && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
+        drive = 2;
+    const char* rest = path ? path + drive : nullptr;
     const char* separator = nullptr;
     if (rest) {
         for (const char* p = rest; *p; p++) {
@@ -65,8 +63,9 @@ const char* path_dir_part(const char* path)
                 separator = p;
         }
     }
+    std::string result(path ? path : "", drive);
     if (!separator)
-        result += ".";
+        result += '.';
     else if (separator == rest)
         result += *separator;
     else
