@@ -33,7 +33,6 @@ constexpr int64_t PSS_CYCLE_ULPS = 10;
 constexpr int PSS_RECORDED_TIMES = 8192;
 constexpr int PSS_FIRST_RECORDED = 10;
 constexpr double PSS_LARGE = 1e30;
-constexpr char PSS_DB_STOP_WHEN = 4;
 
 enum class PssPhase { stabilisation, shooting, output };
 
@@ -119,25 +118,6 @@ ErrorCode PSSopenTimePlot(CircuitRecord* circuit, PssJob* job)
     return error;
 }
 
-ErrorCode PSSaddRequestedBreakpoints(CircuitRecord* circuit)
-{
-    for (db_record* entry = db_list; entry; entry = entry->dr_next) {
-        if (entry->dr_kind != PSS_DB_STOP_WHEN || !entry->dr_node || strcasecmp(entry->dr_node, "time") != 0)
-            continue;
-        // "when time = t": the time is the second operand, a number.
-        if (entry->dr_node2 || entry->dr_value2 <= 0)
-            continue;
-        if (ErrorCode error = CKTaddBreakpoint(circuit, entry->dr_value2))
-            return error;
-        if (zndebug_flag)
-            std::printf("breakpoint set to time = %g\n", entry->dr_value2);
-    }
-    double ramp = circuit->convergenceAids ? circuit->convergenceAids->rampTime : 0;
-    if (ramp > 0)
-        return CKTaddBreakpoint(circuit, ramp);
-    return ERR_OK;
-}
-
 void PSSprintInitialSolution(CircuitRecord* circuit)
 {
     std::printf("\nInitial Transient Solution\n");
@@ -185,7 +165,7 @@ ErrorCode PSSstart(CircuitRecord* circuit, PssRun* run)
     circuit->currentTime = 0;
     circuit->stepSize = 0;
     circuit->breakFlag = 1;
-    if (ErrorCode error = PSSaddRequestedBreakpoints(circuit))
+    if (ErrorCode error = TRANaddRequestedBreakpoints(circuit))
         return error;
 
     const int uic = run->uic;

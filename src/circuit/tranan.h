@@ -71,6 +71,10 @@ ErrorCode TRANstartRun(CircuitRecord* circuit, TranRunState* run);
 // "Couldn't relink rawfile\n" and gives its code.
 ErrorCode TRANresumeRun(CircuitRecord* circuit, TranRunState* run);
 
+// The front end's "stop when time = t" requests and the supply ramp become
+// breakpoints (the periodic-steady-state run places them too).
+ErrorCode TRANaddRequestedBreakpoints(CircuitRecord* circuit);
+
 // Takes the statistics snapshot of a run.
 void TRANtakeSnapshot(CircuitRecord* circuit, TranAccounting* accounting);
 

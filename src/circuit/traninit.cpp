@@ -73,26 +73,6 @@ ErrorCode TRANopenPlot(CircuitRecord* circuit, TranJob* job)
     return error;
 }
 
-// The front end's "stop when time = value" requests, and the supply ramp,
-// become breakpoints.
-ErrorCode TRANaddRequestedBreakpoints(CircuitRecord* circuit)
-{
-    for (db_record* entry = db_list; entry; entry = entry->dr_next) {
-        if (entry->dr_kind != TRAN_DB_STOP_WHEN || !entry->dr_node || strcasecmp(entry->dr_node, "time") != 0)
-            continue;
-        // "when time = t": the time is the second operand, a number.
-        if (entry->dr_node2 || entry->dr_value2 <= 0)
-            continue;
-        if (ErrorCode error = CKTaddBreakpoint(circuit, entry->dr_value2))
-            return error;
-        if (zndebug_flag)
-            std::printf("breakpoint set to time = %g\n", entry->dr_value2);
-    }
-    double ramp = circuit->convergenceAids ? circuit->convergenceAids->rampTime : 0;
-    if (ramp > 0)
-        return CKTaddBreakpoint(circuit, ramp);
-    return ERR_OK;
-}
 
 // The node voltages and branch currents of the operating point; internal
 // unknowns (a "#" other than "#branch" in the name) are left out.
@@ -114,6 +94,27 @@ void TRANprintInitialSolution(CircuitRecord* circuit)
 }
 
 } // namespace
+
+// The front end's "stop when time = value" requests, and the supply ramp,
+// become breakpoints.
+ErrorCode TRANaddRequestedBreakpoints(CircuitRecord* circuit)
+{
+    for (db_record* entry = db_list; entry; entry = entry->dr_next) {
+        if (entry->dr_kind != TRAN_DB_STOP_WHEN || !entry->dr_node || strcasecmp(entry->dr_node, "time") != 0)
+            continue;
+        // "when time = t": the time is the second operand, a number.
+        if (entry->dr_node2 || entry->dr_value2 <= 0)
+            continue;
+        if (ErrorCode error = CKTaddBreakpoint(circuit, entry->dr_value2))
+            return error;
+        if (zndebug_flag)
+            std::printf("breakpoint set to time = %g\n", entry->dr_value2);
+    }
+    double ramp = circuit->convergenceAids ? circuit->convergenceAids->rampTime : 0;
+    if (ramp > 0)
+        return CKTaddBreakpoint(circuit, ramp);
+    return ERR_OK;
+}
 
 void TRANtakeSnapshot(CircuitRecord* circuit, TranAccounting* accounting)
 {
