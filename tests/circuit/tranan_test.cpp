@@ -67,6 +67,18 @@ double valueAt(const RecordedPlot* plot, const std::vector<double>& column, doub
     return NAN;
 }
 
+// The shortest accepted step lying wholly inside [from, to].
+double smallestStepIn(const RecordedPlot* plot, double from, double to)
+{
+    double smallest = INFINITY;
+    const std::vector<double>& t = plot->references;
+    for (size_t i = 1; i < t.size(); i++) {
+        if (t[i - 1] >= from && t[i] <= to)
+            smallest = std::min(smallest, t[i] - t[i - 1]);
+    }
+    return smallest;
+}
+
 const std::string rcPulse = "rc step\n"
                             "v1 in 0 pulse(0 1 0 1n 1n 10m 20m)\n"
                             "r1 in out 1k\n"
@@ -644,4 +656,71 @@ TEST(TranRun, AcceptedTimesAreKeptForLossyLines)
     EXPECT_GE(deck.circuit->timePointCapacity, deck.circuit->timePointLast + 1);
     for (size_t i = 0; i < plot->references.size(); i++)
         ASSERT_EQ(deck.circuit->timePoints[i], plot->references[i]) << i;
+}
+
+// A voltage-controlled switch with hysteresis driven by a triangle: it
+// closes only once the control passes vt + vh = 1.5 V and opens again only
+// below vt - vh = 0.5 V. Open, the 1 V source sees 1k against 1 Meg; closed,
+// 1k against 1 ohm.
+TEST(TranRun, SwitchWithHysteresisFollowsItsControl)
+{
+    DECK_RUN_REQUIRE("Vsource", "Resistor", "Switch");
+    DeckRun deck("switch\n"
+                 "v1 1 0 pwl(0 0 1m 2 2m 0)\n"
+                 "v2 3 0 1\n"
+                 "r1 3 2 1k\n"
+                 "s1 2 0 1 0 sm\n"
+                 ".model sm sw vt=1 vh=0.5 ron=1 roff=1meg\n"
+                 ".tran 1u 2m\n.end\n");
+    ASSERT_EQ(deck.status, ERR_OK);
+    deck.expectCleanCards();
+    ASSERT_EQ(deck.run(), ERR_OK) << deck.out << deck.err;
+    const RecordedPlot* plot = tranPlot(deck);
+    ASSERT_NE(plot, nullptr);
+    expectIncreasingTimes(plot);
+    std::vector<double> out = DeckRun::column(plot, "2");
+    const double open = 1e6 / (1e3 + 1e6);
+    const double closed = 1.0 / (1e3 + 1.0);
+    struct Case {
+        double time;
+        double expected;
+        const char* why;
+    };
+    for (const Case& c : { Case { 0.5e-3, open, "rising, control 1.0: still open" },
+                           Case { 0.8e-3, closed, "rising, control 1.6: closed" },
+                           Case { 1.5e-3, closed, "falling, control 1.0: still closed" },
+                           Case { 1.8e-3, open, "falling, control 0.4: open" } })
+        EXPECT_NEAR(valueAt(plot, out, c.time), c.expected, 1e-6) << c.why;
+
+}
+
+// The switch's step control: approaching a switching level the allowed step
+// is 0.75 of the distance left plus a 0.05 V margin, over the control's
+// change per step. With 1 us steps (the deck above: tmax = tstep) the control
+// moves 2 mV per step and the limit never bites, so this run allows 50 us
+// steps: the accepted steps must then shrink on the way to 1.5 V (0.75 ms)
+// and to 0.5 V (1.75 ms) below those taken well away from both levels.
+// The cut is mild: 0.1 V per 50 us step, 0.05 V from the level, allows
+// 0.875 of the last step.
+TEST(TranRun, SwitchShortensTheStepNearItsLevels)
+{
+    DECK_RUN_REQUIRE("Vsource", "Resistor", "Switch");
+    DeckRun deck("switch\n"
+                 "v1 1 0 pwl(0 0 1m 2 2m 0)\n"
+                 "v2 3 0 1\n"
+                 "r1 3 2 1k\n"
+                 "s1 2 0 1 0 sm\n"
+                 ".model sm sw vt=1 vh=0.5 ron=1 roff=1meg\n"
+                 ".tran 1u 2m 0 50u\n.end\n");
+    ASSERT_EQ(deck.status, ERR_OK);
+    ASSERT_EQ(deck.run(), ERR_OK) << deck.out << deck.err;
+    const RecordedPlot* plot = tranPlot(deck);
+    ASSERT_NE(plot, nullptr);
+    auto smallestStep = [&](double from, double to) { return smallestStepIn(plot, from, to); };
+    double far = smallestStep(0.2e-3, 0.45e-3);
+    EXPECT_LT(smallestStep(0.6e-3, 0.76e-3), 0.9 * far);
+    EXPECT_LT(smallestStep(1.6e-3, 1.76e-3), 0.9 * far);
+    std::vector<double> out = DeckRun::column(plot, "2");
+    EXPECT_NEAR(valueAt(plot, out, 0.8e-3), 1.0 / 1001.0, 1e-6);
+    EXPECT_NEAR(valueAt(plot, out, 1.8e-3), 1e6 / (1e3 + 1e6), 1e-6);
 }
