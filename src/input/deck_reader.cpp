@@ -1,5 +1,6 @@
 // inp_read_deck: a stream of deck lines into a list of cards.
 #include "input/deck_internal.h"
+#include "input/inp_compat.h"
 #include "input/inp_rewrite.h"
 
 #include "circuit/util/errors.h"
@@ -363,6 +364,9 @@ card_record* deck_read_file(FILE* stream, int depth, const char* directory, int 
 
     // The deck rewrites (normal form, parameters, compatibility forms).
     inp_rewrite_deck(cards.head, depth, &state.lineCounter);
+    // The compatibility forms of znbehavior=all come after all the others.
+    if (depth == 0 && inp_compat_all_mode())
+        inp_compat_rewrite(cards.head->next);
 
     if (depth == 0) {
         int number = 1;

@@ -3,6 +3,7 @@
 
 #include "input/deck.h"
 #include "input/input_sim.h"
+#include "input/numdev_cards.h"
 #include "input/symtab.h"
 #include "input/values.h"
 
@@ -64,10 +65,20 @@ int inp_model_create(inp_model* entry, CircuitRecord* circuit, inp_symtab* table
     if (code != ERR_OK)
         return code;
     const DeviceDescriptor* kind = inp_kind(entry->deviceType);
-    // The numerical devices take their parameters from sub-cards, which
-    // this build does not read.
-    if (!kind || model_is_numerical(kind->deviceName))
+    if (!kind)
         return ERR_UNSUPPORTED;
+    // The numerical devices take their parameters from the sub-cards on the
+    // card's continuation lines; what those report goes on the card.
+    if (model_is_numerical(kind->deviceName)) {
+        char* texts = nullptr;
+        code = inp_numdev_cards(circuit, entry, table, &texts);
+        mem_release(entry->card->errorText);
+        entry->card->errorText = texts;
+        if (code != ERR_OK)
+            return code;
+        entry->used = 1;
+        return ERR_OK;
+    }
 
     char* collected = nullptr;
     const char* cursor = entry->card->text;

@@ -3,7 +3,9 @@
 // crash nor leak, whatever the lines hold. The reader runs in an empty
 // directory, and on .include and .lib lines every "/" and "~" becomes "_",
 // so every file the text names fails to open (which exercises abandoning a
-// deck) without the reader touching files outside.
+// deck) without the reader touching files outside. Every text is read
+// twice more with the compatibility mode "all", whose rewrites run last.
+#include "frontend/vars/variables.h"
 #include "input/deck.h"
 
 #include <cctype>
@@ -61,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         start = end + 1;
     }
-    for (int commandFile = 0; commandFile < 2; commandFile++) {
+    for (int pass = 0; pass < 4; pass++) {
+        int commandFile = pass % 2;
+        if (pass == 2)
+            cp_vset("all", "znbehavior", CP_TEXT);
         FILE* stream = fmemopen(text.data(), text.size(), "r");
         if (!stream)
             return 0;
@@ -70,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         inp_free_cards(deck, 1);
         std::fclose(stream);
     }
+    cp_remvar("znbehavior");
     return 0;
 }

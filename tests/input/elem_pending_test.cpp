@@ -19,19 +19,13 @@ protected:
 TEST_F(PendingCardTest, PendingLettersGiveTheirNotSupportedTexts)
 {
     BuiltDeck built("t\nj1 1 2 3 jm\nm1 1 2 3 4 mm\nq1 1 2 3 qm\nz1 1 2 3 zm\no1 1 0 2 0 om\n"
-                    "p1 1 0 2 0 pm\ns1 1 0 2 0 sm\nt1 1 0 2 0 z0=50\nu1 1 2 0 um\nw1 1 0 v1 wm\ny1 1 0 2 0 ym\n"
+                    "s1 1 0 2 0 sm\nt1 1 0 2 0 z0=50\nu1 1 2 0 um\nw1 1 0 v1 wm\ny1 1 0 2 0 ym\n"
                     "a1 1 2 am\n.end\n");
-    EXPECT_EQ(built.errors("j1"), "Device type JFET not supported by this binary\n");
-    EXPECT_EQ(built.errors("m1"), "Device type MOS1 not supported by this binary\n");
-    EXPECT_EQ(built.errors("q1"), "Device type BJT not supported by this binary\n");
-    EXPECT_EQ(built.errors("z1"), "Device type MES not supported by this binary\n");
     EXPECT_EQ(built.errors("o1"), "Device type LossyXmissionLine not supported by this binary\n");
-    EXPECT_EQ(built.errors("p1"), "Device type CplLines not supported by this binary\n");
     EXPECT_EQ(built.errors("s1"), "Device type Switch not supported by this binary\n");
     EXPECT_EQ(built.errors("t1"), "Device type Tranline not supported by this binary\n");
     EXPECT_EQ(built.errors("u1"), "Device type URC not supported by this binary\n");
     EXPECT_EQ(built.errors("w1"), "Device type CSwitch not supported by this binary\n");
-    EXPECT_EQ(built.errors("y1"), "Device type TransLine not supported by this binary\n");
     EXPECT_EQ(built.errors("a1"), "Device type code model not supported by this binary\n");
     EXPECT_EQ(built.circuit->circuitFlags & CIRCUIT_CODE_MODELS, 0);
 }

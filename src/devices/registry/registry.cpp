@@ -4,6 +4,7 @@
 #include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
+#include "devices/elementary/cpl/cpl_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
 #include "devices/elementary/csw/csw_defs.h"
 #include "devices/elementary/dio/dio_defs.h"
@@ -13,6 +14,7 @@
 #include "devices/elementary/res/res_defs.h"
 #include "devices/elementary/sw/sw_defs.h"
 #include "devices/elementary/tra/tra_defs.h"
+#include "devices/elementary/txl/txl_defs.h"
 #include "devices/elementary/urc/urc_defs.h"
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
@@ -44,7 +46,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &CAPdescriptor, // 17 Capacitor
     &CCCSdescriptor, // 18 CCCS
     &CCVSdescriptor, // 19 CCVS
-    nullptr, // 20 CplLines
+    &CPLdescriptor, // 20 CplLines
     &CSWdescriptor, // 21 CSwitch
     &DIOdescriptor, // 22 Diode
     nullptr, // 23 HFET1
@@ -68,7 +70,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     nullptr, // 41 SOI3
     &SWdescriptor, // 42 Switch
     &TRANLINEdescriptor, // 43 Tranline
-    nullptr, // 44 TransLine
+    &TXLdescriptor, // 44 TransLine
     nullptr, // 45 VBIC
     &VCCSdescriptor, // 46 VCCS
     &VCVSdescriptor, // 47 VCVS

@@ -1,0 +1,65 @@
+// Sub-cards of the numerical-device models (NUMD, NUMD2, NBJT, NBJT2, NUMOS).
+//
+// These models are not described by keyword pairs on the ".model" line but
+// by a small card language on its continuation lines: each line names a
+// sub-card (mesh, doping, material, contact, ...) followed by that sub-card's
+// parameters. When such a model is made, inp_numdev_cards reads the lines:
+//   1. a line "+ + ..." continues the sub-card of the line before it;
+//   2. an empty line or one beginning "#", "$" or "*" is a comment and ends
+//      the current sub-card;
+//   3. any other line names a sub-card kind (any unambiguous prefix of its
+//      name, case ignored); a new, empty sub-card of that kind is added to
+//      the model through the kind's add operation, and each parameter of
+//      the line ("^" in front of a flag clears it) is set through the kind's
+//      set operation. "title" and "comment" lines are skipped, "end" stops.
+// Problems become texts for the ".model" card; a failing add or set
+// operation ends the reading with its code.
+#pragma once
+
+#include "circuit/param.h"
+#include "circuit/util/errors.h"
+
+struct CircuitRecord;
+struct ModelHeader;
+struct inp_model;
+struct inp_symtab;
+
+// One sub-card kind of the numerical-device component. Columns: name,
+// description, parameter rows, the add operation (appends a new, empty
+// sub-card of the kind to the model and gives it out) and the set operation
+// (stores one parameter, by row id, on such a sub-card). A row whose name is
+// null is a kind that is not built.
+struct NumdevCardKind {
+    const char* name;
+    const char* description;
+    const int* paramCount;
+    const ParamDescriptor* params;
+    ErrorCode (*addCard)(void** card, ModelHeader* model);
+    ErrorCode (*setParam)(int id, ParamValue* value, void* card);
+};
+
+// The card table has these kinds, in this order: "contact", "doping",
+// "electrode", "boundary", "interface", "x.mesh", "y.mesh", "method",
+// "mobility", "models", "physics", "material", "domain", "region",
+// "options", "output".
+enum : int { NUMDEV_CARD_KINDS = 16 };
+
+// The numerical-device component's table of NUMDEV_CARD_KINDS kinds, set at
+// start-up by the program that links that component; null when none is
+// built, and then no numerical model can be made.
+extern const NumdevCardKind* inp_numdev_card_table;
+
+// Reads the continuation lines of the entry's ".model" card into sub-cards
+// of its (already made) model. *texts receives the collected problems (or
+// null) for the ".model" card. Gives the first non-zero code of an add or
+// set operation, ERR_UNSUPPORTED when there is no card table, else 0.
+ErrorCode inp_numdev_cards(CircuitRecord* circuit, inp_model* entry, inp_symtab* table, char** texts);
+
+// The index of the sub-card kind that the word names (a prefix of its
+// name, case ignored); -1 when none, -2 when several kinds fit.
+int inp_numdev_card_kind(const char* word);
+
+// The row of the word among the rows: a keyword equal to it (case ignored)
+// at once, else the first row of which it is a prefix; -1 when none, -2
+// when rows of different ids both fit (rows of one id are aliases).
+int inp_numdev_param_index(const char* word, const ParamDescriptor* rows, int count);
