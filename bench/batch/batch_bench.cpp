@@ -1,82 +1,158 @@
-// Peak resident memory of one batch run of zarnell_c.
+// Batch runs of zarnell_c on generated decks: wall time, accepted time
+// points, Newton iterations and peak resident memory of each run.
 //
-// The deck is an RC ladder of N sections (1 ohm and 1 nF each) driven by a
-// 0 to 1 V pulse, with ".tran 1n 10u" (about 10^4 time points) and
-// ".print tran v(<last node>)". The print line becomes the only save
-// request, so the run keeps the time and one node instead of N + 2
-// vectors: the peak should stay far below what N full vectors would take
-// (N * points * 8 bytes, 800 MB for 10^4 sections).
+// Cases:
+//   ladder N   RC ladder of N sections (1 ohm and 1 nF each) driven by a 0 to
+//              1 V pulse, ".tran 10n 10u", ".print tran" of the last node;
+//              N = 1e3, 4e3, 1e4, 1e5;
+//   mesh N     N x N mesh of 1 ohm resistors, a 1 V source at one corner,
+//              ".op"; N = 80, 300, 1000;
+//   tiny       a three-element divider, ".op": start to exit of the program
+//              (the optimizer starts one process per candidate).
 //
-// Usage: batch_bench [sections] [program]
-// The program runs as a child; its peak resident size comes from wait4's
-// resource usage (the getrusage of the child), the point count from its
-// "No. of Data Rows" line. Until the printed report exists the .print line
-// makes the run's exit status 1; the figures are still the run's.
+// Every deck also carries ".print <analysis> @accept @totiter": the two
+// circuit statistics (accepted time points, Newton iterations in total)
+// become columns of the printed report, and the last row of that table
+// holds their final values (an operating point accepts no time point). The
+// rows of the run's last plot come from its "No. of Data Rows" line.
+//
+// Each run is a child process (posix_spawn); its peak resident size comes
+// from wait4's resource usage. A run is killed after the time limit.
+//
+// Usage: batch_bench [--quick] [--timeout SECONDS] [--case NAME[:N]] [program]
+//   --quick    the small sizes only (ladder 1e3 and 4e3, mesh 80, tiny)
+//   --case     one case, e.g. --case ladder:4000 or --case tiny
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-std::string bench_write_deck(int sections)
+struct BenchCase {
+    std::string kind;  // ladder, mesh, tiny
+    int size;
+};
+
+struct BenchResult {
+    double seconds = 0;
+    int rows = -1;          // "No. of Data Rows" of the run's last plot
+    double accepted = -1;   // @accept at the last row
+    double iterations = -1; // @totiter at the last row
+    double peakMb = 0;
+    int status = -1;
+    bool timedOut = false;
+};
+
+void bench_write_ladder(std::ofstream& deck, int sections)
 {
-    char name[] = "/tmp/batch_bench_XXXXXX";
-    int fd = mkstemp(name);
-    if (fd < 0) {
-        std::perror("mkstemp");
-        std::exit(1);
-    }
-    close(fd);
-    std::ofstream deck(name);
     deck << "rc ladder of " << sections << " sections\n";
     deck << "v1 n0 0 pulse(0 1 0 1n 1n 1 2)\n";
     for (int i = 1; i <= sections; i++) {
         deck << "r" << i << " n" << i - 1 << " n" << i << " 1\n";
         deck << "c" << i << " n" << i << " 0 1n\n";
     }
-    deck << ".tran 1n 10u\n";
+    deck << ".tran 10n 10u\n";
     deck << ".print tran v(n" << sections << ")\n";
+    deck << ".print tran @accept @totiter\n";
     deck << ".end\n";
+}
+
+void bench_write_mesh(std::ofstream& deck, int n)
+{
+    deck << "resistor mesh " << n << " by " << n << "\n";
+    deck << "v1 m0_0 0 1\n";
+    long count = 0;
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) {
+            if (j + 1 < n)
+                deck << "r" << ++count << " m" << i << "_" << j << " m" << i << "_" << j + 1 << " 1\n";
+            if (i + 1 < n)
+                deck << "r" << ++count << " m" << i << "_" << j << " m" << i + 1 << "_" << j << " 1\n";
+        }
+    }
+    deck << ".op\n";
+    deck << ".print op @accept @totiter\n";
+    deck << ".end\n";
+}
+
+void bench_write_tiny(std::ofstream& deck)
+{
+    deck << "divider\n";
+    deck << "v1 1 0 9\n";
+    deck << "r1 1 2 2k\n";
+    deck << "r2 2 0 7k\n";
+    deck << ".op\n";
+    deck << ".print op @accept @totiter\n";
+    deck << ".end\n";
+}
+
+std::string bench_write_deck(const std::string& dir, const BenchCase& c)
+{
+    std::string name = dir + "/" + c.kind + "_" + std::to_string(c.size) + ".cir";
+    std::ofstream deck(name);
+    if (c.kind == "ladder")
+        bench_write_ladder(deck, c.size);
+    else if (c.kind == "mesh")
+        bench_write_mesh(deck, c.size);
+    else
+        bench_write_tiny(deck);
     return name;
 }
 
-int bench_count_points(const std::string& outputFile)
+// The run's "No. of Data Rows" and the last two values of the last row of
+// the last table in its output.
+void bench_read_output(const std::string& outputFile, BenchResult* result)
 {
     std::ifstream in(outputFile);
     std::string line;
-    int points = -1;
+    std::string lastRow;
+    bool inTable = false;
     const std::string key = "No. of Data Rows : ";
     while (std::getline(in, line)) {
         size_t at = line.find(key);
         if (at != std::string::npos)
-            points = std::atoi(line.c_str() + at + key.size());
+            result->rows = std::atoi(line.c_str() + at + key.size());
+        if (line.rfind("Index   ", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (inTable && !line.empty() && line[0] >= '0' && line[0] <= '9' && line.find('\t') != std::string::npos)
+            lastRow = line;
+        else if (inTable && line.empty())
+            inTable = false;
     }
-    return points;
+    std::vector<double> values;
+    std::istringstream row(lastRow);
+    std::string field;
+    while (std::getline(row, field, '\t')) {
+        if (!field.empty())
+            values.push_back(std::strtod(field.c_str(), nullptr));
+    }
+    if (values.size() >= 3) {
+        result->accepted = values[values.size() - 2];
+        result->iterations = values[values.size() - 1];
+    }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+BenchResult bench_run(const char* program, const std::string& deck, int timeoutSeconds)
 {
-    int sections = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const char* program = argc > 2 ? argv[2] : ZARNELL_C_PATH;
-    if (sections < 1) {
-        std::fprintf(stderr, "usage: %s [sections] [program]\n", argv[0]);
-        return 2;
-    }
-    std::string deck = bench_write_deck(sections);
+    BenchResult result;
     std::string output = deck + ".out";
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -88,21 +164,94 @@ int main(int argc, char** argv)
     pid_t child = 0;
     if (posix_spawn(&child, program, &actions, nullptr, childArgv, environ) != 0) {
         std::perror(program);
-        return 1;
+        posix_spawn_file_actions_destroy(&actions);
+        return result;
     }
+    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     struct rusage usage {};
-    wait4(child, &status, 0, &usage);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-
-    int points = bench_count_points(output);
-    std::printf("sections          %d\n", sections);
-    std::printf("time points       %d\n", points);
-    std::printf("peak resident     %.1f MB\n", usage.ru_maxrss / 1024.0);
-    std::printf("wall time         %.2f s\n", seconds);
-    std::printf("exit status       %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-    std::remove(deck.c_str());
+    for (;;) {
+        pid_t done = wait4(child, &status, WNOHANG, &usage);
+        if (done == child)
+            break;
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (elapsed > timeoutSeconds && !result.timedOut) {
+            kill(child, SIGKILL);
+            result.timedOut = true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(elapsed < 1 ? 200 : 5000));
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.peakMb = usage.ru_maxrss / 1024.0;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    bench_read_output(output, &result);
     std::remove(output.c_str());
+    return result;
+}
+
+std::string bench_number(double x)
+{
+    if (x < 0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", x);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool quick = false;
+    int timeoutSeconds = 600;
+    const char* program = ZARNELL_C_PATH;
+    std::vector<BenchCase> cases;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--quick") {
+            quick = true;
+        } else if (a == "--timeout" && i + 1 < argc) {
+            timeoutSeconds = std::atoi(argv[++i]);
+        } else if (a == "--case" && i + 1 < argc) {
+            std::string spec = argv[++i];
+            size_t colon = spec.find(':');
+            cases.push_back({ spec.substr(0, colon), colon == std::string::npos ? 0 : std::atoi(spec.c_str() + colon + 1) });
+        } else if (a[0] == '-') {
+            std::fprintf(stderr, "usage: %s [--quick] [--timeout SECONDS] [--case NAME[:N]] [program]\n", argv[0]);
+            return 2;
+        } else {
+            program = argv[i];
+        }
+    }
+    if (cases.empty()) {
+        for (int n : { 1000, 4000, 10000, 100000 })
+            if (!quick || n <= 4000)
+                cases.push_back({ "ladder", n });
+        for (int n : { 80, 300, 1000 })
+            if (!quick || n <= 80)
+                cases.push_back({ "mesh", n });
+        cases.push_back({ "tiny", 0 });
+    }
+
+    char dirTemplate[] = "/tmp/batch_bench_XXXXXX";
+    if (!mkdtemp(dirTemplate)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    std::string dir = dirTemplate;
+    std::printf("%-8s %8s %10s %8s %8s %10s %10s %6s\n", "case", "N", "wall s", "accepted", "rows", "newton",
+                "peak MB", "exit");
+    std::fflush(stdout);
+    for (const BenchCase& c : cases) {
+        std::string deck = bench_write_deck(dir, c);
+        BenchResult r = bench_run(program, deck, timeoutSeconds);
+        std::remove(deck.c_str());
+        std::printf("%-8s %8d %10.3f %8s %8s %10s %10.1f %6s\n", c.kind.c_str(), c.size, r.seconds,
+                    bench_number(r.accepted).c_str(), bench_number(r.rows).c_str(), bench_number(r.iterations).c_str(),
+                    r.peakMb,
+                    r.timedOut ? "killed" : std::to_string(r.status).c_str());
+        std::fflush(stdout);
+    }
+    rmdir(dir.c_str());
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "frontend/cmdlang/words.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/vectors.h"
 
 #include <cstdio>
 #include <string>
@@ -24,6 +25,9 @@ public:
     {
         cp_install_hooks();
         cp_lexer_init();
+        // Conditions and vector commands need the constant plot as the
+        // current one, as start-up makes it.
+        vec_init();
         // Sourced decks build circuits through the simulator record, as
         // start-up installs it.
         activeSimulator = &simulatorRecord;

@@ -10,6 +10,8 @@
 #include "frontend/cmdlang/words.h"
 #include "frontend/deck/inp_source.h"
 #include "frontend/deck/source.h"
+#include "frontend/rawfile/rawfile.h"
+#include "frontend/expr/expr_commands.h"
 #include "frontend/runs/runs.h"
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/vec_types.h"
@@ -20,7 +22,7 @@
 // arguments 1 to 4, help word, minimum and maximum argument count (1000:
 // unlimited), argument function, help text.
 const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
-    { "let", nullptr, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, cp_ask_vector, "varname = expr : Assign vector variables." },
+    { "let", com_let, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, cp_ask_vector, "varname = expr : Assign vector variables." },
     { "reshape", nullptr, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, cp_ask_vector, "vector ... [ shape ] : change the dimensions of a vector." },
     { "define", nullptr, 0, 1, { 0x1000, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, "[[func (args)] stuff] : Define a user-definable function." },
     { "set", com_set, 0, 1, { 0x2000, 0x2000, 0x2000, 0x2000 }, 0x2000, 0, 1000, cp_ask_variable, "[option] [option = value] ... : Set a variable." },
@@ -28,7 +30,7 @@ const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
     { "alias", com_alias, 0, 0, { 0x2, 0x4, 0x4, 0x4 }, 0x4000, 0, 1000, nullptr, "[[word] alias] : Define an alias." },
     { "deftype", com_deftype, 0, 0, { 0, 0, 0, 0 }, 0x2000, 3, 1000, nullptr, "spec name pat ... : Redefine vector and plot types.\n" },
     { "plot", nullptr, 0, 1, { 0x4200, 0x4200, 0x4200, 0x4200 }, 0x1001, 1, 1000, cp_ask_variable, "expr ... [vs expr] [xl xlo xhi] [yl ylo yhi] : Plot things." },
-    { "display", nullptr, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 0, 1000, cp_noop, ": Display vector status." },
+    { "display", com_display, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 0, 1000, cp_noop, ": Display vector status." },
     { "destroy", nullptr, 0, 0, { 0x100, 0x100, 0x100, 0x100 }, 0x2000, 0, 1000, nullptr, "[plotname] ... : Throw away all the data in the plot." },
     { "setplot", nullptr, 0, 1, { 0x100, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[plotname] : Change the current working plot." },
     { "setcirc", com_setcirc, 1, 0, { 0x4, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[circuit name] : Change the current circuit." },
@@ -37,16 +39,16 @@ const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
     { "xgraph", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 1, 1000, nullptr, "file plotargs : Send plot to Xgraph-11." },
     { "gnuplot", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 2, 1000, nullptr, "file plotargs : Send plot to gnuplot." },
     { "wrdata", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 2, 1000, nullptr, "file plotargs : Send plot data to file." },
-    { "wrs2p", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 0, 1000, nullptr, "file : Send s-param data to file." },
+    { "wrs2p", com_wrs2p, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 0, 1000, nullptr, "file : Send s-param data to file." },
     { "hardcopy", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 0, 1000, nullptr, "file plotargs : Produce hardcopy plots." },
     { "asciiplot", nullptr, 0, 1, { 0x4200, 0x4200, 0x4200, 0x4200 }, 0x2000, 1, 1000, nullptr, "plotargs : Produce ascii plots." },
-    { "write", nullptr, 0, 1, { 0x1, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, "file expr ... : Write data to a file." },
+    { "write", com_write, 0, 1, { 0x1, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, "file expr ... : Write data to a file." },
     { "compose", nullptr, 0, 0, { 0, 0, 0, 0 }, 0x2000, 2, 1000, nullptr, "var parm=val ... : Compose a vector." },
     { "unlet", nullptr, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "varname ... : Undefine vectors." },
-    { "print", nullptr, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, cp_ask_variable, "[col] expr ... : Print vector values." },
+    { "print", com_print, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, cp_ask_variable, "[col] expr ... : Print vector values." },
     { "eprint", nullptr, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, nullptr, "node node ... : Print event values." },
     { "codemodel", nullptr, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, nullptr, "library library ... : Loads the orvane librarys." },
-    { "load", nullptr, 0, 1, { 0x1, 0x1, 0x1, 0x1 }, 0x1002, 1, 1000, cp_run_no_args, "file ... : Load in data." },
+    { "load", com_load, 0, 1, { 0x1, 0x1, 0x1, 0x1 }, 0x1002, 1, 1000, cp_run_no_args, "file ... : Load in data." },
     { "cross", nullptr, 0, 1, { 0x4000, 0, 0x4000, 0x4000 }, 0x2000, 2, 1000, nullptr, "vecname number [ vector ... ] : Make a vector in a strange way." },
     { "undefine", nullptr, 0, 0, { 0x1000, 0x1000, 0x1000, 0x1000 }, 0x2000, 0, 1000, nullptr, "[func ...] : Undefine a user-definable function." },
     { "op", com_op, 1, 1, { 0, 0, 0, 0 }, 0x2000, 0, 1000, nullptr, "[.op line args] : Determine the operating point of the circuit." },

@@ -1,5 +1,7 @@
 // Executing control blocks, and the truth of conditions.
 #include "frontend/cmdlang/control.h"
+#include "frontend/expr/expr.h"
+#include "frontend/vectors/vectors.h"
 
 #include "frontend/cmdlang/lexer.h"
 #include "frontend/cmdlang/words.h"
@@ -102,19 +104,22 @@ bool cp_condition_true(const WordListNode* words)
         return false;
     copy = cp_backquote(copy);
     cp_strip_quote_bits(copy);
-    bool truth = false;
-    const char* word = copy && copy->word ? copy->word : "";
-    const char* cursor = word;
-    const double* value = copy && !copy->next ? numparse(&cursor) : nullptr;
-    if (value && !*cursor) {
-        truth = *value != 0;
-    } else {
-        char* text = wordlist_join(copy);
-        std::fprintf(stderr, "Error: can't evaluate the condition \"%s\": only a number can be a condition yet\n",
-                     text);
-        mem_release(text);
-    }
+    expr_node* trees = ft_parse_wordlist(copy, 0);
     wordlist_free(copy);
+    if (!trees)
+        return false;
+    // Any nonzero element of any vector the first expression gives (both
+    // parts of a complex one) makes the condition hold.
+    bool truth = false;
+    for (const vec_record* value = ft_evaluate(trees); value && !truth; value = value->vr_link) {
+        for (int i = 0; i < value->vr_length && !truth; i++) {
+            if (value->vr_complex)
+                truth = value->vr_complex[i].real != 0 || value->vr_complex[i].imag != 0;
+            else if (value->vr_real)
+                truth = value->vr_real[i] != 0;
+        }
+    }
+    expr_node_free(trees);
     return truth;
 }
 

@@ -113,6 +113,8 @@ void out_add_currents(output_run* run, const char* name)
     }
 }
 
+} // namespace
+
 int out_vector_type(const char* name)
 {
     if (txt_contains(name, "#branch"))
@@ -143,6 +145,8 @@ int out_vector_type(const char* name)
     }
     return SV_VOLTAGE;
 }
+
+namespace {
 
 void out_plot_init(output_run* run)
 {
@@ -181,6 +185,7 @@ void out_free_run(output_run* run)
         mem_release(run->or_items[i].oi_param);
     }
     mem_release(run->or_items);
+    mem_release(run->or_row);
     mem_release(run->or_title);
     mem_release(run->or_plot_name);
     mem_release(run);
@@ -323,11 +328,17 @@ ErrorCode out_begin_plot(CircuitRecord* circuit, JobHeader* job, const char* plo
     }
 
     // A run-time raw file takes the points when the run driver opened one;
-    // until that writer exists the driver refuses such runs, so every run
-    // reaching this point keeps its plot in memory.
-    out_plot_init(run);
-    if (refName)
-        run->or_plot->pl_printscale = 1;
+    // otherwise the plot is built in memory.
+    if (ft_raw_file) {
+        run->or_to_file = 1;
+        run->or_file = ft_raw_file;
+        run->or_binary = ft_raw_binary;
+        out_file_header(run);
+    } else {
+        out_plot_init(run);
+        if (refName)
+            run->or_plot->pl_printscale = 1;
+    }
     db_check_reset();
     out_register_run(run);
     *runOut = run;
@@ -399,9 +410,17 @@ ErrorCode plotBegin(CircuitRecord* circuit, JobHeader* job, const char* plotName
         auto* open = static_cast<output_run*>(*run);
         if (!open)
             return ERR_NOT_FOUND;
-        // The run goes on appending to its plot in memory.
-        open->or_to_file = 0;
-        open->or_file = nullptr;
+        // A run that writes a raw file goes on in the file the run driver
+        // reopened; one that keeps its plot in memory goes on appending to
+        // that plot.
+        if (ft_raw_file && !open->or_plot) {
+            open->or_to_file = 1;
+            open->or_file = ft_raw_file;
+            open->or_binary = ft_raw_binary;
+        } else {
+            open->or_to_file = 0;
+            open->or_file = nullptr;
+        }
         db_check_reset();
         return ERR_OK;
     }
@@ -427,9 +446,13 @@ ErrorCode plotEnd(void* runPointer)
     if (!run || at == openCount)
         return ERR_OK;
     openRuns[at] = openRuns[--openCount];
-    // Incremental plots close here with the graph layer.
-    std::fputs("\n", stderr);
-    std::printf("\nNo. of Data Rows : %d\n", run->or_points);
+    if (run->or_to_file) {
+        out_file_end(run);
+    } else {
+        // Incremental plots close here with the graph layer.
+        std::fputs("\n", stderr);
+        std::printf("\nNo. of Data Rows : %d\n", run->or_points);
+    }
     out_free_run(run);
     return ERR_OK;
 }

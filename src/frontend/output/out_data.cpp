@@ -38,8 +38,10 @@ void out_progress(double reference)
     out_last_report = now;
 }
 
-// The value of a special item at this point; false when it has none. The
-// way to answer it is settled at the first ask and kept in the item.
+} // namespace
+
+// The way to answer a special item is settled at its first ask and kept in
+// the item.
 bool out_special_value(output_run* run, output_item* item, double* real, double* imag)
 {
     *real = *imag = 0.0;
@@ -98,6 +100,8 @@ bool out_special_value(output_run* run, output_item* item, double* real, double*
     }
 }
 
+namespace {
+
 void out_append(output_item* item, double real, double imag, bool complex)
 {
     if (complex)
@@ -150,12 +154,34 @@ ErrorCode OUTpData(void* runPointer, ParamValue* reference, ParamValue* values)
     auto* run = static_cast<output_run*>(runPointer);
     if (!run)
         return ERR_OK;
-    run->or_points++;
     double shown = NAN;
     if (reference && run->or_ref_index >= 0)
         shown = run->or_items[run->or_ref_index].oi_type == IF_COMPLEX ? reference->cValue.real : reference->rValue;
-    out_progress(shown);
-    out_memory_point(run, reference, values);
+    if (run->or_to_file) {
+        // The count must fit the header's placeholder: a point that would
+        // not stops the run instead of being written.
+        if (run->or_points >= OUT_FILE_MAX_POINTS) {
+            if (!ft_raw_write_error)
+                std::fprintf(stderr, "Error: the raw file holds at most %d points; simulation stopped\n",
+                             OUT_FILE_MAX_POINTS);
+            ft_raw_write_error = OUT_COUNT_FULL;
+            ft_stop_request = 1;
+            return ERR_OK;
+        }
+        run->or_points++;
+        if (run->or_points == 1)
+            out_file_variables(run);
+        if (run->or_ref_index >= 0)
+            out_progress(shown);
+        out_file_point(run, reference, values);
+    } else if (run->or_plot) {
+        run->or_points++;
+        out_progress(shown);
+        out_memory_point(run, reference, values);
+    } else {
+        // A file run resumed without its file: the points have nowhere to go.
+        return ERR_OK;
+    }
     // Traces and incremental plots are fed here with the graph layer.
     if (!ft_bpcheck(run->or_points, run->or_plot))
         ft_stop_request = 1;
@@ -172,8 +198,16 @@ ErrorCode plotAttributes(void* runPointer, const char* name, int attribute, Para
         grid = GRID_XLOG;
     else
         return ERR_UNSUPPORTED;
-    if (!run || !run->or_plot)
+    if (!run)
         return ERR_OK;
+    if (run->or_to_file || !run->or_plot) {
+        for (int i = 0; i < run->or_item_count; i++) {
+            bool scale = !name && i == run->or_ref_index;
+            if (scale || (name && std::strcmp(run->or_items[i].oi_name, name) == 0))
+                run->or_items[i].oi_grid = grid;
+        }
+        return ERR_OK;
+    }
     if (!name) {
         if (vec_record* scale = run->or_plot->pl_scalevec)
             scale->vr_gridtype = grid;

@@ -10,7 +10,11 @@
 //   3. the simulator's names that the requests ask for become regular items
 //      (value taken from the point at their index), "@device[param]"
 //      requests special items (asked of the device at every point);
-//   4. the items become the vectors of a new plot in memory, made current.
+//   4. the items become the vectors of a new plot in memory, made current,
+//      or, when the run driver opened a run-time raw file, a section of that
+//      file: the header at plotBegin, the variable lines with the first
+//      point, one row per point, and the point count written into the
+//      header's eight-column placeholder at plotEnd (out_file.cpp).
 // After every point the breakpoints are tested (ft_bpcheck); a breakpoint
 // met sets ft_stop_request, which the analysis sees at its next stop test.
 //
@@ -63,6 +67,10 @@ struct output_run {
     long or_count_pos;
     int or_points;
     int or_complex;
+    // File runs: the binary row of one point (8 bytes per item, 16 when
+    // the run is complex), allocated with the variable lines.
+    double* or_row;
+    int or_row_fill;
 };
 
 // One save request as plotBegin classifies it.
@@ -83,6 +91,35 @@ extern FILE* ft_raw_file;
 extern int ft_raw_binary;
 // The processor clock value of the last progress line.
 extern long out_last_report;
+// Set when writing the run-time raw file failed: OUT_WRITE_FAILED after a
+// write error, OUT_COUNT_FULL when a point would not fit the header's
+// count (the file is then whole up to that point and its count is still
+// filled in). The run driver fails such a run; it clears the flag before
+// every run.
+extern int ft_raw_write_error;
+enum : int { OUT_WRITE_FAILED = 1, OUT_COUNT_FULL = 2 };
+// Points written to the run driver's raw file since the run opened it
+// (a resumed run goes on counting); the driver removes a file without any.
+extern long ft_raw_points_written;
+// The stream that stands for the standard output when a run writes its raw
+// data there (server mode); null: stdout itself.
+extern FILE* ft_raw_stdout_stream;
+// Bytes written so far to that stream by the run-time writer, so that the
+// "@@@" line can give a true position on a pipe.
+extern long out_stdout_bytes;
+
+// The stream for the standard output, as above.
+FILE* out_raw_stdout();
+
+// The run-time raw file (out_file.cpp), in the order a file run uses it:
+// the header at plotBegin, the variable lines with the first point, a point
+// each OUTpData, the count and cleanup at plotEnd.
+void out_file_header(output_run* run);
+void out_file_variables(output_run* run);
+void out_file_point(output_run* run, const ParamValue* reference, const ParamValue* values);
+void out_file_end(output_run* run);
+// The largest point count the header's placeholder holds.
+enum : int { OUT_FILE_MAX_POINTS = 99999999 };
 
 ErrorCode plotBegin(CircuitRecord* circuit, JobHeader* job, const char* plotName, const char* refName, int refType,
                     int count, char** names, int dataType, void** run);
@@ -102,6 +139,14 @@ bool out_name_eq(const char* a, const char* b);
 // Splits "@device[param,dependent]": false when the text is not of that
 // form. The parts are new texts (param and dependent may come back empty).
 bool out_parse_special(const char* text, char** device, char** param, char** dependent);
+
+// The vector type of an output quantity by its name (current for
+// "#branch", time, frequency, the noise and sweep scales, admittance for
+// "@...[g", else voltage).
+int out_vector_type(const char* name);
+
+// The value of a special item at this point; false when it has none.
+bool out_special_value(output_run* run, output_item* item, double* real, double* imag);
 
 // Frees the output runs that were begun and never ended (their analysis
 // failed); the run driver calls it before every run that starts afresh,

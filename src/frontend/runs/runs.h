@@ -5,13 +5,18 @@
 // ft_simulate (what, args):
 //   1. checks that a circuit is loaded and built;
 //   2. takes the stopped state from every other circuit;
-//   3. chooses where results go (a plot in memory; a raw file is refused
-//      until run-time raw files exist);
+//   3. chooses where results go: a plot in memory, or a raw file (run with
+//      a file name; an empty name is the standard output) that output
+//      collection writes while the analysis runs;
 //   4. if_run: for an analysis command the command becomes an analysis card
 //      of a fresh task "special", for run the deck's task "default" runs;
 //      doAnalyses runs the task's jobs;
-//   5. reports an interrupted run (resumable) or an aborted one.
+//   5. closes the raw file (removing a regular file left empty) and reports
+//      an interrupted run (resumable) or an aborted one; a raw file that
+//      could not be written fails the run.
 #pragma once
+
+#include <cstdio>
 
 struct CircuitRecord;
 struct WordListNode;
@@ -20,6 +25,14 @@ struct inp_symtab;
 // A copy of the raw-file name of the last run; null when the run kept its
 // results in memory.
 extern char* ft_raw_file_name;
+
+// Closes a run's raw file: the standard output is only flushed; a regular
+// file that is empty (position 0, or no point written to it: an analysis
+// that failed before its first point leaves only a header) is removed
+// through sim_remove_file (std::remove; tests put a recorder there). A
+// failed flush or close marks a write error.
+void sim_close_raw_file(FILE* file, const char* name, bool holdsPoints);
+extern int (*sim_remove_file)(const char* name);
 
 // 0 when the run ended, 1 when it stopped on a pause or interrupt, 2 on
 // any failure.

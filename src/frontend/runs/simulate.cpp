@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 char* ft_raw_file_name = nullptr;
 
@@ -36,14 +37,61 @@ bool sim_ascii_file_type()
     return ascii;
 }
 
-// The run-time raw-file writer is not built yet: a run asked for a raw file
-// fails before the simulator is called, so that no empty or partial file
-// is ever reported as written.
-void sim_refuse_raw_file(const char* name)
+bool sim_is_stdout(FILE* file)
 {
-    std::fprintf(cp_cur_err, "Error: can't write the raw file %s: run-time raw files are not implemented\n",
-                 name && *name ? name : "on the standard output");
+    return file == out_raw_stdout();
 }
+
+// Opens the raw file of a run: a named file ("w"/"wb", or "r+"/"r+b" at its
+// end to go on with a resumed run, so that the final count still lands in
+// the section's header), or the standard output for an empty name. Null
+// after the system's message.
+FILE* sim_open_raw_file(const char* name, bool ascii, bool resume)
+{
+    if (!*name)
+        return out_raw_stdout();
+    const char* mode = resume ? (ascii ? "r+" : "r+b") : (ascii ? "w" : "wb");
+    FILE* file = std::fopen(name, mode);
+    if (!file) {
+        std::perror(name);
+        return nullptr;
+    }
+    if (resume)
+        std::fseek(file, 0, SEEK_END);
+    return file;
+}
+
+} // namespace
+
+int (*sim_remove_file)(const char* name) = std::remove;
+
+void sim_close_raw_file(FILE* file, const char* name, bool holdsPoints)
+{
+    if (!file)
+        return;
+    if (sim_is_stdout(file)) {
+        if (std::fflush(file) != 0 && ft_raw_write_error != OUT_WRITE_FAILED) {
+            std::fputs("Warning: rawfile write error !!\n", stderr);
+            ft_raw_write_error = OUT_WRITE_FAILED;
+        }
+        return;
+    }
+    // A file still at position 0, or holding no more than the header of an
+    // analysis that failed before its first point, is empty; only a regular
+    // file is then removed (a device such as /dev/null reports position 0
+    // as well).
+    bool empty = !holdsPoints || std::ftell(file) == 0;
+    struct stat status {};
+    bool regular = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+    if (std::fclose(file) != 0 && ft_raw_write_error != OUT_WRITE_FAILED) {
+        std::fputs("Warning: rawfile write error !!\n", stderr);
+        ft_raw_write_error = OUT_WRITE_FAILED;
+    }
+    if (empty && regular && name && *name)
+        sim_remove_file(name);
+}
+
+namespace {
 
 bool sim_circuit_ready()
 {
@@ -96,7 +144,7 @@ int ft_simulate(const char* what, WordListNode* args)
         }
     };
 
-    (void)sim_ascii_file_type();
+    bool ascii = sim_ascii_file_type();
     if (!sim_circuit_ready()) {
         detach();
         return 1;
@@ -111,23 +159,41 @@ int ft_simulate(const char* what, WordListNode* args)
     ft_interrupt_pending = 0;
     ft_stop_request = 0;
 
+    ft_raw_write_error = 0;
+    ft_raw_points_written = 0;
+
     const char* rawName = isRun && args ? args->word : nullptr;
+    FILE* rawFile = nullptr;
     if (rawName) {
-        sim_refuse_raw_file(rawName);
-        ft_run_in_progress = 0;
-        detach();
-        return 1;
+        rawFile = sim_open_raw_file(rawName, ascii, false);
+        if (!rawFile) {
+            ft_run_in_progress = 0;
+            detach();
+            return 1;
+        }
+        if (*rawName)
+            std::fputs(ascii ? "ASCII raw file\n" : "binary raw file\n", cp_cur_out);
     }
     mem_release(ft_raw_file_name);
-    ft_raw_file_name = nullptr;
-    ft_raw_file = nullptr;
+    ft_raw_file_name = rawName ? txt_clone(rawName) : nullptr;
+    ft_raw_file = rawFile;
+    ft_raw_binary = ascii ? 0 : 1;
     out_release_abandoned();
 
     circ_record* record = current_circ;
     record->ci_running = 1;
     int status = if_run(record->ci_circuit, what, words, record->ci_symbols);
+    // A stopped run keeps its file for resume, header and all.
+    sim_close_raw_file(ft_raw_file, ft_raw_file_name, ft_raw_points_written > 0 || status == 1);
+    ft_raw_file = nullptr;
     int result = 0;
-    if (status == 1) {
+    if (ft_raw_write_error) {
+        // A raw file that could not be written is a failed run, not an
+        // interrupted one: what it holds is truncated.
+        std::fprintf(cp_cur_err, "%s simulation(s) aborted\n", what);
+        record->ci_running = 0;
+        result = 1;
+    } else if (status == 1) {
         std::fprintf(cp_cur_err, "%s simulation interrupted\n", what);
     } else if (status == 2) {
         std::fprintf(cp_cur_err, "%s simulation(s) aborted\n", what);
@@ -220,17 +286,27 @@ void com_resume(WordListNode*)
     }
     ft_run_in_progress = 1;
     // The execution trace's header is shown again here with traces.
-    (void)sim_ascii_file_type();
-    if (ft_raw_file_name) {
-        sim_refuse_raw_file(ft_raw_file_name);
-        ft_run_in_progress = 0;
-        return;
-    }
+    bool ascii = sim_ascii_file_type();
+    ft_raw_write_error = 0;
     ft_raw_file = nullptr;
+    if (ft_raw_file_name) {
+        ft_raw_file = sim_open_raw_file(ft_raw_file_name, ascii, true);
+        if (!ft_raw_file) {
+            ft_run_in_progress = 0;
+            return;
+        }
+    }
+    ft_raw_binary = ascii ? 0 : 1;
     WordListNode* word = sim_word("resume");
     int status = if_run(record->ci_circuit, "resume", word, record->ci_symbols);
     wordlist_free(word);
-    if (status == 1) {
+    // A stopped run keeps its file for resume, header and all.
+    sim_close_raw_file(ft_raw_file, ft_raw_file_name, ft_raw_points_written > 0 || status == 1);
+    ft_raw_file = nullptr;
+    if (ft_raw_write_error) {
+        std::fputs("simulation aborted\n", cp_cur_err);
+        record->ci_running = 0;
+    } else if (status == 1) {
         std::fputs("simulation interrupted\n", cp_cur_err);
     } else {
         if (status == 2)

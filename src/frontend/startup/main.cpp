@@ -11,13 +11,18 @@
 //   batch: the deck's output lines become save requests, the deck's
 //          analyses run (ft_simulate "run"), the output lines are reported
 //          (ft_cktcoms); exit 0, or 1 after any failure;
-//   server: the loaded circuit runs with its results on the standard output.
+//   server: the loaded circuit runs with its results on the standard output;
+//          everything else the program prints (the circuit's title, notes,
+//          the column count) goes to the standard error, so that the
+//          standard output holds the raw data alone and the "@@@" position
+//          reported at the end is a true offset in it.
 #include "frontend/cmdlang/control.h"
 #include "frontend/cmdlang/general.h"
 #include "frontend/cmdlang/lexer.h"
 #include "frontend/cmdlang/words.h"
 #include "frontend/breaks/breakpoints.h"
 #include "frontend/deck/source.h"
+#include "frontend/output/output.h"
 #include "frontend/runs/runs.h"
 #include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
@@ -255,6 +260,26 @@ void main_seed_random()
     rnd_gauss_pool_init();
 }
 
+// Server mode: the raw stream keeps the standard output's descriptor, and
+// the standard output itself is pointed at the standard error.
+void main_server_streams()
+{
+    std::fflush(stdout);
+    int rawDescriptor = dup(STDOUT_FILENO);
+    if (rawDescriptor < 0)
+        return;
+    FILE* raw = fdopen(rawDescriptor, "wb");
+    if (!raw) {
+        close(rawDescriptor);
+        return;
+    }
+    if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::fclose(raw);
+        return;
+    }
+    ft_raw_stdout_stream = raw;
+}
+
 // One run of the loaded circuit and the deck's output lines; the status.
 int main_batch_run()
 {
@@ -333,6 +358,8 @@ int main(int argc, char** argv)
 
     if (ft_server_mode || (!options.interactive && !stdinTerminal))
         ft_batch_mode = 1;
+    if (ft_server_mode)
+        main_server_streams();
     cp_no_completion = options.completionOff || (options.interactive && !stdinTerminal && !options.pipe);
     bool initFiles = !options.noInitFiles && !ft_server_mode;
 

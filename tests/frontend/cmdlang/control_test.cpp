@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase { "junk after label", { "label a b" }, "", "Warning: ignored extra junk after label.\n" },
         ControlCase { "a label without a name", { "label" }, "", "Error: missing label.\n" }));
 
-TEST(ControlLoop, ConditionIsOneNumberWord)
+TEST(ControlLoop, ConditionIsAnExpression)
 {
     FrontendSession session;
     int32_t two = 2;
@@ -78,18 +78,21 @@ TEST(ControlLoop, ConditionIsOneNumberWord)
     struct {
         const char* line;
         bool truth;
-    } cases[] = { { "1", true }, { "0", false }, { "$n", true }, { "0.0", false }, { "1k", true }, { "-1", true } };
+    } cases[] = { { "1", true },        { "0", false },         { "$n", true },      { "0.0", false },
+                  { "1k", true },       { "-1", true },         { "1 + 1", true },   { "$n - 2", false },
+                  { "3 > 2", true },    { "2 >= 3", false },    { "(0,1)", true },   { "(0,0)", false },
+                  { "vector(3)", true }, { "vector(1)", false } };
     for (const auto& c : cases) {
         WordListNode* words = cp_lex_line(c.line);
         EXPECT_EQ(cp_condition_true(words), c.truth) << c.line;
         wordlist_free(words);
     }
+    // A name that designates no vector is false, and says so.
     testing::internal::CaptureStderr();
-    WordListNode* expression = cp_lex_line("1 + 1");
-    EXPECT_FALSE(cp_condition_true(expression));
-    wordlist_free(expression);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error: can't evaluate the condition \"1 + 1\""),
-              std::string::npos);
+    WordListNode* unknown = cp_lex_line("nosuch");
+    EXPECT_FALSE(cp_condition_true(unknown));
+    wordlist_free(unknown);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("nosuch"), std::string::npos);
 }
 
 TEST(ControlLoop, BlockPromptCountsOpenBlocks)

@@ -23,9 +23,8 @@ TEST(Docommand, ArgumentCountsAndMissingHandlers)
     FrontendSession session;
     EXPECT_EQ(run_err("unset"), "unset: too few args.\n");
     EXPECT_EQ(run_err("shift a b c"), "shift: too many args.\n");
-    EXPECT_EQ(run_err("print v(1)"), "print: command is not implemented\n");
+    EXPECT_EQ(run_err("plot v(1)"), "plot: command is not implemented\n");
     EXPECT_EQ(run_err("nosuchthing 1 2"), "nosuchthing: no such command available in zarnell\n");
-    EXPECT_EQ(run_err("x = 1"), "let: command is not implemented\n");
 }
 
 TEST(Docommand, SplitAtSemicolonsBeforeSubstitution)

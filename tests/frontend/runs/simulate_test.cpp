@@ -164,10 +164,10 @@ TEST_F(Simulate, FailuresOfARun)
     EXPECT_NE(session.err.find("Warning: "), std::string::npos) << session.err;
     EXPECT_NE(session.err.find("tran simulation(s) aborted\n"), std::string::npos) << session.err;
 
-    // A raw file cannot be written during a run yet: refused, nothing made.
-    session.capture([] { EXPECT_EQ(ft_batch_run("out.raw"), 1); });
-    EXPECT_NE(session.err.find("run-time raw files are not implemented"), std::string::npos) << session.err;
-    EXPECT_EQ(std::fopen("out.raw", "r"), nullptr);
+    // A raw file that cannot be opened stops the run before it starts.
+    session.capture([] { EXPECT_EQ(ft_batch_run("no-such-directory/out.raw"), 1); });
+    EXPECT_NE(session.err.find("no-such-directory/out.raw: No such file or directory"), std::string::npos)
+        << session.err;
 }
 
 TEST_F(Simulate, ResumeWithNothingStoppedStartsARun)

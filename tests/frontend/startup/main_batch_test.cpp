@@ -101,12 +101,13 @@ TEST_F(BatchTest, AnOperatingPointDeckSucceeds)
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
-TEST_F(BatchTest, APrintLineRunsTheDeckAndIsNotReportedYet)
+TEST_F(BatchTest, APrintLineRunsTheDeckAndPrintsItsTable)
 {
     ProgramResult r = run({ "-b", deck("rc_step.cir") });
     EXPECT_NE(r.out.find("No. of Data Rows : "), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find(".print: command is not implemented\n"), std::string::npos) << r.err;
-    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("\nIndex   time"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find(".print: command is not implemented"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(BatchTest, AFailedRunAbortsAfterTheReason)
@@ -166,16 +167,21 @@ TEST_F(BatchTest, AutorunAndBatchInEitherOrderLeaveAddcontrolUnset)
     }
 }
 
-TEST_F(BatchTest, RawFilesAreRefusedUntilTheirWriterExists)
+TEST_F(BatchTest, RawFilesOfABatchRunAndOfServerMode)
 {
+    // The operating point of 9 V over 2k and 7k is one point of three
+    // variables; no reference, so no scale.
     ProgramResult r = run({ "-b", "-r", "out.raw", deck("divider.cir") });
-    EXPECT_NE(r.err.find("run-time raw files are not implemented"), std::string::npos) << r.err;
-    EXPECT_EQ(r.status, 1);
-    EXPECT_FALSE(std::ifstream(work + "/out.raw").good());
-    // Server mode writes its raw data to the standard output: refused too.
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string raw = dir.read("work/out.raw");
+    EXPECT_NE(raw.find("Plotname: Operating Point\nFlags: real\nNo. Variables: 3\nNo. Points: 1       \n"),
+              std::string::npos)
+        << raw;
+    // Server mode writes the same section to the standard output.
     r = run({ "-s" }, "divider\nV1 1 0 9\nR1 1 2 2k\nR2 2 0 7k\n.op\n.end\n");
-    EXPECT_NE(r.err.find("run-time raw files are not implemented"), std::string::npos) << r.err;
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Title: divider\n", 0), 0u) << r.out;
+    EXPECT_NE(r.err.find("@@@ "), std::string::npos) << r.err;
     r = run({ "-s" }, "");
     EXPECT_NE(r.err.find("Error: no circuit loaded!\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.status, 1);

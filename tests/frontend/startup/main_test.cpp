@@ -136,8 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "repeat 1\nset n = 0\nlabel top\necho pass\nif $n\ngoto done\nend\nset n = 1\ngoto top\n"
                    "label done\nend\n",
                    "pass\npass\n", "", 0 },
-        PipeCase { "a condition that is not a number is refused", "if abc\necho yes\nend\n", "",
-                   "Error: can't evaluate the condition \"abc\"", 0 }));
+        PipeCase { "a condition naming no vector is false", "if abc\necho yes\nelse\necho no\nend\n", "no\n",
+                   "Error: no such vector abc", 0 },
+        PipeCase { "a condition is an expression", "let a = 3\nif a gt 2\necho big\nend\nif a lt 2\necho small\nend\n",
+                   "big\n", "", 0 }));
 
 INSTANTIATE_TEST_SUITE_P(
     Variables, PipeCases,
@@ -168,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         PipeCase { "a row without a handler", "plot x\n", "", "plot: command is not implemented\n", 0 },
         PipeCase { "an unknown name", "frob\n", "", "frob: no such command available in zarnell\n", 0 },
         PipeCase { "too many arguments", "shift a b c\n", "", "shift: too many args.\n", 0 },
-        PipeCase { "an implicit let", "a = 3\n", "", "let: command is not implemented\n", 0 },
+        PipeCase { "an implicit let", "a = 3\nprint a\n", "a = 3.000000e+00\n", "", 0 },
         PipeCase { "several names for source", "source a b\n", "", "a: No such file or directory\n", 0 }));
 
 INSTANTIATE_TEST_SUITE_P(

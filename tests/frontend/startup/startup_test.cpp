@@ -111,8 +111,8 @@ TEST(LanguageInit, CompletionOffLeavesTheTreesEmpty)
 {
     unsetenv("SPICE_SCRIPTS");
     ft_env_init("/nonexistent/bin/zarnell_c");
-    FrontendSession session;
     cp_no_completion = 1;
+    FrontendSession session;
     testing::internal::CaptureStderr();
     cp_language_init();
     testing::internal::GetCapturedStderr();
