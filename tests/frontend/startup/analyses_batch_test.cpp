@@ -212,3 +212,46 @@ TEST_F(AnalysesBatch, OneDcPointWhenStartIsStop)
     ASSERT_EQ(rows.size(), 1u) << r.out;
     EXPECT_DOUBLE_EQ(rows[0][2], 1.0);
 }
+
+TEST_F(AnalysesBatch, SwitchAlongATriangleControl)
+{
+    // Closes above vt + vh = 1.5 V, opens below vt - vh = 0.5 V: open, the
+    // 1 V source divides 1 Meg against 1k; closed, 1 ohm against 1k.
+    ProgramResult r = runDeck("switch\nV1 1 0 pwl(0 0 1m 2 2m 0)\nV2 3 0 1\nR1 3 2 1k\nS1 2 0 1 0 sm\n"
+                              ".model sm sw vt=1 vh=0.5 ron=1 roff=1meg\n.tran 1u 2m\n.print tran v(1) v(2)\n.end\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::vector<double>> rows = tableRows(r.out);
+    ASSERT_GT(rows.size(), 100u) << r.out;
+    auto at = [&](double time) -> double {
+        for (const std::vector<double>& row : rows) {
+            if (row.size() >= 4 && std::fabs(row[1] - time) < 2e-6)
+                return row[3];
+        }
+        return NAN;
+    };
+    const double open = 1e6 / (1e3 + 1e6);
+    const double closed = 1.0 / (1e3 + 1.0);
+    EXPECT_NEAR(at(0.5e-3), open, 1e-6);    // rising, control 1.0
+    EXPECT_NEAR(at(0.8e-3), closed, 1e-6);  // rising, control 1.6
+    EXPECT_NEAR(at(1.5e-3), closed, 1e-6);  // falling, control 1.0
+    EXPECT_NEAR(at(1.8e-3), open, 1e-6);    // falling, control 0.4
+}
+
+TEST_F(AnalysesBatch, SwitchStateInAnAcRun)
+{
+    // The switch passes the small signal of V2 into the 1k load: inside the
+    // band (control 1 V) it stays open, 1k against 1 Meg; at 2 V closed.
+    struct Case {
+        const char* control;
+        double gain;
+    };
+    for (const Case& c : { Case { "1", 1e3 / (1e6 + 1e3) }, Case { "2", 1e3 / (1e3 + 1.0) } }) {
+        ProgramResult r = runDeck(std::string("switch ac\nV1 1 0 ") + c.control +
+                                  "\nV2 3 0 dc 0 ac 1\nS1 3 2 1 0 sm\nR2 2 0 1k\n"
+                                  ".model sm sw vt=1 vh=0.5 ron=1 roff=1meg\n.ac lin 1 1k 1k\n.print ac mag(v(2))\n.end\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::vector<double>> rows = tableRows(r.out);
+        ASSERT_EQ(rows.size(), 1u) << r.out;
+        EXPECT_NEAR(rows[0][2], c.gain, 1e-6 * c.gain) << "control " << c.control;
+    }
+}
