@@ -1,11 +1,11 @@
 // The active submatrix of an ordering: its compact per-position arrays,
-// interchanges, elimination with fill-ins, the Markowitz updates, and the
-// rebuilding of the sorted lists and the traversal arrays at the end.
+// the lazy refresh of a column's values, interchanges, and the rebuilding
+// of the sorted lists and the traversal arrays at the end.
 //
 // Walks of linked lists chase one pointer per element; the ordering walks
 // active rows and columns many times, so it keeps them as arrays of
-// (element, identity) entries instead and touches an element only to read
-// or change its value.
+// identities (and, in columns, elements and values) instead and touches an
+// element only to read its value at the start or write its final value.
 #include "maths/sparse/sparse_internal.h"
 
 #include <algorithm>
@@ -36,21 +36,183 @@ void sparse_active_begin(SparseMatrix* matrix, int step)
     active->colPosOf.resize(n + 2);
     for (int i = 0; i <= n + 1; i++)
         active->rowIdAt[i] = active->rowPosOf[i] = active->colIdAt[i] = active->colPosOf[i] = i;
+    active->firstStep = step;
+    active->nextStep = step;
+    active->lowerStart.assign(n + 2, 0);
+    // The multiplier store starts with room for as many entries as there
+    // are elements (a first guess that spares most of its growth).
+    active->lowerIds.clear();
+    active->lowerValues.clear();
+    active->lowerIds.reserve(static_cast<size_t>(matrix->ElementCount));
+    active->lowerValues.reserve(static_cast<size_t>(matrix->ElementCount) * (matrix->Complex ? 2 : 1));
+    active->reciprocal.assign(2 * static_cast<size_t>(n + 2), 0.0);
+    active->work.assign(2 * static_cast<size_t>(n + 2), 0.0);
+    active->firstPending.assign(n + 2, 0);
     active->rowState.assign(n + 2, 0);
     active->colState.assign(n + 2, 0);
     for (int i = 0; i < step; i++)
         active->rowState[i] = active->colState[i] = -1;
     active->matched.assign(n + 2, 0);
     active->pass = 0;
-    // The identities start as the present positions.
+    active->rowCover.assign(n + 2, 0);
+    active->colCover.assign(n + 2, 0);
+    active->lowerChain = step;
+    active->upperChain = step;
+    // The identities start as the present positions; the arrays get their
+    // room at once, so that loading them moves nothing.
+    std::vector<int> colSize(n + 2, 0);
+    std::vector<int> rowSize(n + 2, 0);
+    active->rowTotal.assign(n + 2, 0);
+    active->colTotal.assign(n + 2, 0);
     sparse_each_element(matrix, [&](SparseElement* e) {
+        active->rowTotal[e->Row]++;
+        active->colTotal[e->Col]++;
         if (e->Row >= step && e->Col >= step) {
-            std::vector<SparseColEntry>& column = active->cols[e->Col];
-            column.push_back({e, e->Row, e->Re, e->Im});
-            e->Re = static_cast<double>(column.size() - 1);
-            active->rows[e->Row].push_back({e, e->Col});
+            colSize[e->Col]++;
+            rowSize[e->Row]++;
         }
     });
+    for (int i = step; i <= n; i++) {
+        active->cols[i].ids.reserve(colSize[i]);
+        active->cols[i].entries.reserve(colSize[i]);
+        active->rows[i].reserve(rowSize[i]);
+    }
+    sparse_each_element(matrix, [&](SparseElement* e) {
+        if (e->Row >= step && e->Col >= step) {
+            SparseActiveCol& column = active->cols[e->Col];
+            column.ids.push_back(e->Row);
+            column.entries.push_back({e, e->Re, e->Im});
+            sparse_active_set_entry(e, column.ids.size() - 1);
+            active->rows[e->Row].push_back({e->Col, e});
+        }
+    });
+}
+
+SparseElement* sparse_active_element_at(SparseMatrix* matrix, int row, int col)
+{
+    const int id = matrix->Active->rowIdAt[row];
+    const SparseActiveCol& column = matrix->Active->cols[col];
+    for (size_t j = 0, count = column.ids.size(); j < count; j++)
+        if (column.ids[j] == id)
+            return column.entries[j].element;
+    return nullptr;
+}
+
+// The steps of a refresh applied to the work vector that holds the
+// column's values by row identity. Per step k, the entry in k's pivot row
+// (row identity id) becomes u = value * reciprocal pivot, and every stored
+// multiplier l of k takes u * l off its row: the operations of a
+// right-looking step, on the same operands.
+static void sparse_apply_steps_real(SparseActive* active)
+{
+    double* work = active->work.data();
+    const int* rowIdAt = active->rowIdAt.data();
+    const size_t* lowerStart = active->lowerStart.data();
+    const int* lowerIds = active->lowerIds.data();
+    const double* lowerValues = active->lowerValues.data();
+    const double* reciprocal = active->reciprocal.data();
+    for (int k : active->stepsToApply) {
+        const int id = rowIdAt[k];
+        const double u = work[id] * reciprocal[2 * k];
+        work[id] = u;
+        for (size_t j = lowerStart[k], stop = lowerStart[k + 1]; j < stop; j++)
+            work[lowerIds[j]] -= u * lowerValues[j];
+    }
+}
+
+static void sparse_apply_steps_complex(SparseActive* active)
+{
+    double* work = active->work.data();
+    const int* rowIdAt = active->rowIdAt.data();
+    const size_t* lowerStart = active->lowerStart.data();
+    const int* lowerIds = active->lowerIds.data();
+    const double* lowerValues = active->lowerValues.data();
+    const double* reciprocal = active->reciprocal.data();
+    for (int k : active->stepsToApply) {
+        double* w = work + 2 * rowIdAt[k];
+        const double pr = reciprocal[2 * k];
+        const double pi = reciprocal[2 * k + 1];
+        const double ur = w[0] * pr - w[1] * pi;
+        const double ui = w[0] * pi + w[1] * pr;
+        w[0] = ur;
+        w[1] = ui;
+        for (size_t j = lowerStart[k], stop = lowerStart[k + 1]; j < stop; j++) {
+            const double* l = lowerValues + 2 * j;
+            double* target = work + 2 * lowerIds[j];
+            target[0] -= ur * l[0] - ui * l[1];
+            target[1] -= ur * l[1] + ui * l[0];
+        }
+    }
+}
+
+void sparse_active_refresh(SparseMatrix* matrix, int col, int step)
+{
+    SparseActive* active = matrix->Active;
+    int& firstPending = active->firstPending[active->colIdAt[col]];
+    if (!firstPending)
+        return;
+    SparseActiveCol& column = active->cols[col];
+    const bool complex = matrix->Complex;
+    double* work = active->work.data();
+    const int* posOf = active->rowPosOf.data();
+    std::vector<int>& ids = column.ids;
+    std::vector<SparseColEntry>& entries = column.entries;
+    // Scatter (the structure holds every row a step reaches); the finished
+    // rows are the steps to apply, in increasing order.
+    std::vector<int>& steps = active->stepsToApply;
+    steps.clear();
+    for (size_t j = 0, count = ids.size(); j < count; j++) {
+        const int id = ids[j];
+        if (complex) {
+            work[2 * id] = entries[j].re;
+            work[2 * id + 1] = entries[j].im;
+        } else {
+            work[id] = entries[j].re;
+        }
+        if (posOf[id] < step)
+            steps.push_back(posOf[id]);
+    }
+    std::sort(steps.begin(), steps.end());
+    if (complex)
+        sparse_apply_steps_complex(active);
+    else
+        sparse_apply_steps_real(active);
+    // Gather; entries of finished rows leave with their final values.
+    for (size_t j = 0; j < ids.size();) {
+        const int id = ids[j];
+        SparseColEntry& entry = entries[j];
+        if (complex) {
+            entry.re = work[2 * id];
+            entry.im = work[2 * id + 1];
+        } else {
+            entry.re = work[id];
+        }
+        if (posOf[id] < step) {
+            entry.element->Re = entry.re;
+            entry.element->Im = entry.im;
+            if (j + 1 < ids.size()) {
+                ids[j] = ids.back();
+                entry = entries.back();
+                sparse_active_set_entry(entry.element, j);
+            }
+            ids.pop_back();
+            entries.pop_back();
+            continue;
+        }
+        j++;
+    }
+    firstPending = 0;
+}
+
+double sparse_active_current_magnitude(SparseMatrix* matrix, const SparseElement* e, int step)
+{
+    SparseActive* active = matrix->Active;
+    const int col = active->colPosOf[e->Col];
+    // Steps before the row's last one below a pivot cannot reach it.
+    const int firstPending = active->firstPending[e->Col];
+    if (firstPending && active->rowCover[e->Row] >= firstPending)
+        sparse_active_refresh(matrix, col, step);
+    return sparse_entry_magnitude(active->cols[col].entries[sparse_active_entry(e)]);
 }
 
 void sparse_active_end(SparseMatrix* matrix)
@@ -59,33 +221,37 @@ void sparse_active_end(SparseMatrix* matrix)
     const int n = matrix->Size;
     const long total = matrix->ElementCount;
 
-    // Values and positions back into the elements, and the rows' sizes.
-    for (std::vector<SparseColEntry>& column : active->cols) {
-        for (SparseColEntry& entry : column) {
+    // After a complete ordering every value is final already; after one cut
+    // short the columns left take the steps made, as a right-looking
+    // elimination would have left them.
+    for (int c = active->nextStep; c <= n; c++) {
+        sparse_active_refresh(matrix, c, active->nextStep);
+        for (SparseColEntry& entry : active->cols[c].entries) {
             entry.element->Re = entry.re;
             entry.element->Im = entry.im;
         }
     }
+    // Positions back into the elements, bucketed by row on the way; then
+    // by column in increasing row order: columns come out sorted by row.
     std::vector<int> rowStart(n + 2, 0);
+    std::vector<int> colSize(n + 2, 0);
+    for (int i = 1; i <= n; i++) {
+        rowStart[i + 1] = rowStart[i] + active->rowTotal[active->rowIdAt[i]];
+        colSize[i] = active->colTotal[active->colIdAt[i]];
+    }
+    struct Placed {
+        SparseElement* element;
+        int col;
+    };
+    std::vector<Placed> byRow(static_cast<size_t>(total));
+    std::vector<int> fill(n + 2, 0);
     sparse_each_element(matrix, [&](SparseElement* e) {
         e->Row = active->rowPosOf[e->Row];
         e->Col = active->colPosOf[e->Col];
-        rowStart[e->Row + 1]++;
+        byRow[rowStart[e->Row] + fill[e->Row]++] = {e, e->Col};
     });
     delete active;
     matrix->Active = nullptr;
-    for (int r = 1; r <= n; r++)
-        rowStart[r + 1] += rowStart[r];
-
-    // Bucket by row, then by column in increasing row order: columns come
-    // out sorted by row.
-    std::vector<SparseRowEntry> byRow(static_cast<size_t>(total));
-    std::vector<int> fill(n + 2, 0);
-    std::vector<int> colSize(n + 2, 0);
-    sparse_each_element(matrix, [&](SparseElement* e) {
-        byRow[rowStart[e->Row] + fill[e->Row]++] = {e, e->Col};
-        colSize[e->Col]++;
-    });
     sparse_traversal_reserve(matrix, total);
     int* colStart = matrix->ColStart;
     colStart[1] = 0;
@@ -97,7 +263,7 @@ void sparse_active_end(SparseMatrix* matrix)
     bool diagonalsComplete = true;
     for (int r = 1; r <= n; r++) {
         for (int i = rowStart[r]; i < rowStart[r + 1]; i++) {
-            int c = byRow[i].id;
+            int c = byRow[i].col;
             int at = colStart[c] + fill[c]++;
             matrix->ColElems[at] = byRow[i].element;
             matrix->ColElemRows[at] = r;
@@ -166,14 +332,9 @@ static void sparse_exchange_cols(SparseMatrix* matrix, int a, int b)
     std::swap(matrix->MarkowitzColCount[a], matrix->MarkowitzColCount[b]);
 }
 
-static SparseElement* sparse_find_diagonal(SparseMatrix* matrix, int position, int step)
+static SparseElement* sparse_find_diagonal(SparseMatrix* matrix, int position, int)
 {
-    SparseElement* found = nullptr;
-    sparse_each_in_col(matrix, position, step, [&](SparseColEntry& entry, int row) {
-        if (row == position)
-            found = entry.element;
-    });
-    return found;
+    return sparse_active_element_at(matrix, position, position);
 }
 
 // Forms the product of a position again and corrects the singleton count
@@ -226,222 +387,3 @@ void sparse_exchange(SparseMatrix* matrix, SparseElement* pivot, int step)
     sparse_reform_product(matrix, step, oldStep);
 }
 
-// --- elimination ---
-
-// target -= u * l, with u and l as (re, im) pairs.
-static inline void sparse_update_entry(SparseColEntry& target, const double* u, const double* l, bool complex)
-{
-    if (complex) {
-        target.re -= u[0] * l[0] - u[1] * l[1];
-        target.im -= u[0] * l[1] + u[1] * l[0];
-    } else {
-        target.re -= u[0] * l[0];
-    }
-}
-
-// The Markowitz numbers after a fill-in at (row, col).
-static void sparse_count_fillin(SparseMatrix* matrix, int row, int col)
-{
-    int* rowCount = matrix->MarkowitzRowCount;
-    int* colCount = matrix->MarkowitzColCount;
-    rowCount[row]++;
-    sparse_set_product(matrix, row, sparse_form_product(rowCount[row], colCount[row]));
-    if (rowCount[row] == 1 && colCount[row] != 0)
-        matrix->SingletonCount--;
-    colCount[col]++;
-    sparse_set_product(matrix, col, sparse_form_product(rowCount[col], colCount[col]));
-    if (rowCount[col] != 0 && colCount[col] == 1)
-        matrix->SingletonCount--;
-}
-
-// A new element, zero, at (row, col) in the active arrays.
-static SparseColEntry& sparse_active_fillin(SparseMatrix* matrix, int row, int col)
-{
-    SparseActive* active = matrix->Active;
-    SparseElement* e = sparse_take_fillin(matrix);
-    matrix->FillinCount++;
-    matrix->ElementCount++;
-    sparse_drop_traversal(matrix);
-    e->Row = active->rowIdAt[row];
-    e->Col = active->colIdAt[col];
-    std::vector<SparseColEntry>& column = active->cols[col];
-    column.push_back({e, e->Row, 0.0, 0.0});
-    e->Re = static_cast<double>(column.size() - 1);
-    active->rows[row].push_back({e, e->Col});
-    if (row == col)
-        matrix->DiagElems[row] = e;
-    sparse_count_fillin(matrix, row, col);
-    return column.back();
-}
-
-// Every pair of an element right of the pivot (u) and one below it (l)
-// updates the element at (row of l, column of u), made as a fill-in when
-// absent. Each target is met once, so the order of the pairs changes no
-// value, and the fill-in rules give the same counts in any order. The
-// targets are found by walking, per u, its column, or per l, its row,
-// whichever is shorter; a target on the diagonal needs no walk.
-void sparse_active_eliminate(SparseMatrix* matrix, int step)
-{
-    SparseActive* active = matrix->Active;
-    std::vector<SparseElement*>& uppers = active->uppers;
-    std::vector<int>& upperCols = active->upperCols;
-    std::vector<double>& upperValues = active->upperValues;
-    std::vector<int>& lowerRows = active->lowerRows;
-    std::vector<double>& lowerValues = active->lowerValues;
-    uppers.clear();
-    upperCols.clear();
-    upperValues.clear();
-    lowerRows.clear();
-    lowerValues.clear();
-    long upperCost = 0;
-    long lowerCost = 0;
-    SparseColEntry* pivotEntry = nullptr;
-    sparse_each_in_col(matrix, step, step, [&](SparseColEntry& entry, int row) {
-        if (row > step) {
-            lowerRows.push_back(row);
-            lowerValues.push_back(entry.re);
-            lowerValues.push_back(entry.im);
-            lowerCost += matrix->MarkowitzRowCount[row] + 1;
-        } else {
-            pivotEntry = &entry;
-        }
-    });
-    sparse_each_in_row(matrix, step, step, [&](SparseRowEntry& entry, int col) {
-        if (col > step) {
-            uppers.push_back(entry.element);
-            upperCols.push_back(col);
-            upperCost += matrix->MarkowitzColCount[col] + 1;
-        }
-    });
-    if (sparse_entry_magnitude(*pivotEntry) == 0.0) {
-        matrix->SingularAtRow = matrix->RowIntToExt[step];
-        matrix->SingularAtCol = matrix->ColIntToExt[step];
-        matrix->ErrorState = ERR_SINGULAR;
-        return;
-    }
-    const bool complex = matrix->Complex;
-    if (complex)
-        sparse_complex_reciprocal(pivotEntry->re, pivotEntry->im, &pivotEntry->re, &pivotEntry->im);
-    else
-        pivotEntry->re = 1.0 / pivotEntry->re;
-    const double pr = pivotEntry->re;
-    const double pi = pivotEntry->im;
-    const size_t nu = uppers.size();
-    const size_t nl = lowerRows.size();
-    for (size_t i = 0; i < nu; i++) {
-        SparseColEntry& u = active->cols[upperCols[i]][sparse_entry_index(uppers[i])];
-        if (complex) {
-            double re = u.re * pr - u.im * pi;
-            u.im = u.re * pi + u.im * pr;
-            u.re = re;
-        } else {
-            u.re *= pr;
-        }
-        upperValues.push_back(u.re);
-        upperValues.push_back(u.im);
-    }
-
-    int* rowState = active->rowState.data();
-    int* colState = active->colState.data();
-    int* matched = active->matched.data();
-    if (nu > 0 && nl > 0 && upperCost <= lowerCost) {
-        for (size_t k = 0; k < nl; k++)
-            rowState[active->rowIdAt[lowerRows[k]]] = static_cast<int>(k) + 1;
-        for (size_t i = 0; i < nu; i++) {
-            int col = upperCols[i];
-            const double* u = &upperValues[2 * i];
-            if (nl == 1 && lowerRows[0] == col && matrix->DiagElems[col]) {
-                sparse_update_entry(sparse_entry_of(matrix, matrix->DiagElems[col]), u, &lowerValues[0], complex);
-                continue;
-            }
-            int pass = ++active->pass;
-            std::vector<SparseColEntry>& entries = active->cols[col];
-            for (size_t j = 0; j < entries.size();) {
-                int state = rowState[entries[j].id];
-                if (state < 0) {
-                    SparseColEntry& gone = entries[j];
-                    gone.element->Re = gone.re;
-                    gone.element->Im = gone.im;
-                    if (j + 1 < entries.size()) {
-                        gone = entries.back();
-                        gone.element->Re = static_cast<double>(j);
-                    }
-                    entries.pop_back();
-                    continue;
-                }
-                if (state > 0) {
-                    sparse_update_entry(entries[j], u, &lowerValues[2 * (state - 1)], complex);
-                    matched[state - 1] = pass;
-                }
-                j++;
-            }
-            for (size_t k = 0; k < nl; k++) {
-                if (matched[k] != pass)
-                    sparse_update_entry(sparse_active_fillin(matrix, lowerRows[k], col), u, &lowerValues[2 * k],
-                                        complex);
-            }
-        }
-        for (size_t k = 0; k < nl; k++)
-            rowState[active->rowIdAt[lowerRows[k]]] = 0;
-    } else if (nu > 0 && nl > 0) {
-        for (size_t i = 0; i < nu; i++)
-            colState[active->colIdAt[upperCols[i]]] = static_cast<int>(i) + 1;
-        for (size_t k = 0; k < nl; k++) {
-            int row = lowerRows[k];
-            const double* l = &lowerValues[2 * k];
-            if (nu == 1 && upperCols[0] == row && matrix->DiagElems[row]) {
-                sparse_update_entry(sparse_entry_of(matrix, matrix->DiagElems[row]), &upperValues[0], l, complex);
-                continue;
-            }
-            int pass = ++active->pass;
-            std::vector<SparseRowEntry>& entries = active->rows[row];
-            for (size_t j = 0; j < entries.size();) {
-                int state = colState[entries[j].id];
-                if (state < 0) {
-                    entries[j] = entries.back();
-                    entries.pop_back();
-                    continue;
-                }
-                if (state > 0) {
-                    SparseColEntry& target = active->cols[upperCols[state - 1]][sparse_entry_index(entries[j].element)];
-                    sparse_update_entry(target, &upperValues[2 * (state - 1)], l, complex);
-                    matched[state - 1] = pass;
-                }
-                j++;
-            }
-            for (size_t i = 0; i < nu; i++) {
-                if (matched[i] != pass)
-                    sparse_update_entry(sparse_active_fillin(matrix, row, upperCols[i]), &upperValues[2 * i], l,
-                                        complex);
-            }
-        }
-        for (size_t i = 0; i < nu; i++)
-            colState[active->colIdAt[upperCols[i]]] = 0;
-    }
-
-    // The Markowitz update: the rows below and the columns right of the
-    // pivot lose one active element each.
-    int* rowCount = matrix->MarkowitzRowCount;
-    int* colCount = matrix->MarkowitzColCount;
-    for (int row : lowerRows) {
-        rowCount[row]--;
-        sparse_set_product(matrix, row, sparse_form_product(rowCount[row], colCount[row]));
-        if (rowCount[row] == 0)
-            matrix->SingletonCount++;
-    }
-    for (int col : upperCols) {
-        colCount[col]--;
-        sparse_set_product(matrix, col, sparse_form_product(rowCount[col], colCount[col]));
-        if (colCount[col] == 0 && rowCount[col] != 0)
-            matrix->SingletonCount++;
-    }
-    // The step's own row and column are finished: their values are final.
-    for (SparseColEntry& entry : active->cols[step]) {
-        entry.element->Re = entry.re;
-        entry.element->Im = entry.im;
-    }
-    std::vector<SparseRowEntry>().swap(active->rows[step]);
-    std::vector<SparseColEntry>().swap(active->cols[step]);
-    active->rowState[active->rowIdAt[step]] = -1;
-    active->colState[active->colIdAt[step]] = -1;
-}

@@ -5,9 +5,11 @@
 // whose diagonal fails the relative threshold (partial reordering); a
 // matrix that was never ordered, or got a new element, is ordered from the
 // first step. The ordering itself runs on the active arrays of
-// sparse_active.cpp. (Fill-ins in the kept order are not expected: that
-// order's structure is closed under its elimination; the Markowitz counts
-// are formed afresh where the reordering starts.)
+// sparse_active.cpp, which follow the structure and the Markowitz counts at
+// every step and bring values up to date only where a search reads them;
+// sparse_eliminate.cpp makes each step. (Fill-ins in the kept order are not
+// expected: that order's structure is closed under its elimination; the
+// Markowitz counts are formed afresh where the reordering starts.)
 #include "maths/sparse/sparse_internal.h"
 
 #include "circuit/util/memory.h"

@@ -106,7 +106,7 @@ inline void sparse_set_product(SparseMatrix* matrix, int position, int value)
     sparse_tree_set(matrix, position, value);
 }
 
-// --- the active submatrix during an ordering (sparse_active.cpp) ---
+// --- the active submatrix during an ordering (sparse_active.cpp, sparse_eliminate.cpp) ---
 //
 // While an ordering runs, every active row and column position holds a
 // compact array of its elements, each with the stable identity of its
@@ -115,53 +115,93 @@ inline void sparse_set_product(SparseMatrix* matrix, int position, int value)
 // identity maps, so it moves no element. The elements' Row and Col fields
 // hold those identities until the ordering ends, when they become
 // positions again and the lists are rebuilt, sorted.
-// Elements that left the active part (row or column before the step) are
-// dropped from the arrays lazily, by the next walk that meets them.
-// A column entry carries the element's value while the ordering runs (the
-// element's Re field then holds the entry's index in its column array);
-// the value goes back into the element when the entry leaves the array.
+//
+// The structure and the Markowitz counts follow every step at once; the
+// values are brought up to date lazily, one column at a time, when a
+// search reads the column or it becomes the pivot column. A finished step
+// leaves its multipliers (the pivot column below the pivot: row identities
+// and values) in one contiguous store. Refreshing a column applies the
+// steps it has not taken yet (the rows of its entries that are finished
+// since its last refresh) in increasing order, left-looking as the
+// refactorisation does: the entry in the step's pivot row is scaled by the
+// reciprocal pivot (it becomes U, final) and subtracts its multiple of the
+// stored multipliers from the rest of the column. Every element so
+// receives the same operations in the same order as in a right-looking
+// elimination, and the values every pivot test reads are the same to the
+// bit.
+//
+// Entries of finished rows stay in a column until its next refresh, which
+// gives them their final values and removes them. Entries of finished
+// columns are dropped from rows by the next walk that meets them. While
+// its entry is in a column, an element's Re field holds the entry's index
+// there; the element gets its final value when it leaves.
 struct SparseColEntry {
     SparseElement* element;
-    int id;  // row identity
     double re;
     double im;
 };
 
 struct SparseRowEntry {
-    SparseElement* element;
     int id;  // column identity
+    SparseElement* element;
+};
+
+// The row identities of a column apart from the rest of its entries, in
+// the same order: the structural walks read only them.
+struct SparseActiveCol {
+    std::vector<int> ids;
+    std::vector<SparseColEntry> entries;
 };
 
 struct SparseActive {
-    std::vector<std::vector<SparseColEntry>> cols;  // by column position
+    std::vector<SparseActiveCol> cols;                // by column position
     std::vector<std::vector<SparseRowEntry>> rows;  // by row position
     std::vector<int> rowIdAt;
     std::vector<int> rowPosOf;
     std::vector<int> colIdAt;
     std::vector<int> colPosOf;
-    // Elimination work.
-    std::vector<SparseElement*> uppers;
-    std::vector<int> upperCols;
-    std::vector<double> upperValues;  // two per element
-    std::vector<int> lowerRows;
+    int firstStep = 1;
+    int nextStep = 1;  // the first step not eliminated yet
+    // The multipliers of every finished step k: entries lowerStart[k] up to
+    // lowerStart[k + 1] of lowerIds and lowerValues (one value per entry in
+    // real mode, two in complex mode); the reciprocal pivot of k, two
+    // doubles.
+    std::vector<size_t> lowerStart;
+    std::vector<int> lowerIds;
     std::vector<double> lowerValues;
-    // Per row (column) identity: -1 finished, 0 active, k > 0 the row of
-    // the k-th element below the pivot (column of the k-th right of it).
+    std::vector<double> reciprocal;
+    std::vector<double> work;     // by row identity, two doubles per row
+    std::vector<int> stepsToApply;  // a refresh's steps
+    // Per column identity: the first step it has not taken yet (0: none).
+    std::vector<int> firstPending;
+    // Elements per row and per column identity, all of them (for the
+    // rebuilding at the end).
+    std::vector<int> rowTotal;
+    std::vector<int> colTotal;
+    // Per row (column) identity: -1 finished, 0 active, k > 0 marked as the
+    // k-th row below the pivot (column right of it) that a walk must match.
     std::vector<int> rowState;
     std::vector<int> colState;
-    std::vector<int> matched;  // per pivot row or column element: the pass that found its target
+    std::vector<int> matched;  // per marked row or column: the pass that found its element
     int pass = 0;
+    // Fill-in shortcuts. rowCover of a row identity: the last step whose
+    // pivot column held the row (the row then received every column of that
+    // pivot row); colCover likewise for columns. lowerChain: the earliest
+    // step t such that the pivot column's rows at this step lie within those
+    // of every step from t on (nested), upperChain the same for pivot rows.
+    // A column covered at or after lowerChain already holds every row of the
+    // pivot column, so it needs no walk; likewise a row for upperChain.
+    std::vector<int> rowCover;
+    std::vector<int> colCover;
+    int lowerChain = 0;
+    int upperChain = 0;
+    // Elimination work of one step: positions below and right of the pivot,
+    // and those that need a walk.
+    std::vector<int> lowerRows;
+    std::vector<int> upperCols;
+    std::vector<int> walkRows;
+    std::vector<int> walkCols;
 };
-
-inline double sparse_entry_magnitude(const SparseColEntry& entry)
-{
-    return (entry.re < 0 ? -entry.re : entry.re) + (entry.im < 0 ? -entry.im : entry.im);
-}
-
-inline size_t sparse_entry_index(const SparseElement* e)
-{
-    return static_cast<size_t>(e->Re);
-}
 
 // Positions of an element: through the identity maps during an ordering.
 inline int sparse_row_of(const SparseMatrix* matrix, const SparseElement* e)
@@ -173,45 +213,24 @@ inline int sparse_col_of(const SparseMatrix* matrix, const SparseElement* e)
     return matrix->Active ? matrix->Active->colPosOf[e->Col] : e->Col;
 }
 
-// The column entry of an element during an ordering.
-inline SparseColEntry& sparse_entry_of(const SparseMatrix* matrix, const SparseElement* e)
+inline double sparse_entry_magnitude(const SparseColEntry& entry)
 {
-    return matrix->Active->cols[sparse_col_of(matrix, e)][sparse_entry_index(e)];
+    return (entry.re < 0 ? -entry.re : entry.re) + (entry.im < 0 ? -entry.im : entry.im);
 }
 
-// The magnitude |Re| + |Im| of an element, wherever its value is kept.
-inline double sparse_value_magnitude(const SparseMatrix* matrix, const SparseElement* e)
+// The entry of an element in its column position's array.
+inline size_t sparse_active_entry(const SparseElement* e)
 {
-    return matrix->Active ? sparse_entry_magnitude(sparse_entry_of(matrix, e)) : sparse_magnitude(e);
+    return static_cast<size_t>(e->Re);
+}
+inline void sparse_active_set_entry(SparseElement* e, size_t entry)
+{
+    e->Re = static_cast<double>(entry);
 }
 
-// Calls visit(entry, row position) for the active entries of a column
-// position, dropping the finished ones on the way (their values go back
-// into their elements; the order of the rest may change).
-template <typename Visit>
-inline void sparse_each_in_col(SparseMatrix* matrix, int col, int step, Visit visit)
-{
-    SparseActive* active = matrix->Active;
-    std::vector<SparseColEntry>& entries = active->cols[col];
-    const int* posOf = active->rowPosOf.data();
-    for (size_t i = 0; i < entries.size();) {
-        int row = posOf[entries[i].id];
-        if (row < step) {
-            SparseColEntry& gone = entries[i];
-            gone.element->Re = gone.re;
-            gone.element->Im = gone.im;
-            if (i + 1 < entries.size()) {
-                gone = entries.back();
-                gone.element->Re = static_cast<double>(i);
-            }
-            entries.pop_back();
-            continue;
-        }
-        visit(entries[i], row);
-        i++;
-    }
-}
-
+// Calls visit(entry, column position) for the active entries of a row
+// position, dropping the finished ones on the way (the order of the rest
+// may change).
 template <typename Visit>
 inline void sparse_each_in_row(SparseMatrix* matrix, int row, int step, Visit visit)
 {
@@ -232,13 +251,23 @@ inline void sparse_each_in_row(SparseMatrix* matrix, int row, int step, Visit vi
 
 // Starts an ordering at a step from the sorted lists.
 void sparse_active_begin(SparseMatrix* matrix, int step);
-// Ends it: positions back into the elements, lists and traversal rebuilt.
+// Ends it: values and positions back into the elements, lists and
+// traversal rebuilt.
 void sparse_active_end(SparseMatrix* matrix);
+// Brings the values of a column position up to date for a step: every
+// finished step before it applied, the entries of finished rows final and
+// gone from the column.
+void sparse_active_refresh(SparseMatrix* matrix, int col, int step);
+// The magnitude |Re| + |Im| of an active element now. Its column is
+// refreshed only when a step it has not taken reaches the element's row.
+double sparse_active_current_magnitude(SparseMatrix* matrix, const SparseElement* e, int step);
+// The element of (row, col) positions, null when absent.
+SparseElement* sparse_active_element_at(SparseMatrix* matrix, int row, int col);
 // Interchange bringing the pivot to (step, step), with the Markowitz
 // numbers kept in step.
 void sparse_exchange(SparseMatrix* matrix, SparseElement* pivot, int step);
-// Elimination with the pivot brought to (step, step), and the Markowitz
-// update.
+// Elimination with the pivot brought to (step, step): multipliers stored,
+// fill-ins made, the Markowitz update.
 void sparse_active_eliminate(SparseMatrix* matrix, int step);
 
 // --- the pivot searches (sparse_order.cpp) ---

@@ -73,18 +73,18 @@ int sparse_tree_previous_below(const SparseMatrix* matrix, int below, int lowest
 // where a count of 0 says there is exactly one.
 static SparseElement* sparse_one_active_in_col(SparseMatrix* matrix, int col, int step)
 {
-    SparseElement* found = nullptr;
-    sparse_each_in_col(matrix, col, step, [&](SparseColEntry& entry, int) {
-        if (!found)
-            found = entry.element;
-    });
-    return found;
+    const int* posOf = matrix->Active->rowPosOf.data();
+    const SparseActiveCol& column = matrix->Active->cols[col];
+    for (size_t j = 0, count = column.ids.size(); j < count; j++)
+        if (posOf[column.ids[j]] >= step)
+            return column.entries[j].element;
+    return nullptr;
 }
 
 static SparseElement* sparse_one_active_in_row(SparseMatrix* matrix, int row, int step)
 {
     SparseElement* found = nullptr;
-    sparse_each_in_row(matrix, row, step, [&](SparseRowEntry& entry, int) {
+    sparse_each_in_row(matrix, row, step, [&](const SparseRowEntry& entry, int) {
         if (!found)
             found = entry.element;
     });
@@ -94,12 +94,15 @@ static SparseElement* sparse_one_active_in_row(SparseMatrix* matrix, int row, in
 void sparse_count_markowitz(SparseMatrix* matrix, int step)
 {
     int size = matrix->Size;
+    const int* posOf = matrix->Active->rowPosOf.data();
     for (int i = step; i <= size; i++) {
         int count = -1;
-        sparse_each_in_row(matrix, i, step, [&](SparseRowEntry&, int) { count++; });
+        sparse_each_in_row(matrix, i, step, [&](const SparseRowEntry&, int) { count++; });
         matrix->MarkowitzRowCount[i] = count;
         count = -1;
-        sparse_each_in_col(matrix, i, step, [&](SparseColEntry&, int) { count++; });
+        for (int id : matrix->Active->cols[i].ids)
+            if (posOf[id] >= step)
+                count++;
         matrix->MarkowitzColCount[i] = count;
     }
     matrix->SingletonCount = 0;
@@ -111,21 +114,37 @@ void sparse_count_markowitz(SparseMatrix* matrix, int step)
     }
 }
 
+// The magnitude of an element and the largest magnitude of the other
+// active elements of its column, the column brought up to date first.
+struct SparseColumnStats {
+    double magnitude;
+    double largestOther;
+};
+
+static SparseColumnStats sparse_column_stats(SparseMatrix* matrix, const SparseElement* element, int step)
+{
+    const int col = sparse_col_of(matrix, element);
+    sparse_active_refresh(matrix, col, step);
+    SparseColumnStats stats{0.0, 0.0};
+    for (const SparseColEntry& entry : matrix->Active->cols[col].entries) {
+        double magnitude = sparse_entry_magnitude(entry);
+        if (entry.element == element)
+            stats.magnitude = magnitude;
+        else
+            stats.largestOther = std::max(stats.largestOther, magnitude);
+    }
+    return stats;
+}
+
 double sparse_largest_in_col_except(SparseMatrix* matrix, const SparseElement* element, int step)
 {
-    double largest = 0.0;
-    sparse_each_in_col(matrix, sparse_col_of(matrix, element), step, [&](SparseColEntry& entry, int) {
-        if (entry.element != element)
-            largest = std::max(largest, sparse_entry_magnitude(entry));
-    });
-    return largest;
+    return sparse_column_stats(matrix, element, step).largestOther;
 }
 
 static bool sparse_acceptable(SparseMatrix* matrix, const SparseElement* e, int step)
 {
-    double magnitude = sparse_value_magnitude(matrix, e);
-    return magnitude > matrix->AbsPivotTol &&
-           magnitude > matrix->RelPivotTol * sparse_largest_in_col_except(matrix, e, step);
+    SparseColumnStats stats = sparse_column_stats(matrix, e, step);
+    return stats.magnitude > matrix->AbsPivotTol && stats.magnitude > matrix->RelPivotTol * stats.largestOther;
 }
 
 // --- the searches ---
@@ -219,28 +238,30 @@ static bool sparse_quick_accepts(SparseMatrix* matrix, const SparseElement* diag
 {
     const SparseElement* otherInRow = nullptr;
     int otherCol = 0;
-    sparse_each_in_row(matrix, position, step, [&](SparseRowEntry& entry, int col) {
+    sparse_each_in_row(matrix, position, step, [&](const SparseRowEntry& entry, int col) {
         if (entry.element != diagonal) {
             otherInRow = entry.element;
             otherCol = col;
         }
     });
+    const int* posOf = matrix->Active->rowPosOf.data();
     const SparseElement* otherInCol = nullptr;
     int otherRow = 0;
-    sparse_each_in_col(matrix, position, step, [&](SparseColEntry& entry, int row) {
-        if (entry.element != diagonal) {
-            otherInCol = entry.element;
-            otherRow = row;
+    const SparseActiveCol& column = matrix->Active->cols[position];
+    for (size_t j = 0, count = column.ids.size(); j < count; j++) {
+        if (column.entries[j].element != diagonal && posOf[column.ids[j]] >= step) {
+            otherInCol = column.entries[j].element;
+            otherRow = posOf[column.ids[j]];
         }
-    });
+    }
     if (!otherInRow || !otherInCol)
         return false;
     if ((otherCol > position) != (otherRow > position))
         return false;
     if (otherCol != otherRow)
         return false;
-    return magnitude >=
-           std::max(sparse_value_magnitude(matrix, otherInRow), sparse_value_magnitude(matrix, otherInCol));
+    return magnitude >= std::max(sparse_active_current_magnitude(matrix, otherInRow, step),
+                                 sparse_active_current_magnitude(matrix, otherInCol, step));
 }
 
 static SparseElement* sparse_search_diag_quick(SparseMatrix* matrix, int step)
@@ -252,7 +273,7 @@ static SparseElement* sparse_search_diag_quick(SparseMatrix* matrix, int step)
         SparseElement* diagonal = matrix->DiagElems[position];
         if (!diagonal)
             continue;
-        double magnitude = sparse_value_magnitude(matrix, diagonal);
+        double magnitude = sparse_active_current_magnitude(matrix, diagonal, step);
         if (magnitude <= matrix->AbsPivotTol)
             continue;
         int product = matrix->MarkowitzProduct[position];
@@ -261,10 +282,11 @@ static SparseElement* sparse_search_diag_quick(SparseMatrix* matrix, int step)
         smallest = product;
         chosen = diagonal;
     }
-    if (chosen &&
-        sparse_value_magnitude(matrix, chosen) >
-            matrix->RelPivotTol * sparse_largest_in_col_except(matrix, chosen, step))
-        return chosen;
+    if (chosen) {
+        SparseColumnStats stats = sparse_column_stats(matrix, chosen, step);
+        if (stats.magnitude > matrix->RelPivotTol * stats.largestOther)
+            return chosen;
+    }
     return nullptr;
 }
 
@@ -280,10 +302,11 @@ static SparseElement* sparse_search_diag(SparseMatrix* matrix, int step)
         SparseElement* diagonal = matrix->DiagElems[position];
         if (!diagonal)
             continue;
-        double magnitude = sparse_value_magnitude(matrix, diagonal);
+        SparseColumnStats stats = sparse_column_stats(matrix, diagonal, step);
+        double magnitude = stats.magnitude;
         if (magnitude <= matrix->AbsPivotTol)
             continue;
-        double largest = sparse_largest_in_col_except(matrix, diagonal, step);
+        double largest = stats.largestOther;
         if (magnitude <= matrix->RelPivotTol * largest)
             continue;
         int product = matrix->MarkowitzProduct[position];
@@ -317,9 +340,11 @@ struct SparseSortedEntry {
 static void sparse_sorted_active_col(SparseMatrix* matrix, int col, int step, std::vector<SparseSortedEntry>* sorted)
 {
     sorted->clear();
-    sparse_each_in_col(matrix, col, step, [&](SparseColEntry& entry, int row) {
-        sorted->push_back({row, entry.element, sparse_entry_magnitude(entry)});
-    });
+    sparse_active_refresh(matrix, col, step);
+    const int* posOf = matrix->Active->rowPosOf.data();
+    const SparseActiveCol& column = matrix->Active->cols[col];
+    for (size_t j = 0, count = column.ids.size(); j < count; j++)
+        sorted->push_back({posOf[column.ids[j]], column.entries[j].element, sparse_entry_magnitude(column.entries[j])});
     std::sort(sorted->begin(), sorted->end(),
               [](const SparseSortedEntry& a, const SparseSortedEntry& b) { return a.row < b.row; });
 }

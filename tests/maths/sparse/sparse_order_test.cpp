@@ -51,7 +51,7 @@ void expect_same_factorisation(SparseMatrix* matrix, ReferenceOrdering& ref, boo
 
 struct OrderCase {
     std::string name;
-    int kind;  // 0 mesh, 1 mesh with sources, 2 ladder, 3 chain, 4 pattern, 5 singular pattern
+    int kind;  // 0 mesh, 1 mesh with sources, 2 ladder, 3 chain, 4 pattern, 5 singular pattern, 6 star
     int size;
     double value;  // mesh conductance (0: random), pattern density
     double rel;
@@ -83,8 +83,23 @@ TestCircuit make_circuit(const OrderCase& c, std::mt19937& random)
     }
     case 4:
         return test_random_pattern(c.size, c.value, 0.6, random, c.complex, true);
-    default:
+    case 5:
         return test_random_pattern(c.size, c.value, 0.6, random, c.complex, false);
+    default: {
+        // A hub tied to every leaf, each leaf grounded, and every 7th leaf
+        // also tied to the next: most leaves are eliminated with the hub's
+        // column read but never reached by a step, a few are reached.
+        TestCircuit circuit;
+        std::uniform_int_distribution<int> pick(1, 4);
+        circuit.conductance(1, 0, 1.0, c.complex ? 0.5 : 0.0);
+        for (int i = 2; i <= c.size + 1; i++) {
+            circuit.conductance(1, i, 1e-3 * pick(random), c.complex ? 1e-4 * pick(random) : 0.0);
+            circuit.conductance(i, 0, 1e-4 * pick(random));
+            if (i % 7 == 0 && i < c.size + 1)
+                circuit.conductance(i, i + 1, 1e-3);
+        }
+        return circuit;
+    }
     }
 }
 
@@ -142,9 +157,21 @@ std::vector<OrderCase> order_cases()
         {"mesh_complex_6", 0, 6, 0.0, 0.001, true, 15},
         {"chain_40", 3, 40, 0.0, 0.001, false, 1},
         {"chain_strict_40", 3, 40, 0.0, 1.0, false, 1},
+        // Larger meshes: long runs of steps whose pivot columns nest, so
+        // most fill-in walks are skipped and columns take many steps per
+        // refresh.
+        {"mesh_equal_16", 0, 16, 1.0, 0.001, false, 18},
+        {"mesh_random_shuffled_15", 0, 15, 0.0, 0.001, false, 19},
+        {"mesh_complex_12", 0, 12, 0.0, 0.001, true, 21},
+        {"mesh_sources_12", 1, 12, 0.0, 0.001, false, 23},
+        // A hub column read for its single elements at every step.
+        {"star_200", 6, 200, 0.0, 0.001, false, 25},
+        {"star_complex_strict_120", 6, 120, 0.0, 0.5, true, 27},
     };
     // Random patterns: small integer values give many equal products and
     // ratios; strict thresholds push the searches past the diagonals.
+    // Unsymmetric patterns make some fill-in passes walk rows rather than
+    // columns.
     const double rels[] = {0.001, 0.3, 1.0};
     for (unsigned seed = 1; seed <= 16; seed++) {
         int n = 30 + static_cast<int>(seed * 7) % 60;

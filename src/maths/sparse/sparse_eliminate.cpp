@@ -1,0 +1,270 @@
+// One step of the ordering's elimination, with the pivot at (step, step).
+//
+// The pivot column is brought up to date and finished: its pivot becomes
+// the reciprocal, its entries below the pivot (final values of L) go into
+// the multiplier store, and the columns of the pivot row take the step
+// when they are next refreshed. What is done at once is the structure:
+// every pair of a row below the pivot and a column right of it must hold
+// an element, made as a fill-in when absent, and the Markowitz numbers
+// follow.
+//
+// Finding the missing pairs walks, per column right of the pivot, its rows
+// (or per row below, its columns, whichever costs less), skipping those
+// that already hold every pair: a column that received the rows of a
+// pivot column whose rows contain this step's (the rows of successive
+// pivot columns are often nested) needs no walk.
+#include "maths/sparse/sparse_internal.h"
+
+#include <utility>
+
+// The Markowitz counts after a fill-in at (row, col). The products of
+// both positions are formed again by the update at the end of the step (the
+// row is below the pivot, the column right of it), so they are not formed
+// here.
+static void sparse_count_fillin(SparseMatrix* matrix, int row, int col)
+{
+    int* rowCount = matrix->MarkowitzRowCount;
+    int* colCount = matrix->MarkowitzColCount;
+    rowCount[row]++;
+    if (rowCount[row] == 1 && colCount[row] != 0)
+        matrix->SingletonCount--;
+    colCount[col]++;
+    if (rowCount[col] != 0 && colCount[col] == 1)
+        matrix->SingletonCount--;
+}
+
+// A new element, zero, at (row, col) positions in the active arrays.
+static void sparse_active_fillin(SparseMatrix* matrix, int row, int col)
+{
+    SparseActive* active = matrix->Active;
+    SparseElement* e = sparse_take_fillin(matrix);
+    matrix->FillinCount++;
+    matrix->ElementCount++;
+    sparse_drop_traversal(matrix);
+    e->Row = active->rowIdAt[row];
+    e->Col = active->colIdAt[col];
+    active->rowTotal[e->Row]++;
+    active->colTotal[e->Col]++;
+    SparseActiveCol& column = active->cols[col];
+    column.ids.push_back(e->Row);
+    column.entries.push_back({e, 0.0, 0.0});
+    sparse_active_set_entry(e, column.ids.size() - 1);
+    std::vector<SparseRowEntry>& rowEntries = active->rows[row];
+    rowEntries.push_back({e->Col, e});
+    if (row == col)
+        matrix->DiagElems[row] = e;
+    sparse_count_fillin(matrix, row, col);
+    // A row keeps the entries of finished columns until a walk drops them;
+    // one that grows to twice its active size is walked now, so rows stay
+    // within twice their active size.
+    if (rowEntries.size() > 2 * static_cast<size_t>(matrix->MarkowitzRowCount[row]) + 16)
+        sparse_each_in_row(matrix, row, active->nextStep, [](const SparseRowEntry&, int) {});
+}
+
+// Fill-ins by columns: each column of walkCols is walked for the rows of
+// walkRows (marked in rowState), and the rows not met get a fill-in.
+static void sparse_fill_by_columns(SparseMatrix* matrix)
+{
+    SparseActive* active = matrix->Active;
+    const std::vector<int>& walkRows = active->walkRows;
+    const size_t nl = walkRows.size();
+    int* rowState = active->rowState.data();
+    int* matched = active->matched.data();
+    for (size_t k = 0; k < nl; k++)
+        rowState[active->rowIdAt[walkRows[k]]] = static_cast<int>(k) + 1;
+    for (int col : active->walkCols) {
+        const int pass = ++active->pass;
+        size_t found = 0;
+        for (int id : active->cols[col].ids) {
+            const int state = rowState[id];
+            if (state > 0) {
+                matched[state - 1] = pass;
+                found++;
+            }
+        }
+        if (found == nl)
+            continue;
+        for (size_t k = 0; k < nl; k++)
+            if (matched[k] != pass)
+                sparse_active_fillin(matrix, walkRows[k], col);
+    }
+    for (size_t k = 0; k < nl; k++)
+        rowState[active->rowIdAt[walkRows[k]]] = 0;
+}
+
+// Fill-ins by rows: the same with the roles of rows and columns exchanged.
+static void sparse_fill_by_rows(SparseMatrix* matrix)
+{
+    SparseActive* active = matrix->Active;
+    const std::vector<int>& walkCols = active->walkCols;
+    const size_t nu = walkCols.size();
+    int* colState = active->colState.data();
+    int* matched = active->matched.data();
+    for (size_t i = 0; i < nu; i++)
+        colState[active->colIdAt[walkCols[i]]] = static_cast<int>(i) + 1;
+    for (int row : active->walkRows) {
+        const int pass = ++active->pass;
+        std::vector<SparseRowEntry>& entries = active->rows[row];
+        size_t found = 0;
+        for (size_t j = 0; j < entries.size();) {
+            const int state = colState[entries[j].id];
+            if (state < 0) {
+                entries[j] = entries.back();
+                entries.pop_back();
+                continue;
+            }
+            if (state > 0) {
+                matched[state - 1] = pass;
+                found++;
+            }
+            j++;
+        }
+        if (found == nu)
+            continue;
+        for (size_t i = 0; i < nu; i++)
+            if (matched[i] != pass)
+                sparse_active_fillin(matrix, row, walkCols[i]);
+    }
+    for (size_t i = 0; i < nu; i++)
+        colState[active->colIdAt[walkCols[i]]] = 0;
+}
+
+// Every pair of a row below the pivot and a column right of it gets its
+// element. The rows and columns that need a walk are chosen first (see the
+// covers in sparse_internal.h); the cheaper side is walked.
+static void sparse_make_fillins(SparseMatrix* matrix, int step)
+{
+    SparseActive* active = matrix->Active;
+    const std::vector<int>& lowerRows = active->lowerRows;
+    const std::vector<int>& upperCols = active->upperCols;
+    std::vector<int>& walkRows = active->walkRows;
+    std::vector<int>& walkCols = active->walkCols;
+    int* rowCover = active->rowCover.data();
+    int* colCover = active->colCover.data();
+
+    // Are this step's rows (columns) within the previous step's?
+    bool rowsNested = step > active->firstStep;
+    for (int row : lowerRows)
+        rowsNested = rowsNested && rowCover[active->rowIdAt[row]] == step - 1;
+    bool colsNested = step > active->firstStep;
+    for (int col : upperCols)
+        colsNested = colsNested && colCover[active->colIdAt[col]] == step - 1;
+    if (!rowsNested)
+        active->lowerChain = step;
+    if (!colsNested)
+        active->upperChain = step;
+
+    walkRows.clear();
+    walkCols.clear();
+    if (!lowerRows.empty() && !upperCols.empty()) {
+        long colCost = 0;
+        long rowCost = 0;
+        for (int col : upperCols) {
+            if (colCover[active->colIdAt[col]] < active->lowerChain) {
+                walkCols.push_back(col);
+                colCost += matrix->MarkowitzColCount[col] + 1;
+            }
+        }
+        for (int row : lowerRows) {
+            if (rowCover[active->rowIdAt[row]] < active->upperChain) {
+                walkRows.push_back(row);
+                rowCost += matrix->MarkowitzRowCount[row] + 1;
+            }
+        }
+        // Only pairs of a walked row and a walked column can be missing.
+        // A single pair on the diagonal that exists needs no walk either.
+        bool diagonalOnly = walkRows.size() == 1 && walkCols.size() == 1 && walkRows[0] == walkCols[0] &&
+                            matrix->DiagElems[walkRows[0]];
+        if (!walkRows.empty() && !walkCols.empty() && !diagonalOnly) {
+            if (colCost <= rowCost)
+                sparse_fill_by_columns(matrix);
+            else
+                sparse_fill_by_rows(matrix);
+        }
+    }
+    for (int row : lowerRows)
+        rowCover[active->rowIdAt[row]] = step;
+    for (int col : upperCols)
+        colCover[active->colIdAt[col]] = step;
+}
+
+void sparse_active_eliminate(SparseMatrix* matrix, int step)
+{
+    SparseActive* active = matrix->Active;
+    std::vector<int>& lowerRows = active->lowerRows;
+    std::vector<int>& upperCols = active->upperCols;
+    lowerRows.clear();
+    upperCols.clear();
+
+    sparse_active_refresh(matrix, step, step);
+    SparseActiveCol& pivotCol = active->cols[step];
+    const size_t pivotAt = sparse_active_entry(matrix->DiagElems[step]);
+    SparseColEntry& pivotEntry = pivotCol.entries[pivotAt];
+    if (sparse_entry_magnitude(pivotEntry) == 0.0) {
+        matrix->SingularAtRow = matrix->RowIntToExt[step];
+        matrix->SingularAtCol = matrix->ColIntToExt[step];
+        matrix->ErrorState = ERR_SINGULAR;
+        return;
+    }
+
+    // The pivot and the multipliers below it are final.
+    const bool complex = matrix->Complex;
+    double* reciprocal = &active->reciprocal[2 * static_cast<size_t>(step)];
+    if (complex) {
+        sparse_complex_reciprocal(pivotEntry.re, pivotEntry.im, &reciprocal[0], &reciprocal[1]);
+        pivotEntry.im = reciprocal[1];
+    } else {
+        reciprocal[0] = 1.0 / pivotEntry.re;
+        reciprocal[1] = 0.0;
+    }
+    pivotEntry.re = reciprocal[0];
+    const int* rowPosOf = active->rowPosOf.data();
+    for (size_t j = 0, count = pivotCol.ids.size(); j < count; j++) {
+        const SparseColEntry& entry = pivotCol.entries[j];
+        entry.element->Re = entry.re;
+        entry.element->Im = entry.im;
+        if (j == pivotAt)
+            continue;
+        active->lowerIds.push_back(pivotCol.ids[j]);
+        active->lowerValues.push_back(entry.re);
+        if (complex)
+            active->lowerValues.push_back(entry.im);
+        lowerRows.push_back(rowPosOf[pivotCol.ids[j]]);
+    }
+    active->lowerStart[step + 1] = active->lowerIds.size();
+
+    // The pivot row: its columns take the step when next refreshed.
+    int* firstPending = active->firstPending.data();
+    sparse_each_in_row(matrix, step, step, [&](const SparseRowEntry& entry, int col) {
+        if (col > step) {
+            upperCols.push_back(col);
+            if (!firstPending[entry.id])
+                firstPending[entry.id] = step;
+        }
+    });
+
+    sparse_make_fillins(matrix, step);
+
+    // The Markowitz update: the rows below and the columns right of the
+    // pivot lose one active element each.
+    int* rowCount = matrix->MarkowitzRowCount;
+    int* colCount = matrix->MarkowitzColCount;
+    for (int row : lowerRows) {
+        rowCount[row]--;
+        sparse_set_product(matrix, row, sparse_form_product(rowCount[row], colCount[row]));
+        if (rowCount[row] == 0)
+            matrix->SingletonCount++;
+    }
+    for (int col : upperCols) {
+        colCount[col]--;
+        sparse_set_product(matrix, col, sparse_form_product(rowCount[col], colCount[col]));
+        if (colCount[col] == 0 && rowCount[col] != 0)
+            matrix->SingletonCount++;
+    }
+    // The step's own row and column are finished.
+    std::vector<SparseRowEntry>().swap(active->rows[step]);
+    pivotCol = SparseActiveCol();
+    active->rowState[active->rowIdAt[step]] = -1;
+    active->colState[active->colIdAt[step]] = -1;
+    active->nextStep = step + 1;
+}
