@@ -8,6 +8,7 @@
 // instance gets the dimension and the two node-name vectors; the terminals
 // are not bound one by one. A card whose count gives no line at all is
 // refused with a text on the card.
+#include "input/elem_cpl.h"
 #include "input/elements.h"
 #include "input/passes.h"
 
@@ -53,16 +54,44 @@ char* elem_cpl_node(ElementCard& e, bool netToken)
     else
         inp_next_token(&e.cursor, &name, 1);
     NodeRecord* node = nullptr;
-    int code = inp_node_insert(&name, e.circuit, e.table, &node);
-    if (code != ERR_OK && code != ERR_EXISTS) {
-        mem_release(name);
-        e.report(code);
-        return nullptr;
-    }
-    return name;
+    return elem_cpl_enter_node(e, &name, &node) ? name : nullptr;
 }
 
 } // namespace
+
+bool elem_cpl_model(ElementCard& e, inp_model** entry)
+{
+    *entry = nullptr;
+    char* modelName = nullptr;
+    inp_next_token(&e.cursor, &modelName, 1);
+    if (!*modelName) {
+        mem_release(modelName);
+        e.error("model name is not found");
+        return false;
+    }
+    inp_name_insert(&modelName, e.table);
+    e.replaceError(inp_model_get(entry, modelName, e.circuit, e.table));
+    return true;
+}
+
+bool elem_cpl_enter_node(ElementCard& e, char** name, NodeRecord** node)
+{
+    int code = inp_node_insert(name, e.circuit, e.table, node);
+    if (code != ERR_OK && code != ERR_EXISTS) {
+        mem_release(*name);
+        e.report(code);
+        return false;
+    }
+    return true;
+}
+
+double elem_cpl_number(const char** cursor, int* given)
+{
+    int error = 0;
+    double value = inp_parse_number(cursor, &error, 1);
+    *given = error ? 0 : 1;
+    return error ? 0.0 : value;
+}
 
 void inp_elem_p(CircuitRecord* circuit, inp_symtab* table, card_record* card)
 {
@@ -85,16 +114,9 @@ void inp_elem_p(CircuitRecord* circuit, inp_symtab* table, card_record* card)
         outputs.push_back(elem_cpl_node(e, true));
     elem_cpl_node(e, false);
 
-    char* modelName = nullptr;
-    inp_next_token(&e.cursor, &modelName, 1);
-    if (!*modelName) {
-        mem_release(modelName);
-        e.error("model name is not found");
-        return;
-    }
-    inp_name_insert(&modelName, table);
     inp_model* entry = nullptr;
-    e.replaceError(inp_model_get(&entry, modelName, circuit, table));
+    if (!elem_cpl_model(e, &entry))
+        return;
     ModelHeader* model = nullptr;
     if (entry) {
         if (entry->deviceType != e.type) {
@@ -114,9 +136,9 @@ void inp_elem_p(CircuitRecord* circuit, inp_symtab* table, card_record* card)
     char* word = nullptr;
     inp_next_token(&e.cursor, &word, 1);
     if (elem_cpl_is_length(word)) {
-        int error = 0;
-        length = inp_parse_number(&e.cursor, &error, 1);
-        lengthRead = error == 0;
+        int given = 0;
+        length = elem_cpl_number(&e.cursor, &given);
+        lengthRead = given != 0;
     }
     mem_release(word);
 

@@ -10,6 +10,7 @@
 // named after the line ("<name>_txlres1", "<name>_txlnd1", ...), so that
 // every ladder of a circuit keeps its own. Otherwise the card makes a
 // TransLine instance (the default Y model when the model is not defined).
+#include "input/elem_cpl.h"
 #include "input/elements.h"
 #include "input/passes.h"
 
@@ -24,15 +25,6 @@
 #include <string>
 
 namespace {
-
-// The number that follows on the card; *given is 0 when none does.
-double elem_txl_number(const char** cursor, int* given)
-{
-    int error = 0;
-    double value = inp_parse_number(cursor, &error, 1);
-    *given = error ? 0 : 1;
-    return error ? 0.0 : value;
-}
 
 struct TxlCardValues {
     double r = 0.0;
@@ -59,13 +51,13 @@ void elem_txl_model_values(const card_record* modelCard, bool lengthGiven, doubl
         }
         int given = 0;
         if (word[0] == 'r' || word[0] == 'R')
-            values->r = elem_txl_number(&cursor, &given);
+            values->r = elem_cpl_number(&cursor, &given);
         else if (std::strcmp(word, "l") == 0 || std::strcmp(word, "L") == 0)
-            values->l = elem_txl_number(&cursor, &given);
+            values->l = elem_cpl_number(&cursor, &given);
         else if (std::strcmp(word, "c") == 0 || std::strcmp(word, "C") == 0)
-            values->c = elem_txl_number(&cursor, &given);
+            values->c = elem_cpl_number(&cursor, &given);
         else if (!lengthGiven && std::strcmp(word, "length") == 0)
-            *length = elem_txl_number(&cursor, &given);
+            *length = elem_cpl_number(&cursor, &given);
         mem_release(word);
     }
 }
@@ -84,13 +76,7 @@ NodeRecord* elem_txl_internal_node(ElementCard& e, const char* suffix)
     std::string text = std::string(e.name ? e.name : "") + suffix;
     char* name = txt_clone(text.c_str());
     NodeRecord* node = nullptr;
-    int code = inp_node_insert(&name, e.circuit, e.table, &node);
-    if (code != ERR_OK && code != ERR_EXISTS) {
-        mem_release(name);
-        e.report(code);
-        return nullptr;
-    }
-    return node;
+    return elem_cpl_enter_node(e, &name, &node) ? node : nullptr;
 }
 
 // One two-terminal element of the ladder, of the kind and with the value.
@@ -140,16 +126,9 @@ void inp_elem_y(CircuitRecord* circuit, inp_symtab* table, card_record* card)
     NodeRecord* out = e.readNode();
     e.readNode();  // the output reference is entered but not used
 
-    char* modelName = nullptr;
-    inp_next_token(&e.cursor, &modelName, 1);
-    if (!*modelName) {
-        mem_release(modelName);
-        e.error("model name is not found");
-        return;
-    }
-    inp_name_insert(&modelName, table);
     inp_model* entry = nullptr;
-    e.replaceError(inp_model_get(&entry, modelName, circuit, table));
+    if (!elem_cpl_model(e, &entry))
+        return;
 
     bool lengthGiven = false;
     int lengthIsNumber = 0;
@@ -158,7 +137,7 @@ void inp_elem_y(CircuitRecord* circuit, inp_symtab* table, card_record* card)
     inp_next_token(&e.cursor, &word, 1);
     if (std::strcmp(word, "len") == 0) {
         lengthGiven = true;
-        length = elem_txl_number(&e.cursor, &lengthIsNumber);
+        length = elem_cpl_number(&e.cursor, &lengthIsNumber);
     }
     mem_release(word);
 

@@ -7,6 +7,7 @@
 #include "circuit/codemodel.h"
 #include "circuit/siminterface.h"
 #include "circuit/util/memory.h"
+#include "support/logged_kinds.h"
 #include "support/recording_frontend.h"
 
 #include <algorithm>
@@ -17,20 +18,8 @@ std::vector<std::string> inputKindLog;
 
 namespace {
 
-struct InputKindModel {
-    ModelHeader header;
-};
-
-struct InputKindInstance {
-    InstanceHeader header;
-};
-
-const int modelSize = sizeof(InputKindModel);
-const int instanceSize = sizeof(InputKindInstance);
 const int twoTerminals = 2;
 const int fourTerminals = 4;
-
-const char* const terminalNames[] = { "T1", "T2", "T3", "T4" };
 
 constexpr int IN_REAL = PARM_INOUT | PARM_REAL;
 constexpr int IN_FLAG = PARM_INOUT | PARM_FLAG;
@@ -137,82 +126,10 @@ const int coupledModelParamCount = 3;
 
 const int noParams = 0;
 
-const ParamDescriptor* kind_row(InstanceHeader* instance, int id, bool model, ModelHeader* head)
-{
-    const DeviceDescriptor* kind = DEVdescriptor(model ? head->modelType : instance->model->modelType);
-    int count = model ? *kind->modelParamCount : *kind->instanceParamCount;
-    const ParamDescriptor* rows = model ? kind->modelParams : kind->instanceParams;
-    for (int i = 0; i < count; i++) {
-        if (rows[i].paramId == id)
-            return &rows[i];
-    }
-    return nullptr;
-}
-
-std::string kind_value_text(const ParamDescriptor* row, const ParamValue* value)
-{
-    char buffer[64];
-    int kind = row->dataType & PARM_VALUE_MASK;
-    if (kind == PARM_REAL) {
-        std::snprintf(buffer, sizeof buffer, "%g", value->rValue);
-        return buffer;
-    }
-    if (kind == PARM_FLAG || kind == PARM_INT)
-        return std::to_string(value->iValue);
-    if (kind == PARM_INSTANCE)
-        return value->uValue ? value->uValue : "(null)";
-    if (kind == (PARM_REAL | PARM_VECTOR)) {
-        std::string list = "[";
-        for (int i = 0; i < value->v.numValue; i++) {
-            std::snprintf(buffer, sizeof buffer, "%s%g", i ? "," : "", value->v.vec.rVec[i]);
-            list += buffer;
-        }
-        return list + "]";
-    }
-    return "?";
-}
-
-ErrorCode kind_set(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
-{
-    const ParamDescriptor* row = kind_row(instance, id, false, nullptr);
-    if (!row)
-        return ERR_NO_PARAM;
-    if (std::strcmp(row->keyword, "refuse") == 0)
-        return ERR_BAD_VALUE;
-    inputKindLog.push_back(std::string(instance->instanceName) + " " + row->keyword + "=" +
-                           kind_value_text(row, value));
-    return ERR_OK;
-}
-
-ErrorCode kind_set_model(int id, ParamValue* value, ModelHeader* model)
-{
-    const ParamDescriptor* row = kind_row(nullptr, id, true, model);
-    if (!row)
-        return ERR_NO_PARAM;
-    if (std::strcmp(row->keyword, "refuse") == 0)
-        return ERR_BAD_VALUE;
-    inputKindLog.push_back(std::string(model->modelName) + " " + row->keyword + "=" + kind_value_text(row, value));
-    return ERR_OK;
-}
-
 DeviceDescriptor kind_make(const char* name, const int* terminals, const ParamDescriptor* params, const int* count,
                            const ParamDescriptor* modelParams, const int* modelCount)
 {
-    DeviceDescriptor kind {};
-    kind.deviceName = name;
-    kind.deviceDescription = name;
-    kind.terminalCount = terminals;
-    kind.terminalNameCount = terminals;
-    kind.terminalNames = terminalNames;
-    kind.instanceParamCount = count;
-    kind.instanceParams = params;
-    kind.modelParamCount = modelCount;
-    kind.modelParams = modelParams;
-    kind.setParam = kind_set;
-    kind.setModelParam = kind_set_model;
-    kind.instanceSize = &instanceSize;
-    kind.modelSize = &modelSize;
-    return kind;
+    return logged_kind_make<&inputKindLog>(name, terminals, params, count, modelParams, modelCount);
 }
 
 DeviceDescriptor inputKinds[] = {
@@ -252,17 +169,7 @@ ErrorCode kind_analysis_run(CircuitRecord*, int)
 void input_kinds_install(std::initializer_list<const char*> names)
 {
     recording_frontend_install();
-    DeviceDescriptor* kinds[DEV_REGISTRY_SLOTS] = {};
-    int slot = 10;
-    for (DeviceDescriptor& kind : inputKinds) {
-        bool wanted = names.size() == 0;
-        for (const char* name : names)
-            wanted = wanted || std::strcmp(name, kind.deviceName) == 0;
-        if (wanted)
-            kinds[slot] = &kind;
-        slot++;
-    }
-    DEVlistInstall(kinds, DEV_REGISTRY_SLOTS);
+    logged_kinds_install(inputKinds, static_cast<int>(sizeof inputKinds / sizeof inputKinds[0]), 10, names);
     for (int type = 0; type < ANALYSIS_COUNT; type++) {
         analysisCopies[type] = *CKTbuiltinAnalyses[type];
         if (type != ANALYSIS_OPTIONS)

@@ -17,6 +17,23 @@
 #include <string>
 #include <vector>
 
+// Everything written so far to a temporary file; the file is closed and
+// *stream becomes a new, empty one (the caller points its stream variables
+// at it again).
+inline std::string take_temporary_text(FILE** stream)
+{
+    std::fflush(*stream);
+    std::rewind(*stream);
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, *stream)) > 0)
+        text.append(buffer, n);
+    std::fclose(*stream);
+    *stream = std::tmpfile();
+    return text;
+}
+
 class FrontendSession {
 public:
     // interactive: commands as typed at the prompt (comment lines run,
@@ -47,15 +64,7 @@ public:
     // Everything written to the command output so far; the file is emptied.
     std::string output()
     {
-        std::fflush(output_);
-        std::rewind(output_);
-        std::string text;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, output_)) > 0)
-            text.append(buffer, n);
-        std::fclose(output_);
-        output_ = std::tmpfile();
+        std::string text = take_temporary_text(&output_);
         cp_std_out = cp_cur_out = output_;
         return text;
     }

@@ -3,6 +3,7 @@
 #include "circuit/codemodel.h"
 #include "circuit/device.h"
 #include "circuit/siminterface.h"
+#include "support/logged_kinds.h"
 #include "support/recording_frontend.h"
 
 #include <algorithm>
@@ -13,23 +14,11 @@ std::vector<std::string> semisKindLog;
 
 namespace {
 
-struct SemisModel {
-    ModelHeader header;
-};
-
-struct SemisInstance {
-    InstanceHeader header;
-};
-
-const int modelSize = sizeof(SemisModel);
-const int instanceSize = sizeof(SemisInstance);
 const int twoTerminals = 2;
 const int threeTerminals = 3;
 const int fourTerminals = 4;
 const int sixTerminals = 6;
 const int sevenTerminals = 7;
-
-const char* const terminalNames[] = { "T1", "T2", "T3", "T4", "T5", "T6", "T7" };
 
 constexpr int IN_REAL = PARM_INOUT | PARM_REAL;
 constexpr int IN_INT = PARM_INOUT | PARM_INT;
@@ -83,66 +72,10 @@ const int diodeModelParamCount = 8;
 
 #undef SEMIS_COMMON_ROWS
 
-const ParamDescriptor* semis_row(const DeviceDescriptor* kind, int id, bool model)
-{
-    int count = model ? *kind->modelParamCount : *kind->instanceParamCount;
-    const ParamDescriptor* rows = model ? kind->modelParams : kind->instanceParams;
-    for (int i = 0; i < count; i++) {
-        if (rows[i].paramId == id)
-            return &rows[i];
-    }
-    return nullptr;
-}
-
-std::string semis_value_text(const ParamDescriptor* row, const ParamValue* value)
-{
-    char buffer[64];
-    switch (row->dataType & PARM_VALUE_MASK) {
-    case PARM_REAL: std::snprintf(buffer, sizeof buffer, "%g", value->rValue); return buffer;
-    case PARM_FLAG:
-    case PARM_INT: return std::to_string(value->iValue);
-    case PARM_STRING: return value->sValue ? value->sValue : "(null)";
-    default: return "?";
-    }
-}
-
-ErrorCode semis_set(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
-{
-    const ParamDescriptor* row = semis_row(DEVdescriptor(instance->model->modelType), id, false);
-    if (!row)
-        return ERR_NO_PARAM;
-    semisKindLog.push_back(std::string(instance->instanceName) + " " + row->keyword + "=" +
-                           semis_value_text(row, value));
-    return ERR_OK;
-}
-
-ErrorCode semis_set_model(int id, ParamValue* value, ModelHeader* model)
-{
-    const ParamDescriptor* row = semis_row(DEVdescriptor(model->modelType), id, true);
-    if (!row)
-        return ERR_NO_PARAM;
-    semisKindLog.push_back(std::string(model->modelName) + " " + row->keyword + "=" + semis_value_text(row, value));
-    return ERR_OK;
-}
-
 DeviceDescriptor semis_make(const char* name, const int* terminals, const ParamDescriptor* params, const int* count,
                             const ParamDescriptor* modelParams, const int* modelCount)
 {
-    DeviceDescriptor kind {};
-    kind.deviceName = name;
-    kind.deviceDescription = name;
-    kind.terminalCount = terminals;
-    kind.terminalNameCount = terminals;
-    kind.terminalNames = terminalNames;
-    kind.instanceParamCount = count;
-    kind.instanceParams = params;
-    kind.modelParamCount = modelCount;
-    kind.modelParams = modelParams;
-    kind.setParam = semis_set;
-    kind.setModelParam = semis_set_model;
-    kind.instanceSize = &instanceSize;
-    kind.modelSize = &modelSize;
-    return kind;
+    return logged_kind_make<&semisKindLog>(name, terminals, params, count, modelParams, modelCount);
 }
 
 DeviceDescriptor semisKinds[] = {
@@ -230,7 +163,7 @@ ErrorCode semis_set_card(int id, ParamValue* value, void* card)
     if (std::strcmp(row->keyword, "refuse") == 0)
         return ERR_BAD_VALUE;
     semisKindLog.push_back(std::string(kind.name) + "#" + std::to_string(here->serial) + " " + row->keyword + "=" +
-                           semis_value_text(row, value));
+                           logged_kind_value(row, value));
     return ERR_OK;
 }
 
@@ -258,17 +191,7 @@ const NumdevCardKind semisNumdevCards[NUMDEV_CARD_KINDS] = {
 void semis_kinds_install(std::initializer_list<const char*> names)
 {
     recording_frontend_install();
-    DeviceDescriptor* kinds[DEV_REGISTRY_SLOTS] = {};
-    int slot = 20;
-    for (DeviceDescriptor& kind : semisKinds) {
-        bool wanted = names.size() == 0;
-        for (const char* name : names)
-            wanted = wanted || std::strcmp(name, kind.deviceName) == 0;
-        if (wanted)
-            kinds[slot] = &kind;
-        slot++;
-    }
-    DEVlistInstall(kinds, DEV_REGISTRY_SLOTS);
+    logged_kinds_install(semisKinds, static_cast<int>(sizeof semisKinds / sizeof semisKinds[0]), 20, names);
     activeSimulator = &simulatorRecord;
     semisKindLog.clear();
     subCardCount = 0;

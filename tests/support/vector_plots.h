@@ -16,9 +16,10 @@
 #include <utility>
 #include <vector>
 
+// The session (which makes the constant plot) that frees every plot when
+// it goes.
 class VectorSession : public FrontendSession {
 public:
-    VectorSession() { vec_init(); }
     ~VectorSession() { vec_reset(); }
 };
 

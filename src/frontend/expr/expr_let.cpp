@@ -6,9 +6,8 @@
 #include "frontend/expr/expr_commands.h"
 
 #include "frontend/cmdlang/keywords.h"
-#include "frontend/cmdlang/more.h"
 #include "frontend/cmdlang/words.h"
-#include "frontend/vars/variables.h"
+#include "frontend/rawfile/raw_display.h"
 #include "frontend/vectors/vec_types.h"
 #include "frontend/vectors/vectors.h"
 
@@ -16,7 +15,6 @@
 #include "circuit/util/text.h"
 #include "circuit/util/wordlist.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -25,31 +23,6 @@
 #include <vector>
 
 namespace {
-
-// The listing of the current plot's vectors (display without words).
-void let_list_vectors()
-{
-    plot_record* plot = plot_cur;
-    if (!plot || !plot->pl_dvecs) {
-        std::fputs("There are no vectors currently active.\n", cp_cur_out);
-        return;
-    }
-    cp_more_init();
-    cp_more_puts("Here are the vectors currently active:\n\n");
-    cp_more_printf("Title: %s\n", plot->pl_caption ? plot->pl_caption : "");
-    cp_more_printf("Name: %s (%s)\nDate: %s\n\n", plot->pl_id ? plot->pl_id : "", plot->pl_label ? plot->pl_label : "",
-                   plot->pl_timestamp ? plot->pl_timestamp : "");
-    std::vector<const vec_record*> vectors;
-    for (const vec_record* v = plot->pl_dvecs; v; v = v->vr_next)
-        vectors.push_back(v);
-    if (!cp_getvar("nosort", CP_BOOL, nullptr)) {
-        std::stable_sort(vectors.begin(), vectors.end(), [](const vec_record* a, const vec_record* b) {
-            return std::strcmp(a->vr_name, b->vr_name) < 0;
-        });
-    }
-    for (const vec_record* v : vectors)
-        vec_describe(v);
-}
 
 // Reads the index texts after the name ("[1][2]", "[1,2]" or mixed).
 // False after a message.
@@ -127,7 +100,7 @@ void let_copy_points(vec_record* target, int offset, const vec_record* result, i
 void com_let(WordListNode* words)
 {
     if (!words) {
-        let_list_vectors();
+        raw_display_vectors();
         return;
     }
     char* joined = wordlist_join(words);

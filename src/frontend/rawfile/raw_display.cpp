@@ -1,6 +1,7 @@
 // The display command: one line per vector, for the named vectors or for
 // every vector of the current plot (sorted by name unless nosort is set).
 // load shows the plot it read this way.
+#include "frontend/rawfile/raw_display.h"
 #include "frontend/rawfile/rawfile.h"
 
 #include "frontend/cmdlang/lexer.h"
@@ -18,6 +19,30 @@
 #include <cstring>
 #include <vector>
 
+void raw_display_vectors()
+{
+    plot_record* plot = plot_cur;
+    if (!plot || !plot->pl_dvecs) {
+        std::fputs("There are no vectors currently active.\n", cp_cur_out);
+        return;
+    }
+    cp_more_init();
+    cp_more_puts("Here are the vectors currently active:\n\n");
+    cp_more_printf("Title: %s\n", plot->pl_caption ? plot->pl_caption : "");
+    cp_more_printf("Name: %s (%s)\nDate: %s\n\n", plot->pl_id ? plot->pl_id : "", plot->pl_label ? plot->pl_label : "",
+                   plot->pl_timestamp ? plot->pl_timestamp : "");
+    std::vector<const vec_record*> vectors;
+    for (const vec_record* v = plot->pl_dvecs; v; v = v->vr_next)
+        vectors.push_back(v);
+    if (!cp_getvar("nosort", CP_BOOL, nullptr)) {
+        std::stable_sort(vectors.begin(), vectors.end(), [](const vec_record* a, const vec_record* b) {
+            return std::strcmp(a->vr_name, b->vr_name) < 0;
+        });
+    }
+    for (const vec_record* v : vectors)
+        vec_describe(v);
+}
+
 void com_display(WordListNode* words)
 {
     cp_more_init();
@@ -33,23 +58,5 @@ void com_display(WordListNode* words)
         }
         return;
     }
-    plot_record* plot = plot_cur;
-    if (!plot || !plot->pl_dvecs) {
-        std::fputs("There are no vectors currently active.\n", cp_cur_out);
-        return;
-    }
-    cp_more_puts("Here are the vectors currently active:\n\n");
-    cp_more_printf("Title: %s\n", plot->pl_caption ? plot->pl_caption : "");
-    cp_more_printf("Name: %s (%s)\nDate: %s\n\n", plot->pl_id ? plot->pl_id : "", plot->pl_label ? plot->pl_label : "",
-                   plot->pl_timestamp ? plot->pl_timestamp : "");
-    std::vector<const vec_record*> vectors;
-    for (const vec_record* v = plot->pl_dvecs; v; v = v->vr_next)
-        vectors.push_back(v);
-    if (!cp_getvar("nosort", CP_BOOL, nullptr)) {
-        std::stable_sort(vectors.begin(), vectors.end(), [](const vec_record* a, const vec_record* b) {
-            return std::strcmp(a->vr_name, b->vr_name) < 0;
-        });
-    }
-    for (const vec_record* v : vectors)
-        vec_describe(v);
+    raw_display_vectors();
 }

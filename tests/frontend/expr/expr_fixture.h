@@ -1,5 +1,6 @@
 // A vector session for the expression tests: the command output and the
-// error streams (current and standard, which the command loop restores) go to temporary files the test reads back, and helpers
+// error streams (current and standard, which the command loop restores) go
+// to temporary files the test reads back, and helpers
 // parse and evaluate a text and copy the value out before the tree (and
 // with it the leaf vectors) is released.
 #pragma once
@@ -44,15 +45,7 @@ protected:
     // Everything written to the error stream so far; the file is emptied.
     std::string errors()
     {
-        std::fflush(errors_);
-        std::rewind(errors_);
-        std::string text;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, errors_)) > 0)
-            text.append(buffer, n);
-        std::fclose(errors_);
-        errors_ = std::tmpfile();
+        std::string text = take_temporary_text(&errors_);
         cp_std_err = cp_cur_err = errors_;
         return text;
     }

@@ -2,11 +2,11 @@
 // list, the delayed-sample search, and the end-node records shared by node
 // name.
 #include "devices/elementary/cpl/cpl_defs.h"
+#include "devices/elementary/txl/line_shared.h"
 
 #include "circuit/util/memory.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -16,7 +16,7 @@ CplHistoryEntry* CPLfreeEntries = nullptr;
 // unsigned byte comparison.
 struct CplNameEntry {
     char* name;
-    CplNameEntry* child[2];
+    CplNameEntry* children[2];
     CplEndNode* node;
 };
 
@@ -28,50 +28,25 @@ CplNameEntry* CPLnameRoot = nullptr;
 
 CplEndNode* CPLendNode(const char* name)
 {
-    const char* key = name ? name : "";
-    CplNameEntry** link = &CPLnameRoot;
-    while (*link) {
-        int order = std::strcmp((*link)->name, key);
-        if (order == 0)
-            break;
-        link = &(*link)->child[order < 0 ? 0 : 1];
-    }
-    if (!*link) {
-        auto* entry = mem_alloc_array<CplNameEntry>(1);
-        entry->name = txt_clone(key);
-        *link = entry;
-    }
-    if (!(*link)->node)
-        (*link)->node = mem_alloc_array<CplEndNode>(1);
-    return (*link)->node;
+    CplNameEntry* entry = LINEnameFind(&CPLnameRoot, name ? name : "");
+    if (!entry->node)
+        entry->node = mem_alloc_array<CplEndNode>(1);
+    return entry->node;
 }
 
 CplHistoryEntry* CPLhistoryEntry()
 {
-    CplHistoryEntry* entry = CPLfreeEntries;
-    if (entry) {
-        CPLfreeEntries = entry->nextFree;
-        *entry = CplHistoryEntry {};
-        return entry;
-    }
-    return mem_alloc_array<CplHistoryEntry>(1);
+    return LINEtakeEntry(&CPLfreeEntries);
 }
 
 void CPLhistoryRecycle(CplHistoryEntry* entry)
 {
-    entry->next = nullptr;
-    entry->nextFree = CPLfreeEntries;
-    CPLfreeEntries = entry;
+    LINErecycleEntry(&CPLfreeEntries, entry);
 }
 
 void CPLhistoryClear(CplInstance* here)
 {
-    CplHistoryEntry* entry = here->historyFirst;
-    while (entry) {
-        CplHistoryEntry* next = entry->next;
-        CPLhistoryRecycle(entry);
-        entry = next;
-    }
+    LINErecycleChain(&CPLfreeEntries, here->historyFirst);
     here->historyFirst = here->historyLast = nullptr;
     for (CplLineState* state : { here->accepted, here->tentative }) {
         if (state)

@@ -1,15 +1,18 @@
 // The numerical pieces of the coupled-line characterisation: symmetric
 // eigendecomposition, inversion, interpolating-polynomial coefficients,
-// power series, cubic roots and the three-pole Pade fit. Matrices are
+// power series, cubic roots and the three-pole Pade fit (the last three
+// through the routines shared with the simple lossy line). Matrices are
 // row-major n x n arrays of doubles, n <= CPL_MAX_LINES.
 #pragma once
+
+#include "devices/elementary/txl/line_shared.h"
 
 #include <complex>
 
 // The largest matrix order the routines take.
 constexpr int CPL_MATRIX_ORDER = 8;
 // Coefficients kept of every fitted polynomial and series (x^0 .. x^7).
-constexpr int CPL_SERIES_LENGTH = 8;
+constexpr int CPL_SERIES_LENGTH = LINE_SERIES_LENGTH;
 
 // Jacobi eigendecomposition of a symmetric matrix: a = V diag(lambda) V^T,
 // the eigenvectors in the columns of `vectors`.
@@ -39,10 +42,6 @@ void CPLcubicRoots(double c, double d, double r, double* roots, bool* complexPai
 // s = 0 and the coefficients p[1 .. 5] of the expansion in 1/s. For a
 // complex pair, slot 1 holds the real and slot 2 the imaginary part of the
 // pole (with positive imaginary part) and of its residue.
-struct CplFit {
-    bool complexPair;
-    double pole[3];
-    double residue[3];
-};
+using CplFit = LineFit;
 // False when the elimination meets a pivot below 1e-28.
 bool CPLpadeFit(const double* p, double d, CplFit* fit);

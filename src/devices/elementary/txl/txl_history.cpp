@@ -1,9 +1,8 @@
 // The end-node name tree and the program-wide free list of history entries.
 #include "devices/elementary/txl/txl_defs.h"
+#include "devices/elementary/txl/line_shared.h"
 
 #include "circuit/util/memory.h"
-
-#include <cstring>
 
 TxlNameEntry* TXLtransLineNames = nullptr;
 
@@ -15,19 +14,7 @@ TxlHistoryEntry* TXLfreeEntries = nullptr;
 
 TxlNameEntry* TXLnameTreeFind(TxlNameEntry** root, const char* name)
 {
-    TxlNameEntry** link = root;
-    while (*link) {
-        TxlNameEntry* entry = *link;
-        int order = std::strcmp(entry->name, name);
-        if (order == 0)
-            return entry;
-        // An entry that sorts before the key sends the search to its first child.
-        link = &entry->children[order < 0 ? 0 : 1];
-    }
-    auto* entry = mem_alloc_array<TxlNameEntry>(1);
-    entry->name = txt_clone(name);
-    *link = entry;
-    return entry;
+    return LINEnameFind(root, name);
 }
 
 void TXLnameTreeRelease(TxlNameEntry** root)
@@ -45,22 +32,10 @@ void TXLnameTreeRelease(TxlNameEntry** root)
 
 TxlHistoryEntry* TXLtakeEntry()
 {
-    TxlHistoryEntry* entry = TXLfreeEntries;
-    if (entry) {
-        TXLfreeEntries = entry->nextFree;
-        *entry = TxlHistoryEntry {};
-        return entry;
-    }
-    return mem_alloc_array<TxlHistoryEntry>(1);
+    return LINEtakeEntry(&TXLfreeEntries);
 }
 
 void TXLreleaseEntries(TxlHistoryEntry* first)
 {
-    while (first) {
-        TxlHistoryEntry* next = first->next;
-        first->next = nullptr;
-        first->nextFree = TXLfreeEntries;
-        TXLfreeEntries = first;
-        first = next;
-    }
+    LINErecycleChain(&TXLfreeEntries, first);
 }
