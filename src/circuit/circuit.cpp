@@ -1,6 +1,7 @@
 #include "circuit/circuit.h"
 
 #include "circuit/codemodel.h"
+#include "circuit/models.h"
 #include "circuit/util/memory.h"
 #include "maths/sparse/sparse.h"
 
@@ -101,6 +102,7 @@ ErrorCode CKTfree(CircuitRecord* circuit)
             CKTreleaseKind(circuit->modelHeads[type]);
         circuit->modelHeads[type] = nullptr;
     }
+    CKTreleaseInstanceIndex(circuit);
     for (double*& vector : circuit->stateVectors) {
         mem_release(vector);
         vector = nullptr;

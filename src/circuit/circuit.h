@@ -25,6 +25,7 @@
 struct SparseMatrix;
 struct SparseElement;
 struct JobHeader;
+struct CKTinstanceIndex;
 
 // CircuitMode bits of the mode word.
 enum : int {
@@ -263,6 +264,7 @@ struct CircuitRecord {
     ComplexValue* outputComplex;  // CKTacOutputPoint
     int outputCapacity;
     int outputComplexCapacity;
+    CKTinstanceIndex* instanceIndex;  // (model, name) to instance; models.cpp
 };
 
 static_assert(std::is_trivial_v<CircuitRecord> && std::is_trivial_v<NodeRecord>);
@@ -293,6 +295,20 @@ ErrorCode CKTaddNodeUnknown(CircuitRecord* circuit, NodeRecord** node, char* bas
 ErrorCode CKTaddBranchUnknown(CircuitRecord* circuit, NodeRecord** node, char* baseName, const char* suffix);
 ErrorCode CKTlookupNode(CircuitRecord* circuit, NodeRecord** node, char* name);
 NodeRecord* CKTnodeOfNumber(CircuitRecord* circuit, int equation);
+
+// Visits every unknown after ground, in the order of the node list, as
+// visit(equation, node). The list is sorted by equation, so the walk goes
+// through the equation index, a plain array, instead of chasing the list.
+template <typename Visit>
+inline void CKTforEachUnknown(const CircuitRecord* circuit, Visit&& visit)
+{
+    NodeRecord* const* byEquation = circuit->nodeByEquation;
+    int end = circuit->nextEquation < circuit->nodeIndexCapacity ? circuit->nextEquation : circuit->nodeIndexCapacity;
+    for (int equation = 1; byEquation && equation < end; equation++) {
+        if (NodeRecord* node = byEquation[equation])
+            visit(equation, node);
+    }
+}
 const char* CKTnameOfNode(CircuitRecord* circuit, int equation);
 ErrorCode CKTconnectTerminal(CircuitRecord* circuit, InstanceHeader* instance, int terminal, NodeRecord* node);
 ErrorCode CKTterminalNode(CircuitRecord* circuit, InstanceHeader* instance, int terminal, NodeRecord** node,

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int CKT_GEAR_MAX_ORDER = 6;
@@ -137,33 +141,30 @@ ErrorCode CKTintegrateCharge(
     return ERR_OK;
 }
 
-void CKTchargeTruncation(int chargeSlot, CircuitRecord* circuit, double* proposedStep)
+void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan)
 {
-    double* const* s = circuit->stateVectors;
-    const int q = chargeSlot;
+    static_assert(CKT_TRUNCATION_MAX_ORDER == CKT_GEAR_MAX_ORDER);
     const int order = circuit->integOrder;
-    const double h = circuit->stepSize;
     // No method has an order outside 1 to 6; the table of differences
     // holds no more.
-    if (order < 1 || order > CKT_GEAR_MAX_ORDER)
+    plan->order = order >= 1 && order <= CKT_GEAR_MAX_ORDER ? order : 0;
+    if (!plan->order)
         return;
-
-    double currentTolerance
-        = circuit->reltol * std::max(std::fabs(s[0][q + 1]), std::fabs(s[1][q + 1])) + circuit->abstol;
-    double chargeTolerance
-        = std::max({ std::fabs(s[0][q]), std::fabs(s[1][q]), circuit->chgtol }) * circuit->reltol / h;
-    double tolerance = std::max(currentTolerance, chargeTolerance);
-
-    // Divided differences of the charge over the last order + 2 points.
-    double d[CKT_GEAR_MAX_ORDER + 2];
-    double w[CKT_GEAR_MAX_ORDER + 1];
+    plan->method = circuit->integMethod;
+    plan->reltol = circuit->reltol;
+    plan->abstol = circuit->abstol;
+    plan->chgtol = circuit->chgtol;
+    plan->trtol = circuit->trtol;
+    plan->stepSize = circuit->stepSize;
     for (int i = 0; i <= order + 1; i++)
-        d[i] = s[i][q];
+        plan->states[i] = circuit->stateVectors[i];
+
+    double w[CKT_GEAR_MAX_ORDER + 1];
     for (int i = 0; i <= order; i++)
         w[i] = circuit->pastSteps[i];
-    for (int j = order; j >= 0; j--) {
+    for (int j = order, pass = 0; j >= 0; j--, pass++) {
         for (int i = 0; i <= j; i++)
-            d[i] = (d[i] - d[i + 1]) / w[i];
+            plan->spans[pass][i] = w[i];
         if (j > 0) {
             for (int i = 0; i < j; i++)
                 w[i] = w[i + 1] + circuit->pastSteps[i];
@@ -175,13 +176,92 @@ void CKTchargeTruncation(int chargeSlot, CircuitRecord* circuit, double* propose
         factor = CKT_TRAP_ERROR[order];
     else if (circuit->integMethod == METHOD_GEAR && order >= 1 && order <= CKT_GEAR_MAX_ORDER)
         factor = CKT_GEAR_ERROR[order];
+    plan->factor = factor;
+}
 
-    double step = circuit->trtol * tolerance / std::max(factor * std::fabs(d[0]), circuit->abstol);
+#if defined(__SSE2__)
+namespace {
+
+// std::max(a, b) lane by lane: b when a < b, otherwise a (NaN and ties as
+// the scalar code has them).
+inline __m128d CKTmaxPair(__m128d a, __m128d b)
+{
+    return _mm_max_pd(b, a);
+}
+
+inline __m128d CKTabsPair(__m128d a)
+{
+    return _mm_andnot_pd(_mm_set1_pd(-0.0), a);
+}
+
+// The steps of the charges at slots qa and qb: lane 0 and lane 1 hold
+// exactly what CKTtruncationStep gives for each.
+void CKTtruncationStepPair(const CKTtruncationPlan& plan, int qa, int qb, double* stepA, double* stepB)
+{
+    const int order = plan.order;
+    const double* s0 = plan.states[0];
+    const double* s1 = plan.states[1];
+    __m128d current0 = _mm_set_pd(s0[qb + 1], s0[qa + 1]);
+    __m128d current1 = _mm_set_pd(s1[qb + 1], s1[qa + 1]);
+    __m128d charge0 = _mm_set_pd(s0[qb], s0[qa]);
+    __m128d charge1 = _mm_set_pd(s1[qb], s1[qa]);
+    __m128d currentTolerance
+        = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(plan.reltol), CKTmaxPair(CKTabsPair(current0), CKTabsPair(current1))),
+                     _mm_set1_pd(plan.abstol));
+    __m128d largestCharge
+        = CKTmaxPair(CKTmaxPair(CKTabsPair(charge0), CKTabsPair(charge1)), _mm_set1_pd(plan.chgtol));
+    __m128d chargeTolerance
+        = _mm_div_pd(_mm_mul_pd(largestCharge, _mm_set1_pd(plan.reltol)), _mm_set1_pd(plan.stepSize));
+    __m128d tolerance = CKTmaxPair(currentTolerance, chargeTolerance);
+
+    __m128d d[CKT_TRUNCATION_MAX_ORDER + 2] = {};
+    for (int i = 0; i <= order + 1; i++)
+        d[i] = _mm_set_pd(plan.states[i][qb], plan.states[i][qa]);
+    for (int j = order, pass = 0; j >= 0; j--, pass++) {
+        for (int i = 0; i <= j; i++)
+            d[i] = _mm_div_pd(_mm_sub_pd(d[i], d[i + 1]), _mm_set1_pd(plan.spans[pass][i]));
+    }
+    __m128d denominator = CKTmaxPair(_mm_mul_pd(_mm_set1_pd(plan.factor), CKTabsPair(d[0])), _mm_set1_pd(plan.abstol));
+    __m128d step = _mm_div_pd(_mm_mul_pd(_mm_set1_pd(plan.trtol), tolerance), denominator);
     if (order == 2)
-        step = std::sqrt(step);
-    else if (order > 2)
-        step = std::exp(std::log(step) / order);
-    *proposedStep = std::min(*proposedStep, step);
+        step = _mm_sqrt_pd(step);
+    double lanes[2];
+    _mm_storeu_pd(lanes, step);
+    if (order > 2) {
+        lanes[0] = std::exp(std::log(lanes[0]) / order);
+        lanes[1] = std::exp(std::log(lanes[1]) / order);
+    }
+    *stepA = lanes[0];
+    *stepB = lanes[1];
+}
+
+} // namespace
+#endif
+
+double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int count, double proposal)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 1 < count; k += 2) {
+        double stepA;
+        double stepB;
+        CKTtruncationStepPair(plan, slots[k], slots[k + 1], &stepA, &stepB);
+        proposal = std::min(proposal, stepA);
+        proposal = std::min(proposal, stepB);
+    }
+#endif
+    for (; k < count; k++)
+        proposal = std::min(proposal, CKTtruncationStep(plan, slots[k]));
+    return proposal;
+}
+
+void CKTchargeTruncation(int chargeSlot, CircuitRecord* circuit, double* proposedStep)
+{
+    CKTtruncationPlan plan;
+    CKTtruncationPrepare(circuit, &plan);
+    if (!plan.order)
+        return;
+    *proposedStep = std::min(*proposedStep, CKTtruncationStep(plan, chargeSlot));
 }
 
 ErrorCode CKTdevicesTruncate(CircuitRecord* circuit, double* timeStep)

@@ -18,6 +18,9 @@
 
 #include "circuit/circuit.h"
 
+#include <algorithm>
+#include <cmath>
+
 // The integration coefficients integCoeffs[0..integOrder] for the step
 // stepSize: 0, 104 for an order the method does not have, 105 for an
 // unknown method.
@@ -34,6 +37,85 @@ ErrorCode CKTintegrateCharge(
 // Lowers *proposedStep to the step that keeps the local truncation error of
 // the charge at state slot `chargeSlot` within tolerance.
 void CKTchargeTruncation(int chargeSlot, CircuitRecord* circuit, double* proposedStep);
+
+// The same estimate for many charges of one time point: CKTtruncationPrepare
+// takes once what depends only on the step history and the options (the
+// spans of the divided differences, the error factor), and
+// CKTtruncationStep gives the step of one charge, exactly the value that
+// CKTchargeTruncation compares with its proposal.
+enum : int { CKT_TRUNCATION_MAX_ORDER = 6 };
+
+struct CKTtruncationPlan {
+    int order;  // 0 when no method has the order: no charge lowers the step
+    int method;
+    double reltol;
+    double abstol;
+    double chgtol;
+    double trtol;
+    double stepSize;
+    double factor;
+    const double* states[CKT_TRUNCATION_MAX_ORDER + 2];
+    // spans[k][i]: the divisor of difference i in pass k (pass 0 divides by
+    // the steps themselves, each later pass by sums of one more step).
+    double spans[CKT_TRUNCATION_MAX_ORDER + 1][CKT_TRUNCATION_MAX_ORDER + 1];
+};
+
+void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan);
+
+namespace ckt_detail {
+
+// The highest divided difference of the charge at slot q, with the order
+// known at compile time (0 takes it from the plan).
+template <int Order>
+inline double CKTtruncationDifference(const CKTtruncationPlan& plan, int q)
+{
+    const int order = Order ? Order : plan.order;
+    double d[CKT_TRUNCATION_MAX_ORDER + 2];
+    for (int i = 0; i <= order + 1; i++)
+        d[i] = plan.states[i][q];
+    for (int j = order, pass = 0; j >= 0; j--, pass++) {
+        for (int i = 0; i <= j; i++)
+            d[i] = (d[i] - d[i + 1]) / plan.spans[pass][i];
+    }
+    return d[0];
+}
+
+template <int Order>
+inline double CKTtruncationStepOfOrder(const CKTtruncationPlan& plan, int q)
+{
+    const double* s0 = plan.states[0];
+    const double* s1 = plan.states[1];
+    double currentTolerance = plan.reltol * std::max(std::fabs(s0[q + 1]), std::fabs(s1[q + 1])) + plan.abstol;
+    double chargeTolerance
+        = std::max({ std::fabs(s0[q]), std::fabs(s1[q]), plan.chgtol }) * plan.reltol / plan.stepSize;
+    double tolerance = std::max(currentTolerance, chargeTolerance);
+    double difference = CKTtruncationDifference<Order>(plan, q);
+    double step = plan.trtol * tolerance / std::max(plan.factor * std::fabs(difference), plan.abstol);
+    const int order = Order ? Order : plan.order;
+    if (order == 2)
+        step = std::sqrt(step);
+    else if (order > 2)
+        step = std::exp(std::log(step) / order);
+    return step;
+}
+
+} // namespace ckt_detail
+
+// The step of the charge at state slot q; the plan's order must be 1 to 6.
+inline double CKTtruncationStep(const CKTtruncationPlan& plan, int q)
+{
+    switch (plan.order) {
+    case 1: return ckt_detail::CKTtruncationStepOfOrder<1>(plan, q);
+    case 2: return ckt_detail::CKTtruncationStepOfOrder<2>(plan, q);
+    default: return ckt_detail::CKTtruncationStepOfOrder<0>(plan, q);
+    }
+}
+
+// The smaller of the proposal and the steps of the charges at the given
+// slots, folded in their order: the same value as lowering the proposal
+// with CKTtruncationStep one slot after the other, computed two charges at
+// a time.
+double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int count, double proposal);
 
 // Every kind's trunc in type order; *timeStep becomes the smaller of twice
 // itself and the lowest proposal. A device failure is returned at once and

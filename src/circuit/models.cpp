@@ -3,7 +3,34 @@
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"
 
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
+
+struct CKTinstanceKey {
+    const ModelHeader* model;
+    const char* name;
+    bool operator==(const CKTinstanceKey&) const = default;
+};
+
+struct CKTinstanceKeyHash {
+    size_t operator()(const CKTinstanceKey& key) const noexcept
+    {
+        // Both are heap addresses: mix them so that neighbouring blocks
+        // spread over the buckets.
+        auto a = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key.model));
+        auto b = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key.name));
+        std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        return static_cast<size_t>(h);
+    }
+};
+
+struct CKTinstanceIndex {
+    std::unordered_map<CKTinstanceKey, InstanceHeader*, CKTinstanceKeyHash> byKey;
+};
 
 namespace {
 
@@ -16,13 +43,33 @@ ModelHeader* CKTfindModelOfKind(CircuitRecord* circuit, int type, char* name)
     return nullptr;
 }
 
-InstanceHeader* CKTfindInstanceOfModel(ModelHeader* model, char* name)
+InstanceHeader* CKTfindInstanceOfModel(CircuitRecord* circuit, ModelHeader* model, char* name)
 {
+    // A circuit whose instances were all made by CKTaddInstance has the
+    // index; the list walk serves circuits built by hand.
+    if (circuit && circuit->instanceIndex) {
+        auto& byKey = circuit->instanceIndex->byKey;
+        auto found = byKey.find(CKTinstanceKey { model, name });
+        return found == byKey.end() ? nullptr : found->second;
+    }
     for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
         if (instance->instanceName == name)
             return instance;
     }
     return nullptr;
+}
+
+void CKTindexInstance(CircuitRecord* circuit, InstanceHeader* instance)
+{
+    if (!circuit->instanceIndex)
+        circuit->instanceIndex = new CKTinstanceIndex;
+    circuit->instanceIndex->byKey[CKTinstanceKey { instance->model, instance->instanceName }] = instance;
+}
+
+void CKTunindexInstance(CircuitRecord* circuit, InstanceHeader* instance)
+{
+    if (circuit->instanceIndex)
+        circuit->instanceIndex->byKey.erase(CKTinstanceKey { instance->model, instance->instanceName });
 }
 
 // The search of one kind for CKTlookupInstance: 0 found, 3 when the model
@@ -32,7 +79,7 @@ ErrorCode CKTsearchKind(CircuitRecord* circuit, int type, InstanceHeader** out, 
     for (ModelHeader* model = CKTmodelHead(circuit, type); model; model = model->nextModel) {
         if (modelName && model->modelName != modelName)
             continue;
-        if (InstanceHeader* found = CKTfindInstanceOfModel(model, name)) {
+        if (InstanceHeader* found = CKTfindInstanceOfModel(circuit, model, name)) {
             *out = found;
             return ERR_OK;
         }
@@ -140,6 +187,7 @@ ErrorCode CKTaddInstance(CircuitRecord* circuit, ModelHeader* model, InstanceHea
     instance->model = model;
     instance->nextInstance = model->instances;
     model->instances = instance;
+    CKTindexInstance(circuit, instance);
     *out = instance;
     return ERR_OK;
 }
@@ -153,7 +201,7 @@ ErrorCode CKTlookupInstance(CircuitRecord* circuit, int* type, InstanceHeader** 
         return ERR_OK;
     }
     if (model) {
-        InstanceHeader* found = CKTfindInstanceOfModel(model, name);
+        InstanceHeader* found = CKTfindInstanceOfModel(circuit, model, name);
         if (!found)
             return ERR_NO_DEVICE;
         *instance = found;
@@ -197,6 +245,7 @@ ErrorCode CKTremoveModel(CircuitRecord* circuit, ModelHeader* model)
     InstanceHeader* instance = model->instances;
     while (instance) {
         InstanceHeader* next = instance->nextInstance;
+        CKTunindexInstance(circuit, instance);
         if (activeFrontEnd && activeFrontEnd->deleteUid && instance->instanceName)
             activeFrontEnd->deleteUid(circuit, instance->instanceName, UID_INSTANCE);
         circuit->statistics->perKind[model->modelType].instances--;
@@ -208,6 +257,12 @@ ErrorCode CKTremoveModel(CircuitRecord* circuit, ModelHeader* model)
         activeFrontEnd->deleteUid(circuit, model->modelName, UID_MODEL);
     mem_release(model);
     return ERR_OK;
+}
+
+void CKTreleaseInstanceIndex(CircuitRecord* circuit)
+{
+    delete circuit->instanceIndex;
+    circuit->instanceIndex = nullptr;
 }
 
 ErrorCode CKTinstanceParamSet(CircuitRecord*, InstanceHeader* instance, int id, ParamValue* value,

@@ -19,6 +19,12 @@ ErrorCode CKTlookupInstance(CircuitRecord* circuit, int* type, InstanceHeader** 
                             ModelHeader* model, char* modelName);
 ErrorCode CKTremoveModel(CircuitRecord* circuit, ModelHeader* model);
 
+// The circuit's index from (model, name pointer) to instance, which makes
+// the duplicate check of CKTaddInstance and the lookups by model constant
+// time. It holds every instance that CKTaddInstance made, gives exactly
+// what a walk of the model's list gives, and is released by CKTfree.
+void CKTreleaseInstanceIndex(CircuitRecord* circuit);
+
 ErrorCode CKTinstanceParamSet(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value,
                               ParamValue* select);
 ErrorCode CKTinstanceParamGet(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value,

@@ -197,14 +197,23 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
 
 int CKTnewtonConverged(CircuitRecord* circuit)
 {
-    for (NodeRecord* node = circuit->nodeList ? circuit->nodeList->next : nullptr; node; node = node->next) {
-        int i = node->equation;
-        if (i >= circuit->solutionSize)
+    // The first unknown, in list order, that moved by more than its
+    // tolerance is the trouble node.
+    NodeRecord* const* byEquation = circuit->nodeByEquation;
+    const double* rhs = circuit->rhs;
+    const double* rhsOld = circuit->rhsOld;
+    const double reltol = circuit->reltol;
+    const double vntol = circuit->vntol;
+    const double abstol = circuit->abstol;
+    int end = std::min({ circuit->nextEquation, circuit->nodeIndexCapacity, circuit->solutionSize });
+    for (int i = 1; byEquation && i < end; i++) {
+        const NodeRecord* node = byEquation[i];
+        if (!node)
             continue;
-        double now = circuit->rhs[i];
-        double before = circuit->rhsOld[i];
-        double tolerance = circuit->reltol * std::max(std::fabs(now), std::fabs(before))
-            + (node->kind == NODE_VOLTAGE ? circuit->vntol : circuit->abstol);
+        double now = rhs[i];
+        double before = rhsOld[i];
+        double tolerance
+            = reltol * std::max(std::fabs(now), std::fabs(before)) + (node->kind == NODE_VOLTAGE ? vntol : abstol);
         if (std::fabs(now - before) > tolerance) {
             circuit->troubleNode = i;
             circuit->troubleInstance = nullptr;

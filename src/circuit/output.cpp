@@ -48,17 +48,19 @@ ErrorCode CKTwritePoint(CircuitRecord* circuit, void* plot, double reference)
         circuit->outputCapacity = count;
     }
     int i = 0;
-    for (NodeRecord* node = circuit->nodeList ? circuit->nodeList->next : nullptr; node; node = node->next)
-        circuit->outputValues[i++] = CKTsolutionAt(circuit, circuit->rhsOld, node->equation);
+    double* values = circuit->outputValues;
+    CKTforEachUnknown(circuit, [&](int equation, NodeRecord*) {
+        values[i++] = CKTsolutionAt(circuit, circuit->rhsOld, equation);
+    });
 
     ParamValue referenceValue;
     referenceValue.rValue = reference;
-    ParamValue values;
-    values.v.numValue = count;
-    values.v.vec.rVec = circuit->outputValues;
+    ParamValue point;
+    point.v.numValue = count;
+    point.v.vec.rVec = circuit->outputValues;
     ErrorCode error = ERR_OK;
     if (activeFrontEnd && activeFrontEnd->OUTpData)
-        error = activeFrontEnd->OUTpData(plot, &referenceValue, &values);
+        error = activeFrontEnd->OUTpData(plot, &referenceValue, &point);
 
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];

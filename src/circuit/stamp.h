@@ -24,3 +24,28 @@ inline void CKTstampCurrent(double* rhs, int pos, int neg, double current)
     rhs[pos] -= current;
     rhs[neg] += current;
 }
+
+// The same two stamps for a device that knows its node numbers: entries on
+// ground's row or column (the trash element, entry 0 of the right-hand
+// side) are left alone. The result is the same; a kind whose instances all
+// share ground no longer chains every instance's update through the one
+// trash element.
+inline void CKTstampConductanceAt(int pos, int neg, SparseElement* posPos, SparseElement* negNeg,
+                                  SparseElement* posNeg, SparseElement* negPos, double g)
+{
+    if (pos && neg) {
+        CKTstampConductance(posPos, negNeg, posNeg, negPos, g);
+    } else if (pos) {
+        posPos->Re += g;
+    } else if (neg) {
+        negNeg->Re += g;
+    }
+}
+
+inline void CKTstampCurrentAt(double* rhs, int pos, int neg, double current)
+{
+    if (pos)
+        rhs[pos] -= current;
+    if (neg)
+        rhs[neg] += current;
+}

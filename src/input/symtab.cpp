@@ -5,6 +5,7 @@
 #include "circuit/util/memory.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -12,12 +13,16 @@ inp_symtab* inp_current_symtab = nullptr;
 
 namespace {
 
+// FNV-1a over the bytes of the text: names that differ in one digit
+// ("r1" ... "r100000") land in different buckets.
 int inp_hash(const char* text, int size)
 {
-    unsigned long sum = 0;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; c++)
-        sum += *c;
-    return static_cast<int>(sum % static_cast<unsigned long>(size));
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; c++) {
+        hash ^= *c;
+        hash *= 1099511628211ull;
+    }
+    return static_cast<int>(hash % static_cast<std::uint64_t>(size));
 }
 
 inp_name_entry* inp_name_lookup(inp_symtab* table, const char* text)

@@ -253,6 +253,68 @@ TEST_F(IntegrateTest, CubicChargeAtOrderTwoOnUnevenSteps)
     EXPECT_NEAR(proposal, std::sqrt(7 * tolerance / 0.2222222222), 1e-9);
 }
 
+// Five charges at once, in every method and order: the batched estimate
+// lowers a proposal to exactly what the charge-by-charge estimate gives,
+// whichever charge holds the smallest step (pairs and the odd one out).
+// Charges are polynomials of several degrees on uneven steps.
+TEST_F(IntegrateTest, BatchedEstimateEqualsOneChargeAtATime)
+{
+    struct Case {
+        const char* what;
+        int method;
+        int order;
+    };
+    const Case cases[] = {
+        { "trapezoidal 1", METHOD_TRAPEZOIDAL, 1 }, { "trapezoidal 2", METHOD_TRAPEZOIDAL, 2 },
+        { "gear 1", METHOD_GEAR, 1 }, { "gear 2", METHOD_GEAR, 2 }, { "gear 3", METHOD_GEAR, 3 },
+        { "gear 4", METHOD_GEAR, 4 }, { "gear 5", METHOD_GEAR, 5 }, { "gear 6", METHOD_GEAR, 6 },
+    };
+    const int charges = 5;
+    for (double*& vector : circuit->stateVectors) {
+        mem_release(vector);
+        vector = mem_alloc_array<double>(2 * charges);
+    }
+    steps({ 1e-6, 1.5e-6, 1.5e-6, 0.5e-6, 2e-6, 1e-6, 1e-6 });
+    circuit->trtol = 7;
+    const double us = 1e-6;
+    for (int k = 0; k < 8; k++) {
+        double t = 10 * us;
+        for (int back = 0; back < k; back++)
+            t -= circuit->pastSteps[back];
+        for (int c = 0; c < charges; c++) {
+            // Degree c + 1, scaled so that the charges differ in size.
+            circuit->stateVectors[k][2 * c] = std::pow(t, c + 1) * std::pow(1e3, c) * (c + 1);
+            circuit->stateVectors[k][2 * c + 1] = 1e-3 * (c % 2);
+        }
+    }
+    const int orders[][charges] = { { 0, 2, 4, 6, 8 }, { 8, 6, 4, 2, 0 }, { 4, 0, 8, 2, 6 } };
+    for (const Case& c : cases) {
+        circuit->integMethod = c.method;
+        circuit->integOrder = c.order;
+        CKTtruncationPlan plan;
+        CKTtruncationPrepare(circuit, &plan);
+        for (const auto& slots : orders) {
+            double expected = std::numeric_limits<double>::infinity();
+            for (int slot : slots)
+                CKTchargeTruncation(slot, circuit, &expected);
+            EXPECT_EQ(CKTtruncationFold(plan, slots, charges, std::numeric_limits<double>::infinity()), expected)
+                << c.what;
+            EXPECT_EQ(CKTtruncationFold(plan, slots, charges, expected / 2), expected / 2)
+                << c.what << ": a smaller proposal is kept";
+            for (int n = 1; n <= charges; n++) {
+                double one = std::numeric_limits<double>::infinity();
+                CKTchargeTruncation(slots[n - 1], circuit, &one);
+                EXPECT_EQ(CKTtruncationStep(plan, slots[n - 1]), one) << c.what;
+            }
+        }
+    }
+    // An order no method has: the plan is empty and lowers nothing.
+    circuit->integOrder = 7;
+    CKTtruncationPlan plan;
+    CKTtruncationPrepare(circuit, &plan);
+    EXPECT_EQ(plan.order, 0);
+}
+
 // A kind whose trunc proposes a fixed step, or fails.
 double proposedByDevice = 0.0;
 ErrorCode truncResult = ERR_OK;

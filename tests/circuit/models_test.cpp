@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class ModelsTest : public ::testing::Test {
@@ -164,6 +167,63 @@ TEST_F(ModelsTest, RemoveModelReleasesNamesAndIgnoresStrangers)
     stranger.header.modelType = 17;
     EXPECT_EQ(CKTremoveModel(circuit, &stranger.header), ERR_OK);
     EXPECT_EQ(circuit->modelHeads[17], kept);
+}
+
+// Many instances in two models of one kind: every name is found in its own
+// model only, a second add of a name gives the first record back, and a
+// removed model's instances are gone from every lookup, even when a new
+// model takes over the released memory.
+TEST_F(ModelsTest, InstanceLookupsOverManyInstancesAndRemoval)
+{
+    ModelHeader* a = addModel(17, "ma");
+    ModelHeader* b = addModel(17, "mb");
+    const int count = 2000;
+    std::vector<InstanceHeader*> inA;
+    std::vector<InstanceHeader*> inB;
+    for (int i = 0; i < count; i++) {
+        std::string name = "r" + std::to_string(i);
+        inA.push_back(addInstance(a, name.c_str()));
+        if (i % 2 == 0)
+            inB.push_back(addInstance(b, name.c_str()));
+    }
+    for (int i = 0; i < count; i++) {
+        char* name = test_uid(("r" + std::to_string(i)).c_str(), UID_INSTANCE);
+        InstanceHeader* found = nullptr;
+        ASSERT_EQ(CKTlookupInstance(circuit, nullptr, &found, name, a, nullptr), ERR_OK) << i;
+        EXPECT_EQ(found, inA[static_cast<size_t>(i)]);
+        found = nullptr;
+        EXPECT_EQ(CKTlookupInstance(circuit, nullptr, &found, name, b, nullptr), i % 2 ? ERR_NO_DEVICE : ERR_OK) << i;
+        EXPECT_EQ(found, i % 2 ? nullptr : inB[static_cast<size_t>(i / 2)]);
+        InstanceHeader* again = nullptr;
+        EXPECT_EQ(CKTaddInstance(circuit, a, &again, name), ERR_EXISTS);
+        EXPECT_EQ(again, inA[static_cast<size_t>(i)]);
+    }
+    // By kind: the newest model (mb) is searched first and holds the even
+    // names; an odd name is found in ma after mb.
+    int type = 17;
+    InstanceHeader* found = nullptr;
+    EXPECT_EQ(CKTlookupInstance(circuit, &type, &found, test_uid("r4", UID_INSTANCE), nullptr, nullptr), ERR_OK);
+    EXPECT_EQ(found, inB[2]);
+    found = nullptr;
+    EXPECT_EQ(CKTlookupInstance(circuit, &type, &found, test_uid("r5", UID_INSTANCE), nullptr, nullptr), ERR_OK);
+    EXPECT_EQ(found, inA[5]);
+    EXPECT_EQ(circuit->statistics->instanceCount, count + count / 2);
+
+    ASSERT_EQ(CKTremoveModel(circuit, a), ERR_OK);
+    found = nullptr;
+    type = 17;
+    EXPECT_EQ(CKTlookupInstance(circuit, &type, &found, test_uid("r5", UID_INSTANCE), nullptr, nullptr), ERR_NO_MODEL);
+    for (int round = 0; round < 4; round++) {
+        ModelHeader* fresh = addModel(17, ("fresh" + std::to_string(round)).c_str());
+        found = nullptr;
+        EXPECT_EQ(CKTlookupInstance(circuit, nullptr, &found, test_uid("r1", UID_INSTANCE), fresh, nullptr),
+                  ERR_NO_DEVICE);
+        InstanceHeader* made = nullptr;
+        EXPECT_EQ(CKTaddInstance(circuit, fresh, &made, test_uid("r1", UID_INSTANCE)), ERR_OK);
+        EXPECT_EQ(made->model, fresh);
+        ASSERT_EQ(CKTremoveModel(circuit, fresh), ERR_OK);
+    }
+    EXPECT_EQ(circuit->statistics->instanceCount, count / 2);
 }
 
 TEST_F(ModelsTest, BranchLookupAsksTheKindsInTypeOrder)

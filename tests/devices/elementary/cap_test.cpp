@@ -3,10 +3,12 @@
 #include "passive_fixture.h"
 
 #include "circuit/integrate.h"
+#include "circuit/task.h"
 #include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -157,6 +159,51 @@ TEST_F(CapacitorTest, TransientLoadIsTheBackwardEulerCompanion)
     EXPECT_NEAR(circuit->stateVectors[0][q + 1], 0.5, 1e-12);
     EXPECT_NEAR(ask(c1, CAP_CURRENT), 1.0, 1e-12);
     EXPECT_NEAR(ask(c1, CAP_POWER), 1.0 * 1.0, 1e-12);
+}
+
+// Trapezoidal order 2 over h = 1 us with C = 1 uF, the capacitor on ground
+// at either terminal: i = 2C(v - vold)/h - iold = 2 * 1.5 - 0.25 = 2.75 A
+// for v = 2 V, vold = 0.5 V, iold = 0.25 A; conductance 2C/h = 2 S and the
+// source i - 2C/h * v = -1.25 A, which leaves the node when the node is the
+// + terminal and enters it when it is the - terminal.
+TEST_F(CapacitorTest, TrapezoidalOrderTwoCompanionWithEitherTerminalOnGround)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* pos;
+        const char* neg;
+        const char* node;
+        double nodeVoltage;  // so that v(+) - v(-) = 2 V
+        double rhs;
+    };
+    const Case cases[] = {
+        { "ground at the - terminal", "c1", "1", "0", "1", 2.0, 1.25 },
+        { "ground at the + terminal", "c2", "0", "2", "2", -2.0, -1.25 },
+    };
+    std::vector<InstanceHeader*> made;
+    for (const Case& c : cases)
+        made.push_back(instance(TYPE_CAPACITOR, c.name, c.pos, c.neg, { { CAP_CAP, 1e-6 } }));
+    setUp();
+    const double h = 1e-6;
+    circuit->stepSize = circuit->pastSteps[0] = circuit->pastSteps[1] = h;
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    circuit->integOrder = 2;
+    ASSERT_EQ(CKTintegrationCoeffs(circuit), ERR_OK);
+    for (size_t k = 0; k < made.size(); k++) {
+        int q = made[k]->stateBase;
+        circuit->stateVectors[1][q] = 1e-6 * 0.5;
+        circuit->stateVectors[1][q + 1] = 0.25;
+        circuit->rhsOld[equation(cases[k].node)] = cases[k].nodeVoltage;
+    }
+    ASSERT_EQ(stamp(modeTransient | initFloating), ERR_OK);
+    for (size_t k = 0; k < made.size(); k++) {
+        const Case& c = cases[k];
+        int n = equation(c.node);
+        EXPECT_NEAR(circuit->stateVectors[0][made[k]->stateBase + 1], 2.75, 1e-12) << c.what;
+        EXPECT_NEAR(entry(n, n).real, 2.0, 1e-12) << c.what;
+        EXPECT_NEAR(circuit->rhs[n], c.rhs, 1e-12) << c.what;
+    }
 }
 
 TEST_F(CapacitorTest, FirstTransientStepStartsFromInitialVoltageWithUic)

@@ -7,6 +7,7 @@
 
 #include "circuit/integrate.h"
 #include "circuit/stamp.h"
+#include "circuit/task.h"
 
 namespace {
 
@@ -26,45 +27,88 @@ ErrorCode CAPforOwnedInstances(ModelHeader* head, Visit&& visit)
 
 } // namespace
 
-ErrorCode CAPload(ModelHeader* head, CircuitRecord* circuit)
+namespace {
+
+// The integration rule of a transient load, chosen once per load: the two
+// trapezoidal orders are written out here (the same arithmetic as
+// CKTintegrateCharge), every other rule goes through CKTintegrateCharge.
+enum CapRule { CAP_RULE_GENERAL = 0, CAP_RULE_TRAP1 = 1, CAP_RULE_TRAP2 = 2 };
+
+template <int Rule>
+ErrorCode CAPloadTransient(ModelHeader* head, CircuitRecord* circuit, int mode)
 {
-    int mode = circuit->mode;
-    if (!(mode & (modeTransient | modeSmallSignal | modeTransientOp)))
-        return ERR_OK;
-    bool useIc = ((mode & modeAnyDc) && (mode & initJunction)) ||
-                 ((mode & useInitialConditions) && (mode & initTransient));
-    bool chargeOnly = !(mode & (modeTransient | modeSmallSignal));
     double* state0 = circuit->stateVectors[0];
     double* state1 = circuit->stateVectors[1];
     const double* solution = circuit->rhsOld;
+    double* rhs = circuit->rhs;
+    const double c0 = circuit->integCoeffs[0];
+    const double c1 = circuit->integCoeffs[1];
+    const bool useIc = ((mode & modeAnyDc) && (mode & initJunction)) ||
+                       ((mode & useInitialConditions) && (mode & initTransient));
+    const bool predictor = mode & initPredictor;
+    const bool first = mode & initTransient;
 
     return CAPforOwnedInstances(head, [&](CapacitorInstance* here) -> ErrorCode {
         int pos = here->header.terminalNodes[0];
         int neg = here->header.terminalNodes[1];
         int q = here->header.stateBase + CAP_STATE_CHARGE;
         double c = here->effectiveCapacitance;
-        double vcap = useIc ? here->ic : solution[pos] - solution[neg];
-        if (chargeOnly) {
-            state0[q] = c * vcap;
-            return ERR_OK;
-        }
-        if (mode & initPredictor) {
+        if (predictor) {
             state0[q] = state1[q];
         } else {
+            double vcap = useIc ? here->ic : solution[pos] - solution[neg];
             state0[q] = c * vcap;
-            if (mode & initTransient)
+            if (first)
                 state1[q] = state0[q];
         }
         double geq = 0;
         double ceq = 0;
-        if (ErrorCode error = CKTintegrateCharge(circuit, q, &geq, &ceq, c))
-            return error;
-        if (mode & initTransient)
+        if constexpr (Rule == CAP_RULE_TRAP1) {
+            state0[q + 1] = c0 * state0[q] + c1 * state1[q];
+            geq = c0 * c;
+            ceq = state0[q + 1] - c0 * state0[q];
+        } else if constexpr (Rule == CAP_RULE_TRAP2) {
+            state0[q + 1] = -c1 * state1[q + 1] + c0 * (state0[q] - state1[q]);
+            geq = c0 * c;
+            ceq = state0[q + 1] - c0 * state0[q];
+        } else {
+            if (ErrorCode error = CKTintegrateCharge(circuit, q, &geq, &ceq, c))
+                return error;
+        }
+        if (first)
             state1[q + 1] = state0[q + 1];
-        CKTstampConductance(here->posPos, here->negNeg, here->posNeg, here->negPos, here->m * geq);
-        CKTstampCurrent(circuit->rhs, pos, neg, here->m * ceq);
+        CKTstampConductanceAt(pos, neg, here->posPos, here->negNeg, here->posNeg, here->negPos, here->m * geq);
+        CKTstampCurrentAt(rhs, pos, neg, here->m * ceq);
         return ERR_OK;
     });
+}
+
+} // namespace
+
+ErrorCode CAPload(ModelHeader* head, CircuitRecord* circuit)
+{
+    int mode = circuit->mode;
+    if (!(mode & (modeTransient | modeSmallSignal | modeTransientOp)))
+        return ERR_OK;
+    bool chargeOnly = !(mode & (modeTransient | modeSmallSignal));
+    if (chargeOnly) {
+        bool useIc = ((mode & modeAnyDc) && (mode & initJunction)) ||
+                     ((mode & useInitialConditions) && (mode & initTransient));
+        double* state0 = circuit->stateVectors[0];
+        const double* solution = circuit->rhsOld;
+        return CAPforOwnedInstances(head, [&](CapacitorInstance* here) -> ErrorCode {
+            int pos = here->header.terminalNodes[0];
+            int neg = here->header.terminalNodes[1];
+            double vcap = useIc ? here->ic : solution[pos] - solution[neg];
+            state0[here->header.stateBase + CAP_STATE_CHARGE] = here->effectiveCapacitance * vcap;
+            return ERR_OK;
+        });
+    }
+    if (circuit->integMethod == METHOD_TRAPEZOIDAL && circuit->integOrder == 1)
+        return CAPloadTransient<CAP_RULE_TRAP1>(head, circuit, mode);
+    if (circuit->integMethod == METHOD_TRAPEZOIDAL && circuit->integOrder == 2)
+        return CAPloadTransient<CAP_RULE_TRAP2>(head, circuit, mode);
+    return CAPloadTransient<CAP_RULE_GENERAL>(head, circuit, mode);
 }
 
 ErrorCode CAPloadAc(ModelHeader* head, CircuitRecord* circuit)

@@ -6,11 +6,28 @@
 
 ErrorCode CAPtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
+    // What depends on the step history only is made once for all charges.
+    CKTtruncationPlan plan;
+    CKTtruncationPrepare(circuit, &plan);
+    if (!plan.order)
+        return ERR_OK;
+    // The charges go in batches, in list order, so that the estimate runs
+    // two charges at a time.
+    constexpr int CAP_TRUNC_BATCH = 64;
+    int slots[CAP_TRUNC_BATCH];
+    int count = 0;
+    double proposal = *timeStep;
     for (ModelHeader* model = head; model; model = model->nextModel) {
         for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner == processOwnerId)
-                CKTchargeTruncation(instance->stateBase, circuit, timeStep);
+            if (instance->owner != processOwnerId)
+                continue;
+            slots[count++] = instance->stateBase;
+            if (count == CAP_TRUNC_BATCH) {
+                proposal = CKTtruncationFold(plan, slots, count, proposal);
+                count = 0;
+            }
         }
     }
+    *timeStep = CKTtruncationFold(plan, slots, count, proposal);
     return ERR_OK;
 }

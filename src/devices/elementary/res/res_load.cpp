@@ -42,7 +42,7 @@ ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
         int neg = here->header.terminalNodes[1];
         here->current = (solution[pos] - solution[neg]) * here->conductance;
         double g = RESloadConductance(here, here->conductance);
-        CKTstampConductance(here->posPos, here->negNeg, here->posNeg, here->negPos, g);
+        CKTstampConductanceAt(pos, neg, here->posPos, here->negNeg, here->posNeg, here->negPos, g);
     });
     return ERR_OK;
 }
