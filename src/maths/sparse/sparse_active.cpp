@@ -9,6 +9,7 @@
 #include "maths/sparse/sparse_internal.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 // Calls visit(element) for every element of the matrix, in memory order.
@@ -24,8 +25,8 @@ static void sparse_each_element(SparseMatrix* matrix, Visit visit)
 
 void sparse_active_begin(SparseMatrix* matrix, int step)
 {
-    if (!matrix->Active)
-        matrix->Active = new SparseActive;
+    delete matrix->Active;
+    matrix->Active = new SparseActive;
     SparseActive* active = matrix->Active;
     const int n = matrix->Size;
     active->cols.assign(n + 2, {});
@@ -155,8 +156,8 @@ void sparse_active_refresh(SparseMatrix* matrix, int col, int step)
     const bool complex = matrix->Complex;
     double* work = active->work.data();
     const int* posOf = active->rowPosOf.data();
-    std::vector<int>& ids = column.ids;
-    std::vector<SparseColEntry>& entries = column.entries;
+    SparseArray<int>& ids = column.ids;
+    SparseArray<SparseColEntry>& entries = column.entries;
     // Scatter (the structure holds every row a step reaches); the finished
     // rows are the steps to apply, in increasing order.
     std::vector<int>& steps = active->stepsToApply;
@@ -232,71 +233,67 @@ void sparse_active_end(SparseMatrix* matrix)
         }
     }
     // Positions back into the elements, bucketed by row on the way; then
-    // by column in increasing row order: columns come out sorted by row.
+    // into the column arrays walking the rows downward, each element linked
+    // in front of its column's list, so that columns come out sorted by row;
+    // last the rows linked the same way, walking the columns downward.
     std::vector<int> rowStart(n + 2, 0);
     std::vector<int> colSize(n + 2, 0);
     for (int i = 1; i <= n; i++) {
         rowStart[i + 1] = rowStart[i] + active->rowTotal[active->rowIdAt[i]];
         colSize[i] = active->colTotal[active->colIdAt[i]];
     }
-    struct Placed {
-        SparseElement* element;
-        int col;
-    };
-    std::vector<Placed> byRow(static_cast<size_t>(total));
-    std::vector<int> fill(n + 2, 0);
-    sparse_each_element(matrix, [&](SparseElement* e) {
-        e->Row = active->rowPosOf[e->Row];
-        e->Col = active->colPosOf[e->Col];
-        byRow[rowStart[e->Row] + fill[e->Row]++] = {e, e->Col};
-    });
+    // The active arrays go before the large buckets are made.
+    const std::vector<int> rowPosOf = std::move(active->rowPosOf);
+    const std::vector<int> colPosOf = std::move(active->colPosOf);
     delete active;
     matrix->Active = nullptr;
+    std::unique_ptr<SparseElement*[]> byRow(new SparseElement*[static_cast<size_t>(total)]);
+    std::vector<int> fill(n + 2, 0);
+    sparse_each_element(matrix, [&](SparseElement* e) {
+        e->Row = rowPosOf[e->Row];
+        e->Col = colPosOf[e->Col];
+        byRow[rowStart[e->Row] + fill[e->Row]++] = e;
+    });
     sparse_traversal_reserve(matrix, total);
     int* colStart = matrix->ColStart;
+    SparseElement** colElems = matrix->ColElems;
+    int* colElemRows = matrix->ColElemRows;
+    SparseElement** heads = matrix->ColHeads;
     colStart[1] = 0;
     for (int c = 1; c <= n; c++) {
         colStart[c + 1] = colStart[c] + colSize[c];
         matrix->ColDiagAt[c] = -1;
-        fill[c] = 0;
+        fill[c] = colStart[c + 1];
+        heads[c] = nullptr;
     }
-    bool diagonalsComplete = true;
-    for (int r = 1; r <= n; r++) {
+    for (int r = n; r >= 1; r--) {
         for (int i = rowStart[r]; i < rowStart[r + 1]; i++) {
-            int c = byRow[i].col;
-            int at = colStart[c] + fill[c]++;
-            matrix->ColElems[at] = byRow[i].element;
-            matrix->ColElemRows[at] = r;
+            SparseElement* e = byRow[i];
+            const int c = e->Col;
+            const int at = --fill[c];
+            colElems[at] = e;
+            colElemRows[at] = r;
+            e->ColNext = heads[c];
+            heads[c] = e;
             if (r == c)
                 matrix->ColDiagAt[c] = at;
         }
     }
-    for (int c = 1; c <= n; c++) {
-        SparseElement* next = nullptr;
-        for (int at = colStart[c + 1] - 1; at >= colStart[c]; at--) {
-            matrix->ColElems[at]->ColNext = next;
-            next = matrix->ColElems[at];
-        }
-        matrix->ColHeads[c] = next;
+    byRow.reset();
+    bool diagonalsComplete = true;
+    for (int c = 1; c <= n; c++)
         diagonalsComplete = diagonalsComplete && matrix->ColDiagAt[c] >= 0;
-    }
 
-    // Rows from the sorted columns, in increasing column order.
+    SparseElement** rowHeads = matrix->RowHeads;
     for (int r = 1; r <= n; r++)
-        fill[r] = 0;
-    for (int c = 1; c <= n; c++) {
+        rowHeads[r] = nullptr;
+    for (int c = n; c >= 1; c--) {
         for (int at = colStart[c]; at < colStart[c + 1]; at++) {
-            int r = matrix->ColElemRows[at];
-            byRow[rowStart[r] + fill[r]++] = {matrix->ColElems[at], c};
+            SparseElement* e = colElems[at];
+            const int r = colElemRows[at];
+            e->RowNext = rowHeads[r];
+            rowHeads[r] = e;
         }
-    }
-    for (int r = 1; r <= n; r++) {
-        SparseElement* next = nullptr;
-        for (int i = rowStart[r + 1] - 1; i >= rowStart[r]; i--) {
-            byRow[i].element->RowNext = next;
-            next = byRow[i].element;
-        }
-        matrix->RowHeads[r] = next;
     }
     if (diagonalsComplete)
         sparse_traversal_rows(matrix);

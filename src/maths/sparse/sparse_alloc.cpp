@@ -64,8 +64,17 @@ SparseElement* sparse_take_element(SparseMatrix* matrix)
 
 SparseElement* sparse_take_fillin(SparseMatrix* matrix)
 {
-    if (matrix->FillinsRemaining == 0)
-        return sparse_take_element(matrix);
+    if (matrix->FillinsRemaining == 0) {
+        // A new fill-in block as large as the fill-ins made so far, so that
+        // an ordering that makes millions of them asks for a few dozen
+        // blocks; calloc leaves the pages of a large block untouched until
+        // its elements are used.
+        int size = std::min(std::max(matrix->FillinCount, SPARSE_ELEMENT_BLOCK), SPARSE_LARGEST_FILLIN_BLOCK);
+        matrix->NextFillin = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
+        sparse_record_block(matrix, matrix->NextFillin);
+        matrix->FillinsRemaining = size;
+        matrix->FillinBlock = sparse_register_elements(matrix, matrix->NextFillin, size);
+    }
     matrix->FillinsRemaining--;
     matrix->ElemBlocks[matrix->FillinBlock].used++;
     return matrix->NextFillin++;

@@ -49,7 +49,7 @@ static void sparse_active_fillin(SparseMatrix* matrix, int row, int col)
     column.ids.push_back(e->Row);
     column.entries.push_back({e, 0.0, 0.0});
     sparse_active_set_entry(e, column.ids.size() - 1);
-    std::vector<SparseRowEntry>& rowEntries = active->rows[row];
+    SparseArray<SparseRowEntry>& rowEntries = active->rows[row];
     rowEntries.push_back({e->Col, e});
     if (row == col)
         matrix->DiagElems[row] = e;
@@ -104,7 +104,7 @@ static void sparse_fill_by_rows(SparseMatrix* matrix)
         colState[active->colIdAt[walkCols[i]]] = static_cast<int>(i) + 1;
     for (int row : active->walkRows) {
         const int pass = ++active->pass;
-        std::vector<SparseRowEntry>& entries = active->rows[row];
+        SparseArray<SparseRowEntry>& entries = active->rows[row];
         size_t found = 0;
         for (size_t j = 0; j < entries.size();) {
             const int state = colState[entries[j].id];
@@ -262,8 +262,9 @@ void sparse_active_eliminate(SparseMatrix* matrix, int step)
             matrix->SingletonCount++;
     }
     // The step's own row and column are finished.
-    std::vector<SparseRowEntry>().swap(active->rows[step]);
-    pivotCol = SparseActiveCol();
+    active->rows[step].release();
+    pivotCol.ids.release();
+    pivotCol.entries.release();
     active->rowState[active->rowIdAt[step]] = -1;
     active->colState[active->colIdAt[step]] = -1;
     active->nextStep = step + 1;

@@ -5,6 +5,8 @@
 
 #include "maths/sparse/sparse.h"
 
+#include "circuit/util/memory.h"
+
 #include <climits>
 #include <vector>
 
@@ -25,6 +27,7 @@ constexpr int SPARSE_MINIMUM_ALLOC = 6;
 constexpr int SPARSE_ELEMENTS_PER_ROW = 6;
 constexpr int SPARSE_FILLINS_PER_ROW = 4;
 constexpr int SPARSE_ELEMENT_BLOCK = 31;
+constexpr int SPARSE_LARGEST_FILLIN_BLOCK = 1 << 21;
 constexpr int SPARSE_RECORD_BLOCK = 32;
 constexpr int SPARSE_LARGEST_PRODUCT = 2147483646;
 constexpr int SPARSE_LARGE_COUNT = 32766;
@@ -107,7 +110,53 @@ inline void sparse_set_product(SparseMatrix* matrix, int position, int value)
 }
 
 // --- the active submatrix during an ordering (sparse_active.cpp, sparse_eliminate.cpp) ---
-//
+
+// A growable array of trivial entries for the active submatrix. Its fields
+// are plain, so that an interchange swaps two arrays as values; it grows by
+// doubling in place where the allocator can (realloc), and the owner frees
+// it (release) when its row or column is finished.
+template <typename T>
+struct SparseArray {
+    T* items = nullptr;
+    unsigned count = 0;
+    unsigned capacity = 0;
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T* data() { return items; }
+    T& operator[](size_t i) { return items[i]; }
+    const T& operator[](size_t i) const { return items[i]; }
+    T* begin() { return items; }
+    T* end() { return items + count; }
+    const T* begin() const { return items; }
+    const T* end() const { return items + count; }
+    T& back() { return items[count - 1]; }
+    void pop_back() { count--; }
+
+    // Room for at least `wanted` entries, the present ones kept.
+    void reserve(size_t wanted)
+    {
+        if (wanted <= capacity)
+            return;
+        size_t room = capacity ? 2 * size_t(capacity) : 4;
+        while (room < wanted)
+            room *= 2;
+        items = static_cast<T*>(mem_realloc(items, sizeof(T) * room));
+        capacity = static_cast<unsigned>(room);
+    }
+    void push_back(const T& value)
+    {
+        if (count == capacity)
+            reserve(size_t(count) + 1);
+        items[count++] = value;
+    }
+    void release()
+    {
+        mem_release(items);
+        *this = SparseArray();
+    }
+};
+
 // While an ordering runs, every active row and column position holds a
 // compact array of its elements, each with the stable identity of its
 // other coordinate: in a column, the row it started the ordering in; in a
@@ -149,13 +198,13 @@ struct SparseRowEntry {
 // The row identities of a column apart from the rest of its entries, in
 // the same order: the structural walks read only them.
 struct SparseActiveCol {
-    std::vector<int> ids;
-    std::vector<SparseColEntry> entries;
+    SparseArray<int> ids;
+    SparseArray<SparseColEntry> entries;
 };
 
 struct SparseActive {
     std::vector<SparseActiveCol> cols;                // by column position
-    std::vector<std::vector<SparseRowEntry>> rows;  // by row position
+    std::vector<SparseArray<SparseRowEntry>> rows;  // by row position
     std::vector<int> rowIdAt;
     std::vector<int> rowPosOf;
     std::vector<int> colIdAt;
@@ -201,6 +250,21 @@ struct SparseActive {
     std::vector<int> upperCols;
     std::vector<int> walkRows;
     std::vector<int> walkCols;
+
+    SparseActive() = default;
+    SparseActive(const SparseActive&) = delete;
+    SparseActive& operator=(const SparseActive&) = delete;
+    // The arrays of the rows and columns not finished (an ordering cut
+    // short leaves some).
+    ~SparseActive()
+    {
+        for (SparseActiveCol& column : cols) {
+            column.ids.release();
+            column.entries.release();
+        }
+        for (SparseArray<SparseRowEntry>& row : rows)
+            row.release();
+    }
 };
 
 // Positions of an element: through the identity maps during an ordering.
@@ -235,7 +299,7 @@ template <typename Visit>
 inline void sparse_each_in_row(SparseMatrix* matrix, int row, int step, Visit visit)
 {
     SparseActive* active = matrix->Active;
-    std::vector<SparseRowEntry>& entries = active->rows[row];
+    SparseArray<SparseRowEntry>& entries = active->rows[row];
     const int* posOf = active->colPosOf.data();
     for (size_t i = 0; i < entries.size();) {
         int col = posOf[entries[i].id];

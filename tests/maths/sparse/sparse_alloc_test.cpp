@@ -1,7 +1,12 @@
 // Creation, the queries and the checks that stop the program on misuse.
 #include "maths/sparse/sparse_internal.h"
+#include "sparse_test_matrices.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -63,6 +68,30 @@ TEST(SparseAlloc, ElementsComeFromBlocksOfThirtyOneOnceTheFirstIsUsed)
     EXPECT_EQ(m->ElementsRemaining, 30);
     EXPECT_NE(m->TopOfAllocList, top);  // the new block was recorded
     EXPECT_EQ(sparse_element_count(m), 37);
+    sparse_destroy(m);
+}
+
+TEST(SparseAlloc, FillinBlocksGrowWithTheFillinsMade)
+{
+    // A 20 x 20 mesh makes thousands of fill-ins: the fill-in blocks double
+    // (a few dozen at most, not one per 31), and every element made is in a
+    // registered block, where whole-matrix passes find it.
+    std::mt19937 random(5);
+    std::vector<SparseElement*> elements;
+    TestCircuit circuit = test_mesh(20, 1.0, random, false);
+    SparseMatrix* m = test_build(circuit, false, &elements);
+    test_load(m, circuit, elements);
+    const int blocksBefore = m->ElemBlockCount;
+    ASSERT_EQ(sparse_pivot_factor(m, 0.001, 0.0), ERR_OK);
+    const int fillins = sparse_fillin_count(m);
+    ASSERT_GT(fillins, 5000);
+    EXPECT_LE(m->ElemBlockCount - blocksBefore, 2 + static_cast<int>(std::log2(fillins)));
+    long used = 0;
+    for (int b = 0; b < m->ElemBlockCount; b++) {
+        EXPECT_LE(m->ElemBlocks[b].used, m->ElemBlocks[b].size);
+        used += m->ElemBlocks[b].used;
+    }
+    EXPECT_EQ(used, sparse_element_count(m));
     sparse_destroy(m);
 }
 
