@@ -119,6 +119,11 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
     sparse_make_work_vectors(matrix);
     const int size = matrix->Size;
 
+    // The kept order usually passes at every step: then the factorisation
+    // is a refactorisation over the contiguous arrays.
+    if (sparse_refactor_checked_real(matrix))
+        return matrix->ErrorState;
+
     int step = 1;
     if (!matrix->OrderingNeeded) {
         // Keep the existing order as long as its pivots pass.

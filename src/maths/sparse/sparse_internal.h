@@ -94,6 +94,9 @@ void sparse_traversal_reserve(SparseMatrix* matrix, long total);
 void sparse_traversal_rows(SparseMatrix* matrix);
 // The element values into LUValues and RowUpperValues, in the present mode.
 void sparse_traversal_gather(SparseMatrix* matrix);
+// Refactors in the kept order when every pivot passes the relative
+// threshold; false, with the elements untouched, at the first that fails.
+bool sparse_refactor_checked_real(SparseMatrix* matrix);
 
 // --- product search tree (sparse_order.cpp) ---
 void sparse_tree_build(SparseMatrix* matrix, int firstStep);

@@ -13,6 +13,9 @@
 
 #include "circuit/util/memory.h"
 
+#include <algorithm>
+#include <cmath>
+
 void sparse_traversal_reserve(SparseMatrix* matrix, long total)
 {
     if (total <= matrix->TraversalCapacity && matrix->ColElems)
@@ -181,9 +184,13 @@ static ErrorCode sparse_refactor_singular(SparseMatrix* matrix, int step)
     return ERR_SINGULAR;
 }
 
-static ErrorCode sparse_refactor_real(SparseMatrix* matrix)
+// The real column loop of a refactorisation over the traversal arrays.
+// Once a column is up to date `accept` (column, diagonal slot, end slot)
+// decides whether its pivot stands; the loop stops at the first column it
+// refuses and gives that column, or 0 when every column was factored.
+template <typename Accept>
+static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
 {
-    sparse_traversal_gather(matrix);
     const int size = matrix->Size;
     double* lu = matrix->LUValues;
     const int* rows = matrix->ColElemRows;
@@ -219,10 +226,20 @@ static ErrorCode sparse_refactor_real(SparseMatrix* matrix)
                     lu[slot[rows[j]]] -= u * lu[j];
             }
         }
-        if (lu[diag] == 0.0)
-            return sparse_refactor_singular(matrix, col);
+        if (!accept(col, diag, end))
+            return col;
         lu[diag] = 1.0 / lu[diag];
     }
+    return 0;
+}
+
+static ErrorCode sparse_refactor_real(SparseMatrix* matrix)
+{
+    sparse_traversal_gather(matrix);
+    const double* lu = matrix->LUValues;
+    int failed = sparse_refactor_real_columns(matrix, [lu](int, int diag, int) { return lu[diag] != 0.0; });
+    if (failed)
+        return sparse_refactor_singular(matrix, failed);
     sparse_traversal_scatter(matrix);
     matrix->Factored = true;
     return matrix->ErrorState = ERR_OK;
@@ -300,6 +317,39 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
     sparse_traversal_scatter(matrix);
     matrix->Factored = true;
     return matrix->ErrorState = ERR_OK;
+}
+
+// The first try of sparse_pivot_factor in the kept order, as a
+// refactorisation: once a column is brought up to date its pivot must pass
+// the relative threshold against the largest magnitude below it, the test
+// the step-by-step elimination makes at that step (the same operations in
+// the same order give the same values). The work stays in the traversal
+// arrays, so when a pivot fails the elements are untouched and false comes
+// back; the caller then eliminates step by step and reorders from there.
+bool sparse_refactor_checked_real(SparseMatrix* matrix)
+{
+    if (matrix->Complex || !matrix->TraversalReady || matrix->OrderingNeeded)
+        return false;
+    sparse_partition(matrix);
+    sparse_traversal_gather(matrix);
+    const double tolerance = matrix->RelPivotTol;
+    const double* lu = matrix->LUValues;
+    SparseElement* const* elems = matrix->ColElems;
+    // An element's magnitude counts its imaginary part, which a real
+    // elimination leaves as it is.
+    auto passes = [&](int, int diag, int end) {
+        double largest = 0.0;
+        for (int i = diag + 1; i < end; i++)
+            largest = std::max(largest, std::fabs(lu[i]) + std::fabs(elems[i]->Im));
+        double pivot = std::fabs(lu[diag]) + std::fabs(elems[diag]->Im);
+        return tolerance * largest < pivot && lu[diag] != 0.0;
+    };
+    if (sparse_refactor_real_columns(matrix, passes))
+        return false;
+    sparse_traversal_scatter(matrix);
+    matrix->Factored = true;
+    matrix->ErrorState = ERR_OK;
+    return true;
 }
 
 ErrorCode sparse_refactor(SparseMatrix* matrix)

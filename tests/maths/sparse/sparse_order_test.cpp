@@ -123,6 +123,17 @@ TEST_P(SparseOrderEquivalence, SamePivotsAsTheLinearWalks)
         return;
     }
 
+    // The same values again: every kept pivot passes, so the kept order is
+    // refactored over the contiguous arrays; the values must be those of
+    // the step-by-step elimination.
+    test_load(matrix, circuit, elements);
+    ReferenceOrdering kept = ReferenceOrdering::snapshot(matrix);
+    expect_same_factorisation(matrix, kept, true, 0.0, -1.0);
+    if (HasFatalFailure()) {
+        sparse_destroy(matrix);
+        return;
+    }
+
     // Reload with new values, one diagonal weak enough to fail the
     // relative test part-way, and compare the partial reordering.
     std::uniform_int_distribution<int> pick(1, 4);
