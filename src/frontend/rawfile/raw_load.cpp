@@ -451,7 +451,17 @@ void raw_free_plots(plot_record* plots)
 // (no ";", redirection or substitution).
 void raw_run_deftype(const std::string& value)
 {
-    WordListNode* words = cp_lex_line(value.c_str());
+    // Control characters of the file are blanks here: the command lexer
+    // reads ^D as the end of the input, which would quit the session.
+    std::string text = value;
+    for (char& c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t') || u == 0x7f)
+            c = ' ';
+    }
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return;
+    WordListNode* words = cp_lex_line(text.c_str());
     for (WordListNode* w = words; w; w = w->next) {
         for (char* p = w->word; p && *p; p++)
             *p = static_cast<char>(*p & 0x7f);

@@ -5,10 +5,12 @@
 #include "support/vector_plots.h"
 
 #include "frontend/rawfile/rawfile.h"
+#include "frontend/startup/startup.h"
 #include "frontend/vectors/vec_types.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <cmath>
 #include <string>
@@ -251,3 +253,25 @@ TEST_F(RawLoad, AMissingFileGivesTheSystemMessage)
 }
 
 } // namespace
+
+// Control characters in a Command: line (here ^D, which the command lexer
+// reads as the end of its input and answers by quitting an interactive
+// session) are blanks: the load goes on and the deftype still runs. The
+// load runs in a child that ends with status 7 only when it got through,
+// since a quit would end the process with status 0.
+TEST_F(RawLoad, ControlCharactersInACommandLineNeitherQuitNorStopTheLoad)
+{
+    std::string path = dir.write("file.raw", std::string("Title: t\nPlotname: p\nFlags: real\nNo. Variables: 2\n"
+                                                         "No. Points: 1\nCommand: deftype v\x04 conductance S\n"
+                                                         "Command: \x04\nVariables:\n\t0\ttime\ttime\n"
+                                                         "\t1\t1\tconductance\nValues:\n 0\t0\n\t1\n"));
+    EXPECT_EXIT(
+        {
+            cp_interactive_input = 1;
+            plot_record* loaded = rawfile_load(path.c_str());
+            bool named = loaded && loaded->pl_dvecs && loaded->pl_dvecs->vr_next &&
+                         std::strcmp(loaded->pl_dvecs->vr_next->vr_name, "S(1)") == 0;
+            std::_Exit(named ? 7 : 3);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
