@@ -27,6 +27,21 @@ ErrorCode ANALYSISstoreFrequency(double value, double* field, const char* messag
     return ERR_OK;
 }
 
+// The rows of a frequency sweep that the AC and distortion jobs answer
+// alike: true when the id is one of them.
+bool ANALYSISquerySweep(int stepType, double fstart, double fstop, int numSteps, int id, ParamValue* value)
+{
+    switch (id) {
+    case STEP_DECADE:
+    case STEP_OCTAVE:
+    case STEP_LINEAR: value->iValue = stepType == id; return true;
+    case 4: value->rValue = fstart; return true;
+    case 5: value->rValue = fstop; return true;
+    case 6: value->iValue = numSteps; return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 ErrorCode ANALYSISnoParam(CircuitRecord*, JobHeader*, int, ParamValue*)
@@ -72,18 +87,9 @@ ErrorCode ACstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue* va
 
 ErrorCode ACqueryParam(CircuitRecord*, JobHeader* header, int id, ParamValue* value)
 {
-    auto* job = reinterpret_cast<AcJob*>(header);
-    switch (id) {
-    case STEP_DECADE:
-    case STEP_OCTAVE:
-    case STEP_LINEAR:
-        value->iValue = job->stepType == id;
-        return ERR_OK;
-    case 4: value->rValue = job->fstart; return ERR_OK;
-    case 5: value->rValue = job->fstop; return ERR_OK;
-    case 6: value->iValue = job->numSteps; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    const auto* job = reinterpret_cast<const AcJob*>(header);
+    return ANALYSISquerySweep(job->stepType, job->fstart, job->fstop, job->numSteps, id, value) ? ERR_OK
+                                                                                                 : ERR_NO_PARAM;
 }
 
 // --- DC ---
@@ -336,19 +342,13 @@ ErrorCode DISTOstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue*
 
 ErrorCode DISTOqueryParam(CircuitRecord*, JobHeader* header, int id, ParamValue* value)
 {
-    auto* job = reinterpret_cast<DistoJob*>(header);
-    switch (id) {
-    case STEP_DECADE:
-    case STEP_OCTAVE:
-    case STEP_LINEAR:
-        value->iValue = job->stepType == id;
+    const auto* job = reinterpret_cast<const DistoJob*>(header);
+    if (ANALYSISquerySweep(job->stepType, job->fstart, job->fstop, job->numSteps, id, value))
         return ERR_OK;
-    case 4: value->rValue = job->fstart; return ERR_OK;
-    case 5: value->rValue = job->fstop; return ERR_OK;
-    case 6: value->iValue = job->numSteps; return ERR_OK;
-    case 7: value->rValue = job->f2OverF1; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    if (id != 7)
+        return ERR_NO_PARAM;
+    value->rValue = job->f2OverF1;
+    return ERR_OK;
 }
 
 // --- NOISE ---

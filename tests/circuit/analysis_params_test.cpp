@@ -136,3 +136,52 @@ TEST_F(TranParams, PrepareDerivesTheStepLimits)
     EXPECT_DOUBLE_EQ(circuit->delmin, 3e-12);
     EXPECT_EQ(circuit->mode, useInitialConditions);
 }
+
+// What the AC and distortion jobs store reads back: the step kind as a
+// flag per kind, the sweep's ends and point count, and the distortion
+// job's f2/f1 ratio; other ids are not theirs.
+TEST(SweepParams, StoredValuesReadBack)
+{
+    AcJob ac {};
+    DistoJob disto {};
+    struct Store {
+        int id;
+        ParamValue value;
+    };
+    ParamValue on {};
+    on.iValue = 1;
+    ParamValue start {};
+    start.rValue = 10;
+    ParamValue stop {};
+    stop.rValue = 1e6;
+    ParamValue points {};
+    points.iValue = 7;
+    for (const Store& s : { Store { STEP_OCTAVE, on }, Store { 4, start }, Store { 5, stop }, Store { 6, points } }) {
+        ParamValue v = s.value;
+        ASSERT_EQ(ACstoreParam(nullptr, &ac.header, s.id, &v), ERR_OK) << s.id;
+        ASSERT_EQ(DISTOstoreParam(nullptr, &disto.header, s.id, &v), ERR_OK) << s.id;
+    }
+    ParamValue ratio {};
+    ratio.rValue = 0.9;
+    ASSERT_EQ(DISTOstoreParam(nullptr, &disto.header, 7, &ratio), ERR_OK);
+
+    for (JobHeader* job : { &ac.header, &disto.header }) {
+        auto query = job == &ac.header ? ACqueryParam : DISTOqueryParam;
+        ParamValue v {};
+        ASSERT_EQ(query(nullptr, job, STEP_OCTAVE, &v), ERR_OK);
+        EXPECT_EQ(v.iValue, 1);
+        ASSERT_EQ(query(nullptr, job, STEP_DECADE, &v), ERR_OK);
+        EXPECT_EQ(v.iValue, 0);
+        ASSERT_EQ(query(nullptr, job, 4, &v), ERR_OK);
+        EXPECT_EQ(v.rValue, 10);
+        ASSERT_EQ(query(nullptr, job, 5, &v), ERR_OK);
+        EXPECT_EQ(v.rValue, 1e6);
+        ASSERT_EQ(query(nullptr, job, 6, &v), ERR_OK);
+        EXPECT_EQ(v.iValue, 7);
+    }
+    ParamValue v {};
+    ASSERT_EQ(DISTOqueryParam(nullptr, &disto.header, 7, &v), ERR_OK);
+    EXPECT_EQ(v.rValue, 0.9);
+    EXPECT_EQ(ACqueryParam(nullptr, &ac.header, 7, &v), ERR_NO_PARAM);
+    EXPECT_EQ(DISTOqueryParam(nullptr, &disto.header, 8, &v), ERR_NO_PARAM);
+}
