@@ -56,7 +56,9 @@ void lex_start_line(Lexer& lx)
 }
 
 // The next character: from the text (its end reads as a newline, an escape
-// as '['), or from the command input. Characters go into the line buffer;
+// as '[', a Ctrl-D as a blank: a text comes from a file or another command,
+// never from the terminal, so it cannot end the session), or from the
+// command input. Characters go into the line buffer;
 // the one that would make the line longer than the limit gives
 // LEX_TOO_LONG.
 int lex_get(Lexer& lx)
@@ -66,6 +68,8 @@ int lex_get(Lexer& lx)
         c = lx.text[lx.position] ? static_cast<unsigned char>(lx.text[lx.position++]) : '\n';
         if (c == ESCAPE)
             c = '[';
+        else if (c == CTRL_D)
+            c = ' ';
     } else {
         c = cp_read_char(lx.stream);
     }
@@ -207,7 +211,7 @@ WordListNode* cp_lex_line(const char* text)
             } else if (!cp_interactive_input) {
                 wordlist_free(lx.head);
                 return nullptr;
-            } else if (text || !lx.terminalMode) {
+            } else if (!lx.terminalMode) {
                 lex_quit_at_end();
             } else if (typed) {
                 lex_redraw(lx, "\r");

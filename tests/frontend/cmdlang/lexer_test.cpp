@@ -61,6 +61,19 @@ TEST(Lexer, CommentLinesOfCommandFilesAreSkipped)
     wordlist_free(typed);
 }
 
+// A text comes from a file (a deck's control line, a raw file's option
+// line): a Ctrl-D in it separates words instead of quitting the session.
+TEST(Lexer, CtrlDInsideATextIsABlank)
+{
+    FrontendSession session;
+    for (int interactive : { 0, 1 }) {
+        cp_interactive_input = interactive;
+        WordListNode* words = cp_lex_line("set a\x04" "b");
+        EXPECT_EQ(words_of(words), (std::vector<std::string> { "set", "a", "b" })) << interactive;
+        wordlist_free(words);
+    }
+}
+
 TEST(Lexer, OverLongLineRunsNothingAndWarnsOnce)
 {
     FrontendSession session;
