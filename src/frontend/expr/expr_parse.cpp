@@ -210,7 +210,7 @@ private:
     // The special call form name(name): v(out) and i(vsrc) stay one leaf.
     expr_node* name_call(const char* function, const char* argument)
     {
-        if (function[1] == '\0' && std::strchr("vViI", function[0])) {
+        if (function[0] && function[1] == '\0' && std::strchr("vViI", function[0])) {
             std::string joined = std::string(function) + "(" + argument + ")";
             return mknamenode(joined.c_str());
         }

@@ -244,6 +244,10 @@ TEST_F(ExprParse, SpecialCallForms)
     // minus and not serve the prefix operators only.
     EXPECT_EQ(parse("minus(1)").status, 1);
     EXPECT_EQ(errors(), "Error: no such function as minus.\n");
+    // An empty quoted name called on a leaf is an unknown function, read
+    // within its text.
+    EXPECT_EQ(parse("\"\"(out)").status, 1);
+    EXPECT_EQ(errors(), "Error: no such function as .\n");
 }
 
 TEST_F(ExprParse, FunctionTableRows)
