@@ -67,7 +67,12 @@ std::string raw_variable_line(int index, const vec_record* v, int numdims, const
 {
     std::string line = "\t" + std::to_string(index) + "\t";
     std::string name = v->vr_name ? v->vr_name : "";
-    if (v->vr_type == SV_CURRENT) {
+    // A current is written as i(name), without "#branch"; one named i(...)
+    // already (as a loaded file gives them) keeps its name, so that writing
+    // back what was loaded does not nest the i( ).
+    const bool named_as_current = name.size() > 3 && (name[0] == 'i' || name[0] == 'I') && name[1] == '(' &&
+                                  name.back() == ')';
+    if (v->vr_type == SV_CURRENT && !named_as_current) {
         size_t branch = name.find("#branch");
         if (branch != std::string::npos)
             name.erase(branch, 7);

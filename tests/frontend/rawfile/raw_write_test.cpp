@@ -81,6 +81,7 @@ TEST_F(RawWrite, AsciiSectionInFull)
                       " 1\t1.000e-03\n\t-3.680e-04\n\t6.320e-01\n\n");
     // The scale was moved to the front of the plot's own list.
     EXPECT_STREQ(plot->pl_dvecs->vr_name, "time");
+    cp_remvar("rawfileprec");  // variables outlive the fixture within one process
 }
 
 TEST_F(RawWrite, AShortVectorIsPaddedOrLeftShort)
@@ -160,6 +161,23 @@ TEST_F(RawWrite, RoundTripInBothEncodings)
                 EXPECT_NEAR(vdd->vr_real[i], want, 1e-15 * want);
         }
     }
+}
+
+// A loaded file names its currents i(x); writing them back keeps the names,
+// so that load and write can follow each other any number of times.
+TEST_F(RawWrite, WritingBackALoadedCurrentKeepsItsName)
+{
+    add_vector(plot, "time", { 0, 1e-3 }, SV_TIME);
+    add_vector(plot, "vdd#branch", { 1, 2 }, SV_CURRENT);
+    for (int round = 0; round < 2; round++) {
+        ASSERT_EQ(write(), 0) << err;
+        EXPECT_NE(text().find("\t1\ti(vdd)\tcurrent\n"), std::string::npos) << round << text();
+        EXPECT_EQ(text().find("i(i("), std::string::npos) << round;
+        plot = read_back();
+        ASSERT_NE(plot, nullptr);
+        ASSERT_NE(find(plot, "i(vdd)"), nullptr);
+    }
+    EXPECT_EQ(values_of(find(plot, "i(vdd)")), (std::vector<double> { 1, 2 }));
 }
 
 TEST_F(RawWrite, AComplexSectionWritesPairs)
