@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in a clang build tree and runs each one for
-# the given number of seconds (default 5), seeded from tests/decks.
+# the given number of seconds (default 5), seeded from tests/decks. What
+# the targets print on standard output is dropped.
 # A long run is this script with a larger number. The mutation seed is fixed
 # (FUZZ_SEED, default 1), so that a short run on a fresh clone repeats the
 # same inputs; a long run with another seed explores further.
@@ -29,7 +30,7 @@ for target in "${targets[@]}"; do
   corpus=$PWD/build/fuzz/corpus/$name
   mkdir -p "$corpus"
   echo "fuzz: $name for ${seconds}s"
-  "$target" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$target" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
     -artifact_prefix="$PWD/build/fuzz/$name-" -print_final_stats=0 \
     "$corpus" "$PWD/tests/decks" >"build/fuzz/$name.log" 2>&1 || {
       echo "fuzz: $name found a problem:"; tail -n 40 "build/fuzz/$name.log"; exit 1; }

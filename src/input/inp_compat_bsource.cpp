@@ -43,12 +43,16 @@ bool compat_copied_name(const std::string& name)
 }
 
 // A number at text[i] with its scale letter; *end is where it stops, the
-// letters after it (units) included. A ":" cannot be part of a number, so
-// the number is read from a copy cut there (as in a?1:2).
+// letters after it (units) included. The number is read from a copy cut at
+// the first character that no number holds: a ":" so cuts a?1:2 after the
+// 1, and the copy stays short on a long line.
 bool compat_number(const std::string& text, size_t i, double* value, size_t* end)
 {
-    std::string piece
-        = text.substr(i, text.find(':', i) == std::string::npos ? std::string::npos : text.find(':', i) - i);
+    size_t stop = i;
+    while (stop < text.size()
+           && (std::isalnum(static_cast<unsigned char>(text[stop])) || std::strchr(".+-", text[stop])))
+        stop++;
+    std::string piece = text.substr(i, stop - i);
     const char* cursor = piece.c_str();
     int error = 0;
     *value = inp_parse_number(&cursor, &error, 0);
@@ -90,6 +94,10 @@ std::vector<std::string> compat_expression_tokens(const std::string& text)
         previous = CompatPrevious::operand;
     };
 
+    // Only the first character the rewrite does not know is reported (with
+    // the rest of the line): reporting every one would print the rest of a
+    // line full of them once per character.
+    bool reported = false;
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
@@ -151,7 +159,9 @@ std::vector<std::string> compat_expression_tokens(const std::string& text)
             }
             i = end;
         } else {
-            std::printf("Preparing B line for numparam\nWhat is this?\n%s\n", text.c_str() + i);
+            if (!reported)
+                std::printf("Preparing B line for numparam\nWhat is this?\n%s\n", text.c_str() + i);
+            reported = true;
             push_operand(std::string(1, c), false);
             i++;
         }

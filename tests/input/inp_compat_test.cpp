@@ -218,6 +218,12 @@ TEST(CompatBsource, UnknownCharacterIsNotedAndKept)
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(text, "b1 1 0 v=   2.0000000000e+00 @   3.0000000000e+00");
     EXPECT_EQ(out, "Preparing B line for numparam\nWhat is this?\n@ 3\n");
+    // A line of many such characters is reported once, at the first.
+    ::testing::internal::CaptureStdout();
+    text = compat_bsource_text("b1 1 0 v = 1 @ $ @ 2");
+    out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(text, "b1 1 0 v=   1.0000000000e+00 @ $ @   2.0000000000e+00");
+    EXPECT_EQ(out, "Preparing B line for numparam\nWhat is this?\n@ $ @ 2\n");
 }
 
 struct FatalCase {
