@@ -32,6 +32,18 @@ std::string rw_without_blanks(const std::string& s)
     return out;
 }
 
+// Calls nested in their own arguments multiply a text at each level, so a
+// short line can ask for more than memory holds: an expansion longer than
+// this abandons the deck.
+constexpr size_t RW_EXPANSION_LIMIT = size_t(1) << 20;
+
+void rw_check_expansion(size_t length, const std::string& text)
+{
+    if (length > RW_EXPANSION_LIMIT)
+        rw_fatal("ERROR: function call expansion longer than %zu characters in str: %.200s\n", RW_EXPANSION_LIMIT,
+                 text.c_str());
+}
+
 // The characters that may stand around a parameter in a body.
 bool rw_parameter_boundary(char c)
 {
@@ -142,8 +154,9 @@ public:
                 rw_fatal("ERROR: parameter mismatch for function call in str: %s\n", s.c_str());
             std::string body = f->body;
             for (size_t p = 0; p < f->parameters.size(); p++)
-                body = substitute(body, f->parameters[p], expand(arguments[p]));
+                body = substitute(body, f->parameters[p], expand(arguments[p]), s);
             std::string replacement = "(" + body + ")";
+            rw_check_expansion(s.size() - (close + 1 - start) + replacement.size(), s);
             s.replace(start, close + 1 - start, replacement);
             i = start + replacement.size();
         }
@@ -151,7 +164,9 @@ public:
     }
 
 private:
-    static std::string substitute(const std::string& body, const std::string& parameter, const std::string& argument)
+    // `text` is the line being expanded, for the message.
+    static std::string substitute(const std::string& body, const std::string& parameter, const std::string& argument,
+                                  const std::string& text)
     {
         std::string value = txt_has_arith_char(argument.c_str()) ? "(" + argument + ")" : argument;
         std::string out;
@@ -161,6 +176,7 @@ private:
                 char before = i == 0 ? '\0' : body[i - 1];
                 char after = i + parameter.size() < body.size() ? body[i + parameter.size()] : '\0';
                 if (rw_parameter_boundary(before) && rw_parameter_boundary(after)) {
+                    rw_check_expansion(out.size() + value.size(), text);
                     out += value;
                     i += parameter.size();
                     continue;

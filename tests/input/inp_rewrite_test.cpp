@@ -155,6 +155,14 @@ const FatalCase kFatal[] = {
     { "e1 out 0 and(2 a b 0,1 1,0\n", "ERROR: mal formed line: e1 out 0 and(2 a b 0,1 1,0\n" },
     { ".func f(x) {x}\nr1 1 0 {f(1,2)}\n", "ERROR: parameter mismatch for function call in str: r1 1 0 {f(1,2)}\n" },
     { ".func f(x) {x}\nr1 1 0 {f(1}\n", "ERROR: did not find closing parenthesis for function call in str: r1 1 0 {f(1}\n" },
+    // Eleven nested calls of a body that holds its parameter four times
+    // would make a line of 4^11 characters.
+    { ".func f(x) {x+x+x+x}\nr1 1 0 {f(f(f(f(f(f(f(f(f(f(f(1)))))))))))}\n",
+      "ERROR: function call expansion longer than 1048576 characters in str: " },
+    // Bodies that double one another grow the same way before any card.
+    { ".func f0(x) {x+x}\n.func f1(x) {f0(f0(x))}\n.func f2(x) {f1(f1(x))}\n.func f3(x) {f2(f2(x))}\n"
+      ".func f4(x) {f3(f3(x))}\n.func f5(x) {f4(f4(x))}\nr1 1 0 {f5(1)}\n",
+      "ERROR: function call expansion longer than 1048576 characters in str: " },
 };
 
 class RewriteFatal : public ::testing::TestWithParam<FatalCase> {};
