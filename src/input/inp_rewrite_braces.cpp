@@ -26,16 +26,6 @@ bool rw_digit(char c)
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-std::string rw_trim(std::string s)
-{
-    while (!s.empty() && rw_blank(s.back()))
-        s.pop_back();
-    size_t start = 0;
-    while (start < s.size() && rw_blank(s[start]))
-        start++;
-    return s.substr(start);
-}
-
 // The values that stay as they are: numbers, quoted texts, braced
 // expressions and the words true and false.
 bool rw_plain_value(const char* v)
@@ -89,51 +79,85 @@ std::string rw_vector_element(const std::string& e)
     return "{" + e + "}";
 }
 
-std::string rw_rest_after(const std::string& s, size_t position)
+// The rest of a card after a rewritten value, from `from`: trimmed, it
+// follows the value after one blank. Gives false when nothing is left.
+bool rw_take_rest(std::string& t, size_t from, std::string& out, size_t& p)
 {
-    return position < s.size() ? rw_trim(s.substr(position)) : std::string();
+    if (from >= t.size()) {
+        p = t.size();
+        return false;
+    }
+    size_t last = t.size();
+    while (last > from && rw_blank(t[last - 1]))
+        last--;
+    t.erase(last);
+    size_t q = from;
+    while (q < t.size() && rw_blank(t[q]))
+        q++;
+    if (q >= t.size()) {
+        p = t.size();
+        return false;
+    }
+    out += ' ';
+    p = q;
+    return true;
 }
 
-// Braces the values of one card; gives the new text.
-std::string rw_brace_card(std::string s, bool meas)
+// Braces the values of one card; gives the new text. The card is rewritten
+// from left to right in one pass: `out` holds what is final, t from p on
+// is what is left (long lines must not be copied once per value).
+std::string rw_brace_card(std::string t, bool meas)
 {
-    size_t i = 0;
-    while ((i = s.find('=', i)) != std::string::npos) {
-        if (i + 1 < s.size() && s[i + 1] == '=') {
-            i += 2;
-            continue;
-        }
-        if (i > 0 && std::strchr("!<>", s[i - 1])) {
-            i++;
-            continue;
-        }
-        size_t v = i + 1;
-        while (v < s.size() && rw_blank(s[v]))
-            v++;
-        if (v >= s.size())
+    std::string out;
+    size_t p = 0;
+    for (;;) {
+        size_t i = t.find('=', p);
+        if (i == std::string::npos)
             break;
-        if (meas && (s.compare(v, 2, "v(") == 0 || s.compare(v, 2, "i(") == 0)) {
-            size_t close = s.find(')', v);
-            i = close == std::string::npos ? s.size() : close;
+        out.append(t, p, i - p);
+        p = i;
+        if (p + 1 < t.size() && t[p + 1] == '=') {
+            out.append(t, p, 2);
+            p += 2;
             continue;
         }
-        if (rw_plain_value(s.c_str() + v)) {
-            i = v;
+        if (!out.empty() && std::strchr("!<>", out.back())) {
+            out += '=';
+            p++;
             continue;
         }
-        std::string before = s.substr(0, i);
-        if (s[v] == '[' || s[v] == '<') {
-            char closing = s[v] == '[' ? ']' : '>';
-            size_t close = s.find(closing, v + 1);
+        size_t v = p + 1;
+        while (v < t.size() && rw_blank(t[v]))
+            v++;
+        if (v >= t.size())
+            break;
+        if (meas && (t.compare(v, 2, "v(") == 0 || t.compare(v, 2, "i(") == 0)) {
+            size_t close = t.find(')', v);
+            size_t to = close == std::string::npos ? t.size() : close;
+            out.append(t, p, to - p);
+            p = to;
+            continue;
+        }
+        if (rw_plain_value(t.c_str() + v)) {
+            out.append(t, p, v - p);
+            p = v;
+            continue;
+        }
+        if (t[v] == '[' || t[v] == '<') {
+            char opening = t[v];
+            char closing = opening == '[' ? ']' : '>';
+            size_t close = t.find(closing, v + 1);
             if (close == std::string::npos)
-                close = s.size();
-            std::vector<std::string> elements = rw_balanced_elements(s.substr(v + 1, close - v - 1));
+                close = t.size();
+            std::vector<std::string> elements = rw_balanced_elements(t.substr(v + 1, close - v - 1));
             for (std::string& e : elements)
-                e = s[v] == '[' ? rw_vector_element(e) : (rw_plain_value(e.c_str()) ? e : "{" + e + "}");
-            std::string rest = rw_rest_after(s, close + 1);
-            std::string head = before + "=" + s[v] + rw_join(elements) + closing;
-            s = rest.empty() ? head : head + " " + rest;
-            i = head.size();
+                e = opening == '[' ? rw_vector_element(e) : (rw_plain_value(e.c_str()) ? e : "{" + e + "}");
+            out += '=';
+            out += opening;
+            out += rw_join(elements);
+            out += closing;
+            if (!rw_take_rest(t, close + 1, out, p))
+                return out;
             continue;
         }
         // The value ends at a blank outside its own parentheses, or at a
@@ -141,29 +165,28 @@ std::string rw_brace_card(std::string s, bool meas)
         // parameter list).
         size_t end = v;
         int depth = 0;
-        while (end < s.size() && (depth > 0 || !rw_blank(s[end]))) {
-            if (s[end] == '(') {
+        while (end < t.size() && (depth > 0 || !rw_blank(t[end]))) {
+            if (t[end] == '(') {
                 depth++;
-            } else if (s[end] == ')') {
+            } else if (t[end] == ')') {
                 if (depth == 0)
                     break;
                 depth--;
             }
             end++;
         }
-        std::string tail = end < s.size() && s[end] == ')' ? s.substr(end) : std::string();
-        std::string head = before + "={" + s.substr(v, end - v) + "}";
-        if (!tail.empty()) {
-            size_t closing = head.size();
-            s = head + tail;
-            i = closing;
+        out += "={";
+        out.append(t, v, end - v);
+        out += '}';
+        if (end < t.size() && t[end] == ')') {
+            p = end;
             continue;
         }
-        std::string rest = rw_rest_after(s, end);
-        s = rest.empty() ? head : head + " " + rest;
-        i = head.size();
+        if (!rw_take_rest(t, end, out, p))
+            return out;
     }
-    return s;
+    out.append(t, p, std::string::npos);
+    return out;
 }
 
 } // namespace
