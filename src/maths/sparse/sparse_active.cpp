@@ -232,10 +232,13 @@ void sparse_active_end(SparseMatrix* matrix)
             entry.element->Im = entry.im;
         }
     }
-    // Positions back into the elements, bucketed by row on the way; then
-    // into the column arrays walking the rows downward, each element linked
-    // in front of its column's list, so that columns come out sorted by row;
-    // last the rows linked the same way, walking the columns downward.
+    // Positions back into the elements, bucketed by row on the way (with
+    // the column, so that the next pass reads no element); then into the
+    // column arrays walking the rows downward, so that columns come out
+    // sorted by row; last one walk of the column arrays links every element
+    // into its column and, walking the columns downward, in front of its
+    // row's list. Elements lie in memory in the order they were made, so
+    // each element is touched twice, once in memory order.
     std::vector<int> rowStart(n + 2, 0);
     std::vector<int> colSize(n + 2, 0);
     for (int i = 1; i <= n; i++) {
@@ -247,12 +250,16 @@ void sparse_active_end(SparseMatrix* matrix)
     const std::vector<int> colPosOf = std::move(active->colPosOf);
     delete active;
     matrix->Active = nullptr;
-    std::unique_ptr<SparseElement*[]> byRow(new SparseElement*[static_cast<size_t>(total)]);
+    struct Placed {
+        SparseElement* element;
+        int col;
+    };
+    std::unique_ptr<Placed[]> byRow(new Placed[static_cast<size_t>(total)]);
     std::vector<int> fill(n + 2, 0);
     sparse_each_element(matrix, [&](SparseElement* e) {
         e->Row = rowPosOf[e->Row];
         e->Col = colPosOf[e->Col];
-        byRow[rowStart[e->Row] + fill[e->Row]++] = e;
+        byRow[rowStart[e->Row] + fill[e->Row]++] = {e, e->Col};
     });
     sparse_traversal_reserve(matrix, total);
     int* colStart = matrix->ColStart;
@@ -264,17 +271,13 @@ void sparse_active_end(SparseMatrix* matrix)
         colStart[c + 1] = colStart[c] + colSize[c];
         matrix->ColDiagAt[c] = -1;
         fill[c] = colStart[c + 1];
-        heads[c] = nullptr;
     }
     for (int r = n; r >= 1; r--) {
         for (int i = rowStart[r]; i < rowStart[r + 1]; i++) {
-            SparseElement* e = byRow[i];
-            const int c = e->Col;
+            const int c = byRow[i].col;
             const int at = --fill[c];
-            colElems[at] = e;
+            colElems[at] = byRow[i].element;
             colElemRows[at] = r;
-            e->ColNext = heads[c];
-            heads[c] = e;
             if (r == c)
                 matrix->ColDiagAt[c] = at;
         }
@@ -288,9 +291,13 @@ void sparse_active_end(SparseMatrix* matrix)
     for (int r = 1; r <= n; r++)
         rowHeads[r] = nullptr;
     for (int c = n; c >= 1; c--) {
-        for (int at = colStart[c]; at < colStart[c + 1]; at++) {
+        const int first = colStart[c];
+        const int stop = colStart[c + 1];
+        heads[c] = first < stop ? colElems[first] : nullptr;
+        for (int at = first; at < stop; at++) {
             SparseElement* e = colElems[at];
             const int r = colElemRows[at];
+            e->ColNext = at + 1 < stop ? colElems[at + 1] : nullptr;
             e->RowNext = rowHeads[r];
             rowHeads[r] = e;
         }
