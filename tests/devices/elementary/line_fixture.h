@@ -4,6 +4,8 @@
 
 #include "circuit/deck_run.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -44,4 +46,15 @@ inline void lineRange(const RecordedPlot* plot, const std::string& name, double 
             *high = std::fmax(*high, column[i]);
         }
     }
+}
+
+// Every accepted point of a column between two times lies within the
+// tolerance of one level (a line settled between two arrivals).
+inline void expectLevel(const RecordedPlot* plot, const std::string& name, double from, double to, double level,
+                        double tolerance)
+{
+    double low = 0, high = 0;
+    lineRange(plot, name, from, to, &low, &high);
+    EXPECT_NEAR(low, level, tolerance) << name << " from " << from << " to " << to;
+    EXPECT_NEAR(high, level, tolerance) << name << " from " << from << " to " << to;
 }

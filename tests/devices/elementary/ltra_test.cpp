@@ -38,16 +38,9 @@ TEST(LtraDeck, MatchedLcLineDelaysTheStepLikeTheLosslessLine)
         << deck.messages();
     const RecordedPlot* plot = linePlot(deck, "time");
     ASSERT_NE(plot, nullptr);
-    double low = 0, high = 0;
-    lineRange(plot, "2", 0.2e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.5, 5e-3);
-    EXPECT_NEAR(high, 0.5, 5e-3);
-    lineRange(plot, "3", 0, 1.099e-9, &low, &high);
-    EXPECT_NEAR(low, 0.0, 5e-3);
-    EXPECT_NEAR(high, 0.0, 5e-3);
-    lineRange(plot, "3", 1.111e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.5, 5e-3);
-    EXPECT_NEAR(high, 0.5, 5e-3);
+    expectLevel(plot, "2", 0.2e-9, 4e-9, 0.5, 5e-3);
+    expectLevel(plot, "3", 0, 1.099e-9, 0.0, 5e-3);
+    expectLevel(plot, "3", 1.111e-9, 4e-9, 0.5, 5e-3);
 }
 
 TEST(LtraDeck, MismatchedLcLineReflectsLikeTheLosslessLine)
@@ -59,16 +52,9 @@ TEST(LtraDeck, MismatchedLcLineReflectsLikeTheLosslessLine)
     const RecordedPlot* plot = linePlot(deck, "time");
     ASSERT_NE(plot, nullptr);
     // Gamma = 0.5: 0.75 V at the load from td on, back at the source at 2 td.
-    double low = 0, high = 0;
-    lineRange(plot, "3", 1.111e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.75, 7.5e-3);
-    EXPECT_NEAR(high, 0.75, 7.5e-3);
-    lineRange(plot, "2", 0.2e-9, 2.099e-9, &low, &high);
-    EXPECT_NEAR(low, 0.5, 5e-3);
-    EXPECT_NEAR(high, 0.5, 5e-3);
-    lineRange(plot, "2", 2.111e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.75, 7.5e-3);
-    EXPECT_NEAR(high, 0.75, 7.5e-3);
+    expectLevel(plot, "3", 1.111e-9, 4e-9, 0.75, 7.5e-3);
+    expectLevel(plot, "2", 0.2e-9, 2.099e-9, 0.5, 5e-3);
+    expectLevel(plot, "2", 2.111e-9, 4e-9, 0.75, 7.5e-3);
 }
 
 TEST(LtraDeck, LcLineInAcIsAPhaseDelay)

@@ -42,13 +42,8 @@ TEST(TranlineDeck, MatchedLineDelaysTheStepByTd)
     EXPECT_NEAR(lineValueAt(plot, "2", 0.5e-9), 0.5, 1e-3);
     EXPECT_NEAR(lineValueAt(plot, "2", 3.9e-9), 0.5, 1e-3);
     // The far end is quiet until 0.1 ns + td and at 0.5 V from 0.11 + td.
-    double low = 0, high = 0;
-    lineRange(plot, "3", 0, 1.099e-9, &low, &high);
-    EXPECT_NEAR(low, 0.0, 1e-6);
-    EXPECT_NEAR(high, 0.0, 1e-6);
-    lineRange(plot, "3", 1.111e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.5, 2e-3);
-    EXPECT_NEAR(high, 0.5, 2e-3);
+    expectLevel(plot, "3", 0, 1.099e-9, 0.0, 1e-6);
+    expectLevel(plot, "3", 1.111e-9, 4e-9, 0.5, 2e-3);
 }
 
 TEST(TranlineDeck, MismatchedLoadReflectsOnceIntoAMatchedSource)
@@ -60,18 +55,11 @@ TEST(TranlineDeck, MismatchedLoadReflectsOnceIntoAMatchedSource)
     const RecordedPlot* plot = linePlot(deck, "time");
     ASSERT_NE(plot, nullptr);
     // Gamma = (150 - 50)/(150 + 50) = 0.5: the far end sees 0.5 * (1 + 0.5).
-    double low = 0, high = 0;
-    lineRange(plot, "3", 1.111e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.75, 2e-3);
-    EXPECT_NEAR(high, 0.75, 2e-3);
+    expectLevel(plot, "3", 1.111e-9, 4e-9, 0.75, 2e-3);
     // The reflection is back at the source end after 2 td; the matched
     // source absorbs it, so nothing comes after.
-    lineRange(plot, "2", 0.2e-9, 2.099e-9, &low, &high);
-    EXPECT_NEAR(low, 0.5, 2e-3);
-    EXPECT_NEAR(high, 0.5, 2e-3);
-    lineRange(plot, "2", 2.111e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.75, 2e-3);
-    EXPECT_NEAR(high, 0.75, 2e-3);
+    expectLevel(plot, "2", 0.2e-9, 2.099e-9, 0.5, 2e-3);
+    expectLevel(plot, "2", 2.111e-9, 4e-9, 0.75, 2e-3);
 }
 
 TEST(TranlineDeck, AcIsAPhaseDelayOfOmegaTd)

@@ -205,9 +205,7 @@ TEST(CplDeck, ALongRunSettlesOnTheDivider)
     const RecordedPlot* plot = linePlot(deck, "time");
     ASSERT_NE(plot, nullptr);
     double low = 0, high = 0;
-    lineRange(plot, "3", 1e-6, 2e-6, &low, &high);
-    EXPECT_NEAR(low, 0.4545, 0.0045);
-    EXPECT_NEAR(high, 0.4545, 0.0045);
+    expectLevel(plot, "3", 1e-6, 2e-6, 0.4545, 0.0045);
     lineRange(plot, "4", 0, 2e-6, &low, &high);
     EXPECT_LT(std::fmax(std::fabs(low), std::fabs(high)), 1e-3);
 }

@@ -37,18 +37,11 @@ TEST(TxlDeck, LosslessMatchedLineDelaysTheStep)
     ASSERT_EQ(deck.run(), ERR_OK) << deck.messages() << deck.err;
     const RecordedPlot* plot = linePlot(deck, "time");
     ASSERT_NE(plot, nullptr);
-    double low = 0, high = 0;
     // The source sees Z0 = 50 ohm: 0.5 V at once, and no reflection.
-    lineRange(plot, "2", 0.2e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.5, 5e-3);
-    EXPECT_NEAR(high, 0.5, 5e-3);
+    expectLevel(plot, "2", 0.2e-9, 4e-9, 0.5, 5e-3);
     // The far end is quiet before 0.1 ns + td and at 0.5 V from 0.11 ns + td.
-    lineRange(plot, "3", 0, 1.099e-9, &low, &high);
-    EXPECT_NEAR(low, 0.0, 1e-3);
-    EXPECT_NEAR(high, 0.0, 1e-3);
-    lineRange(plot, "3", 1.115e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.5, 5e-3);
-    EXPECT_NEAR(high, 0.5, 5e-3);
+    expectLevel(plot, "3", 0, 1.099e-9, 0.0, 1e-3);
+    expectLevel(plot, "3", 1.115e-9, 4e-9, 0.5, 5e-3);
 }
 
 TEST(TxlDeck, LosslessMismatchedLoadReflectsIntoTheMatchedSource)
@@ -61,16 +54,9 @@ TEST(TxlDeck, LosslessMismatchedLoadReflectsIntoTheMatchedSource)
     ASSERT_NE(plot, nullptr);
     // Gamma = (150 - 50)/(150 + 50) = 0.5: 0.75 V at the load from td on,
     // back at the source at 2 td, and nothing more.
-    double low = 0, high = 0;
-    lineRange(plot, "3", 1.115e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.75, 7.5e-3);
-    EXPECT_NEAR(high, 0.75, 7.5e-3);
-    lineRange(plot, "2", 0.2e-9, 2.099e-9, &low, &high);
-    EXPECT_NEAR(low, 0.5, 5e-3);
-    EXPECT_NEAR(high, 0.5, 5e-3);
-    lineRange(plot, "2", 2.115e-9, 4e-9, &low, &high);
-    EXPECT_NEAR(low, 0.75, 7.5e-3);
-    EXPECT_NEAR(high, 0.75, 7.5e-3);
+    expectLevel(plot, "3", 1.115e-9, 4e-9, 0.75, 7.5e-3);
+    expectLevel(plot, "2", 0.2e-9, 2.099e-9, 0.5, 5e-3);
+    expectLevel(plot, "2", 2.115e-9, 4e-9, 0.75, 7.5e-3);
 }
 
 TEST(TxlDeck, LossyLineAttenuatesAfterTheDelayAndSettlesToItsDivider)
@@ -169,9 +155,7 @@ TEST(TxlDeck, TimesBeyondTwoToTheThirtyOnePicosecondsKeepTheDelay)
     lineRange(plot, "3", 2.49e-3, 2.5009e-3, &low, &high);
     EXPECT_NEAR(high, 0.0, 1e-3);
     EXPECT_NEAR(low, 0.0, 1e-3);
-    lineRange(plot, "3", 2.5025e-3, 2.51e-3, &low, &high);
-    EXPECT_NEAR(low, 0.5, 5e-3);
-    EXPECT_NEAR(high, 0.5, 5e-3);
+    expectLevel(plot, "3", 2.5025e-3, 2.51e-3, 0.5, 5e-3);
 }
 
 TEST(TxlDeck, SetupRefusesMissingValuesAndZeroLength)
