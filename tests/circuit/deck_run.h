@@ -13,6 +13,8 @@
 #include "circuit/siminterface.h"
 #include "devices/registry/registry.h"
 #include "input/deck.h"
+#include "input/inp_subckt.h"
+#include "input/nupa.h"
 #include "input/passes.h"
 #include "input/symtab.h"
 #include "support/recording_frontend.h"
@@ -28,7 +30,9 @@
 
 class DeckRun {
 public:
-    explicit DeckRun(const std::string& text)
+    // expandSubcircuits: the subcircuits are expanded and the parameters
+    // evaluated before the build, as sourcing a deck does.
+    explicit DeckRun(const std::string& text, bool expandSubcircuits = false)
     {
         recording_frontend_install();
         activeFrontEnd->newUid = newUid;
@@ -37,8 +41,12 @@ public:
         SIMrecordSetAnalyses(nullptr, 0);
         activeSimulator = &simulatorRecord;
         FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-        inp_read_deck(stream, &deck, 0, nullptr, 0);
+        readStatus = inp_read_deck(stream, &deck, 0, nullptr, 0);
         std::fclose(stream);
+        if (expandSubcircuits && deck) {
+            deck->next = inp_subckt_expand(deck->next);
+            expanded_ = true;
+        }
         status = inp_build_circuit(deck, &circuit, &task, &table);
     }
     ~DeckRun()
@@ -52,6 +60,8 @@ public:
         inp_symtab_free_names(table);
         inp_current_symtab = nullptr;
         inp_free_cards(deck, 1);
+        if (expanded_)
+            nupa_reset();
         activeSimulator = nullptr;
         DEVlistRelease();
         recording_frontend_remove();
@@ -181,11 +191,14 @@ public:
     CircuitRecord* circuit = nullptr;
     TaskRecord* task = nullptr;
     inp_symtab* table = nullptr;
-    int status = -1;
+    int readStatus = -1;  // of the deck reader
+    int status = -1;      // of the build
     std::string out;
     std::string err;
 
 private:
+    bool expanded_ = false;
+
     static size_t indexOf(const RecordedPlot* plot, const std::string& name)
     {
         for (size_t i = 0; i < plot->names.size(); i++) {

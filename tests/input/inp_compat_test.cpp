@@ -6,10 +6,9 @@
 
 #include "deck_text.h"
 #include "registry_deck.h"
+#include "circuit/deck_run.h"
 
 #include "frontend/vars/variables.h"
-#include "input/inp_subckt.h"
-#include "input/nupa.h"
 
 #include <gtest/gtest.h>
 
@@ -316,49 +315,10 @@ TEST_F(CompatAll, ParCountStartsAfreshForEveryDeck)
 
 // A deck read, its parameters evaluated (subcircuit expansion) and built
 // with the program's own device kinds, then solved at the operating point.
-class SolvedDeck {
+class SolvedDeck : public DeckRun {
 public:
-    explicit SolvedDeck(const std::string& text)
-    {
-        recording_frontend_install();
-        activeFrontEnd->newUid = newUid;
-        activeFrontEnd->deleteUid = deleteUid;
-        DEVregistryInit();
-        SIMrecordSetAnalyses(nullptr, 0);
-        activeSimulator = &simulatorRecord;
-        deck_ = input_read_text(text, &readStatus);
-        if (!deck_)
-            return;
-        card_record* rest = deck_->next;
-        deck_->next = inp_subckt_expand(rest);
-        buildStatus = inp_build_circuit(deck_, &circuit_, &task_, &table_);
-    }
-    ~SolvedDeck()
-    {
-        if (circuit_)
-            CKTteardownDevices(circuit_);
-        if (task_)
-            deleteTask(circuit_, task_);
-        if (circuit_)
-            CKTfree(circuit_);
-        inp_symtab_free_names(table_);
-        inp_current_symtab = nullptr;
-        inp_free_cards(deck_, 1);
-        nupa_reset();
-        activeSimulator = nullptr;
-        DEVlistRelease();
-        recording_frontend_remove();
-    }
-    SolvedDeck(const SolvedDeck&) = delete;
-    SolvedDeck& operator=(const SolvedDeck&) = delete;
+    explicit SolvedDeck(const std::string& text) : DeckRun(text, true) {}
 
-    ErrorCode run()
-    {
-        testing::internal::CaptureStdout();
-        ErrorCode error = doAnalyses(circuit_, 1, task_);
-        out = testing::internal::GetCapturedStdout();
-        return error;
-    }
     // The operating-point value of an unknown.
     double value(const std::string& name) const
     {
@@ -398,29 +358,19 @@ public:
     std::string card_errors() const
     {
         std::string all;
-        for (card_record* card = deck_; card; card = card->next) {
+        for (card_record* card = deck; card; card = card->next) {
             if (card->errorText && card->text[0] != '.')
                 all += std::string(card->text) + ": " + card->errorText + "\n";
         }
         return all;
     }
-
-    int readStatus = -1;
-    int buildStatus = -1;
-    std::string out;
-
-private:
-    card_record* deck_ = nullptr;
-    CircuitRecord* circuit_ = nullptr;
-    TaskRecord* task_ = nullptr;
-    inp_symtab* table_ = nullptr;
 };
 
 TEST_F(CompatAll, ExampleDeckSolves)
 {
     SolvedDeck d(exampleDeck);
     ASSERT_EQ(d.readStatus, DECK_READ_OK);
-    ASSERT_EQ(d.buildStatus, 0);
+    ASSERT_EQ(d.status, 0);
     EXPECT_EQ(d.card_errors(), "");
     ASSERT_EQ(d.run(), ERR_OK) << d.out;
     // b1 = 2k * gain + v(1) = 2000 * 3 + 2; b2 = v(1)^2 = 4; e1 copies
@@ -439,7 +389,7 @@ TEST_F(CompatAll, BehaviouralCapacitorHoldsItsChargeAtTheOperatingPoint)
     // over r1 and r2 in parallel with r3.
     SolvedDeck d("t\nv1 1 0 2\nr1 1 2 1k\nr2 2 0 1k\nc1 2 0 {v(2)*1u}\nl1 2 3 {i(v1)*1m}\nr3 3 0 1meg\n.op\n.end\n");
     ASSERT_EQ(d.readStatus, DECK_READ_OK);
-    ASSERT_EQ(d.buildStatus, 0);
+    ASSERT_EQ(d.status, 0);
     EXPECT_EQ(d.card_errors(), "");
     ASSERT_EQ(d.run(), ERR_OK) << d.out;
     const double load = 1e3 * 1e6 / (1e3 + 1e6); // r2 in parallel with r3
@@ -470,7 +420,7 @@ TEST_P(CompatStep, FollowsTheFirstOrderStep)
     SolvedDeck d(std::string("step\nv1 1 0 dc 0 pulse(0 1 0 1n 1n 10m 20m)\nr1 1 2 1k\n") + GetParam().element
         + ".tran 10u 3m\n.end\n");
     ASSERT_EQ(d.readStatus, DECK_READ_OK);
-    ASSERT_EQ(d.buildStatus, 0);
+    ASSERT_EQ(d.status, 0);
     EXPECT_EQ(d.card_errors(), "");
     ASSERT_EQ(d.run(), ERR_OK) << d.out;
     for (double t : { 0.5e-3, 1e-3, 2e-3, 3e-3 })
