@@ -49,6 +49,9 @@ void sparse_active_begin(SparseMatrix* matrix, int step)
     active->reciprocal.assign(2 * static_cast<size_t>(n + 2), 0.0);
     active->work.assign(2 * static_cast<size_t>(n + 2), 0.0);
     active->firstPending.assign(n + 2, 0);
+    active->snodeFirst.assign(n + 2, 0);
+    active->snodeOf.assign(n + 2, -1);
+    active->snodeSlot.assign(n + 2, -1);
     active->rowState.assign(n + 2, 0);
     active->colState.assign(n + 2, 0);
     for (int i = 0; i < step; i++)
@@ -104,6 +107,76 @@ SparseElement* sparse_active_element_at(SparseMatrix* matrix, int row, int col)
 // (row identity id) becomes u = value * reciprocal pivot, and every stored
 // multiplier l of k takes u * l off its row: the operations of a
 // right-looking step, on the same operands.
+// Step t's values at the later pivot rows of a packed run of that width.
+static size_t sparse_supernode_tri_offset(int width, int t)
+{
+    return static_cast<size_t>(t) * (width - 1) - static_cast<size_t>(t) * (t - 1) / 2;
+}
+
+// Two doubles worked on side by side (a vector register on most machines).
+typedef double SparsePair __attribute__((vector_size(16)));
+
+static SparsePair sparse_load_pair(const double* at)
+{
+    SparsePair pair;
+    __builtin_memcpy(&pair, at, sizeof pair);
+    return pair;
+}
+
+// Steps first + t0 .. first + width - 1 of a packed run, in order: the
+// run's own pivot rows are gathered and take their steps one after the
+// other as single steps would; then each shared row is read once, takes
+// the whole run's multiples in step order and is written back. Each value
+// receives the same products and differences, in the same order, as from
+// the steps one at a time.
+static void sparse_apply_supernode_real(SparseActive* active, const SparseSupernode& node, int t0)
+{
+    double* work = active->work.data();
+    const int* rowIds = active->rowIdAt.data() + node.first;
+    const double* reciprocal = active->reciprocal.data() + 2 * static_cast<size_t>(node.first);
+    const int width = node.width;
+    double* u = active->snodeU.data();
+    for (int t = t0; t < width; t++)
+        u[t] = work[rowIds[t]];
+    const double* tri = active->snodeTri.data() + node.triAt;
+    for (int t = t0; t < width; t++) {
+        const double ut = u[t] * reciprocal[2 * t];
+        u[t] = ut;
+        const double* l = tri + sparse_supernode_tri_offset(width, t) - (t + 1);
+        for (int s = t + 1; s < width; s++)
+            u[s] -= ut * l[s];
+    }
+    for (int t = t0; t < width; t++)
+        work[rowIds[t]] = u[t];
+    const int* ids = active->snodeIds.data() + node.idsAt;
+    const double* rect = active->snodeRect.data() + node.rectAt;
+    // Eight shared rows at a time, in four pairs held in registers.
+    for (int g = 0; g < node.rows; g += 8) {
+        const int lanes = node.rows - g < 8 ? node.rows - g : 8;
+        double in[8];
+        for (int l = 0; l < 8; l++)
+            in[l] = l < lanes ? work[ids[g + l]] : 0.0;
+        SparsePair x0 = sparse_load_pair(in);
+        SparsePair x1 = sparse_load_pair(in + 2);
+        SparsePair x2 = sparse_load_pair(in + 4);
+        SparsePair x3 = sparse_load_pair(in + 6);
+        const double* lt = rect + static_cast<size_t>(g) * width + 8 * static_cast<size_t>(t0);
+        for (int t = t0; t < width; t++, lt += 8) {
+            const double ut = u[t];
+            x0 -= ut * sparse_load_pair(lt);
+            x1 -= ut * sparse_load_pair(lt + 2);
+            x2 -= ut * sparse_load_pair(lt + 4);
+            x3 -= ut * sparse_load_pair(lt + 6);
+        }
+        __builtin_memcpy(in, &x0, sizeof x0);
+        __builtin_memcpy(in + 2, &x1, sizeof x1);
+        __builtin_memcpy(in + 4, &x2, sizeof x2);
+        __builtin_memcpy(in + 6, &x3, sizeof x3);
+        for (int l = 0; l < lanes; l++)
+            work[ids[g + l]] = in[l];
+    }
+}
+
 static void sparse_apply_steps_real(SparseActive* active)
 {
     double* work = active->work.data();
@@ -112,13 +185,86 @@ static void sparse_apply_steps_real(SparseActive* active)
     const int* lowerIds = active->lowerIds.data();
     const double* lowerValues = active->lowerValues.data();
     const double* reciprocal = active->reciprocal.data();
-    for (int k : active->stepsToApply) {
+    const std::vector<int>& steps = active->stepsToApply;
+    const size_t count = steps.size();
+    for (size_t i = 0; i < count;) {
+        const int k = steps[i];
+        // A packed run is applied whole from k when the column takes the
+        // rest of it (it always does; the check keeps the single steps as
+        // the way that cannot go wrong).
+        const int first = active->snodeFirst[k];
+        const int packed = active->snodeOf[first];
+        if (packed >= 0) {
+            const SparseSupernode& node = active->snodes[packed];
+            const size_t lastAt = i + static_cast<size_t>(first + node.width - 1 - k);
+            if (lastAt < count && steps[lastAt] == first + node.width - 1) {
+                sparse_apply_supernode_real(active, node, k - first);
+                i = lastAt + 1;
+                continue;
+            }
+        }
         const int id = rowIdAt[k];
         const double u = work[id] * reciprocal[2 * k];
         work[id] = u;
         for (size_t j = lowerStart[k], stop = lowerStart[k + 1]; j < stop; j++)
             work[lowerIds[j]] -= u * lowerValues[j];
+        i++;
     }
+}
+
+void sparse_active_pack_supernode(SparseActive* active, int first, int width)
+{
+    const int last = first + width - 1;
+    const size_t* lowerStart = active->lowerStart.data();
+    const int* lowerIds = active->lowerIds.data();
+    const double* lowerValues = active->lowerValues.data();
+    const size_t rows = lowerStart[last + 1] - lowerStart[last];
+    const size_t groups = (rows + 7) / 8;
+    SparseSupernode node{first, width, static_cast<int>(rows), active->snodeIds.size(), active->snodeRect.size(),
+                         active->snodeTri.size()};
+    int* slot = active->snodeSlot.data();
+    for (size_t i = 0; i < rows; i++) {
+        const int id = lowerIds[lowerStart[last] + i];
+        slot[id] = static_cast<int>(i);
+        active->snodeIds.push_back(id);
+    }
+    active->snodeIds.resize(node.idsAt + 8 * groups, 0);
+    for (int t = 1; t < width; t++)
+        slot[active->rowIdAt[first + t]] = static_cast<int>(rows) + t;
+    active->snodeRect.resize(node.rectAt + 8 * groups * width, 0.0);
+    active->snodeTri.resize(node.triAt + sparse_supernode_tri_offset(width, width), 0.0);
+    double* rect = active->snodeRect.data() + node.rectAt;
+    double* tri = active->snodeTri.data() + node.triAt;
+    bool packed = true;
+    for (int t = 0; t < width && packed; t++) {
+        const size_t begin = lowerStart[first + t];
+        const size_t stop = lowerStart[first + t + 1];
+        packed = stop - begin == rows + static_cast<size_t>(width - 1 - t);
+        double* triStep = tri + sparse_supernode_tri_offset(width, t) - (t + 1);
+        for (size_t j = begin; j < stop && packed; j++) {
+            const int at = slot[lowerIds[j]];
+            if (at >= 0 && static_cast<size_t>(at) < rows)
+                rect[(static_cast<size_t>(at) / 8) * 8 * width + 8 * static_cast<size_t>(t) + at % 8] = lowerValues[j];
+            else if (at > static_cast<int>(rows) + t)
+                triStep[at - static_cast<int>(rows)] = lowerValues[j];
+            else
+                packed = false;
+        }
+    }
+    for (size_t i = 0; i < rows; i++)
+        slot[lowerIds[lowerStart[last] + i]] = -1;
+    for (int t = 1; t < width; t++)
+        slot[active->rowIdAt[first + t]] = -1;
+    if (!packed) {
+        active->snodeIds.resize(node.idsAt);
+        active->snodeRect.resize(node.rectAt);
+        active->snodeTri.resize(node.triAt);
+        return;
+    }
+    if (active->snodeU.size() < static_cast<size_t>(width))
+        active->snodeU.resize(width);
+    active->snodeOf[first] = static_cast<int>(active->snodes.size());
+    active->snodes.push_back(node);
 }
 
 static void sparse_apply_steps_complex(SparseActive* active)

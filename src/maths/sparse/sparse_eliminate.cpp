@@ -188,6 +188,37 @@ static void sparse_make_fillins(SparseMatrix* matrix, int step)
         colCover[active->colIdAt[col]] = step;
 }
 
+// Supernodes: does this step carry on the run of the step before (its
+// rows, with this step's pivot row, are exactly the previous step's, and
+// the run is not at its longest)? When not, the run before has ended and
+// is packed. rowCover still says which
+// rows the previous step's pivot column held.
+static void sparse_follow_supernode(SparseMatrix* matrix, int step)
+{
+    constexpr int SPARSE_SHORTEST_PACKED_RUN = 4;
+    // Longer runs are cut: a run is packed only once it has ended, and
+    // until then its steps are taken one at a time.
+    constexpr int SPARSE_LONGEST_RUN = 32;
+    SparseActive* active = matrix->Active;
+    const size_t* lowerStart = active->lowerStart.data();
+    const int* rowCover = active->rowCover.data();
+    bool carriesOn = !matrix->Complex && step > active->firstStep &&
+                     lowerStart[step] - lowerStart[step - 1] == lowerStart[step + 1] - lowerStart[step] + 1 &&
+                     rowCover[active->rowIdAt[step]] == step - 1;
+    for (size_t j = lowerStart[step], stop = lowerStart[step + 1]; j < stop && carriesOn; j++)
+        carriesOn = rowCover[active->lowerIds[j]] == step - 1;
+    if (carriesOn && step - active->snodeFirst[step - 1] < SPARSE_LONGEST_RUN) {
+        active->snodeFirst[step] = active->snodeFirst[step - 1];
+        return;
+    }
+    active->snodeFirst[step] = step;
+    if (step > active->firstStep) {
+        const int first = active->snodeFirst[step - 1];
+        if (step - first >= SPARSE_SHORTEST_PACKED_RUN)
+            sparse_active_pack_supernode(active, first, step - first);
+    }
+}
+
 void sparse_active_eliminate(SparseMatrix* matrix, int step)
 {
     SparseActive* active = matrix->Active;
@@ -232,6 +263,7 @@ void sparse_active_eliminate(SparseMatrix* matrix, int step)
         lowerRows.push_back(rowPosOf[pivotCol.ids[j]]);
     }
     active->lowerStart[step + 1] = active->lowerIds.size();
+    sparse_follow_supernode(matrix, step);
 
     // The pivot row: its columns take the step when next refreshed.
     int* firstPending = active->firstPending.data();

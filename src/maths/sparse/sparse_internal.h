@@ -205,6 +205,16 @@ struct SparseActiveCol {
     SparseArray<SparseColEntry> entries;
 };
 
+// A packed run of steps (see snodeFirst below).
+struct SparseSupernode {
+    int first;
+    int width;
+    int rows;       // shared rows below the run
+    size_t idsAt;   // into snodeIds (rows rounded up to eight)
+    size_t rectAt;  // into snodeRect
+    size_t triAt;   // into snodeTri: step t's width - 1 - t values, t = 0, 1, ...
+};
+
 struct SparseActive {
     std::vector<SparseActiveCol> cols;                // by column position
     std::vector<SparseArray<SparseRowEntry>> rows;  // by row position
@@ -224,6 +234,25 @@ struct SparseActive {
     std::vector<double> reciprocal;
     std::vector<double> work;     // by row identity, two doubles per row
     std::vector<int> stepsToApply;  // a refresh's steps
+    // Supernodes (real mode): a run of successive steps first .. first +
+    // width - 1 in which each step's multiplier rows are the next step's
+    // plus the next step's pivot row. Every column that takes one of its
+    // steps takes the rest of the run as well (the fill-ins see to that),
+    // so once the run has ended its multipliers are packed: the rows they
+    // share (below the run) once, with the values of all the run's steps
+    // side by side, eight rows at a time, and the values at the run's own
+    // later pivot rows apart. A refresh then reads each shared row once
+    // for the whole run instead of once per step. snodeFirst of a step is
+    // the first step of its run; snodeOf of a first step, its packed run
+    // (-1 while the run is open or when it was not packed).
+    std::vector<int> snodeFirst;
+    std::vector<int> snodeOf;
+    std::vector<SparseSupernode> snodes;
+    std::vector<int> snodeIds;       // the shared rows, eight per group (padded)
+    std::vector<double> snodeRect;   // per group of eight: width x 8 values
+    std::vector<double> snodeTri;    // per step: the values at the later pivot rows
+    std::vector<int> snodeSlot;      // per row identity, while packing: -1 or its place
+    std::vector<double> snodeU;      // a refresh's row values of the run's pivot rows
     // Per column identity: the first step it has not taken yet (0: none).
     std::vector<int> firstPending;
     // Elements per row and per column identity, all of them (for the
@@ -325,6 +354,9 @@ void sparse_active_end(SparseMatrix* matrix);
 // finished step before it applied, the entries of finished rows final and
 // gone from the column.
 void sparse_active_refresh(SparseMatrix* matrix, int col, int step);
+// Packs the run of steps first .. first + width - 1, which has ended (see
+// snodeFirst); a run whose rows do not nest as a run's must stays unpacked.
+void sparse_active_pack_supernode(SparseActive* active, int first, int width);
 // The magnitude |Re| + |Im| of an active element now. Its column is
 // refreshed only when a step it has not taken reaches the element's row.
 double sparse_active_current_magnitude(SparseMatrix* matrix, const SparseElement* e, int step);

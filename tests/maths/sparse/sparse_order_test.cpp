@@ -175,6 +175,10 @@ std::vector<OrderCase> order_cases()
         {"mesh_random_shuffled_15", 0, 15, 0.0, 0.001, false, 19},
         {"mesh_complex_12", 0, 12, 0.0, 0.001, true, 21},
         {"mesh_sources_12", 1, 12, 0.0, 0.001, false, 23},
+        // Wide fronts: runs of more than 32 nested steps, cut and applied to
+        // later columns as blocks, also from partway into a run.
+        {"mesh_random_26", 0, 26, 0.0, 0.001, false, 29},
+        {"mesh_sources_strict_20", 1, 20, 0.0, 0.5, false, 31},
         // A hub column read for its single elements at every step.
         {"star_200", 6, 200, 0.0, 0.001, false, 25},
         {"star_complex_strict_120", 6, 120, 0.0, 0.5, true, 27},
