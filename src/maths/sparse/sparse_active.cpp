@@ -77,17 +77,17 @@ void sparse_active_begin(SparseMatrix* matrix, int step)
         }
     });
     for (int i = step; i <= n; i++) {
-        active->cols[i].ids.reserve(colSize[i]);
-        active->cols[i].entries.reserve(colSize[i]);
-        active->rows[i].reserve(rowSize[i]);
+        active->cols[i].ids.reserve(active->pool, colSize[i]);
+        active->cols[i].entries.reserve(active->pool, colSize[i]);
+        active->rows[i].reserve(active->pool, rowSize[i]);
     }
     sparse_each_element(matrix, [&](SparseElement* e) {
         if (e->Row >= step && e->Col >= step) {
             SparseActiveCol& column = active->cols[e->Col];
-            column.ids.push_back(e->Row);
-            column.entries.push_back({e, e->Re, e->Im});
+            column.ids.push_back(active->pool, e->Row);
+            column.entries.push_back(active->pool, {e, e->Re, e->Im});
             sparse_active_set_entry(e, column.ids.size() - 1);
-            active->rows[e->Row].push_back({e->Col, e});
+            active->rows[e->Row].push_back(active->pool, {e->Col, e});
         }
     });
 }

@@ -46,11 +46,11 @@ static void sparse_active_fillin(SparseMatrix* matrix, int row, int col)
     active->rowTotal[e->Row]++;
     active->colTotal[e->Col]++;
     SparseActiveCol& column = active->cols[col];
-    column.ids.push_back(e->Row);
-    column.entries.push_back({e, 0.0, 0.0});
+    column.ids.push_back(active->pool, e->Row);
+    column.entries.push_back(active->pool, {e, 0.0, 0.0});
     sparse_active_set_entry(e, column.ids.size() - 1);
     SparseArray<SparseRowEntry>& rowEntries = active->rows[row];
-    rowEntries.push_back({e->Col, e});
+    rowEntries.push_back(active->pool, {e->Col, e});
     if (row == col)
         matrix->DiagElems[row] = e;
     sparse_count_fillin(matrix, row, col);
@@ -294,9 +294,9 @@ void sparse_active_eliminate(SparseMatrix* matrix, int step)
             matrix->SingletonCount++;
     }
     // The step's own row and column are finished.
-    active->rows[step].release();
-    pivotCol.ids.release();
-    pivotCol.entries.release();
+    active->rows[step].release(active->pool);
+    pivotCol.ids.release(active->pool);
+    pivotCol.entries.release(active->pool);
     active->rowState[active->rowIdAt[step]] = -1;
     active->colState[active->colIdAt[step]] = -1;
     active->nextStep = step + 1;

@@ -114,10 +114,98 @@ inline void sparse_set_product(SparseMatrix* matrix, int position, int value)
 
 // --- the active submatrix during an ordering (sparse_active.cpp, sparse_eliminate.cpp) ---
 
-// A growable array of trivial entries for the active submatrix. Its fields
-// are plain, so that an interchange swaps two arrays as values; it grows by
-// doubling in place where the allocator can (realloc), and the owner frees
-// it (release) when its row or column is finished.
+// Blocks for the arrays of the active submatrix. An ordering grows and
+// drops its rows' and columns' arrays millions of times, nearly all of
+// them small: blocks of up to SMALLEST_OWN bytes come in powers of two from
+// 64 bytes, cut from chunks, and one given back goes on the list of its
+// size and is handed out again before new memory is cut. Larger blocks are
+// the allocator's, so that their memory is reused across sizes. The
+// chunks are freed at once at the end.
+struct SparseBlockPool {
+    static constexpr int SMALL_CLASSES = 5;  // 64 .. 1024 bytes
+    static constexpr size_t CHUNK = size_t(1) << 20;
+    void* freeBlocks[SMALL_CLASSES] = {};
+    char* next = nullptr;
+    size_t left = 0;
+    std::vector<void*> chunks;
+
+    SparseBlockPool() = default;
+    SparseBlockPool(const SparseBlockPool&) = delete;
+    SparseBlockPool& operator=(const SparseBlockPool&) = delete;
+    ~SparseBlockPool()
+    {
+        for (void* chunk : chunks)
+            mem_release(chunk);
+    }
+
+    static size_t bytes_of(int blockClass) { return size_t(64) << blockClass; }
+    // The class of a block of that many bytes: the smallest power of two
+    // from 64 holding them; SMALL_CLASSES and above are the allocator's.
+    static int class_for(size_t bytes)
+    {
+        if (bytes <= 64)
+            return 0;
+        return 64 - __builtin_clzll(static_cast<unsigned long long>(bytes - 1)) - 6;
+    }
+    // A block of the class holding `bytes`, with its usable size; the
+    // present block (of `oldBytes`, `used` of them in use) is moved into it
+    // and given back.
+    void* grow(void* block, size_t oldBytes, size_t used, size_t bytes, size_t* room)
+    {
+        const int blockClass = class_for(bytes);
+        if (block && class_for(oldBytes) >= SMALL_CLASSES) {
+            *room = bytes;
+            return mem_realloc(block, bytes);
+        }
+        void* grown;
+        if (blockClass >= SMALL_CLASSES) {
+            grown = mem_realloc(nullptr, bytes);
+            *room = bytes;
+        } else {
+            grown = take(blockClass);
+            *room = bytes_of(blockClass);
+        }
+        if (used)
+            mem_copy_bytes(grown, block, used);
+        if (block)
+            give(block, oldBytes);
+        return grown;
+    }
+    void give(void* block, size_t bytes)
+    {
+        const int blockClass = class_for(bytes);
+        if (blockClass >= SMALL_CLASSES) {
+            mem_release(block);
+            return;
+        }
+        *static_cast<void**>(block) = freeBlocks[blockClass];
+        freeBlocks[blockClass] = block;
+    }
+
+private:
+    void* take(int blockClass)
+    {
+        if (void* block = freeBlocks[blockClass]) {
+            freeBlocks[blockClass] = *static_cast<void**>(block);
+            return block;
+        }
+        const size_t bytes = bytes_of(blockClass);
+        if (left < bytes) {
+            chunks.push_back(mem_alloc(CHUNK));
+            next = static_cast<char*>(chunks.back());
+            left = CHUNK;
+        }
+        void* block = next;
+        next += bytes;
+        left -= bytes;
+        return block;
+    }
+};
+
+// A growable array of trivial entries for the active submatrix, in blocks
+// of a pool. Its fields are plain, so that an interchange swaps two arrays
+// as values; it grows by doubling, and the owner gives its block back
+// (release) when its row or column is finished.
 template <typename T>
 struct SparseArray {
     T* items = nullptr;
@@ -137,25 +225,24 @@ struct SparseArray {
     void pop_back() { count--; }
 
     // Room for at least `wanted` entries, the present ones kept.
-    void reserve(size_t wanted)
+    void reserve(SparseBlockPool& pool, size_t wanted)
     {
         if (wanted <= capacity)
             return;
-        size_t room = capacity ? 2 * size_t(capacity) : 4;
-        while (room < wanted)
-            room *= 2;
-        items = static_cast<T*>(mem_realloc(items, sizeof(T) * room));
-        capacity = static_cast<unsigned>(room);
+        size_t room = 0;
+        items = static_cast<T*>(pool.grow(items, sizeof(T) * capacity, sizeof(T) * count, sizeof(T) * wanted, &room));
+        capacity = static_cast<unsigned>(room / sizeof(T));
     }
-    void push_back(const T& value)
+    void push_back(SparseBlockPool& pool, const T& value)
     {
         if (count == capacity)
-            reserve(size_t(count) + 1);
+            reserve(pool, 2 * size_t(count) + 1);
         items[count++] = value;
     }
-    void release()
+    void release(SparseBlockPool& pool)
     {
-        mem_release(items);
+        if (items)
+            pool.give(items, sizeof(T) * capacity);
         *this = SparseArray();
     }
 };
@@ -216,6 +303,7 @@ struct SparseSupernode {
 };
 
 struct SparseActive {
+    SparseBlockPool pool;  // first, so that it goes after the arrays in it
     std::vector<SparseActiveCol> cols;                // by column position
     std::vector<SparseArray<SparseRowEntry>> rows;  // by row position
     std::vector<int> rowIdAt;
@@ -286,17 +374,6 @@ struct SparseActive {
     SparseActive() = default;
     SparseActive(const SparseActive&) = delete;
     SparseActive& operator=(const SparseActive&) = delete;
-    // The arrays of the rows and columns not finished (an ordering cut
-    // short leaves some).
-    ~SparseActive()
-    {
-        for (SparseActiveCol& column : cols) {
-            column.ids.release();
-            column.entries.release();
-        }
-        for (SparseArray<SparseRowEntry>& row : rows)
-            row.release();
-    }
 };
 
 // Positions of an element: through the identity maps during an ordering.

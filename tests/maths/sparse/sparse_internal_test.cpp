@@ -1,6 +1,7 @@
 // The growing arrays of the ordering's active submatrix: contents survive
-// growth and removals from the end, and arrays swap as values (as an
-// interchange swaps two positions).
+// growth and removals from the end, arrays swap as values (as an
+// interchange swaps two positions), and their pool hands blocks given back
+// out again.
 #include "maths/sparse/sparse_internal.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,19 @@ namespace {
 
 TEST(SparseArrays, GrowthThroughManySizesKeepsEveryEntryInOrder)
 {
+    SparseBlockPool pool;
     SparseArray<int> a;
     SparseArray<SparseColEntry> b;
-    // Two arrays growing in turn, so that neither can always grow in place.
-    for (int i = 0; i < 5000; i++) {
-        a.push_back(i);
+    // Two arrays growing in turn from the pool's blocks into the
+    // allocator's, so that blocks given back are taken again.
+    for (int i = 0; i < 500000; i++) {
+        a.push_back(pool, i);
         if (i % 3 == 0)
-            b.push_back({nullptr, static_cast<double>(i), -static_cast<double>(i)});
+            b.push_back(pool, {nullptr, static_cast<double>(i), -static_cast<double>(i)});
     }
-    ASSERT_EQ(a.size(), 5000u);
-    ASSERT_EQ(b.size(), 1667u);
-    for (int i = 0; i < 5000; i++)
+    ASSERT_EQ(a.size(), 500000u);
+    ASSERT_EQ(b.size(), 166667u);
+    for (int i = 0; i < 500000; i++)
         ASSERT_EQ(a[i], i) << "entry " << i;
     for (size_t j = 0; j < b.size(); j++) {
         ASSERT_EQ(b[j].re, 3.0 * j) << "entry " << j;
@@ -30,36 +33,57 @@ TEST(SparseArrays, GrowthThroughManySizesKeepsEveryEntryInOrder)
     // A column's removal: the last entry moves into the hole.
     a[10] = a.back();
     a.pop_back();
-    EXPECT_EQ(a[10], 4999);
-    EXPECT_EQ(a.back(), 4998);
+    EXPECT_EQ(a[10], 499999);
+    EXPECT_EQ(a.back(), 499998);
     // Swapped as values, each keeps its entries.
     SparseArray<int> c;
-    c.push_back(42);
+    c.push_back(pool, 42);
     std::swap(a, c);
     EXPECT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0], 42);
-    EXPECT_EQ(c.size(), 4999u);
-    a.release();
-    b.release();
-    c.release();
+    EXPECT_EQ(c.size(), 499999u);
+    a.release(pool);
+    b.release(pool);
+    c.release(pool);
     EXPECT_TRUE(a.empty());
     EXPECT_EQ(c.capacity, 0u);
 }
 
 TEST(SparseArrays, ReserveGivesRoomWithoutChangingTheEntries)
 {
+    SparseBlockPool pool;
     SparseArray<double> a;
-    a.reserve(100);
+    a.reserve(pool, 100);
     EXPECT_GE(a.capacity, 100u);
     EXPECT_TRUE(a.empty());
     double* room = a.data();
     for (int i = 0; i < 100; i++)
-        a.push_back(0.5 * i);
+        a.push_back(pool, 0.5 * i);
     EXPECT_EQ(a.data(), room);  // no growth within the room reserved
-    a.reserve(10);              // smaller: nothing happens
+    a.reserve(pool, 10);        // smaller: nothing happens
     EXPECT_EQ(a.data(), room);
     EXPECT_EQ(a[99], 49.5);
-    a.release();
+    a.release(pool);
+}
+
+TEST(SparseArrays, ABlockGivenBackIsTakenAgainForTheSameSize)
+{
+    SparseBlockPool pool;
+    SparseArray<int> a;
+    a.reserve(pool, 16);  // 64 bytes
+    int* first = a.data();
+    a.release(pool);
+    SparseArray<SparseRowEntry> b;
+    b.reserve(pool, 4);  // 64 bytes too: the same block
+    EXPECT_EQ(static_cast<void*>(b.data()), static_cast<void*>(first));
+    // Past the pool's sizes the allocator's blocks take over, entries kept.
+    SparseArray<double> big;
+    for (int i = 0; i < 1000; i++)
+        big.push_back(pool, i);
+    EXPECT_EQ(big[127], 127.0);
+    EXPECT_EQ(big[999], 999.0);
+    big.release(pool);
+    b.release(pool);
 }
 
 }  // namespace
