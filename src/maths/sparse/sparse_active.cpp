@@ -189,19 +189,18 @@ static void sparse_apply_steps_real(SparseActive* active)
     const size_t count = steps.size();
     for (size_t i = 0; i < count;) {
         const int k = steps[i];
-        // A packed run is applied whole from k when the column takes the
-        // rest of it (it always does; the check keeps the single steps as
-        // the way that cannot go wrong).
+        // A packed run is applied whole from k: the column takes the rest
+        // of it.
         const int first = active->snodeFirst[k];
         const int packed = active->snodeOf[first];
         if (packed >= 0) {
             const SparseSupernode& node = active->snodes[packed];
             const size_t lastAt = i + static_cast<size_t>(first + node.width - 1 - k);
-            if (lastAt < count && steps[lastAt] == first + node.width - 1) {
-                sparse_apply_supernode_real(active, node, k - first);
-                i = lastAt + 1;
-                continue;
-            }
+            SPARSE_CHECK("spfactor", lastAt < count && steps[lastAt] == first + node.width - 1,
+                         "a column takes the rest of a packed run");
+            sparse_apply_supernode_real(active, node, k - first);
+            i = lastAt + 1;
+            continue;
         }
         const int id = rowIdAt[k];
         const double u = work[id] * reciprocal[2 * k];
@@ -212,7 +211,7 @@ static void sparse_apply_steps_real(SparseActive* active)
     }
 }
 
-void sparse_active_pack_supernode(SparseActive* active, int first, int width)
+bool sparse_active_pack_supernode(SparseActive* active, int first, int width)
 {
     const int last = first + width - 1;
     const size_t* lowerStart = active->lowerStart.data();
@@ -259,12 +258,13 @@ void sparse_active_pack_supernode(SparseActive* active, int first, int width)
         active->snodeIds.resize(node.idsAt);
         active->snodeRect.resize(node.rectAt);
         active->snodeTri.resize(node.triAt);
-        return;
+        return false;
     }
     if (active->snodeU.size() < static_cast<size_t>(width))
         active->snodeU.resize(width);
     active->snodeOf[first] = static_cast<int>(active->snodes.size());
     active->snodes.push_back(node);
+    return true;
 }
 
 static void sparse_apply_steps_complex(SparseActive* active)

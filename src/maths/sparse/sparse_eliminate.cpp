@@ -188,34 +188,41 @@ static void sparse_make_fillins(SparseMatrix* matrix, int step)
         colCover[active->colIdAt[col]] = step;
 }
 
-// Supernodes: does this step carry on the run of the step before (its
-// rows, with this step's pivot row, are exactly the previous step's, and
-// the run is not at its longest)? When not, the run before has ended and
-// is packed. rowCover still says which
-// rows the previous step's pivot column held.
-static void sparse_follow_supernode(SparseMatrix* matrix, int step)
+// Supernodes: does this step carry on the run of the step before (the
+// rows below its pivot, with its pivot row, are exactly the previous
+// step's, and the run is not at its longest)? When not, the run before has
+// ended and is packed, and its single steps leave the multiplier store.
+// Called before the step's multipliers are stored; rowCover still says
+// which rows the previous step's pivot column held.
+static void sparse_follow_supernode(SparseMatrix* matrix, int step, const SparseActiveCol& pivotCol, size_t pivotAt)
 {
     constexpr int SPARSE_SHORTEST_PACKED_RUN = 4;
     // Longer runs are cut: a run is packed only once it has ended, and
     // until then its steps are taken one at a time.
     constexpr int SPARSE_LONGEST_RUN = 32;
     SparseActive* active = matrix->Active;
-    const size_t* lowerStart = active->lowerStart.data();
+    std::vector<size_t>& lowerStart = active->lowerStart;
     const int* rowCover = active->rowCover.data();
+    const size_t below = pivotCol.ids.size() - 1;
     bool carriesOn = !matrix->Complex && step > active->firstStep &&
-                     lowerStart[step] - lowerStart[step - 1] == lowerStart[step + 1] - lowerStart[step] + 1 &&
+                     lowerStart[step] - lowerStart[step - 1] == below + 1 &&
                      rowCover[active->rowIdAt[step]] == step - 1;
-    for (size_t j = lowerStart[step], stop = lowerStart[step + 1]; j < stop && carriesOn; j++)
-        carriesOn = rowCover[active->lowerIds[j]] == step - 1;
+    for (size_t j = 0; j <= below && carriesOn; j++)
+        carriesOn = j == pivotAt || rowCover[pivotCol.ids[j]] == step - 1;
     if (carriesOn && step - active->snodeFirst[step - 1] < SPARSE_LONGEST_RUN) {
         active->snodeFirst[step] = active->snodeFirst[step - 1];
         return;
     }
     active->snodeFirst[step] = step;
-    if (step > active->firstStep) {
-        const int first = active->snodeFirst[step - 1];
-        if (step - first >= SPARSE_SHORTEST_PACKED_RUN)
-            sparse_active_pack_supernode(active, first, step - first);
+    if (step == active->firstStep)
+        return;
+    const int first = active->snodeFirst[step - 1];
+    if (step - first >= SPARSE_SHORTEST_PACKED_RUN && sparse_active_pack_supernode(active, first, step - first)) {
+        const size_t keep = lowerStart[first];
+        active->lowerIds.resize(keep);
+        active->lowerValues.resize(keep);
+        for (int k = first + 1; k <= step; k++)
+            lowerStart[k] = keep;
     }
 }
 
@@ -249,6 +256,7 @@ void sparse_active_eliminate(SparseMatrix* matrix, int step)
         reciprocal[1] = 0.0;
     }
     pivotEntry.re = reciprocal[0];
+    sparse_follow_supernode(matrix, step, pivotCol, pivotAt);
     const int* rowPosOf = active->rowPosOf.data();
     for (size_t j = 0, count = pivotCol.ids.size(); j < count; j++) {
         const SparseColEntry& entry = pivotCol.entries[j];
@@ -263,7 +271,6 @@ void sparse_active_eliminate(SparseMatrix* matrix, int step)
         lowerRows.push_back(rowPosOf[pivotCol.ids[j]]);
     }
     active->lowerStart[step + 1] = active->lowerIds.size();
-    sparse_follow_supernode(matrix, step);
 
     // The pivot row: its columns take the step when next refreshed.
     int* firstPending = active->firstPending.data();

@@ -325,8 +325,10 @@ struct SparseActive {
     // Supernodes (real mode): a run of successive steps first .. first +
     // width - 1 in which each step's multiplier rows are the next step's
     // plus the next step's pivot row. Every column that takes one of its
-    // steps takes the rest of the run as well (the fill-ins see to that),
-    // so once the run has ended its multipliers are packed: the rows they
+    // steps takes the rest of the run as well (the step's fill-ins give it
+    // the later pivot rows, and a refresh removes a finished row only when
+    // it applies its step), so once the run has ended its multipliers are
+    // packed, and leave the store of single steps: the rows they
     // share (below the run) once, with the values of all the run's steps
     // side by side, eight rows at a time, and the values at the run's own
     // later pivot rows apart. A refresh then reads each shared row once
@@ -432,8 +434,9 @@ void sparse_active_end(SparseMatrix* matrix);
 // gone from the column.
 void sparse_active_refresh(SparseMatrix* matrix, int col, int step);
 // Packs the run of steps first .. first + width - 1, which has ended (see
-// snodeFirst); a run whose rows do not nest as a run's must stays unpacked.
-void sparse_active_pack_supernode(SparseActive* active, int first, int width);
+// snodeFirst); false, and the run stays unpacked, when its rows do not
+// nest as a run's must.
+bool sparse_active_pack_supernode(SparseActive* active, int first, int width);
 // The magnitude |Re| + |Im| of an active element now. Its column is
 // refreshed only when a step it has not taken reaches the element's row.
 double sparse_active_current_magnitude(SparseMatrix* matrix, const SparseElement* e, int step);
