@@ -433,9 +433,14 @@ void sparse_active_end(SparseMatrix* matrix)
     for (int c = 1; c <= n; c++)
         diagonalsComplete = diagonalsComplete && matrix->ColDiagAt[c] >= 0;
 
+    // The walk that links the elements also takes their values into the
+    // traversal's value array, so that the factorisation needs no pass of
+    // its own to gather them.
     SparseElement** rowHeads = matrix->RowHeads;
     for (int r = 1; r <= n; r++)
         rowHeads[r] = nullptr;
+    double* lu = matrix->LUValues;
+    const bool complex = matrix->Complex;
     for (int c = n; c >= 1; c--) {
         const int first = colStart[c];
         const int stop = colStart[c + 1];
@@ -446,10 +451,19 @@ void sparse_active_end(SparseMatrix* matrix)
             e->ColNext = at + 1 < stop ? colElems[at + 1] : nullptr;
             e->RowNext = rowHeads[r];
             rowHeads[r] = e;
+            if (complex) {
+                lu[2 * at] = e->Re;
+                lu[2 * at + 1] = e->Im;
+            } else {
+                lu[at] = e->Re;
+            }
         }
     }
-    if (diagonalsComplete)
+    matrix->LUComplex = complex;
+    if (diagonalsComplete) {
         sparse_traversal_rows(matrix);
+        sparse_traversal_copy_upper(matrix);
+    }
     matrix->TraversalReady = diagonalsComplete;
     matrix->PartitionDone = false;
 }

@@ -137,7 +137,8 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
         }
     }
 
-    if (step <= size) {
+    const bool ordered = step <= size;
+    if (ordered) {
         sparse_drop_traversal(matrix);
         sparse_active_begin(matrix, step);
         sparse_count_markowitz(matrix, step);
@@ -165,8 +166,12 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
 
     matrix->OrderingNeeded = false;
     matrix->Factored = true;
-    if (!matrix->TraversalReady)
+    // An ordering's end leaves a complete traversal with its values taken.
+    if (!matrix->TraversalReady) {
         sparse_build_traversal(matrix);
-    sparse_traversal_gather(matrix);
+        sparse_traversal_gather(matrix);
+    } else if (!ordered) {
+        sparse_traversal_gather(matrix);
+    }
     return matrix->ErrorState;
 }

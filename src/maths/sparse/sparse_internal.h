@@ -94,6 +94,9 @@ void sparse_traversal_reserve(SparseMatrix* matrix, long total);
 void sparse_traversal_rows(SparseMatrix* matrix);
 // The element values into LUValues and RowUpperValues, in the present mode.
 void sparse_traversal_gather(SparseMatrix* matrix);
+// U again in row order (RowUpperValues from LUValues), for the back
+// substitution.
+void sparse_traversal_copy_upper(SparseMatrix* matrix);
 // Refactors in the kept order when every pivot passes the relative
 // threshold; false, with the elements untouched, at the first that fails.
 bool sparse_refactor_checked_real(SparseMatrix* matrix);
@@ -427,7 +430,8 @@ inline void sparse_each_in_row(SparseMatrix* matrix, int row, int step, Visit vi
 // Starts an ordering at a step from the sorted lists.
 void sparse_active_begin(SparseMatrix* matrix, int step);
 // Ends it: values and positions back into the elements, lists and
-// traversal rebuilt.
+// traversal rebuilt, and when the traversal is complete its value arrays
+// filled from the elements too.
 void sparse_active_end(SparseMatrix* matrix);
 // Brings the values of a column position up to date for a step: every
 // finished step before it applied, the entries of finished rows final and

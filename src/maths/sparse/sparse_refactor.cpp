@@ -91,8 +91,7 @@ void sparse_build_traversal(SparseMatrix* matrix)
     matrix->TraversalReady = diagonalsComplete;
 }
 
-// U again in row order, for the back substitution.
-static void sparse_copy_upper(SparseMatrix* matrix)
+void sparse_traversal_copy_upper(SparseMatrix* matrix)
 {
     const int count = matrix->RowUpperStart[matrix->Size + 1];
     const int* index = matrix->RowUpperIndex;
@@ -124,7 +123,7 @@ void sparse_traversal_gather(SparseMatrix* matrix)
         for (int i = 0; i < count; i++)
             lu[i] = elems[i]->Re;
     }
-    sparse_copy_upper(matrix);
+    sparse_traversal_copy_upper(matrix);
 }
 
 // The factors back into the elements.
@@ -142,7 +141,7 @@ static void sparse_traversal_scatter(SparseMatrix* matrix)
         for (int i = 0; i < count; i++)
             elems[i]->Re = lu[i];
     }
-    sparse_copy_upper(matrix);
+    sparse_traversal_copy_upper(matrix);
 }
 
 void sparse_partition(SparseMatrix* matrix)
