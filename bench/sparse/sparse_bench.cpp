@@ -1,8 +1,8 @@
 // Timings of the sparse package on circuit-like matrices: resistor meshes,
 // an RC ladder and a star (one node tied to many). Per case: setup (create
 // and obtain every element), first ordering, refactorisation and solve,
-// fill-ins and peak memory; with KLU at hand the same matrices also go
-// through KLU and the ratios are printed.
+// each the least of a few runs, fill-ins and peak memory; with KLU at hand
+// the same matrices also go through KLU and the ratios are printed.
 //
 // Every case runs in a child process of its own so that its peak memory is
 // its own. Usage: sparse_bench [quick]  (quick: the small cases only).
@@ -169,10 +169,21 @@ void run_klu(const BenchCircuit& circuit, Result* result, int repeats)
     }
     klu_common common;
     klu_defaults(&common);
-    double start = now();
-    klu_symbolic* symbolic = klu_analyze(n, ap.data(), ai.data(), &common);
-    klu_numeric* numeric = klu_factor(ap.data(), ai.data(), ax.data(), symbolic, &common);
-    result->kluOrder = now() - start;
+    // Analysis and first factorisation, the best of as many as ours had.
+    const int orderRepeats = n > 200000 ? 1 : 3;
+    klu_symbolic* symbolic = nullptr;
+    klu_numeric* numeric = nullptr;
+    result->kluOrder = 1e30;
+    for (int repeat = 0; repeat < orderRepeats; repeat++) {
+        if (numeric)
+            klu_free_numeric(&numeric, &common);
+        if (symbolic)
+            klu_free_symbolic(&symbolic, &common);
+        double start = now();
+        symbolic = klu_analyze(n, ap.data(), ai.data(), &common);
+        numeric = klu_factor(ap.data(), ai.data(), ax.data(), symbolic, &common);
+        result->kluOrder = std::min(result->kluOrder, now() - start);
+    }
     if (numeric)
         result->kluFactors = numeric->lnz + numeric->unz - n;
     if (!numeric) {
@@ -202,23 +213,34 @@ Result run_case(const BenchCircuit& circuit, bool withKlu)
     result.n = circuit.size;
     const int repeats = circuit.size > 200000 ? 3 : 7;
 
-    double start = now();
-    ErrorCode error = 0;
-    SparseMatrix* matrix = sparse_create(0, false, &error);
+    // Setup and first ordering on fresh matrices, the best of a few (one for
+    // the largest cases), as the other timings: on a shared machine the
+    // least time is the one that measures the code.
+    const int orderRepeats = circuit.size > 200000 ? 1 : 3;
+    SparseMatrix* matrix = nullptr;
     std::vector<SparseElement*> elements;
-    elements.reserve(circuit.stamps.size());
-    for (const Stamp& s : circuit.stamps)
-        elements.push_back(sparse_element_at(matrix, s.row, s.col));
-    result.setup = now() - start;
-    result.nonzeros = sparse_element_count(matrix);
+    result.setup = result.order = 1e30;
+    for (int repeat = 0; repeat < orderRepeats; repeat++) {
+        if (matrix)
+            sparse_destroy(matrix);
+        double start = now();
+        ErrorCode error = 0;
+        matrix = sparse_create(0, false, &error);
+        elements.clear();
+        elements.reserve(circuit.stamps.size());
+        for (const Stamp& s : circuit.stamps)
+            elements.push_back(sparse_element_at(matrix, s.row, s.col));
+        result.setup = std::min(result.setup, now() - start);
+        result.nonzeros = sparse_element_count(matrix);
 
-    load(matrix, circuit, elements);
-    start = now();
-    ErrorCode code = sparse_pivot_factor(matrix, 0.001, 0.0);
-    result.order = now() - start;
-    if (code != ERR_OK) {
-        std::fprintf(stderr, "ordering failed with %d\n", code);
-        std::exit(1);
+        load(matrix, circuit, elements);
+        start = now();
+        ErrorCode code = sparse_pivot_factor(matrix, 0.001, 0.0);
+        result.order = std::min(result.order, now() - start);
+        if (code != ERR_OK) {
+            std::fprintf(stderr, "ordering failed with %d\n", code);
+            std::exit(1);
+        }
     }
     result.fillins = sparse_fillin_count(matrix);
 
