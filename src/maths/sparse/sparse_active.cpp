@@ -57,6 +57,7 @@ void sparse_active_begin(SparseMatrix* matrix, int step)
     for (int i = 0; i < step; i++)
         active->rowState[i] = active->colState[i] = -1;
     active->matched.assign(n + 2, 0);
+    active->rowBits.assign(static_cast<size_t>(n + 2) / 64 + 1, 0);
     active->pass = 0;
     active->rowCover.assign(n + 2, 0);
     active->colCover.assign(n + 2, 0);

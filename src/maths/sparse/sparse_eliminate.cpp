@@ -15,6 +15,7 @@
 // pivot columns are often nested) needs no walk.
 #include "maths/sparse/sparse_internal.h"
 
+#include <cstdint>
 #include <utility>
 
 // The Markowitz counts after a fill-in at (row, col). The products of
@@ -61,35 +62,45 @@ static void sparse_active_fillin(SparseMatrix* matrix, int row, int col)
         sparse_each_in_row(matrix, row, active->nextStep, [](const SparseRowEntry&, int) {});
 }
 
-// Fill-ins by columns: each column of walkCols is walked for the rows of
-// walkRows (marked in rowState), and the rows not met get a fill-in.
+// Fill-ins by columns: each column of walkCols marks its rows in a bit
+// set (small enough to stay in the nearest cache), the rows of walkRows not
+// marked get a fill-in, and the column's words of the set are cleared.
 static void sparse_fill_by_columns(SparseMatrix* matrix)
 {
     SparseActive* active = matrix->Active;
     const std::vector<int>& walkRows = active->walkRows;
     const size_t nl = walkRows.size();
-    int* rowState = active->rowState.data();
-    int* matched = active->matched.data();
+    std::vector<int>& walkRowIds = active->walkRowIds;
+    walkRowIds.resize(nl);
     for (size_t k = 0; k < nl; k++)
-        rowState[active->rowIdAt[walkRows[k]]] = static_cast<int>(k) + 1;
-    for (int col : active->walkCols) {
-        const int pass = ++active->pass;
-        size_t found = 0;
-        for (int id : active->cols[col].ids) {
-            const int state = rowState[id];
-            if (state > 0) {
-                matched[state - 1] = pass;
-                found++;
-            }
+        walkRowIds[k] = active->rowIdAt[walkRows[k]];
+    uint64_t* bits = active->rowBits.data();
+    const std::vector<int>& walkCols = active->walkCols;
+    for (size_t w = 0; w < walkCols.size(); w++) {
+        const int col = walkCols[w];
+        // The columns lie far apart in memory: the next one's rows start
+        // coming in while this one is worked on.
+        if (w + 1 < walkCols.size()) {
+            const int* next = active->cols[walkCols[w + 1]].ids.items;
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 16);
+            __builtin_prefetch(next + 32);
+            __builtin_prefetch(next + 48);
         }
-        if (found == nl)
-            continue;
-        for (size_t k = 0; k < nl; k++)
-            if (matched[k] != pass)
+        const SparseArray<int>& ids = active->cols[col].ids;
+        const size_t count = ids.size();
+        for (size_t j = 0; j < count; j++)
+            bits[ids[j] >> 6] |= uint64_t(1) << (ids[j] & 63);
+        for (size_t k = 0; k < nl; k++) {
+            const int id = walkRowIds[k];
+            if (!((bits[id >> 6] >> (id & 63)) & 1))
                 sparse_active_fillin(matrix, walkRows[k], col);
+        }
+        // The fill-ins were appended after the first `count` ids; those
+        // rows were never marked.
+        for (size_t j = 0; j < count; j++)
+            bits[ids[j] >> 6] = 0;
     }
-    for (size_t k = 0; k < nl; k++)
-        rowState[active->rowIdAt[walkRows[k]]] = 0;
 }
 
 // Fill-ins by rows: the same with the roles of rows and columns exchanged.

@@ -8,6 +8,7 @@
 #include "circuit/util/memory.h"
 
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 // Stops the program when a check of the package fails: a null or foreign
@@ -375,6 +376,8 @@ struct SparseActive {
     std::vector<int> upperCols;
     std::vector<int> walkRows;
     std::vector<int> walkCols;
+    std::vector<int> walkRowIds;     // identities of walkRows
+    std::vector<uint64_t> rowBits;   // per row identity, while a column is walked
 
     SparseActive() = default;
     SparseActive(const SparseActive&) = delete;
