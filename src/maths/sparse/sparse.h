@@ -156,6 +156,13 @@ struct SparseMatrix {
     double* LUValues;
     double* RowUpperValues;
     int* RowSlot;  // per row: the entry of the column being factored
+    // Runs of successive columns whose parts below the diagonal nest (each
+    // column's rows are the next one's plus the next diagonal's row), found
+    // with the partition: RunFirst of a column is the first column of its
+    // run, RunWidth of a first column the run's length. A refactorisation
+    // applies a run to a later column in one pass over the rows below it.
+    int* RunFirst;  // 1..Size
+    int* RunWidth;  // 1..Size
     long TraversalCapacity;
     bool TraversalReady;
     bool LUComplex;  // LUValues hold complex pairs

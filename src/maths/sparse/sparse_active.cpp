@@ -114,16 +114,6 @@ static size_t sparse_supernode_tri_offset(int width, int t)
     return static_cast<size_t>(t) * (width - 1) - static_cast<size_t>(t) * (t - 1) / 2;
 }
 
-// Two doubles worked on side by side (a vector register on most machines).
-typedef double SparsePair __attribute__((vector_size(16)));
-
-static SparsePair sparse_load_pair(const double* at)
-{
-    SparsePair pair;
-    __builtin_memcpy(&pair, at, sizeof pair);
-    return pair;
-}
-
 // Steps first + t0 .. first + width - 1 of a packed run, in order: the
 // run's own pivot rows are gathered and take their steps one after the
 // other as single steps would; then each shared row is read once, takes
@@ -157,22 +147,8 @@ static void sparse_apply_supernode_real(SparseActive* active, const SparseSupern
         double in[8];
         for (int l = 0; l < 8; l++)
             in[l] = l < lanes ? work[ids[g + l]] : 0.0;
-        SparsePair x0 = sparse_load_pair(in);
-        SparsePair x1 = sparse_load_pair(in + 2);
-        SparsePair x2 = sparse_load_pair(in + 4);
-        SparsePair x3 = sparse_load_pair(in + 6);
-        const double* lt = rect + static_cast<size_t>(g) * width + 8 * static_cast<size_t>(t0);
-        for (int t = t0; t < width; t++, lt += 8) {
-            const double ut = u[t];
-            x0 -= ut * sparse_load_pair(lt);
-            x1 -= ut * sparse_load_pair(lt + 2);
-            x2 -= ut * sparse_load_pair(lt + 4);
-            x3 -= ut * sparse_load_pair(lt + 6);
-        }
-        __builtin_memcpy(in, &x0, sizeof x0);
-        __builtin_memcpy(in + 2, &x1, sizeof x1);
-        __builtin_memcpy(in + 4, &x2, sizeof x2);
-        __builtin_memcpy(in + 6, &x3, sizeof x3);
+        const double* block = rect + static_cast<size_t>(g) * width;
+        sparse_subtract_eight(in, u, t0, width, [block](int t) { return block + 8 * static_cast<size_t>(t); });
         for (int l = 0; l < lanes; l++)
             work[ids[g + l]] = in[l];
     }

@@ -142,7 +142,7 @@ static void sparse_release_index_arrays(SparseMatrix* matrix)
         matrix->Scratch,       matrix->LookupSlots,       matrix->ColElems,
         matrix->ColElemRows,   matrix->ColStart,          matrix->ColDiagAt,      matrix->RowUpperIndex,
         matrix->LUValues,      matrix->RowUpperValues,    matrix->RowSlot,
-        matrix->RowUpperCols,  matrix->RowUpperStart,
+        matrix->RowUpperCols,  matrix->RowUpperStart,    matrix->RunFirst,       matrix->RunWidth,
     };
     for (void* array : arrays)
         mem_release(array);

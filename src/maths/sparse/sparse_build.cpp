@@ -91,6 +91,7 @@ static void sparse_release_work_vectors(SparseMatrix* matrix)
         reinterpret_cast<void**>(&matrix->ProductTree),       reinterpret_cast<void**>(&matrix->Scratch),
         reinterpret_cast<void**>(&matrix->ColStart),          reinterpret_cast<void**>(&matrix->ColDiagAt),
         reinterpret_cast<void**>(&matrix->RowUpperStart),     reinterpret_cast<void**>(&matrix->RowSlot),
+        reinterpret_cast<void**>(&matrix->RunFirst),          reinterpret_cast<void**>(&matrix->RunWidth),
     };
     for (void** array : arrays) {
         mem_release(*array);
@@ -374,6 +375,8 @@ void sparse_make_work_vectors(SparseMatrix* matrix)
     matrix->ColDiagAt = mem_alloc_array<int>(n);
     matrix->RowUpperStart = mem_alloc_array<int>(n);
     matrix->RowSlot = mem_alloc_array<int>(n);
+    matrix->RunFirst = mem_alloc_array<int>(n);
+    matrix->RunWidth = mem_alloc_array<int>(n);
     matrix->WorkVectorsReady = true;
 }
 

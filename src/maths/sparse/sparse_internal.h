@@ -461,6 +461,41 @@ void sparse_count_markowitz(SparseMatrix* matrix, int step);
 SparseElement* sparse_search_pivot(SparseMatrix* matrix, int step);
 double sparse_largest_in_col_except(SparseMatrix* matrix, const SparseElement* element, int step);
 
+// Two doubles worked on side by side (a vector register on most machines).
+typedef double SparsePair __attribute__((vector_size(16)));
+
+inline SparsePair sparse_load_pair(const double* at)
+{
+    SparsePair pair;
+    __builtin_memcpy(&pair, at, sizeof pair);
+    return pair;
+}
+
+// The packed runs' inner loop: eight values in[0..7] take, for t = t0 ..
+// width - 1 in order, u[t] times the eight values at valuesAt(t) off,
+// held in four pairs of registers meanwhile. Each value gets the products
+// and differences a single step at a time would give it.
+template <typename ValuesAt>
+inline void sparse_subtract_eight(double* in, const double* u, int t0, int width, ValuesAt valuesAt)
+{
+    SparsePair x0 = sparse_load_pair(in);
+    SparsePair x1 = sparse_load_pair(in + 2);
+    SparsePair x2 = sparse_load_pair(in + 4);
+    SparsePair x3 = sparse_load_pair(in + 6);
+    for (int t = t0; t < width; t++) {
+        const double* l = valuesAt(t);
+        const double ut = u[t];
+        x0 -= ut * sparse_load_pair(l);
+        x1 -= ut * sparse_load_pair(l + 2);
+        x2 -= ut * sparse_load_pair(l + 4);
+        x3 -= ut * sparse_load_pair(l + 6);
+    }
+    __builtin_memcpy(in, &x0, sizeof x0);
+    __builtin_memcpy(in + 2, &x1, sizeof x1);
+    __builtin_memcpy(in + 4, &x2, sizeof x2);
+    __builtin_memcpy(in + 6, &x3, sizeof x3);
+}
+
 // Complex reciprocal of (a, b).
 inline void sparse_complex_reciprocal(double a, double b, double* re, double* im)
 {

@@ -144,6 +144,40 @@ static void sparse_traversal_scatter(SparseMatrix* matrix)
     sparse_traversal_copy_upper(matrix);
 }
 
+// The runs of columns (see RunFirst): column col + 1 carries on the run of
+// col when the rows below col's diagonal are col + 1 followed by exactly
+// the rows below col + 1's. Short runs gain nothing and stay single.
+static void sparse_find_runs(SparseMatrix* matrix)
+{
+    constexpr int SPARSE_SHORTEST_RUN = 4;
+    const int n = matrix->Size;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* rows = matrix->ColElemRows;
+    int first = 1;
+    for (int col = 1; col <= n + 1; col++) {
+        bool carriesOn = false;
+        if (col > 1 && col <= n) {
+            const int previous = col - 1;
+            const int below = start[col + 1] - diagAt[col] - 1;
+            carriesOn = start[previous + 1] - diagAt[previous] - 1 == below + 1 && rows[diagAt[previous] + 1] == col &&
+                        std::equal(rows + diagAt[previous] + 2, rows + start[previous + 1], rows + diagAt[col] + 1);
+        }
+        if (carriesOn)
+            continue;
+        // The run first .. col - 1 has ended.
+        const int width = col - first;
+        for (int k = first; k < col; k++) {
+            matrix->RunFirst[k] = width >= SPARSE_SHORTEST_RUN ? first : k;
+            matrix->RunWidth[k] = width >= SPARSE_SHORTEST_RUN ? width : 1;
+        }
+        if (width >= SPARSE_SHORTEST_RUN)
+            for (int k = first + 1; k < col; k++)
+                matrix->RunWidth[k] = 0;
+        first = col;
+    }
+}
+
 void sparse_partition(SparseMatrix* matrix)
 {
     SPARSE_CHECK_MATRIX("spfactor", matrix);
@@ -164,6 +198,7 @@ void sparse_partition(SparseMatrix* matrix)
         matrix->RealDirect[col] = multipliers + operations > 3 * elements - 2 * multipliers;
         matrix->ComplexDirect[col] = multipliers + operations > 7 * elements - 4 * multipliers;
     }
+    sparse_find_runs(matrix);
     matrix->PartitionDone = true;
 }
 
@@ -181,6 +216,55 @@ static ErrorCode sparse_refactor_singular(SparseMatrix* matrix, int step)
     matrix->SingularAtCol = matrix->ColIntToExt[step];
     matrix->ErrorState = ERR_SINGULAR;
     return ERR_SINGULAR;
+}
+
+// Columns first + t0 .. first + width - 1 of a run applied to a direct
+// column whose entries sit in `work` by row, its U entries for those rows
+// at lu[uAt ...]: each run column's own later rows take its multiple one
+// column after the other; then each row below the run is read once, takes
+// the multiples of all the run's columns in order and is written back. The
+// same products and differences in the same order as column by column.
+static void sparse_refactor_run_real(SparseMatrix* matrix, int first, int width, int t0, int uAt)
+{
+    double* lu = matrix->LUValues;
+    double* work = matrix->WorkVector;
+    const int* diagAt = matrix->ColDiagAt;
+    const int last = first + width - 1;
+    for (int t = t0; t < width; t++) {
+        const int k = first + t;
+        const double u = work[k] * lu[diagAt[k]];
+        lu[uAt + t - t0] = u;
+        const double* l = lu + diagAt[k] + 1;
+        for (int s = 0; s < width - 1 - t; s++)
+            work[k + 1 + s] -= u * l[s];
+    }
+    const double* u = lu + uAt - t0;
+    const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
+    const int* rows = matrix->ColElemRows + diagAt[last] + 1;
+    // Eight rows at a time, in four pairs held in registers; column k's
+    // values for those rows follow one another from diagAt[k] + first +
+    // width - k on (past its own later rows).
+    for (int g = 0; g < below; g += 8) {
+        const int lanes = below - g < 8 ? below - g : 8;
+        double in[8];
+        for (int l = 0; l < 8; l++)
+            in[l] = l < lanes ? work[rows[g + l]] : 0.0;
+        if (lanes < 8) {
+            // The last rows: values past a column's end are not its own.
+            for (int t = t0; t < width; t++) {
+                const double* l = lu + diagAt[first + t] + width - t + g;
+                const double ut = u[t];
+                for (int j = 0; j < lanes; j++)
+                    in[j] -= ut * l[j];
+            }
+            for (int j = 0; j < lanes; j++)
+                work[rows[g + j]] = in[j];
+            break;
+        }
+        sparse_subtract_eight(in, u, t0, width, [=](int t) { return lu + diagAt[first + t] + width - t + g; });
+        for (int l = 0; l < 8; l++)
+            work[rows[g + l]] = in[l];
+    }
 }
 
 // The real column loop of a refactorisation over the traversal arrays.
@@ -207,6 +291,18 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
                 work[rows[i]] = lu[i];
             for (int i = first; i < diag; i++) {
                 int k = rows[i];
+                // A run is taken whole from k on: the column holds its
+                // later rows too (unless it is a column of the run itself).
+                const int runFirst = matrix->RunFirst[k];
+                const int width = matrix->RunWidth[runFirst];
+                if (width > 1) {
+                    const int lastAt = i + runFirst + width - 1 - k;
+                    if (lastAt < diag && rows[lastAt] == runFirst + width - 1) {
+                        sparse_refactor_run_real(matrix, runFirst, width, k - runFirst, i);
+                        i = lastAt;
+                        continue;
+                    }
+                }
                 double u = work[k] * lu[diagAt[k]];
                 lu[i] = u;
                 for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++)
