@@ -355,13 +355,14 @@ void sparse_active_end(SparseMatrix* matrix)
             entry.element->Im = entry.im;
         }
     }
-    // Positions back into the elements, bucketed by row on the way (with
-    // the column, so that the next pass reads no element); then into the
-    // column arrays walking the rows downward, so that columns come out
-    // sorted by row; last one walk of the column arrays links every element
-    // into its column and, walking the columns downward, in front of its
-    // row's list. Elements lie in memory in the order they were made, so
-    // each element is touched twice, once in memory order.
+    // The elements bucketed by row position, read in memory order (with
+    // the column position, so that the next pass reads no element); then
+    // into the column arrays walking the rows downward, so that columns come
+    // out sorted by row; last one walk of the column arrays gives every
+    // element its positions and links it into its column and, walking the
+    // columns downward, in front of its row's list. Elements lie in memory
+    // in the order they were made, so each element is read once in memory
+    // order and written once.
     std::vector<int> rowStart(n + 2, 0);
     std::vector<int> colSize(n + 2, 0);
     for (int i = 1; i <= n; i++) {
@@ -380,9 +381,8 @@ void sparse_active_end(SparseMatrix* matrix)
     std::unique_ptr<Placed[]> byRow(new Placed[static_cast<size_t>(total)]);
     std::vector<int> fill(n + 2, 0);
     sparse_each_element(matrix, [&](SparseElement* e) {
-        e->Row = rowPosOf[e->Row];
-        e->Col = colPosOf[e->Col];
-        byRow[rowStart[e->Row] + fill[e->Row]++] = {e, e->Col};
+        const int row = rowPosOf[e->Row];
+        byRow[rowStart[row] + fill[row]++] = {e, colPosOf[e->Col]};
     });
     sparse_traversal_reserve(matrix, total);
     int* colStart = matrix->ColStart;
@@ -425,6 +425,8 @@ void sparse_active_end(SparseMatrix* matrix)
         for (int at = first; at < stop; at++) {
             SparseElement* e = colElems[at];
             const int r = colElemRows[at];
+            e->Row = r;
+            e->Col = c;
             e->ColNext = at + 1 < stop ? colElems[at + 1] : nullptr;
             e->RowNext = rowHeads[r];
             rowHeads[r] = e;
