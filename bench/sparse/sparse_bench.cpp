@@ -1,7 +1,7 @@
 // Timings of the sparse package on circuit-like matrices: resistor meshes,
 // an RC ladder and a star (one node tied to many). Per case: setup (create
-// and obtain every element), first ordering, refactorisation and solve,
-// each the least of a few runs, fill-ins and peak memory; with KLU at hand
+// and obtain every element), first ordering, refactorisation and solve
+// (these three the least of a few runs), fill-ins and peak memory; with KLU at hand
 // the same matrices also go through KLU and the ratios are printed.
 //
 // Every case runs in a child process of its own so that its peak memory is
@@ -213,13 +213,15 @@ Result run_case(const BenchCircuit& circuit, bool withKlu)
     result.n = circuit.size;
     const int repeats = circuit.size > 200000 ? 3 : 7;
 
-    // Setup and first ordering on fresh matrices, the best of a few (one for
-    // the largest cases), as the other timings: on a shared machine the
-    // least time is the one that measures the code.
+    // First orderings on fresh matrices, the best of a few (one for the
+    // largest cases), as the other timings: on a shared machine the least
+    // time is the one that measures the code. Setup is the first one's: a
+    // repetition reuses memory the one before freed, which a small case
+    // gains from more than a large one, and setup's growth is what counts.
     const int orderRepeats = circuit.size > 200000 ? 1 : 3;
     SparseMatrix* matrix = nullptr;
     std::vector<SparseElement*> elements;
-    result.setup = result.order = 1e30;
+    result.order = 1e30;
     for (int repeat = 0; repeat < orderRepeats; repeat++) {
         if (matrix)
             sparse_destroy(matrix);
@@ -230,7 +232,8 @@ Result run_case(const BenchCircuit& circuit, bool withKlu)
         elements.reserve(circuit.stamps.size());
         for (const Stamp& s : circuit.stamps)
             elements.push_back(sparse_element_at(matrix, s.row, s.col));
-        result.setup = std::min(result.setup, now() - start);
+        if (repeat == 0)
+            result.setup = now() - start;
         result.nonzeros = sparse_element_count(matrix);
 
         load(matrix, circuit, elements);

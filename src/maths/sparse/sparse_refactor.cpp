@@ -267,6 +267,58 @@ static void sparse_refactor_run_real(SparseMatrix* matrix, int first, int width,
     }
 }
 
+// The same for a complex direct column (two doubles per entry and row):
+// four rows below the run at a time, their real and imaginary parts held
+// in registers across the run's columns.
+static void sparse_refactor_run_complex(SparseMatrix* matrix, int first, int width, int t0, int uAt)
+{
+    double* lu = matrix->LUValues;
+    double* work = matrix->WorkVector;
+    const int* diagAt = matrix->ColDiagAt;
+    const int last = first + width - 1;
+    for (int t = t0; t < width; t++) {
+        const int k = first + t;
+        const double* d = lu + 2 * diagAt[k];
+        const double wr = work[2 * k];
+        const double wi = work[2 * k + 1];
+        const double ur = wr * d[0] - wi * d[1];
+        const double ui = wr * d[1] + wi * d[0];
+        lu[2 * (uAt + t - t0)] = ur;
+        lu[2 * (uAt + t - t0) + 1] = ui;
+        for (int s = 0; s < width - 1 - t; s++) {
+            const double* l = lu + 2 * (diagAt[k] + 1 + s);
+            double* w = work + 2 * (k + 1 + s);
+            w[0] -= ur * l[0] - ui * l[1];
+            w[1] -= ur * l[1] + ui * l[0];
+        }
+    }
+    const double* u = lu + 2 * (uAt - t0);
+    const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
+    const int* rows = matrix->ColElemRows + diagAt[last] + 1;
+    for (int g = 0; g < below; g += 4) {
+        const int lanes = below - g < 4 ? below - g : 4;
+        double xr[4] = {0.0, 0.0, 0.0, 0.0};
+        double xi[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int q = 0; q < lanes; q++) {
+            xr[q] = work[2 * rows[g + q]];
+            xi[q] = work[2 * rows[g + q] + 1];
+        }
+        for (int t = t0; t < width; t++) {
+            const double* l = lu + 2 * (diagAt[first + t] + width - t + g);
+            const double ur = u[2 * t];
+            const double ui = u[2 * t + 1];
+            for (int q = 0; q < lanes; q++) {
+                xr[q] -= ur * l[2 * q] - ui * l[2 * q + 1];
+                xi[q] -= ur * l[2 * q + 1] + ui * l[2 * q];
+            }
+        }
+        for (int q = 0; q < lanes; q++) {
+            work[2 * rows[g + q]] = xr[q];
+            work[2 * rows[g + q] + 1] = xi[q];
+        }
+    }
+}
+
 // The real column loop of a refactorisation over the traversal arrays.
 // Once a column is up to date `accept` (column, diagonal slot, end slot)
 // decides whether its pivot stands; the loop stops at the first column it
@@ -367,6 +419,16 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
             }
             for (int i = first; i < diag; i++) {
                 int k = rows[i];
+                const int runFirst = matrix->RunFirst[k];
+                const int width = matrix->RunWidth[runFirst];
+                if (width > 1) {
+                    const int lastAt = i + runFirst + width - 1 - k;
+                    if (lastAt < diag && rows[lastAt] == runFirst + width - 1) {
+                        sparse_refactor_run_complex(matrix, runFirst, width, k - runFirst, i);
+                        i = lastAt;
+                        continue;
+                    }
+                }
                 const double* d = lu + 2 * diagAt[k];
                 double wr = work[2 * k];
                 double wi = work[2 * k + 1];

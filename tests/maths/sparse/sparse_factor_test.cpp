@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -327,6 +328,47 @@ TEST(SparseFactor, DirectAndIndirectColumnsGiveTheSameFactors)
             EXPECT_EQ(forced.re, mixed.re) << (direct ? "direct" : "indirect");
             EXPECT_EQ(forced.im, mixed.im) << (direct ? "direct" : "indirect");
         }
+        sparse_destroy(m);
+    }
+}
+
+// A mesh orders into long runs of columns whose parts below the diagonal
+// nest; a refactorisation takes a run into a later column in one pass. It
+// must still give the ordering's factors bit for bit (both do the same
+// operations in the same order), real and complex, with the columns
+// partitioned as the cost rule says and with every column direct.
+TEST(SparseFactor, RefactorisationThroughRunsOfColumnsGivesTheOrderingsFactors)
+{
+    for (bool complex : {false, true}) {
+        std::mt19937 random(complex ? 41 : 40);
+        TestCircuit mesh = test_mesh(24, 0.0, random, true);
+        if (complex) {
+            // Imaginary parts in varying ratios to the real ones, so that
+            // both parts of every factor count.
+            for (size_t i = 0; i < mesh.stamps.size(); i++)
+                mesh.stamps[i].im = (0.1 + 0.05 * static_cast<double>(i % 7)) * mesh.stamps[i].re;
+        }
+        std::vector<SparseElement*> elements;
+        SparseMatrix* m = test_build(mesh, complex, &elements);
+        test_load(m, mesh, elements);
+        ASSERT_EQ(sparse_pivot_factor(m, 0.001, 0.0), ERR_OK);
+        DenseView ordered = dense_view(m);
+        for (bool allDirect : {false, true}) {
+            test_load(m, mesh, elements);
+            if (allDirect) {
+                for (int c = 1; c <= m->Size; c++)
+                    m->RealDirect[c] = m->ComplexDirect[c] = true;
+            }
+            ASSERT_EQ(sparse_refactor(m), ERR_OK);
+            DenseView again = dense_view(m);
+            EXPECT_EQ(again.re, ordered.re) << (allDirect ? "every column direct" : "partitioned");
+            EXPECT_EQ(again.im, ordered.im) << (allDirect ? "every column direct" : "partitioned");
+        }
+        // The mesh does give runs worth taking whole.
+        int longest = 0;
+        for (int c = 1; c <= m->Size; c++)
+            longest = std::max(longest, m->RunWidth[c]);
+        EXPECT_GE(longest, 8);
         sparse_destroy(m);
     }
 }
