@@ -218,6 +218,21 @@ static ErrorCode sparse_refactor_singular(SparseMatrix* matrix, int step)
     return ERR_SINGULAR;
 }
 
+// A column's U entry i (row k) in a run starts taking the run whole from k
+// on when the column holds the run's later rows above its diagonal too (it
+// does, unless it is a column of the run itself): then the entry of the
+// run's last row, else -1.
+static int sparse_run_end(const SparseMatrix* matrix, int i, int diag)
+{
+    const int k = matrix->ColElemRows[i];
+    const int runFirst = matrix->RunFirst[k];
+    const int width = matrix->RunWidth[runFirst];
+    if (width <= 1)
+        return -1;
+    const int lastAt = i + runFirst + width - 1 - k;
+    return lastAt < diag && matrix->ColElemRows[lastAt] == runFirst + width - 1 ? lastAt : -1;
+}
+
 // Columns first + t0 .. first + width - 1 of a run applied to a direct
 // column whose entries sit in `work` by row, its U entries for those rows
 // at lu[uAt ...]: each run column's own later rows take its multiple one
@@ -343,17 +358,12 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
                 work[rows[i]] = lu[i];
             for (int i = first; i < diag; i++) {
                 int k = rows[i];
-                // A run is taken whole from k on: the column holds its
-                // later rows too (unless it is a column of the run itself).
-                const int runFirst = matrix->RunFirst[k];
-                const int width = matrix->RunWidth[runFirst];
-                if (width > 1) {
-                    const int lastAt = i + runFirst + width - 1 - k;
-                    if (lastAt < diag && rows[lastAt] == runFirst + width - 1) {
-                        sparse_refactor_run_real(matrix, runFirst, width, k - runFirst, i);
-                        i = lastAt;
-                        continue;
-                    }
+                const int lastAt = sparse_run_end(matrix, i, diag);
+                if (lastAt >= 0) {
+                    const int runFirst = matrix->RunFirst[k];
+                    sparse_refactor_run_real(matrix, runFirst, matrix->RunWidth[runFirst], k - runFirst, i);
+                    i = lastAt;
+                    continue;
                 }
                 double u = work[k] * lu[diagAt[k]];
                 lu[i] = u;
@@ -419,15 +429,12 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
             }
             for (int i = first; i < diag; i++) {
                 int k = rows[i];
-                const int runFirst = matrix->RunFirst[k];
-                const int width = matrix->RunWidth[runFirst];
-                if (width > 1) {
-                    const int lastAt = i + runFirst + width - 1 - k;
-                    if (lastAt < diag && rows[lastAt] == runFirst + width - 1) {
-                        sparse_refactor_run_complex(matrix, runFirst, width, k - runFirst, i);
-                        i = lastAt;
-                        continue;
-                    }
+                const int lastAt = sparse_run_end(matrix, i, diag);
+                if (lastAt >= 0) {
+                    const int runFirst = matrix->RunFirst[k];
+                    sparse_refactor_run_complex(matrix, runFirst, matrix->RunWidth[runFirst], k - runFirst, i);
+                    i = lastAt;
+                    continue;
                 }
                 const double* d = lu + 2 * diagAt[k];
                 double wr = work[2 * k];
