@@ -37,7 +37,7 @@ TEST_F(CapacitorTest, BottomCapacitanceFromTheInsulator)
     };
     std::vector<ModelHeader*> models;
     for (const Case& c : cases) {
-        std::string name = "m" + std::to_string(&c - cases);
+        std::string name = numbered_name("m", &c - cases);
         ModelHeader* m = model(TYPE_CAPACITOR, name.c_str(), c.params);
         instance(TYPE_CAPACITOR, ("c" + name).c_str(), "1", "0", {}, m);
         models.push_back(m);

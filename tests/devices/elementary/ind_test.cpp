@@ -48,7 +48,7 @@ TEST_F(InductorTest, InductanceFromValueModelOrCoil)
     };
     std::vector<InstanceHeader*> made;
     for (const Case& c : cases)
-        made.push_back(instance(TYPE_INDUCTOR, ("l" + std::to_string(&c - cases)).c_str(), "1", "0", c.params, c.owner));
+        made.push_back(instance(TYPE_INDUCTOR, numbered_name("l", &c - cases).c_str(), "1", "0", c.params, c.owner));
     setUp();
     for (size_t i = 0; i < made.size(); i++)
         EXPECT_NEAR(ask(made[i], IND_IND), cases[i].henries, cases[i].henries * 1e-12) << cases[i].what;

@@ -116,6 +116,22 @@ inline DeviceDescriptor testSourceDescriptor = [] {
 
 using ParamList = std::initializer_list<std::pair<int, double>>;
 
+
+// A name made of a prefix and numbers joined by "_" ("m3_1"), built by
+// appending: GCC 12 at -O3 warns (falsely) about a literal + std::string.
+inline std::string numbered_name(const char* prefix, long first, long second = -1, long third = -1)
+{
+    std::string name = prefix;
+    name += std::to_string(first);
+    for (long more : {second, third}) {
+        if (more < 0)
+            break;
+        name += '_';
+        name += std::to_string(more);
+    }
+    return name;
+}
+
 class PassiveCircuit : public ::testing::Test {
 protected:
     void SetUp() override
@@ -165,7 +181,7 @@ protected:
         return made;
     }
 
-    ModelHeader* defaultModel(int type) { return model(type, ("default" + std::to_string(type)).c_str()); }
+    ModelHeader* defaultModel(int type) { return model(type, numbered_name("default", type).c_str()); }
 
     InstanceHeader* instance(int type, const char* name, const char* pos, const char* neg, ParamList params = {},
                              ModelHeader* owner = nullptr)

@@ -94,7 +94,7 @@ TEST_P(KindTables, EverySettableParameterRoundTrips)
     for (int i = 0; i < c.instanceRows; i++) {
         const ParamDescriptor& row = kind->instanceParams[i];
         SCOPED_TRACE(row.keyword);
-        InstanceHeader* fresh = instance(c.type, ("x" + std::to_string(i)).c_str(), nullptr, nullptr, {}, owner);
+        InstanceHeader* fresh = instance(c.type, numbered_name("x", i).c_str(), nullptr, nullptr, {}, owner);
         ParamValue value {};
         int base = row.dataType & PARM_VALUE_MASK;
         value.rValue = 0.375 + i;
@@ -126,7 +126,7 @@ TEST_P(KindTables, EverySettableParameterRoundTrips)
     for (int i = 0; i < c.modelRows; i++) {
         const ParamDescriptor& row = kind->modelParams[i];
         SCOPED_TRACE(row.keyword);
-        ModelHeader* fresh = model(c.type, ("mx" + std::to_string(i)).c_str());
+        ModelHeader* fresh = model(c.type, numbered_name("mx", i).c_str());
         ParamValue value {};
         value.rValue = 0.625 + i;
         if ((row.dataType & PARM_VALUE_MASK) == PARM_FLAG)
@@ -186,7 +186,7 @@ TEST_F(ParamTableTest, SensitivityAsksSucceedWithoutAValue)
         { TYPE_MUTUAL, { 601, 602, 603, 604, 605, 606 } },
     };
     for (const Case& c : cases) {
-        InstanceHeader* probe = instance(c.type, ("s" + std::to_string(c.type)).c_str(), nullptr, nullptr);
+        InstanceHeader* probe = instance(c.type, numbered_name("s", c.type).c_str(), nullptr, nullptr);
         for (int id : c.ids) {
             ParamValue value {};
             value.rValue = 42;
@@ -202,9 +202,9 @@ TEST_F(ParamTableTest, FreeingTheCircuitReleasesEveryRecord)
     // build reports anything MUTfreeAll leaves behind.
     for (int type : { TYPE_RESISTOR, TYPE_CAPACITOR, TYPE_INDUCTOR, TYPE_MUTUAL }) {
         for (int m = 0; m < 2; m++) {
-            ModelHeader* owner = model(type, ("m" + std::to_string(type) + "_" + std::to_string(m)).c_str());
+            ModelHeader* owner = model(type, numbered_name("m", type, m).c_str());
             for (int i = 0; i < 3; i++)
-                instance(type, ("i" + std::to_string(type) + "_" + std::to_string(m) + "_" + std::to_string(i)).c_str(),
+                instance(type, numbered_name("i", type, m, i).c_str(),
                          nullptr, nullptr, {}, owner);
         }
     }
