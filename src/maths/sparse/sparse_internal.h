@@ -120,13 +120,14 @@ inline void sparse_set_product(SparseMatrix* matrix, int position, int value)
 
 // Blocks for the arrays of the active submatrix. An ordering grows and
 // drops its rows' and columns' arrays millions of times, nearly all of
-// them small: blocks of up to SMALLEST_OWN bytes come in powers of two from
-// 64 bytes, cut from chunks, and one given back goes on the list of its
-// size and is handed out again before new memory is cut. Larger blocks are
-// the allocator's, so that their memory is reused across sizes. The
-// chunks are freed at once at the end.
+// them small: blocks of 64, 128 and 256 bytes are cut from chunks, and one
+// given back goes on the list of its size and is handed out again before
+// new memory is cut. Larger blocks are the allocator's, so that their
+// memory is reused across sizes (a pool of larger sizes was no faster and
+// kept more memory idle in its lists). The chunks are freed at once at
+// the end.
 struct SparseBlockPool {
-    static constexpr int SMALL_CLASSES = 5;  // 64 .. 1024 bytes
+    static constexpr int SMALL_CLASSES = 3;  // 64 .. 256 bytes
     static constexpr size_t CHUNK = size_t(1) << 20;
     void* freeBlocks[SMALL_CLASSES] = {};
     char* next = nullptr;
