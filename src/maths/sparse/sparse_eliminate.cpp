@@ -34,14 +34,14 @@ static void sparse_count_fillin(SparseMatrix* matrix, int row, int col)
         matrix->SingletonCount--;
 }
 
-// A new element, zero, at (row, col) positions in the active arrays.
+// A new element, zero, at (row, col) positions in the active arrays. (The
+// ordering dropped the traversal when it began; its end makes it again.)
 static void sparse_active_fillin(SparseMatrix* matrix, int row, int col)
 {
     SparseActive* active = matrix->Active;
     SparseElement* e = sparse_take_fillin(matrix);
     matrix->FillinCount++;
     matrix->ElementCount++;
-    sparse_drop_traversal(matrix);
     e->Row = active->rowIdAt[row];
     e->Col = active->colIdAt[col];
     active->rowTotal[e->Row]++;
