@@ -154,6 +154,25 @@ static void sparse_apply_supernode_real(SparseActive* active, const SparseSupern
     }
 }
 
+// When a refresh's step steps[i] lies in a packed run, the run, which the
+// column takes whole from there (it takes the rest of it, and that is
+// checked), with the place of the run's last step among the steps;
+// otherwise null.
+static const SparseSupernode* sparse_packed_run_at(const SparseActive* active, size_t i, size_t* lastAt)
+{
+    const std::vector<int>& steps = active->stepsToApply;
+    const int k = steps[i];
+    const int first = active->snodeFirst[k];
+    const int packed = active->snodeOf[first];
+    if (packed < 0)
+        return nullptr;
+    const SparseSupernode& node = active->snodes[packed];
+    *lastAt = i + static_cast<size_t>(first + node.width - 1 - k);
+    SPARSE_CHECK("spfactor", *lastAt < steps.size() && steps[*lastAt] == first + node.width - 1,
+                 "a column takes the rest of a packed run");
+    return &node;
+}
+
 static void sparse_apply_steps_real(SparseActive* active)
 {
     double* work = active->work.data();
@@ -163,20 +182,12 @@ static void sparse_apply_steps_real(SparseActive* active)
     const double* lowerValues = active->lowerValues.data();
     const double* reciprocal = active->reciprocal.data();
     const std::vector<int>& steps = active->stepsToApply;
-    const size_t count = steps.size();
-    for (size_t i = 0; i < count;) {
+    for (size_t i = 0; i < steps.size(); i++) {
         const int k = steps[i];
-        // A packed run is applied whole from k: the column takes the rest
-        // of it.
-        const int first = active->snodeFirst[k];
-        const int packed = active->snodeOf[first];
-        if (packed >= 0) {
-            const SparseSupernode& node = active->snodes[packed];
-            const size_t lastAt = i + static_cast<size_t>(first + node.width - 1 - k);
-            SPARSE_CHECK("spfactor", lastAt < count && steps[lastAt] == first + node.width - 1,
-                         "a column takes the rest of a packed run");
-            sparse_apply_supernode_real(active, node, k - first);
-            i = lastAt + 1;
+        size_t lastAt = 0;
+        if (const SparseSupernode* node = sparse_packed_run_at(active, i, &lastAt)) {
+            sparse_apply_supernode_real(active, *node, k - node->first);
+            i = lastAt;
             continue;
         }
         const int id = rowIdAt[k];
@@ -184,18 +195,20 @@ static void sparse_apply_steps_real(SparseActive* active)
         work[id] = u;
         for (size_t j = lowerStart[k], stop = lowerStart[k + 1]; j < stop; j++)
             work[lowerIds[j]] -= u * lowerValues[j];
-        i++;
     }
 }
 
-bool sparse_active_pack_supernode(SparseActive* active, int first, int width)
+bool sparse_active_pack_supernode(SparseActive* active, int first, int width, bool complex)
 {
     const int last = first + width - 1;
     const size_t* lowerStart = active->lowerStart.data();
     const int* lowerIds = active->lowerIds.data();
     const double* lowerValues = active->lowerValues.data();
     const size_t rows = lowerStart[last + 1] - lowerStart[last];
-    const size_t groups = (rows + 7) / 8;
+    // Eight doubles per group and step: eight real rows or four complex.
+    const size_t perValue = complex ? 2 : 1;
+    const size_t perGroup = 8 / perValue;
+    const size_t groups = (rows + perGroup - 1) / perGroup;
     SparseSupernode node{first, width, static_cast<int>(rows), active->snodeIds.size(), active->snodeRect.size(),
                          active->snodeTri.size()};
     int* slot = active->snodeSlot.data();
@@ -204,11 +217,11 @@ bool sparse_active_pack_supernode(SparseActive* active, int first, int width)
         slot[id] = static_cast<int>(i);
         active->snodeIds.push_back(id);
     }
-    active->snodeIds.resize(node.idsAt + 8 * groups, 0);
+    active->snodeIds.resize(node.idsAt + perGroup * groups, 0);
     for (int t = 1; t < width; t++)
         slot[active->rowIdAt[first + t]] = static_cast<int>(rows) + t;
     active->snodeRect.resize(node.rectAt + 8 * groups * width, 0.0);
-    active->snodeTri.resize(node.triAt + sparse_supernode_tri_offset(width, width), 0.0);
+    active->snodeTri.resize(node.triAt + perValue * sparse_supernode_tri_offset(width, width), 0.0);
     double* rect = active->snodeRect.data() + node.rectAt;
     double* tri = active->snodeTri.data() + node.triAt;
     bool packed = true;
@@ -216,15 +229,22 @@ bool sparse_active_pack_supernode(SparseActive* active, int first, int width)
         const size_t begin = lowerStart[first + t];
         const size_t stop = lowerStart[first + t + 1];
         packed = stop - begin == rows + static_cast<size_t>(width - 1 - t);
-        double* triStep = tri + sparse_supernode_tri_offset(width, t) - (t + 1);
+        double* triStep = tri + perValue * (sparse_supernode_tri_offset(width, t) - (t + 1));
         for (size_t j = begin; j < stop && packed; j++) {
             const int at = slot[lowerIds[j]];
+            double* to = nullptr;
             if (at >= 0 && static_cast<size_t>(at) < rows)
-                rect[(static_cast<size_t>(at) / 8) * 8 * width + 8 * static_cast<size_t>(t) + at % 8] = lowerValues[j];
+                to = rect + (static_cast<size_t>(at) / perGroup) * 8 * width + 8 * static_cast<size_t>(t) +
+                     perValue * (static_cast<size_t>(at) % perGroup);
             else if (at > static_cast<int>(rows) + t)
-                triStep[at - static_cast<int>(rows)] = lowerValues[j];
+                to = triStep + perValue * static_cast<size_t>(at - static_cast<int>(rows));
             else
                 packed = false;
+            if (to) {
+                to[0] = lowerValues[perValue * j];
+                if (complex)
+                    to[1] = lowerValues[2 * j + 1];
+            }
         }
     }
     for (size_t i = 0; i < rows; i++)
@@ -237,11 +257,69 @@ bool sparse_active_pack_supernode(SparseActive* active, int first, int width)
         active->snodeTri.resize(node.triAt);
         return false;
     }
-    if (active->snodeU.size() < static_cast<size_t>(width))
-        active->snodeU.resize(width);
+    if (active->snodeU.size() < perValue * width)
+        active->snodeU.resize(perValue * width);
     active->snodeOf[first] = static_cast<int>(active->snodes.size());
     active->snodes.push_back(node);
     return true;
+}
+
+// The same in complex mode: values are (real, imaginary) pairs, four
+// shared rows to a group, their parts held in registers across the run.
+static void sparse_apply_supernode_complex(SparseActive* active, const SparseSupernode& node, int t0)
+{
+    double* work = active->work.data();
+    const int* rowIds = active->rowIdAt.data() + node.first;
+    const double* reciprocal = active->reciprocal.data() + 2 * static_cast<size_t>(node.first);
+    const int width = node.width;
+    double* u = active->snodeU.data();
+    for (int t = t0; t < width; t++) {
+        u[2 * t] = work[2 * rowIds[t]];
+        u[2 * t + 1] = work[2 * rowIds[t] + 1];
+    }
+    const double* tri = active->snodeTri.data() + node.triAt;
+    for (int t = t0; t < width; t++) {
+        const double pr = reciprocal[2 * t];
+        const double pi = reciprocal[2 * t + 1];
+        const double ur = u[2 * t] * pr - u[2 * t + 1] * pi;
+        const double ui = u[2 * t] * pi + u[2 * t + 1] * pr;
+        u[2 * t] = ur;
+        u[2 * t + 1] = ui;
+        const double* l = tri + 2 * (sparse_supernode_tri_offset(width, t) - (t + 1));
+        for (int s = t + 1; s < width; s++) {
+            u[2 * s] -= ur * l[2 * s] - ui * l[2 * s + 1];
+            u[2 * s + 1] -= ur * l[2 * s + 1] + ui * l[2 * s];
+        }
+    }
+    for (int t = t0; t < width; t++) {
+        work[2 * rowIds[t]] = u[2 * t];
+        work[2 * rowIds[t] + 1] = u[2 * t + 1];
+    }
+    const int* ids = active->snodeIds.data() + node.idsAt;
+    const double* rect = active->snodeRect.data() + node.rectAt;
+    for (int g = 0; g < node.rows; g += 4) {
+        const int lanes = node.rows - g < 4 ? node.rows - g : 4;
+        double xr[4] = {0.0, 0.0, 0.0, 0.0};
+        double xi[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int q = 0; q < lanes; q++) {
+            xr[q] = work[2 * ids[g + q]];
+            xi[q] = work[2 * ids[g + q] + 1];
+        }
+        const double* block = rect + static_cast<size_t>(g) * 2 * width;
+        for (int t = t0; t < width; t++) {
+            const double* l = block + 8 * static_cast<size_t>(t);
+            const double ur = u[2 * t];
+            const double ui = u[2 * t + 1];
+            for (int q = 0; q < 4; q++) {
+                xr[q] -= ur * l[2 * q] - ui * l[2 * q + 1];
+                xi[q] -= ur * l[2 * q + 1] + ui * l[2 * q];
+            }
+        }
+        for (int q = 0; q < lanes; q++) {
+            work[2 * ids[g + q]] = xr[q];
+            work[2 * ids[g + q] + 1] = xi[q];
+        }
+    }
 }
 
 static void sparse_apply_steps_complex(SparseActive* active)
@@ -252,7 +330,15 @@ static void sparse_apply_steps_complex(SparseActive* active)
     const int* lowerIds = active->lowerIds.data();
     const double* lowerValues = active->lowerValues.data();
     const double* reciprocal = active->reciprocal.data();
-    for (int k : active->stepsToApply) {
+    const std::vector<int>& steps = active->stepsToApply;
+    for (size_t i = 0; i < steps.size(); i++) {
+        const int k = steps[i];
+        size_t lastAt = 0;
+        if (const SparseSupernode* node = sparse_packed_run_at(active, i, &lastAt)) {
+            sparse_apply_supernode_complex(active, *node, k - node->first);
+            i = lastAt;
+            continue;
+        }
         double* w = work + 2 * rowIdAt[k];
         const double pr = reciprocal[2 * k];
         const double pi = reciprocal[2 * k + 1];

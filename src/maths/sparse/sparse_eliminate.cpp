@@ -215,7 +215,7 @@ static void sparse_follow_supernode(SparseMatrix* matrix, int step, const Sparse
     std::vector<size_t>& lowerStart = active->lowerStart;
     const int* rowCover = active->rowCover.data();
     const size_t below = pivotCol.ids.size() - 1;
-    bool carriesOn = !matrix->Complex && step > active->firstStep &&
+    bool carriesOn = step > active->firstStep &&
                      lowerStart[step] - lowerStart[step - 1] == below + 1 &&
                      rowCover[active->rowIdAt[step]] == step - 1;
     for (size_t j = 0; j <= below && carriesOn; j++)
@@ -228,10 +228,11 @@ static void sparse_follow_supernode(SparseMatrix* matrix, int step, const Sparse
     if (step == active->firstStep)
         return;
     const int first = active->snodeFirst[step - 1];
-    if (step - first >= SPARSE_SHORTEST_PACKED_RUN && sparse_active_pack_supernode(active, first, step - first)) {
+    if (step - first >= SPARSE_SHORTEST_PACKED_RUN &&
+        sparse_active_pack_supernode(active, first, step - first, matrix->Complex)) {
         const size_t keep = lowerStart[first];
         active->lowerIds.resize(keep);
-        active->lowerValues.resize(keep);
+        active->lowerValues.resize(keep * (matrix->Complex ? 2 : 1));
         for (int k = first + 1; k <= step; k++)
             lowerStart[k] = keep;
     }

@@ -327,7 +327,7 @@ struct SparseActive {
     std::vector<double> reciprocal;
     std::vector<double> work;     // by row identity, two doubles per row
     std::vector<int> stepsToApply;  // a refresh's steps
-    // Supernodes (real mode): a run of successive steps first .. first +
+    // Supernodes: a run of successive steps first .. first +
     // width - 1 in which each step's multiplier rows are the next step's
     // plus the next step's pivot row. Every column that takes one of its
     // steps takes the rest of the run as well (the step's fill-ins give it
@@ -335,8 +335,8 @@ struct SparseActive {
     // it applies its step), so once the run has ended its multipliers are
     // packed, and leave the store of single steps: the rows they
     // share (below the run) once, with the values of all the run's steps
-    // side by side, eight rows at a time, and the values at the run's own
-    // later pivot rows apart. A refresh then reads each shared row once
+    // side by side, eight rows at a time (four in complex mode), and the
+    // values at the run's own later pivot rows apart. A refresh then reads each shared row once
     // for the whole run instead of once per step. snodeFirst of a step is
     // the first step of its run; snodeOf of a first step, its packed run
     // (-1 while the run is open or when it was not packed).
@@ -444,7 +444,7 @@ void sparse_active_refresh(SparseMatrix* matrix, int col, int step);
 // Packs the run of steps first .. first + width - 1, which has ended (see
 // snodeFirst); false, and the run stays unpacked, when its rows do not
 // nest as a run's must.
-bool sparse_active_pack_supernode(SparseActive* active, int first, int width);
+bool sparse_active_pack_supernode(SparseActive* active, int first, int width, bool complex);
 // The magnitude |Re| + |Im| of an active element now. Its column is
 // refreshed only when a step it has not taken reaches the element's row.
 double sparse_active_current_magnitude(SparseMatrix* matrix, const SparseElement* e, int step);

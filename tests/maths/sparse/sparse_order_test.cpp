@@ -62,8 +62,14 @@ struct OrderCase {
 TestCircuit make_circuit(const OrderCase& c, std::mt19937& random)
 {
     switch (c.kind) {
-    case 0:
-        return test_mesh(c.size, c.value, random, c.seed % 2 == 1);
+    case 0: {
+        TestCircuit circuit = test_mesh(c.size, c.value, random, c.seed % 2 == 1);
+        // Complex cases: imaginary parts in varying ratios to the real ones.
+        if (c.complex)
+            for (size_t i = 0; i < circuit.stamps.size(); i++)
+                circuit.stamps[i].im = (0.1 + 0.05 * static_cast<double>(i % 7)) * circuit.stamps[i].re;
+        return circuit;
+    }
     case 1: {
         TestCircuit circuit = test_mesh(c.size, c.value, random, true);
         int nodes = c.size * c.size;
@@ -179,6 +185,7 @@ std::vector<OrderCase> order_cases()
         // later columns as blocks, also from partway into a run.
         {"mesh_random_26", 0, 26, 0.0, 0.001, false, 29},
         {"mesh_sources_strict_20", 1, 20, 0.0, 0.5, false, 31},
+        {"mesh_complex_22", 0, 22, 0.0, 0.001, true, 33},
         // A hub column read for its single elements at every step.
         {"star_200", 6, 200, 0.0, 0.001, false, 25},
         {"star_complex_strict_120", 6, 120, 0.0, 0.5, true, 27},
