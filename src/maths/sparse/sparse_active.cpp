@@ -52,10 +52,9 @@ void sparse_active_begin(SparseMatrix* matrix, int step)
     active->snodeFirst.assign(n + 2, 0);
     active->snodeOf.assign(n + 2, -1);
     active->snodeSlot.assign(n + 2, -1);
-    active->rowState.assign(n + 2, 0);
     active->colState.assign(n + 2, 0);
     for (int i = 0; i < step; i++)
-        active->rowState[i] = active->colState[i] = -1;
+        active->colState[i] = -1;
     active->matched.assign(n + 2, 0);
     active->rowBits.assign(static_cast<size_t>(n + 2) / 64 + 1, 0);
     active->pass = 0;

@@ -316,7 +316,6 @@ void sparse_active_eliminate(SparseMatrix* matrix, int step)
     active->rows[step].release(active->pool);
     pivotCol.ids.release(active->pool);
     pivotCol.entries.release(active->pool);
-    active->rowState[active->rowIdAt[step]] = -1;
     active->colState[active->colIdAt[step]] = -1;
     active->nextStep = step + 1;
 }

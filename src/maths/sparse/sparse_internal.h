@@ -354,11 +354,10 @@ struct SparseActive {
     // rebuilding at the end).
     std::vector<int> rowTotal;
     std::vector<int> colTotal;
-    // Per row (column) identity: -1 finished, 0 active, k > 0 marked as the
-    // k-th row below the pivot (column right of it) that a walk must match.
-    std::vector<int> rowState;
+    // Per column identity: -1 finished, 0 active, k > 0 marked as the k-th
+    // column right of the pivot that a row walk must match.
     std::vector<int> colState;
-    std::vector<int> matched;  // per marked row or column: the pass that found its element
+    std::vector<int> matched;  // per marked column: the pass that found its element
     int pass = 0;
     // Fill-in shortcuts. rowCover of a row identity: the last step whose
     // pivot column held the row (the row then received every column of that
