@@ -305,15 +305,8 @@ static void sparse_apply_supernode_complex(SparseActive* active, const SparseSup
             xi[q] = work[2 * ids[g + q] + 1];
         }
         const double* block = rect + static_cast<size_t>(g) * 2 * width;
-        for (int t = t0; t < width; t++) {
-            const double* l = block + 8 * static_cast<size_t>(t);
-            const double ur = u[2 * t];
-            const double ui = u[2 * t + 1];
-            for (int q = 0; q < 4; q++) {
-                xr[q] -= ur * l[2 * q] - ui * l[2 * q + 1];
-                xi[q] -= ur * l[2 * q + 1] + ui * l[2 * q];
-            }
-        }
+        sparse_subtract_four_complex(xr, xi, lanes, u, t0, width,
+                                     [block](int t) { return block + 8 * static_cast<size_t>(t); });
         for (int q = 0; q < lanes; q++) {
             work[2 * ids[g + q]] = xr[q];
             work[2 * ids[g + q] + 1] = xi[q];

@@ -496,6 +496,24 @@ inline void sparse_subtract_eight(double* in, const double* u, int t0, int width
     __builtin_memcpy(in + 6, &x3, sizeof x3);
 }
 
+// The same in complex mode: `lanes` (up to four) values, real parts in
+// xr and imaginary in xi, take for t = t0 .. width - 1 in order the
+// product of u[t] (a pair) and the pairs at valuesAt(t) off.
+template <typename ValuesAt>
+inline void sparse_subtract_four_complex(double* xr, double* xi, int lanes, const double* u, int t0, int width,
+                                         ValuesAt valuesAt)
+{
+    for (int t = t0; t < width; t++) {
+        const double* l = valuesAt(t);
+        const double ur = u[2 * t];
+        const double ui = u[2 * t + 1];
+        for (int q = 0; q < lanes; q++) {
+            xr[q] -= ur * l[2 * q] - ui * l[2 * q + 1];
+            xi[q] -= ur * l[2 * q + 1] + ui * l[2 * q];
+        }
+    }
+}
+
 // Complex reciprocal of (a, b).
 inline void sparse_complex_reciprocal(double a, double b, double* re, double* im)
 {

@@ -165,15 +165,12 @@ static void sparse_find_runs(SparseMatrix* matrix)
         }
         if (carriesOn)
             continue;
-        // The run first .. col - 1 has ended.
-        const int width = col - first;
+        // The run first .. col - 1 has ended; a short one is single columns.
+        const bool kept = col - first >= SPARSE_SHORTEST_RUN;
         for (int k = first; k < col; k++) {
-            matrix->RunFirst[k] = width >= SPARSE_SHORTEST_RUN ? first : k;
-            matrix->RunWidth[k] = width >= SPARSE_SHORTEST_RUN ? width : 1;
+            matrix->RunFirst[k] = kept ? first : k;
+            matrix->RunWidth[k] = !kept ? 1 : k == first ? col - first : 0;
         }
-        if (width >= SPARSE_SHORTEST_RUN)
-            for (int k = first + 1; k < col; k++)
-                matrix->RunWidth[k] = 0;
         first = col;
     }
 }
@@ -318,15 +315,8 @@ static void sparse_refactor_run_complex(SparseMatrix* matrix, int first, int wid
             xr[q] = work[2 * rows[g + q]];
             xi[q] = work[2 * rows[g + q] + 1];
         }
-        for (int t = t0; t < width; t++) {
-            const double* l = lu + 2 * (diagAt[first + t] + width - t + g);
-            const double ur = u[2 * t];
-            const double ui = u[2 * t + 1];
-            for (int q = 0; q < lanes; q++) {
-                xr[q] -= ur * l[2 * q] - ui * l[2 * q + 1];
-                xi[q] -= ur * l[2 * q + 1] + ui * l[2 * q];
-            }
-        }
+        sparse_subtract_four_complex(xr, xi, lanes, u, t0, width,
+                                     [=](int t) { return lu + 2 * (diagAt[first + t] + width - t + g); });
         for (int q = 0; q < lanes; q++) {
             work[2 * rows[g + q]] = xr[q];
             work[2 * rows[g + q] + 1] = xi[q];
