@@ -232,8 +232,9 @@ double poly_eval(int degree, const double* coefficients, double x);
 // Replaces the coefficients by those of the derivative (degree d - 1).
 void poly_derivative(int degree, double* coefficients);
 // Resamples the old data from the old scale onto the new scale with
-// piecewise polynomials of the degree. The output must be zeroed by the
-// caller. 1 on success, 0 after a message.
+// piecewise polynomials of the degree: new points before the old scale's
+// start are extrapolated from the first window, new points past its end
+// hold the last old value. 1 on success, 0 after a message.
 int ft_interpolate(int degree, const double* oldData, double* newData, const double* oldScale, int oldLength,
                    const double* newScale, int newLength);
 int interp_fill_interval(int newLength, double* newData, int lastFilled, const double* coefficients, int degree,

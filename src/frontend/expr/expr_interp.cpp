@@ -155,8 +155,9 @@ int ft_interpolate(int degree, const double* oldData, double* newData, const dou
         last = interp_fill_interval(newLength, newData, last, coefficients.data(), d, newScale, direction,
                                     oldScale[k]);
     }
-    if (last < newLength - 1)
-        newData[newLength - 1] = oldData[oldLength - 1];
+    // New points past the old scale's end hold the last old value.
+    for (int j = last + 1; j < newLength; j++)
+        newData[j] = oldData[oldLength - 1];
     return 1;
 }
 

@@ -31,9 +31,15 @@ TEST_F(ExprInterp, ResamplesPolynomialsExactly)
         // The line through (0, 0) and (1, 10).
         { "line", 1, { 0, 1 }, { 0, 10 }, { 0, 0.25, 0.5, 1 }, { 0, 2.5, 5, 10 } },
         // y = 2x on 0..2: before the first abscissa the first window
-        // extrapolates; past the last one the points stay 0 except the very
-        // last, which takes the last old value.
-        { "beyond", 1, { 0, 1, 2 }, { 0, 2, 4 }, { -1, 0.5, 3, 4 }, { -2, 1, 0, 4 } },
+        // extrapolates; every point past the last one holds the last old
+        // value, 4.
+        { "beyond", 1, { 0, 1, 2 }, { 0, 2, 4 }, { -1, 0.5, 3, 4 }, { -2, 1, 4, 4 } },
+        // The line through (0, 0) and (1, 10) onto a scale reaching past 1:
+        // 0.5 gives 5, and 1.5 and 2 hold y(1) = 10.
+        { "past the end", 1, { 0, 1 }, { 0, 10 }, { 0, 0.5, 1.5, 2 }, { 0, 5, 10, 10 } },
+        // y = 2x + 1 on the decreasing scale 2, 1, 0: 2.5 extrapolates to 6,
+        // 1.5 gives 4, and -1 and -2 lie past the end and hold y(0) = 1.
+        { "past the end, decreasing", 1, { 2, 1, 0 }, { 5, 3, 1 }, { 2.5, 1.5, -1, -2 }, { 6, 4, 1, 1 } },
         // A decreasing old scale works in its own direction.
         { "decreasing", 2, { 4, 3, 2, 1, 0 }, { 16, 9, 4, 1, 0 }, { 3.5, 2.5, 1.5 }, { 12.25, 6.25, 2.25 } },
         // The first window is also the last one.
