@@ -160,7 +160,9 @@ bool func_complex_tan(ComplexValue z, ComplexValue* out)
     double b = func_angle_in(z.imag);
     double u = std::cos(a) * std::cosh(b);
     double v = std::sin(a) * std::sinh(b);
-    if (u == 0.0 || v == 0.0) {
+    // Only a denominator u - jv of exactly 0 fails; a real or purely
+    // imaginary argument has v or u equal to 0 and a finite tangent.
+    if (u == 0.0 && v == 0.0) {
         func_range_error("tan");
         return false;
     }
@@ -179,32 +181,24 @@ bool func_complex_tan(ComplexValue z, ComplexValue* out)
     return true;
 }
 
+// The principal square root: real part at least 0, imaginary part with the
+// sign of b. u = sqrt((r + |a|) / 2) is the larger part; the other is
+// |b| / (2u), since (u + jv)^2 = u^2 - v^2 + 2juv.
 bool func_complex_sqrt(ComplexValue z, ComplexValue* out)
 {
     double a = z.real;
     double b = z.imag;
     double r = func_modulus(z);
-    if (a > 0.0) {
-        double u = std::sqrt((r + a) / 2.0);
-        if (b < 0.0)
-            u = -u;
-        *out = ComplexValue { u, b / (2.0 * u) };
-    } else if (a < 0.0 && b != 0.0) {
-        double v = std::sqrt((r - a) / 2.0);
-        if (b < 0.0)
-            v = -v;
-        *out = ComplexValue { b / (2.0 * v), v };
-    } else if (a < 0.0) {
-        *out = ComplexValue { 0.0, std::sqrt(-a) };
-    } else if (b == 0.0) {
+    if (r == 0.0) {
         *out = ComplexValue { 0.0, 0.0 };
-    } else if (b > 0.0) {
-        double w = std::sqrt(b / 2.0);
-        *out = ComplexValue { w, w };
-    } else {
-        double w = std::sqrt(-b / 2.0);
-        *out = ComplexValue { -w, w };
+        return true;
     }
+    double u = std::sqrt((r + std::fabs(a)) / 2.0);
+    double v = std::fabs(b) / (2.0 * u);
+    if (a >= 0.0)
+        *out = ComplexValue { u, b < 0.0 ? -v : v };
+    else
+        *out = ComplexValue { v, b < 0.0 ? -u : u };
     return true;
 }
 

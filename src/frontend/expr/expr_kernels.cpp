@@ -106,6 +106,13 @@ bool kernel_complex_divide(ComplexValue a, ComplexValue b, ComplexValue* out)
     return true;
 }
 
+// A complex operand of and/or is true when either part is non-zero, as a
+// condition is.
+bool kernel_is_true(ComplexValue z)
+{
+    return z.real != 0.0 || z.imag != 0.0;
+}
+
 // p mod q of the integer parts of the magnitudes; both must be at least 1.
 bool kernel_mod_part(double a, double b, double* out)
 {
@@ -195,9 +202,10 @@ void* cx_power(void* left, void* right, int leftKind, int rightKind, int length)
                 *out = ComplexValue { 0.0, 0.0 };
                 return true;
             }
-            // exp(b ln a), ln a = (ln|a|, angle); a real a has angle 0.
+            // exp(b ln a), ln a = (ln|a|, angle): the principal logarithm,
+            // so a negative real base has the angle pi.
             double logMagnitude = std::log(std::hypot(a.real, a.imag));
-            double angle = a.imag == 0.0 ? 0.0 : std::atan2(a.imag, a.real);
+            double angle = std::atan2(a.imag, a.real);
             double re = b.real * logMagnitude - b.imag * angle;
             double im = b.real * angle + b.imag * logMagnitude;
             double magnitude = std::exp(re);
@@ -229,7 +237,7 @@ void* cx_ne(void* left, void* right, int leftKind, int rightKind, int length)
 {
     return kernel_truth(
         left, right, leftKind, rightKind, length, [](double a, double b) { return a != b; },
-        [](ComplexValue a, ComplexValue b) { return a.real != b.real && a.imag != b.imag; });
+        [](ComplexValue a, ComplexValue b) { return a.real != b.real || a.imag != b.imag; });
 }
 
 void* cx_gt(void* left, void* right, int leftKind, int rightKind, int length)
@@ -264,16 +272,12 @@ void* cx_and(void* left, void* right, int leftKind, int rightKind, int length)
 {
     return kernel_truth(
         left, right, leftKind, rightKind, length, [](double a, double b) { return a != 0.0 && b != 0.0; },
-        [](ComplexValue a, ComplexValue b) {
-            return a.real != 0.0 && a.imag != 0.0 && b.real != 0.0 && b.imag != 0.0;
-        });
+        [](ComplexValue a, ComplexValue b) { return kernel_is_true(a) && kernel_is_true(b); });
 }
 
 void* cx_or(void* left, void* right, int leftKind, int rightKind, int length)
 {
     return kernel_truth(
         left, right, leftKind, rightKind, length, [](double a, double b) { return a != 0.0 || b != 0.0; },
-        [](ComplexValue a, ComplexValue b) {
-            return !(a.real == 0.0 && b.real == 0.0) && !(a.imag == 0.0 && b.imag == 0.0);
-        });
+        [](ComplexValue a, ComplexValue b) { return kernel_is_true(a) || kernel_is_true(b); });
 }

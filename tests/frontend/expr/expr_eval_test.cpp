@@ -44,11 +44,20 @@ const ScalarCase SCALAR_CASES[] = {
     { "(1,2)/(3,4)", 11.0 / 25, 2.0 / 25, true },
     { "1, 2", 1, 2, true },
     { "(1,2) + 1", 2, 2, true },
-    { "(-8,0)^(1/3)", 2, 0, true },         // the angle of a real-valued base is 0
+    // A negative real base has the angle pi: (-8)^(1/3) is the principal
+    // root 2 e^(j pi/3) = 1 + j sqrt 3, and (-2)^3 = 8 e^(j 3 pi) = -8.
+    { "(-8,0)^(1/3)", 1, std::sqrt(3.0), true },
+    { "(-2,0)^3", -8, 0, true },
     { "(1,2) = (1,2)", 1, 0, false },
     { "(1,2) > (0,3)", 0, 0, false },       // both parts must satisfy it
     { "(1,4) > (0,3)", 1, 0, false },
-    { "(1,2) <> (1,3)", 0, 0, false },      // both parts must differ
+    { "(1,2) <> (1,3)", 1, 0, false },      // not equal: one part differs
+    { "(1,2) <> (1,2)", 0, 0, false },
+    // A complex operand of & and | is true when either part is non-zero.
+    { "(1,0) & (1,0)", 1, 0, false },
+    { "(0,1) & (0,0)", 0, 0, false },
+    { "(1,0) | (0,0)", 1, 0, false },
+    { "(0,0) | (0,0)", 0, 0, false },
     { "1 ? 5 : 6", 5, 0, false },
     { "0 ? 5 : 6", 6, 0, false },
     { "0 ? 5 : 0 ? 6 : 7", 7, 0, false },

@@ -53,14 +53,24 @@ const FunctionCase FUNCTION_CASES[] = {
     { "exp(0,1)", true, { std::cos(1.0) }, { std::sin(1.0) } },
     { "sqrt(sq)", false, { 1, 2, 3, 4 }, {} },
     { "sqrt(w)", true, { 0, 2 }, { 2, 0 } },                  // -4 gives 2j, 4 gives 2
-    { "sqrt(3,-4)", true, { -2 }, { 1 } },
+    // The principal root: real part >= 0, imaginary part with b's sign.
+    // (2 - j)^2 = 3 - 4j; (2 + 2j)^2 = 8j; (1 - 2j)^2 = -3 - 4j; (2j)^2 = -4.
+    { "sqrt(3,-4)", true, { 2 }, { -1 } },
     { "sqrt(0,8)", true, { 2 }, { 2 } },
+    { "sqrt(0,-8)", true, { 2 }, { -2 } },
+    { "sqrt(-3,-4)", true, { 1 }, { -2 } },
+    { "sqrt(-4,0)", true, { 0 }, { 2 } },
     { "sin(0)", false, { 0 }, {} },
     { "cos(0)", false, { 1 }, {} },
     { "sinh(0,1)", true, { 0 }, { std::sin(1.0) } },          // sinh(j) = j sin 1
     { "cosh(0,1)", true, { std::cos(1.0) }, { 0 } },
     { "tan(1)", false, { std::tan(1.0) }, {} },
     { "tanh(1)", false, { std::tanh(1.0) }, {} },
+    // A complex argument with a zero part has a finite tangent: tan(1 + 0j)
+    // = tan 1, tan(j) = j tanh 1, and tanh(1 + 0j) = -j tan(j) = tanh 1.
+    { "tan(1,0)", true, { std::tan(1.0) }, { 0 } },
+    { "tan(0,1)", true, { 0 }, { std::tanh(1.0) } },
+    { "tanh(1,0)", true, { std::tanh(1.0) }, { 0 } },
     { "atan(1)", false, { PI / 4 }, {} },
     { "norm(w)", false, { -1, 1 }, {} },
     { "pos(w)", false, { 0, 1 }, {} },
@@ -106,7 +116,6 @@ TEST_F(ExprFunctions, DomainErrors)
         { "db(w)", "Error: argument out of range for db\n" },
         { "log(-1)", "Error: argument out of range for log\n" },
         { "ln(-1)", "Error: argument out of range for ln\n" },
-        { "tan(1,0)", "Error: argument out of range for tan\n" },
         { "norm(z)", "Error: can't normalize a 0 vector\n" },
         { "mean(empty)", "Error: no such vector empty\n" },  // the empty argument is refused first
         { "group_delay(sq)", "Internal error: cx_group_delay: need frequency based complex vector.\n" },
