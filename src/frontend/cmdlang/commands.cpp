@@ -12,8 +12,10 @@
 #include "frontend/deck/source.h"
 #include "frontend/rawfile/rawfile.h"
 #include "frontend/expr/expr_commands.h"
+#include "frontend/expr/udf.h"
 #include "frontend/runs/runs.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/vec_commands.h"
 #include "frontend/vectors/vec_types.h"
 
 #include <cstring>
@@ -23,19 +25,19 @@
 // unlimited), argument function, help text.
 const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
     { "let", com_let, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, cp_ask_vector, "varname = expr : Assign vector variables." },
-    { "reshape", nullptr, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, cp_ask_vector, "vector ... [ shape ] : change the dimensions of a vector." },
-    { "define", nullptr, 0, 1, { 0x1000, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, "[[func (args)] stuff] : Define a user-definable function." },
+    { "reshape", com_reshape, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, cp_ask_vector, "vector ... [ shape ] : change the dimensions of a vector." },
+    { "define", com_define, 0, 1, { 0x1000, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, "[[func (args)] stuff] : Define a user-definable function." },
     { "set", com_set, 0, 1, { 0x2000, 0x2000, 0x2000, 0x2000 }, 0x2000, 0, 1000, cp_ask_variable, "[option] [option = value] ... : Set a variable." },
     { "option", nullptr, 1, 1, { 0x2000, 0x2000, 0x2000, 0x2000 }, 0x2000, 0, 1000, cp_ask_variable, "[option] [option = value] ... : Set a simulator option." },
     { "alias", com_alias, 0, 0, { 0x2, 0x4, 0x4, 0x4 }, 0x4000, 0, 1000, nullptr, "[[word] alias] : Define an alias." },
     { "deftype", com_deftype, 0, 0, { 0, 0, 0, 0 }, 0x2000, 3, 1000, nullptr, "spec name pat ... : Redefine vector and plot types.\n" },
     { "plot", nullptr, 0, 1, { 0x4200, 0x4200, 0x4200, 0x4200 }, 0x1001, 1, 1000, cp_ask_variable, "expr ... [vs expr] [xl xlo xhi] [yl ylo yhi] : Plot things." },
     { "display", com_display, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 0, 1000, cp_noop, ": Display vector status." },
-    { "destroy", nullptr, 0, 0, { 0x100, 0x100, 0x100, 0x100 }, 0x2000, 0, 1000, nullptr, "[plotname] ... : Throw away all the data in the plot." },
-    { "setplot", nullptr, 0, 1, { 0x100, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[plotname] : Change the current working plot." },
+    { "destroy", com_destroy, 0, 0, { 0x100, 0x100, 0x100, 0x100 }, 0x2000, 0, 1000, nullptr, "[plotname] ... : Throw away all the data in the plot." },
+    { "setplot", com_setplot, 0, 1, { 0x100, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[plotname] : Change the current working plot." },
     { "setcirc", com_setcirc, 1, 0, { 0x4, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[circuit name] : Change the current circuit." },
-    { "setscale", nullptr, 0, 0, { 0x4000, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[vecname] : Change default scale of current working plot." },
-    { "transpose", nullptr, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "varname ... : Perform matrix transposition on multi-D vectors." },
+    { "setscale", com_setscale, 0, 0, { 0x4000, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[vecname] : Change default scale of current working plot." },
+    { "transpose", com_transpose, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "varname ... : Perform matrix transposition on multi-D vectors." },
     { "xgraph", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 1, 1000, nullptr, "file plotargs : Send plot to Xgraph-11." },
     { "gnuplot", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 2, 1000, nullptr, "file plotargs : Send plot to gnuplot." },
     { "wrdata", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 2, 1000, nullptr, "file plotargs : Send plot data to file." },
@@ -43,14 +45,14 @@ const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
     { "hardcopy", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 0, 1000, nullptr, "file plotargs : Produce hardcopy plots." },
     { "asciiplot", nullptr, 0, 1, { 0x4200, 0x4200, 0x4200, 0x4200 }, 0x2000, 1, 1000, nullptr, "plotargs : Produce ascii plots." },
     { "write", com_write, 0, 1, { 0x1, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, "file expr ... : Write data to a file." },
-    { "compose", nullptr, 0, 0, { 0, 0, 0, 0 }, 0x2000, 2, 1000, nullptr, "var parm=val ... : Compose a vector." },
-    { "unlet", nullptr, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "varname ... : Undefine vectors." },
+    { "compose", com_compose, 0, 0, { 0, 0, 0, 0 }, 0x2000, 2, 1000, nullptr, "var parm=val ... : Compose a vector." },
+    { "unlet", com_unlet, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "varname ... : Undefine vectors." },
     { "print", com_print, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, cp_ask_variable, "[col] expr ... : Print vector values." },
     { "eprint", nullptr, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, nullptr, "node node ... : Print event values." },
     { "codemodel", nullptr, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, nullptr, "library library ... : Loads the orvane librarys." },
     { "load", com_load, 0, 1, { 0x1, 0x1, 0x1, 0x1 }, 0x1002, 1, 1000, cp_run_no_args, "file ... : Load in data." },
-    { "cross", nullptr, 0, 1, { 0x4000, 0, 0x4000, 0x4000 }, 0x2000, 2, 1000, nullptr, "vecname number [ vector ... ] : Make a vector in a strange way." },
-    { "undefine", nullptr, 0, 0, { 0x1000, 0x1000, 0x1000, 0x1000 }, 0x2000, 0, 1000, nullptr, "[func ...] : Undefine a user-definable function." },
+    { "cross", com_cross, 0, 1, { 0x4000, 0, 0x4000, 0x4000 }, 0x2000, 2, 1000, nullptr, "vecname number [ vector ... ] : Make a vector in a strange way." },
+    { "undefine", com_undefine, 0, 0, { 0x1000, 0x1000, 0x1000, 0x1000 }, 0x2000, 0, 1000, nullptr, "[func ...] : Undefine a user-definable function." },
     { "op", com_op, 1, 1, { 0, 0, 0, 0 }, 0x2000, 0, 1000, nullptr, "[.op line args] : Determine the operating point of the circuit." },
     { "tf", com_tf, 1, 1, { 0, 0, 0, 0 }, 0x2000, 0, 1000, nullptr, "[.tran line args] : Do a transient analysis." },
     { "tran", com_tran, 1, 1, { 0, 0, 0, 0 }, 0x2000, 0, 1000, nullptr, "[.tran line args] : Do a transient analysis." },
@@ -107,7 +109,7 @@ const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
     { "rusage", nullptr, 0, 0, { 0x400, 0x400, 0x400, 0x400 }, 0x2000, 0, 1000, nullptr, "[resource ...] : Print current resource usage." },
     { "cd", nullptr, 0, 0, { 0x1, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[directory] : Change working directory." },
     { "version", nullptr, 0, 0, { 0, 0, 0, 0 }, 0x2000, 0, 1000, nullptr, "[number] : Print the version number." },
-    { "diff", nullptr, 0, 0, { 0x100, 0x100, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, "plotname plotname [vec ...] : 'diff' two plots." },
+    { "diff", com_diff, 0, 0, { 0x100, 0x100, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, "plotname plotname [vec ...] : 'diff' two plots." },
     { "rehash", com_rehash, 0, 0, { 0, 0, 0, 0 }, 0x2000, 0, 0, nullptr, ": Rebuild the unix command database." },
     { "while", nullptr, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "condition : Execute while the condition is TRUE." },
     { "repeat", nullptr, 0, 0, { 0, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[number] : Repeat number times, or forever." },

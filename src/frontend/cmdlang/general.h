@@ -4,7 +4,8 @@
 // cp_language_init, in this order: the lexer; the completion trees (unless
 // completion is off); the variables program, prompt, noglob and brief; the
 // aliases begin, endif, endwhile, endforeach, endrepeat, enddowhile and ?;
-// the comment character '*' of command files; sourcepath and the system
+// the constant vectors (pi, e, boltz, ...) of the constant plot and the
+// standard functions (max, min, vdb, vm, vp, gd, ...); the comment character '*' of command files; sourcepath and the system
 // script spinit; the page sizes from the environment.
 #pragma once
 

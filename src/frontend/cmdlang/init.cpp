@@ -7,9 +7,13 @@
 #include "frontend/cmdlang/more.h"
 #include "frontend/cmdlang/words.h"
 #include "frontend/deck/source.h"
+#include "frontend/expr/expr_commands.h"
+#include "frontend/expr/udf.h"
 #include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/vec_types.h"
+#include "frontend/vectors/vectors.h"
 
 #include "circuit/util/hooks.h"
 #include "circuit/util/memory.h"
@@ -43,8 +47,71 @@ void init_fill_completion()
     cp_kw_add_class_word(CC_VECTOR, "all");
     for (int i = 0; i < cp_known_variable_count; i++)
         cp_kw_add_class_word(CC_VARIABLE, cp_known_variable_names[i]);
-    // The names of the vector types join the class of vector types when
-    // vector types exist.
+    for (int i = 0; i < VEC_TYPE_ROWS; i++) {
+        const char* name = vec_type_name(i);
+        if (!name)
+            break;
+        cp_kw_add_class_word(CC_VECTYPE, name);
+    }
+}
+
+// The constant vectors, made with let in the constant plot. Columns: name,
+// value text.
+const char* const init_constants[][2] = {
+    { "yes", "1" },
+    { "TRUE", "1" },
+    { "no", "0" },
+    { "FALSE", "0" },
+    { "pi", "3.14159265358979323846" },
+    { "e", "2.718281828459045" },
+    { "c", "2.997925e8" },
+    { "i", "0,1" },
+    { "kelvin", "-273.15" },
+    { "echarge", "1.60219e-19" },
+    { "boltz", "1.38062e-23" },
+    { "planck", "6.62620e-34" },
+};
+static_assert(sizeof init_constants / sizeof init_constants[0] == 12);
+
+// The standard vector functions, made with define. Columns: name with its
+// formal arguments, body.
+const char* const init_functions[][2] = {
+    { "max(x,y)", "(x gt y) * x + (x le y) * y" },
+    { "min(x,y)", "(x lt y) * x + (x ge y) * y" },
+    { "vdb(x)", "db(v(x))" },
+    { "vdb(x,y)", "db(v(x) - v(y))" },
+    { "vi(x)", "im(v(x))" },
+    { "vi(x,y)", "im(v(x) - v(y))" },
+    { "vm(x)", "mag(v(x))" },
+    { "vm(x,y)", "mag(v(x) - v(y))" },
+    { "vg(x)", "group_delay(v(x))" },
+    { "gd(x)", "group_delay(v(x))" },
+    { "vp(x)", "ph(v(x))" },
+    { "vp(x,y)", "ph(v(x) - v(y))" },
+    { "vr(x)", "re(v(x))" },
+    { "vr(x,y)", "re(v(x) - v(y))" },
+};
+static_assert(sizeof init_functions / sizeof init_functions[0] == 14);
+
+void init_run(void (*command)(WordListNode*), const char* const* words)
+{
+    WordListNode* list = wordlist_from_argv(words);
+    command(list);
+    wordlist_free(list);
+}
+
+void init_constants_and_functions()
+{
+    for (const auto& row : init_constants) {
+        const char* words[] = { row[0], "=", row[1], nullptr };
+        init_run(com_let, words);
+    }
+    for (const auto& row : init_functions) {
+        const char* words[] = { row[0], row[1], nullptr };
+        init_run(com_define, words);
+    }
+    // Nothing the two commands computed on the way stays behind.
+    vec_gc();
 }
 
 void init_alias(const char* name, const char* text)
@@ -165,8 +232,7 @@ void cp_language_init()
         init_alias(end, "end");
     init_alias("?", "help");
 
-    // Constant vectors and the standard functions are defined here when
-    // vectors and user functions exist.
+    init_constants_and_functions();
 
     cp_comment_char = '*';
     init_sourcepath_and_spinit();

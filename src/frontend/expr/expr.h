@@ -154,9 +154,9 @@ void expr_node_free(expr_node* tree);
 void expr_node_free_keep_value(expr_node* tree);
 
 // The hook by which the function-node constructor asks the user-defined
-// functions for a call (name as typed, argument tree); null when there are
-// none yet.
-extern expr_node* (*expr_user_function_hook)(const char* name, expr_node* argument);
+// functions for a call (name as typed, argument tree): udf_expand_call. A
+// null result with *failed set ends the parse (the argument is released).
+extern expr_node* (*expr_user_function_hook)(const char* name, expr_node* argument, bool* failed);
 
 // ---- Evaluation ---------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // constructors, the validity check and the release of trees.
 #include "frontend/expr/expr.h"
 #include "frontend/expr/expr_functions.h"
+#include "frontend/expr/udf.h"
 
 #include "frontend/cmdlang/words.h"
 #include "frontend/vectors/vectors.h"
@@ -101,7 +102,7 @@ static_assert(sizeof expr_functions / sizeof expr_functions[0] == EXPR_FUNCTION_
 const expr_function* const expr_function_minus = &expr_functions[EXPR_FUNCTION_ROWS + 1];
 const expr_function* const expr_function_not = &expr_functions[EXPR_FUNCTION_ROWS + 2];
 
-expr_node* (*expr_user_function_hook)(const char* name, expr_node* argument) = nullptr;
+expr_node* (*expr_user_function_hook)(const char* name, expr_node* argument, bool* failed) = udf_expand_call;
 
 namespace {
 
@@ -156,7 +157,9 @@ expr_node* mknumnode(double number)
 expr_node* mknamenode(const char* text)
 {
     expr_node* node = expr_new_node();
-    vec_record* found = vec_get(text);
+    // In a definition body, v(f) and i(f) of a formal argument f stay names
+    // for the call to fill in.
+    vec_record* found = udf_formal_reference(text) ? nullptr : vec_get(text);
     if (!found) {
         // A placeholder: the name only, no data, in no plot.
         vec_record* placeholder = vec_alloc(text, 0, false);
@@ -207,8 +210,11 @@ expr_node* mkfuncnode(const char* name, expr_node* argument)
     const expr_function* row = expr_find_function(name);
     if (!row) {
         if (expr_user_function_hook) {
-            if (expr_node* expanded = expr_user_function_hook(name, argument))
+            bool failed = false;
+            if (expr_node* expanded = expr_user_function_hook(name, argument, &failed))
                 return expanded;
+            if (failed)
+                return nullptr;
         }
         if (expr_is_leaf(argument)) {
             std::string joined = std::string(name) + "(" + argument->en_value->vr_name + ")";

@@ -238,6 +238,12 @@ void killplot(plot_record* plot)
         std::fputs("Error: can't destroy the constant plot\n", cp_cur_err);
         return;
     }
+    // A plot whose scale setscale took from this one falls back to its
+    // first vector, as when its own scale is freed.
+    for (plot_record* p = plot_first; p; p = p->pl_link) {
+        if (p != plot && p->pl_scalevec && p->pl_scalevec->vr_plot == plot)
+            p->pl_scalevec = p->pl_dvecs;
+    }
     while (plot->pl_dvecs)
         vec_free(plot->pl_dvecs);
     plot_record* previous = nullptr;
