@@ -23,13 +23,9 @@ public:
     ~VectorSession() { vec_reset(); }
 };
 
-// A permanent real vector with the values, linked into the plot.
-inline vec_record* add_vector(plot_record* plot, const char* name, std::initializer_list<double> values,
-                              int type = SV_VOLTAGE)
+// Makes the vector permanent and links it into the plot.
+inline vec_record* link_permanent(plot_record* plot, vec_record* v)
 {
-    vec_record* v = vec_alloc(name, type, false);
-    for (double x : values)
-        vec_append_real(v, x);
     v->vr_flags |= VF_PERMANENT;
     v->vr_plot = plot;
     plot_record* saved = plot_cur;
@@ -37,6 +33,26 @@ inline vec_record* add_vector(plot_record* plot, const char* name, std::initiali
     vec_new(v);
     plot_cur = saved;
     return v;
+}
+
+// A permanent real vector with the values, linked into the plot.
+inline vec_record* add_vector(plot_record* plot, const char* name, std::initializer_list<double> values,
+                              int type = SV_VOLTAGE)
+{
+    vec_record* v = vec_alloc(name, type, false);
+    for (double x : values)
+        vec_append_real(v, x);
+    return link_permanent(plot, v);
+}
+
+// A permanent complex vector with the values, linked into the plot.
+inline vec_record* add_complex_vector(plot_record* plot, const char* name, std::initializer_list<ComplexValue> values,
+                                      int type = SV_VOLTAGE)
+{
+    vec_record* v = vec_alloc(name, type, true);
+    for (ComplexValue z : values)
+        vec_append_complex(v, z.real, z.imag);
+    return link_permanent(plot, v);
 }
 
 // A new plot of that name at the head of the list, made current.

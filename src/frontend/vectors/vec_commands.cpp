@@ -4,6 +4,7 @@
 
 #include "frontend/cmdlang/keywords.h"
 #include "frontend/cmdlang/lexer.h"
+#include "frontend/cmdlang/more.h"
 #include "frontend/cmdlang/words.h"
 #include "frontend/expr/expr.h"
 #include "frontend/vars/variables.h"
@@ -113,8 +114,11 @@ void com_setscale(WordListNode* words)
         return;
     }
     if (!words) {
-        if (plot_cur->pl_scalevec)
+        if (plot_cur->pl_scalevec) {
+            // The description goes through paged output, as display's.
+            cp_more_init();
             vec_describe(plot_cur->pl_scalevec);
+        }
         return;
     }
     bool first = true;

@@ -4,6 +4,8 @@
 
 #include "frontend/cmdlang/control.h"
 #include "frontend/cmdlang/keywords.h"
+#include "frontend/expr/udf.h"
+#include "frontend/vectors/vectors.h"
 #include "frontend/output/output.h"
 
 #include "circuit/device.h"
@@ -14,6 +16,8 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +108,62 @@ TEST(LanguageInit, SetsTheStandardVariablesAndAliases)
     EXPECT_NE(cp_kw_add(&cp_command_tree, "setplot", false), nullptr);
     EXPECT_NE(cp_kw_add(&cp_kw_classes[CC_VARIABLE], "sourcepath", false), nullptr);
     EXPECT_NE(cp_kw_add(&cp_kw_classes[CC_ALIAS], "begin", false), nullptr);
+    ft_env_free();
+}
+
+TEST(LanguageInit, DefinesTheConstantsAndTheStandardFunctions)
+{
+    unsetenv("SPICE_SCRIPTS");
+    ft_env_init("/nonexistent/bin/zarnell_c");
+    FrontendSession session;
+    testing::internal::CaptureStderr();
+    cp_language_init();
+    testing::internal::GetCapturedStderr();
+    // The twelve constants live in the constant plot.
+    struct {
+        const char* name;
+        double re;
+        double im;
+    } constants[] = {
+        { "yes", 1, 0 }, { "TRUE", 1, 0 }, { "no", 0, 0 }, { "FALSE", 0, 0 },
+        { "pi", M_PI, 0 }, { "e", M_E, 0 }, { "c", 2.997925e8, 0 }, { "i", 0, 1 },
+        { "kelvin", -273.15, 0 }, { "echarge", 1.60219e-19, 0 }, { "boltz", 1.38062e-23, 0 },
+        { "planck", 6.62620e-34, 0 },
+    };
+    int count = 0;
+    for (const vec_record* v = plot_constants->pl_dvecs; v; v = v->vr_next)
+        count++;
+    EXPECT_EQ(count, 12);
+    for (const auto& c : constants) {
+        vec_record* v = vec_find_in_plot(plot_constants, c.name);
+        ASSERT_NE(v, nullptr) << c.name;
+        EXPECT_TRUE(v->vr_flags & VF_PERMANENT) << c.name;
+        ASSERT_EQ(v->vr_length, 1) << c.name;
+        bool real = v->vr_flags & VF_REAL;
+        EXPECT_EQ(real, c.im == 0) << c.name;
+        EXPECT_DOUBLE_EQ(real ? v->vr_real[0] : v->vr_complex[0].real, c.re) << c.name;
+        if (!real) {
+            EXPECT_EQ(v->vr_complex[0].imag, c.im) << c.name;
+        }
+    }
+    // Fourteen functions, two arities for vdb, vi, vm, vp and vr.
+    std::vector<std::string> names;
+    for (const udf_record* d = udf_list; d; d = d->udf_next)
+        names.push_back(std::string(d->udf_name) + "/" + std::to_string(d->udf_arity));
+    EXPECT_EQ(names, (std::vector<std::string> { "vr/2", "vr/1", "vp/2", "vp/1", "gd/1", "vg/1", "vm/2", "vm/1",
+                                                 "vi/2", "vi/1", "vdb/2", "vdb/1", "min/2", "max/2" }));
+    // max and min through the expression language; the vector types and
+    // the functions are completion words.
+    cp_evloop("let m = max(1,2) * 10 + min(1,2)");
+    vec_record* m = vec_get("m");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->vr_real[0], 21);
+    EXPECT_NE(cp_kw_add(&cp_kw_classes[CC_VECTYPE], "voltage", false), nullptr);
+    EXPECT_NE(cp_kw_add(&cp_kw_classes[CC_UDFUNC], "vdb", false), nullptr);
+    EXPECT_NE(cp_kw_add(&cp_kw_classes[CC_VECTOR], "boltz", false), nullptr);
+    udf_reset();
+    vec_reset();
+    cp_kw_reset();
     ft_env_free();
 }
 
