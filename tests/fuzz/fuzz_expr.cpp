@@ -1,18 +1,24 @@
 // Feeds arbitrary text to the vector expression parser, and evaluates every
 // tree it accepts against a small transient plot (time, v(1), v(2), a
 // complex vector and a two-dimensional one): no parse, evaluation or
-// release may crash, read out of bounds or leak.
+// release may crash, read out of bounds or leak. User-defined functions
+// (those of start-up and a few more) expand in the calls; a first line
+// "define ..." defines one more for the lines after it.
 #include "frontend/cmdlang/words.h"
 #include "frontend/expr/expr.h"
+#include "frontend/expr/udf.h"
 #include "frontend/vectors/vec_types.h"
 #include "frontend/vectors/vectors.h"
 
 #include "circuit/util/memory.h"
+#include "circuit/util/wordlist.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +57,29 @@ void fuzz_make_plot()
     m->vr_dims[1] = 3;
 }
 
+// Runs define with the blank-separated words of the text.
+void fuzz_define(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    std::vector<const char*> argv;
+    for (const std::string& word : words)
+        argv.push_back(word.c_str());
+    argv.push_back(nullptr);
+    WordListNode* list = wordlist_from_argv(argv.data());
+    com_define(list);
+    wordlist_free(list);
+}
+
+void fuzz_define_standard()
+{
+    for (const char* text : { "max(x,y) (x gt y) * x + (x le y) * y", "vdb(x) db(v(x))", "vm(x,y) mag(v(x) - v(y))",
+                              "f(x) x*2", "f(x,y) x*y", "id(x) x", "k(x) 42 + c", "g(a,b) f(a) + id(b)" })
+        fuzz_define(text);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -64,9 +93,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cp_cur_out = cp_std_out = quiet;
     if (!ready) {
         fuzz_make_plot();
+        fuzz_define_standard();
         ready = true;
     }
     std::string text(reinterpret_cast<const char*>(data), size);
+    bool defined = text.compare(0, 7, "define ") == 0;
+    if (defined) {
+        size_t end = text.find('\n');
+        fuzz_define(text.substr(7, end == std::string::npos ? std::string::npos : end - 7));
+        text = end == std::string::npos ? "" : text.substr(end + 1);
+        vec_gc();
+    }
     const char* cursor = text.c_str();
     expr_node* chain = nullptr;
     if (PPparse_expr(&cursor, &chain) == 0) {
@@ -76,5 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expr_node_free(chain);
     }
     vec_gc();
+    if (defined) {
+        udf_reset();
+        fuzz_define_standard();
+    }
     return 0;
 }
