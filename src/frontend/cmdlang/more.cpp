@@ -99,7 +99,8 @@ void cp_more_puts(const char* text)
 {
     if (cp_more_discard || !text)
         return;
-    if (!cp_more_active || cp_more_continuous) {
+    // A page size not yet set (no cp_more_init since start-up) pages nothing.
+    if (!cp_more_active || cp_more_continuous || cp_more_columns < 1 || cp_more_lines < 1) {
         std::fputs(text, cp_cur_out);
         return;
     }

@@ -53,6 +53,17 @@ TEST(More, LongLinesTabsAndFormFeedsCount)
     EXPECT_NE(pager.session.output().find(pagePrompt), std::string::npos);
 }
 
+TEST(More, WritesThroughBeforeThePageSizeIsKnown)
+{
+    // Active but never initialised: columns and lines are 0. The text goes
+    // out unpaged instead of the wrap loop spinning on a zero width.
+    PagerSession pager("", 3);
+    cp_more_columns = 0;
+    cp_more_lines = 0;
+    cp_more_puts("abc\tdef\n");
+    EXPECT_EQ(pager.session.output(), "abc\tdef\n");
+}
+
 TEST(More, AnswersQuitContinueAndHelp)
 {
     {
