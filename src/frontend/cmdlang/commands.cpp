@@ -15,6 +15,7 @@
 #include "frontend/expr/udf.h"
 #include "frontend/runs/runs.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/plot_hooks.h"
 #include "frontend/vectors/vec_commands.h"
 #include "frontend/vectors/vec_types.h"
 
@@ -31,19 +32,19 @@ const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
     { "option", nullptr, 1, 1, { 0x2000, 0x2000, 0x2000, 0x2000 }, 0x2000, 0, 1000, cp_ask_variable, "[option] [option = value] ... : Set a simulator option." },
     { "alias", com_alias, 0, 0, { 0x2, 0x4, 0x4, 0x4 }, 0x4000, 0, 1000, nullptr, "[[word] alias] : Define an alias." },
     { "deftype", com_deftype, 0, 0, { 0, 0, 0, 0 }, 0x2000, 3, 1000, nullptr, "spec name pat ... : Redefine vector and plot types.\n" },
-    { "plot", nullptr, 0, 1, { 0x4200, 0x4200, 0x4200, 0x4200 }, 0x1001, 1, 1000, cp_ask_variable, "expr ... [vs expr] [xl xlo xhi] [yl ylo yhi] : Plot things." },
+    { "plot", com_plot, 0, 1, { 0x4200, 0x4200, 0x4200, 0x4200 }, 0x1001, 1, 1000, cp_ask_variable, "expr ... [vs expr] [xl xlo xhi] [yl ylo yhi] : Plot things." },
     { "display", com_display, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 0, 1000, cp_noop, ": Display vector status." },
     { "destroy", com_destroy, 0, 0, { 0x100, 0x100, 0x100, 0x100 }, 0x2000, 0, 1000, nullptr, "[plotname] ... : Throw away all the data in the plot." },
     { "setplot", com_setplot, 0, 1, { 0x100, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[plotname] : Change the current working plot." },
     { "setcirc", com_setcirc, 1, 0, { 0x4, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[circuit name] : Change the current circuit." },
     { "setscale", com_setscale, 0, 0, { 0x4000, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[vecname] : Change default scale of current working plot." },
     { "transpose", com_transpose, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "varname ... : Perform matrix transposition on multi-D vectors." },
-    { "xgraph", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 1, 1000, nullptr, "file plotargs : Send plot to Xgraph-11." },
-    { "gnuplot", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 2, 1000, nullptr, "file plotargs : Send plot to gnuplot." },
-    { "wrdata", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 2, 1000, nullptr, "file plotargs : Send plot data to file." },
+    { "xgraph", com_xgraph, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 1, 1000, nullptr, "file plotargs : Send plot to Xgraph-11." },
+    { "gnuplot", com_gnuplot, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 2, 1000, nullptr, "file plotargs : Send plot to gnuplot." },
+    { "wrdata", com_wrdata, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 2, 1000, nullptr, "file plotargs : Send plot data to file." },
     { "wrs2p", com_wrs2p, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 0, 1000, nullptr, "file : Send s-param data to file." },
-    { "hardcopy", nullptr, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 0, 1000, nullptr, "file plotargs : Produce hardcopy plots." },
-    { "asciiplot", nullptr, 0, 1, { 0x4200, 0x4200, 0x4200, 0x4200 }, 0x2000, 1, 1000, nullptr, "plotargs : Produce ascii plots." },
+    { "hardcopy", com_hardcopy, 0, 1, { 0x1, 0x4200, 0x4200, 0x4200 }, 0x2000, 0, 1000, nullptr, "file plotargs : Produce hardcopy plots." },
+    { "asciiplot", com_asciiplot, 0, 1, { 0x4200, 0x4200, 0x4200, 0x4200 }, 0x2000, 1, 1000, nullptr, "plotargs : Produce ascii plots." },
     { "write", com_write, 0, 1, { 0x1, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, "file expr ... : Write data to a file." },
     { "compose", com_compose, 0, 0, { 0, 0, 0, 0 }, 0x2000, 2, 1000, nullptr, "var parm=val ... : Compose a vector." },
     { "unlet", com_unlet, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "varname ... : Undefine vectors." },

@@ -5,6 +5,7 @@
 #include "frontend/cmdlang/lexer.h"
 #include "frontend/cmdlang/words.h"
 #include "frontend/startup/startup.h"
+#include "frontend/vectors/plot_hooks.h"
 
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
@@ -118,6 +119,8 @@ void com_quit(WordListNode*)
 
 void ft_quit(int status)
 {
+    if (plotHooks.deviceUpdate)
+        plotHooks.deviceUpdate();
     std::fflush(cp_cur_out);
     std::printf("%s-%s done\n", ft_simulator_name(), ft_simulator_version());
     std::fflush(stdout);

@@ -4,6 +4,7 @@
 #include "frontend/cmdlang/lexer.h"
 #include "frontend/cmdlang/words.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/plot_hooks.h"
 
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
@@ -16,6 +17,8 @@
 
 int cp_read_char(FILE* stream)
 {
+    if (plotHooks.inputPoll)
+        plotHooks.inputPoll(stream);
     int fd = fileno(stream);
     if (fd >= 0 && isatty(fd)) {
         // A terminal is read byte by byte, so that nothing waits in a

@@ -6,6 +6,7 @@
 #include "frontend/cmdlang/words.h"
 #include "frontend/simif/circuits.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/plot_hooks.h"
 #include "frontend/vectors/vec_types.h"
 #include "frontend/vectors/vectors.h"
 
@@ -449,7 +450,8 @@ ErrorCode plotEnd(void* runPointer)
     if (run->or_to_file) {
         out_file_end(run);
     } else {
-        // Incremental plots close here with the graph layer.
+        if (plotHooks.endRunIplots)
+            plotHooks.endRunIplots();
         std::fputs("\n", stderr);
         std::printf("\nNo. of Data Rows : %d\n", run->or_points);
     }

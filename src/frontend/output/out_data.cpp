@@ -7,6 +7,7 @@
 #include "frontend/simif/if_params.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/plot_hooks.h"
 #include "frontend/vectors/vectors.h"
 
 #include "circuit/siminterface.h"
@@ -178,11 +179,12 @@ ErrorCode OUTpData(void* runPointer, ParamValue* reference, ParamValue* values)
         run->or_points++;
         out_progress(shown);
         out_memory_point(run, reference, values);
+        if (plotHooks.tracePoint)
+            plotHooks.tracePoint(run->or_plot);
     } else {
         // A file run resumed without its file: the points have nowhere to go.
         return ERR_OK;
     }
-    // Traces and incremental plots are fed here with the graph layer.
     if (!ft_bpcheck(run->or_points, run->or_plot))
         ft_stop_request = 1;
     return ERR_OK;

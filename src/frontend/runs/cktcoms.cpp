@@ -8,9 +8,10 @@
 // command table, so a command still to come prints the command loop's
 // "command is not implemented" line and the report goes on.
 //
-// .plot lines wait for the plot driver and .four lines for the Fourier
-// report: until they exist such a line prints "command is not implemented"
-// after its own checks and makes the result 1.
+// .plot lines are drawn by the plot driver (through the graphics hooks) and
+// .four lines wait for the Fourier report: until they exist such a line
+// prints "command is not implemented" after its own checks and makes the
+// result 1.
 #include "frontend/runs/cktcoms.h"
 #include "frontend/runs/runs.h"
 
@@ -22,6 +23,7 @@
 #include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/plot_hooks.h"
 #include "frontend/vectors/vec_types.h"
 #include "frontend/vectors/vectors.h"
 
@@ -148,20 +150,32 @@ void ft_cktcoms_print(const WordListNode* words, const char* line)
     }
 }
 
-// .plot ANALYSIS var ... [(x1,x2)]: the words and plots are checked; the
-// drawing waits for the plot driver, so the line always fails for now.
-void ft_cktcoms_plot(const WordListNode* words, const char* line)
+// .plot ANALYSIS var ... [(x1,x2)]: an ASCII plot of every plot of that
+// analysis. False when the plot driver is not there.
+bool ft_cktcoms_plot(const WordListNode* words, const char* line)
 {
     const WordListNode* analysis = words->next;
     if (!analysis || !analysis->word) {
         ft_cktcoms_line_error(line);
-    } else {
-        WordListNode* variables = ft_dotplot_limits(wordlist_copy(analysis->next));
-        if (ft_cktcoms_plots_of(analysis->word).empty())
-            std::fprintf(cp_cur_out, "Error: .plot: no %s analysis found.\n", analysis->word);
-        wordlist_free(variables);
+        return plotHooks.plotit != nullptr;
     }
+    WordListNode* variables = ft_dotplot_limits(wordlist_copy(analysis->next));
+    std::vector<plot_record*> plots = ft_cktcoms_plots_of(analysis->word);
+    if (plots.empty())
+        std::fprintf(cp_cur_out, "Error: .plot: no %s analysis found.\n", analysis->word);
+    for (plot_record* plot : plots) {
+        if (!plotHooks.plotit)
+            break;
+        plot_cur = plot;
+        plotHooks.plotit(variables, nullptr, "lpr");
+        vec_gc();
+        std::fputs("\n", cp_cur_out);
+    }
+    wordlist_free(variables);
+    if (plotHooks.plotit)
+        return true;
     std::fputs(".plot: command is not implemented\n", cp_cur_err);
+    return false;
 }
 
 // .four FREQ var ...: without transient data it says so; the report itself
@@ -249,8 +263,8 @@ int ft_cktcoms_lines(int rawfileWritten)
             if (rawfileWritten) {
                 std::fputs(".plot line ignored since rawfile was produced.\n", cp_cur_out);
             } else {
-                ft_cktcoms_plot(words, text);
-                result = 1;
+                if (!ft_cktcoms_plot(words, text))
+                    result = 1;
             }
         } else if (ft_cktcoms_prefix(first, ".four")) {
             if (rawfileWritten)

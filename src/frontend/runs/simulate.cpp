@@ -7,6 +7,7 @@
 #include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/plot_hooks.h"
 
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
@@ -285,7 +286,8 @@ void com_resume(WordListNode*)
         return;
     }
     ft_run_in_progress = 1;
-    // The execution trace's header is shown again here with traces.
+    if (plotHooks.traceHeaderPending)
+        plotHooks.traceHeaderPending();
     bool ascii = sim_ascii_file_type();
     ft_raw_write_error = 0;
     ft_raw_file = nullptr;

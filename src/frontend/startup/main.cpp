@@ -23,6 +23,8 @@
 #include "frontend/breaks/breakpoints.h"
 #include "frontend/deck/source.h"
 #include "frontend/output/output.h"
+#include "frontend/plotting/display.h"
+#include "frontend/plotting/plotting.h"
 #include "frontend/runs/runs.h"
 #include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
@@ -319,6 +321,7 @@ int main(int argc, char** argv)
     processCount = 1;
     elapsed_start();
     cp_install_hooks();
+    plotting_install();
     std::string programPath = main_program_path(argv[0]);
     ft_env_init(programPath.c_str());
     cp_cur_in = cp_std_in = stdin;
@@ -384,7 +387,7 @@ int main(int argc, char** argv)
 
     if (!ft_batch_mode) {
         ft_banner();
-        // The display layer starts here once it exists.
+        disp_init();
         ft_print_news();
     }
 

@@ -6,6 +6,7 @@
 #include "frontend/deck/source.h"
 #include "frontend/output/output.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/plot_hooks.h"
 #include "frontend/vectors/vectors.h"
 
 #include "circuit/siminterface.h"
@@ -212,7 +213,8 @@ void startup_signal_text(const char* text)
 
 void ft_interrupt_handler(int)
 {
-    // The display device's update joins here with the display layer.
+    // The display device's update (stdio, not safe in a handler) runs where
+    // the interrupt is acted on: ft_check_interrupt.
     if (ft_interrupt_pending) {
         startup_signal_text("\nInterrupted again (ouch)\n");
     } else {
@@ -279,6 +281,8 @@ void ft_check_interrupt()
     if (!ft_unwind_request)
         return;
     ft_unwind_request = 0;
+    if (plotHooks.deviceUpdate)
+        plotHooks.deviceUpdate();
     cp_interactive_input = 1;
     cp_reset_control();
     throw FatalError("");
