@@ -3,7 +3,7 @@
 # there yet. Run as root (or with sudo available).
 set -euo pipefail
 
-want=(cmake ninja-build g++ libgtest-dev libgmock-dev ccache clang libfuzzer-14-dev)
+want=(cmake ninja-build g++ libgtest-dev libgmock-dev ccache clang libfuzzer-14-dev ghostscript gnuplot-nox hp2xx)
 missing=()
 for pkg in "${want[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then

@@ -46,7 +46,7 @@ TEST(CommandTable, ArgumentLimitsAndHandlers)
     EXPECT_EQ(shift->minArgs, 0);
     EXPECT_EQ(shift->maxArgs, 2);
     const command_entry* plot = cp_find_command("plot");
-    EXPECT_EQ(plot->handler, nullptr);  // comes with the plotting commands
+    EXPECT_NE(plot->handler, nullptr);  // forwards to the graphics library
     EXPECT_EQ(plot->minArgs, 1);
     EXPECT_NE(plot->argumentFunction, nullptr);
     EXPECT_EQ(plot->helpWord, 0x1001u);
