@@ -17,13 +17,16 @@
 
 namespace {
 
-// The child's environment: PATH and the sanitizer settings of the test,
-// then the test's own variables.
+// The child's environment: PATH and the sanitizer settings of the test
+// (unless the test names them itself), then the test's own variables.
 std::vector<std::string> runner_environment(const EnvList& environment)
 {
     std::vector<std::string> out;
     for (const char* kept : { "PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS" }) {
-        if (const char* value = std::getenv(kept))
+        bool named = false;
+        for (const auto& variable : environment)
+            named = named || variable.first == kept;
+        if (const char* value = std::getenv(kept); value && !named)
             out.push_back(std::string(kept) + "=" + value);
     }
     for (const auto& [name, value] : environment)

@@ -3,7 +3,8 @@
 // pseudo-terminal that the test talks to (PtySession, made with forkpty).
 //
 // The child gets a small environment of its own: PATH and the sanitizer
-// options of the test, then the variables the test names. A TempDir gives
+// options of the test, then the variables the test names (a test that
+// names PATH replaces the test's own). A TempDir gives
 // each run a fresh HOME and working directory.
 #pragma once
 
