@@ -133,9 +133,9 @@ void com_xgraph_driver(WordListNode* words)
 
 void com_hardcopy_driver(WordListNode* words)
 {
-    // With hcopydev set the original removes a file whose name it made up;
-    // that file is the only output here (there is no printer to send it
-    // to), so it stays and the hint names it.
+    // A file whose name was made up stays, whether hcopydev is set or not:
+    // with no printer to send it to it is the only output, and the hint
+    // names it.
     char* made = nullptr;
     const char* file = nullptr;
     WordListNode* arguments = nullptr;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,20 @@ double writer_real(const vec_record* v, int i)
     return (v->vr_flags & VF_COMPLEX) ? v->vr_complex[i].real : v->vr_real[i];
 }
 
+// One number as "% e " writes it (a blank for the sign of a number that is
+// not negative), into the buffer; the end. to_chars gives printf's digits,
+// correctly rounded, in about a third of the time.
+char* writer_number(char* out, double value)
+{
+    if (!std::isfinite(value))
+        return out + std::snprintf(out, 32, "% e ", value);
+    if (!std::signbit(value))
+        *out++ = ' ';
+    out = std::to_chars(out, out + 31, value, std::chars_format::scientific, 6).ptr;
+    *out++ = ' ';
+    return out;
+}
+
 // The rows of the data file, up to the longest scale.
 void writer_data_rows(FILE* file, const vec_record* vectors)
 {
@@ -39,18 +54,19 @@ void writer_data_rows(FILE* file, const vec_record* vectors)
         const vec_record* scale = v->vr_scale ? v->vr_scale : v;
         rows = std::max(rows, scale->vr_length);
     }
-    char line[64];
+    std::vector<char> line;
     for (int i = 0; i < rows; i++) {
+        line.clear();
         for (const vec_record* v = vectors; v; v = v->vr_link) {
             const vec_record* scale = v->vr_scale ? v->vr_scale : v;
-            int n;
-            if (i < v->vr_length && i < scale->vr_length)
-                n = std::snprintf(line, sizeof line, "% e % e ", writer_real(scale, i), writer_real(v, i));
-            else
-                n = std::snprintf(line, sizeof line, "% e % e ", NAN, NAN);
-            std::fwrite(line, 1, static_cast<size_t>(n), file);
+            const bool present = i < v->vr_length && i < scale->vr_length;
+            char pair[80];
+            char* end = writer_number(pair, present ? writer_real(scale, i) : NAN);
+            end = writer_number(end, present ? writer_real(v, i) : NAN);
+            line.insert(line.end(), pair, end);
         }
-        std::fputc('\n', file);
+        line.push_back('\n');
+        std::fwrite(line.data(), 1, line.size(), file);
     }
 }
 

@@ -163,8 +163,11 @@ TEST_F(AsciiPlot, PageBreaksUnlessNobreak)
 TEST_F(AsciiPlot, TheSeventeenthVectorOnwardIsAHash)
 {
     std::vector<vec_record*> many;
-    for (int i = 0; i < 18; i++)
-        many.push_back(add_vector(plot, ("v" + std::to_string(i)).c_str(), { 0, 1, 2, 3, 4 }));
+    for (int i = 0; i < 18; i++) {
+        std::string name = "v";
+        name += std::to_string(i);
+        many.push_back(add_vector(plot, name.c_str(), { 0, 1, 2, 3, 4 }));
+    }
     draw(many, 0, 4);
     EXPECT_EQ(many[0]->vr_linestyle, '+');
     EXPECT_EQ(many[15]->vr_linestyle, '9');

@@ -108,6 +108,26 @@ TEST_F(Writers, RowsRunToTheLongestScale)
                                   " 2.000000e+00  1.200000e+01  nan  nan \n");
 }
 
+TEST_F(Writers, NumbersAsPrintfWritesThem)
+{
+    // Each row is "% e % e " of the scale's and the vector's value.
+    const std::vector<double> values { 0.0, -0.0, 1.0, -2.5e-7, 123456789.0, 9.9999995e10, 0.1, 1e-300, -1e300,
+                                       4.9e-324, 1.0000005, 2.0000015, 7.77e-101 };
+    vec_record* v = vec_alloc("v", SV_VOLTAGE, false);
+    for (double x : values)
+        vec_append_real(v, x);
+    v->vr_scale = v;
+    ft_write_simple(base("n").c_str(), v);
+    std::string expected;
+    for (double x : values) {
+        char row[80];
+        std::snprintf(row, sizeof row, "% e % e \n", x, x);
+        expected += row;
+    }
+    EXPECT_EQ(dir.read("n.data"), expected);
+    vec_free(v);
+}
+
 TEST_F(Writers, ComplexDataAsRealParts)
 {
     plot_record* ac = add_plot("ac1");
@@ -151,7 +171,9 @@ TEST_F(Writers, GnuplotRefusals)
     vec_record* time = add_vector(plot, "time", { 0, 1 }, SV_TIME);
     std::vector<vec_record*> vectors;
     for (int i = 0; i < 65; i++) {
-        vectors.push_back(add_vector(plot, ("v" + std::to_string(i)).c_str(), { 0, 1 }));
+        std::string name = "v";
+        name += std::to_string(i);
+        vectors.push_back(add_vector(plot, name.c_str(), { 0, 1 }));
         vectors.back()->vr_scale = time;
         if (i > 0)
             vectors[static_cast<size_t>(i - 1)]->vr_link = vectors.back();
