@@ -136,8 +136,12 @@ TEST_F(PlotCommands, DotPlotInBatchFollowsTheRcStep)
 
 TEST_F(PlotCommands, PipeModePlotAndTrace)
 {
-    ProgramResult r = pipe("rc_tran.cir", "run\nplot v(2)\ntrace v(2)\ntran 1m 5m\n");
-    EXPECT_NE(r.err.find("Can't open viewport for graphics.\n"), std::string::npos) << r.err;
+    ProgramResult r = pipe("rc_tran.cir", "run\nplot v(2)\nxgraph x v(2)\ntrace v(2)\ntran 1m 5m\n");
+    // No screen: plot and xgraph both end there.
+    const std::string noScreen = "Can't open viewport for graphics.\n";
+    size_t first = r.err.find(noScreen);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(noScreen, first + 1), std::string::npos) << r.err;
     std::vector<std::string> lines = lines_of(r.out);
     int headers = 0;
     int times = 0;
@@ -215,6 +219,28 @@ TEST_F(PlotCommands, PostscriptHardcopyOfTheRcStep)
             nearest = std::min(nearest, std::hypot(col + 0.5 - x, row + 0.5 - y));
         EXPECT_LE(nearest, 2.0) << col << "," << row;
     }
+}
+
+// Without words hardcopy asks for the vectors and makes up the file's
+// name; with hcopydev set that file stays, as it is the only output.
+TEST_F(PlotCommands, HardcopyAsksAndKeepsItsMadeUpFile)
+{
+    ProgramResult r = pipe("rc_tran.cir", "run\nset hcopydev=lp\nhardcopy\nv(2)\n");
+    EXPECT_NE(r.out.find("which variable ? : "), std::string::npos) << r.out;
+    const std::string hint = "\nThe file \"";
+    size_t at = r.out.find(hint);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    size_t end = r.out.find('"', at + hint.size());
+    std::string name = r.out.substr(at + hint.size(), end - at - hint.size());
+    EXPECT_EQ(name.rfind("hc", 0), 0u) << name;
+    EXPECT_EQ(r.out.substr(end, 36), "\" may be printed on a postscript pri");
+    std::string path = name[0] == '/' ? name : dir.path() + "/" + name;
+    ASSERT_TRUE(exists(path)) << path;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    char head[32] = {};
+    ASSERT_NE(std::fgets(head, sizeof head, f), nullptr);
+    std::fclose(f);
+    EXPECT_STREQ(head, "%!PS-Adobe-3.0 EPSF-3.0\n");
 }
 
 // Z = 1 - j/(w C) has normalised resistance 1: Gamma = (Z - 1)/(Z + 1) lies
