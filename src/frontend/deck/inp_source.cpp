@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 bool inp_deck_error_flag = false;
@@ -137,9 +138,20 @@ void src_abandon()
         fatal_exit(1);
 }
 
-// The error lines of one card, each after the card's header line.
-void src_print_card_errors(const card_record* card)
+// A line of a card's error text that reports an error: every line but the
+// blank ones and the warnings, which begin, after blanks, with "Warning"
+// (" Warning: obsolete control card - ignored ", ...).
+bool src_error_line(const std::string& line)
 {
+    size_t start = line.find_first_not_of(" \t");
+    return start != std::string::npos && strncasecmp(line.c_str() + start, "warning", 7) != 0;
+}
+
+// The error lines of one card, each after the card's header line. True
+// when a line is an error rather than a warning.
+bool src_print_card_errors(const card_record* card)
+{
+    bool anError = false;
     std::string errors = card->errorText;
     size_t start = 0;
     bool first = true;
@@ -156,10 +168,13 @@ void src_print_card_errors(const card_record* card)
         } else {
             cp_more_printf("%s\n", line.c_str());
         }
+        if (src_error_line(line))
+            anError = true;
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
+    return anError;
 }
 
 // The option variables of the option cards, from each card's second word.
@@ -232,7 +247,8 @@ int inp_dodeck(card_record* deck, const char* title, WordListNode* outputLines, 
         record->ci_stats.decklineno++;
         if (card->errorText) {
             inp_deck_error_flag = true;
-            src_print_card_errors(card);
+            if (src_print_card_errors(card))
+                card_error_count();
         }
     }
     if (!src_bool_variable("brief")) {

@@ -10,7 +10,8 @@
 // leaves, or one run of the loaded circuit (batch and server mode):
 //   batch: the deck's output lines become save requests, the deck's
 //          analyses run (ft_simulate "run"), the output lines are reported
-//          (ft_cktcoms); exit 0, or 1 after any failure;
+//          (ft_cktcoms); exit 0, or 1 after any failure or after an error
+//          reported about a card of the deck;
 //   server: the loaded circuit runs with its results on the standard output;
 //          everything else the program prints (the circuit's title, notes,
 //          the column count) goes to the standard error, so that the
@@ -413,7 +414,7 @@ int main(int argc, char** argv)
             main_report_fatal(error);
             status = 1;
         }
-        main_exit(status);
+        main_exit(ft_batch_exit_status(status));
     }
 
     for (;;) {
