@@ -227,6 +227,7 @@ FILE* deck_open_named_file(const std::string& name, const char* directory, std::
     std::string path = deck_expand_name(name);
     int fatal = 0;
     FILE* file = inp_pathopen(path.c_str(), "r", &fatal);
+    int firstError = errno;
     if (fatal)
         throw DeckAbandoned {};
     if (file) {
@@ -239,7 +240,10 @@ FILE* deck_open_named_file(const std::string& name, const char* directory, std::
     if (fatal)
         throw DeckAbandoned {};
     if (!file) {
-        *openError = errno;
+        // The name as written was found but could not be read (a
+        // directory, a file without read permission): that is the reason
+        // to give, not the absence of the joined name.
+        *openError = errno == ENOENT && firstError != ENOENT ? firstError : errno;
         return nullptr;
     }
     // A file found next to the including one is read with that file's

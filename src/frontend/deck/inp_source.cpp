@@ -131,6 +131,19 @@ bool src_bool_variable(const char* name)
     return cp_getvar(name, CP_BOOL, nullptr);
 }
 
+// The ".end" card (followed by nothing or a blank).
+bool src_end_card(const char* text)
+{
+    return src_prefix(text, ".end") && (text[4] == '\0' || text[4] == ' ' || text[4] == '\t');
+}
+
+// A .control block that no .endc closes: an error of the deck.
+void src_unterminated_control(FILE* err)
+{
+    std::fputs("Error: missing .endc card: the .control block is not closed\n", err);
+    card_error_count();
+}
+
 // The fatal rule of deck errors: batch runs end, sessions go on.
 void src_abandon()
 {
@@ -371,6 +384,11 @@ void inp_source_deck_cards(card_record** deckRef, card_record** optionRef, const
             inControl = false;
             src_unlink_next(previous);
             continue;
+        } else if (inControl && src_end_card(text)) {
+            // The deck ends inside its control block: the block ends here
+            // and the card stays the deck's end.
+            src_unterminated_control(err);
+            inControl = false;
         } else if (inControl || command) {
             std::string line = command ? text + 2 : text;
             controls.push_back(line);
@@ -394,6 +412,8 @@ void inp_source_deck_cards(card_record** deckRef, card_record** optionRef, const
         }
         previous = card;
     }
+    if (inControl)
+        src_unterminated_control(err);
 
     double temperatureValue = 0.0;
     bool temperatureRead = false;
@@ -402,6 +422,11 @@ void inp_source_deck_cards(card_record** deckRef, card_record** optionRef, const
         int error = 0;
         temperatureValue = inp_parse_number(&cursor, &error, 1);
         temperatureRead = error == 0;
+        // One temperature is run; the values after it are not.
+        while (*cursor == ' ' || *cursor == '\t')
+            cursor++;
+        if (temperatureRead && *cursor)
+            std::fprintf(err, "Warning: .temp takes one temperature: %s ignored\n", cursor);
         if (temperatureRead)
             cp_vset(&temperatureValue, "pretemp", CP_DOUBLE);
         if (zndebug_flag) {

@@ -228,8 +228,11 @@ void out_add_special_requests(output_run* run, save_entry* saves, int saveCount,
         if (!out_parse_special(request.se_name, &device, &param, &dependent)) {
             if (request.se_analysis && !furtherPlot) {
                 std::fprintf(cp_cur_err, "Warning: can't parse '%s': ignored\n", request.se_name);
-                std::fprintf(cp_cur_err, "Error: no node or branch named %s for %s\n", request.se_name,
-                             out_analysis_text(run->or_job));
+                // A plain name (not "@...") is a node or branch the
+                // analysis does not have.
+                if (request.se_name[0] != '@')
+                    std::fprintf(cp_cur_err, "Error: no node or branch named %s for %s\n", request.se_name,
+                                 out_analysis_text(run->or_job));
             }
             continue;
         }

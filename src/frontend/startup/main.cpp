@@ -44,6 +44,7 @@
 #include <ctime>
 #include <getopt.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,6 +61,19 @@ struct StartOptions {
     const char* outputFile = nullptr;
     std::vector<const char*> decks;
 };
+
+// When the standard output and the standard error go to one file or pipe
+// ("> log 2>&1"), the output is line-buffered: a block-buffered output
+// would let error lines land inside its lines (a table row cut in two).
+void main_line_buffer_shared_output()
+{
+    struct stat out;
+    struct stat err;
+    if (isatty(STDOUT_FILENO) || fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0)
+        return;
+    if (out.st_dev == err.st_dev && out.st_ino == err.st_ino)
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+}
 
 [[noreturn]] void main_exit(int status)
 {
@@ -316,6 +330,7 @@ int main(int argc, char** argv)
         std::fputs("main: Internal Error: jump to zero\n", stderr);
         std::exit(1);
     }
+    main_line_buffer_shared_output();
     processOwnerId = 0;
     processCount = 1;
     elapsed_start();
