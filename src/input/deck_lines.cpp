@@ -174,6 +174,7 @@ FILE* inp_pathopen(const char* name, const char* mode, int* fatal)
     cp_scoped_vars(&circuitVars, &plotVars);
     var_record* path = deck_find_variable("sourcepath", plotVars, circuitVars);
     FILE* opened = nullptr;
+    int reason = 0;
     if (!path || path->kind != CP_LIST) {
         opened = deck_fopen(name, mode);
     } else {
@@ -201,7 +202,13 @@ FILE* inp_pathopen(const char* name, const char* mode, int* fatal)
             opened = deck_fopen(joined.c_str(), mode);
             if (opened)
                 break;
+            // The reason kept is one other than absence (a directory, no
+            // permission), where an element gave one.
+            if (errno != ENOENT || !reason)
+                reason = errno;
         }
+        if (!opened && reason)
+            errno = reason;
     }
     int saved = errno;
     cp_free_vars(plotVars);

@@ -319,6 +319,10 @@ void analysis_sens(AnalysisCard* a, TaskRecord* task)
         return;
     if (!analysis_output(a, true))
         return;
+    // The closing parenthesis of v(...) ends the output, and nothing need
+    // follow it: ".sens v(2)" is a DC sensitivity.
+    while (*a->cursor == ')' || *a->cursor == ' ' || *a->cursor == '\t')
+        a->cursor++;
     if (!a->textRemains())
         return;
     char* word = a->nextWord();
