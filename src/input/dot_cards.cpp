@@ -370,7 +370,10 @@ void analysis_pss(AnalysisCard* a, TaskRecord* task)
         value.iValue = 1;
         a->set("uic", &value);
     } else {
+        // Written at once rather than kept on the card; it still counts as
+        // an error of the deck.
         std::fprintf(stderr, "Error: unknown parameter %s on .pss - ignored\n", word);
+        card_error_count();
     }
     mem_release(word);
 }

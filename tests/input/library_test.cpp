@@ -78,8 +78,13 @@ TEST(LibraryTest, TwoSectionsOfOneFileAndFileNameCaseInTheKey)
     // count them either way.
     std::vector<std::string> models;
     for (const std::string& text : texts) {
-        if (text.rfind(".model", 0) == 0 || text.rfind("*model", 0) == 0)
-            models.push_back("." + text.substr(1));
+        if (text.rfind(".model", 0) == 0 || text.rfind("*model", 0) == 0) {
+            // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict)
+            // about a literal + std::string.
+            std::string model = ".";
+            model += text.substr(1);
+            models.push_back(model);
+        }
     }
     EXPECT_EQ(models, (std::vector<std::string> { ".model rfast r rsh=2", ".model rtyp r rsh=1", ".model rdeep r" }));
 }

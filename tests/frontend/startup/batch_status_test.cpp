@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                      { "Index   v-sweep         v(2)" }, { "Error: no such vector v(99)\n" } },
         StatusCase { "an unterminated control block", divider + ".op\n.print op v(2)\n.control\necho in the block\n.end\n",
                      1, { "in the block\n" }, { "Error: missing .endc card: the .control block is not closed\n" } },
+        StatusCase { "a word of another kind ending a .pss card",
+                     "rc pss\nv1 1 0 dc 0 sin(0 1 10k)\nr1 1 2 1k\nc1 2 0 10n\n.pss 10k 1m 2 100 10 50 1e-3 foo\n"
+                     ".print pss v(2)\n.end\n",
+                     1, { "Index   frequency" }, { "Error: unknown parameter foo on .pss - ignored\n" } },
         // Fatal deck errors: nothing runs.
         StatusCase { "a library section the file lacks", divider + ".lib models.lib fast\n.op\n.end\n", 1, {},
                      { "Error: .lib: no section fast in the library file models.lib\n" } },
