@@ -211,9 +211,11 @@ ErrorCode PSSdropReachedBreakpoints(CircuitRecord* circuit)
                        || first - circuit->currentTime <= circuit->minbreak;
         if (!reached || first >= circuit->finalTime || PSSsameTime(first, circuit->finalTime, PSS_TIME_ULPS))
             return ERR_OK;
+        // Step-control notes, like the convergence aids' progress: on the
+        // standard error, so that the standard output keeps the reports.
         if (first <= circuit->currentTime + circuit->minbreak) {
-            std::printf("throwing out permanent breakpoint times <= current time (brk pt: %g)\n", first);
-            std::printf("ckt_time: %g    ckt_min_break: %g\n", circuit->currentTime, circuit->minbreak);
+            std::fprintf(stderr, "throwing out permanent breakpoint times <= current time (brk pt: %g)\n", first);
+            std::fprintf(stderr, "ckt_time: %g    ckt_min_break: %g\n", circuit->currentTime, circuit->minbreak);
         }
         if (ErrorCode error = CKTdropBreakpoint(circuit))
             return error;
@@ -483,9 +485,6 @@ ErrorCode PSSendCycle(CircuitRecord* circuit, PssRun* run, double err)
     else
         f = 1 / period;
     run->cycleStart = circuit->currentTime;
-    circuit->finalTime = run->cycleStart + 2 / f;
-    if (ErrorCode error = CKTaddBreakpoint(circuit, run->cycleStart + 1 / f))
-        return error;
     run->cycle++;
     run->errors[static_cast<size_t>(run->cycle)] = err;
     run->frequencies[static_cast<size_t>(run->cycle)] = f;
@@ -497,6 +496,12 @@ ErrorCode PSSendCycle(CircuitRecord* circuit, PssRun* run, double err)
     bool goOn = run->cycle <= limit && reference <= err;
     if (!goOn) {
         if (run->cycle <= limit) {
+            // The cycle that just ended converged: it ran with the frequency
+            // set at the end of the cycle before it. The update made from
+            // this cycle's error (a slope step when the error was still
+            // falling at its end) would move the result away from the
+            // period that converged, and the output period runs with it.
+            f = run->frequencies[static_cast<size_t>(run->cycle - 1)];
             std::printf("\nConvergence reached. Final circuit time is %1.10g s and predicted fundamental frequency "
                         "is %g Hz.\n",
                 circuit->currentTime, f);
@@ -511,10 +516,6 @@ ErrorCode PSSendCycle(CircuitRecord* circuit, PssRun* run, double err)
             std::printf("\nConvergence not reached. However the most near convergence iteration has predicted "
                         "(iteration %d) a fundamental frequency of %g Hz.\n",
                 best - 1, f);
-            // The output period runs with that frequency.
-            circuit->finalTime = run->cycleStart + 2 / f;
-            if (ErrorCode error = CKTaddBreakpoint(circuit, run->cycleStart + 1 / f))
-                return error;
         }
         run->store.assign(static_cast<size_t>(circuit->pssPoints) * static_cast<size_t>(run->unknowns + 1), 0.0);
         run->phase = PssPhase::output;
@@ -524,6 +525,12 @@ ErrorCode PSSendCycle(CircuitRecord* circuit, PssRun* run, double err)
             run->store[static_cast<size_t>(i)] = circuit->rhsOld[i];
         run->storedRows = 1;
     }
+    // The next period, shooting or output, ends at a breakpoint one period
+    // on; it is set once the frequency it runs with is known, so that no
+    // breakpoint of another period length cuts a step of it.
+    circuit->finalTime = run->cycleStart + 2 / f;
+    if (ErrorCode error = CKTaddBreakpoint(circuit, run->cycleStart + 1 / f))
+        return error;
     run->lastReferenceSum = run->referenceSum;
     run->lastDynamicCount = run->dynamicCount;
     run->lastReference = reference;

@@ -45,6 +45,7 @@ LibraryLine lib_read_reference(const char* line, int depth, const char* director
 void lib_table_reset();
 bool lib_table_empty();
 // Splices the requested sections into the deck (after its title card);
-// throws DeckAbandoned for a section without its .endl.
+// throws DeckAbandoned for a section without its .endl and for a requested
+// section that its file does not hold.
 void lib_splice(card_record* deck, int* lineCounter);
 void lib_collect_sections(card_record* cards, const char* section);

@@ -174,6 +174,7 @@ FILE* inp_pathopen(const char* name, const char* mode, int* fatal)
     cp_scoped_vars(&circuitVars, &plotVars);
     var_record* path = deck_find_variable("sourcepath", plotVars, circuitVars);
     FILE* opened = nullptr;
+    int reason = 0;
     if (!path || path->kind != CP_LIST) {
         opened = deck_fopen(name, mode);
     } else {
@@ -201,7 +202,13 @@ FILE* inp_pathopen(const char* name, const char* mode, int* fatal)
             opened = deck_fopen(joined.c_str(), mode);
             if (opened)
                 break;
+            // The reason kept is one other than absence (a directory, no
+            // permission), where an element gave one.
+            if (errno != ENOENT || !reason)
+                reason = errno;
         }
+        if (!opened && reason)
+            errno = reason;
     }
     int saved = errno;
     cp_free_vars(plotVars);
@@ -227,6 +234,7 @@ FILE* deck_open_named_file(const std::string& name, const char* directory, std::
     std::string path = deck_expand_name(name);
     int fatal = 0;
     FILE* file = inp_pathopen(path.c_str(), "r", &fatal);
+    int firstError = errno;
     if (fatal)
         throw DeckAbandoned {};
     if (file) {
@@ -239,7 +247,10 @@ FILE* deck_open_named_file(const std::string& name, const char* directory, std::
     if (fatal)
         throw DeckAbandoned {};
     if (!file) {
-        *openError = errno;
+        // The name as written was found but could not be read (a
+        // directory, a file without read permission): that is the reason
+        // to give, not the absence of the joined name.
+        *openError = errno == ENOENT && firstError != ENOENT ? firstError : errno;
         return nullptr;
     }
     // A file found next to the including one is read with that file's

@@ -71,6 +71,22 @@ struct AnalysisCard {
         mem_release(word);
     }
 
+    // The sweep of a frequency analysis: dec, oct or lin, set as a flag.
+    // Another word gets the setting's own text and a line that says what
+    // was expected.
+    void setSweepKind()
+    {
+        char* word = nextWord();
+        setFlag(word);
+        if (std::strcmp(word, "dec") != 0 && std::strcmp(word, "oct") != 0 && std::strcmp(word, "lin") != 0) {
+            std::string text = "dec, oct or lin expected, not '";
+            text += word;
+            text += "'\n";
+            inp_card_error(card, text.c_str());
+        }
+        mem_release(word);
+    }
+
     char* nextWord()
     {
         char* word = nullptr;
@@ -175,7 +191,7 @@ void analysis_ac(AnalysisCard* a, TaskRecord* task)
 {
     if (!analysis_begin(a, task, "AC", "AC Analysis", "AC small signal analysis unsupported.\n"))
         return;
-    a->setSweepWord();
+    a->setSweepKind();
     a->setTyped("numsteps", PARM_INT);
     a->setTyped("start", PARM_REAL);
     a->setTyped("stop", PARM_REAL);
@@ -185,7 +201,7 @@ void analysis_disto(AnalysisCard* a, TaskRecord* task)
 {
     if (!analysis_begin(a, task, "DISTO", "Distortion Analysis", "Small signal distortion analysis unsupported.\n"))
         return;
-    a->setSweepWord();
+    a->setSweepKind();
     a->setTyped("numsteps", PARM_INT);
     a->setTyped("start", PARM_REAL);
     a->setTyped("stop", PARM_REAL);
@@ -201,15 +217,19 @@ void analysis_tran(AnalysisCard* a, TaskRecord* task)
     a->setTyped("tstop", PARM_REAL);
     if (!a->textRemains())
         return;
+    // The start time and the largest step only when they read as numbers;
+    // one that is not finite is refused.
     int error = 0;
     ParamValue value {};
-    value.rValue = inp_parse_number(&a->cursor, &error, 1);
+    value.rValue = inp_parse_finite(&a->cursor, &error);
     if (!error) {
         a->set("tstart", &value);
-        value.rValue = inp_parse_number(&a->cursor, &error, 1);
+        value.rValue = inp_parse_finite(&a->cursor, &error);
         if (!error)
             a->set("tmax", &value);
     }
+    if (error == 2)
+        inp_card_error_take(a->card, inp_error_text(ERR_BAD_VALUE));
     if (!a->textRemains())
         return;
     char* word = a->nextWord();
@@ -239,7 +259,7 @@ void analysis_noise(AnalysisCard* a, TaskRecord* task)
     a->setNode("output", output);
     a->setNode("outputref", reference);
     a->setName("input", a->nextName());
-    a->setSweepWord();
+    a->setSweepKind();
     a->setTyped("numsteps", PARM_INT);
     a->setTyped("start", PARM_REAL);
     a->setTyped("stop", PARM_REAL);
@@ -299,6 +319,10 @@ void analysis_sens(AnalysisCard* a, TaskRecord* task)
         return;
     if (!analysis_output(a, true))
         return;
+    // The closing parenthesis of v(...) ends the output, and nothing need
+    // follow it: ".sens v(2)" is a DC sensitivity.
+    while (*a->cursor == ')' || *a->cursor == ' ' || *a->cursor == '\t')
+        a->cursor++;
     if (!a->textRemains())
         return;
     char* word = a->nextWord();
@@ -310,7 +334,7 @@ void analysis_sens(AnalysisCard* a, TaskRecord* task)
         word = a->nextWord();
     }
     if (std::strcmp(word, "ac") == 0) {
-        a->setSweepWord();
+        a->setSweepKind();
         a->setTyped("numsteps", PARM_INT);
         a->setTyped("start", PARM_REAL);
         a->setTyped("stop", PARM_REAL);
@@ -346,7 +370,10 @@ void analysis_pss(AnalysisCard* a, TaskRecord* task)
         value.iValue = 1;
         a->set("uic", &value);
     } else {
+        // Written at once rather than kept on the card; it still counts as
+        // an error of the deck.
         std::fprintf(stderr, "Error: unknown parameter %s on .pss - ignored\n", word);
+        card_error_count();
     }
     mem_release(word);
 }

@@ -9,6 +9,8 @@
 
 #include "circuit/util/memory.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -77,8 +79,10 @@ void elem_two_terminal(const PassiveKind& kind, CircuitRecord* circuit, inp_symt
     NodeRecord* negative = e.readNode();
 
     int error = 0;
-    double value = inp_parse_number(&e.cursor, &error, 1);
+    double value = inp_parse_finite(&e.cursor, &error);
     bool valueGiven = !error;
+    if (error == 2)
+        e.report(ERR_BAD_VALUE);
 
     if (kind.splitTc) {
         size_t offset = static_cast<size_t>(e.cursor - card->text);
@@ -96,9 +100,11 @@ void elem_two_terminal(const PassiveKind& kind, CircuitRecord* circuit, inp_symt
     inp_next_token(&e.cursor, &word, 1);
     if (!*word || std::strcmp(word, kind.defaultWord) == 0) {
         mem_release(word);
-        if (!valueGiven) {
-            value = inp_parse_number(&e.cursor, &error, 1);
+        if (!valueGiven && error != 2) {
+            value = inp_parse_finite(&e.cursor, &error);
             valueGiven = !error;
+            if (error == 2)
+                e.report(ERR_BAD_VALUE);
         }
     } else if (inp_model_known(word)) {
         inp_name_insert(&word, table);
@@ -155,6 +161,44 @@ const PassiveKind inductorCard = { 'L',
                                    "inductance",
                                    false };
 
+// The coupling coefficient that a K card's keyword list sets: the value
+// after the last "k" or "coefficient" keyword; a leading value, set after
+// the list, takes the place of both. False when the card gives none.
+bool elem_coupling_keyword(const char* cursor, double* coefficient)
+{
+    bool given = false;
+    while (*cursor) {
+        const char* before = cursor;
+        char* word = nullptr;
+        inp_next_token(&cursor, &word, 1);
+        bool keyword = std::strcmp(word, "k") == 0 || std::strcmp(word, "coefficient") == 0;
+        mem_release(word);
+        if (keyword) {
+            int error = 0;
+            double value = inp_parse_finite(&cursor, &error);
+            if (!error) {
+                *coefficient = value;
+                given = true;
+            }
+        } else if (cursor == before) {
+            break;
+        }
+    }
+    return given;
+}
+
+// A coupling coefficient above 1 in magnitude is no physical coupling: the
+// inductance matrix of the pair would not be positive definite. The card
+// says so; |k| = 1 (perfect coupling) is valid.
+void elem_check_coupling(ElementCard& e, double coefficient)
+{
+    if (std::fabs(coefficient) <= 1.0)
+        return;
+    char text[128];
+    std::snprintf(text, sizeof text, " coupling coefficient %g out of range: |k| must not exceed 1 \n", coefficient);
+    e.error(text);
+}
+
 } // namespace
 
 void inp_elem_r(CircuitRecord* circuit, inp_symtab* table, card_record* card)
@@ -183,9 +227,13 @@ void inp_elem_k(CircuitRecord* circuit, inp_symtab* table, card_record* card)
         return;
     e.set(instance, "inductor1", inp_parse_value(PARM_INSTANCE, &e.cursor, table, circuit));
     e.set(instance, "inductor2", inp_parse_value(PARM_INSTANCE, &e.cursor, table, circuit));
+    double coefficient = 0.0;
+    bool keywordGiven = elem_coupling_keyword(e.cursor, &coefficient);
     double leading = 0.0;
     int leadingGiven = 0;
     e.keywords(instance, &leading, &leadingGiven);
     if (leadingGiven)
         e.setReal(instance, "coefficient", leading);
+    if (leadingGiven || keywordGiven)
+        elem_check_coupling(e, leadingGiven ? leading : coefficient);
 }

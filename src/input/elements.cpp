@@ -8,6 +8,7 @@
 #include "circuit/util/memory.h"
 
 #include <cctype>
+#include <string>
 
 ElementCard::ElementCard(CircuitRecord* c, inp_symtab* t, card_record* k)
     : circuit(c), table(t), card(k), cursor(k->text)
@@ -34,6 +35,18 @@ NodeRecord* ElementCard::readNode()
 {
     char* nodeName = nullptr;
     inp_net_token(&cursor, &nodeName, 1);
+    nodesRead++;
+    if (!*nodeName) {
+        mem_release(nodeName);
+        if (!nodeMissing) {
+            std::string text = " too few nodes: node ";
+            text += std::to_string(nodesRead);
+            text += " is missing \n";
+            error(text.c_str());
+        }
+        nodeMissing = true;
+        return nullptr;
+    }
     NodeRecord* node = nullptr;
     int code = inp_node_insert(&nodeName, circuit, table, &node);
     if (code != ERR_OK && code != ERR_EXISTS) {
@@ -60,7 +73,7 @@ ModelHeader* ElementCard::defaultModel(char letter)
 
 InstanceHeader* ElementCard::instance(ModelHeader* model)
 {
-    if (!model)
+    if (!model || nodeMissing)
         return nullptr;
     InstanceHeader* created = nullptr;
     report(activeSimulator->instanceCreate(circuit, model, &created, name));

@@ -21,6 +21,8 @@ struct ElementCard {
     const char* cursor;
     int type = -1;        // device type number
     char* name = nullptr;  // the interned instance name
+    int nodesRead = 0;     // node names read so far
+    bool nodeMissing = false;  // a node name was missing: no instance
 
     ElementCard(CircuitRecord* c, inp_symtab* t, card_record* k);
 
@@ -29,10 +31,13 @@ struct ElementCard {
     // Reads and interns the instance name.
     void readName();
     // Reads a node name and finds or makes its node (null after an error).
+    // A card that ends before the name has no such node: the text says so
+    // and the card makes no instance.
     NodeRecord* readNode();
     // The letter's default model (made on first use, named by the letter).
     ModelHeader* defaultModel(char letter);
-    // Makes the instance; null (the card ends) when that failed.
+    // Makes the instance; null (the card ends) when that failed or a node
+    // was missing.
     InstanceHeader* instance(ModelHeader* model);
     void bind(InstanceHeader* instance, int terminal, NodeRecord* node);
     void set(InstanceHeader* instance, const char* keyword, ParamValue* value);

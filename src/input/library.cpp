@@ -4,11 +4,14 @@
 // names is read once into a deck of its own. After the top-level read the
 // requested sections (those the deck asks for, and those that requested
 // sections ask for in turn) are spliced in behind the cards that request
-// them; everything else of the library files is freed.
+// them; everything else of the library files is freed. A requested section
+// that its file does not hold is a fatal deck error, as one without its
+// ".endl" is.
 #include "input/deck_internal.h"
 
 #include "circuit/util/memory.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -23,7 +26,8 @@ struct LibraryRequest {
 };
 
 struct LibraryFile {
-    std::string key;  // the name as written, lower-cased
+    std::string key;   // the name as written, lower-cased
+    std::string name;  // the name as first written, for messages
     card_record* deck = nullptr;
     std::vector<LibraryRequest> requests;
 
@@ -82,6 +86,42 @@ std::string lib_opened_section(const card_record* card)
     return first;
 }
 
+// The sections of a library that the deck requests: each one must be in
+// the file and end at an ".endl" before another section begins. A request
+// for a section the file does not hold is a fatal deck error too (the
+// models of the section would be missing without a word).
+void lib_check_sections(const LibraryFile& library, const std::vector<card_record*>& cards)
+{
+    std::vector<std::string> found;
+    bool inside = false;
+    for (card_record* card : cards) {
+        if (inside && deck_keyword(card->text, ".endl")) {
+            inside = false;
+        } else if (inside && deck_keyword(card->text, ".lib")) {
+            std::fputs("ERROR: .lib is missing .endl!\n", stderr);
+            throw DeckAbandoned {};
+        } else if (!inside) {
+            std::string opened = lib_opened_section(card);
+            inside = !opened.empty() && library.requesterOf(opened);
+            if (inside)
+                found.push_back(opened);
+        }
+    }
+    if (inside) {
+        // A section that runs to the end of its file would cut the deck
+        // off behind its requesting card.
+        std::fputs("ERROR: .lib is missing .endl!\n", stderr);
+        throw DeckAbandoned {};
+    }
+    for (const LibraryRequest& request : library.requests) {
+        if (std::find(found.begin(), found.end(), request.section) == found.end()) {
+            std::fprintf(stderr, "Error: .lib: no section %s in the library file %s\n", request.section.c_str(),
+                         library.name.c_str());
+            throw DeckAbandoned {};
+        }
+    }
+}
+
 } // namespace
 
 void lib_table_reset()
@@ -118,6 +158,7 @@ LibraryLine lib_read_reference(const char* line, int depth, const char* director
     }
     auto library = std::make_unique<LibraryFile>();
     library->key = key;
+    library->name = deck_expand_name(name);
     LibraryFile* entry = library.get();
     libraryTable.push_back(std::move(library));
     card_record* cards = nullptr;
@@ -177,24 +218,7 @@ void lib_splice(card_record* deck, int* lineCounter)
         std::vector<card_record*> cards;
         for (card_record* card = library->deck; card; card = card->next)
             cards.push_back(card);
-        bool inside = false;
-        for (card_record* card : cards) {
-            if (inside && deck_keyword(card->text, ".endl")) {
-                inside = false;
-            } else if (inside && deck_keyword(card->text, ".lib")) {
-                std::fputs("ERROR: .lib is missing .endl!\n", stderr);
-                throw DeckAbandoned {};
-            } else if (!inside) {
-                std::string opened = lib_opened_section(card);
-                inside = !opened.empty() && library->requesterOf(opened);
-            }
-        }
-        if (inside) {
-            // A section that runs to the end of its file would cut the deck
-            // off behind its requesting card.
-            std::fputs("ERROR: .lib is missing .endl!\n", stderr);
-            throw DeckAbandoned {};
-        }
+        lib_check_sections(*library, cards);
         snapshots.push_back(std::move(cards));
     }
 

@@ -63,7 +63,11 @@ bool pass_initial_card(card_record* card, const char* cursor, CircuitRecord* cir
             mem_release(name);
         int error = 0;
         ParamValue value {};
-        value.rValue = inp_parse_number(&cursor, &error, 1);
+        value.rValue = inp_parse_finite(&cursor, &error);
+        if (error == 2) {
+            inp_card_error_take(card, inp_error_text(ERR_BAD_VALUE));
+            continue;
+        }
         if (!node)
             continue;
         code = activeSimulator->nodeParamSet(circuit, node, row->paramId, &value);

@@ -10,6 +10,7 @@
 #include "circuit/siminterface.h"
 #include "circuit/util/memory.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -47,6 +48,16 @@ int inp_round(double x)
 
 } // namespace
 
+double inp_parse_finite(const char** cursor, int* error)
+{
+    double x = inp_parse_number(cursor, error, 1);
+    if (*error == 0 && !std::isfinite(x)) {
+        *error = 2;
+        return 0.0;
+    }
+    return x;
+}
+
 ParamValue* inp_parse_value(int type, const char** cursor, inp_symtab* table, CircuitRecord* circuit)
 {
     int error = 0;
@@ -56,12 +67,16 @@ ParamValue* inp_parse_value(int type, const char** cursor, inp_symtab* table, Ci
         parsedValue.iValue = 1;
         return &parsedValue;
     case PARM_INT: {
-        double x = inp_parse_number(cursor, &error, 1);
+        double x = inp_parse_finite(cursor, &error);
+        if (error == 2 || std::fabs(x) > INT_MAX)
+            return nullptr;
         parsedValue.iValue = error ? 0 : inp_round(x);
         return &parsedValue;
     }
     case PARM_REAL: {
-        double x = inp_parse_number(cursor, &error, 1);
+        double x = inp_parse_finite(cursor, &error);
+        if (error == 2)
+            return nullptr;
         parsedValue.rValue = error ? 0.0 : x;
         return &parsedValue;
     }
@@ -100,7 +115,9 @@ ParamValue* inp_parse_value(int type, const char** cursor, inp_symtab* table, Ci
         std::vector<double> reals;
         std::vector<int> ints;
         for (;;) {
-            double x = inp_parse_number(cursor, &error, 1);
+            double x = inp_parse_finite(cursor, &error);
+            if (error == 2 || (integers && std::fabs(x) > INT_MAX))
+                return nullptr;
             if (error)
                 break;
             if (integers)
@@ -131,9 +148,11 @@ char* inp_dev_params(const char** cursor, CircuitRecord* circuit, int type, Inst
                      double* leading, int* leadingGiven, inp_symtab* table)
 {
     int error = 0;
-    double first = inp_parse_number(cursor, &error, 1);
+    double first = inp_parse_finite(cursor, &error);
     *leading = error ? 0.0 : first;
     *leadingGiven = error ? 0 : 1;
+    if (error == 2)
+        return inp_error_text(ERR_BAD_VALUE);
 
     const DeviceDescriptor* kind = inp_kind(type);
     while (**cursor) {

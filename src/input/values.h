@@ -36,8 +36,15 @@ int inp_number_token(const char** cursor, char** token);
 // stops at the first character not used (a scale letter is not consumed).
 double inp_parse_number(const char** cursor, int* error, int gobble);
 
+// A number that is a value of a card: inp_parse_number with gobble, but a
+// number that is not finite (1e999) is no value: *error 0 for a finite
+// number, 1 when no number is there (the cursor stays), 2 for a number
+// that is not finite (the cursor is behind it; the value is 0).
+double inp_parse_finite(const char** cursor, int* error);
+
 // One value of the given ParamType read from the cursor, in a static record
-// overwritten by the next call; null for a kind it cannot read. Texts and
+// overwritten by the next call; null for a kind it cannot read and for a
+// number that is not finite. Texts and
 // arrays in it belong to the reader and stay valid until the next call: a
 // set operation copies what it keeps.
 ParamValue* inp_parse_value(int type, const char** cursor, inp_symtab* table, CircuitRecord* circuit);
@@ -48,7 +55,8 @@ void inp_parse_value_release();
 // The keyword list that ends an element card, set on the instance: first an
 // optional leading number (*leading, *leadingGiven), then keyword and value
 // pairs. Gives null, or the text for the card when a keyword is unknown or
-// a value is refused (the pairs before it stay set).
+// a value is refused (the pairs before it stay set); a leading number that
+// is not finite is refused at once.
 char* inp_dev_params(const char** cursor, CircuitRecord* circuit, int type, InstanceHeader* instance,
                      double* leading, int* leadingGiven, inp_symtab* table);
 

@@ -180,14 +180,21 @@ TEST_F(ModelsTest, InstanceLookupsOverManyInstancesAndRemoval)
     const int count = 2000;
     std::vector<InstanceHeader*> inA;
     std::vector<InstanceHeader*> inB;
+    // Names built by appending: GCC 12 at -O3 warns falsely (-Wrestrict)
+    // about a literal + std::string.
+    auto numbered = [](int i) {
+        std::string name = "r";
+        name += std::to_string(i);
+        return name;
+    };
     for (int i = 0; i < count; i++) {
-        std::string name = "r" + std::to_string(i);
+        std::string name = numbered(i);
         inA.push_back(addInstance(a, name.c_str()));
         if (i % 2 == 0)
             inB.push_back(addInstance(b, name.c_str()));
     }
     for (int i = 0; i < count; i++) {
-        char* name = test_uid(("r" + std::to_string(i)).c_str(), UID_INSTANCE);
+        char* name = test_uid(numbered(i).c_str(), UID_INSTANCE);
         InstanceHeader* found = nullptr;
         ASSERT_EQ(CKTlookupInstance(circuit, nullptr, &found, name, a, nullptr), ERR_OK) << i;
         EXPECT_EQ(found, inA[static_cast<size_t>(i)]);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,33 +26,11 @@ protected:
     }
 };
 
-// The rows of the .print tables (lines that begin with an index and a
-// tab), the index left out.
-std::vector<std::vector<double>> rows_of(const std::string& out)
-{
-    std::vector<std::vector<double>> rows;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0 || line.find_first_not_of("0123456789") != tab)
-            continue;
-        std::vector<double> row;
-        std::istringstream fields(line.substr(tab + 1));
-        std::string field;
-        while (std::getline(fields, field, '\t'))
-            if (!field.empty())
-                row.push_back(std::strtod(field.c_str(), nullptr));
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 TEST_F(Examples, DividerGivesAQuarterOfTheSource)
 {
     ProgramResult r = run("divider.cir");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::vector<double>> rows = rows_of(r.out);
+    std::vector<std::vector<double>> rows = print_table_rows(r.out);
     ASSERT_EQ(rows.size(), 6u) << r.out;
     for (const std::vector<double>& row : rows) {
         ASSERT_EQ(row.size(), 3u);
@@ -65,7 +42,7 @@ TEST_F(Examples, RcStepFollowsTheExponential)
 {
     ProgramResult r = run("rc_step.cir");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::vector<double>> rows = rows_of(r.out);
+    std::vector<std::vector<double>> rows = print_table_rows(r.out);
     ASSERT_GT(rows.size(), 50u) << r.out;
     for (const std::vector<double>& row : rows)
         EXPECT_NEAR(row[1], 1 - std::exp(-row[0] / 1e-3), 2e-3) << "t = " << row[0];
@@ -76,7 +53,7 @@ TEST_F(Examples, LowPassCornerAtOneKilohertz)
 {
     ProgramResult r = run("rc_lowpass.cir");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::vector<double>> rows = rows_of(r.out);
+    std::vector<std::vector<double>> rows = print_table_rows(r.out);
     ASSERT_EQ(rows.size(), 21u) << r.out;
     const double rc = 1e3 * 159.155e-9;
     for (const std::vector<double>& row : rows) {
@@ -94,7 +71,7 @@ TEST_F(Examples, DiodeOnTheExponentialLaw)
 {
     ProgramResult r = run("diode.cir");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::vector<double>> rows = rows_of(r.out);
+    std::vector<std::vector<double>> rows = print_table_rows(r.out);
     ASSERT_EQ(rows.size(), 6u) << r.out;
     const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
     for (const std::vector<double>& row : rows) {

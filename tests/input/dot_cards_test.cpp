@@ -109,6 +109,17 @@ TEST_F(DotCardTest, AcSweepWordAndCounts)
     EXPECT_DOUBLE_EQ(job->fstop, 1e6);
 }
 
+// A sweep word that is none of dec, oct and lin: the setting's own text,
+// then a line that says what was expected; the same on every card that
+// takes a sweep.
+TEST_F(DotCardTest, ASweepWordOfAnotherKindSaysWhatWasExpected)
+{
+    BuiltDeck built("t\n.ac foo 10 1 1k\n.disto lin 10 1 1k\n.noise v(1) v1 decade 10 1 1k\n.end\n");
+    EXPECT_EQ(built.errors(".ac"), "no such parameter on this device\n\ndec, oct or lin expected, not 'foo'\n");
+    EXPECT_EQ(built.errors(".disto"), "");
+    EXPECT_EQ(built.errors(".noise"), "no such parameter on this device\n\ndec, oct or lin expected, not 'decade'\n");
+}
+
 TEST_F(DotCardTest, NoiseOutputWithOneAndTwoNodes)
 {
     BuiltDeck built("t\nr1 out 0 1\n.noise v(out) v1 dec 10 1 1k\n.noise v(out, ref) v1 oct 5 1 1k 3\n"
@@ -144,8 +155,13 @@ TEST_F(DotCardTest, TransferFunctionOutputs)
 
 TEST_F(DotCardTest, SensitivitySyntaxErrors)
 {
-    BuiltDeck built("t\n.sens v 1\n.sens v(1) pct foo\n.sens v(1,2) ac dec 10 1 1k\n.end\n");
+    BuiltDeck built("t\n.sens v 1\n.sens v(1) pct foo\n.sens v(1,2) ac dec 10 1 1k\n.sens v(3)\n.sens v(4) dc\n"
+                    ".sens v(5,6)\n.end\n");
     EXPECT_EQ(built.errors(".sens v 1"), "Syntax error: '(' expected after 'v'\n");
+    // Nothing needs to follow the output: a DC sensitivity.
+    EXPECT_EQ(built.errors(".sens v(3)"), "");
+    EXPECT_EQ(built.errors(".sens v(4) dc"), "");
+    EXPECT_EQ(built.errors(".sens v(5,6)"), "");
     // The sensitivity job has no "pct" parameter: setting it is refused.
     EXPECT_EQ(built.errors(".sens v(1) pct"),
               "no such parameter on this device\n\nSyntax error: 'ac' or 'dc' expected.\n");

@@ -126,11 +126,20 @@ std::string nested_chain(int levels)
     // s1 calls s2, ..., the last holds a resistor; the top calls s1.
     std::string deck = "nesting\n";
     for (int k = 1; k <= levels; k++) {
-        deck += ".subckt s" + std::to_string(k) + " a b\n";
-        if (k < levels)
-            deck += "x" + std::to_string(k) + " a b s" + std::to_string(k + 1) + "\n";
-        else
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict)
+        // about a literal + std::string.
+        deck += ".subckt s";
+        deck += std::to_string(k);
+        deck += " a b\n";
+        if (k < levels) {
+            deck += 'x';
+            deck += std::to_string(k);
+            deck += " a b s";
+            deck += std::to_string(k + 1);
+            deck += '\n';
+        } else {
             deck += "r1 a b 1k\n";
+        }
         deck += ".ends\n";
     }
     return deck + "x0 1 0 s1\n.end\n";

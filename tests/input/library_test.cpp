@@ -78,8 +78,13 @@ TEST(LibraryTest, TwoSectionsOfOneFileAndFileNameCaseInTheKey)
     // count them either way.
     std::vector<std::string> models;
     for (const std::string& text : texts) {
-        if (text.rfind(".model", 0) == 0 || text.rfind("*model", 0) == 0)
-            models.push_back("." + text.substr(1));
+        if (text.rfind(".model", 0) == 0 || text.rfind("*model", 0) == 0) {
+            // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict)
+            // about a literal + std::string.
+            std::string model = ".";
+            model += text.substr(1);
+            models.push_back(model);
+        }
     }
     EXPECT_EQ(models, (std::vector<std::string> { ".model rfast r rsh=2", ".model rtyp r rsh=1", ".model rdeep r" }));
 }
@@ -136,10 +141,27 @@ TEST(LibraryTest, UnopenableLibraryAndMissingNameDropOnlyTheLine)
               (std::vector<std::string> { "t", ".global gnd", ".lib section", "r1 1 0 1", "*end", ".end" }));
 }
 
-TEST(LibraryTest, RequestForAnAbsentSectionSplicesNothing)
+// A section the file does not hold, in a file with other sections or in
+// one with none (an include file named as a library), abandons the deck
+// with a message that names the section and the file: its models would
+// otherwise be missing without a word.
+TEST(LibraryTest, RequestForAnAbsentSectionAbandonsTheDeck)
 {
-    Deck deck;
-    deck.cards = input_read_text("t\n.lib " + decks + "/Inner.lib nosuch\n.end\n", &deck.status);
-    ASSERT_EQ(deck.status, DECK_READ_OK);
-    EXPECT_EQ(input_card_texts(deck.cards).size(), 5u);
+    const std::string inner = decks + "/Inner.lib";
+    const std::string plain = decks + "/include_a.inc";
+    const struct {
+        std::string reference;
+        std::string message;
+    } cases[] = {
+        { decks + "/Inner.lib nosuch", "Error: .lib: no section nosuch in the library file " + inner + "\n" },
+        { plain + " typ", "Error: .lib: no section typ in the library file " + plain + "\n" },
+    };
+    for (const auto& c : cases) {
+        Deck deck;
+        testing::internal::CaptureStderr();
+        deck.cards = input_read_text("t\n.lib " + c.reference + "\nr1 1 0 1\n.end\n", &deck.status);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.reference;
+        EXPECT_EQ(deck.status, DECK_READ_ABANDONED) << c.reference;
+        EXPECT_EQ(deck.cards, nullptr) << c.reference;
+    }
 }

@@ -115,6 +115,44 @@ TEST_F(ValuesTest, KeywordListReportsARefusedValue)
     EXPECT_EQ(inp_dev_params(&empty, circuit, resistor, instance, &leading, &given, table), nullptr);
 }
 
+// A number that is not finite (1e999 overflows the doubles), or an integer
+// beyond the integers, is no value: the reader refuses it as a whole
+// instead of handing an infinite resistance or an undefined conversion on.
+TEST_F(ValuesTest, NumbersThatAreNotFiniteAreRefused)
+{
+    const struct {
+        int type;
+        const char* text;
+    } refused[] = {
+        { PARM_REAL, "1e999" },
+        { PARM_REAL, "-1e999" },
+        { PARM_INT, "1e999" },
+        { PARM_INT, "1e20" },
+        { PARM_REAL | PARM_VECTOR, "1 1e999 2" },
+        { PARM_INT | PARM_VECTOR, "1 3e9" },
+    };
+    for (const auto& c : refused) {
+        const char* text = c.text;
+        EXPECT_EQ(inp_parse_value(c.type, &text, table, circuit), nullptr) << c.text;
+    }
+    int error = -1;
+    const char* text = "1e999 5";
+    EXPECT_EQ(inp_parse_finite(&text, &error), 0.0);
+    EXPECT_EQ(error, 2);
+    EXPECT_STREQ(text, "5");  // behind the number
+    EXPECT_EQ(inp_parse_finite(&text, &error), 5.0);
+    EXPECT_EQ(error, 0);
+    // A leading value of that kind ends the keyword list with the text.
+    const char* card = "1e999 m=2";
+    double leading = 0;
+    int given = 1;
+    char* result = inp_dev_params(&card, circuit, resistor, instance, &leading, &given, table);
+    EXPECT_STREQ(result, "parameter value out of range or the wrong type\n");
+    EXPECT_EQ(given, 0);
+    EXPECT_TRUE(inputKindLog.empty());
+    mem_release(result);
+}
+
 TEST_F(ValuesTest, SetAndAskByKeyword)
 {
     ParamValue value {};

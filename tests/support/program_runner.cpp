@@ -189,6 +189,26 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
     return result;
 }
 
+std::vector<std::vector<double>> print_table_rows(const std::string& out)
+{
+    std::vector<std::vector<double>> rows;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || line.find_first_not_of("0123456789") != tab)
+            continue;
+        std::vector<double> row;
+        std::istringstream fields(line.substr(tab + 1));
+        std::string field;
+        while (std::getline(fields, field, '\t'))
+            if (!field.empty())
+                row.push_back(std::strtod(field.c_str(), nullptr));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
                        const EnvList& environment, const std::string& workdir, int rows, int columns)
 {

@@ -46,6 +46,10 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
                           const std::string& input, const EnvList& environment, const std::string& workdir,
                           int timeoutSeconds = 60);
 
+// The rows of the .print tables in a batch run's output: every line that
+// begins with an index and a tab, as the numbers after the index.
+std::vector<std::vector<double>> print_table_rows(const std::string& out);
+
 // A program running at a pseudo-terminal.
 class PtySession {
 public:

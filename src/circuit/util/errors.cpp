@@ -12,6 +12,25 @@ char* pendingErrorRoutine = nullptr;
 FILE* cp_output_stream = nullptr;
 FILE* cp_error_stream = nullptr;
 
+namespace {
+int cardErrors = 0;
+} // namespace
+
+void card_error_count()
+{
+    cardErrors++;
+}
+
+int card_errors_counted()
+{
+    return cardErrors;
+}
+
+void card_errors_reset()
+{
+    cardErrors = 0;
+}
+
 FILE* zn_output_stream()
 {
     return cp_output_stream ? cp_output_stream : stdout;

@@ -77,6 +77,15 @@ void set_pending_error(const char* message, const char* routine);
 // and a newline. The pending message and routine are cleared.
 char* inp_error_text(ErrorCode code);
 
+// The run-wide count of errors reported about the deck's cards. Each place
+// that reports such an error (a card's error lines after the build, a card
+// parser that writes its error at once, an output line of the batch report
+// that fails) counts it here; a batch run that counted one ends with
+// status 1. Warnings and notes are not counted.
+void card_error_count();
+int card_errors_counted();
+void card_errors_reset();
+
 // The command language's output and error streams (stdout and stderr until
 // the front end redirects them).
 extern FILE* cp_output_stream;

@@ -125,5 +125,5 @@ void ft_quit(int status)
     std::printf("%s-%s done\n", ft_simulator_name(), ft_simulator_version());
     std::fflush(stdout);
     std::fflush(stderr);
-    std::exit(status);
+    std::exit(ft_batch_exit_status(status));
 }

@@ -17,7 +17,8 @@ void com_echo(WordListNode* words);
 void com_cdump(WordListNode* words);
 void com_quit(WordListNode* words);
 
-// Ends the program as quit does, with the given status.
+// Ends the program as quit does, with the given status; a batch run in
+// which a card was reported as an error ends with 1 (ft_batch_exit_status).
 [[noreturn]] void ft_quit(int status);
 
 // Installs the hooks through which the variable store and the utilities

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 bool inp_deck_error_flag = false;
@@ -130,6 +131,19 @@ bool src_bool_variable(const char* name)
     return cp_getvar(name, CP_BOOL, nullptr);
 }
 
+// The ".end" card (followed by nothing or a blank).
+bool src_end_card(const char* text)
+{
+    return src_prefix(text, ".end") && (text[4] == '\0' || text[4] == ' ' || text[4] == '\t');
+}
+
+// A .control block that no .endc closes: an error of the deck.
+void src_unterminated_control(FILE* err)
+{
+    std::fputs("Error: missing .endc card: the .control block is not closed\n", err);
+    card_error_count();
+}
+
 // The fatal rule of deck errors: batch runs end, sessions go on.
 void src_abandon()
 {
@@ -137,9 +151,20 @@ void src_abandon()
         fatal_exit(1);
 }
 
-// The error lines of one card, each after the card's header line.
-void src_print_card_errors(const card_record* card)
+// A line of a card's error text that reports an error: every line but the
+// blank ones and the warnings, which begin, after blanks, with "Warning"
+// (" Warning: obsolete control card - ignored ", ...).
+bool src_error_line(const std::string& line)
 {
+    size_t start = line.find_first_not_of(" \t");
+    return start != std::string::npos && strncasecmp(line.c_str() + start, "warning", 7) != 0;
+}
+
+// The error lines of one card, each after the card's header line. True
+// when a line is an error rather than a warning.
+bool src_print_card_errors(const card_record* card)
+{
+    bool anError = false;
     std::string errors = card->errorText;
     size_t start = 0;
     bool first = true;
@@ -156,10 +181,13 @@ void src_print_card_errors(const card_record* card)
         } else {
             cp_more_printf("%s\n", line.c_str());
         }
+        if (src_error_line(line))
+            anError = true;
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
+    return anError;
 }
 
 // The option variables of the option cards, from each card's second word.
@@ -232,7 +260,8 @@ int inp_dodeck(card_record* deck, const char* title, WordListNode* outputLines, 
         record->ci_stats.decklineno++;
         if (card->errorText) {
             inp_deck_error_flag = true;
-            src_print_card_errors(card);
+            if (src_print_card_errors(card))
+                card_error_count();
         }
     }
     if (!src_bool_variable("brief")) {
@@ -355,6 +384,11 @@ void inp_source_deck_cards(card_record** deckRef, card_record** optionRef, const
             inControl = false;
             src_unlink_next(previous);
             continue;
+        } else if (inControl && src_end_card(text)) {
+            // The deck ends inside its control block: the block ends here
+            // and the card stays the deck's end.
+            src_unterminated_control(err);
+            inControl = false;
         } else if (inControl || command) {
             std::string line = command ? text + 2 : text;
             controls.push_back(line);
@@ -378,6 +412,8 @@ void inp_source_deck_cards(card_record** deckRef, card_record** optionRef, const
         }
         previous = card;
     }
+    if (inControl)
+        src_unterminated_control(err);
 
     double temperatureValue = 0.0;
     bool temperatureRead = false;
@@ -386,6 +422,11 @@ void inp_source_deck_cards(card_record** deckRef, card_record** optionRef, const
         int error = 0;
         temperatureValue = inp_parse_number(&cursor, &error, 1);
         temperatureRead = error == 0;
+        // One temperature is run; the values after it are not.
+        while (*cursor == ' ' || *cursor == '\t')
+            cursor++;
+        if (temperatureRead && *cursor)
+            std::fprintf(err, "Warning: .temp takes one temperature: %s ignored\n", cursor);
         if (temperatureRead)
             cp_vset(&temperatureValue, "pretemp", CP_DOUBLE);
         if (zndebug_flag) {

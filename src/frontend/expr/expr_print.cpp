@@ -233,6 +233,11 @@ void print_table_form(const std::vector<vec_record*>& vectors, const print_setti
 
 void com_print(WordListNode* words)
 {
+    ft_print_words(words);
+}
+
+int ft_print_words(WordListNode* words)
+{
     bool forceTable = false;
     bool forceLine = false;
     if (words && words->word && std::strcmp(words->word, "col") == 0) {
@@ -244,15 +249,19 @@ void com_print(WordListNode* words)
     }
     expr_node* chain = ft_parse_wordlist(words, 0);
     if (!chain)
-        return;
+        return 1;
     std::vector<vec_record*> vectors;
+    int failed = 0;
     for (expr_node* tree = chain; tree; tree = tree->en_next) {
-        for (vec_record* v = ft_evaluate(tree); v; v = v->vr_link)
+        vec_record* value = ft_evaluate(tree);
+        if (!value)
+            failed = 1;
+        for (vec_record* v = value; v; v = v->vr_link)
             vectors.push_back(v);
     }
     if (vectors.empty()) {
         expr_node_free(chain);
-        return;
+        return 1;
     }
     bool qualify = false;
     for (const vec_record* v : vectors)
@@ -277,4 +286,5 @@ void com_print(WordListNode* words)
     else
         print_line_form(vectors, qualify, settings);
     expr_node_free(chain);
+    return failed;
 }

@@ -31,6 +31,11 @@ namespace {
 output_run** openRuns = nullptr;
 int openCount = 0;
 
+// The job of the plot begun last since the run started afresh. An analysis
+// that makes more than one plot (noise: the densities, then the integrated
+// noise) begins its further plots with the same job.
+const JobHeader* lastPlotJob = nullptr;
+
 void out_register_run(output_run* run)
 {
     openRuns = static_cast<output_run**>(
@@ -197,9 +202,21 @@ const AnalysisDescriptor* out_analysis_of(const JobHeader* job)
     return job ? CKTanalysisDescriptor(job->type) : nullptr;
 }
 
-// The requests not used yet that are special quantities.
+// The analysis as messages name it ("D.C. Transfer curve analysis").
+const char* out_analysis_text(const JobHeader* job)
+{
+    const AnalysisDescriptor* analysis = out_analysis_of(job);
+    if (analysis && analysis->analysisDescription)
+        return analysis->analysisDescription;
+    return analysis && analysis->analysisName ? analysis->analysisName : "";
+}
+
+// The requests not used yet that are special quantities. A request of a
+// deck's output line that is neither a value of the plot nor a special
+// quantity is reported: in a further plot of the analysis it may name a
+// value of another of its plots and is passed over in silence.
 void out_add_special_requests(output_run* run, save_entry* saves, int saveCount, int count, char** names,
-                              int dataType)
+                              int dataType, bool furtherPlot)
 {
     for (int s = 0; s < saveCount; s++) {
         save_entry& request = saves[s];
@@ -210,8 +227,14 @@ void out_add_special_requests(output_run* run, save_entry* saves, int saveCount,
         char* param = nullptr;
         char* dependent = nullptr;
         if (!out_parse_special(request.se_name, &device, &param, &dependent)) {
-            if (request.se_analysis)
+            if (request.se_analysis && !furtherPlot) {
                 std::fprintf(cp_cur_err, "Warning: can't parse '%s': ignored\n", request.se_name);
+                // A plain name (not "@...") is a node or branch the
+                // analysis does not have.
+                if (request.se_name[0] != '@')
+                    std::fprintf(cp_cur_err, "Error: no node or branch named %s for %s\n", request.se_name,
+                                 out_analysis_text(run->or_job));
+            }
             continue;
         }
         int dependentIndex = 0;
@@ -243,6 +266,56 @@ void out_add_special_requests(output_run* run, save_entry* saves, int saveCount,
     }
 }
 
+// Step 3: the requests classified. Those of another analysis, "all" and
+// "allv" (saving everything), "alli" (all device currents) and the ground
+// node, which is no value of any plot, are used up here.
+void out_classify_requests(save_entry* saves, int saveCount, const char* kindName, bool* saveAll,
+                           bool* saveCurrents)
+{
+    *saveAll = saveCount == 0;
+    *saveCurrents = false;
+    for (int s = 0; s < saveCount; s++) {
+        save_entry& request = saves[s];
+        if (request.se_analysis && !txt_equal_nocase(request.se_analysis, kindName)) {
+            request.se_used = 1;
+        } else if (txt_equal_nocase(request.se_name, "all") || txt_equal_nocase(request.se_name, "allv")) {
+            *saveAll = true;
+            request.se_used = 1;
+        } else if (txt_equal_nocase(request.se_name, "alli")) {
+            *saveCurrents = true;
+            request.se_used = 1;
+        } else if (std::strcmp(request.se_name, "0") == 0) {
+            request.se_used = 1;
+        }
+    }
+}
+
+// Step 5: the simulator's values that are kept. When everything is saved,
+// the requests that name one of them are used up too (they are kept).
+void out_add_requested(output_run* run, save_entry* saves, int saveCount, bool saveAll, const char* refName,
+                       int count, char** names, int dataType)
+{
+    if (saveAll) {
+        for (int i = 0; i < count; i++) {
+            if (!names[i] || (refName && std::strcmp(names[i], refName) == 0) || out_is_internal(names[i]))
+                continue;
+            out_add_item(run, names[i], dataType, i);
+        }
+    }
+    for (int s = 0; s < saveCount; s++) {
+        if (saves[s].se_used)
+            continue;
+        for (int i = 0; i < count; i++) {
+            if (names[i] && out_name_eq(saves[s].se_name, names[i])) {
+                if (!saveAll)
+                    out_add_item(run, names[i], dataType, i);
+                saves[s].se_used = 1;
+                break;
+            }
+        }
+    }
+}
+
 ErrorCode out_begin_plot(CircuitRecord* circuit, JobHeader* job, const char* plotName, const char* refName,
                          int refType, int count, char** names, int dataType, void** runOut, bool named)
 {
@@ -259,26 +332,18 @@ ErrorCode out_begin_plot(CircuitRecord* circuit, JobHeader* job, const char* plo
     const char* kindName = analysis && analysis->analysisName ? analysis->analysisName : "";
     if (current_circ)
         current_circ->ci_last_analysis = analysis ? analysis->analysisName : nullptr;
+    // A further plot of the analysis that began the last one.
+    bool furtherPlot = job && job == lastPlotJob;
+    lastPlotJob = job;
 
     if (cp_getvar("printinfo", CP_BOOL, nullptr))
         std::fputs("(debug printing enabled)\n", cp_cur_err);
 
     save_entry* saves = nullptr;
     int saveCount = db_collect_saves(&saves);
-    bool saveAll = saveCount == 0;
+    bool saveAll = false;
     bool saveCurrents = false;
-    for (int s = 0; s < saveCount; s++) {
-        save_entry& request = saves[s];
-        if (request.se_analysis && !txt_equal_nocase(request.se_analysis, kindName)) {
-            request.se_used = 1;
-        } else if (txt_equal_nocase(request.se_name, "all") || txt_equal_nocase(request.se_name, "allv")) {
-            saveAll = true;
-            request.se_used = 1;
-        } else if (txt_equal_nocase(request.se_name, "alli")) {
-            saveCurrents = true;
-            request.se_used = 1;
-        }
-    }
+    out_classify_requests(saves, saveCount, kindName, &saveAll, &saveCurrents);
 
     if (refName) {
         out_add_item(run, refName, refType, -1);
@@ -289,25 +354,7 @@ ErrorCode out_begin_plot(CircuitRecord* circuit, JobHeader* job, const char* plo
         }
     }
 
-    if (saveAll) {
-        for (int i = 0; i < count; i++) {
-            if (!names[i] || (refName && std::strcmp(names[i], refName) == 0) || out_is_internal(names[i]))
-                continue;
-            out_add_item(run, names[i], dataType, i);
-        }
-    } else {
-        for (int s = 0; s < saveCount; s++) {
-            if (saves[s].se_used)
-                continue;
-            for (int i = 0; i < count; i++) {
-                if (names[i] && out_name_eq(saves[s].se_name, names[i])) {
-                    out_add_item(run, names[i], dataType, i);
-                    saves[s].se_used = 1;
-                    break;
-                }
-            }
-        }
-    }
+    out_add_requested(run, saves, saveCount, saveAll, refName, count, names, dataType);
 
     if (saveCurrents) {
         for (int i = 0; i < count; i++) {
@@ -316,14 +363,21 @@ ErrorCode out_begin_plot(CircuitRecord* circuit, JobHeader* job, const char* plo
         }
     }
 
-    out_add_special_requests(run, saves, saveCount, count, names, dataType);
+    out_add_special_requests(run, saves, saveCount, count, names, dataType, furtherPlot);
     db_free_saves(saves, saveCount);
 
     bool onlyReference = (run->or_item_count == 1 && run->or_ref_index == 0)
                          || (run->or_item_count == 0 && run->or_ref_index < 0);
     if (count != 0 && onlyReference) {
-        std::fprintf(cp_cur_err, "Error: no data saved for %s; analysis not run\n",
-                     analysis && analysis->analysisDescription ? analysis->analysisDescription : kindName);
+        if (furtherPlot) {
+            // The requests asked for values of the analysis's other plots:
+            // this one is not kept, and the analysis goes on. Its points go
+            // nowhere (a run with neither a file nor a plot).
+            out_register_run(run);
+            *runOut = run;
+            return ERR_OK;
+        }
+        std::fprintf(cp_cur_err, "Error: no data saved for %s; analysis not run\n", out_analysis_text(job));
         out_free_run(run);
         return ERR_NOT_FOUND;
     }
@@ -449,7 +503,7 @@ ErrorCode plotEnd(void* runPointer)
     openRuns[at] = openRuns[--openCount];
     if (run->or_to_file) {
         out_file_end(run);
-    } else {
+    } else if (run->or_plot) {
         if (plotHooks.endRunIplots)
             plotHooks.endRunIplots();
         std::fputs("\n", stderr);
@@ -464,4 +518,5 @@ void out_release_abandoned()
     for (int i = 0; i < openCount; i++)
         out_free_run(openRuns[i]);
     openCount = 0;
+    lastPlotJob = nullptr;
 }

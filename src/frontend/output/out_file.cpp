@@ -92,7 +92,11 @@ bool out_file_format(output_run* run, const char* format, Args... args)
 std::string out_file_variable_line(int index, const output_item& item)
 {
     std::string name = item.oi_name ? item.oi_name : "";
-    std::string line = "\t" + std::to_string(index) + "\t";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about a
+    // literal + std::string.
+    std::string line = "\t";
+    line += std::to_string(index);
+    line += '\t';
     size_t branch = name.find("#branch");
     int type = out_vector_type(name.c_str());
     bool named = txt_equal_nocase(name.c_str(), "time") || txt_equal_nocase(name.c_str(), "frequency")

@@ -9,7 +9,11 @@
 //   2. the reference (time, frequency, sweep) becomes the first item;
 //   3. the simulator's names that the requests ask for become regular items
 //      (value taken from the point at their index), "@device[param]"
-//      requests special items (asked of the device at every point);
+//      requests special items (asked of the device at every point); when
+//      nothing but the reference is kept, the first plot of an analysis
+//      fails it ("no data saved"), while a further plot of the same analysis
+//      (noise's integrated plot after its densities) is not kept and the
+//      analysis goes on: the requests named values of its other plot;
 //   4. the items become the vectors of a new plot in memory, made current,
 //      or, when the run driver opened a run-time raw file, a section of that
 //      file: the header at plotBegin, the variable lines with the first
@@ -150,7 +154,8 @@ bool out_special_value(output_run* run, output_item* item, double* real, double*
 
 // Frees the output runs that were begun and never ended (their analysis
 // failed); the run driver calls it before every run that starts afresh,
-// which no open run can be part of.
+// which no open run can be part of. The next plot begun is then the first
+// of its analysis.
 void out_release_abandoned();
 
 // Installs ft_frontend_interface as activeFrontEnd.

@@ -44,8 +44,10 @@ std::string raw_option_value(const var_record* v)
     case CP_TEXT: return v->value.text ? v->value.text : "";
     case CP_LIST: {
         std::string text = "(";
-        for (const var_record* e = v->value.list; e; e = e->next)
-            text += " " + raw_option_value(e);
+        for (const var_record* e = v->value.list; e; e = e->next) {
+            text += ' ';
+            text += raw_option_value(e);
+        }
         return text + " )";
     }
     default: return "";
@@ -65,7 +67,11 @@ bool raw_same_shape(const vec_record* v, int numdims, const int* dims)
 
 std::string raw_variable_line(int index, const vec_record* v, int numdims, const int* dims)
 {
-    std::string line = "\t" + std::to_string(index) + "\t";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about a
+    // literal + std::string.
+    std::string line = "\t";
+    line += std::to_string(index);
+    line += '\t';
     std::string name = v->vr_name ? v->vr_name : "";
     // A current is written as i(name), without "#branch"; one named i(...)
     // already (as a loaded file gives them) keeps its name, so that writing
@@ -204,8 +210,10 @@ int rawfile_write(const char* name, plot_record* plot, int append, int binary)
     std::string block;
     for (int i = 0; i < points && ok; i++) {
         block.clear();
-        if (!binary)
-            block += " " + std::to_string(i);
+        if (!binary) {
+            block += ' ';
+            block += std::to_string(i);
+        }
         for (const vec_record* v = plot->pl_dvecs; v; v = v->vr_next) {
             bool present = i < v->vr_length;
             if (!present && !padded)

@@ -27,6 +27,7 @@
 #include "frontend/vectors/vec_types.h"
 #include "frontend/vectors/vectors.h"
 
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/numbers.h"
 #include "circuit/util/text.h"
@@ -73,17 +74,21 @@ void ft_cktcoms_command(const char* name, const std::vector<std::string>& words)
 }
 
 // print with the words; its temporary vectors go, as after every command.
-void ft_cktcoms_print_command(const std::vector<std::string>& words)
+// 0, or 1 when an expression gave no vector.
+int ft_cktcoms_print_command(const std::vector<std::string>& words)
 {
     WordListNode* list = ft_cktcoms_words(words);
-    com_print(list);
+    int failed = ft_print_words(list);
     wordlist_free(list);
     vec_gc();
+    return failed;
 }
 
+// An output line reported as an error: the batch run ends with status 1.
 void ft_cktcoms_line_error(const char* line)
 {
     std::fprintf(cp_cur_out, "Error: bad line %s\n", line);
+    card_error_count();
 }
 
 // .width out=N: the variable width; a line without an out word does
@@ -141,11 +146,14 @@ void ft_cktcoms_print(const WordListNode* words, const char* line)
     std::vector<plot_record*> plots = ft_cktcoms_plots_of(analysis->word);
     if (plots.empty()) {
         std::fprintf(cp_cur_out, "Error: .print: no %s analysis found.\n", analysis->word);
+        card_error_count();
         return;
     }
     for (plot_record* plot : plots) {
         plot_cur = plot;
-        ft_cktcoms_print_command(arguments);
+        // A name the plot lacks is reported by print; the line failed.
+        if (ft_cktcoms_print_command(arguments))
+            card_error_count();
         std::fputs("\n", cp_cur_out);
     }
 }
@@ -161,8 +169,10 @@ bool ft_cktcoms_plot(const WordListNode* words, const char* line)
     }
     WordListNode* variables = ft_dotplot_limits(wordlist_copy(analysis->next));
     std::vector<plot_record*> plots = ft_cktcoms_plots_of(analysis->word);
-    if (plots.empty())
+    if (plots.empty()) {
         std::fprintf(cp_cur_out, "Error: .plot: no %s analysis found.\n", analysis->word);
+        card_error_count();
+    }
     for (plot_record* plot : plots) {
         if (!plotHooks.plotit)
             break;
@@ -381,6 +391,7 @@ WordListNode* ft_dotplot_limits(WordListNode* words)
     }
     if (!good) {
         std::fprintf(cp_cur_out, "Error: bad limits \"%s\"\n", last->word);
+        card_error_count();
         return words;
     }
     double high = *parsed;

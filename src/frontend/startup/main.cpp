@@ -10,7 +10,8 @@
 // leaves, or one run of the loaded circuit (batch and server mode):
 //   batch: the deck's output lines become save requests, the deck's
 //          analyses run (ft_simulate "run"), the output lines are reported
-//          (ft_cktcoms); exit 0, or 1 after any failure;
+//          (ft_cktcoms); exit 0, or 1 after any failure or after an error
+//          reported about a card of the deck;
 //   server: the loaded circuit runs with its results on the standard output;
 //          everything else the program prints (the circuit's title, notes,
 //          the column count) goes to the standard error, so that the
@@ -45,6 +46,7 @@
 #include <ctime>
 #include <getopt.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -61,6 +63,19 @@ struct StartOptions {
     const char* outputFile = nullptr;
     std::vector<const char*> decks;
 };
+
+// When the standard output and the standard error go to one file or pipe
+// ("> log 2>&1"), the output is line-buffered: a block-buffered output
+// would let error lines land inside its lines (a table row cut in two).
+void main_line_buffer_shared_output()
+{
+    struct stat out;
+    struct stat err;
+    if (isatty(STDOUT_FILENO) || fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0)
+        return;
+    if (out.st_dev == err.st_dev && out.st_ino == err.st_ino)
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+}
 
 [[noreturn]] void main_exit(int status)
 {
@@ -317,6 +332,7 @@ int main(int argc, char** argv)
         std::fputs("main: Internal Error: jump to zero\n", stderr);
         std::exit(1);
     }
+    main_line_buffer_shared_output();
     processOwnerId = 0;
     processCount = 1;
     elapsed_start();
@@ -416,7 +432,7 @@ int main(int argc, char** argv)
             main_report_fatal(error);
             status = 1;
         }
-        main_exit(status);
+        main_exit(ft_batch_exit_status(status));
     }
 
     for (;;) {

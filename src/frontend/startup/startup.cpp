@@ -11,6 +11,7 @@
 
 #include "circuit/siminterface.h"
 #include "devices/registry/registry.h"
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/paths.h"
 #include "circuit/util/text.h"
@@ -66,6 +67,11 @@ char* env_copy_or(const char* variable, const char* fallback)
 const char* ft_simulator_name()
 {
     return activeSimulator && activeSimulator->simulatorName ? activeSimulator->simulatorName : "zarnell";
+}
+
+int ft_batch_exit_status(int status)
+{
+    return status == 0 && ft_batch_mode && card_errors_counted() ? 1 : status;
 }
 
 const char* ft_simulator_version()
@@ -297,6 +303,7 @@ void ft_startup_reset()
     ft_run_in_progress = 0;
     ft_unwind_request = 0;
     ft_main_entries = 0;
+    card_errors_reset();
     ft_env_free();
     ft_ascii_rawfile = 0;
 }

@@ -26,6 +26,12 @@ extern volatile int ft_interrupt_pending;
 extern volatile int ft_run_in_progress;
 extern int ft_main_entries;
 
+// The exit status of a batch or server run that would end with status: 1
+// when an error was reported about a card of the deck (card_errors_counted),
+// even though the run and its report succeeded; status otherwise. Warnings
+// and notes never change it; outside batch mode it is status.
+int ft_batch_exit_status(int status);
+
 // The simulator's name and version text as the program shows them.
 const char* ft_simulator_name();
 const char* ft_simulator_version();

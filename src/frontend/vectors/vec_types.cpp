@@ -40,16 +40,19 @@ const char* const builtinTypes[][2] = {
 };
 static_assert(sizeof builtinTypes / sizeof builtinTypes[0] == 19);
 
-// Columns: short kind, name pattern; table order decides ties.
+// Columns: short kind, name pattern; table order decides ties. The last
+// row names the two plots of the periodic steady state ("Time Domain
+// Periodic Steady State", "Frequency Domain ..."), which would otherwise
+// be "unknown" and out of reach of a .print pss line.
 const char* const builtinKinds[][2] = {
     { "tran", "transient" }, { "op", "op" },          { "tf", "function" },  { "dc", "d.c." },
     { "dc", "dc" },          { "dc", "transfer" },    { "ac", "a.c." },      { "ac", "ac" },
     { "pz", "pz" },          { "pz", "p.z." },        { "pz", "pole-zero" }, { "disto", "disto" },
     { "dist", "dist" },      { "noise", "noise" },    { "sens", "sens" },    { "sens", "sensitivity" },
     { "sens2", "sens2" },    { "sp", "s.p." },        { "sp", "sp" },        { "harm", "harm" },
-    { "spect", "spect" },
+    { "spect", "spect" },    { "pss", "periodic" },
 };
-static_assert(sizeof builtinKinds / sizeof builtinKinds[0] == 21);
+static_assert(sizeof builtinKinds / sizeof builtinKinds[0] == 22);
 
 vec_unit_type typeTable[VEC_TYPE_ROWS];
 plot_kind_pattern kindTable[PLOT_KIND_ROWS];

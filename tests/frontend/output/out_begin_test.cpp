@@ -93,6 +93,73 @@ TEST_F(OutBegin, NothingSavedRefusesTheRun)
     EXPECT_STREQ(plot_cur->pl_id, "const");
 }
 
+// The requests of ".op" and ".print op v(2) i(v1)": everything is saved,
+// and the items of the print line, which are among the values, give no
+// warning; neither does the ground node of a two-node form vm(2,0).
+TEST_F(OutBegin, RequestsOfValuesKeptAnywayAndTheGroundNodeAreSilent)
+{
+    JobHeader op { ANALYSIS_OP, nullptr, nullptr };
+    save("all", "OP");
+    save("2 v1#branch 0", "OP");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(begin(&op, { "1", "2", "v1#branch" }, IF_REAL, nullptr), ERR_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(items(), (std::vector<std::string> { "1", "2", "v1#branch" }));
+    plotEnd(run);
+    run = nullptr;
+    // Without "all" the ground node is no item and no warning either.
+    db_reset();
+    save("2 0", "TRAN");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(begin(&tran, { "1", "2" }), ERR_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(items(), (std::vector<std::string> { "time", "2" }));
+}
+
+// A print line's item that is no value of the analysis is named.
+TEST_F(OutBegin, AnItemThatIsNoValueIsNamed)
+{
+    save("2 99", "TRAN");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(begin(&tran, { "1", "2" }), ERR_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: can't parse '99': ignored\nError: no node or branch named 99 for Transient analysis\n");
+}
+
+// Noise makes two plots with one job: the densities, then the integrated
+// noise. Requests for the spectra keep nothing of the second plot, which is
+// then not kept at all (no plot, no error) while the analysis goes on.
+// After the run driver starts afresh, the job's next plot is its first
+// again, and keeping nothing there fails it.
+TEST_F(OutBegin, AFurtherPlotOfTheAnalysisThatKeepsNothingIsDropped)
+{
+    JobHeader noise { ANALYSIS_NOISE, nullptr, nullptr };
+    save("onoise_spectrum inoise_spectrum", "NOISE");
+    ASSERT_EQ(begin(&noise, { "onoise_spectrum", "inoise_spectrum" }, IF_REAL, "frequency"), ERR_OK);
+    plot_record* densities = plot_cur;
+    plotEnd(run);
+    run = nullptr;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(begin(&noise, { "onoise_total", "inoise_total" }, IF_REAL, nullptr), ERR_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(static_cast<output_run*>(run)->or_plot, nullptr);
+    EXPECT_EQ(plot_cur, densities);
+    ParamValue values[2];
+    values[0].rValue = 1e-9;
+    values[1].rValue = 4e-9;
+    EXPECT_EQ(OUTpData(run, nullptr, values), ERR_OK);  // the point goes nowhere
+    testing::internal::CaptureStdout();
+    plotEnd(run);
+    run = nullptr;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // no row count for a plot not kept
+
+    out_release_abandoned();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(begin(&noise, { "onoise_total", "inoise_total" }, IF_REAL, nullptr), ERR_NOT_FOUND);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error: no data saved for Noise"), std::string::npos);
+}
+
 TEST_F(OutBegin, AllWithASpecialItemAndAlli)
 {
     save("all @m1[id] alli");

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlotKinds,
                                            KindCase { "Operating Point", "op" },
                                            KindCase { "Transfer Function", "tf" },  // "function" before "transfer"
                                            KindCase { "Noise Spectral Density Curves", "noise" },
+                                           KindCase { "Time Domain Periodic Steady State", "pss" },
+                                           KindCase { "Frequency Domain Periodic Steady State", "pss" },
                                            KindCase { "Anonymous", "" }));
 
 TEST(VecTypes, DeftypeChangesAndAddsRows)
