@@ -70,8 +70,9 @@ double de_mutation(const DESearch& s, const int* r, const double* t, int n)
     }
 }
 
-// Generation step 1: the trial of target j.
-void de_make_trial(DESearch& s, int j, double* t)
+} // namespace
+
+void DEMakeTrial(DESearch& s, int j, double* t)
 {
     const int NP = s.settings.NP;
     const int D = s.D;
@@ -105,6 +106,8 @@ void de_make_trial(DESearch& s, int j, double* t)
         }
     }
 }
+
+namespace {
 
 // Initial population, steps 1 to 5.
 void de_initial_population(DESearch& s)
@@ -172,7 +175,7 @@ void de_generations(DESearch& s)
 {
     while (s.generation <= s.settings.genmax && s.costVariance > s.settings.cvarmin) {
         for (int j = 0; j < s.settings.NP; j++)
-            de_make_trial(s, j, s.trials[j]);
+            DEMakeTrial(s, j, s.trials[j]);
         int evaluated = DEEvaluateBatch(&s, s.trials, s.trialCosts, s.settings.NP);
         de_select(s, evaluated);
         if (s.generation % s.settings.refresh == 1)

@@ -75,6 +75,10 @@ void DEReadSettings(const char* input, DESettings* settings);
 // first that fails ends the program.
 void DECheckSettings(const DESettings& settings, int D);
 
+// Generation step 1: the trial vector t of target j from the population,
+// b and the settings (five partners, the mutation, the crossover).
+void DEMakeTrial(DESearch& s, int j, double* t);
+
 // Evaluates vectors 0..count-1 in index order; the number evaluated before
 // a stop request ended the batch (count without one).
 int DEEvaluateBatch(DESearch* search, double (*vectors)[MAXDIM], double* costs, int count);
