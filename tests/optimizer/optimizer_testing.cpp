@@ -158,6 +158,14 @@ void OptimizerProgram::fakeProgram(const std::string& name, const std::string& s
     std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
 }
 
+void OptimizerProgram::useFake(const std::string& name) const
+{
+    std::string fixtures = std::string(ZN_TEST_DECKS) + "/optimizer/fakes/";
+    for (const std::string& file : { name, std::string("bowl.awk") })
+        std::filesystem::copy_file(fixtures + file, fakes_ + "/" + file,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 ProgramRun OptimizerProgram::run(const std::vector<std::string>& arguments, const std::string& extraPath,
                                  int timeoutSeconds, const std::function<void(pid_t)>& watch) const
 {

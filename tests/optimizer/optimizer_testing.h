@@ -67,6 +67,8 @@ public:
     // An executable script in the fake simulators' directory, which
     // runs put first on PATH.
     void fakeProgram(const std::string& name, const std::string& script) const;
+    // The fake simulator of tests/decks/optimizer/fakes with that name.
+    void useFake(const std::string& name) const;
     // Runs wpruvex with the arguments in the working directory. PATH is the
     // fakes' directory, then extraPath when given, then /usr/bin:/bin.
     // watch, when given, is called about every 20 ms with the child's
