@@ -116,9 +116,11 @@ OptimizerProgram::OptimizerProgram(const std::string& fixture)
 {
     work_ = dir_.sub("work");
     fakes_ = dir_.sub("fakes");
-    if (!fixture.empty())
-        std::filesystem::copy(std::string(ZN_TEST_DECKS) + "/optimizer/" + fixture, work_,
-                              std::filesystem::copy_options::recursive);
+    if (fixture.empty())
+        return;
+    std::string from = fixture.rfind("examples/", 0) == 0 ? std::string(ZN_SOURCE_DIR) + "/" + fixture
+                                                          : std::string(ZN_TEST_DECKS) + "/optimizer/" + fixture;
+    std::filesystem::copy(from, work_, std::filesystem::copy_options::recursive);
 }
 
 std::string OptimizerProgram::read(const std::string& name) const

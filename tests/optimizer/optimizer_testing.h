@@ -55,7 +55,8 @@ struct ProgramRun {
 
 class OptimizerProgram {
 public:
-    // A copy of tests/decks/optimizer/<fixture> (empty for "").
+    // A copy of tests/decks/optimizer/<fixture>, or of the sample
+    // examples/optimizer/<name> given so (nothing for "").
     explicit OptimizerProgram(const std::string& fixture);
     const std::string& work() const { return work_; }
     std::string read(const std::string& name) const;

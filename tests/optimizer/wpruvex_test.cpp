@@ -186,7 +186,7 @@ TEST(Wpruvex, QucsCopiesItsResultsToTheFourthArgument)
 
 TEST(Wpruvex, ZarnellStartsANewLogAndKeepsTheLastOutput)
 {
-    OptimizerProgram program("maxpower");
+    OptimizerProgram program("examples/optimizer/maxpower");
     program.setting("maxpower.cfg", "maximum of iterations", "0");
     program.setting("maxpower.cfg", "number of parents NP", "7");
     program.write(opt_host() + ".log", "an earlier run\n");

@@ -19,7 +19,7 @@ class MaximumPowerTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(MaximumPowerTest, MatchedLoad)
 {
-    OptimizerProgram program("maxpower");
+    OptimizerProgram program("examples/optimizer/maxpower");
     program.setting("maxpower.cfg", "seed", std::to_string(GetParam()));
     ProgramRun run = program.run({ "-zarnell", "maxpower" }, opt_zarnell_bin(), 900);
     ASSERT_EQ(run.status, 0) << run.out;
