@@ -4,11 +4,16 @@
 // often in a loop. What is left is writing the deck, moving the old output
 // aside, reading the output, costing and logging.
 //
+// Both wall time and processor time (user and system, of the processes and
+// their children, from wait4) are shown: the machine's other load moves
+// the first more than the second.
+//
 // Cases:
 //   script    the general simulator, a one-line script that writes its key;
 //   zarnell   zarnell_c on a divider "op" deck with one measurement.
 // Each run is genmax 0 with NP candidates (NP + 1 evaluations with the
-// final one); each figure is the least of the repeats.
+// final one); runs and loops alternate, and each figure is the least of
+// the repeats.
 //
 // Usage: optimizer_bench [--repeats N] [--np N]
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -62,8 +68,8 @@ void bench_write(const std::string& path, const std::string& text)
 }
 
 // Runs argv in the directory with standard input and output on /dev/null;
-// the exit status.
-int bench_spawn(const std::vector<std::string>& arguments, const std::string& directory)
+// the exit status. Its processor time is added to *cpu.
+int bench_spawn(const std::vector<std::string>& arguments, const std::string& directory, double* cpu)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -82,7 +88,9 @@ int bench_spawn(const std::vector<std::string>& arguments, const std::string& di
     if (started != 0)
         return -1;
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage {};
+    wait4(child, &status, 0, &usage);
+    *cpu += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -110,35 +118,37 @@ void bench_case(const BenchCase& c, const std::string& root, int NP, int repeats
         std::filesystem::permissions(work + "/general.sh", std::filesystem::perms::owner_all);
     }
     int evaluations = NP + 1;
-    double run = 1e30;
+    char line[512];
+    std::string host = bench_host();
+    std::snprintf(line, sizeof line, c.commandLine, host.c_str(), host.c_str());
+    double run = 1e30, runCpu = 1e30, loop = 1e30, loopCpu = 1e30;
     for (int r = 0; r < repeats; r++) {
+        double cpu = 0;
         double start = bench_now();
-        int status = bench_spawn({ WPRUVEX_PATH, std::string("-") + c.simulator, "bench" }, work);
+        int status = bench_spawn({ WPRUVEX_PATH, std::string("-") + c.simulator, "bench" }, work, &cpu);
         run = std::min(run, bench_now() - start);
+        runCpu = std::min(runCpu, cpu);
         if (status != 0) {
             std::printf("%s: wpruvex ended with %d\n", c.name, status);
             return;
         }
-    }
-    char line[512];
-    std::string host = bench_host();
-    std::snprintf(line, sizeof line, c.commandLine, host.c_str(), host.c_str());
-    double loop = 1e30;
-    for (int r = 0; r < repeats; r++) {
-        double start = bench_now();
+        cpu = 0;
+        start = bench_now();
         for (int k = 0; k < evaluations; k++)
-            bench_spawn({ "/bin/sh", "-c", line }, work);
+            bench_spawn({ "/bin/sh", "-c", line }, work, &cpu);
         loop = std::min(loop, bench_now() - start);
+        loopCpu = std::min(loopCpu, cpu);
     }
-    std::printf("%-8s %5d %12.3f %12.3f %12.3f\n", c.name, evaluations, 1e3 * run / evaluations,
-                1e3 * loop / evaluations, 1e3 * (run - loop) / evaluations);
+    auto per = [&](double seconds) { return 1e3 * seconds / evaluations; };
+    std::printf("%-8s %5d  %8.3f %8.3f %8.3f   %8.3f %8.3f %8.3f\n", c.name, evaluations, per(run), per(loop),
+                per(run - loop), per(runCpu), per(loopCpu), per(runCpu - loopCpu));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int repeats = 3;
+    int repeats = 5;
     int NP = 200;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--repeats") == 0)
@@ -156,8 +166,10 @@ int main(int argc, char** argv)
         std::perror("mkdtemp");
         return 1;
     }
-    std::printf("least of %d runs; times in ms per evaluation\n", repeats);
-    std::printf("%-8s %5s %12s %12s %12s\n", "case", "evals", "wpruvex", "simulator", "overhead");
+    std::printf("least of %d runs; ms per evaluation\n", repeats);
+    std::printf("%-8s %5s  %-26s   %-26s\n", "", "", "wall time", "processor time");
+    std::printf("%-8s %5s  %8s %8s %8s   %8s %8s %8s\n", "case", "evals", "wpruvex", "alone", "overhead", "wpruvex",
+                "alone", "overhead");
     for (const BenchCase& c : benchCases)
         bench_case(c, root, NP, repeats);
     std::filesystem::remove_all(root);

@@ -193,9 +193,11 @@ std::string listing_table(const std::string& header, const std::string& modelLin
 {
     std::string text = "other lines\n" + header + "\n" + modelLine + "\n";
     for (int k = 2; k <= 12; k++) {
-        char line[128];
-        std::snprintf(line, sizeof line, "%-*s%-10s%-10s", nameWidth, ("q" + std::to_string(k)).c_str(),
-                      (std::to_string(k) + ".1").c_str(), (std::to_string(k) + ".2").c_str());
+        char name[16], first[16], second[16], line[128];
+        std::snprintf(name, sizeof name, "q%d", k);
+        std::snprintf(first, sizeof first, "%d.1", k);
+        std::snprintf(second, sizeof second, "%d.2", k);
+        std::snprintf(line, sizeof line, "%-*s%-10s%-10s", nameWidth, name, first, second);
         text += line;
         text += "\n";
     }

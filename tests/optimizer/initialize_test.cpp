@@ -166,8 +166,9 @@ TEST_F(ConfigTest, ThirtyParametersAndMeasurementsAtMost)
     std::string rows;
     std::string measures;
     for (int k = 0; k < 30; k++) {
-        circuit += "X" + std::to_string(k) + " #X" + std::to_string(k) + "#\n";
-        rows += "x:#X" + std::to_string(k) + "#:1:0:2:LIN_DOUBLE:OPT\n";
+        std::string number = std::to_string(k);
+        circuit.append("X").append(number).append(" #X").append(number).append("#\n");
+        rows.append("x:#X").append(number).append("#:1:0:2:LIN_DOUBLE:OPT\n");
         measures += "f:x:MON:0\n";
     }
     write("t.txt", circuit);
