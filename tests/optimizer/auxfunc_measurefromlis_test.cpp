@@ -19,24 +19,7 @@ protected:
     void SetUp() override
     {
         OptimizerTest::SetUp();
-        SimulatorId = SIMULATOR_ZARNELL;
-        Wobj = 1;
-        Wcon = 10;
-    }
-    // Measurement row i named name (with its index) of the kind.
-    void measurement(int i, const char* name, int kind)
-    {
-        std::snprintf(measurements[i].name, sizeof measurements[i].name, "%s", name);
-        measurements[i].kind = kind;
-    }
-    // Extraction row r.
-    OptMeasureVar& row(int r, const char* label, const char* search, bool defaultKey = false)
-    {
-        OptMeasureVar& v = measureVars[r];
-        std::snprintf(v.label, sizeof v.label, "%s", label);
-        std::snprintf(v.search, sizeof v.search, "%s", search);
-        v.defaultKey = defaultKey;
-        return v;
+        useSimulator(SIMULATOR_ZARNELL);
     }
     OptOutcome scan(const std::string& output, int flags = 0)
     {
@@ -48,8 +31,8 @@ protected:
 
 TEST_F(ExtractionTest, ZarnellDefaultKey)
 {
-    measurement(0, "gain0", MON);
-    row(1, "Zgain0", "zgain0", true);
+    opt_measurement(0, "gain0", MON);
+    opt_extraction(1, "Zgain0", "zgain0", "", true);
     struct {
         const char* output;
         const char* value;
@@ -72,8 +55,8 @@ TEST_F(ExtractionTest, AKeySeenAgainClosesAResultSet)
 {
     // Two result sets (two corners) and the one at the end of the file:
     // two log lines, the worst cost kept (MIN: the value itself).
-    measurement(0, "f0", MIN);
-    row(1, "Zf0", "zf0", true);
+    opt_measurement(0, "f0", MIN);
+    opt_extraction(1, "Zf0", "zf0", "", true);
     maxcost = 0;
     OptOutcome outcome = scan("zf0 = 3\nzf0 = 7\n", 1);
     ASSERT_FALSE(outcome.ended) << outcome.out;
@@ -88,10 +71,10 @@ TEST_F(ExtractionTest, DefaultKeysEndAtAWordBoundary)
 {
     // Measurements a1 (row 0) and a (row 1) have the keys Za10 and Za1.
     SimulatorId = SIMULATOR_GENERAL;
-    measurement(0, "a10", MIN);
-    measurement(1, "a1", MIN);
-    row(1, "Za10", "Za10", true);
-    row(2, "Za1", "Za1", true);
+    opt_measurement(0, "a10", MIN);
+    opt_measurement(1, "a1", MIN);
+    opt_extraction(1, "Za10", "Za10", "", true);
+    opt_extraction(2, "Za1", "Za1", "", true);
     OptOutcome outcome = scan("Za10 5\nZa1 3\n", 1);
     ASSERT_FALSE(outcome.ended) << outcome.out;
     EXPECT_STREQ(value(1), "5");
@@ -108,7 +91,7 @@ TEST_F(ExtractionTest, DefaultKeysEndAtAWordBoundary)
 
 TEST_F(ExtractionTest, ColumnsAndLinesBelowTheKey)
 {
-    OptMeasureVar& v = row(1, "x", "KEY");
+    OptMeasureVar& v = opt_extraction(1, "x", "KEY");
     v.S_COL = 1;
     v.P_LINE = 2;
     v.P_COL_first = 10;
@@ -146,11 +129,9 @@ class MathTest : public ExtractionTest, public ::testing::WithParamInterface<Mat
 TEST_P(MathTest, ItemsFromLeftToRight)
 {
     const MathCase& c = GetParam();
-    row(1, "p", "p=");
-    row(2, "q", "q=");
-    row(3, "r", c.search);
-    std::snprintf(measureVars[1].valueText, LONGSTRINGSIZE, "5");
-    std::snprintf(measureVars[2].valueText, LONGSTRINGSIZE, "-4");
+    opt_extraction(1, "p", "p=", "5");
+    opt_extraction(2, "q", "q=", "-4");
+    opt_extraction(3, "r", c.search);
     OptOutcome outcome = opt_capture([] { DoMath(3); });
     if (c.output) {
         EXPECT_TRUE(outcome.ended);

@@ -21,16 +21,7 @@ protected:
     void SetUp() override
     {
         OptimizerTest::SetUp();
-        SimulatorId = SIMULATOR_ZARNELL;
-        Wobj = 1;
-        Wcon = 10;
-    }
-    void measurement(int i, const char* name, int kind, double target, double value = 0)
-    {
-        std::snprintf(measurements[i].name, sizeof measurements[i].name, "%s", name);
-        measurements[i].kind = kind;
-        measurements[i].target = target;
-        measurements[i].value = value;
+        useSimulator(SIMULATOR_ZARNELL);
     }
 };
 
@@ -47,7 +38,7 @@ class CostFunctionTest : public CostTest, public ::testing::WithParamInterface<C
 TEST_P(CostFunctionTest, OneMeasurement)
 {
     const CostCase& c = GetParam();
-    measurement(0, "m0", c.kind, c.target, c.value);
+    opt_measurement(0, "m0", c.kind, c.target, c.value);
     double cost = -1;
     OptOutcome outcome = opt_capture([&] { cost = CostFunction(); });
     ASSERT_FALSE(outcome.ended) << outcome.out;
@@ -74,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CostFunctionTest,
 
 TEST_F(CostTest, NegativeAndNearZeroCosts)
 {
-    measurement(0, "m0", MAX, 0, -3);
+    opt_measurement(0, "m0", MAX, 0, -3);
     OptOutcome outcome = opt_capture([] { CostFunction(); });
     EXPECT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.out, "errfunc - CostFunction -- Cost cannot be negative!\n");
@@ -104,10 +95,8 @@ class FailureValueTest : public CostTest, public ::testing::WithParamInterface<F
 TEST_P(FailureValueTest, AValueThatReadsZero)
 {
     const FailureCase& c = GetParam();
-    measurement(0, "m0", c.kind, 1);
-    std::snprintf(measureVars[1].label, LONGSTRINGSIZE, "Zm0");
-    std::snprintf(measureVars[1].search, LONGSTRINGSIZE, "zm0");
-    std::snprintf(measureVars[1].valueText, LONGSTRINGSIZE, "%s", c.text);
+    opt_measurement(0, "m0", c.kind, 1);
+    opt_extraction(1, "Zm0", "zm0", c.text);
     OptOutcome outcome = opt_capture([] { WriteToMem(1); });
     ASSERT_FALSE(outcome.ended) << outcome.out;
     // The value as the log line gives it (LogtoFile clears the row).
@@ -132,18 +121,15 @@ TEST_F(CostTest, TheLogLine)
 {
     // An objective gain, a met constraint pm, a failed one vout, and the
     // optimised parameters W1 and L1.
-    measurement(0, "gain0", MAX, 0);
-    measurement(1, "pm1", GE, 60);
-    measurement(2, "vout2", EQ, 1);
+    opt_measurement(0, "gain0", MAX, 0);
+    opt_measurement(1, "pm1", GE, 60);
+    opt_measurement(2, "vout2", EQ, 1);
     parameters[0] = OptParameter { "w1", "W1", 2e-6, 1e-6, 1e-5, LOG_DOUBLE, 1 };
     parameters[1] = OptParameter { "l1", "L1", 5e-7, 1e-7, 1e-6, LOG_DOUBLE, 1 };
     const char* values[] = { "40", "65", "2" };
     const char* names[] = { "Zgain0", "Zpm1", "Zvout2" };
-    for (int r = 1; r <= 3; r++) {
-        std::snprintf(measureVars[r].label, LONGSTRINGSIZE, "%s", names[r - 1]);
-        std::snprintf(measureVars[r].search, LONGSTRINGSIZE, "%s", names[r - 1]);
-        std::snprintf(measureVars[r].valueText, LONGSTRINGSIZE, "%s", values[r - 1]);
-    }
+    for (int r = 1; r <= 3; r++)
+        opt_extraction(r, names[r - 1], names[r - 1], values[r - 1]);
     maxcost = 0;
     OptOutcome outcome = opt_capture([] { WriteToMem(3); });
     ASSERT_FALSE(outcome.ended) << outcome.out;
@@ -165,18 +151,12 @@ TEST_F(CostTest, LtspiceValues)
 {
     // LTspice logs "name: f=value" and, for AC, "(gaindB,phase°)".
     SimulatorId = SIMULATOR_LTSPICE;
-    measurement(0, "f0", MIN, 0);
-    measurement(1, "g1", MON, 0);
-    measurement(2, "p2", MON, 0);
-    std::snprintf(measureVars[1].label, LONGSTRINGSIZE, "Zf0");
-    std::snprintf(measureVars[1].search, LONGSTRINGSIZE, "zf0:");
-    std::snprintf(measureVars[1].valueText, LONGSTRINGSIZE, "f=2.5");
-    std::snprintf(measureVars[2].label, LONGSTRINGSIZE, "Zg1");
-    std::snprintf(measureVars[2].search, LONGSTRINGSIZE, "zg1:");
-    std::snprintf(measureVars[2].valueText, LONGSTRINGSIZE, "mag(v(out))=(-3.01dB,-45.2\xB0)");
-    std::snprintf(measureVars[3].label, LONGSTRINGSIZE, "Zp2");
-    std::snprintf(measureVars[3].search, LONGSTRINGSIZE, "zphase2:");
-    std::snprintf(measureVars[3].valueText, LONGSTRINGSIZE, "ph(v(out))=(-3.01dB,-45.2\xB0)");
+    opt_measurement(0, "f0", MIN, 0);
+    opt_measurement(1, "g1", MON, 0);
+    opt_measurement(2, "p2", MON, 0);
+    opt_extraction(1, "Zf0", "zf0:", "f=2.5");
+    opt_extraction(2, "Zg1", "zg1:", "mag(v(out))=(-3.01dB,-45.2\xB0)");
+    opt_extraction(3, "Zp2", "zphase2:", "ph(v(out))=(-3.01dB,-45.2\xB0)");
     OptOutcome outcome = opt_capture([] { WriteToMem(3); });
     ASSERT_FALSE(outcome.ended) << outcome.out;
     std::vector<std::string> lines = opt_lines(read(opt_host() + ".log.log"));

@@ -1,6 +1,7 @@
 #include "optimizer_testing.h"
 
 #include "optimizer/auxfunc.h"
+#include "optimizer/de36.h"
 #include "optimizer/initialize.h"
 #include "optimizer/pruvex.h"
 
@@ -92,12 +93,37 @@ std::string opt_without_times(const std::string& log)
     return kept;
 }
 
+void opt_measurement(int i, const char* name, int kind, double target, double value)
+{
+    std::snprintf(measurements[i].name, sizeof measurements[i].name, "%s", name);
+    measurements[i].kind = kind;
+    measurements[i].target = target;
+    measurements[i].value = value;
+}
+
+OptMeasureVar& opt_extraction(int r, const char* label, const char* search, const char* valueText, bool defaultKey)
+{
+    OptMeasureVar& v = measureVars[r];
+    std::snprintf(v.label, sizeof v.label, "%s", label);
+    std::snprintf(v.search, sizeof v.search, "%s", search);
+    std::snprintf(v.valueText, sizeof v.valueText, "%s", valueText);
+    v.defaultKey = defaultKey;
+    return v;
+}
+
 void OptimizerTest::SetUp()
 {
     char here[4096];
     previous_ = getcwd(here, sizeof here) ? here : "/";
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
     InitializeReset();
+}
+
+void OptimizerTest::useSimulator(int id)
+{
+    SimulatorId = id;
+    Wobj = 1;
+    Wcon = 10;
 }
 
 void OptimizerTest::TearDown()

@@ -33,10 +33,20 @@ std::vector<std::string> opt_lines(const std::string& text);
 // An optimizer log without its two time lines.
 std::string opt_without_times(const std::string& log);
 
+struct OptMeasureVar;
+
+// Measurement row i (its name with the index) and extraction row r, set
+// directly.
+void opt_measurement(int i, const char* name, int kind, double target = 0, double value = 0);
+OptMeasureVar& opt_extraction(int r, const char* label, const char* search, const char* valueText = "",
+                              bool defaultKey = false);
+
 class OptimizerTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The simulator chosen, and the cost weights Wobj 1 and Wcon 10.
+    void useSimulator(int id);
     void write(const std::string& name, const std::string& content) { dir.write(name, content); }
     std::string read(const std::string& name) const { return dir.read(name); }
     // The lines of the result log <host>.log.
