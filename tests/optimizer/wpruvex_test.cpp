@@ -70,6 +70,30 @@ INSTANTIATE_TEST_SUITE_P(Outside, FakeSimulatorTest,
                       FakeCase { "-ltspice", "ltspice" }, FakeCase { "-spectre", "spectremdl" },
                       FakeCase { "-qucs", "qucsator" }));
 
+TEST(Wpruvex, GenerationsReportsAndLogLines)
+{
+    // Four generations of seven trials, the report every second one.
+    OptimizerProgram program("quad");
+    program.setting("quad.cfg", "maximum of iterations", "4");
+    program.setting("quad.cfg", "output refresh cycle", "2");
+    ProgramRun run = program.run({ "-general", "quad" });
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find(" Generation=1  NFEs=14 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" Generation=3  NFEs=28 "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(" Generation=2 "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(" Generation=4 "), std::string::npos) << run.out;
+    std::string log = program.optimizerLog();
+    for (const char* line : { "nfeval=14   cmin=", "nfeval=21   cmin=", "nfeval=28   cmin=", "nfeval=35   cmin=" })
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    // The final block shows the generation the loop stopped at.
+    EXPECT_NE(log.find(" Generation=5  NFEs=35   Strategy: DE/rand/1/bin"), std::string::npos) << log;
+    EXPECT_NE(run.out.find("INFO:  de36 - Maximum number of generations reached (genmax=4)\n"), std::string::npos);
+    // At most 7 + 4 * 7 candidates and the best once more: a trial
+    // outside [-10, 10] costs its penalty without a run and leaves no line.
+    EXPECT_LE(program.logLines().size(), 36u);
+    EXPECT_GE(program.logLines().size(), 8u);
+}
+
 TEST(Wpruvex, AMissingSimulatorLeavesNoOutputFile)
 {
     OptimizerProgram program("quad");
