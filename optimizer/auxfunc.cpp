@@ -1,0 +1,341 @@
+#include "auxfunc.h"
+
+#include "pruvex.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void opt_default_exit(int status)
+{
+    std::exit(status);
+}
+
+} // namespace
+
+OptExitFunction optExitFunction = opt_default_exit;
+
+void OptExit(int status)
+{
+    std::fflush(stdout);
+    optExitFunction(status);
+    std::abort(); // an exit function that returns
+}
+
+void OptFail(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+    OptExit(1);
+}
+
+OptFile OptOpen(const char* path, const char* mode)
+{
+    return OptFile(std::fopen(path, mode));
+}
+
+int AtEndOfFile(FILE* file)
+{
+    if (std::feof(file))
+        return 1;
+    if (file == stdin)
+        return 0;
+    int c = std::fgetc(file);
+    if (c == EOF)
+        return 1;
+    std::ungetc(c, file);
+    return 0;
+}
+
+void CopySubstring(char* destination, const char* text, int start, int length)
+{
+    destination[0] = '\0';
+    int size = static_cast<int>(std::strlen(text));
+    if (start < 1 || length <= 0 || start > size)
+        return;
+    int count = std::min(length, size - start + 1);
+    std::memcpy(destination, text + start - 1, static_cast<size_t>(count));
+    destination[count] = '\0';
+}
+
+int SubstringPosition(const char* text, const char* pattern, int start)
+{
+    if (start < 1 || pattern[0] == '\0' || start > static_cast<int>(std::strlen(text)))
+        return 0;
+    const char* found = std::strstr(text + start - 1, pattern);
+    return found ? static_cast<int>(found - text) + 1 : 0;
+}
+
+int CompareReals(double a, double b)
+{
+    if (std::fabs(a - b) < 1e-50)
+        return 0;
+    return a < b ? -1 : 1;
+}
+
+int fgets2(char* buffer, int size, FILE* file)
+{
+    if (!std::fgets(buffer, size, file))
+        return 0;
+    if (static_cast<int>(std::strlen(buffer)) > size - 2)
+        std::printf("INFO:  auxfunc - fgets2 -- BUFFER OVERFLOW, maximum string size of %d characters exceeded. "
+                    "Increase LONGSTRINGSIZE in auxfunc\n",
+                    LONGSTRINGSIZE);
+    if (char* newline = std::strchr(buffer, '\n'))
+        *newline = '\0';
+    size_t length = std::strlen(buffer);
+    if (length > 0 && buffer[length - 1] == '\r')
+        buffer[length - 1] = '\0';
+    return 1;
+}
+
+void fgets2Required(char* buffer, int size, FILE* file, const char* fileName)
+{
+    if (!fgets2(buffer, size, file))
+        OptFail("auxfunc - fgets2 -- Unexpected end of file in %s\n", fileName);
+}
+
+int inlinestrpos(const char* line)
+{
+    const SimulatorFacts* simulator = SimulatorCurrent();
+    if (!simulator)
+        OptFail("auxfunc - inlinestrpos -- Something unexpected has happened!\n");
+    if (!simulator->commentMarker)
+        return 0;
+    return SubstringPosition(line, simulator->commentMarker, 1);
+}
+
+void FindKeyLine(char* destination, const char* key, FILE* file)
+{
+    char line[LONGSTRINGSIZE];
+    size_t keyLength = std::strlen(key);
+    while (fgets2(line, LONGSTRINGSIZE, file)) {
+        if (std::strncmp(line, key, keyLength) == 0) {
+            std::strcpy(destination, line);
+            return;
+        }
+    }
+    destination[0] = '\0';
+}
+
+char* ReadSubKey(char* destination, const char* line, int* position, char startCharacter, char endCharacter,
+                 int checkMode)
+{
+    // Step 1: the line with one blank appended; L is its length.
+    std::string copy = std::string(line) + " ";
+    int L = static_cast<int>(copy.size());
+    destination[0] = '\0';
+    // Step 2.
+    if (*position >= L)
+        return destination;
+    if (*position < 1)
+        OptFail("auxfunc - ReadSubKey -- start_from is zero: %s\n", line);
+    // Steps 3 and 4: 1-based positions of the delimiters, L when missing.
+    auto at = [&](int p) { return copy[static_cast<size_t>(p - 1)]; };
+    int start = L;
+    bool startFound = false;
+    for (int p = *position; p <= L; p++) {
+        if (at(p) == startCharacter) {
+            start = p;
+            startFound = true;
+            break;
+        }
+    }
+    int end = L;
+    bool endFound = false;
+    for (int p = start + 1; p <= L; p++) {
+        if (at(p) == endCharacter) {
+            end = p;
+            endFound = true;
+            break;
+        }
+    }
+    // Step 5.
+    CopySubstring(destination, copy.c_str(), start + 1, end - start - 1);
+    *position = end;
+    // Step 6.
+    bool empty = end == start + 1 || end <= start;
+    const char* failure = nullptr;
+    switch (checkMode) {
+    case 0: break;
+    case 1: failure = startFound ? nullptr : "First not equal"; break;
+    case 2: failure = endFound ? nullptr : "Last not equal"; break;
+    case 3: failure = empty ? "Size is zero" : nullptr; break;
+    case 4: failure = !startFound ? "First not equal" : empty ? "Size is zero" : nullptr; break;
+    case 5:
+        failure = !startFound ? "First not equal" : !endFound ? "Last not equal" : empty ? "Size is zero" : nullptr;
+        break;
+    default: OptFail("auxfunc - ReadSubKey -- Something unexpected has happened!\n");
+    }
+    if (failure) {
+        std::printf("%s\n", failure);
+        OptFail("auxfunc - ReadSubKey -- Incorrect line format: %s\n", line);
+    }
+    return destination;
+}
+
+void StripSpaces(char* text)
+{
+    size_t length = std::strlen(text);
+    size_t first = 0;
+    while (first < length && text[first] == ' ')
+        first++;
+    while (length > first && text[length - 1] == ' ')
+        length--;
+    std::memmove(text, text + first, length - first);
+    text[length - first] = '\0';
+}
+
+void ToLowerCase(char* text)
+{
+    for (; *text; text++) {
+        if (*text >= 'A' && *text <= 'Z')
+            *text = static_cast<char>(*text - 'A' + 'a');
+    }
+}
+
+void ToUpperCase(char* text)
+{
+    for (; *text; text++) {
+        if (*text >= 'a' && *text <= 'z')
+            *text = static_cast<char>(*text - 'a' + 'A');
+    }
+}
+
+namespace {
+
+// Step 2 of asc2real: an expression rather than a number.
+bool asc2real_is_expression(const char* text)
+{
+    if (std::strchr(text, '*') || std::strchr(text, '/'))
+        return true;
+    if (SubstringPosition(text, "+", 2) && !std::strstr(text, "e+"))
+        return true;
+    if (SubstringPosition(text, "-", 2) && !std::strstr(text, "e-"))
+        return true;
+    return false;
+}
+
+// Step 5: the factor of a scale letter; 0 for a letter that is none.
+double asc2real_scale_factor(char letter)
+{
+    // letter, factor
+    static const struct {
+        char letter;
+        double factor;
+    } scales[] = {
+        { 'a', 1e-18 }, { 'f', 1e-15 }, { 'p', 1e-12 }, { 'n', 1e-9 }, { 'u', 1e-6 }, { 'm', 1e-3 },
+        { 'k', 1e3 },   { 'x', 1e6 },   { 'g', 1e9 },   { 't', 1e12 }, { 'z', 1e-21 },
+    };
+    static_assert(sizeof scales / sizeof scales[0] == 11);
+    for (const auto& scale : scales) {
+        if (scale.letter == letter)
+            return scale.factor;
+    }
+    return 0;
+}
+
+double asc2real_leading_number(const char* text)
+{
+    double value = 0;
+    if (std::sscanf(text, "%lg", &value) != 1)
+        return 0;
+    return value;
+}
+
+} // namespace
+
+double asc2real(const char* text, int first, int last)
+{
+    // Step 1.
+    char number[LONGSTRINGSIZE];
+    CopySubstring(number, text, first, last - first + 1);
+    StripSpaces(number);
+    ToLowerCase(number);
+    int length = static_cast<int>(std::strlen(number));
+    // Steps 2 to 4: texts that are no number read as 0.
+    if (asc2real_is_expression(number))
+        return 0;
+    if (!(number[0] == '+' || number[0] == '-' || (number[0] >= '0' && number[0] <= '9')))
+        return 0;
+    if (length > 2 && !(number[1] == '.' || (number[1] >= '0' && number[1] <= '9') || number[1] == 'e')
+        && !SubstringPosition(number, "meg", 2))
+        return 0;
+    // Step 6: "meg" replaces the factor of its final "g".
+    if (length >= 3 && std::strcmp(number + length - 3, "meg") == 0)
+        return asc2real_leading_number(number) * 1e6;
+    // Step 5.
+    char lastCharacter = number[length - 1];
+    if (lastCharacter > '9') {
+        double factor = asc2real_scale_factor(lastCharacter);
+        if (factor == 0)
+            OptFail("auxfunc - asc2real -- Something unexpected has happened!\n");
+        return asc2real_leading_number(number) * factor;
+    }
+    return asc2real_leading_number(number);
+}
+
+double asc2realText(const char* text)
+{
+    return asc2real(text, 1, static_cast<int>(std::strlen(text)));
+}
+
+int EngineeringExponent(double* value)
+{
+    int exponent = 0;
+    if (CompareReals(*value, 0) == 0)
+        return 0;
+    if (*value > 0) {
+        while (*value >= 1000) {
+            *value /= 1000;
+            exponent += 3;
+        }
+        while (*value < 1) {
+            *value *= 1000;
+            exponent -= 3;
+        }
+    } else {
+        while (*value <= -1000) {
+            *value /= 1000;
+            exponent += 3;
+        }
+        while (*value > -1) {
+            *value *= 1000;
+            exponent -= 3;
+        }
+    }
+    return exponent;
+}
+
+int HostNameStem(char* stem, int size)
+{
+    char name[65] = {};
+    if (gethostname(name, 64) != 0)
+        return errno ? errno : -1;
+    name[64] = '\0';
+    if (char* dot = std::strchr(name, '.'))
+        *dot = '\0';
+    std::snprintf(stem, static_cast<size_t>(size), "%s", name);
+    return 0;
+}
+
+void ShellQuote(char* destination, int size, const char* text)
+{
+    std::string quoted = "'";
+    for (const char* c = text; *c; c++) {
+        if (*c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += *c;
+    }
+    quoted += "'";
+    std::snprintf(destination, static_cast<size_t>(size), "%s", quoted.c_str());
+}

@@ -1,0 +1,6 @@
+#include "rfmodule.h"
+
+int RFModule(char*, int, FILE*)
+{
+    return 0;
+}

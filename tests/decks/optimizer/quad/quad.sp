@@ -1,0 +1,4 @@
+quadratic test
+A #A#
+N #N#
+.end

@@ -1,0 +1,100 @@
+// Test helpers of the optimizer:
+//   1. opt_capture runs a call that may end the optimizer (every error
+//      does), with standard output captured, and says how it ended;
+//   2. OptimizerTest gives a test a fresh working directory, empty tables
+//      and a chosen simulator;
+//   3. OptimizerProgram copies a fixture directory of tests/decks/optimizer,
+//      edits its files and runs wpruvex in it, with fake simulators or
+//      the real zarnell_c first on PATH.
+#pragma once
+
+#include "support/program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct OptOutcome {
+    std::string out;     // what the call printed on standard output
+    bool ended = false;  // it ended the program
+    int status = 0;      // with this exit status
+};
+OptOutcome opt_capture(const std::function<void()>& call);
+
+// The host-name stem that names the optimizer's work files.
+std::string opt_host();
+
+// The lines of a text, without their newlines.
+std::vector<std::string> opt_lines(const std::string& text);
+
+// An optimizer log without its two time lines.
+std::string opt_without_times(const std::string& log);
+
+struct OptMeasureVar;
+
+// Measurement row i (its name with the index) and extraction row r, set
+// directly.
+void opt_measurement(int i, const char* name, int kind, double target = 0, double value = 0);
+OptMeasureVar& opt_extraction(int r, const char* label, const char* search, const char* valueText = "",
+                              bool defaultKey = false);
+
+class OptimizerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The simulator chosen, and the cost weights Wobj 1 and Wcon 10.
+    void useSimulator(int id);
+    void write(const std::string& name, const std::string& content) { dir.write(name, content); }
+    std::string read(const std::string& name) const { return dir.read(name); }
+    // The lines of the result log <host>.log.
+    std::vector<std::string> logLines() const;
+    TempDir dir;
+
+private:
+    std::string previous_;
+};
+
+struct ProgramRun {
+    std::string out;
+    int status = -1;  // exit status, or 128 + signal number
+    bool timedOut = false;
+};
+
+class OptimizerProgram {
+public:
+    // A copy of tests/decks/optimizer/<fixture>, or of the sample
+    // examples/optimizer/<name> given so (nothing for "").
+    explicit OptimizerProgram(const std::string& fixture);
+    const std::string& work() const { return work_; }
+    std::string read(const std::string& name) const;
+    void write(const std::string& name, const std::string& content) const;
+    // The first line of the file that begins with prefix becomes line.
+    void replaceLine(const std::string& name, const std::string& prefix, const std::string& line) const;
+    // A "#DE#" or other "label:value" line's value.
+    void setting(const std::string& name, const std::string& label, const std::string& value) const;
+    // An executable script in the fake simulators' directory, which
+    // runs put first on PATH.
+    void fakeProgram(const std::string& name, const std::string& script) const;
+    // The fake simulator of tests/decks/optimizer/fakes with that name.
+    void useFake(const std::string& name) const;
+    // Runs wpruvex with the arguments in the working directory. PATH is the
+    // fakes' directory, then extraPath when given, then /usr/bin:/bin.
+    // watch, when given, is called about every 20 ms with the child's
+    // process id (the child leads a process group of its own).
+    ProgramRun run(const std::vector<std::string>& arguments, const std::string& extraPath = "",
+                   int timeoutSeconds = 120, const std::function<void(pid_t)>& watch = nullptr) const;
+    // The lines of the result log and of pruvex.log.
+    std::vector<std::string> logLines() const { return opt_lines(read(opt_host() + ".log")); }
+    std::string optimizerLog() const { return read("pruvex.log"); }
+
+private:
+    TempDir dir_;
+    std::string work_;
+    std::string fakes_;
+};
+
+// The directory of the zarnell_c built in this tree.
+std::string opt_zarnell_bin();
