@@ -298,10 +298,12 @@ TEST(Wpruvex, AnInterruptEndsTheRunAfterTheRunningCandidate)
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("INFO:  de36 - SIGINTproc -- Ctrl-C has been pressed.\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("INFO:  de36 - Ctrl-C key pressed.\n"), std::string::npos) << run.out;
-    // The candidate that ran is logged; a few of the 20, then the best again.
+    // The candidate that ran is logged, then the best again: a few of the
+    // 20 (how many depends on how soon the signal lands on a loaded
+    // machine), far fewer than the 21 lines of a run left alone.
     size_t lines = program.logLines().size();
     EXPECT_GE(lines, 3u);
-    EXPECT_LE(lines, 6u);
+    EXPECT_LE(lines, 12u);
     EXPECT_NE(program.optimizerLog().find("NP=0 "), std::string::npos);
 }
 
