@@ -328,6 +328,7 @@ CplLineState* CPLnewState(CplInstance* here)
     const int n = here->dimension;
     auto* state = mem_alloc_array<CplLineState>(1);
     here->accepted = state;
+    CPLcountLinkedStates(1);
     state->dimension = n;
     for (int j = 0; j < N8; j++)
         state->delay[j] = CPL_NO_DELAY;
@@ -555,6 +556,8 @@ void CPLmakeTentative(CplInstance* here)
 
 void CPLreleaseStates(CplInstance* here)
 {
+    if (here->accepted)
+        CPLcountLinkedStates(-1);
     for (CplLineState* state : { here->accepted, here->tentative }) {
         if (!state)
             continue;
