@@ -1,8 +1,9 @@
-// The lossy line: an LC line behaves as the lossless line of the same Z0
-// and td (matched and mismatched), RC and RLC lines settle to their DC
-// resistance, DC is r*len, AC is the exact two-port (the RG type as in DC),
-// the setup refuses the unsupported combinations, and the numerical
-// helpers match tabulated values.
+// The lossy line (an LC line behaving as the lossless line of the same Z0
+// and td, matched, mismatched and in AC, is in line_kinds_test.cpp with
+// the other kinds): RC and RLC lines settle to their DC resistance, DC is
+// r*len, the RG type is its DC solution in AC, the setup refuses the
+// unsupported combinations, and the numerical helpers match tabulated
+// values.
 #include "devices/elementary/ltra/ltra_defs.h"
 
 #include "line_fixture.h"
@@ -11,7 +12,6 @@
 
 #include <cmath>
 #include <complex>
-#include <numbers>
 #include <string>
 
 namespace {
@@ -25,51 +25,6 @@ std::string lcDeck(const char* load, const char* analysis)
                        "O1 2 0 3 0 lcl\n"
                        "RL 3 0 ") +
            load + "\n.model lcl ltra l=50n c=20p len=1\n" + analysis + "\n.end\n";
-}
-
-TEST(LtraDeck, MatchedLcLineDelaysTheStepLikeTheLosslessLine)
-{
-    DECK_RUN_REQUIRE("LTRA", "Resistor", "Vsource");
-    DeckRun deck(lcDeck("50", ".tran 1p 4n"));
-    ASSERT_EQ(deck.status, 0);
-    deck.expectCleanCards();
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
-    EXPECT_NE(deck.messages().find("lcl: lossy line series resistance not given, assumed zero"), std::string::npos)
-        << deck.messages();
-    const RecordedPlot* plot = linePlot(deck, "time");
-    ASSERT_NE(plot, nullptr);
-    expectLevel(plot, "2", 0.2e-9, 4e-9, 0.5, 5e-3);
-    expectLevel(plot, "3", 0, 1.099e-9, 0.0, 5e-3);
-    expectLevel(plot, "3", 1.111e-9, 4e-9, 0.5, 5e-3);
-}
-
-TEST(LtraDeck, MismatchedLcLineReflectsLikeTheLosslessLine)
-{
-    DECK_RUN_REQUIRE("LTRA", "Resistor", "Vsource");
-    DeckRun deck(lcDeck("150", ".tran 1p 4n"));
-    ASSERT_EQ(deck.status, 0);
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
-    const RecordedPlot* plot = linePlot(deck, "time");
-    ASSERT_NE(plot, nullptr);
-    // Gamma = 0.5: 0.75 V at the load from td on, back at the source at 2 td.
-    expectLevel(plot, "3", 1.111e-9, 4e-9, 0.75, 7.5e-3);
-    expectLevel(plot, "2", 0.2e-9, 2.099e-9, 0.5, 5e-3);
-    expectLevel(plot, "2", 2.111e-9, 4e-9, 0.75, 7.5e-3);
-}
-
-TEST(LtraDeck, LcLineInAcIsAPhaseDelay)
-{
-    DECK_RUN_REQUIRE("LTRA", "Resistor", "Vsource");
-    DeckRun deck(lcDeck("50", ".ac lin 6 100meg 600meg"));
-    ASSERT_EQ(deck.status, 0);
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
-    const RecordedPlot* plot = linePlot(deck, "frequency");
-    ASSERT_NE(plot, nullptr);
-    for (auto [point, degrees] : { std::pair { 0, -36.0 }, std::pair { 5, 144.0 } }) {
-        std::complex<double> v3 = DeckRun::complexAt(plot, point, "3");
-        EXPECT_NEAR(std::abs(v3), 0.5, 1e-9);
-        EXPECT_NEAR(std::arg(v3) * 180 / std::numbers::pi, degrees, 1e-6);
-    }
 }
 
 TEST(LtraDeck, DcIsTheSeriesResistanceOfTheWholeLine)
