@@ -8,7 +8,9 @@
 //     far end sees 0.5 * (1 + 0.5) = 0.75 V from td on, and the reflection
 //     is back at the matched source at 2 td, which absorbs it;
 //   - AC (the kinds that have a small-signal model): the far end is the
-//     phase delay -omega td at half the source, -36 degrees at 100 MHz.
+//     phase delay -omega td at half the source, -36 degrees at 100 MHz;
+//   - pole-zero refuses every line.
+// The setups' refusals of lines they cannot model.
 // Then the end-node records and history entries that the lossy kinds
 // share across circuits: a second deck in one process runs as a fresh one,
 // and the records outlive a circuit only while another one uses them.
@@ -129,8 +131,51 @@ TEST_P(LineKindTest, AcIsAPhaseDelayOfOmegaTd)
     }
 }
 
+TEST_P(LineKindTest, PoleZeroRefusesTheLine)
+{
+    const LineKind& line = GetParam();
+    DECK_RUN_REQUIRE(line.kind, "Resistor", "Vsource");
+    DeckRun deck(lineDeck(line, "50", ".pz 1 0 3 0 vol pol"));
+    ASSERT_EQ(deck.status, 0);
+    EXPECT_EQ(deck.run(), ERR_PZ_LINES);
+    std::string texts = deck.messages() + (pendingErrorMessage ? pendingErrorMessage : "");
+    EXPECT_NE(texts.find("Transmission lines not supported"), std::string::npos) << texts;
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, LineKindTest, ::testing::ValuesIn(LINE_KINDS),
                          [](const ::testing::TestParamInfo<LineKind>& info) { return std::string(info.param.kind); });
+
+// The setups refuse what they cannot model, each with its text: the
+// lossless line without z0 or with z0 <= 0, the lossy line's unsupported
+// combinations of r, l, g and c and a missing length.
+TEST(LineSetup, RefusesLinesItCannotModel)
+{
+    struct Case {
+        const char* kind;
+        const char* card;
+        const char* model;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "Tranline", "T1 1 0 2 0 td=1n", "", "t1: transmission line z0 must be given" },
+        { "Tranline", "T1 1 0 2 0 z0=0 td=1n", "", "t1: transmission line z0 must be positive" },
+        { "Tranline", "T1 1 0 2 0 z0=-50 td=1n", "", "t1: transmission line z0 must be positive" },
+        { "LTRA", "O1 1 0 2 0 m", ".model m ltra r=0 l=1u c=1p g=1m len=1",
+          "m: Nonzero G (except RG) line not supported yet" },
+        { "LTRA", "O1 1 0 2 0 m", ".model m ltra r=1 l=1u len=1", "m: RL line not supported yet" },
+        { "LTRA", "O1 1 0 2 0 m", ".model m ltra r=1 l=1u c=1p", "m: lossy line length must be given" },
+        { "LTRA", "O1 1 0 2 0 m", ".model m ltra r=1 len=1",
+          "m: At least two of R,L,G,C must be specified and nonzero" },
+    };
+    for (const Case& c : cases) {
+        if (!DeckRun::missingKind({ c.kind, "Resistor", "Vsource" }).empty())
+            continue;
+        DeckRun deck(std::string("bad\nV1 1 0 1\n") + c.card + "\nRL 2 0 50\n" + c.model + "\n.op\n.end\n");
+        ASSERT_EQ(deck.status, 0) << c.card;
+        EXPECT_EQ(deck.run(), ERR_NO_PARAM) << c.card << " " << c.model;
+        EXPECT_NE(deck.messages().find(c.text), std::string::npos) << deck.messages();
+    }
+}
 
 // A Y line and a one-conductor P line, each into a mismatched load.
 const char* const LOSSY_PAIR = "lossy pair\n"

@@ -1,7 +1,7 @@
-// The lossless line on decks (its delay, reflection and AC phase are in
-// line_kinds_test.cpp with the other kinds'): DC is a through connection;
-// the setup refuses a line without z0 or with z0 <= 0; "ic" sets its
-// values in order; "delays" answers delayLast numbers.
+// The lossless line on decks (its delay, reflection, AC phase and the
+// refusals of its setup and of pole-zero are in line_kinds_test.cpp with
+// the other kinds'): DC is a through connection; the card reads keywords;
+// "ic" sets its values in order; "delays" answers delayLast numbers.
 #include "devices/elementary/tra/tra_defs.h"
 
 #include "circuit/util/memory.h"
@@ -14,18 +14,6 @@
 
 namespace {
 
-// Source 1 V behind 50 ohm into a 50 ohm, 1 ns line. The pulse rises
-// between 0.1 ns and 0.11 ns.
-std::string lineDeck(const char* load, const char* analysis)
-{
-    return std::string("line\n"
-                       "V1 1 0 pulse(0 1 0.1n 10p 10p 10n 20n) ac 1\n"
-                       "Rs 1 2 50\n"
-                       "T1 2 0 3 0 z0=50 td=1n\n"
-                       "RL 3 0 ") +
-           load + "\n" + analysis + "\n.end\n";
-}
-
 TEST(TranlineDeck, DcIsAThroughConnection)
 {
     DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
@@ -36,23 +24,6 @@ TEST(TranlineDeck, DcIsAThroughConnection)
     // 1 V over 1k + 3k: 0.75 V on both ends of the line.
     EXPECT_NEAR(DeckRun::column(plot, "2")[0], 0.75, 1e-6);
     EXPECT_NEAR(DeckRun::column(plot, "3")[0], 0.75, 1e-6);
-}
-
-TEST(TranlineDeck, SetupRefusesAMissingOrNonPositiveImpedance)
-{
-    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
-    struct Case {
-        const char* card;
-        const char* text;
-    };
-    for (Case c : { Case { "T1 1 0 2 0 td=1n", "t1: transmission line z0 must be given" },
-                    Case { "T1 1 0 2 0 z0=0 td=1n", "t1: transmission line z0 must be positive" },
-                    Case { "T1 1 0 2 0 z0=-50 td=1n", "t1: transmission line z0 must be positive" } }) {
-        DeckRun deck(std::string("bad line\nV1 1 0 1\n") + c.card + "\nR2 2 0 50\n.op\n.end\n");
-        ASSERT_EQ(deck.status, 0);
-        EXPECT_EQ(deck.run(), ERR_NO_PARAM) << c.card;
-        EXPECT_NE(deck.messages().find(c.text), std::string::npos) << deck.messages();
-    }
 }
 
 TEST(TranlineDeck, CardReadsWordsAfterTheNodesAsKeywords)
@@ -98,16 +69,6 @@ TEST(TranlineDeck, DelayDefaultsToNlOverFAndDelaysAnswerDelayLastNumbers)
     // The table keeps only what t - td can still reach: the oldest entry
     // is at most two steps before 2 ns - td.
     EXPECT_LE(here->delays[0].time, 2e-9 - 0.25e-9);
-}
-
-TEST(TranlineDeck, PoleZeroRefusesTheLine)
-{
-    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
-    DeckRun deck(lineDeck("50", ".pz 1 0 3 0 vol pol"));
-    ASSERT_EQ(deck.status, 0);
-    deck.run();
-    std::string texts = deck.messages() + (pendingErrorMessage ? pendingErrorMessage : "");
-    EXPECT_NE(texts.find("Transmission lines not supported"), std::string::npos) << texts;
 }
 
 TEST(TranlineParams, IcSetsTheFirstKQuantitiesInOrder)

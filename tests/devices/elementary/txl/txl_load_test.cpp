@@ -4,7 +4,8 @@
 // and settles to its series-resistance divider; DC is r*len; a delay below
 // the step lowers the maximum step; times beyond 2^31 ps keep working;
 // the setup refuses missing model values and a zero length with a failing
-// code; the small-signal analyses and pole-zero refuse the line.
+// code; the small-signal analyses refuse the line (pole-zero refuses it
+// as it does every line kind).
 #include "devices/elementary/txl/txl_defs.h"
 
 #include "devices/elementary/line_fixture.h"
@@ -148,7 +149,7 @@ TEST(TxlDeck, SetupRefusesMissingValuesAndZeroLength)
     }
 }
 
-TEST(TxlDeck, SmallSignalAnalysesAndPoleZeroRefuseTheLine)
+TEST(TxlDeck, SmallSignalAnalysesRefuseTheLine)
 {
     DECK_RUN_REQUIRE("TransLine", "Resistor", "Vsource");
     struct Case {
@@ -159,8 +160,7 @@ TEST(TxlDeck, SmallSignalAnalysesAndPoleZeroRefuseTheLine)
     const char* refusal = "Simple lossy transmission line y1: not supported in AC, noise or distortion analysis";
     for (Case c : { Case { ".ac lin 2 1meg 2meg", ERR_UNSUPPORTED, refusal },
                     Case { ".noise v(3) v1 lin 2 1meg 2meg", ERR_UNSUPPORTED, refusal },
-                    Case { ".disto lin 2 1meg 2meg", ERR_UNSUPPORTED, refusal },
-                    Case { ".pz 1 0 3 0 vol pol", ERR_PZ_LINES, "Transmission lines not supported" } }) {
+                    Case { ".disto lin 2 1meg 2meg", ERR_UNSUPPORTED, refusal } }) {
         DeckRun deck(std::string("ss\nV1 1 0 dc 0 ac 1 distof1 0.1\nRs 1 2 50\nY1 2 0 3 0 ym\nRL 3 0 50\n"
                                  ".model ym txl r=5 l=250n g=0 c=100p length=1\n") +
                      c.analysis + "\n.end\n");
