@@ -17,7 +17,7 @@ namespace {
 // Columns: name, description, parameter count and table, job size, domain,
 // initial conditions applied, store, query, prepare, run.
 AnalysisDescriptor OPTIONSinfo = {
-    "options", "Task option selection", OPTIONS_PARAM_COUNT, OPTIONStable, sizeof(TaskRecord), DOMAIN_NONE, 0,
+    "options", "Task option selection", OPTIONS_PARAM_COUNT, OPTIONStable.data(), sizeof(TaskRecord), DOMAIN_NONE, 0,
     OPTIONSstoreParam, OPTIONSqueryParam, nullptr, nullptr,
 };
 AnalysisDescriptor ACinfo = {

@@ -2,6 +2,7 @@
 
 #include "circuit/codemodel.h"
 #include "circuit/models.h"
+#include "circuit/options.h"
 #include "circuit/util/memory.h"
 #include "maths/sparse/sparse.h"
 
@@ -40,29 +41,10 @@ ErrorCode CKTinit(CircuitRecord** out)
     circuit->statistics = mem_alloc_array<CircuitStatistics>(1);
     circuit->statistics->perKind = mem_alloc_array<DeviceKindCounts>(static_cast<size_t>(heads));
 
-    circuit->temp = 300.15;
-    circuit->tnom = 300.15;
+    OPTIONSsetCircuitDefaults(circuit);
     circuit->integOrder = 1;
-    circuit->maxord = 2;
-    circuit->integMethod = 1;
     circuit->nextEquation = 1;
-    circuit->itl1 = 100;
-    circuit->itl2 = 50;
-    circuit->itl4 = 10;
-    circuit->abstol = 1e-12;
-    circuit->pivtol = 1e-13;
-    circuit->pivrel = 0.001;
-    circuit->reltol = 0.001;
-    circuit->chgtol = 1e-14;
-    circuit->vntol = 1e-6;
-    circuit->gmin = 1e-12;
-    circuit->trtol = 7;
     circuit->srcFact = 1;
-    circuit->defm = 1;
-    circuit->defl = 1e-4;
-    circuit->defw = 1e-4;
-    circuit->absdv = 0.5;
-    circuit->reldv = 2;
 
     circuit->eventState = mem_alloc_array<EventState>(1);
     circuit->eventState->opAlternate = 1;

@@ -6,9 +6,14 @@
 // call context. The query reads the circuit, not the task: the values that
 // doAnalyses copied last and the circuit's statistics. Ids that an
 // operation does not know give -1.
+//
+// Each row of the table says where its value is held (options.h); the
+// store, the query, the defaults and the copy walk the rows, and a switch
+// serves only the rows whose store has a side effect.
+#include "circuit/options.h"
+
 #include "circuit/circuit.h"
 #include "circuit/codemodel.h"
-#include "circuit/task.h"
 #include "maths/sparse/sparse.h"
 
 #include <cstdio>
@@ -45,12 +50,204 @@ enum : int {
     OPT_RSHUNT = 108,
 };
 
-void OPTIONSsetBit(TaskRecord* task, int bit, const ParamValue* value)
+// The forms of a row.
+
+// A value of the task's option block and the circuit field it is copied
+// to: a double or an int as the type word says; the circuit's default at
+// creation, where it differs from the task's.
+constexpr OptionRow OPTIONSheld(ParamDescriptor param, size_t task, size_t circuit, double taskDefault,
+                                double circuitDefault)
 {
-    if (value->iValue)
-        task->optionBits |= bit;
+    OptionHolding holding = (param.dataType & PARM_REAL) ? OPTION_REAL : OPTION_INTEGER;
+    return { param, holding, false, task, circuit, 0, 0, taskDefault, circuitDefault };
+}
+
+constexpr OptionRow OPTIONSheld(ParamDescriptor param, size_t task, size_t circuit, double defaults)
+{
+    return OPTIONSheld(param, task, circuit, defaults, defaults);
+}
+
+// A temperature: given and asked in Celsius, held in kelvin.
+constexpr OptionRow OPTIONScelsius(ParamDescriptor param, size_t task, size_t circuit, double kelvinDefault)
+{
+    return { param, OPTION_CELSIUS, false, task, circuit, 0, 0, kelvinDefault, kelvinDefault };
+}
+
+// An int of the task's option block whose store has a side effect (a text
+// parsed, a value clamped with a warning).
+constexpr OptionRow OPTIONSeffect(ParamDescriptor param, size_t task, size_t circuit, double defaults)
+{
+    return { param, OPTION_INTEGER, true, task, circuit, 0, 0, defaults, defaults };
+}
+
+// A flag: a bit of the task's optionBits, copied to a bit of a circuit
+// word; off by default.
+constexpr OptionRow OPTIONSbit(ParamDescriptor param, int taskBit, size_t circuitWord, int circuitBit)
+{
+    return { param, OPTION_BIT, false, offsetof(TaskRecord, optionBits), circuitWord, taskBit, circuitBit, 0, 0 };
+}
+
+// A row the option block does not hold: listed, ignored, circuit-side,
+// or output only (the field it reads, where it reads one).
+constexpr OptionRow OPTIONSonly(ParamDescriptor param, OptionHolding holding, size_t field = 0)
+{
+    return { param, holding, holding == OPTION_CIRCUIT_SIDE, 0, field, 0, 0, 0, 0 };
+}
+
+} // namespace
+
+#define TASK_FIELD(name) offsetof(TaskRecord, name)
+#define CIRCUIT_FIELD(name) offsetof(CircuitRecord, name)
+#define STATISTIC_FIELD(name) offsetof(CircuitStatistics, name)
+
+// Columns: the table row (keyword, id, type word, description), then by
+// form: the task's field, the circuit's field, the default (and the
+// circuit's own default); for a flag the task's bit, the circuit word and
+// its bit; for the others what holds them.
+// clang-format off
+constexpr OptionRow OPTIONSrows[OPTIONS_PARAM_COUNT] = {
+    OPTIONSheld({ "gmin", OPT_GMIN, SET_REAL, "Minimum conductance" }, TASK_FIELD(gmin), CIRCUIT_FIELD(gmin), 1e-12),
+    OPTIONSheld({ "reltol", OPT_RELTOL, SET_REAL, "Relative error tolerence" }, TASK_FIELD(reltol), CIRCUIT_FIELD(reltol), 0.001),
+    OPTIONSheld({ "abstol", OPT_ABSTOL, SET_REAL, "Absolute error tolerence" }, TASK_FIELD(abstol), CIRCUIT_FIELD(abstol), 1e-12),
+    OPTIONSheld({ "vntol", OPT_VNTOL, SET_REAL, "Voltage error tolerence" }, TASK_FIELD(vntol), CIRCUIT_FIELD(vntol), 1e-6),
+    OPTIONSheld({ "trtol", OPT_TRTOL, SET_REAL, "Truncation error overestimation factor" }, TASK_FIELD(trtol), CIRCUIT_FIELD(trtol), 7),
+    OPTIONSheld({ "chgtol", OPT_CHGTOL, SET_REAL, "Charge error tolerence" }, TASK_FIELD(chgtol), CIRCUIT_FIELD(chgtol), 1e-14),
+    OPTIONSheld({ "pivtol", OPT_PIVTOL, SET_REAL, "Minimum acceptable pivot" }, TASK_FIELD(pivtol), CIRCUIT_FIELD(pivtol), 1e-13),
+    OPTIONSheld({ "pivrel", OPT_PIVREL, SET_REAL, "Minimum acceptable ratio of pivot" }, TASK_FIELD(pivrel), CIRCUIT_FIELD(pivrel), 0.001),
+    OPTIONScelsius({ "tnom", OPT_TNOM, PARM_INOUT | PARM_REAL, "Nominal temperature" }, TASK_FIELD(tnom), CIRCUIT_FIELD(tnom), 300.15),
+    OPTIONScelsius({ "temp", OPT_TEMP, PARM_INOUT | PARM_REAL, "Operating temperature" }, TASK_FIELD(temp), CIRCUIT_FIELD(temp), 300.15),
+    OPTIONSheld({ "itl1", OPT_ITL1, SET_INT, "DC iteration limit" }, TASK_FIELD(itl1), CIRCUIT_FIELD(itl1), 100),
+    OPTIONSheld({ "itl2", OPT_ITL2, SET_INT, "DC transfer curve iteration limit" }, TASK_FIELD(itl2), CIRCUIT_FIELD(itl2), 50),
+    OPTIONSonly({ "itl3", OPT_ITL3, PARM_INT, "Lower transient iteration limit" }, OPTION_IGNORED),
+    OPTIONSheld({ "itl4", OPT_ITL4, SET_INT, "Upper transient iteration limit" }, TASK_FIELD(itl4), CIRCUIT_FIELD(itl4), 10),
+    OPTIONSonly({ "itl5", OPT_ITL5, PARM_INT, "Total transient iteration limit" }, OPTION_IGNORED),
+    OPTIONSheld({ "itl6", OPT_SRCSTEPS, SET_INT, "number of source steps" }, TASK_FIELD(srcsteps), CIRCUIT_FIELD(srcsteps), 1, 0),
+    OPTIONSheld({ "srcsteps", OPT_SRCSTEPS, SET_INT, "number of source steps" }, TASK_FIELD(srcsteps), CIRCUIT_FIELD(srcsteps), 1, 0),
+    OPTIONSheld({ "gminsteps", OPT_GMINSTEPS, SET_INT, "number of Gmin steps" }, TASK_FIELD(gminsteps), CIRCUIT_FIELD(gminsteps), 1, 0),
+    OPTIONSheld({ "gminfactor", OPT_GMINFACTOR, SET_REAL, "factor per Gmin step" }, TASK_FIELD(gminfactor), CIRCUIT_FIELD(gminfactor), 10, 0),
+    OPTIONSeffect({ "method", OPT_METHOD, PARM_IN | PARM_STRING, "Integration method" }, TASK_FIELD(method), CIRCUIT_FIELD(integMethod), METHOD_TRAPEZOIDAL),
+    OPTIONSeffect({ "maxord", OPT_MAXORD, SET_INT, "Maximum integration order" }, TASK_FIELD(maxord), CIRCUIT_FIELD(maxord), 2),
+    OPTIONSheld({ "defm", OPT_DEFM, SET_REAL, "Default MOSfet Multiplier" }, TASK_FIELD(defm), CIRCUIT_FIELD(defm), 1),
+    OPTIONSheld({ "defl", OPT_DEFL, SET_REAL, "Default MOSfet length" }, TASK_FIELD(defl), CIRCUIT_FIELD(defl), 1e-4),
+    OPTIONSheld({ "defw", OPT_DEFW, SET_REAL, "Default MOSfet width" }, TASK_FIELD(defw), CIRCUIT_FIELD(defw), 1e-4),
+    OPTIONSheld({ "defad", OPT_DEFAD, SET_REAL, "Default MOSfet area of drain" }, TASK_FIELD(defad), CIRCUIT_FIELD(defad), 0),
+    OPTIONSheld({ "defas", OPT_DEFAS, SET_REAL, "Default MOSfet area of source" }, TASK_FIELD(defas), CIRCUIT_FIELD(defas), 0),
+    OPTIONSheld({ "minbreak", OPT_MINBREAK, SET_REAL, "Minimum time between breakpoints" }, TASK_FIELD(minbreak), CIRCUIT_FIELD(minbreak), 0),
+    OPTIONSheld({ "bypass", OPT_BYPASS, SET_INT, "Allow bypass of unchanging elements" }, TASK_FIELD(bypass), CIRCUIT_FIELD(bypass), 0),
+    OPTIONSheld({ "gshunt", OPT_GSHUNT, SET_REAL, "Shunt conductance" }, TASK_FIELD(gshunt), CIRCUIT_FIELD(gshunt), 0),
+    OPTIONSbit({ "oldlimit", OPT_OLDLIMIT, SET_FLAG, "use SPICE2 MOSfet limiting" }, TASK_OLDLIMIT, CIRCUIT_FIELD(circuitFlags), CIRCUIT_OLDLIMIT),
+    OPTIONSbit({ "noopiter", OPT_NOOPITER, SET_FLAG, "Go directly to gmin stepping" }, TASK_NOOPITER, CIRCUIT_FIELD(circuitFlags), CIRCUIT_NOOPITER),
+    OPTIONSbit({ "trytocompact", OPT_TRYTOCOMPACT, SET_FLAG, "Try compaction for LTRA lines" }, TASK_TRYTOCOMPACT, CIRCUIT_FIELD(optionFlags), OPTION_TRYTOCOMPACT),
+    OPTIONSbit({ "badmos3", OPT_BADMOS3, SET_FLAG, "use old mos3 model (discontinuous with respect to kappa)" }, TASK_BADMOS3, CIRCUIT_FIELD(optionFlags), OPTION_BADMOS3),
+    OPTIONSbit({ "keepopinfo", OPT_KEEPOPINFO, SET_FLAG, "Record operating point for each small-signal analysis" }, TASK_KEEPOPINFO, CIRCUIT_FIELD(optionFlags), OPTION_KEEPOPINFO),
+    OPTIONSbit({ "copynodesets", OPT_COPYNODESETS, SET_FLAG, "Copy nodesets from device terminals to internal nodes" }, TASK_COPYNODESETS, CIRCUIT_FIELD(optionFlags), OPTION_COPYNODESETS),
+    OPTIONSbit({ "nodedamping", OPT_NODEDAMPING, SET_FLAG, "Limit iteration to iteration node voltage change" }, TASK_NODEDAMPING, CIRCUIT_FIELD(optionFlags), OPTION_NODEDAMPING),
+    OPTIONSheld({ "absdv", OPT_ABSDV, SET_REAL, "Maximum absolute iter-iter node voltage change" }, TASK_FIELD(absdv), CIRCUIT_FIELD(absdv), 0.5),
+    OPTIONSheld({ "reldv", OPT_RELDV, SET_REAL, "Maximum relative iter-iter node voltage change" }, TASK_FIELD(reldv), CIRCUIT_FIELD(reldv), 2),
+    OPTIONSonly({ "noopalter", OPT_NOOPALTER, SET_FLAG, "Do not do analog/event alternation in DCOP" }, OPTION_CIRCUIT_SIDE),
+    OPTIONSonly({ "ramptime", OPT_RAMPTIME, SET_REAL, "Transient analysis supply ramping time" }, OPTION_CIRCUIT_SIDE),
+    OPTIONSonly({ "maxevtiter", OPT_MAXEVTITER, SET_INT, "Maximum event iterations at analysis point" }, OPTION_CIRCUIT_SIDE),
+    OPTIONSonly({ "maxopalter", OPT_MAXOPALTER, SET_INT, "Maximum analog/event alternations in DCOP" }, OPTION_CIRCUIT_SIDE),
+    OPTIONSonly({ "convlimit", OPT_CONVLIMIT, SET_FLAG, "Enable convergence assistance on code models" }, OPTION_CIRCUIT_SIDE),
+    OPTIONSonly({ "convabsstep", OPT_CONVABSSTEP, SET_REAL, "Absolute step allowed by code model inputs between iterations" }, OPTION_CIRCUIT_SIDE),
+    OPTIONSonly({ "convstep", OPT_CONVSTEP, SET_REAL, "Fractional step allowed by code model inputs between iterations" }, OPTION_CIRCUIT_SIDE),
+    OPTIONSonly({ "autopartial", OPT_AUTOPARTIAL, SET_FLAG, "Use auto-partial computation for all models" }, OPTION_CIRCUIT_SIDE),
+    OPTIONSonly({ "rshunt", OPT_RSHUNT, SET_REAL, "Shunt resistance from analog nodes to ground" }, OPTION_CIRCUIT_SIDE),
+
+    // Kept for listings only.
+    OPTIONSonly({ "acct", 0, PARM_FLAG, "Print accounting" }, OPTION_LISTED),
+    OPTIONSonly({ "list", 0, PARM_FLAG, "Print a listing" }, OPTION_LISTED),
+    OPTIONSonly({ "nomod", 0, PARM_FLAG, "Don't print a model summary" }, OPTION_LISTED),
+    OPTIONSonly({ "nopage", 0, PARM_FLAG, "Don't insert page breaks" }, OPTION_LISTED),
+    OPTIONSonly({ "node", 0, PARM_FLAG, "Print a node connection summary" }, OPTION_LISTED),
+    OPTIONSonly({ "opts", 0, PARM_FLAG, "Print a list of the options" }, OPTION_LISTED),
+    OPTIONSonly({ "numdgt", 0, PARM_INT, "Set number of digits printed" }, OPTION_LISTED),
+    OPTIONSonly({ "limtim", 0, PARM_INT, "Time to reserve for output" }, OPTION_LISTED),
+    OPTIONSonly({ "limpts", 0, PARM_INT, "Maximum points per analysis" }, OPTION_LISTED),
+    OPTIONSonly({ "lvlcod", 0, PARM_INT, "Generate machine code" }, OPTION_LISTED),
+    OPTIONSonly({ "lvltim", 0, PARM_INT, "Type of timestep control" }, OPTION_LISTED),
+    OPTIONSonly({ "cptime", 0, PARM_REAL, "Total cpu time in seconds" }, OPTION_LISTED),
+
+    // Output only: the circuit and its statistics.
+    OPTIONSonly({ "totiter", OPT_TOTITER, ASK_INT, "Total iterations" }, OPTION_STATISTIC_INT, STATISTIC_FIELD(totalIterations)),
+    OPTIONSonly({ "traniter", OPT_TRANITER, ASK_INT, "Transient iterations" }, OPTION_STATISTIC_INT, STATISTIC_FIELD(transientIterations)),
+    OPTIONSonly({ "tranpoints", OPT_TRANPOINTS, ASK_INT, "Transient timepoints" }, OPTION_STATISTIC_INT, STATISTIC_FIELD(timePointCount)),
+    OPTIONSonly({ "accept", OPT_ACCEPT, ASK_INT, "Accepted timepoints" }, OPTION_STATISTIC_INT, STATISTIC_FIELD(acceptedPoints)),
+    OPTIONSonly({ "rejected", OPT_REJECTED, ASK_INT, "Rejected timepoints" }, OPTION_STATISTIC_INT, STATISTIC_FIELD(rejectedPoints)),
+    OPTIONSonly({ "trancuriters", OPT_TRANCURITERS, ASK_INT, "Iterations of the current time point" }, OPTION_COMPUTED),
+    OPTIONSonly({ "equations", OPT_EQUATIONS, ASK_INT, "Circuit equations" }, OPTION_CIRCUIT_INT, CIRCUIT_FIELD(nextEquation)),
+    OPTIONSonly({ "originalnz", OPT_ORIGINALNZ, ASK_INT, "Circuit original non-zeroes" }, OPTION_COMPUTED),
+    OPTIONSonly({ "fillinnz", OPT_FILLINNZ, ASK_INT, "Circuit fill-in non-zeroes" }, OPTION_COMPUTED),
+    OPTIONSonly({ "totalnz", OPT_TOTALNZ, ASK_INT, "Circuit total non-zeroes" }, OPTION_COMPUTED),
+    OPTIONSonly({ "time", OPT_TIME, ASK_REAL, "Total analysis time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(analysisTime)),
+    OPTIONSonly({ "trantime", OPT_TRANTIME, ASK_REAL, "Transient time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(tranTime)),
+    OPTIONSonly({ "loadtime", OPT_LOADTIME, ASK_REAL, "Load time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(loadTime)),
+    OPTIONSonly({ "factortime", OPT_FACTORTIME, ASK_REAL, "Factor time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(factorTime)),
+    OPTIONSonly({ "solvetime", OPT_SOLVETIME, ASK_REAL, "Solve time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(solveTime)),
+    OPTIONSonly({ "tranfactortime", OPT_TRANFACTORTIME, ASK_REAL, "Transient factor time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(tranFactorTime)),
+    OPTIONSonly({ "transolvetime", OPT_TRANSOLVETIME, ASK_REAL, "Transient solve time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(tranSolveTime)),
+    OPTIONSonly({ "reordertime", OPT_REORDERTIME, ASK_REAL, "Reorder time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(reorderTime)),
+    OPTIONSonly({ "tranloadtime", OPT_TRANLOADTIME, ASK_REAL, "Transient load time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(tranLoadTime)),
+    OPTIONSonly({ "trantrunctime", OPT_TRANTRUNCTIME, ASK_REAL, "Transient truncation time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(tranTruncTime)),
+    OPTIONSonly({ "actime", OPT_ACTIME, ASK_REAL, "AC time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(acTime)),
+    OPTIONSonly({ "acloadtime", OPT_ACLOADTIME, ASK_REAL, "AC load time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(acLoadTime)),
+    OPTIONSonly({ "acfactortime", OPT_ACFACTORTIME, ASK_REAL, "AC factor time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(acFactorTime)),
+    OPTIONSonly({ "acsolvetime", OPT_ACSOLVETIME, ASK_REAL, "AC solve time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(acSolveTime)),
+    OPTIONSonly({ "combinetime", OPT_COMBINETIME, ASK_REAL, "Matrix combine time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(combineTime)),
+    OPTIONSonly({ "trancombinetime", OPT_TRANCOMBINETIME, ASK_REAL, "Transient matrix combine time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(tranCombineTime)),
+    OPTIONSonly({ "accombinetime", OPT_ACCOMBINETIME, ASK_REAL, "AC matrix combine time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(acCombineTime)),
+    OPTIONSonly({ "synctime", OPT_SYNCTIME, ASK_REAL, "Matrix sync time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(syncTime)),
+    OPTIONSonly({ "transynctime", OPT_TRANSYNCTIME, ASK_REAL, "Transient matrix sync time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(tranSyncTime)),
+    OPTIONSonly({ "acsynctime", OPT_ACSYNCTIME, ASK_REAL, "AC matrix sync time" }, OPTION_STATISTIC_REAL, STATISTIC_FIELD(acSyncTime)),
+};
+// clang-format on
+static_assert(sizeof(OPTIONSrows) / sizeof(OPTIONSrows[0]) == 89);
+
+#undef TASK_FIELD
+#undef CIRCUIT_FIELD
+#undef STATISTIC_FIELD
+
+namespace {
+
+constexpr std::array<ParamDescriptor, OPTIONS_PARAM_COUNT> OPTIONSdescriptors()
+{
+    std::array<ParamDescriptor, OPTIONS_PARAM_COUNT> table {};
+    for (size_t i = 0; i < table.size(); i++)
+        table[i] = OPTIONSrows[i].param;
+    return table;
+}
+
+template <typename T>
+T& OPTIONSfield(void* record, size_t offset)
+{
+    return *reinterpret_cast<T*>(static_cast<char*>(record) + offset);
+}
+
+template <typename T>
+const T& OPTIONSfield(const void* record, size_t offset)
+{
+    return *reinterpret_cast<const T*>(static_cast<const char*>(record) + offset);
+}
+
+// The first row with the id; null for id 0 (the listing rows) and for an
+// id no row has.
+const OptionRow* OPTIONSrow(int id)
+{
+    if (id == 0)
+        return nullptr;
+    for (const OptionRow& row : OPTIONSrows) {
+        if (row.param.paramId == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+void OPTIONSsetBit(int* word, int bit, bool on)
+{
+    if (on)
+        *word |= bit;
     else
-        task->optionBits &= ~bit;
+        *word &= ~bit;
 }
 
 // The circuit's own options (ids from 100 on).
@@ -99,139 +296,11 @@ ErrorCode OPTIONSstoreCircuit(CircuitRecord* circuit, int id, ParamValue* value)
     }
 }
 
-int OPTIONSnonZeros(CircuitRecord* circuit, int id)
+// The stores with a side effect: method, maxord and the circuit's own
+// options (ids from 100 on).
+ErrorCode OPTIONSstoreEffect(CircuitRecord* circuit, TaskRecord* task, int id, ParamValue* value)
 {
-    if (!circuit->matrix)
-        return 0;
-    int total = sparse_element_count(circuit->matrix);
-    int fillins = sparse_fillin_count(circuit->matrix);
-    if (id == OPT_ORIGINALNZ)
-        return total - fillins;
-    return id == OPT_FILLINNZ ? fillins : total;
-}
-
-} // namespace
-
-// Columns: keyword, id, type word, description.
-const ParamDescriptor OPTIONStable[OPTIONS_PARAM_COUNT] = {
-    { "gmin", OPT_GMIN, SET_REAL, "Minimum conductance" },
-    { "reltol", OPT_RELTOL, SET_REAL, "Relative error tolerence" },
-    { "abstol", OPT_ABSTOL, SET_REAL, "Absolute error tolerence" },
-    { "vntol", OPT_VNTOL, SET_REAL, "Voltage error tolerence" },
-    { "trtol", OPT_TRTOL, SET_REAL, "Truncation error overestimation factor" },
-    { "chgtol", OPT_CHGTOL, SET_REAL, "Charge error tolerence" },
-    { "pivtol", OPT_PIVTOL, SET_REAL, "Minimum acceptable pivot" },
-    { "pivrel", OPT_PIVREL, SET_REAL, "Minimum acceptable ratio of pivot" },
-    { "tnom", OPT_TNOM, PARM_INOUT | PARM_REAL, "Nominal temperature" },
-    { "temp", OPT_TEMP, PARM_INOUT | PARM_REAL, "Operating temperature" },
-    { "itl1", OPT_ITL1, SET_INT, "DC iteration limit" },
-    { "itl2", OPT_ITL2, SET_INT, "DC transfer curve iteration limit" },
-    { "itl3", OPT_ITL3, PARM_INT, "Lower transient iteration limit" },
-    { "itl4", OPT_ITL4, SET_INT, "Upper transient iteration limit" },
-    { "itl5", OPT_ITL5, PARM_INT, "Total transient iteration limit" },
-    { "itl6", OPT_SRCSTEPS, SET_INT, "number of source steps" },
-    { "srcsteps", OPT_SRCSTEPS, SET_INT, "number of source steps" },
-    { "gminsteps", OPT_GMINSTEPS, SET_INT, "number of Gmin steps" },
-    { "gminfactor", OPT_GMINFACTOR, SET_REAL, "factor per Gmin step" },
-    { "method", OPT_METHOD, PARM_IN | PARM_STRING, "Integration method" },
-    { "maxord", OPT_MAXORD, SET_INT, "Maximum integration order" },
-    { "defm", OPT_DEFM, SET_REAL, "Default MOSfet Multiplier" },
-    { "defl", OPT_DEFL, SET_REAL, "Default MOSfet length" },
-    { "defw", OPT_DEFW, SET_REAL, "Default MOSfet width" },
-    { "defad", OPT_DEFAD, SET_REAL, "Default MOSfet area of drain" },
-    { "defas", OPT_DEFAS, SET_REAL, "Default MOSfet area of source" },
-    { "minbreak", OPT_MINBREAK, SET_REAL, "Minimum time between breakpoints" },
-    { "bypass", OPT_BYPASS, SET_INT, "Allow bypass of unchanging elements" },
-    { "gshunt", OPT_GSHUNT, SET_REAL, "Shunt conductance" },
-    { "oldlimit", OPT_OLDLIMIT, SET_FLAG, "use SPICE2 MOSfet limiting" },
-    { "noopiter", OPT_NOOPITER, SET_FLAG, "Go directly to gmin stepping" },
-    { "trytocompact", OPT_TRYTOCOMPACT, SET_FLAG, "Try compaction for LTRA lines" },
-    { "badmos3", OPT_BADMOS3, SET_FLAG, "use old mos3 model (discontinuous with respect to kappa)" },
-    { "keepopinfo", OPT_KEEPOPINFO, SET_FLAG, "Record operating point for each small-signal analysis" },
-    { "copynodesets", OPT_COPYNODESETS, SET_FLAG, "Copy nodesets from device terminals to internal nodes" },
-    { "nodedamping", OPT_NODEDAMPING, SET_FLAG, "Limit iteration to iteration node voltage change" },
-    { "absdv", OPT_ABSDV, SET_REAL, "Maximum absolute iter-iter node voltage change" },
-    { "reldv", OPT_RELDV, SET_REAL, "Maximum relative iter-iter node voltage change" },
-    { "noopalter", OPT_NOOPALTER, SET_FLAG, "Do not do analog/event alternation in DCOP" },
-    { "ramptime", OPT_RAMPTIME, SET_REAL, "Transient analysis supply ramping time" },
-    { "maxevtiter", OPT_MAXEVTITER, SET_INT, "Maximum event iterations at analysis point" },
-    { "maxopalter", OPT_MAXOPALTER, SET_INT, "Maximum analog/event alternations in DCOP" },
-    { "convlimit", OPT_CONVLIMIT, SET_FLAG, "Enable convergence assistance on code models" },
-    { "convabsstep", OPT_CONVABSSTEP, SET_REAL, "Absolute step allowed by code model inputs between iterations" },
-    { "convstep", OPT_CONVSTEP, SET_REAL, "Fractional step allowed by code model inputs between iterations" },
-    { "autopartial", OPT_AUTOPARTIAL, SET_FLAG, "Use auto-partial computation for all models" },
-    { "rshunt", OPT_RSHUNT, SET_REAL, "Shunt resistance from analog nodes to ground" },
-
-    // Kept for listings only.
-    { "acct", 0, PARM_FLAG, "Print accounting" },
-    { "list", 0, PARM_FLAG, "Print a listing" },
-    { "nomod", 0, PARM_FLAG, "Don't print a model summary" },
-    { "nopage", 0, PARM_FLAG, "Don't insert page breaks" },
-    { "node", 0, PARM_FLAG, "Print a node connection summary" },
-    { "opts", 0, PARM_FLAG, "Print a list of the options" },
-    { "numdgt", 0, PARM_INT, "Set number of digits printed" },
-    { "limtim", 0, PARM_INT, "Time to reserve for output" },
-    { "limpts", 0, PARM_INT, "Maximum points per analysis" },
-    { "lvlcod", 0, PARM_INT, "Generate machine code" },
-    { "lvltim", 0, PARM_INT, "Type of timestep control" },
-    { "cptime", 0, PARM_REAL, "Total cpu time in seconds" },
-
-    // Output only: the circuit's statistics.
-    { "totiter", OPT_TOTITER, ASK_INT, "Total iterations" },
-    { "traniter", OPT_TRANITER, ASK_INT, "Transient iterations" },
-    { "tranpoints", OPT_TRANPOINTS, ASK_INT, "Transient timepoints" },
-    { "accept", OPT_ACCEPT, ASK_INT, "Accepted timepoints" },
-    { "rejected", OPT_REJECTED, ASK_INT, "Rejected timepoints" },
-    { "trancuriters", OPT_TRANCURITERS, ASK_INT, "Iterations of the current time point" },
-    { "equations", OPT_EQUATIONS, ASK_INT, "Circuit equations" },
-    { "originalnz", OPT_ORIGINALNZ, ASK_INT, "Circuit original non-zeroes" },
-    { "fillinnz", OPT_FILLINNZ, ASK_INT, "Circuit fill-in non-zeroes" },
-    { "totalnz", OPT_TOTALNZ, ASK_INT, "Circuit total non-zeroes" },
-    { "time", OPT_TIME, ASK_REAL, "Total analysis time" },
-    { "trantime", OPT_TRANTIME, ASK_REAL, "Transient time" },
-    { "loadtime", OPT_LOADTIME, ASK_REAL, "Load time" },
-    { "factortime", OPT_FACTORTIME, ASK_REAL, "Factor time" },
-    { "solvetime", OPT_SOLVETIME, ASK_REAL, "Solve time" },
-    { "tranfactortime", OPT_TRANFACTORTIME, ASK_REAL, "Transient factor time" },
-    { "transolvetime", OPT_TRANSOLVETIME, ASK_REAL, "Transient solve time" },
-    { "reordertime", OPT_REORDERTIME, ASK_REAL, "Reorder time" },
-    { "tranloadtime", OPT_TRANLOADTIME, ASK_REAL, "Transient load time" },
-    { "trantrunctime", OPT_TRANTRUNCTIME, ASK_REAL, "Transient truncation time" },
-    { "actime", OPT_ACTIME, ASK_REAL, "AC time" },
-    { "acloadtime", OPT_ACLOADTIME, ASK_REAL, "AC load time" },
-    { "acfactortime", OPT_ACFACTORTIME, ASK_REAL, "AC factor time" },
-    { "acsolvetime", OPT_ACSOLVETIME, ASK_REAL, "AC solve time" },
-    { "combinetime", OPT_COMBINETIME, ASK_REAL, "Matrix combine time" },
-    { "trancombinetime", OPT_TRANCOMBINETIME, ASK_REAL, "Transient matrix combine time" },
-    { "accombinetime", OPT_ACCOMBINETIME, ASK_REAL, "AC matrix combine time" },
-    { "synctime", OPT_SYNCTIME, ASK_REAL, "Matrix sync time" },
-    { "transynctime", OPT_TRANSYNCTIME, ASK_REAL, "Transient matrix sync time" },
-    { "acsynctime", OPT_ACSYNCTIME, ASK_REAL, "AC matrix sync time" },
-};
-static_assert(sizeof(OPTIONStable) / sizeof(OPTIONStable[0]) == 89);
-
-ErrorCode OPTIONSstoreParam(CircuitRecord* circuit, JobHeader* job, int id, ParamValue* value)
-{
-    auto* task = reinterpret_cast<TaskRecord*>(job);
     switch (id) {
-    case OPT_GMIN: task->gmin = value->rValue; return ERR_OK;
-    case OPT_RELTOL: task->reltol = value->rValue; return ERR_OK;
-    case OPT_ABSTOL: task->abstol = value->rValue; return ERR_OK;
-    case OPT_VNTOL: task->vntol = value->rValue; return ERR_OK;
-    case OPT_TRTOL: task->trtol = value->rValue; return ERR_OK;
-    case OPT_CHGTOL: task->chgtol = value->rValue; return ERR_OK;
-    case OPT_PIVTOL: task->pivtol = value->rValue; return ERR_OK;
-    case OPT_PIVREL: task->pivrel = value->rValue; return ERR_OK;
-    case OPT_TNOM: task->tnom = value->rValue + KELVIN_OFFSET; return ERR_OK;
-    case OPT_TEMP: task->temp = value->rValue + KELVIN_OFFSET; return ERR_OK;
-    case OPT_ITL1: task->itl1 = value->iValue; return ERR_OK;
-    case OPT_ITL2: task->itl2 = value->iValue; return ERR_OK;
-    case OPT_ITL3:
-    case OPT_ITL5: return ERR_OK;
-    case OPT_ITL4: task->itl4 = value->iValue; return ERR_OK;
-    case OPT_SRCSTEPS: task->srcsteps = value->iValue; return ERR_OK;
-    case OPT_GMINSTEPS: task->gminsteps = value->iValue; return ERR_OK;
-    case OPT_GMINFACTOR: task->gminfactor = value->rValue; return ERR_OK;
     case OPT_METHOD:
         if (value->sValue && std::strncmp(value->sValue, "trap", 4) == 0) {
             task->method = METHOD_TRAPEZOIDAL;
@@ -253,27 +322,95 @@ ErrorCode OPTIONSstoreParam(CircuitRecord* circuit, JobHeader* job, int id, Para
             task->maxord = value->iValue;
         }
         return ERR_OK;
-    case OPT_DEFM: task->defm = value->rValue; return ERR_OK;
-    case OPT_DEFL: task->defl = value->rValue; return ERR_OK;
-    case OPT_DEFW: task->defw = value->rValue; return ERR_OK;
-    case OPT_DEFAD: task->defad = value->rValue; return ERR_OK;
-    case OPT_DEFAS: task->defas = value->rValue; return ERR_OK;
-    case OPT_MINBREAK: task->minbreak = value->rValue; return ERR_OK;
-    case OPT_BYPASS: task->bypass = value->iValue; return ERR_OK;
-    case OPT_GSHUNT: task->gshunt = value->rValue; return ERR_OK;
-    case OPT_OLDLIMIT: OPTIONSsetBit(task, TASK_OLDLIMIT, value); return ERR_OK;
-    case OPT_NOOPITER: OPTIONSsetBit(task, TASK_NOOPITER, value); return ERR_OK;
-    case OPT_TRYTOCOMPACT: OPTIONSsetBit(task, TASK_TRYTOCOMPACT, value); return ERR_OK;
-    case OPT_BADMOS3: OPTIONSsetBit(task, TASK_BADMOS3, value); return ERR_OK;
-    case OPT_KEEPOPINFO: OPTIONSsetBit(task, TASK_KEEPOPINFO, value); return ERR_OK;
-    case OPT_COPYNODESETS: OPTIONSsetBit(task, TASK_COPYNODESETS, value); return ERR_OK;
-    case OPT_NODEDAMPING: OPTIONSsetBit(task, TASK_NODEDAMPING, value); return ERR_OK;
-    case OPT_ABSDV: task->absdv = value->rValue; return ERR_OK;
-    case OPT_RELDV: task->reldv = value->rValue; return ERR_OK;
     default:
-        if (id >= OPT_NOOPALTER && id <= OPT_RSHUNT)
-            return OPTIONSstoreCircuit(circuit, id, value);
+        return OPTIONSstoreCircuit(circuit, id, value);
+    }
+}
+
+int OPTIONSnonZeros(CircuitRecord* circuit, int id)
+{
+    if (!circuit->matrix)
+        return 0;
+    int total = sparse_element_count(circuit->matrix);
+    int fillins = sparse_fillin_count(circuit->matrix);
+    if (id == OPT_ORIGINALNZ)
+        return total - fillins;
+    return id == OPT_FILLINNZ ? fillins : total;
+}
+
+} // namespace
+
+constexpr std::array<ParamDescriptor, OPTIONS_PARAM_COUNT> OPTIONStable = OPTIONSdescriptors();
+
+void OPTIONSsetTaskDefaults(TaskRecord* task)
+{
+    for (const OptionRow& row : OPTIONSrows) {
+        switch (row.holding) {
+        case OPTION_REAL:
+        case OPTION_CELSIUS: OPTIONSfield<double>(task, row.taskField) = row.taskDefault; break;
+        case OPTION_INTEGER: OPTIONSfield<int>(task, row.taskField) = static_cast<int>(row.taskDefault); break;
+        case OPTION_BIT: OPTIONSsetBit(&OPTIONSfield<int>(task, row.taskField), row.taskBit, row.taskDefault != 0); break;
+        default: break;
+        }
+    }
+}
+
+void OPTIONSsetCircuitDefaults(CircuitRecord* circuit)
+{
+    for (const OptionRow& row : OPTIONSrows) {
+        switch (row.holding) {
+        case OPTION_REAL:
+        case OPTION_CELSIUS: OPTIONSfield<double>(circuit, row.circuitField) = row.circuitDefault; break;
+        case OPTION_INTEGER:
+            OPTIONSfield<int>(circuit, row.circuitField) = static_cast<int>(row.circuitDefault);
+            break;
+        case OPTION_BIT:
+            OPTIONSsetBit(&OPTIONSfield<int>(circuit, row.circuitField), row.circuitBit, row.circuitDefault != 0);
+            break;
+        default: break;
+        }
+    }
+}
+
+void OPTIONScopyToCircuit(CircuitRecord* circuit, const TaskRecord* task)
+{
+    for (const OptionRow& row : OPTIONSrows) {
+        switch (row.holding) {
+        case OPTION_REAL:
+        case OPTION_CELSIUS:
+            OPTIONSfield<double>(circuit, row.circuitField) = OPTIONSfield<double>(task, row.taskField);
+            break;
+        case OPTION_INTEGER:
+            OPTIONSfield<int>(circuit, row.circuitField) = OPTIONSfield<int>(task, row.taskField);
+            break;
+        case OPTION_BIT:
+            OPTIONSsetBit(&OPTIONSfield<int>(circuit, row.circuitField), row.circuitBit,
+                          OPTIONSfield<int>(task, row.taskField) & row.taskBit);
+            break;
+        default: break;
+        }
+    }
+    // The minimum step has no option: every task holds 0, and the prepare
+    // of a transient or periodic-steady-state job sets it from the run's
+    // maximum step.
+    circuit->delmin = task->delmin;
+}
+
+ErrorCode OPTIONSstoreParam(CircuitRecord* circuit, JobHeader* job, int id, ParamValue* value)
+{
+    auto* task = reinterpret_cast<TaskRecord*>(job);
+    const OptionRow* row = OPTIONSrow(id);
+    if (!row)
         return OPTION_UNKNOWN;
+    if (row->sideEffect)
+        return OPTIONSstoreEffect(circuit, task, id, value);
+    switch (row->holding) {
+    case OPTION_REAL: OPTIONSfield<double>(task, row->taskField) = value->rValue; return ERR_OK;
+    case OPTION_CELSIUS: OPTIONSfield<double>(task, row->taskField) = value->rValue + KELVIN_OFFSET; return ERR_OK;
+    case OPTION_INTEGER: OPTIONSfield<int>(task, row->taskField) = value->iValue; return ERR_OK;
+    case OPTION_BIT: OPTIONSsetBit(&OPTIONSfield<int>(task, row->taskField), row->taskBit, value->iValue); return ERR_OK;
+    case OPTION_IGNORED: return ERR_OK;
+    default: return OPTION_UNKNOWN;  // output only
     }
 }
 
@@ -281,44 +418,25 @@ ErrorCode OPTIONSqueryParam(CircuitRecord* circuit, JobHeader*, int id, ParamVal
 {
     if (!circuit)
         return ERR_IMPOSSIBLE;
+    const OptionRow* row = OPTIONSrow(id);
+    if (!row || !(row->param.dataType & PARM_OUT))
+        return OPTION_UNKNOWN;
     const CircuitStatistics* stats = circuit->statistics;
-    switch (id) {
-    case OPT_TNOM: value->rValue = circuit->tnom - KELVIN_OFFSET; return ERR_OK;
-    case OPT_TEMP: value->rValue = circuit->temp - KELVIN_OFFSET; return ERR_OK;
-    case OPT_TOTITER: value->iValue = stats->totalIterations; return ERR_OK;
-    case OPT_TRANITER: value->iValue = stats->transientIterations; return ERR_OK;
-    case OPT_TRANPOINTS: value->iValue = stats->timePointCount; return ERR_OK;
-    case OPT_ACCEPT: value->iValue = stats->acceptedPoints; return ERR_OK;
-    case OPT_REJECTED: value->iValue = stats->rejectedPoints; return ERR_OK;
-    case OPT_TRANCURITERS:
-        value->iValue = stats->totalIterations - stats->iterationsAtPointStart;
+    switch (row->holding) {
+    case OPTION_REAL: value->rValue = OPTIONSfield<double>(circuit, row->circuitField); return ERR_OK;
+    case OPTION_CELSIUS:
+        value->rValue = OPTIONSfield<double>(circuit, row->circuitField) - KELVIN_OFFSET;
         return ERR_OK;
-    case OPT_EQUATIONS: value->iValue = circuit->nextEquation; return ERR_OK;
-    case OPT_ORIGINALNZ:
-    case OPT_FILLINNZ:
-    case OPT_TOTALNZ:
-        value->iValue = OPTIONSnonZeros(circuit, id);
+    case OPTION_INTEGER:
+    case OPTION_CIRCUIT_INT: value->iValue = OPTIONSfield<int>(circuit, row->circuitField); return ERR_OK;
+    case OPTION_STATISTIC_INT: value->iValue = OPTIONSfield<int>(stats, row->circuitField); return ERR_OK;
+    case OPTION_STATISTIC_REAL: value->rValue = OPTIONSfield<double>(stats, row->circuitField); return ERR_OK;
+    case OPTION_COMPUTED:
+        if (id == OPT_TRANCURITERS)
+            value->iValue = stats->totalIterations - stats->iterationsAtPointStart;
+        else
+            value->iValue = OPTIONSnonZeros(circuit, id);
         return ERR_OK;
-    case OPT_TIME: value->rValue = stats->analysisTime; return ERR_OK;
-    case OPT_TRANTIME: value->rValue = stats->tranTime; return ERR_OK;
-    case OPT_LOADTIME: value->rValue = stats->loadTime; return ERR_OK;
-    case OPT_FACTORTIME: value->rValue = stats->factorTime; return ERR_OK;
-    case OPT_SOLVETIME: value->rValue = stats->solveTime; return ERR_OK;
-    case OPT_TRANFACTORTIME: value->rValue = stats->tranFactorTime; return ERR_OK;
-    case OPT_TRANSOLVETIME: value->rValue = stats->tranSolveTime; return ERR_OK;
-    case OPT_REORDERTIME: value->rValue = stats->reorderTime; return ERR_OK;
-    case OPT_TRANLOADTIME: value->rValue = stats->tranLoadTime; return ERR_OK;
-    case OPT_TRANTRUNCTIME: value->rValue = stats->tranTruncTime; return ERR_OK;
-    case OPT_ACTIME: value->rValue = stats->acTime; return ERR_OK;
-    case OPT_ACLOADTIME: value->rValue = stats->acLoadTime; return ERR_OK;
-    case OPT_ACFACTORTIME: value->rValue = stats->acFactorTime; return ERR_OK;
-    case OPT_ACSOLVETIME: value->rValue = stats->acSolveTime; return ERR_OK;
-    case OPT_COMBINETIME: value->rValue = stats->combineTime; return ERR_OK;
-    case OPT_TRANCOMBINETIME: value->rValue = stats->tranCombineTime; return ERR_OK;
-    case OPT_ACCOMBINETIME: value->rValue = stats->acCombineTime; return ERR_OK;
-    case OPT_SYNCTIME: value->rValue = stats->syncTime; return ERR_OK;
-    case OPT_TRANSYNCTIME: value->rValue = stats->tranSyncTime; return ERR_OK;
-    case OPT_ACSYNCTIME: value->rValue = stats->acSyncTime; return ERR_OK;
     default: return OPTION_UNKNOWN;
     }
 }

@@ -1,34 +1,25 @@
-// The periodic-steady-state run: the transient start, the time-step loop
+// The periodic-steady-state run: the transient's start and steps (tranan.h)
 // with the phase rules of the shooting method, the shooting cycles and the
 // output period with its harmonics.
 #include "circuit/pssan.h"
 
 #include "circuit/analysis_jobs.h"
 #include "circuit/breakpoints.h"
-#include "circuit/codemodel.h"
 #include "circuit/frontend_interface.h"
-#include "circuit/integrate.h"
-#include "circuit/models.h"
-#include "circuit/newton.h"
-#include "circuit/opsolve.h"
 #include "circuit/run.h"
 #include "circuit/tranan.h"
-#include "circuit/util/hooks.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/numbers.h"
-#include "frontend/vars/variables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 namespace {
 
-constexpr int PSS_IN_PROGRESS = 8;
-constexpr int64_t PSS_TIME_ULPS = 100;
+// The end of a cycle is its time within this many units in the last place.
 constexpr int64_t PSS_CYCLE_ULPS = 10;
 constexpr int PSS_RECORDED_TIMES = 8192;
 constexpr int PSS_FIRST_RECORDED = 10;
@@ -36,11 +27,12 @@ constexpr double PSS_LARGE = 1e30;
 
 enum class PssPhase { stabilisation, shooting, output };
 
+// The transient's steps with the texts this run prints on the way.
+constexpr TranStepRules PSS_STEP_RULES { true, true };
+
 struct PssRun {
     PssJob* job = nullptr;
-    int uic = 0;
-    bool firstStep = true;
-    TranAccounting accounting {};
+    TranSteps steps {};
     PssPhase phase = PssPhase::stabilisation;
     int unknowns = 0;  // equations 1 to unknowns
 
@@ -71,9 +63,9 @@ struct PssRun {
     int storedRows = 0;
 };
 
-inline bool PSSsameTime(double a, double b, int64_t ulps)
+inline bool PSSatCycleEnd(double time, double end)
 {
-    return double_close_ulps(ulps, a, b);
+    return double_close_ulps(PSS_CYCLE_ULPS, time, end) || time > end;
 }
 
 double PSSperiod(const CircuitRecord* circuit)
@@ -81,211 +73,24 @@ double PSSperiod(const CircuitRecord* circuit)
     return 1.0 / circuit->pssFrequency;
 }
 
-void PSSrecordTimePoint(CircuitRecord* circuit)
-{
-    if (!circuit->timePoints)
-        return;
-    circuit->timePointLast++;
-    if (circuit->timePointLast >= circuit->timePointCapacity) {
-        double span = std::max(circuit->maxStep, circuit->outputStep);
-        double remaining = span > 0 ? std::ceil((circuit->finalTime - circuit->currentTime) / span) : 0.0;
-        int more = std::max(static_cast<int>(std::clamp(remaining, 0.0, 1e6)), circuit->timePointGrowth);
-        circuit->timePointCapacity += more;
-        circuit->timePointGrowth = static_cast<int>(std::ceil(circuit->timePointGrowth * 1.4));
-        circuit->timePoints = static_cast<double*>(
-            mem_realloc(circuit->timePoints, static_cast<size_t>(circuit->timePointCapacity) * sizeof(double)));
-    }
-    circuit->timePoints[circuit->timePointLast] = circuit->currentTime;
-}
-
 // --- the start ---
 
-ErrorCode PSSopenTimePlot(CircuitRecord* circuit, PssJob* job)
-{
-    int count = 0;
-    char** names = nullptr;
-    if (ErrorCode error = CKTnodeNameList(circuit, &count, &names))
-        return error;
-    char* timeName = nullptr;
-    ErrorCode error = ERR_UNSUPPORTED;
-    if (activeFrontEnd && activeFrontEnd->newUid && activeFrontEnd->plotBegin) {
-        error = activeFrontEnd->newUid(circuit, &timeName, nullptr, "time", UID_OTHER, nullptr);
-        if (!error)
-            error = activeFrontEnd->plotBegin(circuit, &job->header, "Time Domain Periodic Steady State", timeName,
-                IF_REAL, count, names, IF_REAL, &job->timePlot);
-    }
-    mem_release(names);
-    return error;
-}
-
-void PSSprintInitialSolution(CircuitRecord* circuit)
-{
-    std::printf("\nInitial Transient Solution\n");
-    std::printf("--------------------------\n\n");
-    std::printf("%-30s %15s\n", "Node", "Voltage");
-    std::printf("%-30s %15s\n", "----", "-------");
-    for (NodeRecord* node = circuit->nodeList ? circuit->nodeList->next : nullptr; node; node = node->next) {
-        const char* name = node->name ? node->name : "";
-        if (std::strstr(name, "#branch") || !std::strchr(name, '#')) {
-            double value = node->equation < circuit->solutionSize ? circuit->rhsOld[node->equation] : 0.0;
-            std::printf("%-30s %15g\n", name, value);
-        }
-    }
-    std::printf("\n");
-}
-
+// The transient's start with the period's first step, an accepted-time
+// array of one period and the time-domain plot.
 ErrorCode PSSstart(CircuitRecord* circuit, PssRun* run)
 {
     const double period = PSSperiod(circuit);
     const double firstStep = std::min(period / 100, circuit->outputStep);
-
-    mem_release(circuit->timePoints);
-    circuit->timePoints = nullptr;
-    circuit->timePointGrowth = 10;
-    circuit->timePointLast = -1;
-    double span = std::max(circuit->maxStep, circuit->outputStep);
-    circuit->timePointCapacity = std::max(1, static_cast<int>(std::min(period / span + 0.5, 1e6)));
-    int ltra = CKTdeviceTypeIndex("LTRA");
-    if (ltra >= 0 && CKTmodelHead(circuit, ltra))
-        circuit->timePoints = mem_alloc_array<double>(static_cast<size_t>(circuit->timePointCapacity));
-
-    mem_release(circuit->breakpoints);
-    circuit->breakpoints = mem_alloc_array<double>(2);
-    circuit->breakpoints[0] = 0;
-    circuit->breakpoints[1] = circuit->finalTime;
-    circuit->breakpointCount = 2;
-    if (circuit->minbreak == 0)
-        circuit->minbreak = 10 * circuit->delmin;
-    mif_call_context.analysisKind = MIF_ANALYSIS_DC;
-    mif_call_context.analysisInit = 1;
-
-    run->job->timePlot = nullptr;
-    if (ErrorCode error = PSSopenTimePlot(circuit, run->job))
+    const double span = std::max(circuit->maxStep, circuit->outputStep);
+    TRANbeginRun(circuit, period / span + 0.5);
+    PssJob* job = run->job;
+    job->timePlot = nullptr;
+    if (ErrorCode error = TRANopenPlot(circuit, &job->header, "Time Domain Periodic Steady State", &job->timePlot))
         return error;
-    circuit->currentTime = 0;
-    circuit->stepSize = 0;
-    circuit->breakFlag = 1;
-    if (ErrorCode error = TRANaddRequestedBreakpoints(circuit))
-        return error;
-
-    const int uic = run->uic;
-    ErrorCode error = CKTsolveOperatingPoint(
-        circuit->itl1, circuit, modeTransientOp | initJunction | uic, modeTransientOp | initFloating | uic);
-    if (error) {
-        std::printf("\nTransient solution failed -\n");
-        CKTprintLastVoltages(circuit);
-        std::printf("\n");
-        return error;
-    }
-    if (!opt_noacct && !opt_noinit)
-        PSSprintInitialSolution(circuit);
-
-    circuit->statistics->timePointCount++;
-    mif_call_context.temporaryBreakpoint = TRAN_NO_BREAKPOINT;
-    mif_call_context.lastBreakpoint = TRAN_NO_BREAKPOINT;
-    circuit->integOrder = 1;
-    for (double& past : circuit->pastSteps)
-        past = circuit->maxStep;
-    mif_call_context.analysisInit = 1;
-    mif_call_context.analysisKind = MIF_ANALYSIS_TRANSIENT;
-    circuit->stepSize = firstStep;
-    circuit->mode = modeTransient | initTransient | uic;
-    circuit->savedDelta = circuit->finalTime / 50;
-    circuit->integCoeffs[0] = 0;
-    circuit->integCoeffs[1] = 0;
-    if (circuit->numStates > 0 && circuit->stateVectors[0] && circuit->stateVectors[1])
-        std::memcpy(circuit->stateVectors[1], circuit->stateVectors[0],
-            static_cast<size_t>(circuit->numStates) * sizeof(double));
-    TRANtakeSnapshot(circuit, &run->accounting);
-    run->firstStep = true;
-    return ERR_OK;
+    return TRANsolveInitialPoint(circuit, &run->steps, firstStep);
 }
 
 // --- the step ---
-
-ErrorCode PSSdropReachedBreakpoints(CircuitRecord* circuit)
-{
-    for (;;) {
-        double first = circuit->breakpoints[0];
-        bool reached = PSSsameTime(circuit->currentTime, first, PSS_TIME_ULPS)
-                       || first - circuit->currentTime <= circuit->minbreak;
-        if (!reached || first >= circuit->finalTime || PSSsameTime(first, circuit->finalTime, PSS_TIME_ULPS))
-            return ERR_OK;
-        // Step-control notes, like the convergence aids' progress: on the
-        // standard error, so that the standard output keeps the reports.
-        if (first <= circuit->currentTime + circuit->minbreak) {
-            std::fprintf(stderr, "throwing out permanent breakpoint times <= current time (brk pt: %g)\n", first);
-            std::fprintf(stderr, "ckt_time: %g    ckt_min_break: %g\n", circuit->currentTime, circuit->minbreak);
-        }
-        if (ErrorCode error = CKTdropBreakpoint(circuit))
-            return error;
-    }
-}
-
-void PSSrotateStates(CircuitRecord* circuit)
-{
-    if (circuit->numStates <= 0)
-        return;
-    int last = std::min(circuit->maxord + 1, STATE_VECTOR_COUNT - 1);
-    double* oldest = circuit->stateVectors[last];
-    for (int k = last; k > 0; k--)
-        circuit->stateVectors[k] = circuit->stateVectors[k - 1];
-    circuit->stateVectors[0] = oldest;
-}
-
-ErrorCode PSSnextStep(CircuitRecord* circuit, const PssRun* run)
-{
-    circuit->stepSize = std::min(circuit->stepSize, circuit->maxStep);
-    const double now = circuit->currentTime;
-    if (PSSsameTime(now, mif_call_context.lastBreakpoint, PSS_TIME_ULPS))
-        circuit->integOrder = 1;
-    const double* breaks = circuit->breakpoints;
-    if (PSSsameTime(now, breaks[0], PSS_TIME_ULPS) || breaks[0] - now <= circuit->delmin) {
-        circuit->integOrder = 1;
-        double gap = breaks[1] - breaks[0];
-        double limit = gap > 0 ? std::min(circuit->savedDelta, gap) : circuit->savedDelta;
-        circuit->stepSize = std::min(circuit->stepSize, 0.1 * limit);
-        if (run->firstStep)
-            circuit->stepSize /= 10;
-    }
-    double request = mif_call_context.temporaryBreakpoint;
-    if (request <= now + circuit->stepSize) {
-        circuit->savedDelta = circuit->stepSize;
-        circuit->stepSize = request - now;
-        mif_call_context.lastBreakpoint = request;
-    } else {
-        mif_call_context.lastBreakpoint = TRAN_NO_BREAKPOINT;
-    }
-    if (ErrorCode error = PSSdropReachedBreakpoints(circuit))
-        return error;
-    double next = circuit->breakpoints[0];
-    if (now + circuit->stepSize >= next - circuit->minbreak) {
-        circuit->breakFlag = 1;
-        circuit->savedDelta = circuit->stepSize;
-        circuit->stepSize = next - now;
-    }
-    for (int i = PAST_STEP_COUNT - 1; i > 0; i--)
-        circuit->pastSteps[i] = circuit->pastSteps[i - 1];
-    circuit->pastSteps[0] = circuit->stepSize;
-    PSSrotateStates(circuit);
-    return ERR_OK;
-}
-
-ErrorCode PSStimestepTooSmall(CircuitRecord* circuit)
-{
-    circuit->currentAnalysis = PSS_IN_PROGRESS;
-    char* text = CKTnonconvergenceText(circuit, "Timestep too small");
-    set_pending_error(text, nullptr);
-    mem_release(text);
-    return ERR_TIMESTEP_TOO_SMALL;
-}
-
-void PSScopyState(CircuitRecord* circuit, int to, int from)
-{
-    if (circuit->numStates > 0 && circuit->stateVectors[to] && circuit->stateVectors[from])
-        std::memcpy(circuit->stateVectors[to], circuit->stateVectors[from],
-            static_cast<size_t>(circuit->numStates) * sizeof(double));
-}
 
 // The step the truncation chose, changed by the phase.
 void PSSphaseStep(CircuitRecord* circuit, PssRun* run)
@@ -305,92 +110,14 @@ void PSSphaseStep(CircuitRecord* circuit, PssRun* run)
             }
             // Before the first cycle has ended there is no reference to
             // compare with: the coarser of the two steps.
-            bool fine = run->haveLastReference && 100 * run->lastReference > run->errors[static_cast<size_t>(run->cycle)];
+            bool fine
+                = run->haveLastReference && 100 * run->lastReference > run->errors[static_cast<size_t>(run->cycle)];
             circuit->stepSize = fine ? period / 1e5 : period / 1e4;
         } else if (run->stepRemembered) {
             circuit->stepSize = run->rememberedStep;
             run->stepRemembered = false;
         }
         break;
-    }
-}
-
-ErrorCode PSSsolveStep(CircuitRecord* circuit, PssRun* run)
-{
-    const double start = circuit->currentTime;
-    const int uic = run->uic;
-    for (;;) {
-        const double tried = circuit->stepSize;
-        if (!(tried > 0))
-            return PSStimestepTooSmall(circuit);
-        circuit->currentAnalysis = PSS_IN_PROGRESS;
-        circuit->currentTime = start + tried;
-        circuit->pastSteps[0] = tried;
-        if (ErrorCode error = CKTintegrationCoeffs(circuit)) {
-            circuit->currentTime = start;
-            return error;
-        }
-        mif_call_context.temporaryBreakpoint = TRAN_NO_BREAKPOINT;
-        circuit->convergenceAids->lastAttempt = circuit->delmin >= tried;
-
-        ErrorCode solved = CKTnewtonSolve(circuit, circuit->itl4);
-        circuit->statistics->timePointCount++;
-        circuit->mode = modeTransient | initPredictor | uic;
-        if (run->firstStep) {
-            PSScopyState(circuit, 2, 1);
-            PSScopyState(circuit, 3, 1);
-        }
-        if (solved == ERR_SKIP_REST)
-            return ERR_SKIP_REST;
-        double request = mif_call_context.temporaryBreakpoint;
-        if (solved) {
-            circuit->currentTime = start;
-            circuit->statistics->rejectedPoints++;
-            circuit->stepSize *= 0.125;
-            if (run->firstStep)
-                circuit->mode = modeTransient | initTransient | uic;
-            circuit->integOrder = 1;
-        } else if (request < circuit->currentTime) {
-            circuit->savedDelta = circuit->stepSize;
-            circuit->currentTime = start;
-            circuit->stepSize = request - start;
-            mif_call_context.lastBreakpoint = request;
-            if (run->firstStep)
-                circuit->mode = modeTransient | initTransient | uic;
-            circuit->integOrder = 1;
-            continue;
-        } else if (run->firstStep) {
-            PSSphaseStep(circuit, run);
-            return ERR_OK;
-        } else {
-            double proposal = tried;
-            if (ErrorCode error = CKTdevicesTruncate(circuit, &proposal))
-                return error;
-            if (proposal > 0.9 * tried) {
-                if (circuit->integOrder == 1 && circuit->maxord > 1) {
-                    circuit->integOrder = 2;
-                    proposal = tried;
-                    if (ErrorCode error = CKTdevicesTruncate(circuit, &proposal))
-                        return error;
-                    if (proposal <= 1.05 * tried)
-                        circuit->integOrder = 1;
-                }
-                circuit->stepSize = proposal;
-                PSSphaseStep(circuit, run);
-                return ERR_OK;
-            }
-            circuit->currentTime = start;
-            circuit->statistics->rejectedPoints++;
-            circuit->stepSize = proposal;
-        }
-        if (circuit->stepSize <= circuit->delmin) {
-            if (tried > circuit->delmin) {
-                std::printf("delta at delmin\n");
-                circuit->stepSize = circuit->delmin;
-            } else {
-                return PSStimestepTooSmall(circuit);
-            }
-        }
     }
 }
 
@@ -568,7 +295,7 @@ ErrorCode PSSshootingPoint(CircuitRecord* circuit, PssRun* run)
     }
     run->cyclePreviousError = err;
     const double end = run->cycleStart + 1 / f;
-    if (PSSsameTime(circuit->currentTime, end, PSS_CYCLE_ULPS) || circuit->currentTime > end)
+    if (PSSatCycleEnd(circuit->currentTime, end))
         return PSSendCycle(circuit, run, err);
     return ERR_OK;
 }
@@ -621,7 +348,7 @@ ErrorCode PSSwriteHarmonics(CircuitRecord* circuit, PssRun* run)
 // unless the run pauses.
 ErrorCode PSSfinish(CircuitRecord* circuit, PssRun* run, ErrorCode result)
 {
-    TRANcompleteAccounting(circuit, run->accounting);
+    TRANcompleteAccounting(circuit, run->steps.accounting);
     if (result != ERR_PAUSE && run->job->timePlot) {
         if (activeFrontEnd && activeFrontEnd->plotEnd)
             activeFrontEnd->plotEnd(run->job->timePlot);
@@ -633,13 +360,7 @@ ErrorCode PSSfinish(CircuitRecord* circuit, PssRun* run, ErrorCode result)
 // Accepts the point at currentTime. True when the run ends here.
 bool PSSaccept(CircuitRecord* circuit, PssRun* run, ErrorCode* result)
 {
-    PSSrecordTimePoint(circuit);
-    ErrorCode error = CKTdevicesAccept(circuit);
-    double first = circuit->breakpoints[0];
-    if (!error && first < circuit->currentTime && !PSSsameTime(first, circuit->currentTime, PSS_TIME_ULPS))
-        error = CKTdropBreakpoint(circuit);
-    circuit->statistics->acceptedPoints++;
-    circuit->breakFlag = 0;
+    ErrorCode error = TRANacceptDevices(circuit);
     if (error) {
         *result = PSSfinish(circuit, run, error);
         return true;
@@ -650,7 +371,7 @@ bool PSSaccept(CircuitRecord* circuit, PssRun* run, ErrorCode* result)
         run->accepted++;
         if (run->accepted >= PSS_FIRST_RECORDED && run->accepted < PSS_FIRST_RECORDED + PSS_RECORDED_TIMES)
             run->recordedTimes[static_cast<size_t>(run->accepted - PSS_FIRST_RECORDED)] = circuit->currentTime;
-        if (PSSsameTime(circuit->currentTime, circuit->stabTime, PSS_TIME_ULPS))
+        if (TRANsameTime(circuit->currentTime, circuit->stabTime))
             error = PSSendStabilisation(circuit, run);
         break;
     case PssPhase::shooting:
@@ -666,7 +387,7 @@ bool PSSaccept(CircuitRecord* circuit, PssRun* run, ErrorCode* result)
                 run->store[row + static_cast<size_t>(i)] = circuit->rhsOld[i];
         }
         const double end = run->cycleStart + 1 / circuit->pssFrequency;
-        if (!error && (PSSsameTime(circuit->currentTime, end, PSS_CYCLE_ULPS) || circuit->currentTime > end)) {
+        if (!error && PSSatCycleEnd(circuit->currentTime, end)) {
             if (activeFrontEnd->plotEnd)
                 activeFrontEnd->plotEnd(run->job->timePlot);
             run->job->timePlot = nullptr;
@@ -682,19 +403,10 @@ bool PSSaccept(CircuitRecord* circuit, PssRun* run, ErrorCode* result)
         *result = PSSfinish(circuit, run, error);
         return true;
     }
-    circuit->statistics->iterationsAtPointStart = circuit->statistics->totalIterations;
-
-    bool autostop = utilHooks.measAutostopDone && utilHooks.measAutostopDone();
-    if (autostop || std::fabs(circuit->currentTime - circuit->finalTime) < circuit->minbreak
-        || PSSsameTime(circuit->currentTime, circuit->finalTime, PSS_TIME_ULPS)) {
-        circuit->currentAnalysis = 0;
-        *result = PSSfinish(circuit, run, ERR_OK);
-        return true;
-    }
-    if (activeFrontEnd && activeFrontEnd->stopRequested && activeFrontEnd->stopRequested()) {
-        circuit->currentAnalysis = PSS_IN_PROGRESS;
-        *result = PSSfinish(circuit, run, ERR_PAUSE);
-        return true;
+    switch (TRANendOfPoint(circuit)) {
+    case TranPointEnd::goOn: return false;
+    case TranPointEnd::ends: *result = PSSfinish(circuit, run, ERR_OK); return true;
+    case TranPointEnd::pauses: *result = PSSfinish(circuit, run, ERR_PAUSE); return true;
     }
     return false;
 }
@@ -723,7 +435,8 @@ ErrorCode PSSrun(CircuitRecord* circuit, int)
 
     PssRun run;
     run.job = job;
-    run.uic = job->mode & useInitialConditions;
+    run.steps.rules = &PSS_STEP_RULES;
+    run.steps.uic = job->mode & useInitialConditions;
     run.unknowns = circuit->solutionSize - 1;
     const size_t width = static_cast<size_t>(run.unknowns + 1);
     run.recordedTimes.assign(PSS_RECORDED_TIMES, 0.0);
@@ -746,11 +459,13 @@ ErrorCode PSSrun(CircuitRecord* circuit, int)
     if (PSSaccept(circuit, &run, &result))
         return result;
     for (;;) {
-        if (ErrorCode error = PSSnextStep(circuit, &run))
+        if (ErrorCode error = TRANnextStep(circuit, &run.steps))
             return PSSfinish(circuit, &run, error);
-        if (ErrorCode error = PSSsolveStep(circuit, &run))
+        if (ErrorCode error = TRANsolveStep(circuit, &run.steps))
             return PSSfinish(circuit, &run, error);
-        run.firstStep = false;
+        // The phase changes the step the truncation chose for the next one.
+        PSSphaseStep(circuit, &run);
+        run.steps.firstStep = false;
         if (PSSaccept(circuit, &run, &result))
             return result;
     }

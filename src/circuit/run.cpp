@@ -4,6 +4,7 @@
 
 #include "circuit/analysis_jobs.h"
 #include "circuit/codemodel.h"
+#include "circuit/options.h"
 #include "circuit/util/memory.h"
 
 #include <cstdio>
@@ -12,49 +13,6 @@
 namespace {
 
 constexpr double KELVIN_OFFSET = 273.15;
-
-void CKTcopyOptions(CircuitRecord* circuit, const TaskRecord* task)
-{
-    circuit->temp = task->temp;
-    circuit->tnom = task->tnom;
-    circuit->maxord = task->maxord;
-    circuit->integMethod = task->method;
-    circuit->bypass = task->bypass;
-    circuit->itl1 = task->itl1;
-    circuit->itl2 = task->itl2;
-    circuit->itl4 = task->itl4;
-    circuit->srcsteps = task->srcsteps;
-    circuit->gminsteps = task->gminsteps;
-    circuit->gminfactor = task->gminfactor;
-    circuit->minbreak = task->minbreak;
-    circuit->abstol = task->abstol;
-    circuit->pivtol = task->pivtol;
-    circuit->pivrel = task->pivrel;
-    circuit->reltol = task->reltol;
-    circuit->chgtol = task->chgtol;
-    circuit->vntol = task->vntol;
-    circuit->gmin = task->gmin;
-    circuit->gshunt = task->gshunt;
-    circuit->delmin = task->delmin;
-    circuit->trtol = task->trtol;
-    circuit->defm = task->defm;
-    circuit->defl = task->defl;
-    circuit->defw = task->defw;
-    circuit->defad = task->defad;
-    circuit->defas = task->defas;
-    circuit->absdv = task->absdv;
-    circuit->reldv = task->reldv;
-
-    int bits = task->optionBits;
-    circuit->circuitFlags &= ~(CIRCUIT_OLDLIMIT | CIRCUIT_NOOPITER);
-    if (bits & TASK_OLDLIMIT)
-        circuit->circuitFlags |= CIRCUIT_OLDLIMIT;
-    if (bits & TASK_NOOPITER)
-        circuit->circuitFlags |= CIRCUIT_NOOPITER;
-    // trytocompact, badmos3, keepopinfo, copynodesets and nodedamping are
-    // bits 2 to 6 of the task and bits 0 to 4 of the circuit.
-    circuit->optionFlags = (bits >> 2) & 0x1f;
-}
 
 // The event-driven layer's preparations of one job.
 ErrorCode CKTprepareEventDriven(CircuitRecord* circuit)
@@ -90,7 +48,7 @@ std::string CKTformat(const char* format, double a, double b)
 ErrorCode doAnalyses(CircuitRecord* circuit, int reset, TaskRecord* task)
 {
     double start = CKTclock();
-    CKTcopyOptions(circuit, task);
+    OPTIONScopyToCircuit(circuit, task);
     if ((circuit->circuitFlags & CIRCUIT_CODE_MODELS) && circuit->trtol > 1) {
         std::printf("Reducing trtol to 1 for mavric 'A' devices\n");
         circuit->trtol = 1;

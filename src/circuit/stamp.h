@@ -27,9 +27,9 @@ inline void CKTstampCurrent(double* rhs, int pos, int neg, double current)
 
 // The same two stamps for a device that knows its node numbers: entries on
 // ground's row or column (the trash element, entry 0 of the right-hand
-// side) are left alone. The result is the same; a kind whose instances all
-// share ground no longer chains every instance's update through the one
-// trash element.
+// side) are left alone. The result is the same, and the instances of a kind
+// that all share ground do not each write the one trash element, which
+// would make every update wait for the one before it.
 inline void CKTstampConductanceAt(int pos, int neg, SparseElement* posPos, SparseElement* negNeg,
                                   SparseElement* posNeg, SparseElement* negPos, double g)
 {

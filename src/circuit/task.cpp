@@ -1,44 +1,11 @@
 #include "circuit/task.h"
 
+#include "circuit/options.h"
 #include "circuit/util/memory.h"
 
 #include <cstring>
 
 namespace {
-
-void TASKsetDefaults(TaskRecord* task)
-{
-    task->temp = 300.15;
-    task->tnom = 300.15;
-    task->maxord = 2;
-    task->method = METHOD_TRAPEZOIDAL;
-    task->bypass = 0;
-    task->itl1 = 100;
-    task->itl2 = 50;
-    task->itl4 = 10;
-    task->srcsteps = 1;
-    task->gminsteps = 1;
-    task->gminfactor = 10;
-    task->minbreak = 0;
-    task->abstol = 1e-12;
-    task->pivtol = 1e-13;
-    task->pivrel = 0.001;
-    task->reltol = 0.001;
-    task->chgtol = 1e-14;
-    task->vntol = 1e-6;
-    task->gmin = 1e-12;
-    task->gshunt = 0;
-    task->delmin = 0;
-    task->trtol = 7;
-    task->defm = 1;
-    task->defl = 1e-4;
-    task->defw = 1e-4;
-    task->defad = 0;
-    task->defas = 0;
-    task->optionBits = 0;
-    task->absdv = 0.5;
-    task->reldv = 2;
-}
 
 // Copies the option block (everything after the task's name).
 void TASKcopyOptions(TaskRecord* task, const TaskRecord* from)
@@ -60,7 +27,7 @@ ErrorCode newTask(CircuitRecord*, TaskRecord** out, char* name, TaskRecord* defa
         task->delmin = 0;
         task->optionBits &= ~TASK_OLDLIMIT;
     } else {
-        TASKsetDefaults(task);
+        OPTIONSsetTaskDefaults(task);
     }
     *out = task;
     return ERR_OK;

@@ -14,6 +14,7 @@
 #include "circuit/param.h"
 #include "circuit/util/errors.h"
 
+#include <array>
 #include <type_traits>
 
 struct CircuitRecord;
@@ -138,11 +139,12 @@ ErrorCode deleteTask(CircuitRecord* circuit, TaskRecord* task);
 // The store and query of analyses without parameters: 7 for every id.
 ErrorCode ANALYSISnoParam(CircuitRecord* circuit, JobHeader* job, int id, ParamValue* value);
 
-// The options job. Unknown ids give -1.
+// The options job. Unknown ids give -1. The table is made from the rows
+// of options.h, which also say where each value is held.
 ErrorCode OPTIONSstoreParam(CircuitRecord* circuit, JobHeader* task, int id, ParamValue* value);
 ErrorCode OPTIONSqueryParam(CircuitRecord* circuit, JobHeader* task, int id, ParamValue* value);
 enum : int { OPTIONS_PARAM_COUNT = 89 };
-extern const ParamDescriptor OPTIONStable[OPTIONS_PARAM_COUNT];
+extern const std::array<ParamDescriptor, OPTIONS_PARAM_COUNT> OPTIONStable;
 
 // Running a task (run.cpp).
 ErrorCode doAnalyses(CircuitRecord* circuit, int reset, TaskRecord* task);

@@ -16,19 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
-
-// currentAnalysis while a transient run is in progress or stopped in it.
-constexpr int TRAN_IN_PROGRESS = 8;
-// Two times within this many units in the last place are the same time.
-constexpr int64_t TRAN_TIME_ULPS = 100;
-
-inline bool TRANsameTime(double a, double b)
-{
-    return double_close_ulps(TRAN_TIME_ULPS, a, b);
-}
 
 // Appends the accepted time to the array the lossy lines read, growing it
 // by the points the rest of the run is expected to need.
@@ -49,69 +40,21 @@ void TRANrecordTimePoint(CircuitRecord* circuit)
     circuit->timePoints[circuit->timePointLast] = circuit->currentTime;
 }
 
-// The end of a run that will not be resumed: only a paused run keeps its
-// plot for the next doAnalyses.
-ErrorCode TRANfinish(CircuitRecord* circuit, TranRunState* run, ErrorCode result)
-{
-    TRANcompleteAccounting(circuit, run->accounting);
-    if (result != ERR_PAUSE)
-        run->job->plot = nullptr;
-    return result;
-}
-
-// Accepts the point at currentTime. True when the run ends here, with its
-// result in *result.
-bool TRANacceptPoint(CircuitRecord* circuit, TranRunState* run, ErrorCode* result)
-{
-    TRANrecordTimePoint(circuit);
-    ErrorCode error = CKTdevicesAccept(circuit);
-    // A breakpoint that this point landed on stays until the next step has
-    // seen it (the landing time may round to just past it); one left
-    // behind farther than that is dropped.
-    double first = circuit->breakpoints[0];
-    if (!error && first < circuit->currentTime && !TRANsameTime(first, circuit->currentTime))
-        error = CKTdropBreakpoint(circuit);
-    circuit->statistics->acceptedPoints++;
-    circuit->breakFlag = 0;
-    if (error) {
-        *result = TRANfinish(circuit, run, error);
-        return true;
-    }
-
-    if (circuit->currentTime >= circuit->initTime) {
-        if (ErrorCode written = CKTwritePoint(circuit, run->job->plot, circuit->currentTime)) {
-            *result = TRANfinish(circuit, run, written);
-            return true;
-        }
-    }
-    circuit->statistics->iterationsAtPointStart = circuit->statistics->totalIterations;
-
-    bool autostop = utilHooks.measAutostopDone && utilHooks.measAutostopDone();
-    if (autostop || std::fabs(circuit->currentTime - circuit->finalTime) < circuit->minbreak
-        || TRANsameTime(circuit->currentTime, circuit->finalTime)) {
-        if (activeFrontEnd && activeFrontEnd->plotEnd)
-            activeFrontEnd->plotEnd(run->job->plot);
-        circuit->currentAnalysis = 0;
-        *result = TRANfinish(circuit, run, ERR_OK);
-        return true;
-    }
-    if (activeFrontEnd && activeFrontEnd->stopRequested && activeFrontEnd->stopRequested()) {
-        circuit->currentAnalysis = TRAN_IN_PROGRESS;
-        *result = TRANfinish(circuit, run, ERR_PAUSE);
-        return true;
-    }
-    return false;
-}
-
 // The breakpoints at or within minbreak of the present time are reached.
 // The final time is never dropped: the run must land on it.
-ErrorCode TRANdropReachedBreakpoints(CircuitRecord* circuit)
+ErrorCode TRANdropReachedBreakpoints(CircuitRecord* circuit, const TranStepRules* rules)
 {
     for (;;) {
         double first = circuit->breakpoints[0];
         bool reached = TRANsameTime(circuit->currentTime, first) || first - circuit->currentTime <= circuit->minbreak;
         if (!reached || first >= circuit->finalTime || TRANsameTime(first, circuit->finalTime))
             return ERR_OK;
+        // A step-control note, like the convergence aids' progress: on the
+        // standard error, so that the standard output keeps the reports.
+        if (rules->reportDroppedBreakpoints && first <= circuit->currentTime + circuit->minbreak) {
+            std::fprintf(stderr, "throwing out permanent breakpoint times <= current time (brk pt: %g)\n", first);
+            std::fprintf(stderr, "ckt_time: %g    ckt_min_break: %g\n", circuit->currentTime, circuit->minbreak);
+        }
         if (ErrorCode error = CKTdropBreakpoint(circuit))
             return error;
     }
@@ -130,10 +73,64 @@ void TRANrotateStates(CircuitRecord* circuit)
     circuit->stateVectors[0] = oldest;
 }
 
+ErrorCode TRANtimestepTooSmall(CircuitRecord* circuit)
+{
+    circuit->currentAnalysis = TRAN_IN_PROGRESS;
+    char* text = CKTnonconvergenceText(circuit, "Timestep too small");
+    set_pending_error(text, nullptr);
+    mem_release(text);
+    return ERR_TIMESTEP_TOO_SMALL;
+}
+
+void TRANcopyState(CircuitRecord* circuit, int to, int from)
+{
+    if (circuit->numStates > 0 && circuit->stateVectors[to] && circuit->stateVectors[from])
+        std::memcpy(circuit->stateVectors[to], circuit->stateVectors[from],
+            static_cast<size_t>(circuit->numStates) * sizeof(double));
+}
+
+// The end of a run that will not be resumed: only a paused run keeps its
+// plot for the next doAnalyses.
+ErrorCode TRANfinish(CircuitRecord* circuit, TranRunState* run, ErrorCode result)
+{
+    TRANcompleteAccounting(circuit, run->steps.accounting);
+    if (result != ERR_PAUSE)
+        run->job->plot = nullptr;
+    return result;
+}
+
+// Accepts the point at currentTime and writes it. True when the run ends
+// here, with its result in *result.
+bool TRANacceptPoint(CircuitRecord* circuit, TranRunState* run, ErrorCode* result)
+{
+    if (ErrorCode error = TRANacceptDevices(circuit)) {
+        *result = TRANfinish(circuit, run, error);
+        return true;
+    }
+    if (circuit->currentTime >= circuit->initTime) {
+        if (ErrorCode written = CKTwritePoint(circuit, run->job->plot, circuit->currentTime)) {
+            *result = TRANfinish(circuit, run, written);
+            return true;
+        }
+    }
+    switch (TRANendOfPoint(circuit)) {
+    case TranPointEnd::goOn: return false;
+    case TranPointEnd::ends:
+        if (activeFrontEnd && activeFrontEnd->plotEnd)
+            activeFrontEnd->plotEnd(run->job->plot);
+        *result = TRANfinish(circuit, run, ERR_OK);
+        return true;
+    case TranPointEnd::pauses: *result = TRANfinish(circuit, run, ERR_PAUSE); return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // Chooses the step from the present time: the step limit, order 1 and a
 // short step just after a breakpoint, the code-model request, the next
 // breakpoint; then the step history and the state vectors move on.
-ErrorCode TRANnextStep(CircuitRecord* circuit, const TranRunState* run)
+ErrorCode TRANnextStep(CircuitRecord* circuit, const TranSteps* steps)
 {
     circuit->stepSize = std::min(circuit->stepSize, circuit->maxStep);
     const double now = circuit->currentTime;
@@ -146,7 +143,7 @@ ErrorCode TRANnextStep(CircuitRecord* circuit, const TranRunState* run)
         double gap = breaks[1] - breaks[0];
         double limit = gap > 0 ? std::min(circuit->savedDelta, gap) : circuit->savedDelta;
         circuit->stepSize = std::min(circuit->stepSize, 0.1 * limit);
-        if (run->firstStep)
+        if (steps->firstStep)
             circuit->stepSize /= 10;
     }
 
@@ -159,7 +156,7 @@ ErrorCode TRANnextStep(CircuitRecord* circuit, const TranRunState* run)
         mif_call_context.lastBreakpoint = TRAN_NO_BREAKPOINT;
     }
 
-    if (ErrorCode error = TRANdropReachedBreakpoints(circuit))
+    if (ErrorCode error = TRANdropReachedBreakpoints(circuit, steps->rules))
         return error;
     // A step that reaches the next breakpoint, or would end within minbreak
     // short of it (where it would be dropped unreached), lands on it.
@@ -177,27 +174,11 @@ ErrorCode TRANnextStep(CircuitRecord* circuit, const TranRunState* run)
     return ERR_OK;
 }
 
-ErrorCode TRANtimestepTooSmall(CircuitRecord* circuit)
-{
-    circuit->currentAnalysis = TRAN_IN_PROGRESS;
-    char* text = CKTnonconvergenceText(circuit, "Timestep too small");
-    set_pending_error(text, nullptr);
-    mem_release(text);
-    return ERR_TIMESTEP_TOO_SMALL;
-}
-
-void TRANcopyState(CircuitRecord* circuit, int to, int from)
-{
-    if (circuit->numStates > 0 && circuit->stateVectors[to] && circuit->stateVectors[from])
-        std::memcpy(circuit->stateVectors[to], circuit->stateVectors[from],
-            static_cast<size_t>(circuit->numStates) * sizeof(double));
-}
-
 // Solves the step until it is accepted (0) or the run fails (its code).
-ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranRunState* run)
+ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranSteps* steps)
 {
     const double start = circuit->currentTime;
-    const int uic = run->uic;
+    const int uic = steps->uic;
     for (;;) {
         const double tried = circuit->stepSize;
         if (!(tried > 0))
@@ -215,7 +196,7 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranRunState* run)
         ErrorCode solved = CKTnewtonSolve(circuit, circuit->itl4);
         circuit->statistics->timePointCount++;
         circuit->mode = modeTransient | initPredictor | uic;
-        if (run->firstStep) {
+        if (steps->firstStep) {
             TRANcopyState(circuit, 2, 1);
             TRANcopyState(circuit, 3, 1);
         }
@@ -227,7 +208,7 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranRunState* run)
             circuit->currentTime = start;
             circuit->statistics->rejectedPoints++;
             circuit->stepSize *= 0.125;
-            if (run->firstStep)
+            if (steps->firstStep)
                 circuit->mode = modeTransient | initTransient | uic;
             circuit->integOrder = 1;
         } else if (request < circuit->currentTime) {
@@ -237,11 +218,11 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranRunState* run)
             circuit->currentTime = start;
             circuit->stepSize = request - start;
             mif_call_context.lastBreakpoint = request;
-            if (run->firstStep)
+            if (steps->firstStep)
                 circuit->mode = modeTransient | initTransient | uic;
             circuit->integOrder = 1;
             continue;
-        } else if (run->firstStep) {
+        } else if (steps->firstStep) {
             return ERR_OK;
         } else {
             double proposal = tried;
@@ -265,15 +246,48 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranRunState* run)
         }
 
         if (circuit->stepSize <= circuit->delmin) {
-            if (tried > circuit->delmin)
+            if (tried > circuit->delmin) {
+                if (steps->rules->reportDelminRetry)
+                    std::printf("delta at delmin\n");
                 circuit->stepSize = circuit->delmin;
-            else
+            } else {
                 return TRANtimestepTooSmall(circuit);
+            }
         }
     }
 }
 
-} // namespace
+// The accepted-time array, the devices' accept and the breakpoint passed.
+ErrorCode TRANacceptDevices(CircuitRecord* circuit)
+{
+    TRANrecordTimePoint(circuit);
+    ErrorCode error = CKTdevicesAccept(circuit);
+    // A breakpoint that this point landed on stays until the next step has
+    // seen it (the landing time may round to just past it); one left
+    // behind farther than that is dropped.
+    double first = circuit->breakpoints[0];
+    if (!error && first < circuit->currentTime && !TRANsameTime(first, circuit->currentTime))
+        error = CKTdropBreakpoint(circuit);
+    circuit->statistics->acceptedPoints++;
+    circuit->breakFlag = 0;
+    return error;
+}
+
+TranPointEnd TRANendOfPoint(CircuitRecord* circuit)
+{
+    circuit->statistics->iterationsAtPointStart = circuit->statistics->totalIterations;
+    bool autostop = utilHooks.measAutostopDone && utilHooks.measAutostopDone();
+    if (autostop || std::fabs(circuit->currentTime - circuit->finalTime) < circuit->minbreak
+        || TRANsameTime(circuit->currentTime, circuit->finalTime)) {
+        circuit->currentAnalysis = 0;
+        return TranPointEnd::ends;
+    }
+    if (activeFrontEnd && activeFrontEnd->stopRequested && activeFrontEnd->stopRequested()) {
+        circuit->currentAnalysis = TRAN_IN_PROGRESS;
+        return TranPointEnd::pauses;
+    }
+    return TranPointEnd::goOn;
+}
 
 ErrorCode TRANrun(CircuitRecord* circuit, int restart)
 {
@@ -285,9 +299,11 @@ ErrorCode TRANrun(CircuitRecord* circuit, int restart)
     if (circuit->eventState && circuit->eventState->instanceCount)
         return ERR_UNSUPPORTED;
 
+    static const TranStepRules rules { false, false };
     TranRunState run {};
     run.job = job;
-    run.uic = job->mode & useInitialConditions;
+    run.steps.rules = &rules;
+    run.steps.uic = job->mode & useInitialConditions;
     ErrorCode result = ERR_OK;
 
     // Only a paused run keeps its plot; any other run starts again.
@@ -304,11 +320,11 @@ ErrorCode TRANrun(CircuitRecord* circuit, int restart)
     }
 
     for (;;) {
-        if (ErrorCode error = TRANnextStep(circuit, &run))
+        if (ErrorCode error = TRANnextStep(circuit, &run.steps))
             return TRANfinish(circuit, &run, error);
-        if (ErrorCode error = TRANsolveStep(circuit, &run))
+        if (ErrorCode error = TRANsolveStep(circuit, &run.steps))
             return TRANfinish(circuit, &run, error);
-        run.firstStep = false;
+        run.steps.firstStep = false;
         if (TRANacceptPoint(circuit, &run, &result))
             return result;
     }

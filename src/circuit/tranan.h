@@ -29,17 +29,34 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "circuit/util/numbers.h"
+
+#include <cstdint>
 
 // The run operation of the TRAN row of the analysis table.
 ErrorCode TRANrun(CircuitRecord* circuit, int restart);
 
-// --- Shared by the run's own files (tranan.cpp, traninit.cpp) ---
+// --- The step helpers ---
+// The transient run is made of them, and so is the periodic-steady-state
+// run, which steps the same way: what it does beyond them is its own
+// (the phase rules of its step, its output), and the few texts it prints
+// on the way are the rules of TranStepRules.
 
-struct TranJob;
+// currentAnalysis while a run computes points or is stopped in one; the
+// periodic-steady-state run uses the same code.
+constexpr int TRAN_IN_PROGRESS = 8;
 
 // The code-model breakpoint request (and last breakpoint) when there is
 // none.
 constexpr double TRAN_NO_BREAKPOINT = 1e30;
+
+// Two times within this many units in the last place are the same time.
+constexpr int64_t TRAN_TIME_ULPS = 100;
+
+inline bool TRANsameTime(double a, double b)
+{
+    return double_close_ulps(TRAN_TIME_ULPS, a, b);
+}
 
 // The statistics at the start (or resumption) of a run, against which the
 // transient share of the totals is counted when the run returns.
@@ -53,30 +70,87 @@ struct TranAccounting {
     double syncTime;
 };
 
-// What one call of TRANrun keeps between its steps.
-struct TranRunState {
-    TranJob* job;
-    int uic; // the job's useInitialConditions bit
-    bool firstStep; // the step after the operating point is in progress
+// What a run adds to the transient's steps.
+struct TranStepRules {
+    // Each breakpoint dropped at or within minbreak of the present time is
+    // reported on the standard error: "throwing out permanent breakpoint
+    // times <= current time (brk pt: %g)\n" and "ckt_time: %g
+    // ckt_min_break: %g\n".
+    bool reportDroppedBreakpoints;
+    // A failed step retried at delmin says "delta at delmin\n".
+    bool reportDelminRetry;
+};
+
+// What a run keeps between its steps.
+struct TranSteps {
+    const TranStepRules* rules;
+    int uic;         // the job's useInitialConditions bit
+    bool firstStep;  // the step after the operating point is in progress
     TranAccounting accounting;
 };
 
-// The start of a run, up to the operating point that becomes the first
-// accepted point. 0, or the failure to report (the run has not counted
-// any transient statistics yet).
-ErrorCode TRANstartRun(CircuitRecord* circuit, TranRunState* run);
-
-// The resumption of a paused run: the plot re-opened, the statistics
-// snapshot taken. A plot that cannot be re-opened prints
-// "Couldn't relink rawfile\n" and gives its code.
-ErrorCode TRANresumeRun(CircuitRecord* circuit, TranRunState* run);
+// The start of a run, in three steps:
+//   1. TRANbeginRun: the accepted-time array (made only when the circuit
+//      has lossy lines, with room for timePointCapacity entries), the
+//      breakpoint table {0, finalTime} and the code-model layer's DC start;
+//   2. the run opens its plot (TRANopenPlot names it);
+//   3. TRANsolveInitialPoint: the requested breakpoints, the operating
+//      point and its table, and the settings of the first step, which the
+//      operating point's acceptance then begins.
+void TRANbeginRun(CircuitRecord* circuit, double timePointCapacity);
+// The run's output plot: "time" as its scale, the unknowns as its vectors.
+ErrorCode TRANopenPlot(CircuitRecord* circuit, JobHeader* job, const char* plotName, void** plot);
+// 0, or the failure to report (the run has not counted any transient
+// statistics yet).
+ErrorCode TRANsolveInitialPoint(CircuitRecord* circuit, TranSteps* steps, double firstStep);
 
 // The front end's "stop when time = t" requests and the supply ramp become
-// breakpoints (the periodic-steady-state run places them too).
+// breakpoints.
 ErrorCode TRANaddRequestedBreakpoints(CircuitRecord* circuit);
+
+// One step from the present time:
+//   1. TRANnextStep: the step limit, order 1 and a short step just after a
+//      breakpoint, the code-model request, the breakpoints reached dropped,
+//      the landing on the next one; the step history and the state
+//      vectors move on;
+//   2. TRANsolveStep: Newton at the new time until the step is accepted
+//      (0, with the next step chosen by the devices' truncation error) or
+//      the run fails ("Timestep too small" is 106 with its pending text);
+//   3. TRANacceptDevices: the accepted-time array, the devices' accept,
+//      the breakpoint passed; then the run writes its point;
+//   4. TRANendOfPoint: whether the run ends or pauses here.
+ErrorCode TRANnextStep(CircuitRecord* circuit, const TranSteps* steps);
+ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranSteps* steps);
+ErrorCode TRANacceptDevices(CircuitRecord* circuit);
+
+enum class TranPointEnd { goOn, ends, pauses };
+// After the point's output: the iterations of the next point count from
+// here; the run ends at the final time (or on an automatic stop) with
+// currentAnalysis 0, or pauses when the front end asks, with
+// currentAnalysis TRAN_IN_PROGRESS.
+TranPointEnd TRANendOfPoint(CircuitRecord* circuit);
 
 // Takes the statistics snapshot of a run.
 void TRANtakeSnapshot(CircuitRecord* circuit, TranAccounting* accounting);
 
 // Adds what the run used since the snapshot to the transient statistics.
 void TRANcompleteAccounting(CircuitRecord* circuit, const TranAccounting& accounting);
+
+// --- The transient run's own files (tranan.cpp, traninit.cpp) ---
+
+struct TranJob;
+
+// What one call of TRANrun keeps between its steps.
+struct TranRunState {
+    TranJob* job;
+    TranSteps steps;
+};
+
+// The start of a run, up to the operating point that becomes the first
+// accepted point. 0, or the failure to report.
+ErrorCode TRANstartRun(CircuitRecord* circuit, TranRunState* run);
+
+// The resumption of a paused run: the plot re-opened, the statistics
+// snapshot taken. A plot that cannot be re-opened prints
+// "Couldn't relink rawfile\n" and gives its code.
+ErrorCode TRANresumeRun(CircuitRecord* circuit, TranRunState* run);

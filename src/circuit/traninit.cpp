@@ -25,14 +25,12 @@ constexpr char TRAN_DB_STOP_WHEN = 4;
 
 // The accepted-time array that the lossy transmission line reads: made
 // only when the circuit has models of that kind.
-void TRANresetTimePoints(CircuitRecord* circuit)
+void TRANresetTimePoints(CircuitRecord* circuit, double capacity)
 {
     mem_release(circuit->timePoints);
     circuit->timePoints = nullptr;
     circuit->timePointGrowth = 10;
     circuit->timePointLast = -1;
-    double span = std::max(circuit->maxStep, circuit->outputStep);
-    double capacity = span > 0 ? std::ceil(circuit->finalTime / span) : 1.0;
     // The array grows as points are accepted; a first size beyond a
     // million entries is not reserved up front.
     circuit->timePointCapacity = std::max(1, static_cast<int>(std::min(capacity, 1e6)));
@@ -51,28 +49,6 @@ void TRANresetBreakpoints(CircuitRecord* circuit)
     if (circuit->minbreak == 0)
         circuit->minbreak = 10 * circuit->delmin;
 }
-
-ErrorCode TRANopenPlot(CircuitRecord* circuit, TranJob* job)
-{
-    int count = 0;
-    char** names = nullptr;
-    if (ErrorCode error = CKTnodeNameList(circuit, &count, &names))
-        return error;
-    char* timeName = nullptr;
-    ErrorCode error = ERR_UNSUPPORTED;
-    if (activeFrontEnd && activeFrontEnd->newUid)
-        error = activeFrontEnd->newUid(circuit, &timeName, nullptr, "time", UID_OTHER, nullptr);
-    if (!error) {
-        if (activeFrontEnd->plotBegin)
-            error = activeFrontEnd->plotBegin(
-                circuit, &job->header, job->header.name, timeName, IF_REAL, count, names, IF_REAL, &job->plot);
-        else
-            error = ERR_UNSUPPORTED;
-    }
-    mem_release(names);
-    return error;
-}
-
 
 // The node voltages and branch currents of the operating point; internal
 // unknowns (a "#" other than "#branch" in the name) are left out.
@@ -140,21 +116,37 @@ void TRANcompleteAccounting(CircuitRecord* circuit, const TranAccounting& accoun
     statistics->tranSyncTime += statistics->syncTime - accounting.syncTime;
 }
 
-ErrorCode TRANstartRun(CircuitRecord* circuit, TranRunState* run)
+void TRANbeginRun(CircuitRecord* circuit, double timePointCapacity)
 {
-    TranJob* job = run->job;
-    const int uic = run->uic;
-    const double firstStep = std::min(circuit->finalTime / 100, circuit->outputStep) / 10;
-
-    TRANresetTimePoints(circuit);
+    TRANresetTimePoints(circuit, timePointCapacity);
     TRANresetBreakpoints(circuit);
     mif_call_context.analysisKind = MIF_ANALYSIS_DC;
     mif_call_context.analysisInit = 1;
+}
 
-    job->plot = nullptr;
-    if (ErrorCode error = TRANopenPlot(circuit, job))
+ErrorCode TRANopenPlot(CircuitRecord* circuit, JobHeader* job, const char* plotName, void** plot)
+{
+    int count = 0;
+    char** names = nullptr;
+    if (ErrorCode error = CKTnodeNameList(circuit, &count, &names))
         return error;
+    char* timeName = nullptr;
+    ErrorCode error = ERR_UNSUPPORTED;
+    if (activeFrontEnd && activeFrontEnd->newUid)
+        error = activeFrontEnd->newUid(circuit, &timeName, nullptr, "time", UID_OTHER, nullptr);
+    if (!error) {
+        if (activeFrontEnd->plotBegin)
+            error = activeFrontEnd->plotBegin(circuit, job, plotName, timeName, IF_REAL, count, names, IF_REAL, plot);
+        else
+            error = ERR_UNSUPPORTED;
+    }
+    mem_release(names);
+    return error;
+}
 
+ErrorCode TRANsolveInitialPoint(CircuitRecord* circuit, TranSteps* steps, double firstStep)
+{
+    const int uic = steps->uic;
     circuit->currentTime = 0;
     circuit->stepSize = 0;
     circuit->breakFlag = 1;
@@ -189,16 +181,28 @@ ErrorCode TRANstartRun(CircuitRecord* circuit, TranRunState* run)
     if (circuit->numStates > 0 && circuit->stateVectors[0] && circuit->stateVectors[1])
         std::memcpy(circuit->stateVectors[1], circuit->stateVectors[0],
             static_cast<size_t>(circuit->numStates) * sizeof(double));
-    TRANtakeSnapshot(circuit, &run->accounting);
-    run->firstStep = true;
+    TRANtakeSnapshot(circuit, &steps->accounting);
+    steps->firstStep = true;
     return ERR_OK;
+}
+
+ErrorCode TRANstartRun(CircuitRecord* circuit, TranRunState* run)
+{
+    TranJob* job = run->job;
+    const double firstStep = std::min(circuit->finalTime / 100, circuit->outputStep) / 10;
+    const double span = std::max(circuit->maxStep, circuit->outputStep);
+    TRANbeginRun(circuit, span > 0 ? std::ceil(circuit->finalTime / span) : 1.0);
+    job->plot = nullptr;
+    if (ErrorCode error = TRANopenPlot(circuit, &job->header, job->header.name, &job->plot))
+        return error;
+    return TRANsolveInitialPoint(circuit, &run->steps, firstStep);
 }
 
 ErrorCode TRANresumeRun(CircuitRecord* circuit, TranRunState* run)
 {
     TranJob* job = run->job;
-    circuit->mode = modeTransient | initPredictor | run->uic;
-    TRANtakeSnapshot(circuit, &run->accounting);
+    circuit->mode = modeTransient | initPredictor | run->steps.uic;
+    TRANtakeSnapshot(circuit, &run->steps.accounting);
     if (circuit->minbreak == 0)
         circuit->minbreak = 5e-5 * circuit->maxStep;
     ErrorCode error = ERR_UNSUPPORTED;
@@ -210,6 +214,6 @@ ErrorCode TRANresumeRun(CircuitRecord* circuit, TranRunState* run)
         std::fflush(stderr);
         return error;
     }
-    run->firstStep = false;
+    run->steps.firstStep = false;
     return ERR_OK;
 }

@@ -2,6 +2,7 @@
 // warnings, and queries that read the circuit.
 #include "circuit/circuit.h"
 #include "circuit/codemodel.h"
+#include "circuit/options.h"
 #include "circuit/run.h"
 #include "circuit/task.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -278,6 +280,218 @@ TEST_F(OptionsTest, SpecialTaskInheritsAllButMinbreakAndOldlimit)
     ASSERT_EQ(newTask(circuit, &fresh, other, task), ERR_OK);
     EXPECT_DOUBLE_EQ(fresh->reltol, 1e-3) << "any other name takes the table's defaults";
     deleteTask(circuit, fresh);
+}
+
+// The defaults a new task and a new circuit start from, as the option table
+// lists them (temperatures in kelvin; the circuit starts with no source or
+// gmin steps and no gmin factor until a task's options replace them).
+TEST_F(OptionsTest, NewTaskAndCircuitHoldTheListedDefaults)
+{
+    struct Case {
+        const char* keyword;
+        double task;
+        double circuit;
+    };
+    const Case cases[] = {
+        { "gmin", 1e-12, 1e-12 }, { "reltol", 0.001, 0.001 }, { "abstol", 1e-12, 1e-12 },
+        { "vntol", 1e-6, 1e-6 }, { "trtol", 7, 7 }, { "chgtol", 1e-14, 1e-14 },
+        { "pivtol", 1e-13, 1e-13 }, { "pivrel", 0.001, 0.001 }, { "tnom", 300.15, 300.15 },
+        { "temp", 300.15, 300.15 }, { "itl1", 100, 100 }, { "itl2", 50, 50 },
+        { "itl4", 10, 10 }, { "srcsteps", 1, 0 }, { "gminsteps", 1, 0 },
+        { "gminfactor", 10, 0 }, { "method", METHOD_TRAPEZOIDAL, METHOD_TRAPEZOIDAL }, { "maxord", 2, 2 },
+        { "defm", 1, 1 }, { "defl", 1e-4, 1e-4 }, { "defw", 1e-4, 1e-4 },
+        { "defad", 0, 0 }, { "defas", 0, 0 }, { "minbreak", 0, 0 },
+        { "bypass", 0, 0 }, { "gshunt", 0, 0 }, { "absdv", 0.5, 0.5 },
+        { "reldv", 2, 2 },
+    };
+    int held = 0;
+    for (const OptionRow& row : OPTIONSrows) {
+        bool inTask = row.holding == OPTION_REAL || row.holding == OPTION_CELSIUS || row.holding == OPTION_INTEGER;
+        if (!inTask || std::string(row.param.keyword) == "itl6")
+            continue;
+        held++;
+        const Case* c = nullptr;
+        for (const Case& candidate : cases) {
+            if (std::string(candidate.keyword) == row.param.keyword)
+                c = &candidate;
+        }
+        ASSERT_NE(c, nullptr) << row.param.keyword << " has no listed default here";
+        const char* t = reinterpret_cast<const char*>(task) + row.taskField;
+        const char* k = reinterpret_cast<const char*>(circuit) + row.circuitField;
+        if (row.holding == OPTION_INTEGER) {
+            EXPECT_EQ(*reinterpret_cast<const int*>(t), c->task) << c->keyword;
+            EXPECT_EQ(*reinterpret_cast<const int*>(k), c->circuit) << c->keyword;
+        } else {
+            EXPECT_EQ(*reinterpret_cast<const double*>(t), c->task) << c->keyword;
+            EXPECT_EQ(*reinterpret_cast<const double*>(k), c->circuit) << c->keyword;
+        }
+    }
+    EXPECT_EQ(held, static_cast<int>(sizeof cases / sizeof cases[0]));
+    EXPECT_EQ(task->optionBits, 0) << "every flag starts off";
+    EXPECT_EQ(circuit->optionFlags, 0);
+    EXPECT_EQ(circuit->circuitFlags & (CIRCUIT_OLDLIMIT | CIRCUIT_NOOPITER), 0);
+}
+
+// Every row of the table, walked: a value held in the task is stored by its
+// id into its own field and nowhere else, reaches its circuit field when a
+// run copies the options, and is asked back where the row is askable; the
+// defaults of a new task and a new circuit are the row's; a statistic is
+// asked from the circuit and refused by the store; a listing row is
+// neither stored nor asked.
+TEST_F(OptionsTest, EveryRowAgreesInStoreQueryDefaultAndCopy)
+{
+    auto taskBytes = [](const TaskRecord* t) { return reinterpret_cast<const unsigned char*>(t); };
+    auto field = [](const void* record, size_t offset) { return static_cast<const char*>(record) + offset; };
+    auto realAt = [&](const void* record, size_t offset) { return *reinterpret_cast<const double*>(field(record, offset)); };
+    auto intAt = [&](const void* record, size_t offset) { return *reinterpret_cast<const int*>(field(record, offset)); };
+
+    // A fresh task and circuit hold the defaults.
+    for (const OptionRow& row : OPTIONSrows) {
+        const char* name = row.param.keyword;
+        switch (row.holding) {
+        case OPTION_REAL:
+        case OPTION_CELSIUS:
+            EXPECT_EQ(realAt(task, row.taskField), row.taskDefault) << name;
+            EXPECT_EQ(realAt(circuit, row.circuitField), row.circuitDefault) << name;
+            break;
+        case OPTION_INTEGER:
+            EXPECT_EQ(intAt(task, row.taskField), row.taskDefault) << name;
+            EXPECT_EQ(intAt(circuit, row.circuitField), row.circuitDefault) << name;
+            break;
+        case OPTION_BIT:
+            EXPECT_EQ((intAt(task, row.taskField) & row.taskBit) != 0, row.taskDefault != 0) << name;
+            EXPECT_EQ((intAt(circuit, row.circuitField) & row.circuitBit) != 0, row.circuitDefault != 0) << name;
+            break;
+        default: break;
+        }
+    }
+
+    // Each held row gets a value of its own, different from every default.
+    struct Stored {
+        const OptionRow* row;
+        double value;  // as given (Celsius for a temperature; 1 for a flag)
+    };
+    std::vector<Stored> stored;
+    int index = 0;
+    for (const OptionRow& row : OPTIONSrows) {
+        const char* name = row.param.keyword;
+        index++;
+        TaskRecord before = *task;
+        ParamValue v {};
+        double given = 0;
+        ErrorCode result = ERR_OK;
+        switch (row.holding) {
+        case OPTION_REAL:
+        case OPTION_CELSIUS:
+            given = 1000 + index;
+            v.rValue = given;
+            result = setAnalysisParm(circuit, options, row.param.paramId, &v);
+            break;
+        case OPTION_INTEGER:
+            if (row.param.dataType & PARM_STRING) {
+                given = METHOD_GEAR;  // the one integer held from a text
+                v.sValue = const_cast<char*>("gear");
+            } else {
+                given = 3 + index % 4;  // inside maxord's 1 to 6
+                v.iValue = static_cast<int>(given);
+            }
+            result = setAnalysisParm(circuit, options, row.param.paramId, &v);
+            break;
+        case OPTION_BIT:
+            given = 1;
+            v.iValue = 1;
+            result = setAnalysisParm(circuit, options, row.param.paramId, &v);
+            break;
+        case OPTION_IGNORED:
+            v.iValue = 99;
+            EXPECT_EQ(setAnalysisParm(circuit, options, row.param.paramId, &v), ERR_OK) << name;
+            EXPECT_EQ(std::memcmp(&before, task, sizeof before), 0) << name;
+            EXPECT_EQ(query(row.param.paramId, &v), -1) << name;
+            continue;
+        case OPTION_LISTED:
+            EXPECT_EQ(row.param.paramId, 0) << name;
+            EXPECT_EQ(row.param.dataType & PARM_INOUT, 0) << name;
+            continue;
+        case OPTION_CIRCUIT_SIDE:
+            EXPECT_TRUE(row.sideEffect) << name;
+            EXPECT_EQ(row.param.dataType & PARM_OUT, 0) << name << " is not askable";
+            continue;  // each checked by CircuitSideOptions
+        case OPTION_STATISTIC_INT:
+        case OPTION_STATISTIC_REAL:
+        case OPTION_CIRCUIT_INT:
+        case OPTION_COMPUTED:
+            v.iValue = 5;
+            EXPECT_EQ(setAnalysisParm(circuit, options, row.param.paramId, &v), -1) << name << " is output only";
+            EXPECT_EQ(std::memcmp(&before, task, sizeof before), 0) << name;
+            continue;
+        }
+        ASSERT_EQ(result, ERR_OK) << name;
+        // Only the row's own field changed (for a flag, only its bit).
+        size_t size = row.holding == OPTION_REAL || row.holding == OPTION_CELSIUS ? sizeof(double) : sizeof(int);
+        for (size_t byte = 0; byte < sizeof(TaskRecord); byte++) {
+            if (byte >= row.taskField && byte < row.taskField + size)
+                continue;
+            ASSERT_EQ(taskBytes(&before)[byte], taskBytes(task)[byte]) << name << " changed byte " << byte;
+        }
+        if (row.holding == OPTION_BIT) {
+            EXPECT_EQ(intAt(task, row.taskField) ^ intAt(&before, row.taskField), row.taskBit) << name;
+        }
+        stored.push_back({ &row, given });
+    }
+
+    run();
+    for (const Stored& s : stored) {
+        const OptionRow& row = *s.row;
+        const char* name = row.param.keyword;
+        // Two rows may share a field (itl6 and srcsteps): the later store wins.
+        double expected = s.value;
+        for (const Stored& later : stored) {
+            if (&later > &s && later.row->taskField == row.taskField && row.holding != OPTION_BIT)
+                expected = later.value;
+        }
+        switch (row.holding) {
+        case OPTION_REAL: EXPECT_EQ(realAt(circuit, row.circuitField), expected) << name; break;
+        case OPTION_CELSIUS: EXPECT_DOUBLE_EQ(realAt(circuit, row.circuitField), expected + 273.15) << name; break;
+        case OPTION_INTEGER: EXPECT_EQ(intAt(circuit, row.circuitField), expected) << name; break;
+        case OPTION_BIT: EXPECT_NE(intAt(circuit, row.circuitField) & row.circuitBit, 0) << name; break;
+        default: break;
+        }
+        ParamValue v {};
+        if (row.param.dataType & PARM_OUT) {
+            ASSERT_EQ(query(row.param.paramId, &v), ERR_OK) << name;
+            if (row.holding == OPTION_REAL || row.holding == OPTION_CELSIUS) {
+                EXPECT_NEAR(v.rValue, expected, 1e-9) << name;
+            } else {
+                EXPECT_EQ(v.iValue, expected) << name;
+            }
+        } else {
+            EXPECT_EQ(query(row.param.paramId, &v), -1) << name << " is not askable";
+        }
+    }
+
+    // The output-only rows read the circuit: each statistic its own field.
+    index = 0;
+    for (const OptionRow& row : OPTIONSrows) {
+        index++;
+        if (row.holding != OPTION_STATISTIC_INT && row.holding != OPTION_STATISTIC_REAL
+            && row.holding != OPTION_CIRCUIT_INT)
+            continue;
+        void* record = row.holding == OPTION_CIRCUIT_INT ? static_cast<void*>(circuit)
+                                                         : static_cast<void*>(circuit->statistics);
+        char* at = static_cast<char*>(record) + row.circuitField;
+        ParamValue v {};
+        if (row.holding == OPTION_STATISTIC_REAL) {
+            *reinterpret_cast<double*>(at) = 0.5 * index;
+            ASSERT_EQ(query(row.param.paramId, &v), ERR_OK) << row.param.keyword;
+            EXPECT_EQ(v.rValue, 0.5 * index) << row.param.keyword;
+            EXPECT_EQ(row.param.dataType & PARM_VALUE_MASK, PARM_REAL) << row.param.keyword;
+        } else {
+            *reinterpret_cast<int*>(at) = 1000 + index;
+            ASSERT_EQ(query(row.param.paramId, &v), ERR_OK) << row.param.keyword;
+            EXPECT_EQ(v.iValue, 1000 + index) << row.param.keyword;
+            EXPECT_EQ(row.param.dataType & PARM_VALUE_MASK, PARM_INT) << row.param.keyword;
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "circuit/analysis_jobs.h"
 #include "deck_run.h"
+#include "hooked_resistor.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,53 @@ TEST(PeriodicSteadyState, FreeRunningOscillatorFindsItsFrequency)
     EXPECT_NEAR(predictedFrequency(deck.out), expected, 0.005 * expected)
         << deck.out.substr(deck.out.size() > 3000 ? deck.out.size() - 3000 : 0);
     EXPECT_NE(plotNamed(deck, "Frequency Domain Periodic Steady State"), nullptr);
+}
+
+// The stabilisation transient steps as the transient does, with the texts
+// of its own: the breakpoint at 0 is reported as it is dropped, and from
+// 1 ms on no solve converges, so the run retries once at delmin, says so,
+// and gives up with "Timestep too small" under its own name.
+TEST(PeriodicSteadyState, NonConvergenceRetriesAtDelminThenGivesUp)
+{
+    DECK_RUN_REQUIRE("Resistor", "Capacitor", "Vsource");
+    DeckRun deck("rc\nV1 1 0 sin(0 1 1k)\nR1 1 2 1k\nC1 2 0 159.155n\n.pss 1k 10m 2 1024 5 50 1e-3\n.end\n");
+    ASSERT_EQ(deck.status, 0);
+    std::vector<Attempt> attempts;
+    hookResistors([&](CircuitRecord* circuit, ModelHeader* head) {
+        recordAttempt(attempts, circuit);
+        if (circuit->currentTime >= 1e-3) {
+            circuit->nonConverged = 1;
+            circuit->troubleInstance = head->instances;
+        }
+    });
+    ASSERT_EQ(deck.run(), ERR_TIMESTEP_TOO_SMALL) << deck.out.substr(0, 3000);
+    resistorHook = nullptr;
+    EXPECT_NE(deck.err.find("throwing out permanent breakpoint times <= current time (brk pt: 0)\n"
+                            "ckt_time: 0    ckt_min_break: "),
+              std::string::npos)
+        << deck.err.substr(0, 3000);
+    EXPECT_EQ(pendingText().rfind("PSS:  Timestep too small; time = ", 0), 0u) << pendingText();
+    // delmin = 1e-9 * maxStep = 1e-9 * 0.5 / fguess = 5e-13 s. A retry at
+    // delmin that still lands before 1 ms converges and the run creeps on,
+    // so there may be several; each one says so.
+    ASSERT_GE(attempts.size(), 2u);
+    EXPECT_DOUBLE_EQ(deck.circuit->delmin, 5e-13);
+    size_t retries = 0;
+    for (size_t i = 1; i < attempts.size(); i++) {
+        if (attempts[i].step == deck.circuit->delmin && attempts[i - 1].step > deck.circuit->delmin)
+            retries++;
+    }
+    size_t texts = 0;
+    for (size_t at = deck.out.find("delta at delmin\n"); at != std::string::npos;
+         at = deck.out.find("delta at delmin\n", at + 1))
+        texts++;
+    EXPECT_GE(retries, 1u);
+    EXPECT_EQ(texts, retries);
+    EXPECT_EQ(attempts.back().step, deck.circuit->delmin);
+    EXPECT_GT(attempts[attempts.size() - 2].step, deck.circuit->delmin);
+    EXPECT_NEAR(deck.circuit->currentTime, 1e-3, 1e-9);
+    EXPECT_EQ(deck.circuit->currentAnalysis, 8);
+    EXPECT_EQ(plotNamed(deck, "Frequency Domain Periodic Steady State"), nullptr);
 }
 
 TEST(PeriodicSteadyState, StaticCircuitAborts)

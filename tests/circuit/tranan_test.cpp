@@ -8,6 +8,7 @@
 #include "circuit/util/hooks.h"
 #include "circuit/util/numbers.h"
 #include "deck_run.h"
+#include "hooked_resistor.h"
 #include "frontend/vars/variables.h"
 
 #include <gtest/gtest.h>
@@ -366,48 +367,6 @@ TEST(TranRun, NoiseRunsTwiceTheSecondTwiceAsLong)
     EXPECT_GE(pointAt(second, 399e-6), 0);
 }
 
-namespace {
-
-// The registry's resistor with a hook after its load, through which a test
-// makes the Newton iteration fail (by keeping nonConverged raised) and
-// watches the steps the run tries.
-DeviceDescriptor hookedResistor;
-ErrorCode (*resistorLoad)(ModelHeader*, CircuitRecord*) = nullptr;
-std::function<void(CircuitRecord*, ModelHeader*)> resistorHook;
-
-ErrorCode hookedLoad(ModelHeader* head, CircuitRecord* circuit)
-{
-    ErrorCode error = resistorLoad(head, circuit);
-    if (resistorHook && (circuit->mode & modeTransient))
-        resistorHook(circuit, head);
-    return error;
-}
-
-void hookResistors(std::function<void(CircuitRecord*, ModelHeader*)> hook)
-{
-    int type = CKTdeviceTypeIndex("Resistor");
-    ASSERT_GE(type, 0);
-    hookedResistor = *DeviceList[type];
-    resistorLoad = hookedResistor.load;
-    hookedResistor.load = hookedLoad;
-    DeviceList[type] = &hookedResistor;
-    resistorHook = std::move(hook);
-}
-
-struct Attempt {
-    double time;
-    double step;
-    int order;
-};
-
-// Records each solve the run tries (its first load).
-void recordAttempt(std::vector<Attempt>& attempts, const CircuitRecord* circuit)
-{
-    if (attempts.empty() || attempts.back().time != circuit->currentTime || attempts.back().step != circuit->stepSize)
-        attempts.push_back({ circuit->currentTime, circuit->stepSize, circuit->integOrder });
-}
-
-} // namespace
 
 TEST(TranRun, ResistiveStepsDoubleUpToTheLimit)
 {
@@ -494,6 +453,10 @@ TEST(TranRun, NonConvergenceEndsWithTimestepTooSmall)
     EXPECT_NEAR(deck.circuit->currentTime, 0.5e-3, 1e-12);
     EXPECT_LE(deck.circuit->stepSize, delmin);
     EXPECT_EQ(deck.circuit->currentAnalysis, 8);
+    // The texts of the periodic-steady-state run's steps are not the
+    // transient's.
+    EXPECT_EQ(deck.out.find("delta at delmin"), std::string::npos);
+    EXPECT_EQ(deck.err.find("throwing out permanent breakpoint"), std::string::npos);
     const RecordedPlot* plot = tranPlot(deck);
     ASSERT_NE(plot, nullptr);
     EXPECT_FALSE(plot->ended);

@@ -59,6 +59,26 @@ WordListNode* wordlist_from_argv(const char* const* array)
     return head;
 }
 
+std::vector<std::string> wordlist_to_strings(const WordListNode* list)
+{
+    std::vector<std::string> words;
+    for (; list; list = list->next)
+        words.push_back(list->word ? list->word : "");
+    return words;
+}
+
+WordListNode* wordlist_from_strings(const std::vector<std::string>& words)
+{
+    WordListNode* head = nullptr;
+    WordListNode* tail = nullptr;
+    for (const std::string& word : words) {
+        tail = wordlist_new_node(word.c_str(), tail);
+        if (!head)
+            head = tail;
+    }
+    return head;
+}
+
 WordListNode* wordlist_splice(WordListNode* replacement, WordListNode* element)
 {
     WordListNode* last = replacement;

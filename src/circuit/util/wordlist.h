@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 struct WordListNode {
     char* word;          // owned; may be null
@@ -23,6 +25,12 @@ WordListNode* wordlist_copy(const WordListNode* list);
 // A new list holding copies of the texts of a null-terminated array; null
 // for an empty array.
 WordListNode* wordlist_from_argv(const char* const* array);
+
+// The words of a list as texts, a missing word as an empty one; and a new
+// list holding copies of texts (null for none). The command language's
+// substitutions work on the texts and hand the result back as a list.
+std::vector<std::string> wordlist_to_strings(const WordListNode* list);
+WordListNode* wordlist_from_strings(const std::vector<std::string>& words);
 
 // Puts the replacement list (at least one element) in the place of the
 // element and releases the element with its word. Returns the replacement's

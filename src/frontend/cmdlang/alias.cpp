@@ -25,31 +25,6 @@ using Words = std::vector<std::string>;
 
 constexpr int ALIAS_EXPANSION_LIMIT = 20;
 
-Words alias_words_of(const WordListNode* list)
-{
-    Words words;
-    for (; list; list = list->next)
-        words.push_back(list->word ? list->word : "");
-    return words;
-}
-
-WordListNode* alias_list_of(const Words& words)
-{
-    WordListNode* head = nullptr;
-    WordListNode* tail = nullptr;
-    for (const std::string& w : words) {
-        auto* node = static_cast<WordListNode*>(mem_alloc(sizeof(WordListNode)));
-        node->word = txt_clone(w.c_str());
-        node->prev = tail;
-        if (tail)
-            tail->next = node;
-        else
-            head = node;
-        tail = node;
-    }
-    return head;
-}
-
 alias_record* alias_find(const char* name)
 {
     for (alias_record* a = cp_aliases; a; a = a->next) {
@@ -98,7 +73,7 @@ bool alias_expand_command(Words* command)
             wordlist_free(text);
             return false;
         }
-        Words expansion = alias_words_of(text);
+        Words expansion = wordlist_to_strings(text);
         if (referenced && cp_history_last) {
             wordlist_free(cp_history_last->words);
             cp_history_last->words = wordlist_copy(text);
@@ -116,7 +91,7 @@ bool alias_expand_command(Words* command)
 
 WordListNode* cp_alias_subst(WordListNode* list)
 {
-    Words words = alias_words_of(list);
+    Words words = wordlist_to_strings(list);
     wordlist_free(list);
     size_t start = 0;
     while (start < words.size() && words[start] == ";")
@@ -131,7 +106,7 @@ WordListNode* cp_alias_subst(WordListNode* list)
     }
     for (size_t c = 0; c < commands.size(); c++) {
         if (!alias_expand_command(&commands[c])) {
-            WordListNode* failed = alias_list_of(result);
+            WordListNode* failed = wordlist_from_strings(result);
             if (!failed)
                 return static_cast<WordListNode*>(mem_alloc(sizeof(WordListNode)));
             mem_release(failed->word);
@@ -142,7 +117,7 @@ WordListNode* cp_alias_subst(WordListNode* list)
             result.push_back(";");
         result.insert(result.end(), commands[c].begin(), commands[c].end());
     }
-    WordListNode* out = alias_list_of(result);
+    WordListNode* out = wordlist_from_strings(result);
     return out ? out : static_cast<WordListNode*>(mem_alloc(sizeof(WordListNode)));
 }
 

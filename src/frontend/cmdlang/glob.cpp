@@ -22,23 +22,6 @@ using Words = std::vector<std::string>;
 
 constexpr size_t GLOB_WORD_LIMIT = 511;
 
-WordListNode* glob_list_of(const Words& words)
-{
-    WordListNode* head = nullptr;
-    WordListNode* tail = nullptr;
-    for (const std::string& w : words) {
-        auto* node = static_cast<WordListNode*>(mem_alloc(sizeof(WordListNode)));
-        node->word = txt_clone(w.c_str());
-        node->prev = tail;
-        if (tail)
-            tail->next = node;
-        else
-            head = node;
-        tail = node;
-    }
-    return head;
-}
-
 // Expands the brace groups of one word into out; false when a '}' is
 // missing.
 bool glob_braces(const std::string& word, Words* out)
@@ -109,7 +92,7 @@ WordListNode* cp_glob_words(WordListNode* list)
         }
     }
     wordlist_free(list);
-    WordListNode* out = glob_list_of(result);
+    WordListNode* out = wordlist_from_strings(result);
     if (failed || !out) {
         if (!out)
             out = static_cast<WordListNode*>(mem_alloc(sizeof(WordListNode)));

@@ -29,31 +29,6 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-Words history_words_of(const WordListNode* list)
-{
-    Words words;
-    for (; list; list = list->next)
-        words.push_back(list->word ? list->word : "");
-    return words;
-}
-
-WordListNode* history_list_of(const Words& words)
-{
-    WordListNode* head = nullptr;
-    WordListNode* tail = nullptr;
-    for (const std::string& w : words) {
-        auto* node = static_cast<WordListNode*>(mem_alloc(sizeof(WordListNode)));
-        node->word = txt_clone(w.c_str());
-        node->prev = tail;
-        if (tail)
-            tail->next = node;
-        else
-            head = node;
-        tail = node;
-    }
-    return head;
-}
-
 // A list whose first word is null: the line is dropped.
 WordListNode* history_failed()
 {
@@ -245,7 +220,7 @@ bool history_event_words(const std::string& text, Words* out)
             return false;
         }
         if (close == std::string::npos) {
-            *out = history_words_of(event->words);
+            *out = wordlist_to_strings(event->words);
             return true;
         }
         rest = text.substr(close + 1);
@@ -264,7 +239,7 @@ bool history_event_words(const std::string& text, Words* out)
         }
         rest = text.substr(end);
     }
-    Words words = history_words_of(event->words);
+    Words words = wordlist_to_strings(event->words);
     if (!history_modifiers(&words, &rest))
         return false;
     if (!rest.empty()) {
@@ -282,7 +257,7 @@ bool history_event_words(const std::string& text, Words* out)
 WordListNode* cp_history_subst(WordListNode* list)
 {
     cp_history_did_subst = false;
-    Words words = history_words_of(list);
+    Words words = wordlist_to_strings(list);
     wordlist_free(list);
     if (!words.empty() && !words[0].empty() && words[0][0] == '^')
         words[0] = "!!:s" + words[0];
@@ -304,7 +279,7 @@ WordListNode* cp_history_subst(WordListNode* list)
         expansion[0] = before + expansion[0];
         result.insert(result.end(), expansion.begin(), expansion.end());
     }
-    WordListNode* out = history_list_of(result);
+    WordListNode* out = wordlist_from_strings(result);
     return out ? out : history_failed();
 }
 

@@ -43,7 +43,13 @@ struct Lexer {
     WordListNode* head;
     WordListNode* current;
     bool tooLong;
+    WordListNode* result;   // what the line gives, once it is done
 };
+
+// What a step of the lexer leaves to the next: the character goes on to
+// the next step, the next character is read, or the line is done (its
+// result in the lexer's `result`).
+enum class LexStep { goOn, nextCharacter, lineDone };
 
 void lex_start_line(Lexer& lx)
 {
@@ -183,6 +189,223 @@ void lex_redraw(Lexer& lx, const char* erase)
     ft_quit(status);
 }
 
+
+// The steps of one character, in the order cp_lex_line takes them.
+
+LexStep lex_done(Lexer& lx, WordListNode* result)
+{
+    lx.result = result;
+    return LexStep::lineDone;
+}
+
+// The end of a non-interactive input, or a comment line of a text: no line.
+LexStep lex_no_line(Lexer& lx)
+{
+    wordlist_free(lx.head);
+    lx.head = nullptr;
+    return lex_done(lx, nullptr);
+}
+
+// The line typed so far is abandoned and drawn again from the prompt.
+LexStep lex_restart(Lexer& lx, const char* erase)
+{
+    lex_redraw(lx, erase);
+    lex_start_line(lx);
+    return LexStep::nextCharacter;
+}
+
+// 1. A line past the limit, the end of the input and an escape. The last
+//    line of an input without a final newline runs (the end becomes a
+//    newline); at a terminal the end either draws the line again, prompts
+//    again (ignoreeof) or quits. Then the character loses bit 7.
+LexStep lex_input_end(Lexer& lx, int* c)
+{
+    if (*c == LEX_TOO_LONG)
+        return lex_done(lx, lex_too_long(lx));
+    if (*c == EOF || *c == CTRL_D) {
+        bool typed = !lx.line.empty();
+        if (!lx.text && typed && !lx.terminalMode) {
+            *c = '\n';
+        } else if (!cp_interactive_input) {
+            return lex_no_line(lx);
+        } else if (!lx.terminalMode) {
+            lex_quit_at_end();
+        } else if (typed) {
+            return lex_restart(lx, "\r");
+        } else if (cp_ignoreeof_flag && cp_eof_count < 23) {
+            cp_eof_count++;
+            std::fputs("Use \"quit\" to quit.\n", stdout);
+            return lex_done(lx, lex_empty_line(lx));
+        } else {
+            lex_quit_at_end();
+        }
+    }
+    if (*c == ESCAPE) {
+        if (lx.terminalMode)
+            return lex_restart(lx, "\b\b  \b\b\r");
+        lx.line.push_back(static_cast<char>(*c));
+    }
+    *c &= 0x7f;
+    return LexStep::goOn;
+}
+
+// 2. Ctrl-V protects the next character.
+LexStep lex_control_v(Lexer& lx, int c)
+{
+    if (c != CTRL_V)
+        return LexStep::goOn;
+    int quoted = lex_get(lx);
+    if (quoted == LEX_TOO_LONG)
+        return lex_done(lx, lex_too_long(lx));
+    if (quoted == EOF)
+        return LexStep::nextCharacter;  // the next read meets the end of input again
+    lex_append(lx, (quoted & 0x7f) | QUOTE_BIT);
+    return LexStep::nextCharacter;
+}
+
+// 3. In command files, a line that begins with the comment character.
+LexStep lex_comment_line(Lexer& lx, int c)
+{
+    if (cp_interactive_input || c != cp_comment_char || lx.line.size() != 1)
+        return LexStep::goOn;
+    if (lx.text)
+        return lex_no_line(lx);
+    lex_drop_rest(lx);
+    lex_start_line(lx);
+    return LexStep::nextCharacter;
+}
+
+// 4. The depth of parentheses, brackets and braces.
+void lex_count_brackets(Lexer& lx, int c)
+{
+    if (c == '(' || c == '[')
+        lx.depth++;
+    else if (c == ')' || c == ']')
+        lx.depth--;
+    else if (c == '{')
+        lx.braces++;
+    else if (c == '}' && lx.braces > 0)
+        lx.braces--;
+}
+
+// The characters of a quoted text up to its closing quote; the character
+// that ended it (the quote itself, or a newline, escape, end of input or
+// LEX_TOO_LONG, which end the quoting).
+int lex_read_quoted(Lexer& lx, int quote)
+{
+    int d;
+    for (;;) {
+        d = lex_get(lx);
+        if (d == LEX_TOO_LONG || d == EOF || d == CTRL_D || d == '\n' || d == ESCAPE)
+            return d;
+        d &= 0x7f;
+        if (d == quote) {
+            if (quote != '\'')
+                lex_append(lx, quote);
+            return d;
+        }
+        if (quote == '\'') {
+            lex_append(lx, d | QUOTE_BIT);
+        } else if (d == '\\') {
+            int e = lex_get(lx);
+            if (e == LEX_TOO_LONG || e == EOF || e == CTRL_D || e == ESCAPE)
+                return e;
+            if (static_cast<int>(lx.word.size()) < LEX_LIMIT - 1)
+                lex_append(lx, (e & 0x7f) | QUOTE_BIT);
+        } else if (static_cast<int>(lx.word.size()) < LEX_LIMIT - 1) {
+            lex_append(lx, d);
+        }
+    }
+}
+
+// 5. A quoted text. Single quotes protect what they enclose and are
+//    dropped; double quotes and backquotes stay in the word. A newline,
+//    escape or end of input inside it ends the quoting and is handled as
+//    usual.
+LexStep lex_quoted_text(Lexer& lx, int c)
+{
+    if (c != '\'' && c != '"' && c != '`')
+        return LexStep::goOn;
+    if (c != '\'')
+        lex_append(lx, c);
+    int d = lex_read_quoted(lx, c);
+    if (d == LEX_TOO_LONG)
+        return lex_done(lx, lex_too_long(lx));
+    if (d == '\n')
+        return lex_done(lx, lex_finish(lx));
+    if (d == EOF || d == CTRL_D) {
+        // Ends the line like an end of input after typed characters.
+        if (!lx.text && !lx.terminalMode)
+            return lex_done(lx, lex_finish(lx));
+        if (!cp_interactive_input)
+            return lex_no_line(lx);
+        if (lx.text || !lx.terminalMode)
+            lex_quit_at_end();
+        return lex_restart(lx, "\r");
+    }
+    if (d == ESCAPE && lx.terminalMode)
+        return lex_restart(lx, "\b\b  \b\b\r");
+    if (d == ESCAPE)
+        lex_append(lx, d);
+    return LexStep::nextCharacter;
+}
+
+// 6. Blanks, the end of the line, and the characters whose meaning
+//    depends on where they stand: a ',' outside parentheses and braces
+//    ends a word; ';' inside parentheses, "$&" and a "<=" or ">=" of a
+//    text stay in the word.
+LexStep lex_separator(Lexer& lx, int c)
+{
+    switch (c) {
+    case ' ':
+    case '\t':
+        if (!lx.word.empty())
+            lex_end_word(lx);
+        return LexStep::nextCharacter;
+    case '\n': return lex_done(lx, lex_finish(lx));
+    case ',':
+        if (lx.depth < 1 && lx.braces < 1 && !lx.word.empty()) {
+            lex_end_word(lx);
+            return LexStep::nextCharacter;
+        }
+        lex_append(lx, c);
+        return LexStep::nextCharacter;
+    case ';':
+        if (lx.depth > 0) {
+            lex_append(lx, c);
+            return LexStep::nextCharacter;
+        }
+        break;
+    case '&':
+        if (lx.word == "$") {
+            lex_append(lx, c);
+            return LexStep::nextCharacter;
+        }
+        break;
+    case '<':
+    case '>':
+        if (lx.text && lx.word.empty() && lx.text[lx.position] == '=') {
+            lex_append(lx, c);
+            return LexStep::nextCharacter;
+        }
+        break;
+    default: break;
+    }
+    return LexStep::goOn;
+}
+
+// 7. Any other character joins the word; its class may end the word
+//    before it or after it ("$<" stays one word).
+void lex_ordinary(Lexer& lx, int c)
+{
+    bool afterDollar = c == '<' && !lx.word.empty() && lx.word.back() == '$';
+    if ((cp_char_class[c] & 8) && !lx.word.empty() && !afterDollar)
+        lex_end_word(lx);
+    lex_append(lx, c);
+    if ((cp_char_class[c] & 4) && !afterDollar)
+        lex_end_word(lx);
+}
+
 } // namespace
 
 WordListNode* cp_lex_line(const char* text)
@@ -201,166 +424,21 @@ WordListNode* cp_lex_line(const char* text)
 
     for (;;) {
         int c = lex_get(lx);
-        if (c == LEX_TOO_LONG)
-            return lex_too_long(lx);
-        if (c == EOF || c == CTRL_D) {
-            bool typed = !lx.line.empty();
-            if (!text && typed && !lx.terminalMode) {
-                // The last line of an input without a final newline runs.
-                c = '\n';
-            } else if (!cp_interactive_input) {
-                wordlist_free(lx.head);
-                return nullptr;
-            } else if (!lx.terminalMode) {
-                lex_quit_at_end();
-            } else if (typed) {
-                lex_redraw(lx, "\r");
-                lex_start_line(lx);
-                continue;
-            } else if (cp_ignoreeof_flag && cp_eof_count < 23) {
-                cp_eof_count++;
-                std::fputs("Use \"quit\" to quit.\n", stdout);
-                return lex_empty_line(lx);
-            } else {
-                lex_quit_at_end();
-            }
+        LexStep step = lex_input_end(lx, &c);
+        if (step == LexStep::goOn)
+            step = lex_control_v(lx, c);
+        if (step == LexStep::goOn)
+            step = lex_comment_line(lx, c);
+        if (step == LexStep::goOn) {
+            lex_count_brackets(lx, c);
+            step = lex_quoted_text(lx, c);
         }
-        if (c == ESCAPE) {
-            if (lx.terminalMode) {
-                lex_redraw(lx, "\b\b  \b\b\r");
-                lex_start_line(lx);
-                continue;
-            }
-            lx.line.push_back(static_cast<char>(c));
-        }
-        c &= 0x7f;
-
-        if (c == CTRL_V) {
-            int quoted = lex_get(lx);
-            if (quoted == LEX_TOO_LONG)
-                return lex_too_long(lx);
-            if (quoted == EOF)
-                continue;  // the next read meets the end of input again
-            lex_append(lx, (quoted & 0x7f) | QUOTE_BIT);
-            continue;
-        }
-        if (!cp_interactive_input && c == cp_comment_char && lx.line.size() == 1) {
-            if (text) {
-                wordlist_free(lx.head);
-                return nullptr;
-            }
-            lex_drop_rest(lx);
-            lex_start_line(lx);
-            continue;
-        }
-        if (c == '(' || c == '[')
-            lx.depth++;
-        else if (c == ')' || c == ']')
-            lx.depth--;
-        else if (c == '{')
-            lx.braces++;
-        else if (c == '}' && lx.braces > 0)
-            lx.braces--;
-
-        // A quoted text ends at its closing quote; a newline, escape or end
-        // of input inside it ends the quoting and is handled as usual.
-        if (c == '\'' || c == '"' || c == '`') {
-            int quote = c;
-            if (quote != '\'')
-                lex_append(lx, quote);
-            int d;
-            for (;;) {
-                d = lex_get(lx);
-                if (d == LEX_TOO_LONG || d == EOF || d == CTRL_D || d == '\n' || d == ESCAPE)
-                    break;
-                d &= 0x7f;
-                if (d == quote) {
-                    if (quote != '\'')
-                        lex_append(lx, quote);
-                    break;
-                }
-                if (quote == '\'') {
-                    lex_append(lx, d | QUOTE_BIT);
-                } else if (d == '\\') {
-                    int e = lex_get(lx);
-                    if (e == LEX_TOO_LONG || e == EOF || e == CTRL_D || e == ESCAPE) {
-                        d = e;
-                        break;
-                    }
-                    if (static_cast<int>(lx.word.size()) < LEX_LIMIT - 1)
-                        lex_append(lx, (e & 0x7f) | QUOTE_BIT);
-                } else if (static_cast<int>(lx.word.size()) < LEX_LIMIT - 1) {
-                    lex_append(lx, d);
-                }
-            }
-            if (d == LEX_TOO_LONG)
-                return lex_too_long(lx);
-            if (d == '\n') {
-                return lex_finish(lx);
-            }
-            if (d == EOF || d == CTRL_D) {
-                // Ends the line like an end of input after typed characters.
-                if (!text && !lx.terminalMode)
-                    return lex_finish(lx);
-                if (!cp_interactive_input) {
-                    wordlist_free(lx.head);
-                    return nullptr;
-                }
-                if (text || !lx.terminalMode)
-                    lex_quit_at_end();
-                lex_redraw(lx, "\r");
-                lex_start_line(lx);
-            } else if (d == ESCAPE && lx.terminalMode) {
-                lex_redraw(lx, "\b\b  \b\b\r");
-                lex_start_line(lx);
-            } else if (d == ESCAPE) {
-                lex_append(lx, d);
-            }
-            continue;
-        }
-
-        switch (c) {
-        case ' ':
-        case '\t':
-            if (!lx.word.empty())
-                lex_end_word(lx);
-            continue;
-        case '\n': return lex_finish(lx);
-        case ',':
-            if (lx.depth < 1 && lx.braces < 1 && !lx.word.empty()) {
-                lex_end_word(lx);
-                continue;
-            }
-            lex_append(lx, c);
-            continue;
-        case ';':
-            if (lx.depth > 0) {
-                lex_append(lx, c);
-                continue;
-            }
-            break;
-        case '&':
-            if (lx.word == "$") {
-                lex_append(lx, c);
-                continue;
-            }
-            break;
-        case '<':
-        case '>':
-            if (text && lx.word.empty() && text[lx.position] == '=') {
-                lex_append(lx, c);
-                continue;
-            }
-            break;
-        default: break;
-        }
-
-        bool afterDollar = c == '<' && !lx.word.empty() && lx.word.back() == '$';
-        if ((cp_char_class[c] & 8) && !lx.word.empty() && !afterDollar)
-            lex_end_word(lx);
-        lex_append(lx, c);
-        if ((cp_char_class[c] & 4) && !afterDollar)
-            lex_end_word(lx);
+        if (step == LexStep::goOn)
+            step = lex_separator(lx, c);
+        if (step == LexStep::goOn)
+            lex_ordinary(lx, c);
+        if (step == LexStep::lineDone)
+            return lx.result;
     }
 }
 

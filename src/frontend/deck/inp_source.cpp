@@ -216,6 +216,232 @@ void src_parse_options(circ_record* record, card_record* optionCards)
     }
 }
 
+
+// --- The steps of inp_source_deck_cards ---
+
+// What the first pass over the deck sets apart.
+struct SrcDeckParts {
+    std::string title;
+    std::vector<std::string> controls;  // control-block lines and "*#" commands, in order
+    WordListNode* outputs = nullptr;    // the output cards' lines
+    std::string temperature;            // the text after ".temp"
+    bool haveTemperature = false;
+};
+
+// 1. The control block and the output cards leave the deck ("set
+//    numparams" lines run at once); comments inside the control block,
+//    blank cards and the .control and .endc cards go too. A control block
+//    that no .endc closes is an error of the deck.
+void src_separate_cards(card_record* deck, SrcDeckParts* parts)
+{
+    bool inControl = false;
+    FILE* err = zn_error_stream();
+    card_record* previous = deck;
+    while (card_record* card = previous->next) {
+        char* text = card->text;
+        const char* first = text;
+        while (*first == ' ' || *first == '\t')
+            first++;
+        bool command = src_prefix(text, "*#");
+        if (src_prefix(text, ".temp")) {
+            const char* value = text + 5;
+            while (*value && *value != ' ' && *value != '\t')
+                value++;
+            while (*value == ' ' || *value == '\t')
+                value++;
+            parts->temperature = value;
+            parts->haveTemperature = true;
+        } else if (*first == '*' && !command) {
+            if (inControl) {
+                src_unlink_next(previous);
+                continue;
+            }
+        } else if (src_prefix(text, ".control")) {
+            if (inControl)
+                std::fputs("Warning: redundant .control card\n", err);
+            inControl = true;
+            src_unlink_next(previous);
+            continue;
+        } else if (src_prefix(text, ".endc")) {
+            if (!inControl)
+                std::fputs("Warning: misplaced .endc card\n", err);
+            inControl = false;
+            src_unlink_next(previous);
+            continue;
+        } else if (inControl && src_end_card(text)) {
+            // The deck ends inside its control block: the block ends here
+            // and the card stays the deck's end.
+            src_unterminated_control(err);
+            inControl = false;
+        } else if (inControl || command) {
+            std::string line = command ? text + 2 : text;
+            parts->controls.push_back(line);
+            src_unlink_next(previous);
+            if (src_numparams(line.c_str()))
+                cp_evloop(line.c_str());
+            continue;
+        } else if (!*text) {
+            src_unlink_next(previous);
+            continue;
+        } else {
+            inp_fold_case(text);
+            std::string word = src_first_word(text);
+            if (src_output_card(word)) {
+                src_append_word(&parts->outputs, text);
+                if (src_output_card_leaves(word)) {
+                    src_unlink_next(previous);
+                    continue;
+                }
+            }
+        }
+        previous = card;
+    }
+    if (inControl)
+        src_unterminated_control(err);
+}
+
+// 2. The .temp card's value becomes "pretemp"; true when it was read. One
+//    temperature is run; the values after it are not.
+bool src_read_temperature(const SrcDeckParts& parts, double* value)
+{
+    *value = 0.0;
+    if (!parts.haveTemperature)
+        return false;
+    const char* cursor = parts.temperature.c_str();
+    int error = 0;
+    *value = inp_parse_number(&cursor, &error, 1);
+    bool read = error == 0;
+    while (*cursor == ' ' || *cursor == '\t')
+        cursor++;
+    if (read && *cursor)
+        std::fprintf(zn_error_stream(), "Warning: .temp takes one temperature: %s ignored\n", cursor);
+    if (read)
+        cp_vset(value, "pretemp", CP_DOUBLE);
+    if (zndebug_flag) {
+        double pretemp = 0.0;
+        cp_getvar("pretemp", CP_DOUBLE, &pretemp);
+        std::printf("test temperature %f\n", pretemp);
+    }
+    return read;
+}
+
+// 3. Subcircuits expanded (with the numeric parameters) and POLY sources
+//    translated; the copy of the read deck becomes its physical lines.
+//    False when the expansion failed and the deck is abandoned.
+bool src_expand_deck(card_record* deck, card_record** copy, SrcDeckParts* parts)
+{
+    std::fprintf(zn_output_stream(), "\nCircuit: %s\n\n", parts->title.c_str());
+    if (!src_bool_variable("nosubckt")) {
+        card_record* expanded = inp_subckt_expand(deck->next);
+        deck->next = expanded;
+        if (!expanded) {
+            inp_free_cards(*copy, 1);
+            *copy = nullptr;
+            inp_free_cards(deck->physicalLines, 1);
+            deck->physicalLines = nullptr;
+            wordlist_free(parts->outputs);
+            parts->outputs = nullptr;
+            src_abandon();
+            return false;
+        }
+    }
+    inp_poly_deck(deck->next);
+    inp_free_cards(deck->physicalLines, 1);
+    deck->physicalLines = *copy;
+    *copy = nullptr;
+    if (zndebug_flag)
+        src_write_debug("debug-out2.txt", deck);
+    return true;
+}
+
+// 4. The circuit, from the deck, its output lines and its option cards
+//    (those of the deck, then those pending from "option" commands). *made
+//    is the new record, or null when none was made; false when the deck
+//    was abandoned.
+bool src_make_circuit(card_record** deckRef, card_record** optionRef, SrcDeckParts* parts, const char* fileName,
+                      circ_record** made)
+{
+    card_record* options = *optionRef;
+    *optionRef = nullptr;
+    if (!options) {
+        options = src_copy_cards(inp_pending_options);
+    } else if (inp_pending_options) {
+        card_record* last = inp_pending_options;
+        while (last->next)
+            last = last->next;
+        last->next = src_copy_cards(options);
+    }
+    card_record* deck = *deckRef;
+    *deckRef = nullptr;
+    circ_record* before = current_circ;
+    WordListNode* outputs = parts->outputs;
+    parts->outputs = nullptr;
+    if (inp_dodeck(deck, parts->title.c_str(), outputs, false, options, fileName) != 0)
+        return false;
+    if (current_circ != before)
+        *made = current_circ;
+    return true;
+}
+
+// 5. The runs of .param cards and the .meas cards leave the expanded deck
+//    for the record. A .meas that needs the whole run turns autostop off.
+void src_keep_param_and_meas(circ_record* made)
+{
+    made->ci_meas_cards = nullptr;
+    made->ci_param_cards = nullptr;
+    bool autostop = src_bool_variable("autostop");
+    card_record* prev = made->ci_expanded;
+    while (prev && prev->next) {
+        card_record* card = prev->next;
+        if (src_prefix(card->text, ".param")) {
+            card_record* last = card;
+            while (last->next && src_prefix(last->next->text, ".param"))
+                last = last->next;
+            prev->next = last->next;
+            last->next = nullptr;
+            inp_free_cards(made->ci_param_cards, 1);
+            made->ci_param_cards = card;
+            if (!prev->next) {
+                std::fputs("Warning: Missing .end card!\n", zn_error_stream());
+                break;
+            }
+            continue;
+        }
+        if (src_prefix(card->text, ".meas")) {
+            if (autostop && (std::strstr(card->text, " max ") || std::strstr(card->text, " min ") ||
+                             std::strstr(card->text, " avg ") || std::strstr(card->text, " rms ") ||
+                             std::strstr(card->text, " integ "))) {
+                std::printf("Warning: .OPTION AUTOSTOP will not be effective because one of "
+                            "'max|min|avg|rms|integ' is used in .meas\n");
+                std::printf("         AUTOSTOP being disabled...\n");
+                cp_remvar("autostop");
+                autostop = false;
+            }
+            prev->next = card->next;
+            card->next = nullptr;
+            card_record** tail = &made->ci_meas_cards;
+            while (*tail)
+                tail = &(*tail)->next;
+            *tail = card;
+            continue;
+        }
+        prev = card;
+    }
+}
+
+// 6. The temperature, the control commands in order, and the deck's .save
+//    cards as the save requests.
+void src_run_controls(const SrcDeckParts& parts, bool temperatureRead, double temperature, const circ_record* made)
+{
+    if (temperatureRead)
+        cp_vset(&temperature, "temp", CP_DOUBLE);
+    if (zndebug_flag && made)
+        src_write_debug("debug-out3.txt", made->ci_expanded);
+    for (const std::string& command : parts.controls)
+        cp_evloop(command.c_str());
+    db_clear();
+    ft_deck_saves();
+}
 } // namespace
 
 int inp_dodeck(card_record* deck, const char* title, WordListNode* outputLines, bool reuse, card_record* optionCards,
@@ -343,195 +569,26 @@ void inp_source_deck_cards(card_record** deckRef, card_record** optionRef, const
 {
     card_record* deck = *deckRef;
     card_record* copy = src_copy_cards(deck);
-    std::string title = deck->text;
-    std::vector<std::string> controls;
-    WordListNode* outputs = nullptr;
-    std::string temperature;
-    bool haveTemperature = false;
-    bool inControl = false;
-    FILE* err = zn_error_stream();
-
-    // Control block and output cards.
-    card_record* previous = deck;
-    while (card_record* card = previous->next) {
-        char* text = card->text;
-        const char* first = text;
-        while (*first == ' ' || *first == '\t')
-            first++;
-        bool command = src_prefix(text, "*#");
-        if (src_prefix(text, ".temp")) {
-            const char* value = text + 5;
-            while (*value && *value != ' ' && *value != '\t')
-                value++;
-            while (*value == ' ' || *value == '\t')
-                value++;
-            temperature = value;
-            haveTemperature = true;
-        } else if (*first == '*' && !command) {
-            if (inControl) {
-                src_unlink_next(previous);
-                continue;
-            }
-        } else if (src_prefix(text, ".control")) {
-            if (inControl)
-                std::fputs("Warning: redundant .control card\n", err);
-            inControl = true;
-            src_unlink_next(previous);
-            continue;
-        } else if (src_prefix(text, ".endc")) {
-            if (!inControl)
-                std::fputs("Warning: misplaced .endc card\n", err);
-            inControl = false;
-            src_unlink_next(previous);
-            continue;
-        } else if (inControl && src_end_card(text)) {
-            // The deck ends inside its control block: the block ends here
-            // and the card stays the deck's end.
-            src_unterminated_control(err);
-            inControl = false;
-        } else if (inControl || command) {
-            std::string line = command ? text + 2 : text;
-            controls.push_back(line);
-            src_unlink_next(previous);
-            if (src_numparams(line.c_str()))
-                cp_evloop(line.c_str());
-            continue;
-        } else if (!*text) {
-            src_unlink_next(previous);
-            continue;
-        } else {
-            inp_fold_case(text);
-            std::string word = src_first_word(text);
-            if (src_output_card(word)) {
-                src_append_word(&outputs, text);
-                if (src_output_card_leaves(word)) {
-                    src_unlink_next(previous);
-                    continue;
-                }
-            }
-        }
-        previous = card;
-    }
-    if (inControl)
-        src_unterminated_control(err);
-
-    double temperatureValue = 0.0;
-    bool temperatureRead = false;
-    if (haveTemperature) {
-        const char* cursor = temperature.c_str();
-        int error = 0;
-        temperatureValue = inp_parse_number(&cursor, &error, 1);
-        temperatureRead = error == 0;
-        // One temperature is run; the values after it are not.
-        while (*cursor == ' ' || *cursor == '\t')
-            cursor++;
-        if (temperatureRead && *cursor)
-            std::fprintf(err, "Warning: .temp takes one temperature: %s ignored\n", cursor);
-        if (temperatureRead)
-            cp_vset(&temperatureValue, "pretemp", CP_DOUBLE);
-        if (zndebug_flag) {
-            double pretemp = 0.0;
-            cp_getvar("pretemp", CP_DOUBLE, &pretemp);
-            std::printf("test temperature %f\n", pretemp);
-        }
-    }
+    SrcDeckParts parts;
+    parts.title = deck->text;
+    src_separate_cards(deck, &parts);
+    double temperature = 0.0;
+    bool temperatureRead = src_read_temperature(parts, &temperature);
 
     circ_record* made = nullptr;
     if (deck->next) {
-        std::fprintf(zn_output_stream(), "\nCircuit: %s\n\n", title.c_str());
-        if (!src_bool_variable("nosubckt")) {
-            card_record* expanded = inp_subckt_expand(deck->next);
-            deck->next = expanded;
-            if (!expanded) {
-                inp_free_cards(copy, 1);
-                inp_free_cards(deck->physicalLines, 1);
-                deck->physicalLines = nullptr;
-                wordlist_free(outputs);
-                src_abandon();
-                return;
-            }
-        }
-        inp_poly_deck(deck->next);
-        inp_free_cards(deck->physicalLines, 1);
-        deck->physicalLines = copy;
-        copy = nullptr;
-        if (zndebug_flag)
-            src_write_debug("debug-out2.txt", deck);
-
-        card_record* options = *optionRef;
-        *optionRef = nullptr;
-        if (!options) {
-            options = src_copy_cards(inp_pending_options);
-        } else if (inp_pending_options) {
-            card_record* last = inp_pending_options;
-            while (last->next)
-                last = last->next;
-            last->next = src_copy_cards(options);
-        }
-        *deckRef = nullptr;
-        circ_record* before = current_circ;
-        if (inp_dodeck(deck, title.c_str(), outputs, false, options, fileName) != 0)
+        if (!src_expand_deck(deck, &copy, &parts))
             return;
-        if (current_circ != before)
-            made = current_circ;
+        if (!src_make_circuit(deckRef, optionRef, &parts, fileName, &made))
+            return;
     } else {
-        wordlist_free(outputs);
+        wordlist_free(parts.outputs);
     }
     inp_free_cards(copy, 1);
 
     if (made) {
-        made->ci_meas_cards = nullptr;
-        made->ci_param_cards = nullptr;
         made->ci_stats.netparsetime = parseTime;
-        // The .param runs and the .meas cards go to the record.
-        bool autostop = src_bool_variable("autostop");
-        card_record* prev = made->ci_expanded;
-        while (prev && prev->next) {
-            card_record* card = prev->next;
-            if (src_prefix(card->text, ".param")) {
-                card_record* last = card;
-                while (last->next && src_prefix(last->next->text, ".param"))
-                    last = last->next;
-                prev->next = last->next;
-                last->next = nullptr;
-                inp_free_cards(made->ci_param_cards, 1);
-                made->ci_param_cards = card;
-                if (!prev->next) {
-                    std::fputs("Warning: Missing .end card!\n", zn_error_stream());
-                    break;
-                }
-                continue;
-            }
-            if (src_prefix(card->text, ".meas")) {
-                if (autostop && (std::strstr(card->text, " max ") || std::strstr(card->text, " min ") ||
-                                 std::strstr(card->text, " avg ") || std::strstr(card->text, " rms ") ||
-                                 std::strstr(card->text, " integ "))) {
-                    std::printf("Warning: .OPTION AUTOSTOP will not be effective because one of "
-                                "'max|min|avg|rms|integ' is used in .meas\n");
-                    std::printf("         AUTOSTOP being disabled...\n");
-                    cp_remvar("autostop");
-                    autostop = false;
-                }
-                prev->next = card->next;
-                card->next = nullptr;
-                card_record** tail = &made->ci_meas_cards;
-                while (*tail)
-                    tail = &(*tail)->next;
-                *tail = card;
-                continue;
-            }
-            prev = card;
-        }
+        src_keep_param_and_meas(made);
     }
-
-    if (temperatureRead)
-        cp_vset(&temperatureValue, "temp", CP_DOUBLE);
-    if (zndebug_flag && made)
-        src_write_debug("debug-out3.txt", made->ci_expanded);
-
-    for (const std::string& command : controls)
-        cp_evloop(command.c_str());
-
-    db_clear();
-    ft_deck_saves();
+    src_run_controls(parts, temperatureRead, temperature, made);
 }

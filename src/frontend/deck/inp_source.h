@@ -4,14 +4,15 @@
 // to inp_source_deck_cards, which:
 //   1. sets the control block and the output cards (.print, .plot, ...)
 //      apart, and runs "set numparams" lines at once;
-//   2. expands subcircuits and evaluates the numeric parameters, translates
+//   2. reads the .temp card's value into "pretemp";
+//   3. expands subcircuits and evaluates the numeric parameters, translates
 //      POLY sources;
-//   3. makes the circuit (inp_dodeck): a new circ_record, the options, the
+//   4. makes the circuit (inp_dodeck): a new circ_record, the options, the
 //      simulator circuit, the errors of every card ("Error on line %d : ..."),
 //      the processed netlist;
-//   4. keeps the .param and .meas cards on the record;
-//   5. runs the control commands and turns the deck's .save cards into save
-//      requests.
+//   5. keeps the .param and .meas cards on the record;
+//   6. sets "temp", runs the control commands and turns the deck's .save
+//      cards into save requests.
 // A fatal deck error ends the program with status 1 in batch mode; in an
 // interactive or pipe session the deck is abandoned and the prompt returns.
 #pragma once

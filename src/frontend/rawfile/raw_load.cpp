@@ -8,8 +8,9 @@
 //   1. the encoding is decided once for the file by the first line that
 //      begins with "values:" (ASCII) or "binary:" (binary, also when
 //      neither appears);
-//   2. the header lines fill a small section state; "Plotname:" starts a
-//      new plot; "Variables:" makes the vectors;
+//   2. the header lines, each read by its row of the table of line kinds,
+//      fill a small section state; "Plotname:" starts a new plot;
+//      "Variables:" makes the vectors;
 //   3. "Values:" / "Binary:" reads the points of the section, after which
 //      the next section's header may follow.
 #include "frontend/rawfile/rawfile.h"
@@ -498,7 +499,6 @@ long raw_file_size(FILE* file)
     return size;
 }
 
-// Reads the sections of an open file; null after an abort.
 // A section that ended without its data block: its vectors still go into
 // file order and get their own scales.
 void raw_finish_plot(plot_record* plot, RawSection& section)
@@ -511,180 +511,280 @@ void raw_finish_plot(plot_record* plot, RawSection& section)
     raw_resolve_scales(plot, section);
 }
 
-plot_record* raw_read_sections(FILE* file, long fileSize)
-{
+// --- The header lines, one reader each ---
+
+// What the reading of one file keeps from line to line.
+struct RawReader {
+    FILE* file;
+    long fileSize;
+    double budget;  // values the file may still declare
     plot_record* plots = nullptr;
     plot_record* current = nullptr;
     RawSection section;
-    double budget = RAW_VALUES_PER_BYTE * (static_cast<double>(fileSize > 0 ? fileSize : 0) + RAW_VALUES_SLACK);
+};
+
+// Each reader takes its line; false aborts the load (the caller releases
+// the plots read so far).
+using RawLineReader = bool (*)(RawReader& r, const std::string& line);
+
+bool raw_line_title(RawReader& r, const std::string& line)
+{
+    r.section.title = raw_value(line);
+    return true;
+}
+
+bool raw_line_date(RawReader& r, const std::string& line)
+{
+    r.section.date = raw_value(line);
+    r.section.haveDate = true;
+    return true;
+}
+
+// "Plotname:" ends the section before and begins a new plot.
+bool raw_line_plotname(RawReader& r, const std::string& line)
+{
+    raw_commands_in_order(r.current);
+    raw_finish_plot(r.current, r.section);
+    auto* plot = static_cast<plot_record*>(mem_alloc(sizeof(plot_record)));
+    plot->pl_label = txt_clone(raw_value(line).c_str());
+    plot->pl_caption = txt_clone(r.section.title.c_str());
+    plot->pl_timestamp = txt_clone(r.section.haveDate ? r.section.date.c_str() : current_date_text());
+    plot->pl_link = r.plots;
+    r.plots = r.current = plot;
+    RawSection& section = r.section;
+    section.flags = VF_PERMANENT;
+    section.points = 0;
+    section.variables = 0;
+    section.numdims = 0;
+    section.padded = true;
+    section.ordered = false;
+    return true;
+}
+
+bool raw_line_flags(RawReader& r, const std::string& line)
+{
+    std::string value = raw_value(line);
+    for (char& c : value) {
+        if (c == ',')
+            c = ' ';
+    }
+    WordListNode* words = cp_lex_line(value.c_str());
+    for (WordListNode* w = words; w; w = w->next) {
+        if (!w->word)
+            continue;
+        for (char* p = w->word; *p; p++)
+            *p = static_cast<char>(*p & 0x7f);
+        if (txt_equal_nocase(w->word, "real"))
+            r.section.flags |= VF_REAL;
+        else if (txt_equal_nocase(w->word, "complex"))
+            r.section.flags |= VF_COMPLEX;
+        else if (txt_equal_nocase(w->word, "unpadded"))
+            r.section.padded = false;
+        else if (txt_equal_nocase(w->word, "padded"))
+            r.section.padded = true;
+        else
+            std::fprintf(cp_cur_err, "Warning: unknown flag %s\n", w->word);
+    }
+    wordlist_free(words);
+    return true;
+}
+
+bool raw_line_variable_count(RawReader& r, const std::string& line)
+{
+    r.section.variables = raw_count(line);
+    return true;
+}
+
+bool raw_line_point_count(RawReader& r, const std::string& line)
+{
+    r.section.points = raw_count(line);
+    return true;
+}
+
+// "Dimensions:" after "No. Points:", and only when their product is the
+// number of points.
+bool raw_line_dimensions(RawReader& r, const std::string& line)
+{
+    RawSection& section = r.section;
+    if (section.points == 0) {
+        std::fputs("Error: misplaced Dimensions: line\n", cp_cur_err);
+        return true;
+    }
+    int sizes[VEC_MAXDIMS];
+    int count = 0;
+    section.numdims = 0;
+    if (dims_parse(raw_value(line).c_str(), sizes, &count) != 0) {
+        std::fputs("Warning: syntax error in dimensions, ignored.\n", cp_cur_err);
+        return true;
+    }
+    long long product = 1;
+    for (int d = 0; d < count && product <= INT_MAX; d++)
+        product *= sizes[d];
+    if (count == 0 || product != section.points) {
+        std::fputs("Warning: dimensions inconsistent with no. of points, ignored.\n", cp_cur_err);
+        return true;
+    }
+    section.numdims = count;
+    for (int d = 0; d < count; d++)
+        section.dims[d] = sizes[d];
+    return true;
+}
+
+// "Command:" lines are kept with the plot; a deftype runs at once.
+bool raw_line_command(RawReader& r, const std::string& line)
+{
+    std::string value = raw_value(line);
+    if (r.current) {
+        auto* word = static_cast<WordListNode*>(mem_alloc(sizeof(WordListNode)));
+        word->word = txt_clone(value.c_str());
+        word->next = r.current->pl_commands;
+        if (r.current->pl_commands)
+            r.current->pl_commands->prev = word;
+        r.current->pl_commands = word;
+    } else {
+        std::fputs("Error: misplaced Command: line\n", cp_cur_err);
+    }
+    if (raw_first_word_is(value, "deftype"))
+        raw_run_deftype(value);
+    return true;
+}
+
+// "Option:" lines become variables of the plot, in the order written.
+bool raw_line_option(RawReader& r, const std::string& line)
+{
+    if (!r.current) {
+        std::fputs("Error: misplaced Option: line\n", cp_cur_err);
+        return true;
+    }
+    WordListNode* words = cp_lex_line(raw_value(line).c_str());
+    var_record* vars = words ? cp_parse_setform(words) : nullptr;
+    wordlist_free(words);
+    // The set form gives them last word first.
+    var_record* ordered = nullptr;
+    while (vars) {
+        var_record* v = vars;
+        vars = v->next;
+        v->next = ordered;
+        ordered = v;
+    }
+    var_record** tail = &r.current->pl_env;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = ordered;
+    return true;
+}
+
+// "Variables:" makes the section's vectors, once the declared size is
+// known to fit the file.
+bool raw_line_variables(RawReader& r, const std::string& line)
+{
+    RawSection& section = r.section;
+    if (!r.current) {
+        std::fputs("Error: no plot name given\n", cp_cur_err);
+        return false;
+    }
+    if (static_cast<double>(section.points) * (section.variables > 0 ? section.variables : 1) > r.budget) {
+        std::fputs("Error: bad rawfile\n", cp_cur_err);
+        std::fprintf(cp_cur_err, "Error: %d points of %d variables can't be in a file of %ld bytes\n",
+                     section.points, section.variables, r.fileSize);
+        return false;
+    }
+    r.budget -= static_cast<double>(section.points) * section.variables;
+    if (section.numdims == 0) {
+        section.numdims = 1;
+        section.dims[0] = section.points;
+    }
+    if (section.flags & VF_REAL)
+        section.flags = static_cast<uint16_t>(section.flags & ~VF_COMPLEX);
+    else
+        section.flags |= VF_COMPLEX;
+    std::string rest = raw_value(line);
+    bool sameLine = rest.find_first_not_of(" \t") != std::string::npos;
+    for (int k = 0; k < section.variables; k++) {
+        std::string variable;
+        if (k == 0 && sameLine)
+            variable = rest;
+        else if (!raw_read_line(r.file, &variable))
+            break;
+        raw_make_vector(r.current, section, variable);
+    }
+    return true;
+}
+
+// "Values:" or "Binary:" reads the section's points.
+bool raw_line_data(RawReader& r, const std::string& line)
+{
+    if (!r.current) {
+        std::fputs("Error: no plot name given\n", cp_cur_err);
+        return false;
+    }
+    raw_finish_plot(r.current, r.section);
+    // Every point takes at least one value (its index, or a vector's
+    // value): a count beyond what the file holds is no data block.
+    int vectors = 0;
+    for (const vec_record* v = r.current->pl_dvecs; v; v = v->vr_next)
+        vectors++;
+    if (static_cast<double>(r.section.points) * (vectors > 0 ? vectors : 1) > r.budget + RAW_VALUES_SLACK) {
+        std::fputs("Error: bad rawfile\n", cp_cur_err);
+        return false;
+    }
+    bool asciiBlock = line[0] == 'v' || line[0] == 'V';
+    raw_read_points(r.file, r.current, r.section, asciiBlock);
+    return true;
+}
+
+struct RawLineKind {
+    const char* keyword;
+    RawLineReader read;
+};
+
+// Columns: the keyword a header line begins with (in any case), its
+// reader. The first keyword that matches wins.
+const RawLineKind RAW_LINE_KINDS[] = {
+    { "title:", raw_line_title },
+    { "date:", raw_line_date },
+    { "plotname:", raw_line_plotname },
+    { "flags:", raw_line_flags },
+    { "no. variables:", raw_line_variable_count },
+    { "no. points:", raw_line_point_count },
+    { "dimensions:", raw_line_dimensions },
+    { "command:", raw_line_command },
+    { "option:", raw_line_option },
+    { "variables:", raw_line_variables },
+    { "values:", raw_line_data },
+    { "binary:", raw_line_data },
+};
+static_assert(sizeof(RAW_LINE_KINDS) / sizeof(RAW_LINE_KINDS[0]) == 12);
+
+// Reads the sections of an open file, each header line by its reader;
+// null after an abort.
+plot_record* raw_read_sections(FILE* file, long fileSize)
+{
+    RawReader r;
+    r.file = file;
+    r.fileSize = fileSize;
+    r.budget = RAW_VALUES_PER_BYTE * (static_cast<double>(fileSize > 0 ? fileSize : 0) + RAW_VALUES_SLACK);
     std::string line;
     while (raw_read_line(file, &line)) {
         if (line.empty())
             continue;
-        if (raw_starts_nocase(line, "title:")) {
-            section.title = raw_value(line);
-        } else if (raw_starts_nocase(line, "date:")) {
-            section.date = raw_value(line);
-            section.haveDate = true;
-        } else if (raw_starts_nocase(line, "plotname:")) {
-            raw_commands_in_order(current);
-            raw_finish_plot(current, section);
-            auto* plot = static_cast<plot_record*>(mem_alloc(sizeof(plot_record)));
-            plot->pl_label = txt_clone(raw_value(line).c_str());
-            plot->pl_caption = txt_clone(section.title.c_str());
-            plot->pl_timestamp = txt_clone(section.haveDate ? section.date.c_str() : current_date_text());
-            plot->pl_link = plots;
-            plots = current = plot;
-            section.flags = VF_PERMANENT;
-            section.points = 0;
-            section.variables = 0;
-            section.numdims = 0;
-            section.padded = true;
-            section.ordered = false;
-        } else if (raw_starts_nocase(line, "flags:")) {
-            std::string value = raw_value(line);
-            for (char& c : value) {
-                if (c == ',')
-                    c = ' ';
+        const RawLineKind* kind = nullptr;
+        for (const RawLineKind& candidate : RAW_LINE_KINDS) {
+            if (raw_starts_nocase(line, candidate.keyword)) {
+                kind = &candidate;
+                break;
             }
-            WordListNode* words = cp_lex_line(value.c_str());
-            for (WordListNode* w = words; w; w = w->next) {
-                if (!w->word)
-                    continue;
-                for (char* p = w->word; *p; p++)
-                    *p = static_cast<char>(*p & 0x7f);
-                if (txt_equal_nocase(w->word, "real"))
-                    section.flags |= VF_REAL;
-                else if (txt_equal_nocase(w->word, "complex"))
-                    section.flags |= VF_COMPLEX;
-                else if (txt_equal_nocase(w->word, "unpadded"))
-                    section.padded = false;
-                else if (txt_equal_nocase(w->word, "padded"))
-                    section.padded = true;
-                else
-                    std::fprintf(cp_cur_err, "Warning: unknown flag %s\n", w->word);
-            }
-            wordlist_free(words);
-        } else if (raw_starts_nocase(line, "no. variables:")) {
-            section.variables = raw_count(line);
-        } else if (raw_starts_nocase(line, "no. points:")) {
-            section.points = raw_count(line);
-        } else if (raw_starts_nocase(line, "dimensions:")) {
-            if (section.points == 0) {
-                std::fputs("Error: misplaced Dimensions: line\n", cp_cur_err);
-                continue;
-            }
-            int sizes[VEC_MAXDIMS];
-            int count = 0;
-            section.numdims = 0;
-            if (dims_parse(raw_value(line).c_str(), sizes, &count) != 0) {
-                std::fputs("Warning: syntax error in dimensions, ignored.\n", cp_cur_err);
-                continue;
-            }
-            long long product = 1;
-            for (int d = 0; d < count && product <= INT_MAX; d++)
-                product *= sizes[d];
-            if (count == 0 || product != section.points) {
-                std::fputs("Warning: dimensions inconsistent with no. of points, ignored.\n", cp_cur_err);
-                continue;
-            }
-            section.numdims = count;
-            for (int d = 0; d < count; d++)
-                section.dims[d] = sizes[d];
-        } else if (raw_starts_nocase(line, "command:")) {
-            std::string value = raw_value(line);
-            if (current) {
-                auto* word = static_cast<WordListNode*>(mem_alloc(sizeof(WordListNode)));
-                word->word = txt_clone(value.c_str());
-                word->next = current->pl_commands;
-                if (current->pl_commands)
-                    current->pl_commands->prev = word;
-                current->pl_commands = word;
-            } else {
-                std::fputs("Error: misplaced Command: line\n", cp_cur_err);
-            }
-            if (raw_first_word_is(value, "deftype"))
-                raw_run_deftype(value);
-        } else if (raw_starts_nocase(line, "option:")) {
-            if (!current) {
-                std::fputs("Error: misplaced Option: line\n", cp_cur_err);
-                continue;
-            }
-            WordListNode* words = cp_lex_line(raw_value(line).c_str());
-            var_record* vars = words ? cp_parse_setform(words) : nullptr;
-            wordlist_free(words);
-            // The set form gives them last word first.
-            var_record* ordered = nullptr;
-            while (vars) {
-                var_record* v = vars;
-                vars = v->next;
-                v->next = ordered;
-                ordered = v;
-            }
-            var_record** tail = &current->pl_env;
-            while (*tail)
-                tail = &(*tail)->next;
-            *tail = ordered;
-        } else if (raw_starts_nocase(line, "variables:")) {
-            if (!current) {
-                std::fputs("Error: no plot name given\n", cp_cur_err);
-                raw_free_plots(plots);
-                return nullptr;
-            }
-            if (static_cast<double>(section.points) * (section.variables > 0 ? section.variables : 1) > budget) {
-                std::fputs("Error: bad rawfile\n", cp_cur_err);
-                std::fprintf(cp_cur_err, "Error: %d points of %d variables can't be in a file of %ld bytes\n",
-                             section.points, section.variables, fileSize);
-                raw_free_plots(plots);
-                return nullptr;
-            }
-            budget -= static_cast<double>(section.points) * section.variables;
-            if (section.numdims == 0) {
-                section.numdims = 1;
-                section.dims[0] = section.points;
-            }
-            if (section.flags & VF_REAL)
-                section.flags = static_cast<uint16_t>(section.flags & ~VF_COMPLEX);
-            else
-                section.flags |= VF_COMPLEX;
-            std::string rest = raw_value(line);
-            bool sameLine = rest.find_first_not_of(" \t") != std::string::npos;
-            for (int k = 0; k < section.variables; k++) {
-                std::string variable;
-                if (k == 0 && sameLine)
-                    variable = rest;
-                else if (!raw_read_line(file, &variable))
-                    break;
-                raw_make_vector(current, section, variable);
-            }
-        } else if (raw_starts_nocase(line, "values:") || raw_starts_nocase(line, "binary:")) {
-            if (!current) {
-                std::fputs("Error: no plot name given\n", cp_cur_err);
-                raw_free_plots(plots);
-                return nullptr;
-            }
-            raw_finish_plot(current, section);
-            // Every point takes at least one value (its index, or a vector's
-            // value): a count beyond what the file holds is no data block.
-            int vectors = 0;
-            for (const vec_record* v = current->pl_dvecs; v; v = v->vr_next)
-                vectors++;
-            if (static_cast<double>(section.points) * (vectors > 0 ? vectors : 1) > budget + RAW_VALUES_SLACK) {
-                std::fputs("Error: bad rawfile\n", cp_cur_err);
-                raw_free_plots(plots);
-                return nullptr;
-            }
-            bool asciiBlock = line[0] == 'v' || line[0] == 'V';
-            raw_read_points(file, current, section, asciiBlock);
-        } else {
+        }
+        if (!kind)
             std::fprintf(cp_cur_err, "Error: strange line in rawfile:\n\"%s\"\nload aborted.\n", line.c_str());
-            raw_free_plots(plots);
+        if (!kind || !kind->read(r, line)) {
+            raw_free_plots(r.plots);
             return nullptr;
         }
     }
-    raw_commands_in_order(current);
-    raw_finish_plot(current, section);
-    return plots;
+    raw_commands_in_order(r.current);
+    raw_finish_plot(r.current, r.section);
+    return r.plots;
 }
 
 } // namespace

@@ -23,31 +23,6 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-WordListNode* subst_to_list(const Words& words)
-{
-    WordListNode* head = nullptr;
-    WordListNode* tail = nullptr;
-    for (const std::string& w : words) {
-        auto* node = static_cast<WordListNode*>(mem_alloc(sizeof(WordListNode)));
-        node->word = txt_clone(w.c_str());
-        node->prev = tail;
-        if (tail)
-            tail->next = node;
-        else
-            head = node;
-        tail = node;
-    }
-    return head;
-}
-
-Words subst_from_list(const WordListNode* list)
-{
-    Words words;
-    for (; list; list = list->next)
-        words.push_back(list->word ? list->word : "");
-    return words;
-}
-
 void subst_value_words(const var_record* v, Words* out)
 {
     char buffer[64];
@@ -153,7 +128,7 @@ bool subst_reference(const std::string& rawReference, Words* out)
             if (varScopeHooks.lexText)
                 out->push_back("");
         } else {
-            Words words = subst_from_list(lexed);
+            Words words = wordlist_to_strings(lexed);
             out->insert(out->end(), words.begin(), words.end());
         }
         wordlist_free(lexed);
@@ -263,7 +238,7 @@ WordListNode* cp_varwl(const var_record* variable)
 {
     Words words;
     subst_value_words(variable, &words);
-    return subst_to_list(words);
+    return wordlist_from_strings(words);
 }
 
 WordListNode* cp_var_value(const char* reference)
@@ -273,7 +248,7 @@ WordListNode* cp_var_value(const char* reference)
         return nullptr;
     if (words.empty())
         words.push_back("");
-    return subst_to_list(words);
+    return wordlist_from_strings(words);
 }
 
 WordListNode* cp_dollar_subst(WordListNode* words)
@@ -288,5 +263,5 @@ WordListNode* cp_dollar_subst(WordListNode* words)
         }
     }
     wordlist_free(words);
-    return subst_to_list(result);
+    return wordlist_from_strings(result);
 }

@@ -84,6 +84,22 @@ TEST(WordListTest, FromArgvAndCopyMakeIndependentWords)
     wordlist_free(copy);
 }
 
+TEST(WordListTest, StringsRoundTripWithMissingWordsEmpty)
+{
+    EXPECT_EQ(wordlist_from_strings({}), nullptr);
+    EXPECT_TRUE(wordlist_to_strings(nullptr).empty());
+
+    // Texts with blanks and empty texts stay one word each.
+    WordListNode* list = wordlist_from_strings({"a b", "", "c"});
+    EXPECT_EQ(words_of(list), (Words {"a b", "", "c"}));
+    EXPECT_EQ(wordlist_to_strings(list), (Words {"a b", "", "c"}));
+    // A missing word reads as an empty text.
+    mem_release(list->next->word);
+    list->next->word = nullptr;
+    EXPECT_EQ(wordlist_to_strings(list), (Words {"a b", "", "c"}));
+    wordlist_free(list);
+}
+
 TEST(WordListTest, RangeKeepsAndReleasesInBothDirections)
 {
     struct Case {

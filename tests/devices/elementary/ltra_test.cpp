@@ -1,7 +1,8 @@
-// The lossy line: an LC line behaves as the lossless line of the same Z0
-// and td (matched and mismatched), RC and RLC lines settle to their DC
-// resistance, DC is r*len, AC is the exact two-port (the RG type as in DC),
-// the setup refuses the unsupported combinations, and the numerical
+// The lossy line (an LC line behaving as the lossless line of the same Z0
+// and td, matched, mismatched and in AC, and the refusals of its setup and
+// of pole-zero are in line_kinds_test.cpp with the other kinds): RC and
+// RLC lines settle to their DC resistance, DC is r*len, the RG type is its
+// DC solution in AC, compaction keeps a ramp exact, and the numerical
 // helpers match tabulated values.
 #include "devices/elementary/ltra/ltra_defs.h"
 
@@ -11,66 +12,9 @@
 
 #include <cmath>
 #include <complex>
-#include <numbers>
 #include <string>
 
 namespace {
-
-// l = 50n, c = 20p: Z0 = sqrt(50n/20p) = 50 ohm, td = sqrt(50n*20p) = 1 ns.
-std::string lcDeck(const char* load, const char* analysis)
-{
-    return std::string("lc line\n"
-                       "V1 1 0 pulse(0 1 0.1n 10p 10p 10n 20n) ac 1\n"
-                       "Rs 1 2 50\n"
-                       "O1 2 0 3 0 lcl\n"
-                       "RL 3 0 ") +
-           load + "\n.model lcl ltra l=50n c=20p len=1\n" + analysis + "\n.end\n";
-}
-
-TEST(LtraDeck, MatchedLcLineDelaysTheStepLikeTheLosslessLine)
-{
-    DECK_RUN_REQUIRE("LTRA", "Resistor", "Vsource");
-    DeckRun deck(lcDeck("50", ".tran 1p 4n"));
-    ASSERT_EQ(deck.status, 0);
-    deck.expectCleanCards();
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
-    EXPECT_NE(deck.messages().find("lcl: lossy line series resistance not given, assumed zero"), std::string::npos)
-        << deck.messages();
-    const RecordedPlot* plot = linePlot(deck, "time");
-    ASSERT_NE(plot, nullptr);
-    expectLevel(plot, "2", 0.2e-9, 4e-9, 0.5, 5e-3);
-    expectLevel(plot, "3", 0, 1.099e-9, 0.0, 5e-3);
-    expectLevel(plot, "3", 1.111e-9, 4e-9, 0.5, 5e-3);
-}
-
-TEST(LtraDeck, MismatchedLcLineReflectsLikeTheLosslessLine)
-{
-    DECK_RUN_REQUIRE("LTRA", "Resistor", "Vsource");
-    DeckRun deck(lcDeck("150", ".tran 1p 4n"));
-    ASSERT_EQ(deck.status, 0);
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
-    const RecordedPlot* plot = linePlot(deck, "time");
-    ASSERT_NE(plot, nullptr);
-    // Gamma = 0.5: 0.75 V at the load from td on, back at the source at 2 td.
-    expectLevel(plot, "3", 1.111e-9, 4e-9, 0.75, 7.5e-3);
-    expectLevel(plot, "2", 0.2e-9, 2.099e-9, 0.5, 5e-3);
-    expectLevel(plot, "2", 2.111e-9, 4e-9, 0.75, 7.5e-3);
-}
-
-TEST(LtraDeck, LcLineInAcIsAPhaseDelay)
-{
-    DECK_RUN_REQUIRE("LTRA", "Resistor", "Vsource");
-    DeckRun deck(lcDeck("50", ".ac lin 6 100meg 600meg"));
-    ASSERT_EQ(deck.status, 0);
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
-    const RecordedPlot* plot = linePlot(deck, "frequency");
-    ASSERT_NE(plot, nullptr);
-    for (auto [point, degrees] : { std::pair { 0, -36.0 }, std::pair { 5, 144.0 } }) {
-        std::complex<double> v3 = DeckRun::complexAt(plot, point, "3");
-        EXPECT_NEAR(std::abs(v3), 0.5, 1e-9);
-        EXPECT_NEAR(std::arg(v3) * 180 / std::numbers::pi, degrees, 1e-6);
-    }
-}
 
 TEST(LtraDeck, DcIsTheSeriesResistanceOfTheWholeLine)
 {
@@ -152,24 +96,6 @@ TEST(LtraDeck, RgLineInAcIsItsDcSolution)
     }
 }
 
-TEST(LtraDeck, SetupRefusesUnsupportedLines)
-{
-    DECK_RUN_REQUIRE("LTRA", "Resistor", "Vsource");
-    struct Case {
-        const char* model;
-        const char* text;
-    };
-    for (Case c : { Case { ".model m ltra r=0 l=1u c=1p g=1m len=1", "m: Nonzero G (except RG) line not supported yet" },
-                    Case { ".model m ltra r=1 l=1u len=1", "m: RL line not supported yet" },
-                    Case { ".model m ltra r=1 l=1u c=1p", "m: lossy line length must be given" },
-                    Case { ".model m ltra r=1 len=1", "m: At least two of R,L,G,C must be specified and nonzero" } }) {
-        DeckRun deck(std::string("bad\nV1 1 0 1\nO1 1 0 2 0 m\nRL 2 0 1\n") + c.model + "\n.op\n.end\n");
-        ASSERT_EQ(deck.status, 0);
-        EXPECT_EQ(deck.run(), ERR_NO_PARAM) << c.model;
-        EXPECT_NE(deck.messages().find(c.text), std::string::npos) << deck.messages();
-    }
-}
-
 TEST(LtraDeck, CompactionKeepsAStraightRampShortAndExact)
 {
     DECK_RUN_REQUIRE("LTRA", "Resistor", "Vsource");
@@ -188,16 +114,6 @@ TEST(LtraDeck, CompactionKeepsAStraightRampShortAndExact)
         EXPECT_NEAR(lineValueAt(plot, "3", t), 0.5 * (t - 1e-9) * 1e9, 5e-3) << t;
     // Far fewer points are kept than were accepted.
     EXPECT_LT(deck.circuit->timePointLast + 1, static_cast<int>(plot->references.size()) / 4);
-}
-
-TEST(LtraDeck, PoleZeroRefusesTheLine)
-{
-    DECK_RUN_REQUIRE("LTRA", "Resistor", "Vsource");
-    DeckRun deck(lcDeck("50", ".pz 1 0 3 0 vol pol"));
-    ASSERT_EQ(deck.status, 0);
-    deck.run();
-    std::string texts = deck.messages() + (pendingErrorMessage ? pendingErrorMessage : "");
-    EXPECT_NE(texts.find("Transmission lines not supported"), std::string::npos) << texts;
 }
 
 TEST(LtraDeck, CardRefusesAModelOfAnotherKind)

@@ -1,8 +1,7 @@
-// The lossless line on decks: a matched line delays a step by td, a
-// mismatched load reflects Gamma = (RL - z0)/(RL + z0) back to a matched
-// source, AC gives the phase -omega*td, DC is a through connection; the
-// setup refuses a line without z0 or with z0 <= 0; "ic" sets its values in
-// order; "delays" answers delayLast numbers.
+// The lossless line on decks (its delay, reflection, AC phase and the
+// refusals of its setup and of pole-zero are in line_kinds_test.cpp with
+// the other kinds'): DC is a through connection; the card reads keywords;
+// "ic" sets its values in order; "delays" answers delayLast numbers.
 #include "devices/elementary/tra/tra_defs.h"
 
 #include "circuit/util/memory.h"
@@ -11,78 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
-#include <numbers>
 #include <string>
 
 namespace {
-
-// Source 1 V behind 50 ohm into a 50 ohm, 1 ns line. The pulse rises
-// between 0.1 ns and 0.11 ns.
-std::string lineDeck(const char* load, const char* analysis)
-{
-    return std::string("line\n"
-                       "V1 1 0 pulse(0 1 0.1n 10p 10p 10n 20n) ac 1\n"
-                       "Rs 1 2 50\n"
-                       "T1 2 0 3 0 z0=50 td=1n\n"
-                       "RL 3 0 ") +
-           load + "\n" + analysis + "\n.end\n";
-}
-
-TEST(TranlineDeck, MatchedLineDelaysTheStepByTd)
-{
-    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
-    DeckRun deck(lineDeck("50", ".tran 1p 4n"));
-    ASSERT_EQ(deck.status, 0);
-    deck.expectCleanCards();
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
-    const RecordedPlot* plot = linePlot(deck, "time");
-    ASSERT_NE(plot, nullptr);
-    // The source sees z0 = 50 ohm: a 1 V step divides to 0.5 V at once.
-    EXPECT_NEAR(lineValueAt(plot, "2", 0.5e-9), 0.5, 1e-3);
-    EXPECT_NEAR(lineValueAt(plot, "2", 3.9e-9), 0.5, 1e-3);
-    // The far end is quiet until 0.1 ns + td and at 0.5 V from 0.11 + td.
-    expectLevel(plot, "3", 0, 1.099e-9, 0.0, 1e-6);
-    expectLevel(plot, "3", 1.111e-9, 4e-9, 0.5, 2e-3);
-}
-
-TEST(TranlineDeck, MismatchedLoadReflectsOnceIntoAMatchedSource)
-{
-    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
-    DeckRun deck(lineDeck("150", ".tran 1p 4n"));
-    ASSERT_EQ(deck.status, 0);
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
-    const RecordedPlot* plot = linePlot(deck, "time");
-    ASSERT_NE(plot, nullptr);
-    // Gamma = (150 - 50)/(150 + 50) = 0.5: the far end sees 0.5 * (1 + 0.5).
-    expectLevel(plot, "3", 1.111e-9, 4e-9, 0.75, 2e-3);
-    // The reflection is back at the source end after 2 td; the matched
-    // source absorbs it, so nothing comes after.
-    expectLevel(plot, "2", 0.2e-9, 2.099e-9, 0.5, 2e-3);
-    expectLevel(plot, "2", 2.111e-9, 4e-9, 0.75, 2e-3);
-}
-
-TEST(TranlineDeck, AcIsAPhaseDelayOfOmegaTd)
-{
-    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
-    DeckRun deck(lineDeck("50", ".ac lin 6 100meg 600meg"));
-    ASSERT_EQ(deck.status, 0);
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
-    const RecordedPlot* plot = linePlot(deck, "frequency");
-    ASSERT_NE(plot, nullptr);
-    ASSERT_EQ(plot->points.size(), 6u);
-    // -omega*td: -36 degrees at 100 MHz; -216 wraps to +144 at 600 MHz.
-    struct Case {
-        size_t point;
-        double degrees;
-    };
-    for (Case c : { Case { 0, -36.0 }, Case { 2, -108.0 }, Case { 5, 144.0 } }) {
-        std::complex<double> v3 = DeckRun::complexAt(plot, c.point, "3");
-        EXPECT_NEAR(std::abs(v3), 0.5, 1e-9) << c.point;
-        EXPECT_NEAR(std::arg(v3) * 180 / std::numbers::pi, c.degrees, 1e-6) << c.point;
-        EXPECT_NEAR(std::abs(DeckRun::complexAt(plot, c.point, "2")), 0.5, 1e-9) << c.point;
-    }
-}
 
 TEST(TranlineDeck, DcIsAThroughConnection)
 {
@@ -94,23 +24,6 @@ TEST(TranlineDeck, DcIsAThroughConnection)
     // 1 V over 1k + 3k: 0.75 V on both ends of the line.
     EXPECT_NEAR(DeckRun::column(plot, "2")[0], 0.75, 1e-6);
     EXPECT_NEAR(DeckRun::column(plot, "3")[0], 0.75, 1e-6);
-}
-
-TEST(TranlineDeck, SetupRefusesAMissingOrNonPositiveImpedance)
-{
-    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
-    struct Case {
-        const char* card;
-        const char* text;
-    };
-    for (Case c : { Case { "T1 1 0 2 0 td=1n", "t1: transmission line z0 must be given" },
-                    Case { "T1 1 0 2 0 z0=0 td=1n", "t1: transmission line z0 must be positive" },
-                    Case { "T1 1 0 2 0 z0=-50 td=1n", "t1: transmission line z0 must be positive" } }) {
-        DeckRun deck(std::string("bad line\nV1 1 0 1\n") + c.card + "\nR2 2 0 50\n.op\n.end\n");
-        ASSERT_EQ(deck.status, 0);
-        EXPECT_EQ(deck.run(), ERR_NO_PARAM) << c.card;
-        EXPECT_NE(deck.messages().find(c.text), std::string::npos) << deck.messages();
-    }
 }
 
 TEST(TranlineDeck, CardReadsWordsAfterTheNodesAsKeywords)
@@ -156,16 +69,6 @@ TEST(TranlineDeck, DelayDefaultsToNlOverFAndDelaysAnswerDelayLastNumbers)
     // The table keeps only what t - td can still reach: the oldest entry
     // is at most two steps before 2 ns - td.
     EXPECT_LE(here->delays[0].time, 2e-9 - 0.25e-9);
-}
-
-TEST(TranlineDeck, PoleZeroRefusesTheLine)
-{
-    DECK_RUN_REQUIRE("Tranline", "Resistor", "Vsource");
-    DeckRun deck(lineDeck("50", ".pz 1 0 3 0 vol pol"));
-    ASSERT_EQ(deck.status, 0);
-    deck.run();
-    std::string texts = deck.messages() + (pendingErrorMessage ? pendingErrorMessage : "");
-    EXPECT_NE(texts.find("Transmission lines not supported"), std::string::npos) << texts;
 }
 
 TEST(TranlineParams, IcSetsTheFirstKQuantitiesInOrder)

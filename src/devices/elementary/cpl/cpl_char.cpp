@@ -19,6 +19,12 @@
 // of the sample before, and modes that are degenerate at x = 0 (lines
 // alike and uncoupled in L and C) take the basis that the next sample
 // distinguishes, so no modal quantity jumps between samples.
+//
+// CPLcharacterise goes in eight steps, each a function below: 1. a new
+// accepted state linked to its end nodes; 2. the model's matrices; 3. the
+// decomposition at the eight samples; 4. the polynomial fits; 5. the mode
+// delays and propagation series; 6. the admittance term sets; 7. the
+// propagation term sets; 8. the tentative state.
 #include "devices/elementary/cpl/cpl_defs.h"
 #include "devices/elementary/cpl/cpl_math.h"
 
@@ -292,10 +298,266 @@ CplTermSet* CPLcloneSet(const CplTermSet* set)
     return copy;
 }
 
+
+// --- The steps of a characterisation ---
+
+// The working data of one characterisation: the line's matrices, the
+// samples of the decomposition and the fitted series.
+struct CplWork {
+    int n;
+    double length;
+    double r[N8 * N8], g[N8 * N8], l[N8 * N8], c[N8 * N8];
+    double x[SAMPLES];
+    CplSample samples[SAMPLES];
+    double smallest;  // the smallest mode value at infinite frequency
+    double sigma;
+    // Polynomial coefficients of every kept quantity, by matrix entry.
+    double ycC[N8 * N8][SERIES], aC[N8 * N8][SERIES], mC[N8 * N8][SERIES], tC[N8 * N8][SERIES];
+    double muC[N8][SERIES];
+    // Each mode's propagation series after its delay.
+    double propagation[N8][SERIES];
+    // The summed entries of the modes that share one delay.
+    double current[N8 * N8][SERIES], voltage[N8 * N8][SERIES];
+};
+
+// 1. The accepted state, made anew, with no delays yet and its ends linked
+//    to their end-node records.
+CplLineState* CPLnewState(CplInstance* here)
+{
+    CPLreleaseStates(here);
+    const int n = here->dimension;
+    auto* state = mem_alloc_array<CplLineState>(1);
+    here->accepted = state;
+    CPLcountLinkedStates(1);
+    state->dimension = n;
+    for (int j = 0; j < N8; j++)
+        state->delay[j] = CPL_NO_DELAY;
+    for (int j = 0; j < n; j++)
+        state->inputNode[j] = CPLendNode(here->inputNames[j]);
+    for (int j = 0; j < n; j++)
+        state->outputNode[j] = CPLendNode(here->outputNames[j]);
+    return state;
+}
+
+// 2. The per-length matrices of the model and the line's length.
+//    Resistances below 1e-4 are raised to it, in the model as well.
+void CPLreadModel(CplWork* w, const CplInstance* here, CplModel* model)
+{
+    w->n = here->dimension;
+    for (int i = 0; i < model->r.count; i++)
+        model->r.values[i] = std::max(model->r.values[i], 1e-4);
+    CPLmatrixOf(w->n, model->r, w->r);
+    CPLmatrixOf(w->n, model->g, w->g);
+    CPLmatrixOf(w->n, model->l, w->l);
+    CPLmatrixOf(w->n, model->c, w->c);
+    w->length = (here->flags & CPL_LENGTH_GIVEN) ? here->length : model->length;
+    for (int k = 0; k < SAMPLES; k++)
+        w->x[k] = 8 * w->length * k;
+}
+
+// 3. The decomposition at the eight samples. Sample 0 is at infinite
+//    frequency, unscaled; its smallest mode value sets the scale of the
+//    others. The samples' eigenvectors are then aligned and the modal
+//    matrices made.
+ErrorCode CPLsampleModes(CplWork* w)
+{
+    const int n = w->n;
+    CplSample* samples = w->samples;
+    std::copy(w->l, w->l + n * n, samples[0].z);
+    if (ErrorCode error = CPLfactor(n, w->c, &samples[0]))
+        return error;
+    w->smallest = *std::min_element(samples[0].mu, samples[0].mu + n);
+    if (!(w->smallest > 0))
+        return CPLfail(CPL_MODE_NOT_POSITIVE);
+    w->sigma = std::sqrt(1 / w->smallest);
+    for (int k = 1; k < SAMPLES; k++) {
+        double wk[N8 * N8];
+        for (int i = 0; i < n * n; i++) {
+            wk[i] = w->sigma * w->c[i] + w->x[k] * w->g[i];
+            samples[k].z[i] = w->sigma * w->l[i] + w->x[k] * w->r[i];
+        }
+        if (ErrorCode error = CPLfactor(n, wk, &samples[k]))
+            return error;
+    }
+    CPLresolveDegenerate(n, &samples[0], samples[1]);
+    for (int k = 1; k < SAMPLES; k++)
+        CPLalign(n, samples[k - 1], &samples[k]);
+    for (int k = 0; k < SAMPLES; k++) {
+        if (ErrorCode error = CPLmodal(n, &samples[k]))
+            return error;
+    }
+    for (int i = 0; i < n; i++)
+        samples[0].mu[i] /= w->smallest;
+    return ERR_OK;
+}
+
+// 4. The polynomial coefficients in x of Yc, A, M, T and the mode values.
+ErrorCode CPLfitModalSeries(CplWork* w)
+{
+    const int n = w->n;
+    auto fit = [w](auto pick, double* out) {
+        double y[SAMPLES];
+        for (int k = 0; k < SAMPLES; k++)
+            y[k] = pick(w->samples[k]);
+        return CPLpolynomialCoefficients(SAMPLES, w->x, y, out);
+    };
+    bool fitted = true;
+    for (int e = 0; e < n * n && fitted; e++) {
+        fitted = fit([e](const CplSample& s) { return s.yc[e]; }, w->ycC[e]) &&
+                 fit([e](const CplSample& s) { return s.a[e]; }, w->aC[e]) &&
+                 fit([e](const CplSample& s) { return s.m[e]; }, w->mC[e]) &&
+                 fit([e](const CplSample& s) { return s.t[e]; }, w->tC[e]);
+    }
+    for (int i = 0; i < n && fitted; i++)
+        fitted = fit([i](const CplSample& s) { return s.mu[i]; }, w->muC[i]);
+    if (!fitted)
+        return CPLfail("(Error) in routine POLINT\n", "...now exiting to system ...\n");
+    return ERR_OK;
+}
+
+// 5. Each mode's delay (picoseconds) and the series of the rest of its
+//    propagation.
+ErrorCode CPLmodeDelays(CplWork* w, CplLineState* state)
+{
+    for (int k = 0; k < w->n; k++) {
+        double a0 = w->muC[k][0];
+        if (!(a0 > 0))
+            return CPLfail(CPL_MODE_NOT_POSITIVE);
+        double scaledDelay = std::sqrt(a0) * w->length;
+        state->delay[k] = scaledDelay / w->sigma * 1e12;
+        double ratio[SERIES] = {}, root[7];
+        for (int i = 1; i <= 5; i++)
+            ratio[i] = w->muC[k][i] / a0;
+        CPLsqrtSeries(7, ratio, root);
+        // root[0] = 1 is the delay; root[1] the loss at high frequency.
+        double exponent[6] = {};
+        for (int j = 1; j <= 5; j++)
+            exponent[j] = -scaledDelay * root[j + 1];
+        CPLexpSeries(6, exponent, w->propagation[k]);
+        double attenuation = std::exp(-scaledDelay * root[1]);
+        for (int i = 0; i < 6; i++)
+            w->propagation[k][i] *= attenuation;
+    }
+    return ERR_OK;
+}
+
+// 6. The term sets of the characteristic admittance, entry by entry.
+ErrorCode CPLfitAdmittance(const CplWork& w, CplLineState* state)
+{
+    const int n = w.n;
+    double largest = 0;
+    for (int e = 0; e < n * n; e++)
+        largest = std::max(largest, std::fabs(w.ycC[e][0]));
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) {
+            double b = w.ycC[i * n + j][0];
+            double d = i == j && b != 0 ? std::sqrt(w.g[i * n + i] / w.r[i * n + i]) : 0;
+            if (ErrorCode error = CPLfitEntry(w.ycC[i * n + j], d, largest, w.sigma, &state->admittance[i][j]))
+                return error;
+        }
+    }
+    return ERR_OK;
+}
+
+// The entries A[m][k] P_k M[k][c] and A[m][k] P_k T[k][c] summed over the
+// modes that share mode k's delay.
+void CPLsumModeEntries(CplWork* w, const int* leader, int k, double* largestCurrent, double* largestVoltage)
+{
+    const int n = w->n;
+    *largestCurrent = *largestVoltage = 0;
+    for (int m = 0; m < n; m++) {
+        for (int col = 0; col < n; col++) {
+            double* current = w->current[m * n + col];
+            double* voltage = w->voltage[m * n + col];
+            std::fill(current, current + SERIES, 0.0);
+            std::fill(voltage, voltage + SERIES, 0.0);
+            for (int member = k; member < n; member++) {
+                if (leader[member] != k)
+                    continue;
+                double left[SERIES], term[SERIES];
+                CPLseriesProduct(SERIES, w->aC[m * n + member], w->propagation[member], left);
+                CPLseriesProduct(SERIES, left, w->mC[member * n + col], term);
+                for (int i = 0; i < SERIES; i++)
+                    current[i] += term[i];
+                CPLseriesProduct(SERIES, left, w->tC[member * n + col], term);
+                for (int i = 0; i < SERIES; i++)
+                    voltage[i] += term[i];
+            }
+            *largestCurrent = std::max(*largestCurrent, std::fabs(current[0]));
+            *largestVoltage = std::max(*largestVoltage, std::fabs(voltage[0]));
+        }
+    }
+}
+
+// 7. The term sets of every mode's current and voltage propagation. Modes
+//    of one delay (lines alike and uncoupled in L and C) are one mode to
+//    the load: their entries are summed before the fit, since each alone
+//    would have to carry a share of the zero-frequency value that the
+//    others cancel, and the fits of such shares are not stable.
+ErrorCode CPLfitPropagation(CplWork* w, CplLineState* state)
+{
+    const int n = w->n;
+    int leader[N8];
+    for (int k = 0; k < n; k++) {
+        leader[k] = k;
+        for (int j = 0; j < k; j++) {
+            if (leader[j] == j && std::fabs(state->delay[k] - state->delay[j]) <= 1e-6 * state->delay[j]) {
+                leader[k] = j;
+                break;
+            }
+        }
+    }
+    for (int k = 0; k < n; k++) {
+        if (leader[k] != k)
+            continue;
+        double largestCurrent = 0, largestVoltage = 0;
+        CPLsumModeEntries(w, leader, k, &largestCurrent, &largestVoltage);
+        for (int m = 0; m < n; m++) {
+            for (int col = 0; col < n; col++) {
+                double dc = 0, dv = 0;
+                if (m == col && leader[m] == k) {
+                    double rr = w->r[m * n + m], gg = w->g[m * n + m];
+                    double far = std::exp(-w->length * std::sqrt(rr * gg));
+                    dc = far;
+                    dv = std::sqrt(gg / rr) * far;
+                }
+                if (ErrorCode error = CPLfitEntry(w->current[m * n + col], dc, largestCurrent, w->sigma,
+                                                  &state->currentPropagation[m][col][k]))
+                    return error;
+                if (ErrorCode error = CPLfitEntry(w->voltage[m * n + col], dv, largestVoltage, w->sigma,
+                                                  &state->voltagePropagation[m][col][k]))
+                    return error;
+            }
+        }
+    }
+    return ERR_OK;
+}
+
+// 8. The tentative state: the accepted one with term sets of its own.
+void CPLmakeTentative(CplInstance* here)
+{
+    const CplLineState* state = here->accepted;
+    const int n = state->dimension;
+    auto* tentative = mem_alloc_array<CplLineState>(1);
+    here->tentative = tentative;
+    *tentative = *state;
+    for (int j = 0; j < n; j++) {
+        for (int k = 0; k < n; k++) {
+            tentative->admittance[j][k] = CPLcloneSet(state->admittance[j][k]);
+            for (int m = 0; m < n; m++) {
+                tentative->currentPropagation[j][k][m] = CPLcloneSet(state->currentPropagation[j][k][m]);
+                tentative->voltagePropagation[j][k][m] = CPLcloneSet(state->voltagePropagation[j][k][m]);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void CPLreleaseStates(CplInstance* here)
 {
+    if (here->accepted)
+        CPLcountLinkedStates(-1);
     for (CplLineState* state : { here->accepted, here->tentative }) {
         if (!state)
             continue;
@@ -338,188 +600,21 @@ void CPLcopyState(CplLineState* to, const CplLineState* from)
 
 ErrorCode CPLcharacterise(CplInstance* here, CplModel* model, CircuitRecord*)
 {
-    CPLreleaseStates(here);
-    const int n = here->dimension;
-    auto* state = mem_alloc_array<CplLineState>(1);
-    here->accepted = state;
-    state->dimension = n;
-    for (int j = 0; j < N8; j++)
-        state->delay[j] = CPL_NO_DELAY;
-    for (int j = 0; j < n; j++)
-        state->inputNode[j] = CPLendNode(here->inputNames[j]);
-    for (int j = 0; j < n; j++)
-        state->outputNode[j] = CPLendNode(here->outputNames[j]);
-
-    // Resistances below 1e-4 are raised to it, in the model as well.
-    for (int i = 0; i < model->r.count; i++)
-        model->r.values[i] = std::max(model->r.values[i], 1e-4);
-    double r[N8 * N8], g[N8 * N8], l[N8 * N8], c[N8 * N8];
-    CPLmatrixOf(n, model->r, r);
-    CPLmatrixOf(n, model->g, g);
-    CPLmatrixOf(n, model->l, l);
-    CPLmatrixOf(n, model->c, c);
-    const double length = (here->flags & CPL_LENGTH_GIVEN) ? here->length : model->length;
-
-    static CplSample samples[SAMPLES];
-    std::memset(samples, 0, sizeof(samples));
-    double x[SAMPLES];
-    for (int k = 0; k < SAMPLES; k++)
-        x[k] = 8 * length * k;
-
-    // Sample 0 at infinite frequency, unscaled; its smallest mode value
-    // sets the scale of the others.
-    std::copy(l, l + n * n, samples[0].z);
-    if (ErrorCode error = CPLfactor(n, c, &samples[0]))
+    // Large, and used by one characterisation at a time.
+    static CplWork work;
+    std::memset(&work, 0, sizeof work);
+    CplLineState* state = CPLnewState(here);
+    CPLreadModel(&work, here, model);
+    if (ErrorCode error = CPLsampleModes(&work))
         return error;
-    double smallest = *std::min_element(samples[0].mu, samples[0].mu + n);
-    if (!(smallest > 0))
-        return CPLfail(CPL_MODE_NOT_POSITIVE);
-    const double sigma = std::sqrt(1 / smallest);
-    for (int k = 1; k < SAMPLES; k++) {
-        double w[N8 * N8];
-        for (int i = 0; i < n * n; i++) {
-            w[i] = sigma * c[i] + x[k] * g[i];
-            samples[k].z[i] = sigma * l[i] + x[k] * r[i];
-        }
-        if (ErrorCode error = CPLfactor(n, w, &samples[k]))
-            return error;
-    }
-    CPLresolveDegenerate(n, &samples[0], samples[1]);
-    for (int k = 1; k < SAMPLES; k++)
-        CPLalign(n, samples[k - 1], &samples[k]);
-    for (int k = 0; k < SAMPLES; k++) {
-        if (ErrorCode error = CPLmodal(n, &samples[k]))
-            return error;
-    }
-    for (int i = 0; i < n; i++)
-        samples[0].mu[i] /= smallest;
-
-    // Polynomial coefficients of every kept quantity.
-    static double ycC[N8 * N8][SERIES], aC[N8 * N8][SERIES], mC[N8 * N8][SERIES], tC[N8 * N8][SERIES];
-    double muC[N8][SERIES];
-    auto fit = [&](auto pick, double* out) {
-        double y[SAMPLES];
-        for (int k = 0; k < SAMPLES; k++)
-            y[k] = pick(samples[k]);
-        return CPLpolynomialCoefficients(SAMPLES, x, y, out);
-    };
-    bool fitted = true;
-    for (int e = 0; e < n * n && fitted; e++) {
-        fitted = fit([e](const CplSample& s) { return s.yc[e]; }, ycC[e]) &&
-                 fit([e](const CplSample& s) { return s.a[e]; }, aC[e]) &&
-                 fit([e](const CplSample& s) { return s.m[e]; }, mC[e]) &&
-                 fit([e](const CplSample& s) { return s.t[e]; }, tC[e]);
-    }
-    for (int i = 0; i < n && fitted; i++)
-        fitted = fit([i](const CplSample& s) { return s.mu[i]; }, muC[i]);
-    if (!fitted)
-        return CPLfail("(Error) in routine POLINT\n", "...now exiting to system ...\n");
-
-    // Mode delays and propagation series.
-    double propagation[N8][SERIES] = {};
-    for (int k = 0; k < n; k++) {
-        double a0 = muC[k][0];
-        if (!(a0 > 0))
-            return CPLfail(CPL_MODE_NOT_POSITIVE);
-        double scaledDelay = std::sqrt(a0) * length;
-        state->delay[k] = scaledDelay / sigma * 1e12;
-        double ratio[SERIES] = {}, root[7];
-        for (int i = 1; i <= 5; i++)
-            ratio[i] = muC[k][i] / a0;
-        CPLsqrtSeries(7, ratio, root);
-        // root[0] = 1 is the delay; root[1] the loss at high frequency.
-        double exponent[6] = {};
-        for (int j = 1; j <= 5; j++)
-            exponent[j] = -scaledDelay * root[j + 1];
-        CPLexpSeries(6, exponent, propagation[k]);
-        double attenuation = std::exp(-scaledDelay * root[1]);
-        for (int i = 0; i < 6; i++)
-            propagation[k][i] *= attenuation;
-    }
-
-    // Admittance entries.
-    double largest = 0;
-    for (int e = 0; e < n * n; e++)
-        largest = std::max(largest, std::fabs(ycC[e][0]));
-    for (int i = 0; i < n; i++) {
-        for (int j = 0; j < n; j++) {
-            double b = ycC[i * n + j][0];
-            double d = i == j && b != 0 ? std::sqrt(g[i * n + i] / r[i * n + i]) : 0;
-            if (ErrorCode error = CPLfitEntry(ycC[i * n + j], d, largest, sigma, &state->admittance[i][j]))
-                return error;
-        }
-    }
-    // Propagation entries of every mode. Modes of one delay (lines alike
-    // and uncoupled in L and C) are one mode to the load: their entries
-    // are summed before the fit, since each alone would have to carry a
-    // share of the zero-frequency value that the others cancel, and the
-    // fits of such shares are not stable.
-    int leader[N8];
-    for (int k = 0; k < n; k++) {
-        leader[k] = k;
-        for (int j = 0; j < k; j++) {
-            if (leader[j] == j && std::fabs(state->delay[k] - state->delay[j]) <= 1e-6 * state->delay[j]) {
-                leader[k] = j;
-                break;
-            }
-        }
-    }
-    for (int k = 0; k < n; k++) {
-        if (leader[k] != k)
-            continue;
-        static double current[N8 * N8][SERIES], voltage[N8 * N8][SERIES];
-        double largestCurrent = 0, largestVoltage = 0;
-        for (int m = 0; m < n; m++) {
-            for (int col = 0; col < n; col++) {
-                std::fill(current[m * n + col], current[m * n + col] + SERIES, 0.0);
-                std::fill(voltage[m * n + col], voltage[m * n + col] + SERIES, 0.0);
-                for (int member = k; member < n; member++) {
-                    if (leader[member] != k)
-                        continue;
-                    double left[SERIES], term[SERIES];
-                    CPLseriesProduct(SERIES, aC[m * n + member], propagation[member], left);
-                    CPLseriesProduct(SERIES, left, mC[member * n + col], term);
-                    for (int i = 0; i < SERIES; i++)
-                        current[m * n + col][i] += term[i];
-                    CPLseriesProduct(SERIES, left, tC[member * n + col], term);
-                    for (int i = 0; i < SERIES; i++)
-                        voltage[m * n + col][i] += term[i];
-                }
-                largestCurrent = std::max(largestCurrent, std::fabs(current[m * n + col][0]));
-                largestVoltage = std::max(largestVoltage, std::fabs(voltage[m * n + col][0]));
-            }
-        }
-        for (int m = 0; m < n; m++) {
-            for (int col = 0; col < n; col++) {
-                double dc = 0, dv = 0;
-                if (m == col && leader[m] == k) {
-                    double rr = r[m * n + m], gg = g[m * n + m];
-                    double far = std::exp(-length * std::sqrt(rr * gg));
-                    dc = far;
-                    dv = std::sqrt(gg / rr) * far;
-                }
-                if (ErrorCode error = CPLfitEntry(current[m * n + col], dc, largestCurrent, sigma,
-                                                  &state->currentPropagation[m][col][k]))
-                    return error;
-                if (ErrorCode error = CPLfitEntry(voltage[m * n + col], dv, largestVoltage, sigma,
-                                                  &state->voltagePropagation[m][col][k]))
-                    return error;
-            }
-        }
-    }
-
-    // The tentative state holds sets of its own.
-    auto* tentative = mem_alloc_array<CplLineState>(1);
-    here->tentative = tentative;
-    *tentative = *state;
-    for (int j = 0; j < n; j++) {
-        for (int k = 0; k < n; k++) {
-            tentative->admittance[j][k] = CPLcloneSet(state->admittance[j][k]);
-            for (int m = 0; m < n; m++) {
-                tentative->currentPropagation[j][k][m] = CPLcloneSet(state->currentPropagation[j][k][m]);
-                tentative->voltagePropagation[j][k][m] = CPLcloneSet(state->voltagePropagation[j][k][m]);
-            }
-        }
-    }
+    if (ErrorCode error = CPLfitModalSeries(&work))
+        return error;
+    if (ErrorCode error = CPLmodeDelays(&work, state))
+        return error;
+    if (ErrorCode error = CPLfitAdmittance(work, state))
+        return error;
+    if (ErrorCode error = CPLfitPropagation(&work, state))
+        return error;
+    CPLmakeTentative(here);
     return ERR_OK;
 }

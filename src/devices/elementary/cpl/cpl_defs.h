@@ -214,9 +214,16 @@ void CPLreleaseStates(CplInstance* here);
 // another with the same sets.
 void CPLcopyState(CplLineState* to, const CplLineState* from);
 
-// The end-node record of a node name, made on first use and kept for the
-// program run.
+// The end-node record of a node name, made on first use and shared by the
+// lines of every circuit of the program.
 CplEndNode* CPLendNode(const char* name);
+// The count of accepted states that refer to end-node records: a new
+// state adds 1, its release takes 1 away.
+void CPLcountLinkedStates(int change);
+// Once no state refers to them, the end-node records with their names and
+// the free list of history entries are released, so that the next deck of
+// the program starts from none; the release of a circuit's lines calls it.
+void CPLhistoryReset();
 
 // History entries: a new or recycled entry, and the recycling.
 CplHistoryEntry* CPLhistoryEntry();

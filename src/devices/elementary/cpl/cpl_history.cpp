@@ -1,6 +1,6 @@
 // The history of a coupled line's end quantities, its program-wide free
 // list, the delayed-sample search, and the end-node records shared by node
-// name.
+// name, released once no line refers to them.
 #include "devices/elementary/cpl/cpl_defs.h"
 #include "devices/elementary/txl/line_shared.h"
 
@@ -24,7 +24,21 @@ static_assert(std::is_trivial_v<CplNameEntry>);
 
 CplNameEntry* CPLnameRoot = nullptr;
 
+// Accepted states, over every circuit of the program, that refer to
+// end-node records of the tree.
+int CPLlinkedStates = 0;
+
 } // namespace
+
+void CPLcountLinkedStates(int change)
+{
+    CPLlinkedStates += change;
+}
+
+void CPLhistoryReset()
+{
+    LINEreleaseUnused(&CPLlinkedStates, &CPLnameRoot, &CplNameEntry::node, &CPLfreeEntries);
+}
 
 CplEndNode* CPLendNode(const char* name)
 {

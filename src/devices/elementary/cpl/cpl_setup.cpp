@@ -256,5 +256,7 @@ ErrorCode CPLfreeAll(ModelHeader** head)
         }
         CPLfreeVectors(reinterpret_cast<CplModel*>(header));
     }
-    return MUTfreeAll(head);
+    ErrorCode result = MUTfreeAll(head);
+    CPLhistoryReset();
+    return result;
 }

@@ -48,6 +48,22 @@ Entry* LINEnameFind(Entry** root, const char* name)
     return entry;
 }
 
+// Releases a tree made by LINEnameFind, with the names and the record each
+// entry holds in its member `record`; the root becomes null.
+template <class Entry, class Record>
+void LINEnameRelease(Entry** root, Record* Entry::*record)
+{
+    Entry* entry = *root;
+    if (!entry)
+        return;
+    LINEnameRelease(&entry->children[0], record);
+    LINEnameRelease(&entry->children[1], record);
+    mem_release(entry->*record);
+    mem_release(entry->name);
+    mem_release(entry);
+    *root = nullptr;
+}
+
 // ---- History entries -----------------------------------------------------
 
 // An entry (a record with `Entry* next` and `Entry* nextFree`) taken from
@@ -82,6 +98,32 @@ void LINErecycleChain(Entry** freeList, Entry* first)
         LINErecycleEntry(freeList, first);
         first = next;
     }
+}
+
+// Releases every entry of the free list; the list becomes empty.
+template <class Entry>
+void LINEreleaseFreeList(Entry** freeList)
+{
+    while (Entry* entry = *freeList) {
+        *freeList = entry->nextFree;
+        mem_release(entry);
+    }
+}
+
+// ---- Release of what a kind shares ---------------------------------------
+
+// A kind's end-node tree (with the records its entries hold in `record`)
+// and its free list of history entries are released when no line of any
+// circuit refers to the records any more (*linked, the count of lines
+// that do, is 0).
+template <class Entry, class Record, class History>
+void LINEreleaseUnused(int* linked, Entry** root, Record* Entry::*record, History** freeList)
+{
+    if (*linked > 0)
+        return;
+    *linked = 0;
+    LINEnameRelease(root, record);
+    LINEreleaseFreeList(freeList);
 }
 
 // ---- Power series --------------------------------------------------------

@@ -226,6 +226,8 @@ ErrorCode TXLcharacteriseLine(const char* name, double r, double l, double g, do
 
 ErrorCode TXLcharacterise(TxlInstance* here, const TxlModel* model)
 {
+    if (!here->accepted.end1)
+        TXLcountLinkedLines(1);
     here->accepted = TxlLineState {};
     here->tentative = TxlLineState {};
     TxlNameEntry* ends[2] = { TXLnameTreeFind(&TXLtransLineNames, here->end1Name ? here->end1Name : ""),

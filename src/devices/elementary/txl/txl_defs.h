@@ -183,11 +183,20 @@ ErrorCode TXLfreeAll(ModelHeader** head);
 // The entry of the name, inserted zeroed (with a copy of the name) when
 // absent. Each lossy-line kind keeps its own root.
 TxlNameEntry* TXLnameTreeFind(TxlNameEntry** root, const char* name);
-// Releases a tree with its names and end-node records (tests; the
-// program keeps its trees for the whole run).
+// Releases a tree with its names and end-node records.
 void TXLnameTreeRelease(TxlNameEntry** root);
-// The root of the TransLine kind's end-node names (kept for the program run).
+// The root of the TransLine kind's end-node names, shared by the lines of
+// every circuit of the program.
 extern TxlNameEntry* TXLtransLineNames;
+// The count of instances whose states refer to the tree's end-node
+// records: a characterisation that links an instance for the first time
+// adds 1, the release of a linked instance takes 1 away.
+void TXLcountLinkedLines(int change);
+// Once no instance refers to them, the tree (with its end-node records)
+// and the free list of history entries are released, so that the next
+// deck of the program starts from none; the release of a circuit's lines
+// calls it.
+void TXLhistoryReset();
 
 // Fills the state from the line's values: delay, Y0, K2, K3 and, for a
 // lossy line, the scaled terms of the fits. Prints the text of a failure

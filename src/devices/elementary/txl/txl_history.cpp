@@ -1,4 +1,5 @@
-// The end-node name tree and the program-wide free list of history entries.
+// The end-node name tree and the program-wide free list of history entries,
+// and their release once no line refers to them.
 #include "devices/elementary/txl/txl_defs.h"
 #include "devices/elementary/txl/line_shared.h"
 
@@ -10,6 +11,10 @@ namespace {
 
 TxlHistoryEntry* TXLfreeEntries = nullptr;
 
+// Instances, over every circuit of the program, whose states refer to
+// end-node records of the tree.
+int TXLlinkedLines = 0;
+
 } // namespace
 
 TxlNameEntry* TXLnameTreeFind(TxlNameEntry** root, const char* name)
@@ -19,15 +24,7 @@ TxlNameEntry* TXLnameTreeFind(TxlNameEntry** root, const char* name)
 
 void TXLnameTreeRelease(TxlNameEntry** root)
 {
-    TxlNameEntry* entry = *root;
-    if (!entry)
-        return;
-    TXLnameTreeRelease(&entry->children[0]);
-    TXLnameTreeRelease(&entry->children[1]);
-    mem_release(entry->endNode);
-    mem_release(entry->name);
-    mem_release(entry);
-    *root = nullptr;
+    LINEnameRelease(root, &TxlNameEntry::endNode);
 }
 
 TxlHistoryEntry* TXLtakeEntry()
@@ -38,4 +35,14 @@ TxlHistoryEntry* TXLtakeEntry()
 void TXLreleaseEntries(TxlHistoryEntry* first)
 {
     LINErecycleChain(&TXLfreeEntries, first);
+}
+
+void TXLcountLinkedLines(int change)
+{
+    TXLlinkedLines += change;
+}
+
+void TXLhistoryReset()
+{
+    LINEreleaseUnused(&TXLlinkedLines, &TXLtransLineNames, &TxlNameEntry::endNode, &TXLfreeEntries);
 }

@@ -134,8 +134,14 @@ ErrorCode TXLfreeAll(ModelHeader** head)
 {
     // The history entries go back to the free list; the records follow.
     for (ModelHeader* model = *head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance)
-            TXLdropHistory(reinterpret_cast<TxlInstance*>(instance));
+        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
+            auto* here = reinterpret_cast<TxlInstance*>(instance);
+            TXLdropHistory(here);
+            if (here->accepted.end1)
+                TXLcountLinkedLines(-1);
+        }
     }
-    return MUTfreeAll(head);
+    ErrorCode result = MUTfreeAll(head);
+    TXLhistoryReset();
+    return result;
 }

@@ -1,10 +1,11 @@
-// The simple lossy line on decks: a lossless Y line delays a step by
-// len*sqrt(l c) and reflects (RL - Z0)/(RL + Z0); a lossy line delivers
-// the step attenuated by exp(-r len/(2 Z0)) after the same delay and
-// settles to its series-resistance divider; DC is r*len; a delay below
+// The simple lossy line on decks (the lossless Y line's delay and
+// reflection are in line_kinds_test.cpp with the other kinds'): a lossy
+// line delivers the step attenuated by exp(-r len/(2 Z0)) after its delay
+// and settles to its series-resistance divider; DC is r*len; a delay below
 // the step lowers the maximum step; times beyond 2^31 ps keep working;
 // the setup refuses missing model values and a zero length with a failing
-// code; the small-signal analyses and pole-zero refuse the line.
+// code; the small-signal analyses refuse the line (pole-zero refuses it
+// as it does every line kind).
 #include "devices/elementary/txl/txl_defs.h"
 
 #include "devices/elementary/line_fixture.h"
@@ -15,49 +16,6 @@
 #include <string>
 
 namespace {
-
-// 1 V behind 50 ohm into a Y line, loaded by RL. l = 50n, c = 20p per
-// metre: Z0 = sqrt(l/c) = 50 ohm, td = sqrt(l c) = 1 ns.
-std::string losslessDeck(const char* load, const char* analysis)
-{
-    return std::string("y line\n"
-                       "V1 1 0 pulse(0 1 0.1n 10p 10p 10n 20n)\n"
-                       "Rs 1 2 50\n"
-                       "Y1 2 0 3 0 ym\n"
-                       "RL 3 0 ") +
-           load + "\n.model ym txl r=0 l=50n g=0 c=20p length=1\n" + analysis + "\n.end\n";
-}
-
-TEST(TxlDeck, LosslessMatchedLineDelaysTheStep)
-{
-    DECK_RUN_REQUIRE("TransLine", "Resistor", "Vsource");
-    DeckRun deck(losslessDeck("50", ".tran 1p 4n"));
-    ASSERT_EQ(deck.status, 0);
-    deck.expectCleanCards();
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages() << deck.err;
-    const RecordedPlot* plot = linePlot(deck, "time");
-    ASSERT_NE(plot, nullptr);
-    // The source sees Z0 = 50 ohm: 0.5 V at once, and no reflection.
-    expectLevel(plot, "2", 0.2e-9, 4e-9, 0.5, 5e-3);
-    // The far end is quiet before 0.1 ns + td and at 0.5 V from 0.11 ns + td.
-    expectLevel(plot, "3", 0, 1.099e-9, 0.0, 1e-3);
-    expectLevel(plot, "3", 1.115e-9, 4e-9, 0.5, 5e-3);
-}
-
-TEST(TxlDeck, LosslessMismatchedLoadReflectsIntoTheMatchedSource)
-{
-    DECK_RUN_REQUIRE("TransLine", "Resistor", "Vsource");
-    DeckRun deck(losslessDeck("150", ".tran 1p 4n"));
-    ASSERT_EQ(deck.status, 0);
-    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages() << deck.err;
-    const RecordedPlot* plot = linePlot(deck, "time");
-    ASSERT_NE(plot, nullptr);
-    // Gamma = (150 - 50)/(150 + 50) = 0.5: 0.75 V at the load from td on,
-    // back at the source at 2 td, and nothing more.
-    expectLevel(plot, "3", 1.115e-9, 4e-9, 0.75, 7.5e-3);
-    expectLevel(plot, "2", 0.2e-9, 2.099e-9, 0.5, 5e-3);
-    expectLevel(plot, "2", 2.115e-9, 4e-9, 0.75, 7.5e-3);
-}
 
 TEST(TxlDeck, LossyLineAttenuatesAfterTheDelayAndSettlesToItsDivider)
 {
@@ -191,7 +149,7 @@ TEST(TxlDeck, SetupRefusesMissingValuesAndZeroLength)
     }
 }
 
-TEST(TxlDeck, SmallSignalAnalysesAndPoleZeroRefuseTheLine)
+TEST(TxlDeck, SmallSignalAnalysesRefuseTheLine)
 {
     DECK_RUN_REQUIRE("TransLine", "Resistor", "Vsource");
     struct Case {
@@ -202,8 +160,7 @@ TEST(TxlDeck, SmallSignalAnalysesAndPoleZeroRefuseTheLine)
     const char* refusal = "Simple lossy transmission line y1: not supported in AC, noise or distortion analysis";
     for (Case c : { Case { ".ac lin 2 1meg 2meg", ERR_UNSUPPORTED, refusal },
                     Case { ".noise v(3) v1 lin 2 1meg 2meg", ERR_UNSUPPORTED, refusal },
-                    Case { ".disto lin 2 1meg 2meg", ERR_UNSUPPORTED, refusal },
-                    Case { ".pz 1 0 3 0 vol pol", ERR_PZ_LINES, "Transmission lines not supported" } }) {
+                    Case { ".disto lin 2 1meg 2meg", ERR_UNSUPPORTED, refusal } }) {
         DeckRun deck(std::string("ss\nV1 1 0 dc 0 ac 1 distof1 0.1\nRs 1 2 50\nY1 2 0 3 0 ym\nRL 3 0 50\n"
                                  ".model ym txl r=5 l=250n g=0 c=100p length=1\n") +
                      c.analysis + "\n.end\n");

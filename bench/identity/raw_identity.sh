@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Keeps and compares the binary raw files of every deck that runs an
+# analysis: the examples, the test decks and the decks beside this script
+# (periodic steady state, options, integration methods, the line kinds).
+#
+#   bash bench/identity/raw_identity.sh save DIR [PROGRAM]
+#   bash bench/identity/raw_identity.sh compare DIR [PROGRAM]
+#
+# "save" runs each deck with `PROGRAM -b -r FILE DECK` (from the deck's own
+# folder, so includes resolve) and keeps FILE and the exit status in DIR;
+# "compare" runs them again and compares byte for byte with what DIR holds,
+# and the exit status and the printed texts (standard output and standard
+# error, each on its own, the progress lines that come on the clock masked)
+# too.
+# The "Date:" line of each plot header is masked on both sides: it is the
+# only part of a raw file that changes between two runs of the same program.
+# PROGRAM defaults to the release tree's zarnell_c.
+set -u
+mode=${1:-}
+store=${2:-}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+program=${3:-$root/build/release/bin/zarnell_c}
+if [[ ( $mode != save && $mode != compare ) || -z $store ]]; then
+    echo "usage: $0 save|compare DIR [PROGRAM]" >&2
+    exit 2
+fi
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+mkdir -p "$store"
+store=$(cd "$store" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+decks() {
+    cd "$root" || exit 2
+    {
+        ls examples/*.cir bench/identity/decks/*.cir
+        find tests/decks -name '*.cir' | sort
+    } | while read -r deck; do
+        # Only decks with an analysis card write a raw file.
+        if grep -qiE '^[[:space:]]*\.(op|dc|ac|tran|noise|pz|disto|sens|tf|pss)([[:space:]]|$)' "$deck"; then
+            echo "$deck"
+        fi
+    done
+}
+
+masked() {
+    perl -0777 -pe 's/^Date:[^\n]*/Date: -/mg' "$1"
+}
+
+# The progress lines of a long run come on the clock, not on the points.
+printed() {
+    perl -pe 's/ Reference value : +[-+0-9.e]+\r?//g' "$1"
+}
+
+failures=0
+count=0
+for deck in $(decks); do
+    name=${deck//\//_}
+    name=${name%.cir}
+    raw=$work/$name.raw
+    (cd "$root/$(dirname "$deck")" && "$program" -b -r "$raw" "$(basename "$deck")" >"$work/$name.out" 2>"$work/$name.err")
+    status=$?
+    [[ -f $raw ]] || : >"$raw"
+    count=$((count + 1))
+    if [[ $mode == save ]]; then
+        cp "$raw" "$store/$name.raw"
+        cp "$work/$name.out" "$work/$name.err" "$store/"
+        echo "$status" >"$store/$name.status"
+        continue
+    fi
+    if [[ ! -f $store/$name.raw ]]; then
+        echo "MISSING  $deck (not saved before)"
+        failures=$((failures + 1))
+    elif ! cmp -s <(masked "$raw") <(masked "$store/$name.raw"); then
+        echo "DIFFERS  $deck"
+        failures=$((failures + 1))
+    elif [[ $status != "$(cat "$store/$name.status")" ]]; then
+        echo "STATUS   $deck: $status, was $(cat "$store/$name.status")"
+        failures=$((failures + 1))
+    elif ! cmp -s <(printed "$work/$name.out") <(printed "$store/$name.out") ||
+        ! cmp -s <(printed "$work/$name.err") <(printed "$store/$name.err"); then
+        echo "OUTPUT   $deck (the raw file is the same, the printed text is not)"
+        failures=$((failures + 1))
+    fi
+done
+if [[ $mode == save ]]; then
+    echo "saved the raw files of $count decks in $store"
+    exit 0
+fi
+echo "$count decks compared, $failures differ"
+[[ $failures == 0 ]]
