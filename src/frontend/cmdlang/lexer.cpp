@@ -171,16 +171,17 @@ void lex_redraw(Lexer& lx, const char* erase)
 }
 
 // The end of the command input with nothing typed: quit, with status 1
-// when a block is left open.
-[[noreturn]] void lex_quit_at_end()
+// when a block is left open; otherwise through the quit command, which
+// returns when the user at a terminal declines.
+void lex_quit_at_end()
 {
-    int status = 0;
     if (cp_block_open()) {
         cp_reset_control();
-        status = 1;
+        std::fputs("quit\n", stdout);
+        ft_quit(1);
     }
     std::fputs("quit\n", stdout);
-    ft_quit(status);
+    com_quit(nullptr);
 }
 
 } // namespace
@@ -213,6 +214,7 @@ WordListNode* cp_lex_line(const char* text)
                 return nullptr;
             } else if (!lx.terminalMode) {
                 lex_quit_at_end();
+                return lex_empty_line(lx);
             } else if (typed) {
                 lex_redraw(lx, "\r");
                 lex_start_line(lx);
@@ -223,6 +225,7 @@ WordListNode* cp_lex_line(const char* text)
                 return lex_empty_line(lx);
             } else {
                 lex_quit_at_end();
+                return lex_empty_line(lx);
             }
         }
         if (c == ESCAPE) {
