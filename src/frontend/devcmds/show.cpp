@@ -285,6 +285,8 @@ void show_common(WordListNode* words, bool modelMode)
         printed = printed || groupPrinted;
         lastOnlyTableless = metTableless && !groupPrinted;
     }
+    for (ShowValue& value : context.values)
+        show_release(&value);
     if (!printed) {
         std::fflush(cp_cur_out);
         std::fputs(lastOnlyTableless ? "No matching models\n" : "No matching instances or models\n", stdout);

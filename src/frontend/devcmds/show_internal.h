@@ -18,6 +18,7 @@ struct ShowValue {
     ErrorCode code = ERR_OK;
     ParamValue value {};
     int rows = 0;
+    bool owned = false;  // the vector array is a copy made for this ask
 };
 
 struct ShowContext {
@@ -44,8 +45,10 @@ bool show_row_passes(const ShowContext* context, const ParamDescriptor& row, int
 const ParamDescriptor* show_find_row(const ShowTable& table, const char* keyword);
 
 // Asks context->row of the item (instance in instance mode, model in model
-// mode).
+// mode), releasing what the value held before.
 void show_ask(const ShowContext* context, const DeviceIterator* item, ShowValue* value);
+// Releases a copied vector array and empties the value.
+void show_release(ShowValue* value);
 // Prints row r of the value in the layout's format; gives value.rows.
 int show_print_value(const ShowContext* context, const ShowValue& value, int row);
 

@@ -6,6 +6,7 @@
 
 #include "circuit/device.h"
 #include "circuit/siminterface.h"
+#include "circuit/util/memory.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -42,26 +43,48 @@ const ParamDescriptor* show_find_row(const ShowTable& table, const char* keyword
     return nullptr;
 }
 
+namespace {
+
+ErrorCode show_ask_once(const ShowContext* context, const DeviceIterator* item, ParamValue* value)
+{
+    int id = context->row->paramId;
+    if (context->modelMode)
+        return activeSimulator->modelParamAsk(context->circuit, item->model, id, value);
+    ParamValue select {};
+    return activeSimulator->instanceParamAsk(context->circuit, item->instance, id, value, &select);
+}
+
+} // namespace
+
+void show_release(ShowValue* value)
+{
+    if (value->owned)
+        mem_release(value->value.v.vec.rVec);
+    *value = ShowValue {};
+}
+
 void show_ask(const ShowContext* context, const DeviceIterator* item, ShowValue* value)
 {
-    // Vector values stay where the device put them: the kinds differ in
-    // whether an asked array is a copy.
-    *value = ShowValue {};
+    show_release(value);
     const ParamDescriptor* row = context->row;
-    if (context->modelMode) {
-        value->code = activeSimulator->modelParamAsk(context->circuit, item->model, row->paramId, &value->value);
-    } else {
-        ParamValue select {};
-        value->code = activeSimulator->instanceParamAsk(context->circuit, item->instance, row->paramId,
-                                                        &value->value, &select);
-    }
+    value->code = show_ask_once(context, item, &value->value);
     if (value->code != ERR_OK) {
         value->rows = 1;
         return;
     }
     int count = 1;
-    if (row->dataType & PARM_VECTOR)
-        count = value->value.v.vec.rVec && value->value.v.numValue > 0 ? value->value.v.numValue : 0;
+    if (row->dataType & PARM_VECTOR) {
+        void* array = value->value.v.vec.rVec;
+        count = array && value->value.v.numValue > 0 ? value->value.v.numValue : 0;
+        // A kind hands out either its own array or a new copy at every ask;
+        // a second ask tells which (two live copies never share an
+        // address), and copies are released once printed.
+        ParamValue probe {};
+        if (array && show_ask_once(context, item, &probe) == ERR_OK && probe.v.vec.rVec != array) {
+            mem_release(probe.v.vec.rVec);
+            value->owned = true;
+        }
+    }
     int base = row->dataType & PARM_VALUE_MASK & ~PARM_VECTOR;
     value->rows = base == PARM_COMPLEX ? 2 * count : count;
 }

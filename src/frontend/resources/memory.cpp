@@ -99,6 +99,11 @@ uint64_t memory_baseline()
     return memoryBaseline;
 }
 
+void memory_baseline_set(uint64_t bytes)
+{
+    memoryBaseline = bytes;
+}
+
 void memory_check()
 {
     if (memoryBaseline == 0)

@@ -43,6 +43,8 @@ uint64_t program_size_read();
 void memory_baseline_read();
 // The baseline in bytes; 0 until memory_baseline_read ran.
 uint64_t memory_baseline();
+// Sets the baseline (0: none); for tests.
+void memory_baseline_set(uint64_t bytes);
 
 // The data-size check after every command: "Warning - approaching max data
 // size: ..." on the command error stream when the program size is above

@@ -1,0 +1,130 @@
+// The rusage and sysinfo commands, without and with a loaded circuit.
+#include "support/deck_session.h"
+
+#include "frontend/resources/resources.h"
+
+#include "circuit/util/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class Rusage : public ::testing::Test {
+protected:
+    DeckSession session;
+    Rusage() { elapsed_start(); }
+};
+
+// The lines of rusage without words: "cputime" prints nothing, then the
+// elapsed time and the three memory lines, each part after an empty line.
+const std::regex plainReport("\nTotal elapsed time: [0-9]+\\.[0-9]{3} seconds\\.\n"
+                             "\n"
+                             "Total DRAM available = [0-9.]+ (MB|kB|bytes)\\.\n"
+                             "DRAM currently available = [0-9.]+ (MB|kB|bytes)\\.\n"
+                             "Total zarnell program size = [0-9.]+ (MB|kB|bytes)\\.\n");
+
+TEST_F(Rusage, WithoutWordsTimeAndMemory)
+{
+    session.command("rusage");
+    EXPECT_TRUE(std::regex_match(session.out, plainReport)) << session.out;
+    EXPECT_EQ(session.err, "");
+    // A loaded circuit adds nothing: cputime, totalcputime and space name no
+    // deck or run statistic.
+    session.load(divider_deck);
+    session.command("rusage");
+    EXPECT_TRUE(std::regex_match(session.out, plainReport)) << session.out;
+    EXPECT_EQ(session.err, "");
+}
+
+TEST_F(Rusage, TheProgramSizeIsTheResidentSize)
+{
+    session.command("rusage space");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(session.out, m, std::regex("program size = ([0-9.]+) MB\\.")))
+        << session.out;
+    double reported = std::strtod(m[1].str().c_str(), nullptr) * 1024.0;  // KiB
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double rss = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            rss = std::strtod(line.c_str() + 6, nullptr);
+    }
+    ASSERT_GT(rss, 0);
+    EXPECT_NEAR(reported, rss, 0.2 * rss);
+}
+
+struct NameCase {
+    const char* what;
+    const char* line;
+    const char* out;  // a regular expression the whole output matches
+    const char* err;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class RusageNames : public Rusage, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(RusageNames, Table)
+{
+    const NameCase& c = GetParam();
+    session.load(divider_deck);
+    session.command(c.line);
+    EXPECT_TRUE(std::regex_match(session.out, std::regex(c.out))) << c.what << "\n" << session.out;
+    EXPECT_EQ(session.err, c.err) << c.what;
+}
+
+// [^] is any character, the line ends included.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RusageNames,
+    ::testing::Values(
+        NameCase { "cputime is reported by printing nothing", "rusage cputime", "", "" },
+        NameCase { "names are exact", "rusage All", "",
+                   "Note: no resource usage information for 'All',\n\tor no active circuit available\n" },
+        NameCase { "a deck statistic by keyword, named by its description", "rusage decklineno",
+                   "Number of lines in the deck= [0-9]+\n", "" },
+        NameCase { "one run statistic", "rusage totiter", "Total iterations = 0\n", "" },
+        NameCase { "quotes are removed", "rusage \"space\"", "Total DRAM available = [^]*", "" },
+        NameCase { "everything: time, memory, deck and run statistics", "rusage everything x",
+                   "Total elapsed time: [^]*\n\nNumber of lines in the deck = [0-9]+\n[^]*\n\n"
+                   "Nominal temperature = 27\n[^]*Circuit equations = 3\n[^]*",
+                   "" },
+        NameCase { "two names, a line between them", "rusage cputime netloadtime",
+                   "\nNetlist loading time= [0-9.e-]+\n", "" }));
+
+TEST(RusageAlone, NoCircuitNoStatistics)
+{
+    FrontendSession session;
+    testing::internal::CaptureStderr();
+    cp_evloop("rusage decklineno");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "Note: no resource usage information for 'decklineno',\n\tor no active circuit available\n");
+    EXPECT_EQ(session.output(), "");
+    EXPECT_EQ(deck_stats_vars(nullptr), nullptr);
+}
+
+TEST(Sysinfo, SystemProcessorsAndMemory)
+{
+    FrontendSession session;
+    cp_evloop("sysinfo");
+    std::string out = session.output();
+    EXPECT_EQ(out.rfind("\nOS: Linux ", 0), 0u) << out;
+    std::string processors = "\nLogical processors: " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + "\n";
+    EXPECT_NE(out.find(processors), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("\nCPU: [^ \n][^\n]*\nLogical"))) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("Total DRAM available = [0-9.]+ MB\\.\nDRAM currently available = "
+                                                  "[0-9.]+ MB\\.\n\n$")))
+        << out;
+}
+
+} // namespace
