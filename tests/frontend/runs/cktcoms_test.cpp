@@ -383,7 +383,25 @@ TEST_F(ProgramReport, DividerOperatingPoint)
 {
     ProgramResult r = run(divider_deck);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(opTables), std::string::npos) << r.out;
+    size_t tables = r.out.find(opTables);
+    ASSERT_NE(tables, std::string::npos) << r.out;
+    // After the tables: the model listing, the device listing, the time.
+    size_t models = r.out.find("\n Resistor models (Simple linear resistor)\n", tables);
+    size_t devices = r.out.find("\n Resistor: Simple linear resistor\n", tables);
+    size_t elapsed = r.out.find("\nTotal elapsed time: ", tables);
+    EXPECT_NE(models, std::string::npos) << r.out;
+    EXPECT_LT(models, devices) << r.out;
+    EXPECT_NE(elapsed, std::string::npos) << r.out;
+    EXPECT_LT(devices, elapsed) << r.out;
+    EXPECT_EQ(r.err.find("not implemented"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramReport, TransientReportHasNoMissingCommands)
+{
+    ProgramResult r = run(rc_deck);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("command is not implemented"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\nTotal elapsed time: "), std::string::npos) << r.out;
 }
 
 // 4 V rising to 8 V over 1 ms into 1k over 3k: v(2) = 3/4 of the source,
