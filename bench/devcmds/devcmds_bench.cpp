@@ -50,8 +50,9 @@ FILE* bench_deck(int resistors)
 {
     FILE* deck = std::tmpfile();
     std::fprintf(deck, "%d resistors\nv1 n0 0 1\n", resistors);
-    for (int i = 1; i <= resistors; i++)
-        std::fprintf(deck, "r%d n%d %s 1\n", i, i - 1, i == resistors ? "0" : ("n" + std::to_string(i)).c_str());
+    for (int i = 1; i < resistors; i++)
+        std::fprintf(deck, "r%d n%d n%d 1\n", i, i - 1, i);
+    std::fprintf(deck, "r%d n%d 0 1\n", resistors, resistors - 1);
     std::fputs(".end\n", deck);
     std::rewind(deck);
     return deck;
@@ -74,7 +75,9 @@ void bench_echo(void* argument)
 {
     FILE* input = static_cast<FILE*>(argument);
     std::rewind(input);
-    cp_input_stream = cp_cur_in = input;
+    // The standard input of the commands, so that the streams are not
+    // closed between commands as a redirection would be.
+    cp_input_stream = cp_std_in = cp_cur_in = input;
     cp_interactive_input = 0;
     cp_evloop(nullptr);
 }
@@ -85,7 +88,7 @@ int main(int argc, char** argv)
 {
     int resistors = 10000;
     int lines = 100000;
-    int runs = 5;
+    int runs = 9;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--resistors") == 0)
             resistors = std::atoi(argv[i + 1]);
@@ -104,8 +107,25 @@ int main(int argc, char** argv)
         return 1;
     FILE* console = stdout;
 
-    // show all after op.
     cp_std_out = cp_cur_out = sink;
+    // echo with and without the data-size check, runs interleaved; before
+    // the deck is loaded, since every command ends by collecting the
+    // temporary vectors of every plot.
+    FILE* input = bench_echo_input(lines);
+    std::vector<double> withCheck;
+    std::vector<double> withoutCheck;
+    for (int r = 0; r < runs; r++) {
+        // Alternate which goes first, so that neither always meets the
+        // warmer caches.
+        for (int k = 0; k < 2; k++) {
+            bool check = (r + k) % 2 == 0;
+            cp_data_size_check = check ? memory_check : nullptr;
+            (check ? withCheck : withoutCheck).push_back(bench_seconds_of(bench_echo, input));
+        }
+    }
+    cp_data_size_check = memory_check;
+
+    // show all after op.
     cp_interactive_input = 0;
     inp_source_deck(bench_deck(resistors), false, nullptr);
     cp_evloop("op");
@@ -113,26 +133,19 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; r++)
         show.push_back(bench_seconds_of(bench_show, nullptr));
 
-    // echo with and without the data-size check, runs interleaved.
-    FILE* input = bench_echo_input(lines);
-    std::vector<double> withCheck;
-    std::vector<double> withoutCheck;
-    for (int r = 0; r < runs; r++) {
-        cp_data_size_check = memory_check;
-        withCheck.push_back(bench_seconds_of(bench_echo, input));
-        cp_data_size_check = nullptr;
-        withoutCheck.push_back(bench_seconds_of(bench_echo, input));
-    }
-    cp_data_size_check = memory_check;
-
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     double on = bench_median(withCheck);
     double off = bench_median(withoutCheck);
+    double onLeast = *std::min_element(withCheck.begin(), withCheck.end());
+    double offLeast = *std::min_element(withoutCheck.begin(), withoutCheck.end());
     std::fprintf(console, "show all, %d resistors after op: %.3f s (median of %d)\n", resistors, bench_median(show),
                  runs);
-    std::fprintf(console, "%d echo lines: %.3f s with the data-size check, %.3f s without (%+.1f %%), median of %d\n",
-                 lines, on, off, 100.0 * (on - off) / off, runs);
+    std::fprintf(console,
+                 "%d echo lines: %.3f s with the data-size check, %.3f s without (%+.1f %%), median of %d; "
+                 "least %.3f s and %.3f s (%+.1f %%)\n",
+                 lines, on, off, 100.0 * (on - off) / off, runs, onLeast, offLeast,
+                 100.0 * (onLeast - offLeast) / offLeast);
     std::fprintf(console, "peak resident size: %.1f MB\n", usage.ru_maxrss / 1024.0);
     return 0;
 }

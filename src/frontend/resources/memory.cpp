@@ -4,6 +4,7 @@
 // The program size is this process's resident size, not the drop in the
 // system's free memory since start-up: other processes and the page cache
 // move the free memory, and would give false warnings and a wrong size.
+// The check after every command reads it at most once per 10 ms.
 #include "frontend/resources/resources.h"
 
 #include "frontend/cmdlang/words.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -49,6 +51,26 @@ bool memory_meminfo_read(memory_status* status)
     }
     std::fclose(meminfo);
     return status->totalPhysical != 0;
+}
+
+// A reading of the size is a system call, which costs as much as a short
+// command: after a burst of commands the size is read again only once
+// MEMORY_READING_INTERVAL has passed since the last reading. A command that
+// runs longer is always followed by one.
+constexpr int64_t MEMORY_READING_INTERVAL_NS = 10'000'000;
+bool memoryReadingTaken = false;
+int64_t memoryLastReadingNs = 0;
+
+bool memory_reading_due()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    int64_t ns = static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    if (memoryReadingTaken && ns - memoryLastReadingNs < MEMORY_READING_INTERVAL_NS)
+        return false;
+    memoryReadingTaken = true;
+    memoryLastReadingNs = ns;
+    return true;
 }
 
 } // namespace
@@ -92,6 +114,7 @@ void memory_baseline_read()
     memory_status status;
     memory_status_read(&status);
     memoryBaseline = status.availablePhysical;
+    memoryReadingTaken = false;
 }
 
 uint64_t memory_baseline()
@@ -102,11 +125,12 @@ uint64_t memory_baseline()
 void memory_baseline_set(uint64_t bytes)
 {
     memoryBaseline = bytes;
+    memoryReadingTaken = false;
 }
 
 void memory_check()
 {
-    if (memoryBaseline == 0)
+    if (memoryBaseline == 0 || !memory_reading_due())
         return;
     uint64_t size = program_size_read() * 1024;
     if (static_cast<double>(size) <= 0.9 * static_cast<double>(memoryBaseline))

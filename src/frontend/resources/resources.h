@@ -48,7 +48,10 @@ void memory_baseline_set(uint64_t bytes);
 
 // The data-size check after every command: "Warning - approaching max data
 // size: ..." on the command error stream when the program size is above
-// 0.9 times the baseline. Nothing without a baseline.
+// 0.9 times the baseline. Nothing without a baseline. After a burst of
+// commands the size is read again only once 10 ms have passed since the
+// last reading (a reading is a system call); a new baseline makes the next
+// check read it.
 void memory_check();
 
 // A byte count as the reports print it: "%u bytes" up to 1024, "%5.3f kB"

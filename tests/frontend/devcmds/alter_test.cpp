@@ -155,10 +155,10 @@ TEST_F(AltermodFile, ErrorsAbandonTheCommandOnly)
     session.command("echo ok");
     EXPECT_EQ(session.out, "ok\n");
 
-    std::string names;
+    std::string line = "altermod";
     for (int i = 0; i < 17; i++)
-        names += "m" + std::to_string(i) + " ";
-    session.command("altermod " + names + "file=" + lib);
+        line.append(" m").append(std::to_string(i));
+    session.command(line.append(" file=").append(lib));
     EXPECT_EQ(session.err, "Error: too many model names in altermod command\n");
 
     session.command("altermod dmod file=" + dir.path() + "/missing.lib");
@@ -169,7 +169,7 @@ TEST_F(AltermodFile, SixteenModelLinesAtMost)
 {
     std::string many = "* many\n";
     for (int i = 0; i < 17; i++)
-        many += ".model dm" + std::to_string(i) + " d is=1e-1" + std::to_string(i % 10) + "\n";
+        many.append(".model dm").append(std::to_string(i)).append(" d is=1e-1").append(std::to_string(i % 10)).append("\n");
     std::string path = dir.write("many.lib", many);
     session.command("altermod dm16 file=" + path);
     EXPECT_EQ(session.err, "Error: more than 16 models in deck, rest ignored\n"

@@ -163,8 +163,9 @@ TEST_F(Show, VectorValuesTakeOneRowEach)
     EXPECT_EQ(lines[9], "");
     std::vector<double> values;
     for (size_t i = 2; i < 9; i++) {
-        if (i > 2)
+        if (i > 2) {
             EXPECT_EQ(lines[i].substr(0, 11), std::string(11, ' '));
+        }
         values.push_back(std::strtod(lines[i].c_str() + 11, nullptr));
     }
     EXPECT_EQ(values, (std::vector<double> { 0, 2, 0, 1e-9, 1e-9, 0.01, 0.02 }));

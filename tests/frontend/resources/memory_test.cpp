@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -108,6 +110,16 @@ TEST_F(MemoryCheck, WarnsAboveNineTenthsOfTheBaseline)
     std::string tail = std::string(", limit = ") + memory_size_text(size, limit, sizeof limit) + "\n";
     ASSERT_GE(warning.size(), tail.size());
     EXPECT_EQ(warning.substr(warning.size() - tail.size()), tail) << warning;
+}
+
+TEST_F(MemoryCheck, AfterABurstTheSizeIsReadAgainWithin10ms)
+{
+    memory_baseline_set(1024);
+    EXPECT_NE(check(), "");
+    // However quick the commands that follow, 20 ms later the size is read
+    // again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(check(), "");
 }
 
 TEST_F(MemoryCheck, TheStartupBaselineIsTheAvailableMemory)
