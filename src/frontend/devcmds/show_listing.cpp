@@ -30,7 +30,7 @@
 
 namespace {
 
-std::vector<std::string> listing_instance_names(CircuitRecord* circuit)
+std::vector<std::string> show_listing_instance_names(CircuitRecord* circuit)
 {
     std::vector<std::string> names;
     for (int type = 0; type < activeSimulator->deviceCount; type++) {
@@ -44,7 +44,7 @@ std::vector<std::string> listing_instance_names(CircuitRecord* circuit)
     return names;
 }
 
-std::vector<std::string> listing_expand(const std::string& word, const std::vector<std::string>& everyName)
+std::vector<std::string> show_listing_expand(const std::string& word, const std::vector<std::string>& everyName)
 {
     std::vector<std::string> names;
     if (strcasecmp(word.c_str(), "all") == 0) {
@@ -61,7 +61,7 @@ std::vector<std::string> listing_expand(const std::string& word, const std::vect
     return names;
 }
 
-void listing_print_var(const char* label, const var_record* value)
+void show_listing_print_var(const char* label, const var_record* value)
 {
     std::fprintf(cp_cur_out, "\t%s =", label);
     WordListNode* words = cp_varwl(value);
@@ -73,7 +73,7 @@ void listing_print_var(const char* label, const var_record* value)
 
 // One parameter of the device: asked of the instance, else of its model
 // (or of the model of that name); null when neither has it.
-var_record* listing_ask(CircuitRecord* circuit, char* name, const char* param)
+var_record* show_listing_ask(CircuitRecord* circuit, char* name, const char* param)
 {
     InstanceHeader* instance = nullptr;
     ModelHeader* model = nullptr;
@@ -94,7 +94,7 @@ var_record* listing_ask(CircuitRecord* circuit, char* name, const char* param)
     return value ? parmtovar(value, row) : nullptr;
 }
 
-void listing_device(CircuitRecord* circuit, const std::string& device, const std::vector<const char*>& params)
+void show_listing_device(CircuitRecord* circuit, const std::string& device, const std::vector<const char*>& params)
 {
     std::fprintf(cp_cur_out, "%s:\n", device.c_str());
     char* name = txt_clone(device.c_str());
@@ -106,12 +106,12 @@ void listing_device(CircuitRecord* circuit, const std::string& device, const std
     if (every) {
         var_record* values = if_param_hook(circuit, &name, "all", 0);
         for (const var_record* v = values; v; v = v->next)
-            listing_print_var(v->name ? v->name : "", v);
+            show_listing_print_var(v->name ? v->name : "", v);
         cp_free_vars(values);
     } else {
         for (const char* param : params) {
-            if (var_record* value = listing_ask(circuit, name, param)) {
-                listing_print_var(param, value);
+            if (var_record* value = show_listing_ask(circuit, name, param)) {
+                show_listing_print_var(param, value);
                 cp_free_vars(value);
             }
         }
@@ -127,7 +127,7 @@ void show_listing(CircuitRecord* circuit, const WordListNode* words)
     std::vector<const char*> params;
     bool afterColon = false;
     bool deviceWords = false;
-    std::vector<std::string> everyName = listing_instance_names(circuit);
+    std::vector<std::string> everyName = show_listing_instance_names(circuit);
     for (const WordListNode* w = words; w; w = w->next) {
         const char* word = w->word ? w->word : "";
         if (std::strcmp(word, ":") == 0) {
@@ -139,12 +139,12 @@ void show_listing(CircuitRecord* circuit, const WordListNode* words)
             std::string clean = word;
             for (char& c : clean)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c & 0x7f)));
-            for (std::string& name : listing_expand(clean, everyName))
+            for (std::string& name : show_listing_expand(clean, everyName))
                 devices.push_back(std::move(name));
         }
     }
     if (!deviceWords)
-        devices = listing_expand("all", everyName);
+        devices = show_listing_expand("all", everyName);
     for (const std::string& device : devices)
-        listing_device(circuit, device, params);
+        show_listing_device(circuit, device, params);
 }
