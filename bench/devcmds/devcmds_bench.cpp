@@ -4,8 +4,9 @@
 //            source and a chain of 1 ohm resistors to ground, N = 1e4 by
 //            default), its output to /dev/null;
 //   echo     M lines "echo x" read as commands (M = 1e5 by default), with
-//            the data-size check after every command and without it; the
-//            check reads /proc/self/statm once per command.
+//            the data-size check after every command and without it; and
+//            the check alone, called M times in a row, as the cost per
+//            command (it reads /proc/self/statm at most once per 10 ms).
 //
 // Each figure is the median of several runs (the machine is shared); the
 // peak resident size is the process's own.
@@ -71,6 +72,13 @@ FILE* bench_echo_input(int lines)
     return input;
 }
 
+void bench_checks(void* argument)
+{
+    int calls = *static_cast<int*>(argument);
+    for (int i = 0; i < calls; i++)
+        memory_check();
+}
+
 void bench_echo(void* argument)
 {
     FILE* input = static_cast<FILE*>(argument);
@@ -124,6 +132,9 @@ int main(int argc, char** argv)
         }
     }
     cp_data_size_check = memory_check;
+    std::vector<double> checks;
+    for (int r = 0; r < runs; r++)
+        checks.push_back(bench_seconds_of(bench_checks, &lines));
 
     // show all after op.
     cp_interactive_input = 0;
@@ -146,6 +157,8 @@ int main(int argc, char** argv)
                  "least %.3f s and %.3f s (%+.1f %%)\n",
                  lines, on, off, 100.0 * (on - off) / off, runs, onLeast, offLeast,
                  100.0 * (onLeast - offLeast) / offLeast);
+    std::fprintf(console, "the data-size check alone: %.1f ns per command (median of %d runs of %d)\n",
+                 1e9 * bench_median(checks) / lines, runs, lines);
     std::fprintf(console, "peak resident size: %.1f MB\n", usage.ru_maxrss / 1024.0);
     return 0;
 }
