@@ -1,5 +1,5 @@
 // The device iterator of show and showmod and the matching of device
-// specification words.
+// device words.
 #include "frontend/devcmds/devcmds.h"
 
 #include "circuit/circuit.h"

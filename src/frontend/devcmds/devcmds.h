@@ -5,7 +5,7 @@
 // The iterator visits the circuit's items kind by kind (type numbers from
 // 0 up), models in list order and, in instance mode, each model's
 // instances in list order. An item is accepted when
-//   - there are no specification words: the mode accepts every kind
+//   - there are no device words: the mode accepts every kind
 //     (DEVITER_EVERY_KIND) or the kind is one visited by default
 //     (DEVITER_DEFAULT_KINDS and the kind's DEV_VISIT_DEFAULT flag);
 //   - there are words: one of them matches. A word is an optional leading

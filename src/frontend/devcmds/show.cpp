@@ -2,7 +2,7 @@
 // instances and models, in columns (or one item per block with altshow).
 //
 // Words: groups separated by ";" or ","; in each group the words before a
-// ":" are device specifications, the words after it parameter names.
+// ":" name devices, the words after it parameter names.
 // "all" (or "++", or "*") before the ":" means every kind, after it every
 // parameter including the extra ones; "+" means the default kinds before
 // it and the ordinary parameters after it. Without parameter names the

@@ -1,4 +1,4 @@
-// The device specification words and the device iterator over a loaded
+// The device words and the device iterator over a loaded
 // circuit.
 #include "support/deck_session.h"
 
