@@ -1,5 +1,5 @@
 // The device iterator of show and showmod and the matching of device
-// device words.
+// words.
 #include "frontend/devcmds/devcmds.h"
 
 #include "circuit/circuit.h"
