@@ -3,6 +3,7 @@
 //
 // quit, in this order:
 //   1. noaskquit (any scope) or a first word "noask" skip the question;
+//      the display device is brought up to date;
 //   2. the circuits with a stopped run and the plots never saved are
 //      listed as a warning;
 //   3. at a terminal the question follows and the answer decides; without
@@ -15,6 +16,7 @@
 #include "frontend/cmdlang/words.h"
 #include "frontend/simif/circuits.h"
 #include "frontend/vars/variables.h"
+#include "frontend/vectors/plot_hooks.h"
 #include "frontend/vectors/vectors.h"
 
 #include "circuit/circuit.h"
@@ -155,7 +157,8 @@ void com_state(WordListNode*)
 void com_quit(WordListNode* words)
 {
     bool noAsk = cp_getvar("noaskquit", CP_BOOL, nullptr);
-    // The display device's update joins here with the display layer.
+    if (plotHooks.deviceUpdate)
+        plotHooks.deviceUpdate();
     if (words && words->word && strcasecmp(words->word, "noask") == 0)
         noAsk = true;
     if (!noAsk && quit_warning()) {
