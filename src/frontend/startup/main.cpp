@@ -7,7 +7,8 @@
 // first initialisation file found (.spiceinit or spice.rc, here and in
 // HOME); the banner; the random seed; the deck files named on the command
 // line, copied into one temporary deck and sourced. Then either the command
-// loop, which only quit leaves, or one run of the loaded circuit (batch and server mode):
+// loop, which only quit leaves, or one run of the loaded circuit (batch and
+// server mode):
 //   batch: the deck's output lines become save requests, the deck's
 //          analyses run (ft_simulate "run"), the output lines are reported
 //          (ft_cktcoms); exit 0, or 1 after any failure or after an error
