@@ -102,8 +102,11 @@ void docommand(WordListNode* words);
 // (after $ substitution); anything else is refused with an error.
 bool cp_condition_true(const WordListNode* words);
 
-// Clears the run flags after every command and collects temporary data.
+// Clears the run flags after every command, runs the data-size check and
+// collects temporary data.
 void cp_after_command();
+// The data-size check (memory_check; null for none).
+extern void (*cp_data_size_check)();
 
 // The fallback of a name without a handler: a script file along
 // sourcepath run with argc and argv, or an implicit let; 1 when handled.

@@ -5,6 +5,7 @@
 #include "frontend/cmdlang/lexer.h"
 #include "frontend/cmdlang/words.h"
 #include "frontend/deck/source.h"
+#include "frontend/resources/resources.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/vectors.h"
@@ -170,11 +171,14 @@ void docommand(WordListNode* words)
     cp_reset_streams();
 }
 
+void (*cp_data_size_check)() = memory_check;
+
 void cp_after_command()
 {
     ft_run_in_progress = 0;
     ft_interrupt_pending = 0;
-    // The data-size check joins here with the resource reports.
+    if (cp_data_size_check)
+        cp_data_size_check();
     vec_gc();
     ft_check_interrupt();
 }

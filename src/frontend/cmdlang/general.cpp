@@ -1,18 +1,38 @@
-// The general commands echo, cdump and quit.
+// The general commands that only print or change the working directory:
+// echo, cdump, cd, dump, bug, version and the answers of the asynchronous
+// and remote run commands.
 #include "frontend/cmdlang/general.h"
 
 #include "frontend/cmdlang/control.h"
 #include "frontend/cmdlang/lexer.h"
 #include "frontend/cmdlang/words.h"
+#include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vectors/plot_hooks.h"
 
+#include "circuit/siminterface.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+
+// The texts the build fixes (settings of the build, see src/CMakeLists.txt).
+#ifndef ZN_MANUAL_TEXT
+#define ZN_MANUAL_TEXT "The manual is the README of the source tree."
+#endif
+#ifndef ZN_BUG_REPORT_TEXT
+#define ZN_BUG_REPORT_TEXT "Please report bugs on the zarnell issue tracker."
+#endif
+#ifndef ZN_BUG_TRACKER
+#define ZN_BUG_TRACKER "the zarnell issue tracker"
+#endif
+#ifndef ZN_BUILD_DATE
+#define ZN_BUILD_DATE __DATE__ "   " __TIME__
+#endif
 
 namespace {
 
@@ -112,11 +132,6 @@ void com_cdump(WordListNode*)
         cdump_block(block);
 }
 
-void com_quit(WordListNode*)
-{
-    ft_quit(0);
-}
-
 void ft_quit(int status)
 {
     if (plotHooks.deviceUpdate)
@@ -126,4 +141,102 @@ void ft_quit(int status)
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(ft_batch_exit_status(status));
+}
+
+void com_cd(WordListNode* words)
+{
+    char* directory = nullptr;
+    if (words && words->word) {
+        directory = cp_strip_quotes(words->word);
+    } else if (const char* home = std::getenv("HOME")) {
+        directory = txt_clone(home);
+    }
+    if (directory && chdir(directory) != 0) {
+        int error = errno;
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s\n", directory, std::strerror(error));
+    }
+    mem_release(directory);
+    char current[257];
+    if (getcwd(current, sizeof current)) {
+        std::printf("Current directory: %s\n", current);
+    } else {
+        std::fputs("Can't get current working directory.\n", cp_cur_err);
+    }
+}
+
+void com_dump(WordListNode*)
+{
+    if (current_circ && current_circ->ci_circuit)
+        std::fputs("diagnostic output dump unavailable.", cp_cur_out);
+    else
+        std::fputs("Error: no circuit loaded.\n", cp_cur_err);
+}
+
+void com_aspice(WordListNode*)
+{
+    std::fputs("Asynchronous spice jobs are not available.\n", cp_cur_err);
+}
+
+void com_rspice(WordListNode*)
+{
+    std::fputs("Remote spice jobs are not available.\n", cp_cur_err);
+}
+
+void com_bug(WordListNode*)
+{
+    std::fputs("Please use the zarnell bug tracker at:\n", cp_cur_out);
+    std::fprintf(cp_cur_out, "%s\n", ZN_BUG_TRACKER);
+}
+
+namespace {
+
+enum class BannerForm { full, shortForm, longForm };
+
+void general_banner(BannerForm form)
+{
+    FILE* out = cp_cur_out;
+    const char* description = activeSimulator && activeSimulator->description ? activeSimulator->description : "";
+    std::fputs("******\n", out);
+    if (form == BannerForm::shortForm)
+        std::fprintf(out, "** %s-%s\n", ft_simulator_name(), ft_simulator_version());
+    else
+        std::fprintf(out, "** %s-%s : %s\n", ft_simulator_name(), ft_simulator_version(), description);
+    std::fprintf(out, "** %s\n", ZN_MANUAL_TEXT);
+    if (*ZN_BUG_REPORT_TEXT)
+        std::fprintf(out, "** %s\n", ZN_BUG_REPORT_TEXT);
+    if (*ZN_BUILD_DATE)
+        std::fprintf(out, "** Creation Date: %s\n", ZN_BUILD_DATE);
+    if (form == BannerForm::longForm) {
+        std::fputs("**\n"
+                   "** GRELT 1.b1 (Morvik simulator) included\n"
+                   "** MAVRIC extensions included\n"
+                   "** Relevant compilation options (refer to user's manual):\n"
+                   "** OpenMP multithreading for BSIM3, BSIM4 enabled\n"
+                   "** X11 interface not compiled into zarnell\n"
+                   "**\n",
+                   out);
+    }
+    std::fputs("******\n", out);
+}
+
+} // namespace
+
+void com_version(WordListNode* words)
+{
+    if (!words) {
+        if (!ft_pipe_mode)
+            general_banner(BannerForm::full);
+        return;
+    }
+    char* text = wordlist_join(words);
+    if (text[0] == '-' && (text[1] == 's' || text[1] == 'S')) {
+        general_banner(BannerForm::shortForm);
+    } else if (text[0] == '-' && (text[1] == 'f' || text[1] == 'F')) {
+        general_banner(BannerForm::longForm);
+    } else if (std::strcmp(text, ft_simulator_version()) != 0) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "Note: rawfile is version %s (current version is %s)\n", text, ft_simulator_version());
+    }
+    mem_release(text);
 }

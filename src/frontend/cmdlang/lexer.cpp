@@ -177,16 +177,17 @@ void lex_redraw(Lexer& lx, const char* erase)
 }
 
 // The end of the command input with nothing typed: quit, with status 1
-// when a block is left open.
-[[noreturn]] void lex_quit_at_end()
+// when a block is left open; otherwise through the quit command, which
+// returns when the user at a terminal declines.
+void lex_quit_at_end()
 {
-    int status = 0;
     if (cp_block_open()) {
         cp_reset_control();
-        status = 1;
+        std::fputs("quit\n", stdout);
+        ft_quit(1);
     }
     std::fputs("quit\n", stdout);
-    ft_quit(status);
+    com_quit(nullptr);
 }
 
 
@@ -230,6 +231,7 @@ LexStep lex_input_end(Lexer& lx, int* c)
             return lex_no_line(lx);
         } else if (!lx.terminalMode) {
             lex_quit_at_end();
+            return lex_done(lx, lex_empty_line(lx));
         } else if (typed) {
             return lex_restart(lx, "\r");
         } else if (cp_ignoreeof_flag && cp_eof_count < 23) {
@@ -238,6 +240,7 @@ LexStep lex_input_end(Lexer& lx, int* c)
             return lex_done(lx, lex_empty_line(lx));
         } else {
             lex_quit_at_end();
+            return lex_done(lx, lex_empty_line(lx));
         }
     }
     if (*c == ESCAPE) {

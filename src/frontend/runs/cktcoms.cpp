@@ -3,10 +3,9 @@
 // Each output line is split into words by the command lexer; its first word
 // selects what it does. .save, .op, .tf and .meas lines did their work
 // before the run (as save requests). .print lines and the transfer-function
-// results are printed by the print command; the listings and the resource
-// report (showmod, show, rusage) are reached through their rows of the
-// command table, so a command still to come prints the command loop's
-// "command is not implemented" line and the report goes on.
+// results are printed by the print command; the model and device listings
+// and the resource report are the commands showmod all, show all and
+// rusage, run through their rows of the command table.
 //
 // .plot lines are drawn by the plot driver (through the graphics hooks) and
 // .four lines wait for the Fourier report: until they exist such a line

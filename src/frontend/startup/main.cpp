@@ -3,11 +3,12 @@
 // Start-up, in this order: the re-entry guard; the settings derived from
 // the environment; the simulator's tables (SIMinit); the command line; the
 // mode (interactive, pipe, batch or server); the command language with the
-// system script spinit; the signal handlers; the first initialisation file
-// found (.spiceinit or spice.rc, here and in HOME); the banner; the random
-// seed; the deck files named on the command line, copied into one
-// temporary deck and sourced. Then either the command loop, which only quit
-// leaves, or one run of the loaded circuit (batch and server mode):
+// system script spinit; the signal handlers; the memory baseline; the
+// first initialisation file found (.spiceinit or spice.rc, here and in
+// HOME); the banner; the random seed; the deck files named on the command
+// line, copied into one temporary deck and sourced. Then either the command
+// loop, which only quit leaves, or one run of the loaded circuit (batch and
+// server mode):
 //   batch: the deck's output lines become save requests, the deck's
 //          analyses run (ft_simulate "run"), the output lines are reported
 //          (ft_cktcoms); exit 0, or 1 after any failure or after an error
@@ -26,6 +27,7 @@
 #include "frontend/output/output.h"
 #include "frontend/plotting/display.h"
 #include "frontend/plotting/plotting.h"
+#include "frontend/resources/resources.h"
 #include "frontend/runs/runs.h"
 #include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
@@ -357,7 +359,7 @@ int main(int argc, char** argv)
     StartOptions options = main_parse_options(argc, argv, &stdinTerminal);
 
     if (options.outputFile) {
-        ft_banner();
+        com_version(nullptr);
         if (ft_server_mode)
             std::printf("\nServer mode\n\n");
         else if (ft_batch_mode)
@@ -390,6 +392,7 @@ int main(int argc, char** argv)
 
     ft_install_signal_handlers(!ft_batch_mode);
 
+    memory_baseline_read();
     if (initFiles) {
         try {
             main_source_init_files();
@@ -402,7 +405,7 @@ int main(int argc, char** argv)
     }
 
     if (!ft_batch_mode) {
-        ft_banner();
+        com_version(nullptr);
         disp_init();
         ft_print_news();
     }

@@ -191,21 +191,6 @@ int SIMinit()
     return 0;
 }
 
-void ft_banner()
-{
-    if (ft_pipe_mode)
-        return;
-    FILE* out = cp_cur_out;
-    std::fputs("******\n", out);
-    std::fprintf(out, "** %s-%s : %s\n", ft_simulator_name(), ft_simulator_version(),
-                 activeSimulator && activeSimulator->description ? activeSimulator->description : "");
-    std::fputs("** The manual is the README of the source tree.\n", out);
-    if (ft_bug_address && *ft_bug_address)
-        std::fprintf(out, "** Please report bugs to %s.\n", ft_bug_address);
-    std::fputs("** Creation Date: " __DATE__ " " __TIME__ "\n", out);
-    std::fputs("******\n", out);
-}
-
 namespace {
 
 // write(2) is safe in a handler, stdio is not.

@@ -80,9 +80,6 @@ extern double phys_thermal_volt;
 extern double phys_k_over_q;
 extern double phys_e;
 
-// The banner of the version command (nothing in pipe mode).
-void ft_banner();
-
 // The signal handlers. They only print and set flags: an interrupt while a
 // simulation runs is seen by the analysis through its stop test; any other
 // interrupt, and a floating-point exception sent to the process, abandons

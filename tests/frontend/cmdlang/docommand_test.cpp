@@ -60,9 +60,9 @@ TEST(Docommand, ScriptsAlongSourcepathGetArgcAndArgv)
 {
     FrontendSession session;
     TempDir dir;
-    dir.write("scripts/show", "* a script deck\n.control\necho $argc $argv\necho $2\n.endc\n");
+    dir.write("scripts/argscript", "* a script deck\n.control\necho $argc $argv\necho $2\n.endc\n");
     cp_evloop(("set sourcepath = ( " + dir.path() + "/scripts )").c_str());
-    cp_evloop("show p q");
+    cp_evloop("argscript p q");
     EXPECT_EQ(session.output(), "2 p q\nq\n");
     EXPECT_FALSE(cp_getvar("argc", CP_BOOL, nullptr) || cp_getvar("argv", CP_LIST, nullptr, 0));
     // A directory of that name is no script.

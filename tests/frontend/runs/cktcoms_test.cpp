@@ -119,6 +119,12 @@ protected:
         session.capture([&] { result = ft_cktcoms(rawfileWritten); });
         return result;
     }
+    // What a command line prints now (the listings the report holds).
+    std::string command_output(const char* line)
+    {
+        session.command(line);
+        return session.out;
+    }
 };
 
 const char* const opTables = "\tNode                                  Voltage\n"
@@ -135,13 +141,16 @@ const char* const opTables = "\tNode                                  Voltage\n"
 TEST_F(Report, OperatingPointTablesThenTheDeviceListings)
 {
     run_deck(divider_deck);
+    std::string models = command_output("showmod all");
+    std::string devices = command_output("show all");
     EXPECT_EQ(report(), 0);
-    EXPECT_EQ(session.out, std::string(opTables) + "\n" + "\n") << session.out;
-    // The listings and the resource report are still to come; the report
-    // goes on past them.
-    EXPECT_EQ(session.err, "showmod: command is not implemented\n"
-                           "show: command is not implemented\n"
-                           "rusage: command is not implemented\n");
+    // The tables, the model and device listings, then the resource report.
+    std::string head = std::string(opTables) + "\n" + models + devices;
+    ASSERT_EQ(session.out.substr(0, head.size()), head) << session.out;
+    EXPECT_NE(models.find(" Resistor models (Simple linear resistor)\n"), std::string::npos) << models;
+    EXPECT_NE(devices.find(" Resistor: Simple linear resistor\n"), std::string::npos) << devices;
+    EXPECT_EQ(session.out.substr(head.size(), 21), "\nTotal elapsed time: ") << session.out;
+    EXPECT_EQ(session.err, "");
 }
 
 TEST_F(Report, OptionsShapeTheReport)
@@ -151,11 +160,17 @@ TEST_F(Report, OptionsShapeTheReport)
     opt_nomod = true;
     opt_noacct = true;
     EXPECT_EQ(report(), 0);
-    EXPECT_EQ(session.err, "show: command is not implemented\n");
-    // acct asks for the whole resource report even with noacct.
+    EXPECT_EQ(session.out.find(" models ("), std::string::npos) << session.out;
+    EXPECT_NE(session.out.find(" Resistor: Simple linear resistor\n"), std::string::npos) << session.out;
+    EXPECT_EQ(session.out.find("Total elapsed time"), std::string::npos) << session.out;
+    EXPECT_EQ(session.err, "");
+    // acct asks for the whole resource report even with noacct: the deck
+    // statistics come with it.
     opt_acct = true;
     EXPECT_EQ(report(), 0);
-    EXPECT_EQ(session.err, "show: command is not implemented\nrusage: command is not implemented\n");
+    EXPECT_NE(session.out.find("Total elapsed time: "), std::string::npos) << session.out;
+    EXPECT_NE(session.out.find("\nNumber of lines in the deck = "), std::string::npos) << session.out;
+    EXPECT_EQ(session.err, "");
     // opts lists the variables after the output lines.
     opt_acct = false;
     opt_opts = true;
@@ -185,6 +200,7 @@ TEST_F(Report, ListingOfTheDeck)
 TEST_F(Report, WithARawFileTheLinesBecomeNotes)
 {
     run_deck(divider_deck);
+    opt_noacct = true;
     set_lines({ ".op", ".print tran v(2)", ".plot tran v(2)", ".four 1k v(2)", ".fourier 1k v(2)", ".width out=100" });
     EXPECT_EQ(report(1), 0);
     EXPECT_EQ(session.out, "OP information in rawfile.\n"
@@ -209,12 +225,13 @@ TEST_P(ReportWidth, Table)
     opt_noacct = true;
     opt_nomod = true;
     set_lines({ GetParam().line });
+    std::string devices = command_output("show all");
     EXPECT_EQ(report(), 0);
     int width = -1;
     if (!cp_getvar("width", CP_INT, &width))
         width = -1;
     EXPECT_EQ(width, GetParam().width) << GetParam().line;
-    EXPECT_EQ(session.out, std::string(opTables) + "\n" + GetParam().out + "\n") << GetParam().line;
+    EXPECT_EQ(session.out, std::string(opTables) + "\n" + devices + GetParam().out + "\n") << GetParam().line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportWidth,
@@ -230,7 +247,7 @@ struct LineCase {
     const char* line;
     int result;
     const char* out;  // after the op tables
-    const char* err;  // after the show line
+    const char* err;
 };
 
 class ReportLines : public Report, public ::testing::WithParamInterface<LineCase> {};
@@ -242,9 +259,10 @@ TEST_P(ReportLines, Table)
     opt_noacct = true;
     opt_nomod = true;
     set_lines({ c.line });
+    std::string devices = command_output("show all");
     EXPECT_EQ(report(), c.result) << c.what;
-    EXPECT_EQ(session.out, std::string(opTables) + "\n" + c.out) << c.what;
-    EXPECT_EQ(session.err, std::string("show: command is not implemented\n") + c.err) << c.what;
+    EXPECT_EQ(session.out, std::string(opTables) + "\n" + devices + c.out) << c.what;
+    EXPECT_EQ(session.err, c.err) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -284,7 +302,7 @@ TEST_F(Report, AnUnknownLineSkipsTheRestOfTheReport)
     int width = 0;
     EXPECT_FALSE(cp_getvar("width", CP_INT, &width));
     EXPECT_EQ(session.out.find("Options:"), std::string::npos) << session.out;
-    EXPECT_EQ(session.err.find("rusage"), std::string::npos) << session.err;
+    EXPECT_EQ(session.out.find("Total elapsed time"), std::string::npos) << session.out;
 }
 
 TEST_F(Report, NoTablesForAComplexOperatingPoint)
@@ -365,7 +383,25 @@ TEST_F(ProgramReport, DividerOperatingPoint)
 {
     ProgramResult r = run(divider_deck);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(opTables), std::string::npos) << r.out;
+    size_t tables = r.out.find(opTables);
+    ASSERT_NE(tables, std::string::npos) << r.out;
+    // After the tables: the model listing, the device listing, the time.
+    size_t models = r.out.find("\n Resistor models (Simple linear resistor)\n", tables);
+    size_t devices = r.out.find("\n Resistor: Simple linear resistor\n", tables);
+    size_t elapsed = r.out.find("\nTotal elapsed time: ", tables);
+    EXPECT_NE(models, std::string::npos) << r.out;
+    EXPECT_LT(models, devices) << r.out;
+    EXPECT_NE(elapsed, std::string::npos) << r.out;
+    EXPECT_LT(devices, elapsed) << r.out;
+    EXPECT_EQ(r.err.find("not implemented"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramReport, TransientReportHasNoMissingCommands)
+{
+    ProgramResult r = run(rc_deck);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("command is not implemented"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\nTotal elapsed time: "), std::string::npos) << r.out;
 }
 
 // 4 V rising to 8 V over 1 ms into 1k over 3k: v(2) = 3/4 of the source,

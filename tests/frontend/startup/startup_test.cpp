@@ -268,10 +268,10 @@ TEST(Banner, NothingInPipeMode)
 {
     FrontendSession session;
     ft_pipe_mode = 1;
-    ft_banner();
+    com_version(nullptr);
     EXPECT_EQ(session.output(), "");
     ft_pipe_mode = 0;
-    ft_banner();
+    com_version(nullptr);
     std::string banner = session.output();
     EXPECT_EQ(banner.substr(0, 7), "******\n");
     EXPECT_NE(banner.find("** zarnell-23 : "), std::string::npos) << banner;
