@@ -13,6 +13,7 @@
 #include "frontend/rawfile/rawfile.h"
 #include "frontend/expr/expr_commands.h"
 #include "frontend/expr/udf.h"
+#include "frontend/measure/measure.h"
 #include "frontend/runs/runs.h"
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/plot_hooks.h"
@@ -71,7 +72,7 @@ const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
     { "psd", nullptr, 0, 1, { 0, 0, 0, 0 }, 0x2000, 2, 1000, nullptr, "vector ... : Create a power spetral density plot with FFT." },
     { "fourier", nullptr, 0, 1, { 0, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "fund_freq vector ... : Do a fourier analysis of some data." },
     { "spec", nullptr, 0, 1, { 0, 0, 0, 0 }, 0x2000, 4, 1000, nullptr, "start_freq stop_freq step_freq vector ... : Create a frequency domain plot." },
-    { "meas", nullptr, 0, 1, { 0, 0, 0, 0 }, 0x2000, 1, 1000, nullptr, "various ... : User defined signal evaluation." },
+    { "meas", com_meas, 0, 1, { 0, 0, 0, 0 }, 0x2000, 1, 1000, nullptr, "various ... : User defined signal evaluation." },
     { "show", nullptr, 1, 0, { 0x20, 0x20, 0x20, 0x20 }, 0x2000, 0, 1000, nullptr, "devices ... : parameters ... : Print out device summary." },
     { "showmod", nullptr, 1, 0, { 0x20, 0x20, 0x20, 0x20 }, 0x2000, 0, 1000, nullptr, "models ... : parameters ... : Print out model summary." },
     { "sysinfo", nullptr, 1, 0, { 0x20, 0x20, 0x20, 0x20 }, 0x2000, 0, 1000, nullptr, "Print out system info summary." },

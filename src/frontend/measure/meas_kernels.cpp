@@ -1,0 +1,246 @@
+// The crossing and find-at kernels, and the reading of one point of a
+// vector that both share with the window kernels.
+//
+// The crossing kernel walks the points once, counting rises (the signal
+// reaching the level from below), falls and crossings (either direction),
+// and stops at the requested one; the crossing time is where the straight
+// segment between the two points meets the level (or the straight segment
+// of the second vector).
+#include "frontend/measure/measure.h"
+
+#include "frontend/cmdlang/words.h"
+#include "frontend/vars/variables.h"
+#include "frontend/vectors/vectors.h"
+
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+namespace {
+
+constexpr double MEAS_PI = 3.14159265358979323846;
+
+bool meas_mode_is(const measure_record* record, const char* mode)
+{
+    return record->mr_analysis && strcasecmp(record->mr_analysis, mode) == 0;
+}
+
+bool meas_complex_mode(const measure_record* record)
+{
+    return meas_mode_is(record, "ac") || meas_mode_is(record, "sp");
+}
+
+int meas_points(const vec_record* a, const vec_record* b)
+{
+    return a->vr_length < b->vr_length ? a->vr_length : b->vr_length;
+}
+
+// Where the segment from (s', v') to (s, v) meets the level: a constant,
+// or the segment from w' to w of a second vector. A segment that runs
+// along the level gives its first point.
+double meas_crossing(double sPrev, double s, double vPrev, double v, double wPrev, double w, bool twoVectors,
+                     double level)
+{
+    double numerator = twoVectors ? wPrev - vPrev : level - vPrev;
+    double denominator = twoVectors ? (v - vPrev) - (w - wPrev) : v - vPrev;
+    if (denominator == 0.0)
+        return sPrev;
+    return sPrev + (s - sPrev) * numerator / denominator;
+}
+
+// The counting state of one walk.
+struct CrossingWalk {
+    int32_t rise = 0;
+    int32_t fall = 0;
+    int32_t cross = 0;
+    int direction = 0;  // 1 above, -1 below, 0 unknown
+    bool event = false;
+    bool lastFound = false;
+    int considered = 0;
+    double vPrev = 0.0;
+    double sPrev = 0.0;
+    double wPrev = 0.0;
+};
+
+// The second considered point (or the restart of an inner DC sweep) sets
+// the direction and may count the first rise or fall.
+void meas_when_start(CrossingWalk* walk, double v, double level, bool twoVectors, double threshold)
+{
+    walk->cross = 0;
+    if (v >= level) {
+        walk->direction = 1;
+        if (walk->vPrev <= level) {
+            walk->rise = 1;
+            walk->cross = 1;
+        }
+    } else {
+        walk->direction = -1;
+        if (!twoVectors && walk->vPrev >= threshold) {
+            walk->fall = 1;
+            walk->cross = 1;
+        }
+    }
+}
+
+// A later point: counts a crossing of the level. True when the crossing
+// between the previous point and this one is the one to report (*stop
+// then says whether the walk ends there).
+bool meas_when_step(CrossingWalk* walk, const measure_record* record, double v, double level, bool* stop)
+{
+    if (walk->direction < 0 && v >= level) {
+        walk->rise++;
+        walk->cross++;
+        walk->direction = 1;
+        walk->event = record->mr_fall != MEAS_COUNT_LAST;
+    } else if (walk->direction > 0 && v <= level) {
+        walk->fall++;
+        walk->cross++;
+        walk->direction = -1;
+        walk->event = record->mr_rise != MEAS_COUNT_LAST;
+    }
+    *stop = false;
+    if (walk->cross == record->mr_cross || walk->rise == record->mr_rise || walk->fall == record->mr_fall) {
+        *stop = true;
+        return true;
+    }
+    if (!walk->event)
+        return false;
+    walk->event = false;
+    if (record->mr_rise == MEAS_COUNT_NONE && record->mr_fall == MEAS_COUNT_NONE &&
+        record->mr_cross == MEAS_COUNT_NONE) {
+        *stop = true;
+        return true;
+    }
+    if (record->mr_rise == MEAS_COUNT_LAST || record->mr_fall == MEAS_COUNT_LAST ||
+        record->mr_cross == MEAS_COUNT_LAST) {
+        walk->lastFound = true;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+double meas_complex_part(const vec_record* vector, int i, char part, bool complexMode)
+{
+    if (!complexMode || (vector->vr_flags & VF_REAL))
+        return vec_real_at(vector, i);
+    const ComplexValue& c = vector->vr_complex[i];
+    switch (part) {
+    case 'd':
+    case 'D': return 20.0 * std::log10(std::sqrt(c.real * c.real + c.imag * c.imag));
+    case 'i':
+    case 'I': return c.imag;
+    case 'm':
+    case 'M': return std::sqrt(c.real * c.real + c.imag * c.imag);
+    case 'p':
+    case 'P': {
+        double phase = std::atan2(c.imag, c.real);
+        return ft_units_degrees ? phase * 180.0 / MEAS_PI : phase;
+    }
+    default: return c.real;
+    }
+}
+
+double meas_interpolate_at(const vec_record* vector, const vec_record* scale, int j, double x, char part,
+                           bool complexMode)
+{
+    double before = meas_complex_part(vector, j - 1, part, complexMode);
+    double after = meas_complex_part(vector, j, part, complexMode);
+    double s0 = vec_real_at(scale, j - 1);
+    double s1 = vec_real_at(scale, j);
+    if (s1 == s0)
+        return before;
+    return before + (x - s0) * (after - before) / (s1 - s0);
+}
+
+void meas_when(measure_record* record)
+{
+    record->mr_found = false;
+    const vec_record* first = vec_get(record->mr_vector);
+    if (!first) {
+        std::fprintf(cp_cur_err, "Error: no such vector as %s.\n", record->mr_vector ? record->mr_vector : "");
+        return;
+    }
+    const vec_record* second = nullptr;
+    if (record->mr_vector2) {
+        second = vec_get(record->mr_vector2);
+        if (!second) {
+            std::fprintf(cp_cur_err, "Error: no such vector as %s.\n", record->mr_vector2);
+            return;
+        }
+    }
+    const vec_record* scale = plot_cur ? plot_cur->pl_scalevec : nullptr;
+    if (!scale) {
+        std::fputs("Error: no scale vector.\n", cp_cur_err);
+        return;
+    }
+    bool complexMode = meas_complex_mode(record);
+    bool dc = meas_mode_is(record, "dc");
+    bool tran = !complexMode && !dc;
+    int n = meas_points(first, scale);
+    if (second && second->vr_length < n)
+        n = second->vr_length;
+
+    CrossingWalk walk;
+    for (int i = 0; i < n; i++) {
+        double v = meas_complex_part(first, i, record->mr_part, complexMode);
+        double s = vec_real_at(scale, i);
+        double w = second ? meas_complex_part(second, i, record->mr_part2, complexMode) : 0.0;
+        double level = second ? w : record->mr_value;
+        if (dc && i == 0)
+            record->mr_delay = s;
+        if ((tran && s < record->mr_delay) || (complexMode && s < 0.0))
+            continue;
+        bool restart = dc && walk.considered > 1 && s == record->mr_delay;
+        if (walk.considered == 1 || restart) {
+            meas_when_start(&walk, v, level, second != nullptr, record->mr_value);
+        } else if (walk.considered > 1) {
+            bool stop = false;
+            if (meas_when_step(&walk, record, v, level, &stop)) {
+                record->mr_result =
+                    meas_crossing(walk.sPrev, s, walk.vPrev, v, walk.wPrev, w, second != nullptr, record->mr_value);
+                if (stop) {
+                    record->mr_found = true;
+                    return;
+                }
+            }
+        }
+        walk.vPrev = v;
+        walk.sPrev = s;
+        walk.wPrev = w;
+        walk.considered++;
+    }
+    if (walk.lastFound)
+        record->mr_found = true;
+    else
+        record->mr_result = 0.0;
+}
+
+void meas_find_at(measure_record* record, double x)
+{
+    record->mr_found = false;
+    const vec_record* vector = vec_get(record->mr_vector);
+    if (!vector) {
+        std::fprintf(cp_cur_err, "Error: no such vector as %s.\n", record->mr_vector ? record->mr_vector : "");
+        return;
+    }
+    const vec_record* scale = plot_cur ? plot_cur->pl_scalevec : nullptr;
+    if (!scale) {
+        std::fputs("Error: no such vector time, frequency or dc.\n", cp_cur_err);
+        return;
+    }
+    bool complexMode = meas_complex_mode(record);
+    bool dc = meas_mode_is(record, "dc");
+    int n = meas_points(vector, scale);
+    for (int i = 1; i < n; i++) {
+        double s0 = vec_real_at(scale, i - 1);
+        double s1 = vec_real_at(scale, i);
+        if ((s0 <= x && x <= s1) || (dc && s0 >= x && x >= s1)) {
+            record->mr_result = meas_interpolate_at(vector, scale, i, x, record->mr_part, complexMode);
+            record->mr_found = true;
+            return;
+        }
+    }
+    record->mr_result = 0.0;
+}
