@@ -100,6 +100,18 @@ bool meas_read_outvar(const char** cursor, bool complexAnalysis, std::vector<std
     return true;
 }
 
+// Many lines measure the same node: one request of the analysis is enough
+// (each request would keep a vector of its own).
+bool meas_already_saved(const char* node, const char* analysis)
+{
+    for (const db_record* d = db_list; d; d = d->dr_next) {
+        if (d->dr_kind == DB_SAVE && d->dr_node && node && std::strcmp(d->dr_node, node) == 0 &&
+            d->dr_analysis && txt_equal_nocase(d->dr_analysis, analysis))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void com_meas(WordListNode* words)
@@ -152,13 +164,19 @@ int meas_add_saves(const char* line)
         }
     }
     bool added = false;
+    const char* analysisText = db_analysis_text(analysis.c_str());
     for (const std::string& word : found) {
         WordListNode* nodes = ft_parse_save_nodes(word.c_str());
-        if (!nodes)
-            continue;
-        db_append_entries(nodes, db_analysis_text(analysis.c_str()), DB_SAVE);
+        for (WordListNode* node = nodes; node; node = node->next) {
+            if (!meas_already_saved(node->word, analysisText)) {
+                const char* const one[] = { node->word, nullptr };
+                WordListNode* request = wordlist_from_argv(one);
+                db_append_entries(request, analysisText, DB_SAVE);
+                wordlist_free(request);
+            }
+            added = true;
+        }
         wordlist_free(nodes);
-        added = true;
     }
     return added ? 0 : 1;
 }

@@ -106,4 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase { "any other analysis word is a transient", ".meas sp x max v(out)", 0, { "out" }, "TRAN" },
         SaveCase { "nothing to save", ".meas tran p param={t50*2}", 1, {}, "tran" }));
 
+TEST_F(MeasSaves, ANodeIsRequestedOncePerAnalysis)
+{
+    // Each request keeps a vector of its own: a second line on the same
+    // node adds no request, a line of another analysis does.
+    db_clear();
+    EXPECT_EQ(meas_add_saves(".meas tran a max v(out)"), 0);
+    EXPECT_EQ(meas_add_saves(".meas tran b min v(out)"), 0);
+    EXPECT_EQ(meas_add_saves(".meas dc c min v(out)"), 0);
+    std::vector<std::string> requests;
+    for (const db_record* d = db_list; d; d = d->dr_next)
+        requests.push_back(std::string(d->dr_node) + " " + d->dr_analysis);
+    EXPECT_EQ(requests, (std::vector<std::string> { "out tran", "out dc" }));
+}
+
 } // namespace
