@@ -165,7 +165,7 @@ TEST_F(DeckRunner, TwentyThousandLinesAbandonTheCommand)
     bool abandoned = false;
     session.capture([&] {
         try {
-            cp_evloop("run");
+            ft_simulate("run", nullptr);
         } catch (const FatalError&) {
             abandoned = true;
         }
