@@ -13,6 +13,7 @@
 //
 // Usage: bench_measure [runs]   (default 3)
 #include "frontend/cmdlang/control.h"
+#include "frontend/cmdlang/general.h"
 #include "frontend/cmdlang/lexer.h"
 #include "frontend/cmdlang/words.h"
 #include "frontend/deck/source.h"

@@ -65,15 +65,6 @@ std::vector<std::string> meas_substitute_values(const WordListNode* words)
     return out;
 }
 
-WordListNode* meas_list_of(const std::vector<std::string>& words)
-{
-    std::vector<const char*> array;
-    for (const std::string& w : words)
-        array.push_back(w.c_str());
-    array.push_back(nullptr);
-    return wordlist_from_argv(array.data());
-}
-
 // Reads one output variable at the cursor into the list of words. In an ac
 // or sp line a form with a part letter, vdb(out), saves the node's voltage
 // v(out) that the measurement reads.
@@ -117,7 +108,7 @@ bool meas_already_saved(const char* node, const char* analysis)
 void com_meas(WordListNode* words)
 {
     std::vector<std::string> substituted = meas_substitute_values(words);
-    WordListNode* list = meas_list_of(substituted);
+    WordListNode* list = meas_word_list(substituted);
     double result = 0.0;
     if (get_measure2(list, &result, nullptr, false) != 0) {
         std::string joined;

@@ -82,15 +82,6 @@ void meas_bad_analysis(const card_record* card, const MeasCardWords& words)
     std::fprintf(cp_cur_err, "       %s\n", card->text);
 }
 
-WordListNode* meas_word_list(const MeasWords& words)
-{
-    std::vector<const char*> array;
-    for (const std::string& w : words)
-        array.push_back(w.c_str());
-    array.push_back(nullptr);
-    return wordlist_from_argv(array.data());
-}
-
 // The fatal rule at too many measurements: a batch run ends, a session
 // returns to its prompt. A check run only gives up its early stop.
 void meas_too_many(bool checkOnly)
@@ -287,6 +278,15 @@ MeasWords meas_parse_line(const char* text)
         words.push_back(word);
     }
     return words;
+}
+
+WordListNode* meas_word_list(const MeasWords& words)
+{
+    std::vector<const char*> array;
+    for (const std::string& w : words)
+        array.push_back(w.c_str());
+    array.push_back(nullptr);
+    return wordlist_from_argv(array.data());
 }
 
 void meas_run_deck(const char* analysis, bool checkOnly)

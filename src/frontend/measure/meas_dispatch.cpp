@@ -115,6 +115,16 @@ struct MeasRecords {
     MeasRecords& operator=(const MeasRecords&) = delete;
 };
 
+// The window section of AVG, MIN, MAX, PP, RMS and INTEG: all the
+// arguments, reported as TRIG.
+bool meas_parse_window(const MeasStatement& m, measure_record* window)
+{
+    std::string message;
+    if (!meas_parse_section(window, m.words, 3, m.words.size(), "trig", &message))
+        return meas_section_error(m, "TRIG", message);
+    return true;
+}
+
 // Kind 1: target time minus trigger time. AT= gives a section its time.
 bool meas_eval_delay(MeasStatement* m)
 {
@@ -204,9 +214,8 @@ bool meas_eval_avg(MeasStatement* m)
 {
     MeasRecords records(m->analysis.c_str());
     measure_record* window = records.first;
-    std::string message;
-    if (!meas_parse_section(window, m->words, 3, m->words.size(), "trig", &message))
-        return meas_section_error(*m, "TRIG", message);
+    if (!meas_parse_window(*m, window))
+        return false;
     if (meas_is_transient(*m)) {
         meas_integral(window, AT_AVG);
         if (!window->mr_found)
@@ -232,9 +241,8 @@ bool meas_eval_extremum(MeasStatement* m)
 {
     MeasRecords records(m->analysis.c_str());
     measure_record* window = records.first;
-    std::string message;
-    if (!meas_parse_section(window, m->words, 3, m->words.size(), "trig", &message))
-        return meas_section_error(*m, "TRIG", message);
+    if (!meas_parse_window(*m, window))
+        return false;
     bool minimum = m->kind == AT_MIN || m->kind == AT_MIN_AT;
     meas_min_max_avg(window, minimum ? AT_MIN : AT_MAX);
     if (!window->mr_found)
@@ -254,9 +262,8 @@ bool meas_eval_pp(MeasStatement* m)
 {
     MeasRecords records(m->analysis.c_str());
     measure_record* window = records.first;
-    std::string message;
-    if (!meas_parse_section(window, m->words, 3, m->words.size(), "trig", &message))
-        return meas_section_error(*m, "TRIG", message);
+    if (!meas_parse_window(*m, window))
+        return false;
     meas_min_max_avg(window, AT_MIN);
     if (!window->mr_found)
         return meas_section_error(*m, "TRIG", "out of interval\n");
@@ -275,9 +282,8 @@ bool meas_eval_integral(MeasStatement* m, bool toBuffer)
 {
     MeasRecords records(m->analysis.c_str());
     measure_record* window = records.first;
-    std::string message;
-    if (!meas_parse_section(window, m->words, 3, m->words.size(), "trig", &message))
-        return meas_section_error(*m, "TRIG", message);
+    if (!meas_parse_window(*m, window))
+        return false;
     meas_integral(window, m->kind);
     if (!window->mr_found)
         return meas_section_error(*m, "TRIG", "out of interval\n");

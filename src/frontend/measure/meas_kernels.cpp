@@ -20,16 +20,6 @@ namespace {
 
 constexpr double MEAS_PI = 3.14159265358979323846;
 
-bool meas_mode_is(const measure_record* record, const char* mode)
-{
-    return record->mr_analysis && strcasecmp(record->mr_analysis, mode) == 0;
-}
-
-bool meas_complex_mode(const measure_record* record)
-{
-    return meas_mode_is(record, "ac") || meas_mode_is(record, "sp");
-}
-
 int meas_points(const vec_record* a, const vec_record* b)
 {
     return a->vr_length < b->vr_length ? a->vr_length : b->vr_length;
@@ -121,6 +111,24 @@ bool meas_when_step(CrossingWalk* walk, const measure_record* record, double v, 
 
 } // namespace
 
+bool meas_mode_is(const measure_record* record, const char* mode)
+{
+    return record->mr_analysis && strcasecmp(record->mr_analysis, mode) == 0;
+}
+
+bool meas_complex_mode(const measure_record* record)
+{
+    return meas_mode_is(record, "ac") || meas_mode_is(record, "sp");
+}
+
+const vec_record* meas_vector(const char* name)
+{
+    const vec_record* vector = vec_get(name);
+    if (!vector)
+        std::fprintf(cp_cur_err, "Error: no such vector as %s.\n", name ? name : "");
+    return vector;
+}
+
 double meas_complex_part(const vec_record* vector, int i, char part, bool complexMode)
 {
     if (!complexMode || (vector->vr_flags & VF_REAL))
@@ -157,19 +165,12 @@ double meas_interpolate_at(const vec_record* vector, const vec_record* scale, in
 void meas_when(measure_record* record)
 {
     record->mr_found = false;
-    const vec_record* first = vec_get(record->mr_vector);
-    if (!first) {
-        std::fprintf(cp_cur_err, "Error: no such vector as %s.\n", record->mr_vector ? record->mr_vector : "");
+    const vec_record* first = meas_vector(record->mr_vector);
+    if (!first)
         return;
-    }
     const vec_record* second = nullptr;
-    if (record->mr_vector2) {
-        second = vec_get(record->mr_vector2);
-        if (!second) {
-            std::fprintf(cp_cur_err, "Error: no such vector as %s.\n", record->mr_vector2);
-            return;
-        }
-    }
+    if (record->mr_vector2 && !(second = meas_vector(record->mr_vector2)))
+        return;
     const vec_record* scale = plot_cur ? plot_cur->pl_scalevec : nullptr;
     if (!scale) {
         std::fputs("Error: no scale vector.\n", cp_cur_err);
@@ -220,11 +221,9 @@ void meas_when(measure_record* record)
 void meas_find_at(measure_record* record, double x)
 {
     record->mr_found = false;
-    const vec_record* vector = vec_get(record->mr_vector);
-    if (!vector) {
-        std::fprintf(cp_cur_err, "Error: no such vector as %s.\n", record->mr_vector ? record->mr_vector : "");
+    const vec_record* vector = meas_vector(record->mr_vector);
+    if (!vector)
         return;
-    }
     const vec_record* scale = plot_cur ? plot_cur->pl_scalevec : nullptr;
     if (!scale) {
         std::fputs("Error: no such vector time, frequency or dc.\n", cp_cur_err);

@@ -23,11 +23,6 @@ namespace {
 
 constexpr int64_t MEAS_CLOSE_ULPS = 100;
 
-bool meas_window_mode(const measure_record* record, const char* mode)
-{
-    return record->mr_analysis && strcasecmp(record->mr_analysis, mode) == 0;
-}
-
 bool meas_close(double a, double b)
 {
     return double_close_ulps(MEAS_CLOSE_ULPS, a, b);
@@ -43,7 +38,7 @@ struct WindowBounds {
 
 WindowBounds meas_bounds(const measure_record* record)
 {
-    if (meas_window_mode(record, "dc"))
+    if (meas_mode_is(record, "dc"))
         return { record->mr_from_given, record->mr_to_given };
     return { true, record->mr_to != 0.0 };
 }
@@ -51,16 +46,11 @@ WindowBounds meas_bounds(const measure_record* record)
 // The scale that the window kernels look up by name.
 const char* meas_scale_name(const measure_record* record)
 {
-    if (meas_window_mode(record, "ac") || meas_window_mode(record, "sp"))
+    if (meas_mode_is(record, "ac") || meas_mode_is(record, "sp"))
         return "frequency";
-    if (meas_window_mode(record, "dc"))
+    if (meas_mode_is(record, "dc"))
         return "v-sweep";
     return "time";
-}
-
-bool meas_complex_mode(const measure_record* record)
-{
-    return meas_window_mode(record, "ac") || meas_window_mode(record, "sp");
 }
 
 // The points (x, y) the integral adds up, with its start and end.
@@ -144,25 +134,35 @@ double meas_integral_sum(const IntegralPoints& points)
     return trapezoid + threeEighths + oneThird;
 }
 
-} // namespace
-
-void meas_min_max_avg(measure_record* record, int kind)
+// Step 1 of both kernels: the results cleared, the vector and the scale
+// looked up (a missing scale reported with the kernel's text).
+bool meas_window_vectors(measure_record* record, const char* missingScale, const vec_record** vector,
+                         const vec_record** scale)
 {
     record->mr_result = 0.0;
     record->mr_result_at = 0.0;
     record->mr_found = false;
-    const vec_record* vector = vec_get(record->mr_vector);
-    if (!vector) {
-        std::fprintf(cp_cur_err, "Error: no such vector as %s.\n", record->mr_vector ? record->mr_vector : "");
-        return;
+    *vector = meas_vector(record->mr_vector);
+    if (!*vector)
+        return false;
+    *scale = vec_get(meas_scale_name(record));
+    if (!*scale) {
+        std::fputs(missingScale, cp_cur_err);
+        return false;
     }
-    const vec_record* scale = vec_get(meas_scale_name(record));
-    if (!scale) {
-        std::fputs("Error: no such vector as time, frquency or v-sweep.\n", cp_cur_err);
+    return true;
+}
+
+} // namespace
+
+void meas_min_max_avg(measure_record* record, int kind)
+{
+    const vec_record* vector = nullptr;
+    const vec_record* scale = nullptr;
+    if (!meas_window_vectors(record, "Error: no such vector as time, frquency or v-sweep.\n", &vector, &scale))
         return;
-    }
     bool complexMode = meas_complex_mode(record);
-    bool dc = meas_window_mode(record, "dc");
+    bool dc = meas_mode_is(record, "dc");
     WindowBounds bounds = meas_bounds(record);
     int n = vector->vr_length < scale->vr_length ? vector->vr_length : scale->vr_length;
     double running = 0.0;
@@ -212,19 +212,10 @@ void meas_min_max_avg(measure_record* record, int kind)
 
 void meas_integral(measure_record* record, int kind)
 {
-    record->mr_result = 0.0;
-    record->mr_result_at = 0.0;
-    record->mr_found = false;
-    const vec_record* vector = vec_get(record->mr_vector);
-    if (!vector) {
-        std::fprintf(cp_cur_err, "Error: no such vector as %s.\n", record->mr_vector ? record->mr_vector : "");
+    const vec_record* vector = nullptr;
+    const vec_record* scale = nullptr;
+    if (!meas_window_vectors(record, "Error: no such vector as time.\n", &vector, &scale))
         return;
-    }
-    const vec_record* scale = vec_get(meas_scale_name(record));
-    if (!scale) {
-        std::fputs("Error: no such vector as time.\n", cp_cur_err);
-        return;
-    }
     IntegralPoints points;
     meas_integral_points(record, vector, scale, kind == AT_RMS, &points);
     double total = meas_integral_sum(points);

@@ -125,6 +125,16 @@ bool meas_parse_params(measure_record* record, const MeasWords& words, size_t fi
 
 // ---- The kernels ----------------------------------------------------------
 
+// The statement's analysis word is the mode (any case); ac and sp read the
+// complex parts of their vectors, dc is a sweep, any other word a
+// transient.
+bool meas_mode_is(const measure_record* record, const char* mode);
+bool meas_complex_mode(const measure_record* record);
+
+// The vector of that name for a kernel; null after "Error: no such vector
+// as %s.\n".
+const vec_record* meas_vector(const char* name);
+
 // The value of point i of a vector, through the part letter for the
 // complex data of an ac or sp statement (d dB, i imaginary, m magnitude,
 // p phase, anything else the real part); the real part otherwise.
@@ -171,6 +181,8 @@ int meas_add_saves(const char* line);
 // The words of a deck line after its first word, a word ending in "="
 // joined with the word after it.
 MeasWords meas_parse_line(const char* text);
+// The words as a new word list.
+WordListNode* meas_word_list(const MeasWords& words);
 
 // The mode flags of the deck runner (for tests).
 extern bool meas_check_only;

@@ -35,7 +35,9 @@ std::string deck_text(const char* name)
 // The number after the "=" of the result line that begins with the name.
 double value_of(const std::string& out, const std::string& name)
 {
-    size_t at = out.find("\n" + name + " ");
+    std::string start = "\n";
+    start.append(name).append(" ");
+    size_t at = out.find(start);
     if (at == std::string::npos)
         return NAN;
     size_t equals = out.find('=', at);
@@ -77,7 +79,9 @@ TEST_F(DeckRunner, ResultsArePrintedInDeckOrderAfterTheHeader)
     };
     size_t last = header;
     for (const Expected& e : expected) {
-        size_t at = out.find("\n" + std::string(e.name) + " ", header);
+        std::string start = "\n";
+        start.append(e.name).append(" ");
+        size_t at = out.find(start, header);
         ASSERT_NE(at, std::string::npos) << e.name << "\n" << out;
         EXPECT_GT(at, last) << e.name << " out of deck order";
         last = at;
