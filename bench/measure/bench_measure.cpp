@@ -6,7 +6,7 @@
 //              testing the measurements after every point;
 //   meas       one statement of each kind on a plot of 10^6 points;
 //   fft        fft of 2^20 points;
-//   spec       spec of 10^4 samples on 10^3 + 1 frequencies.
+//   spec       spec of 10^4 samples on 10^3 + 1 frequencies (0 ... 200 kHz).
 //
 // Every figure is the least of several runs (the machine is shared). The
 // peak resident size of the process comes from getrusage at the end.
@@ -194,11 +194,13 @@ void bench_spec(int runs)
 {
     double best = 1e300;
     for (int i = 0; i < runs; i++) {
-        // 10^4 samples 1 us apart: 10 ms, steps of 100 Hz up to 100 kHz.
+        // 10^4 samples 1 us apart span 9.999 ms: steps of 200 Hz (a whole
+        // period of 100 Hz is not quite there) up to 200 kHz.
         bench_signal(10000, 1e-6, bench_sine_1k);
-        WordListNode* words = bench_words("0 100k 100 v(s)");
+        WordListNode* words = bench_words("0 200k 200 v(s)");
         best = std::min(best, bench_seconds([&] { com_spec(words); }));
-        std::printf("spec: %d frequencies\n", plot_cur->pl_scalevec ? plot_cur->pl_scalevec->vr_length : 0);
+        if (i == 0)
+            std::printf("spec: %d frequencies\n", plot_cur->pl_scalevec ? plot_cur->pl_scalevec->vr_length : 0);
         wordlist_free(words);
         vec_reset();
         vec_init();

@@ -129,11 +129,8 @@ const vec_record* meas_vector(const char* name)
     return vector;
 }
 
-double meas_complex_part(const vec_record* vector, int i, char part, bool complexMode)
+double meas_part_value(const ComplexValue& c, char part)
 {
-    if (!complexMode || (vector->vr_flags & VF_REAL))
-        return vec_real_at(vector, i);
-    const ComplexValue& c = vector->vr_complex[i];
     switch (part) {
     case 'd':
     case 'D': return 20.0 * std::log10(std::sqrt(c.real * c.real + c.imag * c.imag));
@@ -150,16 +147,42 @@ double meas_complex_part(const vec_record* vector, int i, char part, bool comple
     }
 }
 
+MeasReader meas_reader(const vec_record* vector, char part, bool complexMode)
+{
+    MeasReader reader;
+    if (vector->vr_flags & VF_REAL) {
+        reader.real = vector->vr_real;
+    } else {
+        reader.complex = vector->vr_complex;
+        reader.part = part;
+        reader.parts = complexMode;
+    }
+    return reader;
+}
+
+double meas_complex_part(const vec_record* vector, int i, char part, bool complexMode)
+{
+    if (i < 0 || i >= vector->vr_length)
+        return 0.0;
+    return meas_reader(vector, part, complexMode)(i);
+}
+
+double meas_interpolate(const MeasReader& vector, const MeasReader& scale, int j, double x)
+{
+    double before = vector(j - 1);
+    double s0 = scale(j - 1);
+    double s1 = scale(j);
+    if (s1 == s0)
+        return before;
+    return before + (x - s0) * (vector(j) - before) / (s1 - s0);
+}
+
 double meas_interpolate_at(const vec_record* vector, const vec_record* scale, int j, double x, char part,
                            bool complexMode)
 {
-    double before = meas_complex_part(vector, j - 1, part, complexMode);
-    double after = meas_complex_part(vector, j, part, complexMode);
-    double s0 = vec_real_at(scale, j - 1);
-    double s1 = vec_real_at(scale, j);
-    if (s1 == s0)
-        return before;
-    return before + (x - s0) * (after - before) / (s1 - s0);
+    if (j < 1 || j >= vector->vr_length || j >= scale->vr_length)
+        return 0.0;
+    return meas_interpolate(meas_reader(vector, part, complexMode), meas_reader(scale, 0, false), j, x);
 }
 
 void meas_when(measure_record* record)
@@ -183,11 +206,14 @@ void meas_when(measure_record* record)
     if (second && second->vr_length < n)
         n = second->vr_length;
 
+    MeasReader readFirst = meas_reader(first, record->mr_part, complexMode);
+    MeasReader readSecond = second ? meas_reader(second, record->mr_part2, complexMode) : MeasReader {};
+    MeasReader readScale = meas_reader(scale, 0, false);
     CrossingWalk walk;
     for (int i = 0; i < n; i++) {
-        double v = meas_complex_part(first, i, record->mr_part, complexMode);
-        double s = vec_real_at(scale, i);
-        double w = second ? meas_complex_part(second, i, record->mr_part2, complexMode) : 0.0;
+        double v = readFirst(i);
+        double s = readScale(i);
+        double w = second ? readSecond(i) : 0.0;
         double level = second ? w : record->mr_value;
         if (dc && i == 0)
             record->mr_delay = s;
@@ -232,11 +258,13 @@ void meas_find_at(measure_record* record, double x)
     bool complexMode = meas_complex_mode(record);
     bool dc = meas_mode_is(record, "dc");
     int n = meas_points(vector, scale);
+    MeasReader readVector = meas_reader(vector, record->mr_part, complexMode);
+    MeasReader readScale = meas_reader(scale, 0, false);
     for (int i = 1; i < n; i++) {
-        double s0 = vec_real_at(scale, i - 1);
-        double s1 = vec_real_at(scale, i);
+        double s0 = readScale(i - 1);
+        double s1 = readScale(i);
         if ((s0 <= x && x <= s1) || (dc && s0 >= x && x >= s1)) {
-            record->mr_result = meas_interpolate_at(vector, scale, i, x, record->mr_part, complexMode);
+            record->mr_result = meas_interpolate(readVector, readScale, i, x);
             record->mr_found = true;
             return;
         }

@@ -66,42 +66,39 @@ struct IntegralPoints {
 void meas_integral_points(const measure_record* record, const vec_record* vector, const vec_record* scale,
                           bool squared, IntegralPoints* points)
 {
-    bool complexMode = meas_complex_mode(record);
     WindowBounds bounds = meas_bounds(record);
     int n = vector->vr_length < scale->vr_length ? vector->vr_length : scale->vr_length;
-    auto value = [&](double v) { return squared ? v * v : v; };
+    MeasReader readVector = meas_reader(vector, record->mr_part, meas_complex_mode(record));
+    MeasReader readScale = meas_reader(scale, 0, false);
+    points->x.reserve(static_cast<size_t>(n) + 1);
+    points->y.reserve(static_cast<size_t>(n) + 1);
+    auto take = [&](double x, double v) {
+        points->x.push_back(x);
+        points->y.push_back(squared ? v * v : v);
+    };
     bool stopped = false;
     for (int i = 0; i < n; i++) {
-        double s = vec_real_at(scale, i);
+        double s = readScale(i);
         if (bounds.lower && s < record->mr_from)
             continue;
         if (bounds.upper && s > record->mr_to) {
-            if (meas_close(s, record->mr_to)) {
-                points->x.push_back(s);
-                points->y.push_back(value(meas_complex_part(vector, i, record->mr_part, complexMode)));
-            } else if (i > 0) {
-                points->x.push_back(record->mr_to);
-                points->y.push_back(
-                    value(meas_interpolate_at(vector, scale, i, record->mr_to, record->mr_part, complexMode)));
-            }
+            if (meas_close(s, record->mr_to))
+                take(s, readVector(i));
+            else if (i > 0)
+                take(record->mr_to, meas_interpolate(readVector, readScale, i, record->mr_to));
             points->end = points->x.empty() ? record->mr_to : points->x.back();
             stopped = true;
             break;
         }
-        if (points->x.empty() && bounds.lower && record->mr_from != 0.0 && i > 0 && !meas_close(s, record->mr_from)) {
-            // The first point inside gives way to the point at FROM.
-            points->x.push_back(record->mr_from);
-            points->y.push_back(
-                value(meas_interpolate_at(vector, scale, i, record->mr_from, record->mr_part, complexMode)));
-        } else {
-            points->x.push_back(s);
-            points->y.push_back(value(meas_complex_part(vector, i, record->mr_part, complexMode)));
-        }
+        if (points->x.empty() && bounds.lower && record->mr_from != 0.0 && i > 0 && !meas_close(s, record->mr_from))
+            take(record->mr_from, meas_interpolate(readVector, readScale, i, record->mr_from));  // in place of point i
+        else
+            take(s, readVector(i));
     }
     if (!points->x.empty())
         points->start = points->x.front();
     if (!stopped)
-        points->end = n > 0 ? vec_real_at(scale, n - 1) : 0.0;
+        points->end = n > 0 ? readScale(n - 1) : 0.0;
 }
 
 // Step 4: the three rules over the intervals, each into its own sum.
@@ -161,17 +158,18 @@ void meas_min_max_avg(measure_record* record, int kind)
     const vec_record* scale = nullptr;
     if (!meas_window_vectors(record, "Error: no such vector as time, frquency or v-sweep.\n", &vector, &scale))
         return;
-    bool complexMode = meas_complex_mode(record);
     bool dc = meas_mode_is(record, "dc");
     WindowBounds bounds = meas_bounds(record);
     int n = vector->vr_length < scale->vr_length ? vector->vr_length : scale->vr_length;
+    MeasReader readVector = meas_reader(vector, record->mr_part, meas_complex_mode(record));
+    MeasReader readScale = meas_reader(scale, 0, false);
     double running = 0.0;
     double runningAt = 0.0;
     double sum = 0.0;
     int count = 0;
-    double lastExamined = n > 0 ? vec_real_at(scale, n - 1) : 0.0;
+    double lastExamined = n > 0 ? readScale(n - 1) : 0.0;
     for (int i = 0; i < n; i++) {
-        double s = vec_real_at(scale, i);
+        double s = readScale(i);
         if (dc) {
             if ((bounds.lower && s < record->mr_from) || (bounds.upper && s > record->mr_to))
                 continue;
@@ -183,7 +181,7 @@ void meas_min_max_avg(measure_record* record, int kind)
                 break;
             }
         }
-        double v = meas_complex_part(vector, i, record->mr_part, complexMode);
+        double v = readVector(i);
         if (count == 0) {
             running = v;
             runningAt = s;

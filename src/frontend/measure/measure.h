@@ -22,6 +22,8 @@
 // their results) and defines each result as a numeric parameter.
 #pragma once
 
+#include "circuit/param.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -145,6 +147,27 @@ double meas_complex_part(const vec_record* vector, int i, char part, bool comple
 // scale values are equal.
 double meas_interpolate_at(const vec_record* vector, const vec_record* scale, int j, double x, char part,
                            bool complexMode);
+
+// One part of a complex value by its letter.
+double meas_part_value(const ComplexValue& c, char part);
+
+// The reading of meas_complex_part with its choices made once per vector,
+// for the kernels' loops over every point.
+struct MeasReader {
+    const double* real = nullptr;
+    const ComplexValue* complex = nullptr;
+    char part = 0;
+    bool parts = false;  // complex data read through the part letter
+    double operator()(int i) const
+    {
+        if (real)
+            return real[i];
+        return parts ? meas_part_value(complex[i], part) : complex[i].real;
+    }
+};
+MeasReader meas_reader(const vec_record* vector, char part, bool complexMode);
+// meas_interpolate_at through readers of the vector and the scale.
+double meas_interpolate(const MeasReader& vector, const MeasReader& scale, int j, double x);
 
 // The scale value of the requested crossing of the threshold (or of the
 // second vector).
