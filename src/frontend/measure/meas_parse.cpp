@@ -306,7 +306,8 @@ bool meas_parse_find(measure_record* record, const MeasWords& words, size_t firs
         return false;
     }
     record->mr_at = *parsed;
-    if (first + 2 < stop)
-        return meas_parse_params(record, words, first + 2, stop, message);
+    // Words after AT= are parameters up to the end of the statement.
+    if (first + 2 < words.size())
+        return meas_parse_params(record, words, first + 2, words.size(), message);
     return true;
 }

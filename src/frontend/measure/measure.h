@@ -116,7 +116,8 @@ int get_measure2(const WordListNode* words, double* result, std::string* line, b
 //   meas_parse_section: a TRIG, TARG or window section, labelled for its
 //     "bad syntax of '%s'" message;
 //   meas_parse_when: a WHEN condition (to the end of the words);
-//   meas_parse_find: a FIND section.
+//   meas_parse_find: a FIND section: the vector and AT= before the stop
+//     word, further parameters to the end of the words.
 bool meas_parse_section(measure_record* record, const MeasWords& words, size_t first, size_t stop,
                         const char* label, std::string* message);
 bool meas_parse_when(measure_record* record, const MeasWords& words, size_t first, std::string* message);

@@ -169,13 +169,19 @@ TEST_F(SectionForms, FindTakesAnAtWord)
     measure_record* r = meas_record_new("tran");
     std::string message;
     MeasWords words { "v(a)", "at=2m", "when", "v(b)=1" };
-    ASSERT_TRUE(meas_parse_find(r, words, 0, 2, &message)) << message;
+    MeasWords atOnly { "v(a)", "at=2m", "td=1m" };
+    ASSERT_TRUE(meas_parse_find(r, atOnly, 0, 3, &message)) << message;
     EXPECT_STREQ(r->mr_vector, "v(a)");
     EXPECT_DOUBLE_EQ(r->mr_at, 2e-3);
+    EXPECT_DOUBLE_EQ(r->mr_delay, 1e-3);
     // Without AT the section ends at its stop word.
     ASSERT_TRUE(meas_parse_find(r, words, 0, 1, &message));
     EXPECT_DOUBLE_EQ(r->mr_at, MEAS_NOT_GIVEN);
     EXPECT_DOUBLE_EQ(r->mr_value, MEAS_NOT_GIVEN);
+    // Parameters after AT= run to the end of the statement: a WHEN part
+    // there is no parameter.
+    EXPECT_FALSE(meas_parse_find(r, words, 0, 2, &message));
+    EXPECT_EQ(message, "bad syntax of ??\n");
     MeasWords bad { "v(a)", "val=2" };
     EXPECT_FALSE(meas_parse_find(r, bad, 0, 2, &message));
     EXPECT_EQ(message, "bad syntax of WHEN\n");
