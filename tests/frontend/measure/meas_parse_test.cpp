@@ -166,6 +166,8 @@ TEST_F(SectionForms, WhenTakesAVectorOrANumber)
 
 TEST_F(SectionForms, FindTakesAnAtWord)
 {
+    plot_record* plot = tran_plot({ 0, 1 });
+    add_vector(plot, "v(a)", { 0, 1 });
     measure_record* r = meas_record_new("tran");
     std::string message;
     MeasWords words { "v(a)", "at=2m", "when", "v(b)=1" };
