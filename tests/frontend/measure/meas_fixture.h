@@ -19,29 +19,13 @@
 #include <string>
 #include <vector>
 
-// A permanent complex vector linked into the plot.
-inline vec_record* add_complex_vector(plot_record* plot, const char* name,
-                                      std::initializer_list<ComplexValue> values, int type = SV_VOLTAGE)
-{
-    vec_record* v = vec_alloc(name, type, true);
-    for (const ComplexValue& c : values)
-        vec_append_complex(v, c.real, c.imag);
-    v->vr_flags |= VF_PERMANENT;
-    v->vr_plot = plot;
-    vec_new(v);
-    return v;
-}
-
 // A permanent real vector with the values, linked into the plot.
 inline vec_record* add_real(plot_record* plot, const char* name, const std::vector<double>& values, int type)
 {
     vec_record* v = vec_alloc(name, type, false);
     for (double x : values)
         vec_append_real(v, x);
-    v->vr_flags |= VF_PERMANENT;
-    v->vr_plot = plot;
-    vec_new(v);
-    return v;
+    return link_permanent(plot, v);
 }
 
 // The words of a text split at blanks.

@@ -57,11 +57,8 @@ protected:
             vec_append_real(time, t);
             vec_append_real(v, f(t));
         }
-        for (vec_record* x : { time, v }) {
-            x->vr_flags |= VF_PERMANENT;
-            x->vr_plot = plot;
-            vec_new(x);
-        }
+        link_permanent(plot, time);
+        link_permanent(plot, v);
         return plot;
     }
 

@@ -118,7 +118,7 @@ TEST_F(SpectrumProgram, SpectraOfALoadedRawFile)
     dir.write("work/sine.raw", raw);
     ProgramResult r = run({ "-p" }, "load sine.raw\nset specwindow=none\nfft v(s)\n"
                                     "print mag(v(s))[8] length(frequency)\n"
-                                    "load sine.raw\npsd 1 v(s)\nload sine.raw\nspec 0 100k 1k v(s)\n"
+                                    "setplot tran1\npsd 1 v(s)\nsetplot tran1\nspec 0 100k 1k v(s)\n"
                                     "print length(frequency)\n");
     EXPECT_NE(r.out.find("FFT: Time span: 0.001023 s, input length: 1024, zero padding: 0\n"), std::string::npos)
         << r.out;
