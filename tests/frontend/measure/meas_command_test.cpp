@@ -16,7 +16,7 @@ protected:
     }
     void meas(const std::string& arguments)
     {
-        WordListNode* words = word_list(arguments);
+        WordListNode* words = words_from_text(arguments);
         testing::internal::CaptureStdout();
         com_meas(words);
         printed = testing::internal::GetCapturedStdout();

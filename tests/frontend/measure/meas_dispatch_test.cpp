@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Statement, WithoutALineTheResultGoesToStandardOutput)
 {
-    WordListNode* words = word_list("tran w when v(a)=2.5");
+    WordListNode* words = words_from_text("tran w when v(a)=2.5");
     testing::internal::CaptureStdout();
     double value = 0;
     EXPECT_EQ(get_measure2(words, &value, nullptr, false), 0);

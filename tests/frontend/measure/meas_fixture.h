@@ -3,6 +3,7 @@
 // named vectors, and statements run from a text of blank-separated words.
 #pragma once
 
+#include "support/error_capture.h"
 #include "support/vector_plots.h"
 
 #include "frontend/cmdlang/words.h"
@@ -38,36 +39,10 @@ inline std::vector<std::string> split_words(const std::string& text)
     return words;
 }
 
-inline WordListNode* word_list(const std::string& text)
-{
-    std::vector<std::string> words = split_words(text);
-    std::vector<const char*> array;
-    for (const std::string& w : words)
-        array.push_back(w.c_str());
-    array.push_back(nullptr);
-    return wordlist_from_argv(array.data());
-}
-
 class MeasTest : public ::testing::Test {
 protected:
-    MeasTest()
-    {
-        errors_ = std::tmpfile();
-        cp_std_err = cp_cur_err = errors_;
-    }
-    ~MeasTest() override
-    {
-        vec_gc();
-        cp_std_err = cp_cur_err = stderr;
-        std::fclose(errors_);
-    }
-
-    std::string errors()
-    {
-        std::string text = take_temporary_text(&errors_);
-        cp_std_err = cp_cur_err = errors_;
-        return text;
-    }
+    ~MeasTest() override { vec_gc(); }
+    std::string errors() { return errorStream.errors(); }
 
     // A plot of that kind ("transient", "ac", "dc") with its scale.
     plot_record* plot_with_scale(const char* kind, const char* scaleName, std::initializer_list<double> scale,
@@ -86,7 +61,7 @@ protected:
     // to standard output (the error reports) are kept.
     int measure(const std::string& statement, bool check = false)
     {
-        WordListNode* words = word_list(statement);
+        WordListNode* words = words_from_text(statement);
         line.clear();
         result = -12345.0;
         testing::internal::CaptureStdout();
@@ -97,12 +72,10 @@ protected:
     }
 
     VectorSession session;
+    ErrorCapture errorStream;
     std::string line;
     std::string printed;
     double result = 0.0;
-
-private:
-    FILE* errors_ = nullptr;
 };
 
 // A record for a kernel, filled by hand.

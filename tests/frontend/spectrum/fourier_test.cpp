@@ -18,37 +18,13 @@ class Fourier : public SpecTest {
 protected:
     int report(const std::string& text)
     {
-        int status = -1;
-        std::istringstream in(text);
-        std::vector<std::string> words;
-        for (std::string w; in >> w;)
-            words.push_back(w);
-        std::vector<const char*> array;
-        for (const std::string& w : words)
-            array.push_back(w.c_str());
-        array.push_back(nullptr);
-        WordListNode* list = wordlist_from_argv(array.data());
-        status = ft_fourier_report(list);
+        WordListNode* list = words_from_text(text);
+        int status = ft_fourier_report(list);
         wordlist_free(list);
         printed = session.output();
         return status;
     }
-    // The numbers of the table line of harmonic n.
-    std::vector<double> row(int n)
-    {
-        char start[16];
-        std::snprintf(start, sizeof start, "\n %-4d    ", n);
-        size_t at = printed.find(start);
-        std::vector<double> numbers;
-        if (at == std::string::npos)
-            return numbers;
-        std::istringstream in(printed.substr(at + 1, printed.find('\n', at + 1) - at - 1));
-        int index = 0;
-        in >> index;
-        for (double x; in >> x;)
-            numbers.push_back(x);
-        return numbers;
-    }
+    std::vector<double> row(int n) { return fourier_row(printed, n); }
 };
 
 TEST_F(Fourier, HarmonicsOfADistortedSine)

@@ -3,6 +3,7 @@
 // and the commands run on word lists with their standard output kept.
 #pragma once
 
+#include "support/error_capture.h"
 #include "support/vector_plots.h"
 
 #include "frontend/cmdlang/words.h"
@@ -26,25 +27,12 @@ constexpr double spec_pi = 3.14159265358979323846;
 
 class SpecTest : public ::testing::Test {
 protected:
-    SpecTest()
-    {
-        errors_ = std::tmpfile();
-        cp_std_err = cp_cur_err = errors_;
-    }
     ~SpecTest() override
     {
         vec_gc();
-        cp_std_err = cp_cur_err = stderr;
-        std::fclose(errors_);
         cp_remvar("specwindow");
     }
-
-    std::string errors()
-    {
-        std::string text = take_temporary_text(&errors_);
-        cp_std_err = cp_cur_err = errors_;
-        return text;
-    }
+    std::string errors() { return errorStream.errors(); }
 
     // A transient plot of n samples at t = t0 + k dt with v(s) = f(t).
     plot_record* signal(int n, double dt, const std::function<double(double)>& f, double t0 = 0.0)
@@ -66,15 +54,7 @@ protected:
     // on standard output and on the command output.
     void command(void (*handler)(WordListNode*), const std::string& text)
     {
-        std::istringstream in(text);
-        std::vector<std::string> words;
-        for (std::string w; in >> w;)
-            words.push_back(w);
-        std::vector<const char*> array;
-        for (const std::string& w : words)
-            array.push_back(w.c_str());
-        array.push_back(nullptr);
-        WordListNode* list = wordlist_from_argv(array.data());
+        WordListNode* list = words_from_text(text);
         testing::internal::CaptureStdout();
         handler(list);
         printed = testing::internal::GetCapturedStdout() + session.output();
@@ -84,11 +64,27 @@ protected:
     void set_window(const char* name) { cp_vset(name, "specwindow", CP_TEXT); }
 
     VectorSession session;
+    ErrorCapture errorStream;
     std::string printed;
-
-private:
-    FILE* errors_ = nullptr;
 };
+
+// The five numbers (frequency, magnitude, phase and both normalised) of
+// harmonic n in a Fourier table; none when the table has no such line.
+inline std::vector<double> fourier_row(const std::string& out, int n)
+{
+    char start[16];
+    std::snprintf(start, sizeof start, "\n %-4d    ", n);
+    size_t at = out.find(start);
+    std::vector<double> numbers;
+    if (at == std::string::npos)
+        return numbers;
+    std::istringstream in(out.substr(at + 1, out.find('\n', at + 1) - at - 1));
+    int index = 0;
+    in >> index;
+    for (double x; in >> x;)
+        numbers.push_back(x);
+    return numbers;
+}
 
 inline double magnitude(const vec_record* v, int k)
 {

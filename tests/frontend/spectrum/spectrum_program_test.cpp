@@ -1,6 +1,8 @@
 // Spectra as a user meets them through the program: the .four lines of a
 // batch run, linearize before an FFT, and fft, psd and spec on a loaded
 // raw file. Fixture decks are in tests/decks/spectrum.
+#include "spec_fixture.h"
+
 #include "support/program_runner.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,6 @@ namespace {
 
 const std::string program = ZARNELL_C_PATH;
 const std::string decks = std::string(ZN_TEST_DECKS) + "/spectrum";
-const double pi = 3.14159265358979323846;
 
 class SpectrumProgram : public ::testing::Test {
 protected:
@@ -31,23 +32,6 @@ protected:
     static std::string deck(const char* name) { return decks + "/" + name; }
 };
 
-// The five numbers of harmonic n in a Fourier table.
-std::vector<double> harmonic(const std::string& out, int n)
-{
-    char start[16];
-    std::snprintf(start, sizeof start, "\n %-4d    ", n);
-    size_t at = out.find(start);
-    std::vector<double> numbers;
-    if (at == std::string::npos)
-        return numbers;
-    std::istringstream in(out.substr(at + 1, out.find('\n', at + 1) - at - 1));
-    int index = 0;
-    in >> index;
-    for (double x; in >> x;)
-        numbers.push_back(x);
-    return numbers;
-}
-
 double thd_of(const std::string& out)
 {
     size_t at = out.find("THD: ");
@@ -61,7 +45,7 @@ TEST_F(SpectrumProgram, FourLineOfASineWithItsThirdHarmonic)
     EXPECT_NE(r.out.find("Fourier analysis for v(x):\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Gridsize: 200"), std::string::npos) << r.out;
     EXPECT_NEAR(thd_of(r.out), 10.0, 0.01);
-    EXPECT_NEAR(harmonic(r.out, 1).at(1), 1.0, 1e-3);
+    EXPECT_NEAR(fourier_row(r.out, 1).at(1), 1.0, 1e-3);
 }
 
 TEST_F(SpectrumProgram, FourLineOfASquareWave)
@@ -71,14 +55,14 @@ TEST_F(SpectrumProgram, FourLineOfASquareWave)
     // 4 / (200 sin(pi n / 200)), and nothing to the even ones.
     ProgramResult r = run({ "-b", deck("four_square.cir") });
     EXPECT_EQ(r.status, 0) << r.err;
-    auto ideal = [](int n) { return 4 / (200 * std::sin(pi * n / 200)); };
-    std::vector<double> first = harmonic(r.out, 1);
+    auto ideal = [](int n) { return 4 / (200 * std::sin(spec_pi * n / 200)); };
+    std::vector<double> first = fourier_row(r.out, 1);
     ASSERT_EQ(first.size(), 5u) << r.out;
     EXPECT_NEAR(first[1], ideal(1), 1e-5);
     EXPECT_NEAR(ideal(1), 1.27329, 1e-5);
     double squares = 0;
     for (int n = 2; n <= 9; n++) {
-        std::vector<double> h = harmonic(r.out, n);
+        std::vector<double> h = fourier_row(r.out, n);
         ASSERT_EQ(h.size(), 5u) << n;
         if (n % 2 == 0) {
             EXPECT_LT(h[3], 1e-3) << n;
@@ -112,7 +96,7 @@ TEST_F(SpectrumProgram, SpectraOfALoadedRawFile)
                       "No. Points: 1024\nVariables:\n\t0\ttime\ttime\n\t1\tv(s)\tvoltage\nValues:\n";
     char line[128];
     for (int k = 0; k < 1024; k++) {
-        std::snprintf(line, sizeof line, "%d\t%.17e\n\t%.17e\n", k, k * 1e-6, std::sin(2 * pi * 8 * k / 1024));
+        std::snprintf(line, sizeof line, "%d\t%.17e\n\t%.17e\n", k, k * 1e-6, std::sin(2 * spec_pi * 8 * k / 1024));
         raw += line;
     }
     dir.write("work/sine.raw", raw);
