@@ -72,37 +72,53 @@ void meas_when_start(CrossingWalk* walk, double v, double level, bool twoVectors
     }
 }
 
+// The counts asked for, copied out of the record so that the walk keeps
+// them in registers.
+struct CrossingTargets {
+    int32_t rise;
+    int32_t fall;
+    int32_t cross;
+    bool none;  // no count given: the first crossing
+    bool last;  // one of them is LAST
+};
+
+CrossingTargets meas_targets(const measure_record* record)
+{
+    CrossingTargets t { record->mr_rise, record->mr_fall, record->mr_cross, false, false };
+    t.none = t.rise == MEAS_COUNT_NONE && t.fall == MEAS_COUNT_NONE && t.cross == MEAS_COUNT_NONE;
+    t.last = t.rise == MEAS_COUNT_LAST || t.fall == MEAS_COUNT_LAST || t.cross == MEAS_COUNT_LAST;
+    return t;
+}
+
 // A later point: counts a crossing of the level. True when the crossing
 // between the previous point and this one is the one to report (*stop
 // then says whether the walk ends there).
-bool meas_when_step(CrossingWalk* walk, const measure_record* record, double v, double level, bool* stop)
+inline bool meas_when_step(CrossingWalk* walk, const CrossingTargets& t, double v, double level, bool* stop)
 {
     if (walk->direction < 0 && v >= level) {
         walk->rise++;
         walk->cross++;
         walk->direction = 1;
-        walk->event = record->mr_fall != MEAS_COUNT_LAST;
+        walk->event = t.fall != MEAS_COUNT_LAST;
     } else if (walk->direction > 0 && v <= level) {
         walk->fall++;
         walk->cross++;
         walk->direction = -1;
-        walk->event = record->mr_rise != MEAS_COUNT_LAST;
+        walk->event = t.rise != MEAS_COUNT_LAST;
     }
     *stop = false;
-    if (walk->cross == record->mr_cross || walk->rise == record->mr_rise || walk->fall == record->mr_fall) {
+    if (walk->cross == t.cross || walk->rise == t.rise || walk->fall == t.fall) {
         *stop = true;
         return true;
     }
     if (!walk->event)
         return false;
     walk->event = false;
-    if (record->mr_rise == MEAS_COUNT_NONE && record->mr_fall == MEAS_COUNT_NONE &&
-        record->mr_cross == MEAS_COUNT_NONE) {
+    if (t.none) {
         *stop = true;
         return true;
     }
-    if (record->mr_rise == MEAS_COUNT_LAST || record->mr_fall == MEAS_COUNT_LAST ||
-        record->mr_cross == MEAS_COUNT_LAST) {
+    if (t.last) {
         walk->lastFound = true;
         return true;
     }
@@ -206,28 +222,34 @@ void meas_when(measure_record* record)
     if (second && second->vr_length < n)
         n = second->vr_length;
 
-    MeasReader readFirst = meas_reader(first, record->mr_part, complexMode);
-    MeasReader readSecond = second ? meas_reader(second, record->mr_part2, complexMode) : MeasReader {};
-    MeasReader readScale = meas_reader(scale, 0, false);
+    const MeasReader readFirst = meas_reader(first, record->mr_part, complexMode);
+    const MeasReader readSecond = second ? meas_reader(second, record->mr_part2, complexMode) : MeasReader {};
+    const MeasReader readScale = meas_reader(scale, 0, false);
+    const CrossingTargets targets = meas_targets(record);
+    const bool twoVectors = second != nullptr;
+    const double value = record->mr_value;
+    // In a DC sweep TD becomes the first sweep value: a later point with
+    // that value starts an inner sweep again.
+    double delay = dc && n > 0 ? readScale(0) : record->mr_delay;
+    record->mr_delay = delay;
+    double found = 0.0;
     CrossingWalk walk;
     for (int i = 0; i < n; i++) {
         double v = readFirst(i);
         double s = readScale(i);
-        double w = second ? readSecond(i) : 0.0;
-        double level = second ? w : record->mr_value;
-        if (dc && i == 0)
-            record->mr_delay = s;
-        if ((tran && s < record->mr_delay) || (complexMode && s < 0.0))
+        double w = twoVectors ? readSecond(i) : 0.0;
+        double level = twoVectors ? w : value;
+        if ((tran && s < delay) || (complexMode && s < 0.0))
             continue;
-        bool restart = dc && walk.considered > 1 && s == record->mr_delay;
+        bool restart = dc && walk.considered > 1 && s == delay;
         if (walk.considered == 1 || restart) {
-            meas_when_start(&walk, v, level, second != nullptr, record->mr_value);
+            meas_when_start(&walk, v, level, twoVectors, value);
         } else if (walk.considered > 1) {
             bool stop = false;
-            if (meas_when_step(&walk, record, v, level, &stop)) {
-                record->mr_result =
-                    meas_crossing(walk.sPrev, s, walk.vPrev, v, walk.wPrev, w, second != nullptr, record->mr_value);
+            if (meas_when_step(&walk, targets, v, level, &stop)) {
+                found = meas_crossing(walk.sPrev, s, walk.vPrev, v, walk.wPrev, w, twoVectors, value);
                 if (stop) {
+                    record->mr_result = found;
                     record->mr_found = true;
                     return;
                 }
@@ -238,10 +260,8 @@ void meas_when(measure_record* record)
         walk.wPrev = w;
         walk.considered++;
     }
-    if (walk.lastFound)
-        record->mr_found = true;
-    else
-        record->mr_result = 0.0;
+    record->mr_found = walk.lastFound;
+    record->mr_result = walk.lastFound ? found : 0.0;
 }
 
 void meas_find_at(measure_record* record, double x)
