@@ -395,8 +395,10 @@ bool nupa_done()
             dstr_free(&answer);
         }
     }
+    // The placeholder count stays until the next expansion: it bounds the
+    // placeholders that the .meas param lines, evaluated after a run, still
+    // fill.
     nupaCopies = 0;
     nupaEvaluations = 0;
-    nupaPlaceholders = 0;
     return goOn;
 }

@@ -91,6 +91,23 @@ inline std::vector<std::string> words_of(const WordListNode* list)
     return out;
 }
 
+// The words of a text split at blanks, as a new word list (null for none).
+inline WordListNode* words_from_text(const std::string& text)
+{
+    std::vector<std::string> words;
+    size_t at = 0;
+    while ((at = text.find_first_not_of(" \t\n", at)) != std::string::npos) {
+        size_t end = text.find_first_of(" \t\n", at);
+        words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
+    std::vector<const char*> array;
+    for (const std::string& w : words)
+        array.push_back(w.c_str());
+    array.push_back(nullptr);
+    return wordlist_from_argv(array.data());
+}
+
 // A word with every character marked as quoted (bit 7 set).
 inline std::string quoted(const std::string& text)
 {

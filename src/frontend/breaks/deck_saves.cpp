@@ -4,6 +4,7 @@
 #include "frontend/breaks/breakpoints.h"
 
 #include "frontend/cmdlang/words.h"
+#include "frontend/measure/measure.h"
 #include "frontend/simif/circuits.h"
 
 #include "circuit/util/memory.h"
@@ -160,7 +161,7 @@ int ft_deck_output_saves()
         } else if (deck_prefix(text, ".four")) {
             made = deck_request(text, deck_after_words(text, 2), "TRAN", false) || made;
         } else if (deck_prefix(text, ".meas")) {
-            // Measurement lines ask for their vectors once measurements exist.
+            made = meas_add_saves(text) == 0 || made;
         } else if (deck_prefix(text, ".op")) {
             WordListNode* all = deck_append_word(nullptr, "all");
             db_append_entries(all, db_analysis_text("OP"), DB_SAVE);

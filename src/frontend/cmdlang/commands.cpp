@@ -15,6 +15,8 @@
 #include "frontend/resources/resources.h"
 #include "frontend/expr/expr_commands.h"
 #include "frontend/expr/udf.h"
+#include "frontend/measure/measure.h"
+#include "frontend/spectrum/spectrum.h"
 #include "frontend/runs/runs.h"
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/plot_hooks.h"
@@ -69,11 +71,11 @@ const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
     { "listing", com_listing, 1, 1, { 0x40, 0x40, 0x40, 0x40 }, 0x2000, 0, 1000, nullptr, "[logical] [physical] [deck] : Print the current circuit." },
     { "edit", com_edit, 1, 1, { 0x1, 0, 0, 0 }, 0x2000, 0, 1, nullptr, "[filename] : Edit a spice deck and then load it in." },
     { "dump", com_dump, 1, 0, { 0, 0, 0, 0 }, 0x2000, 0, 0, nullptr, ": Print a dump of the current circuit." },
-    { "fft", nullptr, 0, 1, { 0, 0, 0, 0 }, 0x2000, 1, 1000, nullptr, "vector ... : Create a frequency domain plot with FFT." },
-    { "psd", nullptr, 0, 1, { 0, 0, 0, 0 }, 0x2000, 2, 1000, nullptr, "vector ... : Create a power spetral density plot with FFT." },
-    { "fourier", nullptr, 0, 1, { 0, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "fund_freq vector ... : Do a fourier analysis of some data." },
-    { "spec", nullptr, 0, 1, { 0, 0, 0, 0 }, 0x2000, 4, 1000, nullptr, "start_freq stop_freq step_freq vector ... : Create a frequency domain plot." },
-    { "meas", nullptr, 0, 1, { 0, 0, 0, 0 }, 0x2000, 1, 1000, nullptr, "various ... : User defined signal evaluation." },
+    { "fft", com_fft, 0, 1, { 0, 0, 0, 0 }, 0x2000, 1, 1000, nullptr, "vector ... : Create a frequency domain plot with FFT." },
+    { "psd", com_psd, 0, 1, { 0, 0, 0, 0 }, 0x2000, 2, 1000, nullptr, "vector ... : Create a power spetral density plot with FFT." },
+    { "fourier", com_fourier, 0, 1, { 0, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "fund_freq vector ... : Do a fourier analysis of some data." },
+    { "spec", com_spec, 0, 1, { 0, 0, 0, 0 }, 0x2000, 4, 1000, nullptr, "start_freq stop_freq step_freq vector ... : Create a frequency domain plot." },
+    { "meas", com_meas, 0, 1, { 0, 0, 0, 0 }, 0x2000, 1, 1000, nullptr, "various ... : User defined signal evaluation." },
     { "show", com_show, 1, 0, { 0x20, 0x20, 0x20, 0x20 }, 0x2000, 0, 1000, nullptr, "devices ... : parameters ... : Print out device summary." },
     { "showmod", com_showmod, 1, 0, { 0x20, 0x20, 0x20, 0x20 }, 0x2000, 0, 1000, nullptr, "models ... : parameters ... : Print out model summary." },
     { "sysinfo", com_sysinfo, 1, 0, { 0x20, 0x20, 0x20, 0x20 }, 0x2000, 0, 1000, nullptr, "Print out system info summary." },
@@ -128,7 +130,7 @@ const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
     { "cdump", com_cdump, 0, 0, { 0, 0, 0, 0 }, 0x2000, 0, 0, nullptr, ": Dump the current control structures." },
     { "settype", com_settype, 0, 0, { 0x10000, 0x4000, 0x4000, 0x4000 }, 0x2000, 2, 1000, nullptr, "type vec ... : Change the type of a vector." },
     { "strcmp", com_strcmp, 0, 0, { 0, 0, 0, 0 }, 0x2000, 3, 3, nullptr, "varname s1 s2 : Set $varname to strcmp(s1, s2)." },
-    { "linearize", nullptr, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, " [ vec ... ] : Convert plot into one with linear scale." },
+    { "linearize", com_linearize, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 0, 1000, nullptr, " [ vec ... ] : Convert plot into one with linear scale." },
     { "devhelp", com_devhelp, 0, 0, { 0x4000, 0x20000, 0x4000, 0x4000 }, 0x2000, 0, 5, nullptr, "devspecs : show device information." },
     { "inventory", com_inventory, 1, 0, { 0, 0, 0, 0 }, 0x2000, 0, 0, nullptr, ": Print circuit inventory" },
     { nullptr, nullptr, 0, 0, { 0, 0, 0, 0 }, 0, 0, 0, nullptr, nullptr },

@@ -9,6 +9,7 @@
 #include "frontend/deck/source.h"
 #include "frontend/expr/expr_commands.h"
 #include "frontend/expr/udf.h"
+#include "frontend/measure/measure.h"
 #include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
@@ -205,6 +206,7 @@ void cp_install_hooks()
     varScopeHooks.pagedBegin = cp_more_init;
     varScopeHooks.pagedPuts = cp_more_puts;
     utilHooks.runControlLine = hook_run_control_line;
+    utilHooks.measAutostopDone = meas_autostop_done;
 }
 
 void cp_language_init()

@@ -7,10 +7,10 @@
 // and the resource report are the commands showmod all, show all and
 // rusage, run through their rows of the command table.
 //
-// .plot lines are drawn by the plot driver (through the graphics hooks) and
-// .four lines wait for the Fourier report: until they exist such a line
-// prints "command is not implemented" after its own checks and makes the
-// result 1.
+// .plot lines are drawn by the plot driver (through the graphics hooks):
+// until it exists such a line prints "command is not implemented" after
+// its own checks and makes the result 1. .four lines run the Fourier
+// report on the first transient plot.
 #include "frontend/runs/cktcoms.h"
 #include "frontend/runs/runs.h"
 
@@ -20,6 +20,7 @@
 #include "frontend/deck/inp_source.h"
 #include "frontend/expr/expr_commands.h"
 #include "frontend/simif/circuits.h"
+#include "frontend/spectrum/spectrum.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/plot_hooks.h"
@@ -187,18 +188,19 @@ bool ft_cktcoms_plot(const WordListNode* words, const char* line)
     return false;
 }
 
-// .four FREQ var ...: without transient data it says so; the report itself
-// waits for the Fourier analysis, so a line with data fails for now.
-bool ft_cktcoms_four(const char* first)
+// .four FREQ var ...: the Fourier report of the first transient plot;
+// without transient data, or when the report stops, it says so.
+void ft_cktcoms_four(const WordListNode* words)
 {
     plot_record* tran = plot_find_by_type("tran");
-    if (!tran) {
-        std::fputs("No transient data available for fourier analysis", cp_cur_err);
-        return true;
+    if (tran) {
+        plot_cur = tran;
+        if (ft_fourier_report(words->next) == 0) {
+            std::fputs("\n\n", cp_cur_out);
+            return;
+        }
     }
-    plot_cur = tran;
-    std::fprintf(cp_cur_err, "%s: command is not implemented\n", first);
-    return false;
+    std::fputs("No transient data available for fourier analysis", cp_cur_err);
 }
 
 // Option list: the deck listing.
@@ -278,8 +280,8 @@ int ft_cktcoms_lines(int rawfileWritten)
         } else if (ft_cktcoms_prefix(first, ".four")) {
             if (rawfileWritten)
                 std::fputs(".fourier line ignored since rawfile was produced.\n", cp_cur_out);
-            else if (!ft_cktcoms_four(first))
-                result = 1;
+            else
+                ft_cktcoms_four(words);
         } else if (std::strcmp(first, ".save") != 0 && std::strcmp(first, ".op") != 0 &&
                    std::strcmp(first, ".tf") != 0 && !ft_cktcoms_prefix(first, ".meas")) {
             // .meas lines print their results once measurements exist.

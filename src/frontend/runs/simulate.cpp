@@ -3,6 +3,7 @@
 #include "frontend/runs/runs.h"
 
 #include "frontend/cmdlang/words.h"
+#include "frontend/measure/measure.h"
 #include "frontend/output/output.h"
 #include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
@@ -206,7 +207,8 @@ int ft_simulate(const char* what, WordListNode* args)
     record->ci_has_run = 1;
     ft_run_in_progress = 0;
     detach();
-    // The deck's .meas lines are evaluated here once measurements exist.
+    if (result == 0 && record->ci_last_analysis && record->ci_meas_cards)
+        meas_run_deck(record->ci_last_analysis, false);
     return result;
 }
 

@@ -284,13 +284,17 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase { "an unknown line", ".bogus", 1, "", "Internal Error: ft_cktcoms: bad commands\n" },
         LineCase { "a line of no words", "", 1, "", "Internal Error: ft_cktcoms: bad commands\n" }));
 
-TEST_F(Report, AFourLineWithTransientDataWaitsForTheFourierReport)
+TEST_F(Report, AFourLineRunsTheFourierReportOnTheTransient)
 {
+    // 5 ms of transient hold the 1 ms period of 1 kHz; 100 Hz needs 10 ms.
     run_deck(rc_deck);
-    set_lines({ ".four 1k v(2)" });
+    set_lines({ ".four 1k v(2)", ".four 100 v(2)" });
     opt_noacct = true;
-    EXPECT_EQ(report(), 1);
-    EXPECT_EQ(session.err, ".four: command is not implemented\n");
+    EXPECT_EQ(report(), 0);
+    EXPECT_NE(session.out.find("Fourier analysis for v(2):\n"), std::string::npos) << session.out;
+    EXPECT_NE(session.out.find("\n 9       "), std::string::npos) << session.out;
+    EXPECT_NE(session.out.find("\n\n\n\n"), std::string::npos) << session.out;
+    EXPECT_EQ(session.err, "Error: wavelength longer than time span\nNo transient data available for fourier analysis");
 }
 
 TEST_F(Report, AnUnknownLineSkipsTheRestOfTheReport)
