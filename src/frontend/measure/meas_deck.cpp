@@ -80,6 +80,7 @@ void meas_bad_analysis(const card_record* card, const MeasCardWords& words)
                  "Error: unrecognized analysis type '%s' for the following .meas statement on line %d:\n",
                  words.analysis.c_str(), card->lineNumber);
     std::fprintf(cp_cur_err, "       %s\n", card->text);
+    card_error_count();
 }
 
 // The fatal rule at too many measurements: a batch run ends, a session
@@ -135,7 +136,11 @@ bool meas_first_pass(const std::string& analysis, bool checkOnly, std::vector<st
                 nupa_define_param(words.name.c_str(), result);
         }
         if (!passed) {
+            // A line that finds no result is an error on its card: a batch
+            // run then ends with status 1.
             meas_all_passed = false;
+            if (!checkOnly)
+                card_error_count();
             line.clear();
         }
         kept->push_back(line);
@@ -191,6 +196,7 @@ void meas_param_line(const card_record* card, const MeasCardWords& words, int pr
     mem_release(text);
     if (!good) {
         std::printf("   failed\n");
+        card_error_count();
         return;
     }
     std::printf("  %.*e\n", precision, value);
