@@ -1,0 +1,307 @@
+// The load of code-model instances for DC, transient and AC analysis.
+//
+// Per instance: read the inputs, clear the outputs, call the model
+// function, stamp the outputs and the partials. A voltage output holds a
+// branch row: V(pos) - V(neg) - sum(d * x_in) = out - sum(d * x), so the
+// Newton step lands on the model's linearisation; a current output is
+// drawn from pos into neg the same way. In AC only the ±1 branch entries
+// and the complex gains are stamped.
+#include "mavric/mif_device.h"
+
+#include "mavric/mif_card.h"
+
+#include "circuit/codemodel.h"
+#include "circuit/circuit.h"
+#include "maths/sparse/sparse.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double MIF_KELVIN_OFFSET = 273.15;
+const char MIFnoError[] = "";
+
+// Step 1: the part of the argument record that every instance shares.
+void MIFcommonArgs(const CircuitRecord* circuit, mif_call_args* args)
+{
+    args->analysisKind = mif_call_context.analysisKind;
+    args->analysisInit = mif_call_context.analysisInit;
+    args->callKind = MIF_ANALOG_CALL;
+    args->temperature = circuit->temp - MIF_KELVIN_OFFSET;
+    args->time = 0;
+    args->frequency = 0;
+    for (double& t : args->timePoints)
+        t = 0;
+    if (args->analysisKind == MIF_TRAN) {
+        args->time = circuit->currentTime;
+        args->timePoints[0] = circuit->currentTime;
+        for (int k = 1; k < 8; k++)
+            args->timePoints[k] = std::max(0.0, args->timePoints[k - 1] - circuit->pastSteps[k - 1]);
+    } else if (args->analysisKind == MIF_AC) {
+        args->frequency = circuit->omega;
+    }
+}
+
+// The new input of an analog port from the last solution, moved by no more
+// than the step the options allow from the previous input.
+double MIFlimitedInput(CircuitRecord* circuit, const mif_port* port)
+{
+    const double* old = circuit->rhsOld;
+    double input;
+    switch (port->kind) {
+    case pk_voltage:
+    case pk_diff_voltage:
+    case pk_conductance:
+    case pk_diff_conductance: input = old[port->posEquation] - old[port->negEquation]; break;
+    default: input = old[port->inputBranch]; break;
+    }
+    const ConvergenceAids* aids = circuit->convergenceAids;
+    if (!aids->convLimit)
+        return input;
+    double previous = port->input.rvalue;
+    double limit = std::max(std::fabs(previous) * aids->convStep, aids->convAbsStep);
+    if (std::fabs(input - previous) > limit) {
+        input = input > previous ? previous + limit : previous - limit;
+        circuit->nonConverged++;
+    }
+    return input;
+}
+
+// Step 2.3: the inputs of every live input port.
+void MIFreadInputs(CircuitRecord* circuit, mif_instance* instance)
+{
+    double* state0 = circuit->stateVectors[0];
+    const double* state1 = circuit->stateVectors[1];
+    int mode = circuit->mode;
+    for (int k = 0; k < instance->connectionCount; k++) {
+        mif_connection* connection = instance->connections[k];
+        if (!connection->isInput || connection->isNull)
+            continue;
+        for (int p = 0; p < connection->size; p++) {
+            mif_port* port = connection->ports[p];
+            // Event ports take their node's load from the event-driven layer.
+            if (!MIFisLivePort(port))
+                continue;
+            double input;
+            if (mode & initJunction)
+                input = 0;
+            else if (mode & (initTransient | initPredictor))
+                input = state1[port->oldInputSlot];
+            else
+                input = MIFlimitedInput(circuit, port);
+            port->input.rvalue = input;
+            state0[port->oldInputSlot] = input;
+        }
+    }
+}
+
+// Step 2.4: outputs, partials and gains start at 0.
+void MIFclearOutputs(mif_instance* instance)
+{
+    for (int c = 0; c < instance->connectionCount; c++) {
+        mif_connection* output = instance->connections[c];
+        if (!output->isOutput || output->isNull)
+            continue;
+        for (int p = 0; p < output->size; p++) {
+            mif_port* port = output->ports[p];
+            if (!MIFisLivePort(port))
+                continue;
+            port->output.rvalue = 0;
+            for (int k = 0; k < instance->connectionCount; k++) {
+                const mif_connection* input = instance->connections[k];
+                if (!input->isInput || input->isNull)
+                    continue;
+                for (int q = 0; q < input->size; q++) {
+                    if (input->ports[q]->isNull)
+                        continue;
+                    port->partials[k][q] = 0;
+                    port->acGains[k][q] = ComplexValue { 0, 0 };
+                }
+            }
+        }
+    }
+}
+
+inline void MIFstampUnitBranch(SparseElement* const* elements)
+{
+    elements[0]->Re += 1;
+    elements[1]->Re -= 1;
+    elements[2]->Re += 1;
+    elements[3]->Re -= 1;
+}
+
+// Step 2.7: the branch entries and the outputs on the right-hand side.
+void MIFstampOutputs(CircuitRecord* circuit, mif_instance* instance, bool ac)
+{
+    double* rhs = circuit->rhs;
+    for (int c = 0; c < instance->connectionCount; c++) {
+        const mif_connection* connection = instance->connections[c];
+        if (connection->isNull)
+            continue;
+        for (int p = 0; p < connection->size; p++) {
+            const mif_port* port = connection->ports[p];
+            if (!MIFisLivePort(port))
+                continue;
+            int kind = port->kind;
+            if (connection->isInput && (kind == pk_current || kind == pk_diff_current))
+                MIFstampUnitBranch(port->inputBranchElements);
+            if ((connection->isOutput && (kind == pk_voltage || kind == pk_diff_voltage)) || kind == pk_resistance ||
+                kind == pk_diff_resistance) {
+                MIFstampUnitBranch(port->outputBranchElements);
+                if (!ac)
+                    rhs[port->outputBranch] += port->output.rvalue;
+            }
+            if (!ac && ((connection->isOutput && (kind == pk_current || kind == pk_diff_current)) ||
+                        kind == pk_conductance || kind == pk_diff_conductance)) {
+                rhs[port->posEquation] -= port->output.rvalue;
+                rhs[port->negEquation] += port->output.rvalue;
+            }
+        }
+    }
+}
+
+// One output's dependence on one input: DC and transient stamp the partial
+// d with its right-hand side term d * x, AC the complex gain g.
+void MIFstampDependence(double* rhs, const mif_port* out, const mif_port* in, double d, ComplexValue g,
+                        SparseElement* const* e, bool ac)
+{
+    double x = in->input.rvalue;
+    switch (MIFcontrolSourceKind(in->kind, out->kind)) {
+    case 0:
+        if (ac) {
+            e[0]->Re -= g.real, e[0]->Im -= g.imag;
+            e[1]->Re += g.real, e[1]->Im += g.imag;
+        } else {
+            e[0]->Re -= d;
+            e[1]->Re += d;
+            rhs[out->outputBranch] -= d * x;
+        }
+        break;
+    case 1:
+        if (ac) {
+            e[0]->Re += g.real, e[0]->Im += g.imag;
+            e[1]->Re -= g.real, e[1]->Im -= g.imag;
+            e[2]->Re -= g.real, e[2]->Im -= g.imag;
+            e[3]->Re += g.real, e[3]->Im += g.imag;
+        } else {
+            e[0]->Re += d;
+            e[1]->Re -= d;
+            e[2]->Re -= d;
+            e[3]->Re += d;
+            rhs[out->posEquation] += d * x;
+            rhs[out->negEquation] -= d * x;
+        }
+        break;
+    case 2:
+        if (ac) {
+            e[0]->Re -= g.real, e[0]->Im -= g.imag;
+        } else {
+            e[0]->Re -= d;
+            rhs[out->outputBranch] -= d * x;
+        }
+        break;
+    case 3:
+        if (ac) {
+            e[0]->Re += g.real, e[0]->Im += g.imag;
+            e[1]->Re -= g.real, e[1]->Im -= g.imag;
+        } else {
+            e[0]->Re += d;
+            e[1]->Re -= d;
+            rhs[out->posEquation] += d * x;
+            rhs[out->negEquation] -= d * x;
+        }
+        break;
+    default: break;
+    }
+}
+
+// Step 2.8: every live output port by every live input port.
+void MIFstampPartials(CircuitRecord* circuit, mif_instance* instance, bool ac)
+{
+    for (int c = 0; c < instance->connectionCount; c++) {
+        const mif_connection* output = instance->connections[c];
+        if (!output->isOutput || output->isNull)
+            continue;
+        for (int p = 0; p < output->size; p++) {
+            const mif_port* out = output->ports[p];
+            if (!MIFisLivePort(out))
+                continue;
+            for (int k = 0; k < instance->connectionCount; k++) {
+                const mif_connection* input = instance->connections[k];
+                if (!input->isInput || input->isNull)
+                    continue;
+                for (int q = 0; q < input->size; q++) {
+                    const mif_port* in = input->ports[q];
+                    if (!MIFisLivePort(in))
+                        continue;
+                    MIFstampDependence(circuit->rhs, out, in, out->partials[k][q], out->acGains[k][q],
+                                       out->partialElements[k][q].element, ac);
+                }
+            }
+        }
+    }
+}
+
+// Step 2.2: a new time point starts from the last accepted states.
+void MIFrestoreStates(CircuitRecord* circuit, const mif_instance* instance)
+{
+    double* state0 = circuit->stateVectors[0];
+    const double* state1 = circuit->stateVectors[1];
+    for (int i = 0; i < instance->analogStateCount; i++) {
+        const mif_analog_state& piece = instance->analogStates[i];
+        for (int s = 0; s < piece.slotCount; s++)
+            state0[piece.firstSlot + s] = state1[piece.firstSlot + s];
+    }
+}
+
+void MIFloadInstance(CircuitRecord* circuit, mif_instance* instance, mif_model_function function,
+                     mif_call_args* args)
+{
+    bool ac = args->analysisKind == MIF_AC;
+    mif_call_context.errorText = MIFnoError;
+    int first = instance->initialized ? 0 : 1;
+    args->init = first;
+    mif_call_context.firstCall = first;
+    mif_call_context.currentInstance = instance;
+    if (args->analysisKind == MIF_TRAN && mif_call_context.analysisInit)
+        MIFrestoreStates(circuit, instance);
+    if (!ac)
+        MIFreadInputs(circuit, instance);
+    MIFclearOutputs(instance);
+    args->connectionCount = instance->connectionCount;
+    args->connections = instance->connections;
+    args->paramCount = instance->paramCount;
+    args->params = instance->params;
+    args->instVarCount = instance->instVarCount;
+    args->instVars = instance->instVars;
+    mif_call_context.partialsRequested = 0;
+    function(args);
+    if (!ac && (mif_call_context.automaticPartials || mif_call_context.partialsRequested))
+        MIFauto_partial(function, args);
+    MIFstampOutputs(circuit, instance, ac);
+    MIFstampPartials(circuit, instance, ac);
+    instance->initialized = 1;
+}
+
+} // namespace
+
+ErrorCode MIFstamp(ModelHeader* head, CircuitRecord* circuit)
+{
+    if (!(circuit->mode & initFloating))
+        mif_call_context.analysisInit = 1;
+    mif_call_args args {};
+    MIFcommonArgs(circuit, &args);
+    mif_call_context.callKind = MIF_ANALOG_CALL;
+    mif_call_context.circuit = circuit;
+    for (auto* model = reinterpret_cast<mif_model*>(head); model; model = model->nextModel) {
+        if (!model->analog)
+            continue;
+        const DeviceDescriptor* kind = DEVdescriptor(model->modelType);
+        auto function = reinterpret_cast<mif_model_function>(kind->codeModelFunction);
+        for (mif_instance* instance = model->instances; instance; instance = instance->nextInstance) {
+            if (instance->analog)
+                MIFloadInstance(circuit, instance, function, &args);
+        }
+    }
+    return ERR_OK;
+}

@@ -1,0 +1,305 @@
+// Setting code-model instances up and tearing them down.
+#include "mavric/mif_device.h"
+
+#include "mavric/mif_card.h"
+
+#include "circuit/frontend_interface.h"
+#include "circuit/models.h"
+#include "circuit/util/memory.h"
+#include "maths/sparse/sparse.h"
+
+#include <cstdio>
+
+namespace {
+
+mif_value MIFdefaultElement(const mif_param_desc& row)
+{
+    mif_value element {};
+    switch (row.dataKind) {
+    case MIF_BOOLEAN: element.bvalue = row.defaultValue.bvalue; break;
+    case MIF_INTEGER: element.ivalue = row.defaultValue.ivalue; break;
+    case MIF_REAL: element.rvalue = row.defaultValue.rvalue; break;
+    case MIF_COMPLEX: element.cvalue = row.defaultValue.cvalue; break;
+    default: element.svalue = MIFdupString(row.defaultValue.svalue); break;
+    }
+    return element;
+}
+
+// The largest port count of a connection over the model's instances.
+int MIFlargestPortCount(const mif_model* model, int connection)
+{
+    int largest = 0;
+    for (const mif_instance* instance = model->instances; instance; instance = instance->nextInstance) {
+        if (connection >= 0 && connection < instance->connectionCount && instance->connections[connection]->size > largest)
+            largest = instance->connections[connection]->size;
+    }
+    return largest;
+}
+
+// Step 1: every parameter the card left unset takes its row's default,
+// made again at every setup (the last setup's defaults are released).
+ErrorCode MIFfillDefaults(mif_model* model, const DeviceDescriptor* kind)
+{
+    const auto* rows = static_cast<const mif_param_desc*>(kind->codeParams);
+    for (int i = 0; i < model->paramCount; i++) {
+        mif_param_value* param = model->params[i];
+        if (!param->isNull)
+            continue;
+        const mif_param_desc& row = rows[i];
+        if (row.dataKind < MIF_BOOLEAN || row.dataKind > MIF_STRING)
+            return ERR_NO_PARAM;
+        MIFreleaseValues(row.dataKind, &param->size, &param->elements);
+        int count = row.isArray && row.hasConnectionReference ? MIFlargestPortCount(model, row.connectionReference) : 1;
+        param->size = count;
+        param->elements = mem_alloc_array<mif_value>(static_cast<size_t>(count));
+        for (int e = 0; e < count; e++)
+            param->elements[e] = MIFdefaultElement(row);
+    }
+    return ERR_OK;
+}
+
+// Step 3.1: the partials, AC gains and partial elements of every port of
+// an output connection, one array per input connection.
+void MIFmakePortArrays(mif_instance* instance)
+{
+    int count = instance->connectionCount;
+    for (int c = 0; c < count; c++) {
+        mif_connection* output = instance->connections[c];
+        if (!output->isOutput || output->isNull)
+            continue;
+        for (int p = 0; p < output->size; p++) {
+            mif_port* port = output->ports[p];
+            MIFreleasePortArrays(port, count);
+            port->partials = mem_alloc_array<double*>(static_cast<size_t>(count));
+            port->acGains = mem_alloc_array<ComplexValue*>(static_cast<size_t>(count));
+            port->partialElements = mem_alloc_array<mif_element_group*>(static_cast<size_t>(count));
+            for (int k = 0; k < count; k++) {
+                const mif_connection* input = instance->connections[k];
+                if (!input->isInput || input->isNull)
+                    continue;
+                size_t n = static_cast<size_t>(input->size);
+                port->partials[k] = mem_alloc_array<double>(n);
+                port->acGains[k] = mem_alloc_array<ComplexValue>(n);
+                port->partialElements[k] = mem_alloc_array<mif_element_group>(n);
+            }
+        }
+    }
+}
+
+// Step 3.2: a state slot for the previous input of every input port.
+void MIFassignInputSlots(mif_instance* instance, int* stateCount)
+{
+    for (int k = 0; k < instance->connectionCount; k++) {
+        mif_connection* input = instance->connections[k];
+        if (!input->isInput || input->isNull)
+            continue;
+        for (int p = 0; p < input->size; p++)
+            input->ports[p]->oldInputSlot = (*stateCount)++;
+    }
+}
+
+// The four elements between the port's nodes and a branch.
+ErrorCode MIFbranchElements(SparseMatrix* matrix, const mif_port* port, int branch, SparseElement** elements)
+{
+    int rows[4] = { port->posEquation, port->negEquation, branch, branch };
+    int columns[4] = { branch, branch, port->posEquation, port->negEquation };
+    for (int e = 0; e < 4; e++) {
+        if (!(elements[e] = sparse_element_at(matrix, rows[e], columns[e])))
+            return ERR_NO_MEMORY;
+    }
+    return ERR_OK;
+}
+
+ErrorCode MIFaddBranch(CircuitRecord* circuit, mif_instance* instance, const char* format, int c, int p,
+                       int* branch)
+{
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, format, c, p);
+    NodeRecord* node = nullptr;
+    if (ErrorCode error = CKTaddBranchUnknown(circuit, &node, instance->instanceName, suffix))
+        return error;
+    *branch = node->equation;
+    return ERR_OK;
+}
+
+// Step 4.3: the branch of the named voltage source.
+ErrorCode MIFsourceBranch(CircuitRecord* circuit, mif_instance* instance, mif_port* port)
+{
+    port->inputBranch = port->sourceName ? CKTlookupBranch(circuit, port->sourceName) : 0;
+    if (port->inputBranch)
+        return ERR_OK;
+    const char* names[] = { instance->instanceName, port->sourceName ? port->sourceName : "" };
+    if (activeFrontEnd && activeFrontEnd->reportError)
+        activeFrontEnd->reportError(ERR_FATAL, "%s: unknown controlling source %s", names);
+    return ERR_NO_PARAM;
+}
+
+// Step 4: branch unknowns of voltage outputs, resistance ports and current
+// inputs, with their elements.
+ErrorCode MIFmakeBranches(SparseMatrix* matrix, CircuitRecord* circuit, mif_instance* instance)
+{
+    for (int c = 0; c < instance->connectionCount; c++) {
+        mif_connection* connection = instance->connections[c];
+        if (connection->isNull)
+            continue;
+        for (int p = 0; p < connection->size; p++) {
+            mif_port* port = connection->ports[p];
+            if (port->isNull)
+                continue;
+            int kind = port->kind;
+            bool voltageOut = connection->isOutput && (kind == pk_voltage || kind == pk_diff_voltage);
+            if (voltageOut || kind == pk_resistance || kind == pk_diff_resistance) {
+                if (ErrorCode error = MIFaddBranch(circuit, instance, "branch_%d_%d", c, p, &port->outputBranch))
+                    return error;
+                port->inputBranch = port->outputBranch;
+                if (ErrorCode error = MIFbranchElements(matrix, port, port->outputBranch, port->outputBranchElements))
+                    return error;
+            }
+            if (connection->isInput && (kind == pk_current || kind == pk_diff_current)) {
+                if (ErrorCode error = MIFaddBranch(circuit, instance, "ibranch_%d_%d", c, p, &port->inputBranch))
+                    return error;
+                if (ErrorCode error = MIFbranchElements(matrix, port, port->inputBranch, port->inputBranchElements))
+                    return error;
+            }
+            if (connection->isInput && kind == pk_vsource_current) {
+                if (ErrorCode error = MIFsourceBranch(circuit, instance, port))
+                    return error;
+            }
+        }
+    }
+    return ERR_OK;
+}
+
+// The elements of output port O's dependence on input port I.
+ErrorCode MIFdependenceElements(SparseMatrix* matrix, const mif_port* out, const mif_port* in,
+                                mif_element_group* group)
+{
+    int rows[4] = {};
+    int columns[4] = {};
+    int count = 0;
+    switch (MIFcontrolSourceKind(in->kind, out->kind)) {
+    case 0:
+        rows[0] = rows[1] = out->outputBranch;
+        columns[0] = in->posEquation;
+        columns[1] = in->negEquation;
+        count = 2;
+        break;
+    case 1:
+        rows[0] = rows[1] = out->posEquation;
+        rows[2] = rows[3] = out->negEquation;
+        columns[0] = columns[2] = in->posEquation;
+        columns[1] = columns[3] = in->negEquation;
+        count = 4;
+        break;
+    case 2:
+        rows[0] = out->outputBranch;
+        columns[0] = in->inputBranch;
+        count = 1;
+        break;
+    case 3:
+        rows[0] = out->posEquation;
+        rows[1] = out->negEquation;
+        columns[0] = columns[1] = in->inputBranch;
+        count = 2;
+        break;
+    default: break;
+    }
+    for (int e = 0; e < count; e++) {
+        if (!(group->element[e] = sparse_element_at(matrix, rows[e], columns[e])))
+            return ERR_NO_MEMORY;
+    }
+    return ERR_OK;
+}
+
+// Step 5: the partial elements of every live output port by every live
+// input port.
+ErrorCode MIFmakePartialElements(SparseMatrix* matrix, mif_instance* instance)
+{
+    for (int c = 0; c < instance->connectionCount; c++) {
+        const mif_connection* output = instance->connections[c];
+        if (!output->isOutput || output->isNull)
+            continue;
+        for (int p = 0; p < output->size; p++) {
+            mif_port* out = output->ports[p];
+            if (!MIFisLivePort(out))
+                continue;
+            for (int k = 0; k < instance->connectionCount; k++) {
+                const mif_connection* input = instance->connections[k];
+                if (!input->isInput || input->isNull)
+                    continue;
+                for (int q = 0; q < input->size; q++) {
+                    const mif_port* in = input->ports[q];
+                    if (!MIFisLivePort(in))
+                        continue;
+                    if (ErrorCode error = MIFdependenceElements(matrix, out, in, &out->partialElements[k][q]))
+                        return error;
+                }
+            }
+        }
+    }
+    return ERR_OK;
+}
+
+ErrorCode MIFprepareModel(SparseMatrix* matrix, mif_model* model, CircuitRecord* circuit, int* stateCount)
+{
+    if (ErrorCode error = MIFfillDefaults(model, MIFkindOf(model)))
+        return error;
+    for (mif_instance* instance = model->instances; instance; instance = instance->nextInstance)
+        MIFreleaseAnalogTables(instance);
+    for (mif_instance* instance = model->instances; instance; instance = instance->nextInstance) {
+        if (!instance->analog)
+            continue;
+        MIFmakePortArrays(instance);
+        MIFassignInputSlots(instance, stateCount);
+    }
+    for (mif_instance* instance = model->instances; instance; instance = instance->nextInstance) {
+        if (!instance->analog)
+            continue;
+        if (ErrorCode error = MIFmakeBranches(matrix, circuit, instance))
+            return error;
+    }
+    for (mif_instance* instance = model->instances; instance; instance = instance->nextInstance) {
+        if (!instance->analog)
+            continue;
+        if (ErrorCode error = MIFmakePartialElements(matrix, instance))
+            return error;
+    }
+    return ERR_OK;
+}
+
+} // namespace
+
+ErrorCode MIFprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
+{
+    for (auto* model = reinterpret_cast<mif_model*>(head); model; model = model->nextModel) {
+        if (ErrorCode error = MIFprepareModel(matrix, model, circuit, stateCount))
+            return error;
+    }
+    return ERR_OK;
+}
+
+ErrorCode MIFunprepare(ModelHeader* head, CircuitRecord* circuit)
+{
+    for (auto* model = reinterpret_cast<mif_model*>(head); model; model = model->nextModel) {
+        for (mif_instance* instance = model->instances; instance; instance = instance->nextInstance) {
+            for (int c = 0; c < instance->connectionCount; c++) {
+                mif_connection* connection = instance->connections[c];
+                if (connection->isNull)
+                    continue;
+                for (int p = 0; p < connection->size; p++) {
+                    mif_port* port = connection->ports[p];
+                    // A named source's branch belongs to the source.
+                    if (port->kind != pk_vsource_current && port->inputBranch &&
+                        port->inputBranch != port->outputBranch)
+                        CKTremoveNodeNum(circuit, port->inputBranch);
+                    if (port->outputBranch)
+                        CKTremoveNodeNum(circuit, port->outputBranch);
+                    port->inputBranch = 0;
+                    port->outputBranch = 0;
+                }
+            }
+            instance->initialized = 0;
+        }
+    }
+    return ERR_OK;
+}
