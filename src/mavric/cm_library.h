@@ -282,18 +282,18 @@ using mif_model_function = void (*)(mif_call_args* args);
 
 // An event node type.
 struct node_type_desc {
-    const char* name;
-    const char* description;
-    void (*create)(void** value);
-    void (*dismantle)(void* value);
-    void (*initialize)(void* value);
-    void (*invert)(void* value);
-    void (*copy)(void* source, void* destination);
-    void (*resolve)(int count, void** drivers, void* result);
-    void (*compare)(void* a, void* b, int* equal);
-    void (*plotValue)(void* value, const char* member, double* number);
-    void (*printValue)(void* value, const char* member, char** text);
-    void (*ipcValue)(void* value, void** data, int* bytes);
+    const char* name = nullptr;
+    const char* description = nullptr;
+    void (*create)(void** value) = nullptr;
+    void (*dismantle)(void* value) = nullptr;
+    void (*initialize)(void* value) = nullptr;
+    void (*invert)(void* value) = nullptr;
+    void (*copy)(void* source, void* destination) = nullptr;
+    void (*resolve)(int count, void** drivers, void* result) = nullptr;
+    void (*compare)(void* a, void* b, int* equal) = nullptr;
+    void (*plotValue)(void* value, const char* member, double* number) = nullptr;
+    void (*printValue)(void* value, const char* member, char** text) = nullptr;
+    void (*ipcValue)(void* value, void** data, int* bytes) = nullptr;
 };
 
 // The table handed to every library, entries 0 to 52 in this order.
