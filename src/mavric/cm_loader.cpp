@@ -26,9 +26,23 @@ struct CmLibraryTables {
     node_type_desc** nodeTypes = nullptr;
 };
 
+// Calls the five exports in their order.
+CmLibraryTables cm_call_exports(const cm_library_exports& exports)
+{
+    CmLibraryTables tables;
+    const int* deviceCount = exports.deviceCount();
+    tables.deviceCount = deviceCount && *deviceCount > 0 ? *deviceCount : 0;
+    tables.devices = exports.devices();
+    tables.interfaceSlot = exports.interfaceSlot();
+    const int* nodeTypeCount = exports.nodeTypeCount();
+    tables.nodeTypeCount = nodeTypeCount && *nodeTypeCount > 0 ? *nodeTypeCount : 0;
+    tables.nodeTypes = exports.nodeTypes();
+    return tables;
+}
+
 // Step 2: all five exports, or none. The loader's text of the first
 // missing one goes to the standard output.
-bool cm_find_exports(void* handle, CmLibraryTables* tables)
+bool cm_find_exports(void* handle, cm_library_exports* exports)
 {
     const char* const names[] = { "CMdevNum", "CMdevs", "CMgetCoreItfPtr", "CMudnNum", "CMudns" };
     void* found[5] = {};
@@ -41,13 +55,9 @@ bool cm_find_exports(void* handle, CmLibraryTables* tables)
             return false;
         }
     }
-    const int* deviceCount = reinterpret_cast<cm_count_export>(found[0])();
-    tables->deviceCount = deviceCount && *deviceCount > 0 ? *deviceCount : 0;
-    tables->devices = reinterpret_cast<cm_devices_export>(found[1])();
-    tables->interfaceSlot = reinterpret_cast<cm_interface_slot_export>(found[2])();
-    const int* nodeTypeCount = reinterpret_cast<cm_count_export>(found[3])();
-    tables->nodeTypeCount = nodeTypeCount && *nodeTypeCount > 0 ? *nodeTypeCount : 0;
-    tables->nodeTypes = reinterpret_cast<cm_node_types_export>(found[4])();
+    *exports = { reinterpret_cast<cm_count_export>(found[0]), reinterpret_cast<cm_devices_export>(found[1]),
+                 reinterpret_cast<cm_interface_slot_export>(found[2]), reinterpret_cast<cm_count_export>(found[3]),
+                 reinterpret_cast<cm_node_types_export>(found[4]) };
     return true;
 }
 
@@ -103,6 +113,18 @@ int cm_add_devices(DeviceDescriptor** descriptors, int count)
     return 0;
 }
 
+int cm_register_library(const cm_library_exports& exports)
+{
+    CmLibraryTables tables = cm_call_exports(exports);
+    if (!cm_check_devices(tables))
+        return 1;
+    if (tables.interfaceSlot)
+        *tables.interfaceSlot = &cm_core_interface_table;
+    cm_add_devices(tables.devices, tables.deviceCount);
+    cm_add_node_types(tables.nodeTypeCount, tables.nodeTypes);
+    return 0;
+}
+
 int cm_load_library(const char* path)
 {
     std::string file = cm_library_path(path);
@@ -112,15 +134,12 @@ int cm_load_library(const char* path)
         std::printf("%s\n", text ? text : file.c_str());
         return 1;
     }
-    CmLibraryTables tables;
-    if (!cm_find_exports(handle, &tables) || !cm_check_devices(tables)) {
+    cm_library_exports exports {};
+    if (!cm_find_exports(handle, &exports) || cm_register_library(exports)) {
+        // Nothing of it was registered, so nothing refers to it.
         dlclose(handle);
         return 1;
     }
-    if (tables.interfaceSlot)
-        *tables.interfaceSlot = &cm_core_interface_table;
-    cm_add_devices(tables.devices, tables.deviceCount);
-    cm_add_node_types(tables.nodeTypeCount, tables.nodeTypes);
     return 0;
 }
 

@@ -27,6 +27,20 @@ void com_codemodel(WordListNode* arguments);
 // 0 when the library was loaded and registered, 1 when not.
 int cm_load_library(const char* path);
 
+// The five exports of a library.
+struct cm_library_exports {
+    cm_count_export deviceCount;
+    cm_devices_export devices;
+    cm_interface_slot_export interfaceSlot;
+    cm_count_export nodeTypeCount;
+    cm_node_types_export nodeTypes;
+};
+
+// Steps 2 to 4 on exports already found (a library linked into the
+// program, for one): 0, or 1 after the refusal's line when a descriptor
+// cannot be used.
+int cm_register_library(const cm_library_exports& exports);
+
 // Appends the kinds behind the present ones, marks them as code-model
 // kinds and makes their instance size that of mif_instance. Result 0.
 int cm_add_devices(DeviceDescriptor** descriptors, int count);

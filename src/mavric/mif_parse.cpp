@@ -368,5 +368,12 @@ void MIFparseInstanceCard(CircuitRecord* circuit, inp_symtab* table, card_record
             good = parse.fail("Too many connections -- expecting model name but encountered other tokens.");
         good = good && MIFcheckConnections(parse, rows) && MIFcheckParams(parse);
     }
+    // A card that failed leaves its instance in the circuit, but no setup
+    // or load ever sees it: its model function would read connections,
+    // ports and parameters the card did not complete.
+    if (!good && parse.instance) {
+        parse.instance->analog = 0;
+        parse.instance->event = 0;
+    }
     mem_release(modelName);
 }

@@ -135,6 +135,15 @@ TEST_F(CodeModelRun, AnACardOnADiodeModelFailsAndTheDiodeRuns)
     EXPECT_NEAR(printed(r.out, "v(2)"), 0.692868, 1e-5) << r.out << r.err;
 }
 
+TEST_F(CodeModelRun, AFailedCardTakesNoPartInTheRun)
+{
+    ProgramResult r = run("failed_card.cir", "codemodel " + cmtest("cmtest_analog.cm"));
+    EXPECT_NE(r.out.find("a1 [ in ] bad amp\nERROR - Scalar connection expected, [ found\n"), std::string::npos)
+        << r.out;
+    EXPECT_NEAR(printed(r.out, "v(out)"), 6.0, 1e-9) << r.out << r.err;
+    EXPECT_NEAR(printed(r.out, "v(bad)"), 0.0, 1e-12);
+}
+
 TEST_F(CodeModelRun, AnUnknownControllingSourceFailsTheRun)
 {
     ProgramResult r = run("poly_no_source.cir", "");

@@ -89,6 +89,14 @@ TEST_P(CardTable, GivesItsText)
     if (*c.printed) {
         EXPECT_NE(session.out.find(c.printed), std::string::npos) << c.what << "\n" << session.out;
     }
+    // A card that failed leaves an instance (if it got that far) that no
+    // setup or load will touch.
+    if (*c.error) {
+        if (mif_instance* a1 = session.instance("a1")) {
+            EXPECT_EQ(a1->analog, 0) << c.what;
+            EXPECT_EQ(a1->event, 0) << c.what;
+        }
+    }
     // Every A card marks the circuit, whatever its parse left.
     ASSERT_NE(session.circuit(), nullptr);
     EXPECT_TRUE(session.circuit()->circuitFlags & CIRCUIT_CODE_MODELS) << c.what;
