@@ -53,21 +53,25 @@ struct BenchOptions {
 std::string bench_ladder(int stages, bool codeModel, bool gnucap)
 {
     std::string deck = codeModel ? "t_gain ladder\n" : "e ladder\n";
-    deck += "v1 n0 0 pulse(0 1 10u 1u 1u 0.5m 1m)\n";
+    deck.append("v1 n0 0 pulse(0 1 10u 1u 1u 0.5m 1m)\n");
     if (codeModel)
-        deck += ".model amp t_gain(gain=1)\n";
+        deck.append(".model amp t_gain(gain=1)\n");
+    // Appended piece by piece (GCC 12 at -O3 warns falsely about a
+    // literal plus a string).
     for (int i = 1; i <= stages; i++) {
-        std::string from = "n" + std::to_string(i - 1);
-        std::string to = "n" + std::to_string(i);
+        std::string index = std::to_string(i);
+        std::string from = std::to_string(i - 1);
         if (codeModel)
-            deck += "a" + std::to_string(i) + " " + from + " " + to + " amp\n";
+            deck.append("a").append(index).append(" n").append(from).append(" n").append(index).append(" amp\n");
         else
-            deck += "e" + std::to_string(i) + " " + to + " 0 " + from + " 0 1\n";
-        deck += "r" + std::to_string(i) + " " + to + " 0 1k\n";
+            deck.append("e").append(index).append(" n").append(index).append(" 0 n").append(from).append(" 0 1\n");
+        deck.append("r").append(index).append(" n").append(index).append(" 0 1k\n");
     }
-    deck += gnucap ? ".print tran v(n" + std::to_string(stages) + ")\n.tran 1u 1m\n"
-                   : ".tran 1u 1m\n.print tran v(n" + std::to_string(stages) + ")\n";
-    return deck + ".end\n";
+    std::string print = ".print tran v(n";
+    print.append(std::to_string(stages)).append(")\n");
+    std::string tran = ".tran 1u 1m\n";
+    deck.append(gnucap ? print : tran).append(gnucap ? tran : print).append(".end\n");
+    return deck;
 }
 
 // The load operation of the ladder's stage kind, timed in a transient
@@ -96,8 +100,11 @@ LoadTiming bench_load(const std::string& deck, const char* kindName, int stages,
     mif_call_context.analysisKind = MIF_ANALYSIS_TRANSIENT;
     for (int i = 0; i < circuit->solutionSize; i++)
         circuit->rhsOld[i] = 0.5;
-    // The first call makes what the first call makes; then the timing.
+    // The first call makes what the first call makes; then the timing, in
+    // an ordinary Newton iteration (no first call, no analysis start).
     kind->load(head, circuit);
+    mif_call_context.firstCall = 0;
+    mif_call_context.analysisInit = 0;
     const int calls = std::max(1, 2000000 / stages);
     double best = 1e30;
     size_t heapBefore = mallinfo2().uordblks;

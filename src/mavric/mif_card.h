@@ -46,9 +46,22 @@ ErrorCode MIFqueryModel(CircuitRecord* circuit, ModelHeader* model, int id, Para
 // As MIFreadToken (input/inp_poly.h), with the token's kind.
 char* MIFreadTypedToken(const char** cursor, int* kind);
 
+// What an analog port of each kind reads as input and drives as output:
+// voltage inputs v, vd, g, gd; current inputs i, id, vnam, h, hd; voltage
+// outputs v, vd, h, hd; current outputs i, id, g, gd (vnam drives none).
+enum : int { MIF_READS_VOLTAGE = 0, MIF_READS_CURRENT = 1, MIF_DRIVES_NOTHING = -1 };
+inline constexpr signed char MIFinputQuantity[] = { 0, 0, 1, 1, 1, 0, 0, 1, 1 };
+inline constexpr signed char MIFoutputQuantity[] = { 0, 0, 1, 1, -1, 1, 1, 0, 0 };
+
 // 0 voltage in, voltage out; 1 voltage in, current out; 2 current in,
 // voltage out; 3 current in, current out; 4 none (event kinds).
-int MIFcontrolSourceKind(int inputKind, int outputKind);
+inline int MIFcontrolSourceKind(int inputKind, int outputKind)
+{
+    if (inputKind < pk_voltage || inputKind > pk_diff_resistance || outputKind < pk_voltage ||
+        outputKind > pk_diff_resistance || MIFoutputQuantity[outputKind] == MIF_DRIVES_NOTHING)
+        return 4;
+    return 2 * MIFinputQuantity[inputKind] + MIFoutputQuantity[outputKind];
+}
 
 // A copy of the text, or null for null.
 char* MIFdupString(const char* text);
@@ -64,9 +77,8 @@ void MIFreleaseValues(int dataKind, int* size, mif_value** elements);
 // instance variables, the analog tables), not the instance record.
 void MIFreleaseInstanceRecords(mif_instance* instance);
 
-// Releases a port's arrays of partials, AC gains and partial elements
-// (one entry per connection of its instance).
-void MIFreleasePortArrays(mif_port* port, int connectionCount);
+// Releases a port's arrays of partials, AC gains and partial elements.
+void MIFreleasePortArrays(mif_port* port);
 
 // Empties an instance's analog state, integral and convergence tables.
 void MIFreleaseAnalogTables(mif_instance* instance);

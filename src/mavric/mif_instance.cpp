@@ -14,9 +14,8 @@ const DeviceDescriptor* MIFkindOf(const mif_model* model)
 
 namespace {
 
-mif_connection* MIFnewConnection(const mif_conn_desc& row)
+void MIFfillConnection(mif_connection* connection, const mif_conn_desc& row)
 {
-    auto* connection = mem_alloc_array<mif_connection>(1);
     connection->name = row.name;
     connection->description = row.description;
     connection->isNull = 1;
@@ -32,7 +31,6 @@ mif_connection* MIFnewConnection(const mif_conn_desc& row)
         std::fflush(stdout);
         std::exit(1);
     }
-    return connection;
 }
 
 mif_inst_var* MIFnewInstVar(const mif_inst_var_desc& row)
@@ -52,10 +50,17 @@ void MIFinit_inst(mif_instance* instance, mif_model* model)
     const DeviceDescriptor* kind = MIFkindOf(model);
     int connections = kind && kind->connectionCount ? *kind->connectionCount : 0;
     const auto* connectionRows = kind ? static_cast<const mif_conn_desc*>(kind->connections) : nullptr;
+    // The pointer array and the records in one block, which the load then
+    // finds in as few cache lines as the records take.
+    size_t n = static_cast<size_t>(connections);
+    void* block = mem_alloc(n * (sizeof(mif_connection*) + sizeof(mif_connection)));
     instance->connectionCount = connections;
-    instance->connections = mem_alloc_array<mif_connection*>(static_cast<size_t>(connections));
-    for (int j = 0; j < connections; j++)
-        instance->connections[j] = MIFnewConnection(connectionRows[j]);
+    instance->connections = static_cast<mif_connection**>(block);
+    auto* records = reinterpret_cast<mif_connection*>(instance->connections + n);
+    for (int j = 0; j < connections; j++) {
+        instance->connections[j] = &records[j];
+        MIFfillConnection(&records[j], connectionRows[j]);
+    }
 
     int variables = kind && kind->instVarCount ? *kind->instVarCount : 0;
     const auto* variableRows = kind ? static_cast<const mif_inst_var_desc*>(kind->instVars) : nullptr;
@@ -83,19 +88,10 @@ void MIFreleaseValues(int dataKind, int* size, mif_value** elements)
     *size = 0;
 }
 
-void MIFreleasePortArrays(mif_port* port, int connectionCount)
+void MIFreleasePortArrays(mif_port* port)
 {
-    for (int k = 0; k < connectionCount; k++) {
-        if (port->partials)
-            mem_release(port->partials[k]);
-        if (port->acGains)
-            mem_release(port->acGains[k]);
-        if (port->partialElements)
-            mem_release(port->partialElements[k]);
-    }
+    // One block holds all three arrays with their rows (MIFprepare).
     mem_release(port->partials);
-    mem_release(port->acGains);
-    mem_release(port->partialElements);
     port->partials = nullptr;
     port->acGains = nullptr;
     port->partialElements = nullptr;
@@ -118,20 +114,15 @@ void MIFreleaseInstanceRecords(mif_instance* instance)
 {
     for (int j = 0; j < instance->connectionCount; j++) {
         mif_connection* connection = instance->connections[j];
-        if (!connection)
-            continue;
         for (int p = 0; p < connection->size; p++) {
             mif_port* port = connection->ports[p];
-            if (!port)
-                continue;
-            MIFreleasePortArrays(port, instance->connectionCount);
+            MIFreleasePortArrays(port);
             mem_release(port->message);
             mem_release(port);
         }
         mem_release(connection->ports);
-        mem_release(connection);
     }
-    mem_release(instance->connections);
+    mem_release(instance->connections);  // with the records
     instance->connections = nullptr;
     instance->connectionCount = 0;
     for (int k = 0; k < instance->instVarCount; k++) {

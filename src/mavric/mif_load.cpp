@@ -15,6 +15,7 @@
 #include "maths/sparse/sparse.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -47,14 +48,8 @@ void MIFcommonArgs(const CircuitRecord* circuit, mif_call_args* args)
 double MIFlimitedInput(CircuitRecord* circuit, const mif_port* port)
 {
     const double* old = circuit->rhsOld;
-    double input;
-    switch (port->kind) {
-    case pk_voltage:
-    case pk_diff_voltage:
-    case pk_conductance:
-    case pk_diff_conductance: input = old[port->posEquation] - old[port->negEquation]; break;
-    default: input = old[port->inputBranch]; break;
-    }
+    double input = MIFinputQuantity[port->kind] == MIF_READS_VOLTAGE ? old[port->posEquation] - old[port->negEquation]
+                                                                      : old[port->inputBranch];
     const ConvergenceAids* aids = circuit->convergenceAids;
     if (!aids->convLimit)
         return input;
@@ -111,12 +106,10 @@ void MIFclearOutputs(mif_instance* instance)
                 const mif_connection* input = instance->connections[k];
                 if (!input->isInput || input->isNull)
                     continue;
-                for (int q = 0; q < input->size; q++) {
-                    if (input->ports[q]->isNull)
-                        continue;
-                    port->partials[k][q] = 0;
-                    port->acGains[k][q] = ComplexValue { 0, 0 };
-                }
+                // Null ports' entries are never read: the whole array is cleared.
+                size_t n = static_cast<size_t>(input->size);
+                std::memset(port->partials[k], 0, n * sizeof(double));
+                std::memset(port->acGains[k], 0, n * sizeof(ComplexValue));
             }
         }
     }
@@ -128,36 +121,6 @@ inline void MIFstampUnitBranch(SparseElement* const* elements)
     elements[1]->Re -= 1;
     elements[2]->Re += 1;
     elements[3]->Re -= 1;
-}
-
-// Step 2.7: the branch entries and the outputs on the right-hand side.
-void MIFstampOutputs(CircuitRecord* circuit, mif_instance* instance, bool ac)
-{
-    double* rhs = circuit->rhs;
-    for (int c = 0; c < instance->connectionCount; c++) {
-        const mif_connection* connection = instance->connections[c];
-        if (connection->isNull)
-            continue;
-        for (int p = 0; p < connection->size; p++) {
-            const mif_port* port = connection->ports[p];
-            if (!MIFisLivePort(port))
-                continue;
-            int kind = port->kind;
-            if (connection->isInput && (kind == pk_current || kind == pk_diff_current))
-                MIFstampUnitBranch(port->inputBranchElements);
-            if ((connection->isOutput && (kind == pk_voltage || kind == pk_diff_voltage)) || kind == pk_resistance ||
-                kind == pk_diff_resistance) {
-                MIFstampUnitBranch(port->outputBranchElements);
-                if (!ac)
-                    rhs[port->outputBranch] += port->output.rvalue;
-            }
-            if (!ac && ((connection->isOutput && (kind == pk_current || kind == pk_diff_current)) ||
-                        kind == pk_conductance || kind == pk_diff_conductance)) {
-                rhs[port->posEquation] -= port->output.rvalue;
-                rhs[port->negEquation] += port->output.rvalue;
-            }
-        }
-    }
 }
 
 // One output's dependence on one input: DC and transient stamp the partial
@@ -215,27 +178,48 @@ void MIFstampDependence(double* rhs, const mif_port* out, const mif_port* in, do
     }
 }
 
-// Step 2.8: every live output port by every live input port.
-void MIFstampPartials(CircuitRecord* circuit, mif_instance* instance, bool ac)
+// Steps 2.7 and 2.8, port by port: the branch entries, the outputs on the
+// right-hand side, and each output's dependence on every live input.
+void MIFstampPorts(CircuitRecord* circuit, mif_instance* instance, bool ac)
 {
-    for (int c = 0; c < instance->connectionCount; c++) {
-        const mif_connection* output = instance->connections[c];
-        if (!output->isOutput || output->isNull)
+    double* rhs = circuit->rhs;
+    const int count = instance->connectionCount;
+    mif_connection* const* connections = instance->connections;
+    for (int c = 0; c < count; c++) {
+        const mif_connection* connection = connections[c];
+        if (connection->isNull)
             continue;
-        for (int p = 0; p < output->size; p++) {
-            const mif_port* out = output->ports[p];
-            if (!MIFisLivePort(out))
+        for (int p = 0; p < connection->size; p++) {
+            const mif_port* port = connection->ports[p];
+            if (!MIFisLivePort(port))
                 continue;
-            for (int k = 0; k < instance->connectionCount; k++) {
-                const mif_connection* input = instance->connections[k];
+            int kind = port->kind;
+            if (connection->isInput && (kind == pk_current || kind == pk_diff_current))
+                MIFstampUnitBranch(port->inputBranchElements);
+            if ((connection->isOutput && (kind == pk_voltage || kind == pk_diff_voltage)) || kind == pk_resistance ||
+                kind == pk_diff_resistance) {
+                MIFstampUnitBranch(port->outputBranchElements);
+                if (!ac)
+                    rhs[port->outputBranch] += port->output.rvalue;
+            }
+            if (!ac && ((connection->isOutput && (kind == pk_current || kind == pk_diff_current)) ||
+                        kind == pk_conductance || kind == pk_diff_conductance)) {
+                rhs[port->posEquation] -= port->output.rvalue;
+                rhs[port->negEquation] += port->output.rvalue;
+            }
+            if (!connection->isOutput)
+                continue;
+            for (int k = 0; k < count; k++) {
+                const mif_connection* input = connections[k];
                 if (!input->isInput || input->isNull)
                     continue;
+                const double* partials = port->partials[k];
+                const ComplexValue* gains = port->acGains[k];
+                const mif_element_group* groups = port->partialElements[k];
                 for (int q = 0; q < input->size; q++) {
                     const mif_port* in = input->ports[q];
-                    if (!MIFisLivePort(in))
-                        continue;
-                    MIFstampDependence(circuit->rhs, out, in, out->partials[k][q], out->acGains[k][q],
-                                       out->partialElements[k][q].element, ac);
+                    if (MIFisLivePort(in))
+                        MIFstampDependence(rhs, port, in, partials[q], gains[q], groups[q].element, ac);
                 }
             }
         }
@@ -278,8 +262,7 @@ void MIFloadInstance(CircuitRecord* circuit, mif_instance* instance, mif_model_f
     function(args);
     if (!ac && (mif_call_context.automaticPartials || mif_call_context.partialsRequested))
         MIFauto_partial(function, args);
-    MIFstampOutputs(circuit, instance, ac);
-    MIFstampPartials(circuit, instance, ac);
+    MIFstampPorts(circuit, instance, ac);
     instance->initialized = 1;
 }
 

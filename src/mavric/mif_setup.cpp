@@ -58,30 +58,51 @@ ErrorCode MIFfillDefaults(mif_model* model, const DeviceDescriptor* kind)
     return ERR_OK;
 }
 
-// Step 3.1: the partials, AC gains and partial elements of every port of
-// an output connection, one array per input connection.
+// The arrays of one output port: per connection a row of partials, AC
+// gains and element groups, one entry per port of each input connection;
+// all in one block, so that a load finds them together.
+void MIFmakeArraysOfPort(mif_instance* instance, mif_port* port)
+{
+    size_t count = static_cast<size_t>(instance->connectionCount);
+    size_t inputs = 0;
+    for (size_t k = 0; k < count; k++) {
+        const mif_connection* input = instance->connections[k];
+        if (input->isInput && !input->isNull)
+            inputs += static_cast<size_t>(input->size);
+    }
+    size_t rows = count * (sizeof(double*) + sizeof(ComplexValue*) + sizeof(mif_element_group*));
+    size_t data = inputs * (sizeof(mif_element_group) + sizeof(ComplexValue) + sizeof(double));
+    auto* block = static_cast<char*>(mem_alloc(rows + data));
+    port->partials = reinterpret_cast<double**>(block);
+    port->acGains = reinterpret_cast<ComplexValue**>(port->partials + count);
+    port->partialElements = reinterpret_cast<mif_element_group**>(port->acGains + count);
+    // Groups first, then gains, then partials: each keeps its alignment.
+    auto* groups = reinterpret_cast<mif_element_group*>(block + rows);
+    auto* gains = reinterpret_cast<ComplexValue*>(groups + inputs);
+    auto* partials = reinterpret_cast<double*>(gains + inputs);
+    for (size_t k = 0; k < count; k++) {
+        const mif_connection* input = instance->connections[k];
+        if (!input->isInput || input->isNull)
+            continue;
+        port->partialElements[k] = groups;
+        port->acGains[k] = gains;
+        port->partials[k] = partials;
+        groups += input->size;
+        gains += input->size;
+        partials += input->size;
+    }
+}
+
+// Step 3.1: the arrays of every port of an output connection.
 void MIFmakePortArrays(mif_instance* instance)
 {
-    int count = instance->connectionCount;
-    for (int c = 0; c < count; c++) {
+    for (int c = 0; c < instance->connectionCount; c++) {
         mif_connection* output = instance->connections[c];
         if (!output->isOutput || output->isNull)
             continue;
         for (int p = 0; p < output->size; p++) {
-            mif_port* port = output->ports[p];
-            MIFreleasePortArrays(port, count);
-            port->partials = mem_alloc_array<double*>(static_cast<size_t>(count));
-            port->acGains = mem_alloc_array<ComplexValue*>(static_cast<size_t>(count));
-            port->partialElements = mem_alloc_array<mif_element_group*>(static_cast<size_t>(count));
-            for (int k = 0; k < count; k++) {
-                const mif_connection* input = instance->connections[k];
-                if (!input->isInput || input->isNull)
-                    continue;
-                size_t n = static_cast<size_t>(input->size);
-                port->partials[k] = mem_alloc_array<double>(n);
-                port->acGains[k] = mem_alloc_array<ComplexValue>(n);
-                port->partialElements[k] = mem_alloc_array<mif_element_group>(n);
-            }
+            MIFreleasePortArrays(output->ports[p]);
+            MIFmakeArraysOfPort(instance, output->ports[p]);
         }
     }
 }

@@ -25,56 +25,6 @@ char* MIFreadTypedToken(const char** cursor, int* kind)
     return token;
 }
 
-namespace {
-
-enum MifQuantity { MIF_QUANTITY_VOLTAGE, MIF_QUANTITY_CURRENT, MIF_QUANTITY_NONE };
-
-// What an analog port reads as input.
-MifQuantity MIFinputQuantity(int kind)
-{
-    switch (kind) {
-    case pk_voltage:
-    case pk_diff_voltage:
-    case pk_conductance:
-    case pk_diff_conductance: return MIF_QUANTITY_VOLTAGE;
-    case pk_current:
-    case pk_diff_current:
-    case pk_vsource_current:
-    case pk_resistance:
-    case pk_diff_resistance: return MIF_QUANTITY_CURRENT;
-    default: return MIF_QUANTITY_NONE;
-    }
-}
-
-// What an analog port drives as output.
-MifQuantity MIFoutputQuantity(int kind)
-{
-    switch (kind) {
-    case pk_voltage:
-    case pk_diff_voltage:
-    case pk_resistance:
-    case pk_diff_resistance: return MIF_QUANTITY_VOLTAGE;
-    case pk_current:
-    case pk_diff_current:
-    case pk_conductance:
-    case pk_diff_conductance: return MIF_QUANTITY_CURRENT;
-    default: return MIF_QUANTITY_NONE;
-    }
-}
-
-} // namespace
-
-int MIFcontrolSourceKind(int inputKind, int outputKind)
-{
-    MifQuantity in = MIFinputQuantity(inputKind);
-    MifQuantity out = MIFoutputQuantity(outputKind);
-    if (in == MIF_QUANTITY_NONE || out == MIF_QUANTITY_NONE)
-        return 4;
-    if (in == MIF_QUANTITY_VOLTAGE)
-        return out == MIF_QUANTITY_VOLTAGE ? 0 : 1;
-    return out == MIF_QUANTITY_VOLTAGE ? 2 : 3;
-}
-
 char* MIFdupString(const char* text)
 {
     return text ? txt_clone(text) : nullptr;

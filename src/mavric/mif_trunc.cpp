@@ -9,6 +9,20 @@
 
 namespace {
 
+// The highest divided difference of the integral at slot q over the
+// plan's step spans.
+double MIFdividedDifference(const CKTtruncationPlan& plan, int q)
+{
+    double d[CKT_TRUNCATION_MAX_ORDER + 2] = {};
+    for (int i = 0; i <= plan.order + 1; i++)
+        d[i] = plan.states[i][q];
+    for (int j = plan.order, pass = 0; j >= 0; j--, pass++) {
+        for (int i = 0; i <= j; i++)
+            d[i] = (d[i] - d[i + 1]) / plan.spans[pass][i];
+    }
+    return d[0];
+}
+
 // The step that keeps the truncation error of the integral at state slot
 // q within tolerance.
 double MIFintegralStep(const CKTtruncationPlan& plan, int q)
@@ -18,7 +32,7 @@ double MIFintegralStep(const CKTtruncationPlan& plan, int q)
     double tol1 = std::fabs(s0[q] - s1[q]) * plan.reltol / plan.stepSize + plan.abstol;
     double tol2 = std::max({ std::fabs(s0[q]), std::fabs(s1[q]), plan.chgtol }) * plan.reltol / plan.stepSize;
     double tolerance = std::max(tol1, tol2);
-    double difference = ckt_detail::CKTtruncationDifference<0>(plan, q);
+    double difference = MIFdividedDifference(plan, q);
     double step = plan.trtol * tolerance / std::max(plan.abstol, plan.factor * std::fabs(difference));
     if (plan.order == 2)
         step = std::sqrt(step);
