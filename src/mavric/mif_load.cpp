@@ -15,7 +15,6 @@
 #include "maths/sparse/sparse.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -106,10 +105,13 @@ void MIFclearOutputs(mif_instance* instance)
                 const mif_connection* input = instance->connections[k];
                 if (!input->isInput || input->isNull)
                     continue;
-                // Null ports' entries are never read: the whole array is cleared.
-                size_t n = static_cast<size_t>(input->size);
-                std::memset(port->partials[k], 0, n * sizeof(double));
-                std::memset(port->acGains[k], 0, n * sizeof(ComplexValue));
+                // Null ports' entries are never read: the whole row is cleared.
+                double* partials = port->partials[k];
+                ComplexValue* gains = port->acGains[k];
+                for (int q = 0; q < input->size; q++) {
+                    partials[q] = 0;
+                    gains[q] = ComplexValue { 0, 0 };
+                }
             }
         }
     }
