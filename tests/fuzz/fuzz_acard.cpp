@@ -10,6 +10,7 @@
 #include "mavric/mavric.h"
 
 #include "circuit/circuit.h"
+#include "circuit/newton.h"
 #include "circuit/run.h"
 #include "circuit/siminterface.h"
 #include "circuit/task.h"

@@ -88,6 +88,18 @@ TEST_F(CodeModelRun, RewrittenSourcesRunOnTheShippedLibrary)
     EXPECT_NEAR(printed(r.out, "acim"), 0.0, 1e-9);
 }
 
+TEST_F(CodeModelRun, PolyTermsInTheOlderOrderAndTheFourGates)
+{
+    ProgramResult r = run("rewrites_order.cir", "");
+    EXPECT_NEAR(printed(r.out, "v(p1)"), 2.25 + 30 + 400, 1e-9) << r.out << r.err;
+    EXPECT_NEAR(printed(r.out, "v(p2)"), 3.375, 1e-9);
+    EXPECT_NEAR(printed(r.out, "v(g1)"), 3.0, 1e-9);
+    EXPECT_NEAR(printed(r.out, "v(g2)"), 1.0, 1e-9);
+    EXPECT_NEAR(printed(r.out, "v(g3)"), 4.0, 1e-9);
+    EXPECT_NEAR(printed(r.out, "v(g4)"), 0.0, 1e-9);
+    EXPECT_NEAR(printed(r.out, "v(g5)"), 4.0, 1e-9);
+}
+
 TEST_F(CodeModelRun, AMissingLibraryIsReportedAndTheNextOneLoads)
 {
     ProgramResult r = run("gain_integrator.cir", "codemodel /no/such.so " + cmtest("cmtest_analog.cm"));
