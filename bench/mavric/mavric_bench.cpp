@@ -198,6 +198,30 @@ int main(int argc, char** argv)
     std::string codeModelDeck = bench_ladder(options.stages, true, false);
     std::string eDeck = bench_ladder(options.stages, false, false);
 
+    // The child runs come first: a child's peak memory counts the parent's
+    // as it was when the child was started, so the parent is still small.
+    if (options.runs) {
+        std::string directory = std::filesystem::temp_directory_path() / ("mavric_bench_" + std::to_string(getpid()));
+        std::filesystem::create_directories(directory);
+        bench_write(directory + "/.spiceinit", std::string("codemodel ") + ZN_BENCH_CMTEST + "\n");
+        bench_write(directory + "/tgain.cir", codeModelDeck);
+        bench_write(directory + "/eladder.cir", eDeck);
+        bench_write(directory + "/gnucap.cir", bench_ladder(options.stages, false, true));
+        RunResult tgainRun = bench_best_run(directory, { ZARNELL_C_PATH, "-b", "tgain.cir" });
+        RunResult eRun = bench_best_run(directory, { ZARNELL_C_PATH, "-b", "eladder.cir" });
+        RunResult gnucapRun = bench_best_run(directory, { "gnucap", "-b", "gnucap.cir" });
+        std::printf("batch runs of %d stages, .tran 1u 1m, least of 3 (seconds, peak MB, status):\n", options.stages);
+        std::printf("  zarnell_c t_gain ladder  %7.3f s  %7.1f MB  %d\n", tgainRun.seconds, tgainRun.peakMb,
+                    tgainRun.status);
+        std::printf("  zarnell_c E ladder       %7.3f s  %7.1f MB  %d\n", eRun.seconds, eRun.peakMb, eRun.status);
+        if (gnucapRun.seconds >= 0)
+            std::printf("  gnucap E ladder          %7.3f s  %7.1f MB  %d\n", gnucapRun.seconds, gnucapRun.peakMb,
+                        gnucapRun.status);
+        else
+            std::printf("  gnucap is not installed\n");
+        std::filesystem::remove_all(directory);
+    }
+
     SIMinit();
     mavric_init();
     int32_t on = 1;
@@ -223,26 +247,5 @@ int main(int argc, char** argv)
     std::printf("  t_gain  %8.1f ns  %ld bytes\n", stage.nsPerInstance, stage.heapGrowth);
     std::printf("  E       %8.1f ns  %ld bytes\n", vcvs.nsPerInstance, vcvs.heapGrowth);
     std::printf("  ratio   %8.2f\n", stage.nsPerInstance / vcvs.nsPerInstance);
-    if (!options.runs)
-        return 0;
-
-    std::string directory = std::filesystem::temp_directory_path() / ("mavric_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
-    bench_write(directory + "/.spiceinit", std::string("codemodel ") + ZN_BENCH_CMTEST + "\n");
-    bench_write(directory + "/tgain.cir", codeModelDeck);
-    bench_write(directory + "/eladder.cir", eDeck);
-    bench_write(directory + "/gnucap.cir", bench_ladder(options.stages, false, true));
-    RunResult tgainRun = bench_best_run(directory, { ZARNELL_C_PATH, "-b", "tgain.cir" });
-    RunResult eRun = bench_best_run(directory, { ZARNELL_C_PATH, "-b", "eladder.cir" });
-    RunResult gnucapRun = bench_best_run(directory, { "gnucap", "-b", "gnucap.cir" });
-    std::printf("batch runs .tran 1u 1m, least of 3 (seconds, peak MB, status):\n");
-    std::printf("  zarnell_c t_gain ladder  %7.3f s  %7.1f MB  %d\n", tgainRun.seconds, tgainRun.peakMb, tgainRun.status);
-    std::printf("  zarnell_c E ladder       %7.3f s  %7.1f MB  %d\n", eRun.seconds, eRun.peakMb, eRun.status);
-    if (gnucapRun.seconds >= 0)
-        std::printf("  gnucap E ladder          %7.3f s  %7.1f MB  %d\n", gnucapRun.seconds, gnucapRun.peakMb,
-                    gnucapRun.status);
-    else
-        std::printf("  gnucap is not installed\n");
-    std::filesystem::remove_all(directory);
     return 0;
 }
