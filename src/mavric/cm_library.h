@@ -224,7 +224,8 @@ struct mif_conv_entry {
 };
 
 // A code-model instance; the first three fields are those of every
-// instance header.
+// instance header. The simulator allocates it (a library never decides
+// its size).
 struct mif_instance {
     mif_model* model;
     mif_instance* nextInstance;
@@ -245,6 +246,9 @@ struct mif_instance {
     int analog;
     int event;
     int eventInstanceIndex;
+    // The simulator's own, after the shared fields: what the setup made of
+    // the ports for the load (libraries never touch it).
+    void* loadPlan;
 };
 
 static_assert(offsetof(mif_model, modelName) == offsetof(ModelHeader, modelName) &&

@@ -2,6 +2,8 @@
 // parameters own.
 #include "mavric/mif_card.h"
 
+#include "mavric/mif_plan.h"
+
 #include "circuit/util/memory.h"
 
 #include <cstdio>
@@ -134,4 +136,5 @@ void MIFreleaseInstanceRecords(mif_instance* instance)
     instance->instVars = nullptr;
     instance->instVarCount = 0;
     MIFreleaseAnalogTables(instance);
+    MIFreleasePlan(instance);
 }

@@ -9,6 +9,7 @@
 #include "mavric/mif_device.h"
 
 #include "mavric/mif_card.h"
+#include "mavric/mif_plan.h"
 
 #include "circuit/codemodel.h"
 #include "circuit/circuit.h"
@@ -44,15 +45,14 @@ void MIFcommonArgs(const CircuitRecord* circuit, mif_call_args* args)
 
 // The new input of an analog port from the last solution, moved by no more
 // than the step the options allow from the previous input.
-double MIFlimitedInput(CircuitRecord* circuit, const mif_port* port)
+double MIFlimitedInput(CircuitRecord* circuit, const MifPlanInput& entry)
 {
     const double* old = circuit->rhsOld;
-    double input = MIFinputQuantity[port->kind] == MIF_READS_VOLTAGE ? old[port->posEquation] - old[port->negEquation]
-                                                                      : old[port->inputBranch];
+    double input = entry.readsVoltage ? old[entry.pos] - old[entry.neg] : old[entry.branch];
     const ConvergenceAids* aids = circuit->convergenceAids;
     if (!aids->convLimit)
         return input;
-    double previous = port->input.rvalue;
+    double previous = entry.port->input.rvalue;
     double limit = std::max(std::fabs(previous) * aids->convStep, aids->convAbsStep);
     if (std::fabs(input - previous) > limit) {
         input = input > previous ? previous + limit : previous - limit;
@@ -61,58 +61,37 @@ double MIFlimitedInput(CircuitRecord* circuit, const mif_port* port)
     return input;
 }
 
-// Step 2.3: the inputs of every live input port.
-void MIFreadInputs(CircuitRecord* circuit, mif_instance* instance)
+// Step 2.3: the inputs of every live input port. (Event ports take their
+// node's load from the event-driven layer.)
+void MIFreadInputs(CircuitRecord* circuit, const MifLoadPlan* plan)
 {
     double* state0 = circuit->stateVectors[0];
     const double* state1 = circuit->stateVectors[1];
     int mode = circuit->mode;
-    for (int k = 0; k < instance->connectionCount; k++) {
-        mif_connection* connection = instance->connections[k];
-        if (!connection->isInput || connection->isNull)
-            continue;
-        for (int p = 0; p < connection->size; p++) {
-            mif_port* port = connection->ports[p];
-            // Event ports take their node's load from the event-driven layer.
-            if (!MIFisLivePort(port))
-                continue;
-            double input;
-            if (mode & initJunction)
-                input = 0;
-            else if (mode & (initTransient | initPredictor))
-                input = state1[port->oldInputSlot];
-            else
-                input = MIFlimitedInput(circuit, port);
-            port->input.rvalue = input;
-            state0[port->oldInputSlot] = input;
-        }
+    for (int i = 0; i < plan->inputCount; i++) {
+        const MifPlanInput& entry = plan->inputs[i];
+        double input;
+        if (mode & initJunction)
+            input = 0;
+        else if (mode & (initTransient | initPredictor))
+            input = state1[entry.slot];
+        else
+            input = MIFlimitedInput(circuit, entry);
+        entry.port->input.rvalue = input;
+        state0[entry.slot] = input;
     }
 }
 
-// Step 2.4: outputs, partials and gains start at 0.
-void MIFclearOutputs(mif_instance* instance)
+// Step 2.4: outputs, partials and gains start at 0 (null ports' entries
+// too: they are never read).
+void MIFclearOutputs(const MifLoadPlan* plan)
 {
-    for (int c = 0; c < instance->connectionCount; c++) {
-        mif_connection* output = instance->connections[c];
-        if (!output->isOutput || output->isNull)
-            continue;
-        for (int p = 0; p < output->size; p++) {
-            mif_port* port = output->ports[p];
-            if (!MIFisLivePort(port))
-                continue;
-            port->output.rvalue = 0;
-            for (int k = 0; k < instance->connectionCount; k++) {
-                const mif_connection* input = instance->connections[k];
-                if (!input->isInput || input->isNull)
-                    continue;
-                // Null ports' entries are never read: the whole row is cleared.
-                double* partials = port->partials[k];
-                ComplexValue* gains = port->acGains[k];
-                for (int q = 0; q < input->size; q++) {
-                    partials[q] = 0;
-                    gains[q] = ComplexValue { 0, 0 };
-                }
-            }
+    for (int i = 0; i < plan->clearCount; i++) {
+        const MifPlanClear& entry = plan->clears[i];
+        entry.port->output.rvalue = 0;
+        for (int q = 0; q < entry.count; q++) {
+            entry.partials[q] = 0;
+            entry.gains[q] = ComplexValue { 0, 0 };
         }
     }
 }
@@ -127,11 +106,13 @@ inline void MIFstampUnitBranch(SparseElement* const* elements)
 
 // One output's dependence on one input: DC and transient stamp the partial
 // d with its right-hand side term d * x, AC the complex gain g.
-void MIFstampDependence(double* rhs, const mif_port* out, const mif_port* in, double d, ComplexValue g,
-                        SparseElement* const* e, bool ac)
+void MIFstampDependence(double* rhs, const MifPlanStamp& out, const MifPlanDependence& dependence, bool ac)
 {
-    double x = in->input.rvalue;
-    switch (MIFcontrolSourceKind(in->kind, out->kind)) {
+    double x = dependence.in->input.rvalue;
+    double d = *dependence.partial;
+    ComplexValue g = *dependence.gain;
+    SparseElement* const* e = dependence.elements;
+    switch (dependence.kind) {
     case 0:
         if (ac) {
             e[0]->Re -= g.real, e[0]->Im -= g.imag;
@@ -139,7 +120,7 @@ void MIFstampDependence(double* rhs, const mif_port* out, const mif_port* in, do
         } else {
             e[0]->Re -= d;
             e[1]->Re += d;
-            rhs[out->outputBranch] -= d * x;
+            rhs[out.outputBranch] -= d * x;
         }
         break;
     case 1:
@@ -153,8 +134,8 @@ void MIFstampDependence(double* rhs, const mif_port* out, const mif_port* in, do
             e[1]->Re -= d;
             e[2]->Re -= d;
             e[3]->Re += d;
-            rhs[out->posEquation] += d * x;
-            rhs[out->negEquation] -= d * x;
+            rhs[out.pos] += d * x;
+            rhs[out.neg] -= d * x;
         }
         break;
     case 2:
@@ -162,7 +143,7 @@ void MIFstampDependence(double* rhs, const mif_port* out, const mif_port* in, do
             e[0]->Re -= g.real, e[0]->Im -= g.imag;
         } else {
             e[0]->Re -= d;
-            rhs[out->outputBranch] -= d * x;
+            rhs[out.outputBranch] -= d * x;
         }
         break;
     case 3:
@@ -172,8 +153,8 @@ void MIFstampDependence(double* rhs, const mif_port* out, const mif_port* in, do
         } else {
             e[0]->Re += d;
             e[1]->Re -= d;
-            rhs[out->posEquation] += d * x;
-            rhs[out->negEquation] -= d * x;
+            rhs[out.pos] += d * x;
+            rhs[out.neg] -= d * x;
         }
         break;
     default: break;
@@ -182,49 +163,26 @@ void MIFstampDependence(double* rhs, const mif_port* out, const mif_port* in, do
 
 // Steps 2.7 and 2.8, port by port: the branch entries, the outputs on the
 // right-hand side, and each output's dependence on every live input.
-void MIFstampPorts(CircuitRecord* circuit, mif_instance* instance, bool ac)
+void MIFstampPorts(CircuitRecord* circuit, const MifLoadPlan* plan, bool ac)
 {
     double* rhs = circuit->rhs;
-    const int count = instance->connectionCount;
-    mif_connection* const* connections = instance->connections;
-    for (int c = 0; c < count; c++) {
-        const mif_connection* connection = connections[c];
-        if (connection->isNull)
-            continue;
-        for (int p = 0; p < connection->size; p++) {
-            const mif_port* port = connection->ports[p];
-            if (!MIFisLivePort(port))
-                continue;
-            int kind = port->kind;
-            if (connection->isInput && (kind == pk_current || kind == pk_diff_current))
-                MIFstampUnitBranch(port->inputBranchElements);
-            if ((connection->isOutput && (kind == pk_voltage || kind == pk_diff_voltage)) || kind == pk_resistance ||
-                kind == pk_diff_resistance) {
-                MIFstampUnitBranch(port->outputBranchElements);
-                if (!ac)
-                    rhs[port->outputBranch] += port->output.rvalue;
-            }
-            if (!ac && ((connection->isOutput && (kind == pk_current || kind == pk_diff_current)) ||
-                        kind == pk_conductance || kind == pk_diff_conductance)) {
-                rhs[port->posEquation] -= port->output.rvalue;
-                rhs[port->negEquation] += port->output.rvalue;
-            }
-            if (!connection->isOutput)
-                continue;
-            for (int k = 0; k < count; k++) {
-                const mif_connection* input = connections[k];
-                if (!input->isInput || input->isNull)
-                    continue;
-                const double* partials = port->partials[k];
-                const ComplexValue* gains = port->acGains[k];
-                const mif_element_group* groups = port->partialElements[k];
-                for (int q = 0; q < input->size; q++) {
-                    const mif_port* in = input->ports[q];
-                    if (MIFisLivePort(in))
-                        MIFstampDependence(rhs, port, in, partials[q], gains[q], groups[q].element, ac);
-                }
-            }
+    for (int i = 0; i < plan->stampCount; i++) {
+        const MifPlanStamp& stamp = plan->stamps[i];
+        double output = stamp.port->output.rvalue;
+        if (stamp.inputUnit)
+            MIFstampUnitBranch(stamp.inputUnit);
+        if (stamp.outputUnit) {
+            MIFstampUnitBranch(stamp.outputUnit);
+            if (!ac)
+                rhs[stamp.outputBranch] += output;
         }
+        if (stamp.drivesCurrent && !ac) {
+            rhs[stamp.pos] -= output;
+            rhs[stamp.neg] += output;
+        }
+        const MifPlanDependence* dependence = plan->dependences + stamp.firstDependence;
+        for (int d = 0; d < stamp.dependenceCount; d++, dependence++)
+            MIFstampDependence(rhs, stamp, *dependence, ac);
     }
 }
 
@@ -251,9 +209,10 @@ void MIFloadInstance(CircuitRecord* circuit, mif_instance* instance, mif_model_f
     mif_call_context.currentInstance = instance;
     if (args->analysisKind == MIF_TRAN && mif_call_context.analysisInit)
         MIFrestoreStates(circuit, instance);
+    const MifLoadPlan* plan = MIFplanOf(instance);
     if (!ac)
-        MIFreadInputs(circuit, instance);
-    MIFclearOutputs(instance);
+        MIFreadInputs(circuit, plan);
+    MIFclearOutputs(plan);
     args->connectionCount = instance->connectionCount;
     args->connections = instance->connections;
     args->paramCount = instance->paramCount;
@@ -264,7 +223,7 @@ void MIFloadInstance(CircuitRecord* circuit, mif_instance* instance, mif_model_f
     function(args);
     if (!ac && (mif_call_context.automaticPartials || mif_call_context.partialsRequested))
         MIFauto_partial(function, args);
-    MIFstampPorts(circuit, instance, ac);
+    MIFstampPorts(circuit, plan, ac);
     instance->initialized = 1;
 }
 
@@ -284,7 +243,7 @@ ErrorCode MIFstamp(ModelHeader* head, CircuitRecord* circuit)
         const DeviceDescriptor* kind = DEVdescriptor(model->modelType);
         auto function = reinterpret_cast<mif_model_function>(kind->codeModelFunction);
         for (mif_instance* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->analog)
+            if (instance->analog && instance->loadPlan)
                 MIFloadInstance(circuit, instance, function, &args);
         }
     }

@@ -24,21 +24,6 @@ double MIFperturbation(int kind)
     }
 }
 
-// Visits every live port of the output connections.
-template <typename Visit>
-void MIFforEachOutput(mif_call_args* args, Visit&& visit)
-{
-    for (int c = 0; c < args->connectionCount; c++) {
-        mif_connection* output = args->connections[c];
-        if (!output->isOutput || output->isNull)
-            continue;
-        for (int p = 0; p < output->size; p++) {
-            if (MIFisLivePort(output->ports[p]))
-                visit(output->ports[p]);
-        }
-    }
-}
-
 } // namespace
 
 void MIFauto_partial(mif_model_function function, mif_call_args* args)
@@ -47,25 +32,27 @@ void MIFauto_partial(mif_model_function function, mif_call_args* args)
     args->analysisInit = 0;
     mif_call_context.firstCall = 0;
     mif_call_context.analysisInit = 0;
-    MIFforEachOutput(args, [](mif_port* out) { out->savedOutput = out->output.rvalue; });
-    for (int k = 0; k < args->connectionCount; k++) {
-        mif_connection* input = args->connections[k];
-        if (!input->isInput || input->isNull)
-            continue;
-        for (int j = 0; j < input->size; j++) {
-            mif_port* in = input->ports[j];
-            if (!MIFisLivePort(in))
-                continue;
-            double step = MIFperturbation(in->kind);
-            double kept = in->input.rvalue;
-            in->input.rvalue = kept + step;
-            function(args);
-            MIFforEachOutput(args, [&](mif_port* out) {
-                out->partials[k][j] = (out->output.rvalue - out->savedOutput) / step;
-                out->output.rvalue = 0;
-            });
-            in->input.rvalue = kept;
-        }
-    }
+    mif_connection* const* connections = args->connections;
+    const int count = args->connectionCount;
+    auto forEachOutput = [&](auto&& visit) {
+        MIFforEachPort(connections, count, MIF_OUTPUT_PORTS, [&](int, int, mif_port* out) {
+            if (MIFisLivePort(out))
+                visit(out);
+        });
+    };
+    forEachOutput([](mif_port* out) { out->savedOutput = out->output.rvalue; });
+    MIFforEachPort(connections, count, MIF_INPUT_PORTS, [&](int k, int j, mif_port* in) {
+        if (!MIFisLivePort(in))
+            return;
+        double step = MIFperturbation(in->kind);
+        double kept = in->input.rvalue;
+        in->input.rvalue = kept + step;
+        function(args);
+        forEachOutput([&](mif_port* out) {
+            out->partials[k][j] = (out->output.rvalue - out->savedOutput) / step;
+            out->output.rvalue = 0;
+        });
+        in->input.rvalue = kept;
+    });
     function(args);
 }

@@ -2,6 +2,7 @@
 #include "mavric/mif_device.h"
 
 #include "mavric/mif_card.h"
+#include "mavric/mif_plan.h"
 
 #include "circuit/frontend_interface.h"
 #include "circuit/models.h"
@@ -65,11 +66,7 @@ void MIFmakeArraysOfPort(mif_instance* instance, mif_port* port)
 {
     size_t count = static_cast<size_t>(instance->connectionCount);
     size_t inputs = 0;
-    for (size_t k = 0; k < count; k++) {
-        const mif_connection* input = instance->connections[k];
-        if (input->isInput && !input->isNull)
-            inputs += static_cast<size_t>(input->size);
-    }
+    MIFforEachPort(instance, MIF_INPUT_PORTS, [&](int, int, mif_port*) { inputs++; });
     size_t rows = count * (sizeof(double*) + sizeof(ComplexValue*) + sizeof(mif_element_group*));
     size_t data = inputs * (sizeof(mif_element_group) + sizeof(ComplexValue) + sizeof(double));
     auto* block = static_cast<char*>(mem_alloc(rows + data));
@@ -96,27 +93,16 @@ void MIFmakeArraysOfPort(mif_instance* instance, mif_port* port)
 // Step 3.1: the arrays of every port of an output connection.
 void MIFmakePortArrays(mif_instance* instance)
 {
-    for (int c = 0; c < instance->connectionCount; c++) {
-        mif_connection* output = instance->connections[c];
-        if (!output->isOutput || output->isNull)
-            continue;
-        for (int p = 0; p < output->size; p++) {
-            MIFreleasePortArrays(output->ports[p]);
-            MIFmakeArraysOfPort(instance, output->ports[p]);
-        }
-    }
+    MIFforEachPort(instance, MIF_OUTPUT_PORTS, [&](int, int, mif_port* port) {
+        MIFreleasePortArrays(port);
+        MIFmakeArraysOfPort(instance, port);
+    });
 }
 
 // Step 3.2: a state slot for the previous input of every input port.
 void MIFassignInputSlots(mif_instance* instance, int* stateCount)
 {
-    for (int k = 0; k < instance->connectionCount; k++) {
-        mif_connection* input = instance->connections[k];
-        if (!input->isInput || input->isNull)
-            continue;
-        for (int p = 0; p < input->size; p++)
-            input->ports[p]->oldInputSlot = (*stateCount)++;
-    }
+    MIFforEachPort(instance, MIF_INPUT_PORTS, [&](int, int, mif_port* port) { port->oldInputSlot = (*stateCount)++; });
 }
 
 // The four elements between the port's nodes and a branch.
@@ -159,36 +145,28 @@ ErrorCode MIFsourceBranch(CircuitRecord* circuit, mif_instance* instance, mif_po
 // inputs, with their elements.
 ErrorCode MIFmakeBranches(SparseMatrix* matrix, CircuitRecord* circuit, mif_instance* instance)
 {
-    for (int c = 0; c < instance->connectionCount; c++) {
-        mif_connection* connection = instance->connections[c];
-        if (connection->isNull)
-            continue;
-        for (int p = 0; p < connection->size; p++) {
-            mif_port* port = connection->ports[p];
-            if (port->isNull)
-                continue;
-            int kind = port->kind;
-            bool voltageOut = connection->isOutput && (kind == pk_voltage || kind == pk_diff_voltage);
-            if (voltageOut || kind == pk_resistance || kind == pk_diff_resistance) {
-                if (ErrorCode error = MIFaddBranch(circuit, instance, "branch_%d_%d", c, p, &port->outputBranch))
-                    return error;
-                port->inputBranch = port->outputBranch;
-                if (ErrorCode error = MIFbranchElements(matrix, port, port->outputBranch, port->outputBranchElements))
-                    return error;
-            }
-            if (connection->isInput && (kind == pk_current || kind == pk_diff_current)) {
-                if (ErrorCode error = MIFaddBranch(circuit, instance, "ibranch_%d_%d", c, p, &port->inputBranch))
-                    return error;
-                if (ErrorCode error = MIFbranchElements(matrix, port, port->inputBranch, port->inputBranchElements))
-                    return error;
-            }
-            if (connection->isInput && kind == pk_vsource_current) {
-                if (ErrorCode error = MIFsourceBranch(circuit, instance, port))
-                    return error;
-            }
+    ErrorCode error = ERR_OK;
+    MIFforEachPort(instance, MIF_ALL_PORTS, [&](int c, int p, mif_port* port) {
+        if (error || port->isNull)
+            return;
+        const mif_connection* connection = instance->connections[c];
+        int kind = port->kind;
+        bool voltageOut = connection->isOutput && (kind == pk_voltage || kind == pk_diff_voltage);
+        if (voltageOut || kind == pk_resistance || kind == pk_diff_resistance) {
+            error = MIFaddBranch(circuit, instance, "branch_%d_%d", c, p, &port->outputBranch);
+            port->inputBranch = port->outputBranch;
+            if (!error)
+                error = MIFbranchElements(matrix, port, port->outputBranch, port->outputBranchElements);
         }
-    }
-    return ERR_OK;
+        if (!error && connection->isInput && (kind == pk_current || kind == pk_diff_current)) {
+            error = MIFaddBranch(circuit, instance, "ibranch_%d_%d", c, p, &port->inputBranch);
+            if (!error)
+                error = MIFbranchElements(matrix, port, port->inputBranch, port->inputBranchElements);
+        }
+        if (!error && connection->isInput && kind == pk_vsource_current)
+            error = MIFsourceBranch(circuit, instance, port);
+    });
+    return error;
 }
 
 // The elements of output port O's dependence on input port I.
@@ -236,29 +214,16 @@ ErrorCode MIFdependenceElements(SparseMatrix* matrix, const mif_port* out, const
 // input port.
 ErrorCode MIFmakePartialElements(SparseMatrix* matrix, mif_instance* instance)
 {
-    for (int c = 0; c < instance->connectionCount; c++) {
-        const mif_connection* output = instance->connections[c];
-        if (!output->isOutput || output->isNull)
-            continue;
-        for (int p = 0; p < output->size; p++) {
-            mif_port* out = output->ports[p];
-            if (!MIFisLivePort(out))
-                continue;
-            for (int k = 0; k < instance->connectionCount; k++) {
-                const mif_connection* input = instance->connections[k];
-                if (!input->isInput || input->isNull)
-                    continue;
-                for (int q = 0; q < input->size; q++) {
-                    const mif_port* in = input->ports[q];
-                    if (!MIFisLivePort(in))
-                        continue;
-                    if (ErrorCode error = MIFdependenceElements(matrix, out, in, &out->partialElements[k][q]))
-                        return error;
-                }
-            }
-        }
-    }
-    return ERR_OK;
+    ErrorCode error = ERR_OK;
+    MIFforEachPort(instance, MIF_OUTPUT_PORTS, [&](int, int, mif_port* out) {
+        if (!MIFisLivePort(out))
+            return;
+        MIFforEachPort(instance, MIF_INPUT_PORTS, [&](int k, int q, mif_port* in) {
+            if (!error && MIFisLivePort(in))
+                error = MIFdependenceElements(matrix, out, in, &out->partialElements[k][q]);
+        });
+    });
+    return error;
 }
 
 ErrorCode MIFprepareModel(SparseMatrix* matrix, mif_model* model, CircuitRecord* circuit, int* stateCount)
@@ -284,6 +249,7 @@ ErrorCode MIFprepareModel(SparseMatrix* matrix, mif_model* model, CircuitRecord*
             continue;
         if (ErrorCode error = MIFmakePartialElements(matrix, instance))
             return error;
+        MIFbuildPlan(instance);
     }
     return ERR_OK;
 }
@@ -303,23 +269,17 @@ ErrorCode MIFunprepare(ModelHeader* head, CircuitRecord* circuit)
 {
     for (auto* model = reinterpret_cast<mif_model*>(head); model; model = model->nextModel) {
         for (mif_instance* instance = model->instances; instance; instance = instance->nextInstance) {
-            for (int c = 0; c < instance->connectionCount; c++) {
-                mif_connection* connection = instance->connections[c];
-                if (connection->isNull)
-                    continue;
-                for (int p = 0; p < connection->size; p++) {
-                    mif_port* port = connection->ports[p];
-                    // A named source's branch belongs to the source.
-                    if (port->kind != pk_vsource_current && port->inputBranch &&
-                        port->inputBranch != port->outputBranch)
-                        CKTremoveNodeNum(circuit, port->inputBranch);
-                    if (port->outputBranch)
-                        CKTremoveNodeNum(circuit, port->outputBranch);
-                    port->inputBranch = 0;
-                    port->outputBranch = 0;
-                }
-            }
+            MIFforEachPort(instance, MIF_ALL_PORTS, [&](int, int, mif_port* port) {
+                // A named source's branch belongs to the source.
+                if (port->kind != pk_vsource_current && port->inputBranch && port->inputBranch != port->outputBranch)
+                    CKTremoveNodeNum(circuit, port->inputBranch);
+                if (port->outputBranch)
+                    CKTremoveNodeNum(circuit, port->outputBranch);
+                port->inputBranch = 0;
+                port->outputBranch = 0;
+            });
             instance->initialized = 0;
+            MIFreleasePlan(instance);
         }
     }
     return ERR_OK;

@@ -100,6 +100,14 @@ TEST_F(CodeModelRun, PolyTermsInTheOlderOrderAndTheFourGates)
     EXPECT_NEAR(printed(r.out, "v(g5)"), 4.0, 1e-9);
 }
 
+TEST_F(CodeModelRun, CurrentInputsAndOutputs)
+{
+    ProgramResult r = run("current_ports.cir", "codemodel " + cmtest("cmtest_analog.cm"));
+    EXPECT_NEAR(printed(r.out, "v(a)"), 0.0, 1e-9) << r.out << r.err;
+    EXPECT_NEAR(printed(r.out, "v(out)"), 1.0, 1e-9);
+    EXPECT_NEAR(printed(r.out, "v(c)"), 2.0, 1e-9);
+}
+
 TEST_F(CodeModelRun, AMissingLibraryIsReportedAndTheNextOneLoads)
 {
     ProgramResult r = run("gain_integrator.cir", "codemodel /no/such.so " + cmtest("cmtest_analog.cm"));
