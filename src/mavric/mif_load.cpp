@@ -221,8 +221,16 @@ void MIFloadInstance(CircuitRecord* circuit, mif_instance* instance, mif_model_f
     args->instVars = instance->instVars;
     mif_call_context.partialsRequested = 0;
     function(args);
-    if (!ac && (mif_call_context.automaticPartials || mif_call_context.partialsRequested))
+    if (!ac && (mif_call_context.automaticPartials || mif_call_context.partialsRequested)) {
+        // The perturbed calls are ordinary evaluations of this instance;
+        // the instances after it still load in the pass that started the
+        // analysis (else their states are not restored at a new time
+        // point and their integrals are refused).
+        int passInit = mif_call_context.analysisInit;
         MIFauto_partial(function, args);
+        mif_call_context.analysisInit = passInit;
+        args->analysisInit = passInit;
+    }
     MIFstampPorts(circuit, plan, ac);
     instance->initialized = 1;
 }

@@ -73,6 +73,15 @@ TEST_F(CodeModelRun, GainAndIntegratorInEveryAnalysis)
     EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;
 }
 
+TEST_F(CodeModelRun, NumericalPartialsLeaveTheOtherInstancesInTheFirstPass)
+{
+    // 1000 * 2 V * 10 ms = 20 V on both outputs; the instance loaded after
+    // the first one's numerical partials still registers its integral.
+    ProgramResult r = run("autopartial_integrators.cir", "codemodel " + cmtest("cmtest_analog.cm"));
+    EXPECT_NEAR(printed(r.out, "end1"), 20.0, 20.0 * 1e-3) << r.out << r.err;
+    EXPECT_NEAR(printed(r.out, "end2"), 20.0, 20.0 * 1e-3);
+}
+
 TEST_F(CodeModelRun, RewrittenSourcesRunOnTheShippedLibrary)
 {
     // Va = 1.5, Vb = 2: E1 = 1.5 + 2; E2 = x1 x2 = 3, whose AC gain by x1
