@@ -52,3 +52,21 @@ function(zn_test_folder prefix)
     zn_test(${prefix}_${stem} SOURCES ${test_source} LIBS ${ZF_LIBS} LABELS ${ZF_LABELS})
   endforeach()
 endfunction()
+
+# zn_code_model(NAME OUTPUT_NAME name OUTPUT_DIR dir SOURCES ... [DEFINES ...]):
+# a code-model library, a loadable object <dir>/<name>.cm built with the
+# library kit and linking nothing of the simulator (every symbol it uses
+# must resolve when it is linked, not when it is loaded).
+function(zn_code_model target)
+  cmake_parse_arguments(ZC "" "OUTPUT_NAME;OUTPUT_DIR" "SOURCES;DEFINES" ${ARGN})
+  add_library(${target} MODULE ${ZC_SOURCES} ${PROJECT_SOURCE_DIR}/src/mavric/cmkit/cm_kit.cpp)
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".cm" OUTPUT_NAME ${ZC_OUTPUT_NAME}
+                        LIBRARY_OUTPUT_DIRECTORY ${ZC_OUTPUT_DIR} CXX_VISIBILITY_PRESET hidden)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${target} PRIVATE ${ZC_DEFINES})
+  # clang leaves the sanitizer runtimes of a loadable object to the
+  # program, so the fuzz build cannot ask for every symbol at link time.
+  if(NOT ZN_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

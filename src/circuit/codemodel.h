@@ -28,7 +28,7 @@ struct MifCallContext {
     double currentTime;   // event-driven time of the evaluation in progress
     void* currentInstance;
     CircuitRecord* circuit;
-    char* errorText;
+    const char* errorText;  // the last support-function error; "" before each call
     double temporaryBreakpoint;  // 1e30: none
     double lastBreakpoint;       // time of the last code-model breakpoint
     int automaticPartials;       // option autopartial

@@ -29,7 +29,7 @@ std::vector<std::string> poly_tokens(const char* text)
 {
     std::vector<std::string> tokens;
     const char* cursor = text;
-    while (char* token = inp_mif_token(&cursor)) {
+    while (char* token = MIFreadToken(&cursor)) {
         tokens.emplace_back(token);
         mem_release(token);
     }
@@ -62,7 +62,7 @@ int poly_dimension(const std::vector<std::string>& tokens)
 
 } // namespace
 
-char* inp_mif_token(const char** cursor)
+char* MIFreadToken(const char** cursor)
 {
     const char* p = *cursor;
     while (*p && poly_separator(*p))
@@ -71,21 +71,30 @@ char* inp_mif_token(const char** cursor)
         *cursor = p;
         return nullptr;
     }
-    const char* start = p;
+    char* token = nullptr;
     if (poly_single(*p)) {
+        token = txt_copy_range(p, p + 1);
         p++;
     } else if (*p == '"') {
-        p++;
+        // The text between the quotes, blanks and special characters
+        // included; an unterminated quote takes the rest of the text.
+        const char* start = ++p;
         while (*p && *p != '"')
             p++;
+        token = txt_copy_range(start, p);
         if (*p)
             p++;
     } else {
+        const char* start = p;
         while (*p && !poly_separator(*p) && !poly_single(*p))
             p++;
+        token = txt_copy_range(start, p);
     }
+    // The cursor rests on the next token or on the end of the text.
+    while (*p && poly_separator(*p))
+        p++;
     *cursor = p;
-    return txt_copy_range(start, p);
+    return token;
 }
 
 char* two2three_translate(const char* text, std::string* instance, std::string* model)

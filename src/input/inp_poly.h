@@ -23,7 +23,9 @@ card_record* inp_poly_deck(card_record* first);
 // comments).
 char* two2three_translate(const char* text, std::string* instance, std::string* model);
 
-// The next token of a code-model card as a new text, the cursor advanced:
-// blanks, "(", ")", "," and "=" separate; "%", "<", ">", "[", "]" and "~"
-// are tokens of their own; a quoted string is one token. Null at the end.
-char* inp_mif_token(const char** cursor);
+// The next token of a code-model card as a new text, the cursor advanced
+// past it and past the separators behind it, so that it rests on the next
+// token or on the end of the text: blanks, "(", ")", "," and "=" separate;
+// "%", "<", ">", "[", "]" and "~" are tokens of their own; a quoted string
+// is one token, without its quotes. Null at the end.
+char* MIFreadToken(const char** cursor);

@@ -320,7 +320,7 @@ private:
         *out = "a." + instance_ + "." + name + " ";
         std::vector<std::string> tokens;
         const char* cursor = text_.c_str() + pos_;
-        while (char* token = inp_mif_token(&cursor)) {
+        while (char* token = MIFreadToken(&cursor)) {
             tokens.emplace_back(token);
             mem_release(token);
         }

@@ -57,6 +57,11 @@ void inp_elem_w(CircuitRecord* circuit, inp_symtab* table, card_record* card);
 void inp_elem_y(CircuitRecord* circuit, inp_symtab* table, card_record* card);
 void inp_elem_z(CircuitRecord* circuit, inp_symtab* table, card_record* card);
 
+// The A-card parser of the code-model layer, which fills it at start-up.
+// While it is null an A card gets its "not supported" text and makes
+// nothing.
+extern InpElementParser inp_code_model_parser;
+
 // The ground node made by the current element pass (Q cards use it for a
 // substrate that the card does not name).
 extern NodeRecord* inp_ground_node;

@@ -90,13 +90,25 @@ TEST(PolyDeck, TranslatedCardStaysAsCommentFollowedByTheNewCards)
 
 TEST(PolyDeck, CodeModelTokens)
 {
-    const char* cursor = "a1 %vd[ a,b ] (x=1) \"q r\" ~n";
+    // Quotes are dropped; after each token the cursor rests on the next
+    // one, so the end of the text is seen as soon as the last token is read.
+    const char* cursor = "a1 %vd[ a,b ] (x=1) \"q r\" ~n )";
     std::vector<std::string> tokens;
-    while (char* t = inp_mif_token(&cursor)) {
+    std::vector<bool> atEnd;
+    while (char* t = MIFreadToken(&cursor)) {
         tokens.emplace_back(t);
+        atEnd.push_back(*cursor == '\0');
         mem_release(t);
     }
-    EXPECT_EQ(tokens, (std::vector<std::string> { "a1", "%", "vd", "[", "a", "b", "]", "x", "1", "\"q r\"", "~", "n" }));
+    EXPECT_EQ(tokens, (std::vector<std::string> { "a1", "%", "vd", "[", "a", "b", "]", "x", "1", "q r", "~", "n" }));
+    EXPECT_EQ(atEnd, (std::vector<bool> { false, false, false, false, false, false, false, false, false, false,
+                                          false, true }));
+    // An unterminated quote takes the rest of the text.
+    const char* open = "\"a b";
+    char* t = MIFreadToken(&open);
+    EXPECT_STREQ(t, "a b");
+    EXPECT_EQ(*open, '\0');
+    mem_release(t);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // zarnell_c: the program entry.
 //
 // Start-up, in this order: the re-entry guard; the settings derived from
-// the environment; the simulator's tables (SIMinit); the command line; the
-// mode (interactive, pipe, batch or server); the command language with the
-// system script spinit; the signal handlers; the memory baseline; the
-// first initialisation file found (.spiceinit or spice.rc, here and in
+// the environment; the simulator's tables (SIMinit); the code-model layer's
+// hooks (mavric_init); the command line; the mode (interactive, pipe, batch
+// or server); the command language with the system script spinit (which
+// loads the shipped code models); the signal handlers; the memory baseline;
+// the first initialisation file found (.spiceinit or spice.rc, here and in
 // HOME); the banner; the random seed; the deck files named on the command
 // line, copied into one temporary deck and sourced. Then either the command
 // loop, which only quit leaves, or one run of the loaded circuit (batch and
@@ -33,6 +34,7 @@
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/vectors.h"
+#include "mavric/mavric.h"
 
 #include "circuit/siminterface.h"
 #include "circuit/util/errors.h"
@@ -352,6 +354,7 @@ int main(int argc, char** argv)
         main_exit(1);
     }
     vec_init();
+    mavric_init();
     cp_vset(ft_simulator_name(), "program", CP_TEXT);
     rnd_srand(static_cast<unsigned>(getpid()));
     rnd_seed_state();

@@ -1,0 +1,154 @@
+// The codemodel command and the loader of code-model libraries.
+#include "mavric/cm_loader.h"
+
+#include "mavric/evt_types.h"
+
+#include "circuit/util/memory.h"
+#include "circuit/util/wordlist.h"
+#include "frontend/cmdlang/words.h"
+#include "frontend/startup/startup.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+// Every code-model instance record has this size, whatever the library.
+const int cm_instance_size = sizeof(mif_instance);
+
+// What the five exports give.
+struct CmLibraryTables {
+    int deviceCount = 0;
+    DeviceDescriptor** devices = nullptr;
+    const cm_core_interface** interfaceSlot = nullptr;
+    int nodeTypeCount = 0;
+    node_type_desc** nodeTypes = nullptr;
+};
+
+// Calls the five exports in their order.
+CmLibraryTables cm_call_exports(const cm_library_exports& exports)
+{
+    CmLibraryTables tables;
+    const int* deviceCount = exports.deviceCount();
+    tables.deviceCount = deviceCount && *deviceCount > 0 ? *deviceCount : 0;
+    tables.devices = exports.devices();
+    tables.interfaceSlot = exports.interfaceSlot();
+    const int* nodeTypeCount = exports.nodeTypeCount();
+    tables.nodeTypeCount = nodeTypeCount && *nodeTypeCount > 0 ? *nodeTypeCount : 0;
+    tables.nodeTypes = exports.nodeTypes();
+    return tables;
+}
+
+// Step 2: all five exports, or none. The loader's text of the first
+// missing one goes to the standard output.
+bool cm_find_exports(void* handle, cm_library_exports* exports)
+{
+    const char* const names[] = { "CMdevNum", "CMdevs", "CMgetCoreItfPtr", "CMudnNum", "CMudns" };
+    void* found[5] = {};
+    for (int i = 0; i < 5; i++) {
+        dlerror();
+        found[i] = dlsym(handle, names[i]);
+        if (!found[i]) {
+            const char* text = dlerror();
+            std::printf("%s\n", text ? text : names[i]);
+            return false;
+        }
+    }
+    *exports = { reinterpret_cast<cm_count_export>(found[0]), reinterpret_cast<cm_devices_export>(found[1]),
+                 reinterpret_cast<cm_interface_slot_export>(found[2]), reinterpret_cast<cm_count_export>(found[3]),
+                 reinterpret_cast<cm_node_types_export>(found[4]) };
+    return true;
+}
+
+// A descriptor whose model record cannot hold a code-model model, or that
+// has no model function, would overflow or call null: refuse the library.
+bool cm_check_devices(const CmLibraryTables& tables)
+{
+    if (tables.deviceCount > 0 && !tables.devices)
+        return false;
+    for (int i = 0; i < tables.deviceCount; i++) {
+        const DeviceDescriptor* kind = tables.devices[i];
+        const char* name = kind && kind->deviceName ? kind->deviceName : "(null)";
+        int size = kind && kind->modelSize ? *kind->modelSize : 0;
+        if (size < int(sizeof(mif_model))) {
+            std::fprintf(cp_cur_err, "Error: code model %s: model size %d is below %d\n", name, size,
+                         int(sizeof(mif_model)));
+            return false;
+        }
+        if (!kind->codeModelFunction) {
+            std::fprintf(cp_cur_err, "Error: code model %s: no model function\n", name);
+            return false;
+        }
+    }
+    return tables.nodeTypeCount == 0 || tables.nodeTypes;
+}
+
+bool cm_file_exists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+} // namespace
+
+std::string cm_library_path(const char* name)
+{
+    std::string text = name;
+    if (text.find('/') != std::string::npos)
+        return text;
+    std::string here = "./" + text;
+    if (cm_file_exists(here))
+        return here;
+    std::string directory = ft_lib_dir && *ft_lib_dir ? ft_lib_dir : ".";
+    return directory + "/cm/" + text;
+}
+
+int cm_add_devices(DeviceDescriptor** descriptors, int count)
+{
+    if (count <= 0)
+        return 0;
+    for (int i = 0; i < count; i++)
+        descriptors[i]->instanceSize = &cm_instance_size;
+    DEVlistAppendCodeModels(descriptors, count);
+    return 0;
+}
+
+int cm_register_library(const cm_library_exports& exports)
+{
+    CmLibraryTables tables = cm_call_exports(exports);
+    if (!cm_check_devices(tables))
+        return 1;
+    if (tables.interfaceSlot)
+        *tables.interfaceSlot = &cm_core_interface_table;
+    cm_add_devices(tables.devices, tables.deviceCount);
+    cm_add_node_types(tables.nodeTypeCount, tables.nodeTypes);
+    return 0;
+}
+
+int cm_load_library(const char* path)
+{
+    std::string file = cm_library_path(path);
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* text = dlerror();
+        std::printf("%s\n", text ? text : file.c_str());
+        return 1;
+    }
+    cm_library_exports exports {};
+    if (!cm_find_exports(handle, &exports) || cm_register_library(exports)) {
+        // Nothing of it was registered, so nothing refers to it.
+        dlclose(handle);
+        return 1;
+    }
+    return 0;
+}
+
+void com_codemodel(WordListNode* arguments)
+{
+    for (WordListNode* word = arguments; word; word = word->next) {
+        if (!word->word)
+            continue;
+        if (cm_load_library(word->word))
+            std::fprintf(cp_cur_err, "Error: Library %s couldn't be loaded!\n", word->word);
+    }
+}
