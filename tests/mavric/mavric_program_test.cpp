@@ -180,4 +180,21 @@ TEST_F(CodeModelRun, AnUnknownControllingSourceFailsTheRun)
     EXPECT_EQ(r.status, 1);
 }
 
+TEST_F(CodeModelRun, APolyOfMoreInputsThanTheModelTakesFailsItsCard)
+{
+    // 65 controlling pairs, one more than spice2poly evaluates: the card
+    // fails instead of a source that ignores its last input.
+    std::string deck = "a POLY E source of 65 inputs\nVa a 0 1\nE1 o 0 poly(65)";
+    for (int i = 0; i < 65; i++)
+        deck += " a 0";
+    deck += " 0";
+    for (int i = 0; i < 65; i++)
+        deck += " 1";
+    deck += "\nR1 o 0 1k\n.op\n.print op v(o)\n.end\n";
+    dir.write("work/deck.cir", deck);
+    ProgramResult r = run_program(program, { "-b", "deck.cir" }, "", { { "HOME", home } }, work);
+    EXPECT_NE((r.out + r.err).find("Too many ports in connection"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.status, 1);
+}
+
 } // namespace

@@ -60,7 +60,7 @@ enum : int { POLY_MAX_INPUTS = 64 };
 void spice2poly(mif_call_args* args)
 {
     int inputs = cm_port_count(args, 0);
-    if (inputs > POLY_MAX_INPUTS)
+    if (inputs > POLY_MAX_INPUTS)  // the card refuses more; the arrays stay safe regardless
         inputs = POLY_MAX_INPUTS;
     double x[POLY_MAX_INPUTS];
     double dy[POLY_MAX_INPUTS] = {};
@@ -93,7 +93,8 @@ const char* const poly_output_texts[] = { "vd", "id", "v", "i" };
 const mif_conn_desc poly_rows[] = {
     { .name = "in", .description = "controlling inputs", .direction = MIF_IN, .defaultPortKind = pk_diff_voltage,
       .defaultKindText = "vd", .allowedKindCount = REWRITE_INPUT_KIND_COUNT, .allowedKinds = rewrite_input_kinds,
-      .allowedKindTexts = rewrite_input_texts, .isArray = 1, .hasLowerBound = 1, .lowerBound = 1 },
+      .allowedKindTexts = rewrite_input_texts, .isArray = 1, .hasLowerBound = 1, .lowerBound = 1,
+      .hasUpperBound = 1, .upperBound = POLY_MAX_INPUTS },
     { .name = "out", .description = "output", .direction = MIF_OUT, .defaultPortKind = pk_diff_voltage,
       .defaultKindText = "vd", .allowedKindCount = 4, .allowedKinds = poly_output_kinds,
       .allowedKindTexts = poly_output_texts },
