@@ -44,19 +44,24 @@ void SIGINTproc(int)
     }
     if (ctrlcPressed)
         return;
+    // One write, so that the line stays whole where mpirun tags it.
     static const char text[] = "INFO:  de36 - SIGINTproc -- Ctrl-C has been pressed. Be patient while all "
                                "running simulations end. Exiting...  PID=";
-    signals_write(text, sizeof text - 1);
-    // The rank's digits and the newline, from the end of the buffer.
-    char digits[16];
-    char* p = digits + sizeof digits;
-    *--p = '\n';
+    char line[sizeof text + 16];
+    size_t length = sizeof text - 1;
+    for (size_t k = 0; k < length; k++)
+        line[k] = text[k];
+    char digits[12];
+    int count = 0;
     int rank = DEProcessRank;
     do {
-        *--p = static_cast<char>('0' + rank % 10);
+        digits[count++] = static_cast<char>('0' + rank % 10);
         rank /= 10;
     } while (rank > 0);
-    signals_write(p, static_cast<size_t>(digits + sizeof digits - p));
+    while (count > 0)
+        line[length++] = digits[--count];
+    line[length++] = '\n';
+    signals_write(line, length);
     DESleepOneSecond();
     ctrlcPressed = 1;
 }
