@@ -17,7 +17,9 @@
 // request (a cost of 0, or an interrupt) ends the batch after the running
 // candidate, the selection takes the vectors evaluated so far, NP and
 // genmax become 0 and the search ends with "Ctrl-C key pressed.". The
-// parallel builds send each batch to their worker processes (de36_mpi).
+// parallel builds send each batch to their worker processes (de36_mpi),
+// where the workers stay from step 1 on; an interrupt of the master lets
+// the batch finish and skips the selection.
 #pragma once
 
 #include <csignal>

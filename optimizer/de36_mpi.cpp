@@ -17,6 +17,7 @@
 #include "de36_balance.h"
 #include "errfunc.h"
 
+#include <cstdio>
 #include <ctime>
 #include <mpi.h>
 
@@ -111,10 +112,12 @@ bool mpi_start(DESearch& s)
         double weight = 0;
         mpi_receive_any(&weight, 1);
     }
+    // More processes than MAXPOP + 1 only get here with an NP beyond
+    // MAXPOP, which the checks refuse before the first batch.
     master.size = size;
     master.previousCosts = nullptr;
     master.timing.batchStart = 0;
-    for (int i = 1; i < size; i++) {
+    for (int i = 1; i < size && i <= MAXPOP; i++) {
         master.work.sendcount[i] = MAXDIM;
         master.timing.replyTime[i] = 1;
     }
