@@ -106,12 +106,15 @@ std::vector<AlterLine> alter_read_section(FILE* cfg, long* runs)
         row.swept = true;
         row.text.assign(line, static_cast<size_t>(open - line));
         alter_read_values(line, static_cast<int>(open - line) + 1, row);
-        // At most 6^20 in 64 bits.
-        *runs *= static_cast<long>(row.values.size());
-        if (*runs > ALTERRUNS)
-            OptFail("auxfunc_alter - More than 65536 simulations reached\n");
         rows.push_back(row);
     }
+    // Once the swept lines are counted: at most 6^20, which needs 64 bits.
+    std::int64_t product = 1;
+    for (const AlterLine& row : rows)
+        product *= row.swept ? static_cast<std::int64_t>(row.values.size()) : 1;
+    if (product > ALTERRUNS)
+        OptFail("auxfunc_alter - More than 65536 simulations reached\n");
+    *runs = static_cast<long>(product);
     return rows;
 }
 

@@ -115,6 +115,11 @@ INSTANTIATE_TEST_SUITE_P(WriteAlterSweep, LimitTest,
         LimitCase { "21 swept lines", lines_of(21, [](int k) { return ".param p" + std::to_string(k) + "=[1]"; }),
                     "auxfunc_alter - Maximum number of 20 variables to sweep reached. Increase SWEEPLINES in "
                     "auxfunc_alter\n" },
+        // 2^21 runs, but the swept lines are counted first.
+        LimitCase { "21 swept lines of two values",
+                    lines_of(21, [](int k) { return ".param p" + std::to_string(k) + "=[1 2]"; }),
+                    "auxfunc_alter - Maximum number of 20 variables to sweep reached. Increase SWEEPLINES in "
+                    "auxfunc_alter\n" },
         // 6^7 = 279936 runs.
         LimitCase { "6^7 runs", lines_of(7, [](int k) { return ".param p" + std::to_string(k) + "=[1 2 3 4 5 6]"; }),
                     "auxfunc_alter - More than 65536 simulations reached\n" },
