@@ -153,13 +153,13 @@ TEST(PruvexMpi, AnInterruptOfTheMasterEndsTheJobAfterTheRunningBatch)
     program.write("general.sh", "#!/bin/sh\nsleep 1\nprintf 'Zf0 2\\n' > \"$2.out\"\n");
     pid_t master = 0;
     bool sent = false;
-    // Into the first batch, two candidates of 1 s for each worker: once
-    // rank 1 has logged its first.
+    // Into the first batch, four candidates of 1 s for each of two
+    // workers: once rank 1 has logged its first.
     auto first_logged = [&] {
-        int pid = opt_worker_pids(program.outputSoFar(), 5)[1];
+        int pid = opt_worker_pids(program.outputSoFar(), 3)[1];
         return pid && !opt_lines(program.read("../tmp/pruvex" + std::to_string(pid) + "/" + opt_host() + ".log")).empty();
     };
-    ProgramRun run = program.runCommand(opt_mpirun(5, opt_pruvex_mpi(), { "-general", "quad" }, true), "", 120,
+    ProgramRun run = program.runCommand(opt_mpirun(3, opt_pruvex_mpi(), { "-general", "quad" }, true), "", 120,
                                         [&](pid_t mpirun) {
                                             if (!master)
                                                 master = rank_zero(mpirun);
@@ -177,11 +177,11 @@ TEST(PruvexMpi, AnInterruptOfTheMasterEndsTheJobAfterTheRunningBatch)
     EXPECT_NE(run.out.find("[1,0]<stdout>:INFO:  de36 - Ctrl-C key pressed.\n"), std::string::npos) << run.out;
     // The master says no more; the workers, which took no interrupt, do.
     EXPECT_EQ(run.out.find("[1,0]<stdout>:INFO:  PRUVEX has ended"), std::string::npos) << run.out;
-    // The whole first batch ran (two candidates per worker), then the end.
-    std::vector<int> pids = opt_worker_pids(run.out, 5);
-    for (int rank = 1; rank <= 4; rank++) {
+    // The whole first batch ran (four candidates per worker), then the end.
+    std::vector<int> pids = opt_worker_pids(run.out, 3);
+    for (int rank = 1; rank <= 2; rank++) {
         int pid = pids[static_cast<size_t>(rank)];
-        EXPECT_EQ(opt_lines(program.read(worker_log(pid))).size(), 2u) << "rank " << rank;
+        EXPECT_EQ(opt_lines(program.read(worker_log(pid))).size(), 4u) << "rank " << rank;
         EXPECT_FALSE(fs::exists(worker_directory(program.work(), pid))) << "rank " << rank;
         EXPECT_TRUE(kill(pid, 0) != 0 && errno == ESRCH) << "rank " << rank << " still runs";
     }
@@ -264,8 +264,9 @@ INSTANTIATE_TEST_SUITE_P(PruvexMpi, Refusal,
                       "-<simulator> <inputfile>\n" },
         // Only the master checks the settings; its workers wait for a batch.
         RefusalCase { "a small population", 3, "6", nullptr, nullptr, "de36 - NP=6, should be > 6\n" },
-        RefusalCase { "more workers than members", 9, nullptr, nullptr, nullptr,
-                      "de36 - You cannot use more than 7 slave processes\n" },
+        // Checked before the settings: NP 2 would be refused later.
+        RefusalCase { "more workers than members", 4, "2", nullptr, nullptr,
+                      "de36 - You cannot use more than 2 slave processes\n" },
         // The workers' directories ../tmp/pruvex<pid> would lie inside it.
         RefusalCase { "a start directory named tmp", 3, nullptr, nullptr, "tmp",
                       " lies inside the input directory\n" },
