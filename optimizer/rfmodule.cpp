@@ -259,7 +259,8 @@ void rf_write_instance(FILE* out, const char* line, const std::string& name, con
                   rf_trimmed(blank < marker - 1 ? text.substr(blank, marker - 1 - blank) : std::string()).c_str());
     if (value[0] == '#')
         ReplaceSymbol(value, 0);
-    instance += " " + rf_parameter(device.elements.empty() ? std::string() : device.elements[0]) + "=" + value;
+    std::string first = device.elements.empty() ? std::string() : rf_parameter(device.elements[0]);
+    instance += " " + first + "=" + value;
     for (size_t k = 1; k < device.elements.size(); k++) {
         std::string parameter = rf_parameter(device.elements[k]);
         size_t open = parameter.find('\'');
