@@ -5,8 +5,10 @@
 // 0.05 V by the first resistor and the load.
 //
 // NP 32, genmax 5, seed 1 and a cvarmin too small to stop the search: six
-// batches of 32 candidates and the best evaluated again, 193 runs of
-// zarnell_c in every case. Each case runs in a fresh directory; the
+// batches of 32 candidates and the best evaluated again, 193 evaluations in
+// every case, of which those outside the search box run no zarnell_c (the
+// "runs" column counts the result-log lines of all processes). Each case
+// runs in a fresh directory; the
 // optimizer logs must agree (the same search), and the figure is the least
 // wall time of the repeats, with the processor time of the whole job (all
 // its processes and their children) beside it: a master that spun while
@@ -132,6 +134,22 @@ std::vector<std::string> bench_command(int workers)
     return command;
 }
 
+// The result sets of a case: the lines of every result log
+// (<host>.log, <host>_<pid>.log) in its directory.
+int bench_result_lines(const fs::path& directory)
+{
+    int lines = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        std::string name = entry.path().filename();
+        if (name == "pruvex.log" || entry.path().extension() != ".log")
+            continue;
+        std::istringstream in(bench_read(entry.path()));
+        for (std::string line; std::getline(in, line);)
+            lines += !line.empty() && (line[0] == '+' || line[0] == '-');
+    }
+    return lines;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,14 +177,15 @@ int main(int argc, char** argv)
         std::perror("mkdtemp");
         return 1;
     }
-    std::printf("NP 32, genmax 5: 193 zarnell_c runs per case; least wall time of %d\n", repeats);
-    std::printf("%-12s %10s %10s %9s %8s\n", "case", "wall s", "cpu s", "speed-up", "search");
+    std::printf("NP 32, genmax 5: 193 evaluations per case; least wall time of %d\n", repeats);
+    std::printf("%-12s %6s %10s %10s %9s %8s\n", "case", "runs", "wall s", "cpu s", "speed-up", "search");
     double serial = 0;
     std::string reference;
     for (int w : workers) {
         BenchRun best;
         best.wall = 1e30;
         std::string search;
+        int runs = 0;
         for (int r = 0; r < repeats; r++) {
             fs::path work = fs::path(root) / (std::to_string(w) + "-" + std::to_string(r)) / "work";
             bench_write(work / "ladder.sp", bench_circuit());
@@ -180,13 +199,14 @@ int main(int argc, char** argv)
             if (run.wall < best.wall)
                 best = run;
             search = bench_search(work / "pruvex.log");
+            runs = bench_result_lines(work);
         }
         if (w == 0) {
             serial = best.wall;
             reference = search;
         }
         std::string name = w == 0 ? "wpruvex" : "np " + std::to_string(w + 1);
-        std::printf("%-12s %10.2f %10.2f %9.2f %8s\n", name.c_str(), best.wall, best.cpu, serial / best.wall,
+        std::printf("%-12s %6d %10.2f %10.2f %9.2f %8s\n", name.c_str(), runs, best.wall, best.cpu, serial / best.wall,
                     search == reference ? "same" : "DIFFERS");
         std::fflush(stdout);
     }
