@@ -27,10 +27,11 @@ function(zn_library name)
   endif()
 endfunction()
 
-# zn_test(NAME SOURCES... [LIBS ...] [LABELS ...]): one GoogleTest program,
-# each test run in its own process through gtest_discover_tests.
+# zn_test(NAME SOURCES... [LIBS ...] [LABELS ...] [PROPERTIES ...]): one
+# GoogleTest program, each test run in its own process through
+# gtest_discover_tests; PROPERTIES are further test properties.
 function(zn_test name)
-  cmake_parse_arguments(ZT "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ZT "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ZT_SOURCES})
   target_link_libraries(${name} PRIVATE ${ZT_LIBS} zn_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   if(NOT ZT_LABELS)
@@ -38,7 +39,7 @@ function(zn_test name)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${ZT_LABELS}" ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1"
+    PROPERTIES LABELS "${ZT_LABELS}" ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1" ${ZT_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -31,17 +31,6 @@ const char* const strategyNames[] = {
 };
 static_assert(sizeof strategyNames / sizeof strategyNames[0] == 11);
 
-void de_install_handlers()
-{
-    struct sigaction action = {};
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    action.sa_handler = SIGINTproc;
-    sigaction(SIGINT, &action, nullptr);
-    action.sa_handler = SIGQUITproc;
-    sigaction(SIGQUIT, &action, nullptr);
-}
-
 // D: the optimised rows, at the front of the parameter table.
 int de_count_dimensions()
 {
@@ -117,7 +106,7 @@ void de_initial_population(DESearch& s)
         for (int j = 0; j < s.D; j++)
             s.population[i][j] = 20 * RandomUniform(&s.randomState) - 10;
     }
-    int evaluated = DEEvaluateBatch(&s, s.population, s.costs, s.settings.NP);
+    int evaluated = s.ops->evaluate(&s, s.population, s.costs, s.settings.NP);
     int bestIndex = 0;
     s.cmin = s.costs[0];
     for (int i = 1; i < evaluated; i++) {
@@ -176,7 +165,7 @@ void de_generations(DESearch& s)
     while (s.generation <= s.settings.genmax && s.costVariance > s.settings.cvarmin) {
         for (int j = 0; j < s.settings.NP; j++)
             DEMakeTrial(s, j, s.trials[j]);
-        int evaluated = DEEvaluateBatch(&s, s.trials, s.trialCosts, s.settings.NP);
+        int evaluated = s.ops->evaluate(&s, s.trials, s.trialCosts, s.settings.NP);
         de_select(s, evaluated);
         if (s.generation % s.settings.refresh == 1)
             de_screen_report(s);
@@ -240,23 +229,36 @@ void de_finish(DESearch& s, std::time_t start)
 
 } // namespace
 
+void DEInstallHandlers()
+{
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = SIGINTproc;
+    sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = SIGQUITproc;
+    sigaction(SIGQUIT, &action, nullptr);
+}
+
 void CopyVector(int n, double* destination, const double* source)
 {
     for (int i = 0; i < n; i++)
         destination[i] = source[i];
 }
 
-int DEOptimizer(char** argv)
+int DERun(char** argv, const DEBatchOps& ops)
 {
-    de_install_handlers();
     std::time_t start = std::time(nullptr);
     auto search = std::make_unique<DESearch>();
     DESearch& s = *search;
     s.input = argv[2];
+    s.ops = &ops;
     DEReadSettings(s.input, &s.settings);
     s.D = de_count_dimensions();
     Wobj = s.settings.Wobj;
     Wcon = s.settings.Wcon;
+    if (ops.start && !ops.start(s))
+        return 0;
     DECheckSettings(s.settings, s.D);
     OptFile log = OptOpen("pruvex.log", "w");
     if (!log)
@@ -266,5 +268,7 @@ int DEOptimizer(char** argv)
     de_initial_population(s);
     de_generations(s);
     de_finish(s, start);
+    if (ops.finish)
+        ops.finish(s);
     return 0;
 }

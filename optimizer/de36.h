@@ -13,9 +13,13 @@
 //      and the log line;
 //   4. the best vector evaluated once more, the final block and the end
 //      reason written.
-// A stop request (a cost of 0, or an interrupt) ends the batch after the
-// running candidate: the selection takes the vectors evaluated so far, NP
-// and genmax become 0 and the search ends with "Ctrl-C key pressed.".
+// The serial build evaluates every batch in its own process: a stop
+// request (a cost of 0, or an interrupt) ends the batch after the running
+// candidate, the selection takes the vectors evaluated so far, NP and
+// genmax become 0 and the search ends with "Ctrl-C key pressed.". The
+// parallel builds send each batch to their worker processes (de36_mpi),
+// where the workers stay from step 1 on; an interrupt of the master lets
+// the batch finish and skips the selection.
 #pragma once
 
 #include <csignal>
@@ -45,7 +49,21 @@ extern double Wcon;
 // Set by the interrupt handler; never cleared.
 extern volatile std::sig_atomic_t ctrlcPressed;
 
-// The search state of one run (held by DEOptimizer).
+struct DESearch;
+
+// How a build evaluates its batches (DERun's steps that differ).
+struct DEBatchOps {
+    // After the settings are read and D counted: false when this process
+    // is a worker, which has done all its work when it returns; null: go on.
+    bool (*start)(DESearch& search);
+    // Evaluates vectors 0..count-1 and counts them in nfeval; returns how
+    // many of them take part in the selection.
+    int (*evaluate)(DESearch* search, double (*vectors)[MAXDIM], double* costs, int count);
+    // After the final report; null: nothing.
+    void (*finish)(DESearch& search);
+};
+
+// The search state of one run (held by DERun).
 struct DESearch {
     DESettings settings;
     int D;
@@ -62,10 +80,27 @@ struct DESearch {
     double costVariance;
     int randomState;
     FILE* log;            // "pruvex.log"
+    const DEBatchOps* ops;
 };
 
 // The serial search for argv[2], the input name. Returns 0.
 int DEOptimizer(char** argv);
+
+// The parallel search for argv[2] on every process of the MPI job: the
+// master searches, the workers evaluate (de36_mpi). Returns 0 after MPI
+// has been finalised.
+int DEOptimizer(int argc, char** argv);
+
+// The search for argv[2] with a build's batches: settings, population,
+// generations and the final report. Returns 0.
+int DERun(char** argv, const DEBatchOps& ops);
+
+// The rank of this process in the parallel builds, which the interrupt
+// handler prints; -1 in the serial build.
+extern int DEProcessRank;
+
+// Installs SIGINTproc and SIGQUITproc.
+void DEInstallHandlers();
 
 // Reads the "#DE#" section of <input>.cfg; ends the program when the file
 // or the section is missing.
@@ -79,8 +114,8 @@ void DECheckSettings(const DESettings& settings, int D);
 // b and the settings (five partners, the mutation, the crossover).
 void DEMakeTrial(DESearch& s, int j, double* t);
 
-// Evaluates vectors 0..count-1 in index order; the number evaluated before
-// a stop request ended the batch (count without one).
+// The serial batch: vectors 0..count-1 in index order; the number
+// evaluated before a stop request ended the batch (count without one).
 int DEEvaluateBatch(DESearch* search, double (*vectors)[MAXDIM], double* costs, int count);
 
 // The uniform generator: a value in (0, 0.99999988]; a state that is not
@@ -89,6 +124,9 @@ double RandomUniform(int* state);
 
 // Copies the first n doubles.
 void CopyVector(int n, double* destination, const double* source);
+
+// Sleeps one second, interrupted or not.
+void DESleepOneSecond();
 
 // The interrupt and quit handlers.
 void SIGINTproc(int signal);

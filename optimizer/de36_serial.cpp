@@ -1,31 +1,12 @@
-// The serial build's batches and interrupt handlers: every vector is
-// evaluated in this process.
+// The serial build's batches: every vector is evaluated in this process.
 #include "de36.h"
 
 #include "auxfunc.h"
 #include "errfunc.h"
 
-#include <ctime>
-#include <unistd.h>
-
 namespace {
 
-void serial_write(const char* text, size_t length)
-{
-    while (length > 0) {
-        ssize_t written = write(STDOUT_FILENO, text, length);
-        if (written <= 0)
-            return;
-        text += written;
-        length -= static_cast<size_t>(written);
-    }
-}
-
-void serial_sleep_one_second()
-{
-    std::timespec second = { 1, 0 };
-    nanosleep(&second, nullptr);
-}
+const DEBatchOps serialBatches = { nullptr, DEEvaluateBatch, nullptr };
 
 } // namespace
 
@@ -41,25 +22,15 @@ int DEEvaluateBatch(DESearch* search, double (*vectors)[MAXDIM], double* costs, 
             search->settings.NP = 0;
             search->settings.genmax = 0;
             if (zero)
-                serial_sleep_one_second();
+                DESleepOneSecond();
             return i + 1;
         }
     }
     return count;
 }
 
-// Installed with sigaction, so it stays installed. The running candidate
-// ends first; the search then stops.
-void SIGINTproc(int)
+int DEOptimizer(char** argv)
 {
-    static const char text[] = "INFO:  de36 - SIGINTproc -- Ctrl-C has been pressed.\n";
-    serial_write(text, sizeof text - 1);
-    serial_sleep_one_second();
-    ctrlcPressed = 1;
-}
-
-void SIGQUITproc(int)
-{
-    static const char text[] = "INFO:  de36 - SIGQUITproc -- ctrl-\\ pressed to quit\n";
-    serial_write(text, sizeof text - 1);
+    DEInstallHandlers();
+    return DERun(argv, serialBatches);
 }

@@ -1,7 +1,9 @@
 #include "errfunc.h"
 
 #include "auxfunc.h"
+#include "auxfunc_alter.h"
 #include "auxfunc_measurefromlis.h"
+#include "auxfunc_monte.h"
 #include "initialize.h"
 #include "pruvex.h"
 
@@ -69,13 +71,25 @@ void errfunc_run_simulator(const char* host)
     ErrfuncRunShell(command);
 }
 
-// Step 6: no verification pass can be pending in this build.
-void errfunc_verification_passes()
+// Step 6: a cost below the minimum cost prepares the next pass, ALTER
+// first when both are wanted.
+void errfunc_verification_passes(const char* input, const char* host)
 {
     if (!(mincost > maxcost))
         return;
-    if (altermc != 0)
-        OptFail("errfunc - Step7 -- Something unexpected has happened!\n");
+    switch (altermc) {
+    case 0: return;
+    case 1:
+        std::printf("INFO:  errfunc - Step7 -- altermc=%d\n", altermc);
+        MonteCarloPass(input, host);
+        return;
+    case 2:
+    case 3:
+        std::printf("INFO:  errfunc - Step7 -- altermc=%d\n", altermc);
+        AlterPass(input, host);
+        return;
+    default: OptFail("errfunc - Step7 -- Something unexpected has happened!\n");
+    }
 }
 
 } // namespace
@@ -103,6 +117,6 @@ double ErrfuncEvaluate(const char* input, const double* x)
     maxcost = 0;
     std::string output = std::string(host) + SimulatorCurrent()->outputExtension;
     ProcessOutputFile(output.c_str(), 1);
-    errfunc_verification_passes();
+    errfunc_verification_passes(input, host);
     return maxcost;
 }

@@ -8,7 +8,9 @@
 //      command line through the shell;
 //   4. the output parsed: every result set is costed (WriteToMem), logged
 //      in the result log, and the worst cost is the evaluation's;
-//   5. the verification passes (none in this build).
+//   5. a cost below the minimum cost prepares the next verification pass:
+//      the ALTER corners, then the Monte Carlo decks (auxfunc_alter,
+//      auxfunc_monte); it changes the template, not this cost.
 #pragma once
 
 // The largest cost of the current evaluation's result sets.
@@ -34,6 +36,10 @@ int AllConstraintsMet();
 // Appends the result-set line to the log, then clears every measurement
 // value.
 void LogtoFile(double cost);
+
+// Notes a verification pass in the result log: "Alter: <pass> - altermc=%d"
+// (2 ALTER, 1 Monte Carlo).
+void ErrfuncLogPass(int pass);
 
 // Runs a command line through /bin/sh -c with standard input from
 // /dev/null, in a process group of its own, and waits for it; its status

@@ -170,18 +170,36 @@ int AllConstraintsMet()
     return 1;
 }
 
-void LogtoFile(double cost)
+namespace {
+
+// The result log <host>.log (LTspice .log.log) opened for appending; the
+// routine's name in the messages.
+OptFile logtofile_open(const char* routine)
 {
     char host[65];
     if (int code = HostNameStem(host, sizeof host))
-        OptFail("errfunc - LogtoFile -- gethostname failed, ccode = %d\n", code);
+        OptFail("errfunc - %s -- gethostname failed, ccode = %d\n", routine, code);
     const SimulatorFacts* simulator = SimulatorCurrent();
     if (!simulator)
-        OptFail("errfunc - LogtoFile -- Something unexpected has happened!\n");
+        OptFail("errfunc - %s -- Something unexpected has happened!\n", routine);
     std::string logName = std::string(host) + simulator->logExtension;
     OptFile log = OptOpen(logName.c_str(), "a");
     if (!log)
-        OptFail("errfunc - LogtoFile -- Cannot open log file: %s\n", logName.c_str());
+        OptFail("errfunc - %s -- Cannot open log file: %s\n", routine, logName.c_str());
+    return log;
+}
+
+} // namespace
+
+void ErrfuncLogPass(int pass)
+{
+    OptFile log = logtofile_open("Step7");
+    std::fprintf(log.get(), "Alter: %d - altermc=%d\n", pass, altermc);
+}
+
+void LogtoFile(double cost)
+{
+    OptFile log = logtofile_open("LogtoFile");
 
     FILE* out = log.get();
     std::fprintf(out, "%scost:%E:    ", AllConstraintsMet() ? "+" : "-", cost);

@@ -1,5 +1,7 @@
 #include "initialize.h"
 
+#include "pruvex.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -36,9 +38,8 @@ bool initialize_section_line(FILE* file, char* line)
     }
 }
 
-// A flow line's yes or no (lines 1, 2 and 4); a "yes" asks for a pass that
-// this build does not have.
-void initialize_flow_switch(const char* line)
+// A flow line's yes or no (lines 1, 2 and 4): 1 for yes.
+int initialize_flow_switch(const char* line)
 {
     char folded[LONGSTRINGSIZE];
     std::strcpy(folded, line);
@@ -46,15 +47,16 @@ void initialize_flow_switch(const char* line)
     char value[LONGSTRINGSIZE];
     int position = 1;
     ReadSubKey(value, folded, &position, ':', ' ', 4);
-    if (std::strcmp(value, "yes") == 0) {
-        std::string label(line, std::strcspn(line, ":"));
-        OptFail("initialize - Step1 -- %s pass is not available in this build\n", label.c_str());
-    }
+    if (std::strcmp(value, "yes") == 0)
+        return 1;
     if (std::strcmp(value, "no") != 0)
         OptFail("initialize - Step1 -- Incorrect line format: %s\n", folded);
+    return 0;
 }
 
-// Step 1.
+// Step 1: ALTER adds 2 to altermc, Monte Carlo 1; the RF module switch.
+// The ALTER blocks replace the template's final ".end", which the
+// simulators without one do not have.
 void initialize_flow(FILE* file, const char* cfgName)
 {
     if (!initialize_find_section(file, "#Optimization Flow#")) {
@@ -62,19 +64,23 @@ void initialize_flow(FILE* file, const char* cfgName)
         return;
     }
     char line[LONGSTRINGSIZE];
-    for (int n = 1; n <= 4; n++) {
-        fgets2Required(line, LONGSTRINGSIZE, file, cfgName);
-        if (n != 3) {
-            initialize_flow_switch(line);
-            continue;
-        }
-        char value[LONGSTRINGSIZE];
-        int position = 1;
-        ReadSubKey(value, line, &position, ':', ' ', 4);
-        mincost = asc2realText(value);
-        if (mincost < 0)
-            OptFail("initialize - Step1 -- Minumum cost=%f, should be >= 0\n", mincost);
+    fgets2Required(line, LONGSTRINGSIZE, file, cfgName);
+    if (initialize_flow_switch(line)) {
+        if (!SimulatorCurrent()->needsEnd)
+            OptFail("initialize - Step1 -- Alter pass is not available for %s\n", SimulatorCurrent()->name);
+        altermc += 2;
     }
+    fgets2Required(line, LONGSTRINGSIZE, file, cfgName);
+    altermc += initialize_flow_switch(line);
+    fgets2Required(line, LONGSTRINGSIZE, file, cfgName);
+    char value[LONGSTRINGSIZE];
+    int position = 1;
+    ReadSubKey(value, line, &position, ':', ' ', 4);
+    mincost = asc2realText(value);
+    if (mincost < 0)
+        OptFail("initialize - Step1 -- Minumum cost=%f, should be >= 0\n", mincost);
+    fgets2Required(line, LONGSTRINGSIZE, file, cfgName);
+    rfactive = initialize_flow_switch(line);
 }
 
 // A word of a fixed set and its value.

@@ -51,13 +51,26 @@ const char* const disclaimerText =
 // The host name when the machine's cannot be read.
 const char* const fallbackHostName = "localhost";
 
-void pruvex_banner()
+// Step 2: the serial build goes on under a fixed name when the query fails.
+void pruvex_host_name(char* host)
+{
+    int code = HostNameStem(host, 65);
+    if (code != 0) {
+        std::printf("pruvex -- gethostname failed, ccode = %d\n", code);
+        std::snprintf(host, 65, "%s", fallbackHostName);
+        std::printf("pruvex -- host name set to %s\n", host);
+    }
+}
+
+} // namespace
+
+void PruvexBanner()
 {
     std::printf("\n%s - %s\n", versionText, noticeText);
     std::printf("%s\n\n", disclaimerText);
 }
 
-void pruvex_usage()
+void PruvexUsage()
 {
     static const char* const lines[] = {
         "\nUsage : pruvex -<simulator> <inputfile>",
@@ -75,19 +88,7 @@ void pruvex_usage()
         std::printf("%s\n", line);
 }
 
-// Step 2: the serial build goes on under a fixed name when the query fails.
-void pruvex_host_name(char* host)
-{
-    int code = HostNameStem(host, 65);
-    if (code != 0) {
-        std::printf("pruvex -- gethostname failed, ccode = %d\n", code);
-        std::snprintf(host, 65, "%s", fallbackHostName);
-        std::printf("pruvex -- host name set to %s\n", host);
-    }
-}
-
-// Step 3: into the input's directory; the input name is what is left.
-void pruvex_enter_input_directory(const char* path, char* input)
+void PruvexEnterInputDirectory(const char* path, char* input)
 {
     const char* separator = std::strrchr(path, '/');
     if (const char* back = std::strrchr(path, '\\'); back && (!separator || back > separator))
@@ -105,8 +106,7 @@ void pruvex_enter_input_directory(const char* path, char* input)
         *dot = '\0';
 }
 
-// Step 4.
-void pruvex_choose_simulator(const char* option, const char* host)
+void PruvexChooseSimulator(const char* option, const char* host)
 {
     const char* word = option[0] == '-' ? option + 1 : option;
     const SimulatorFacts* simulator = SimulatorByWord(word);
@@ -114,15 +114,9 @@ void pruvex_choose_simulator(const char* option, const char* host)
         OptFail("pruvex -- Unsupport SPICE simulator: %s\n", word);
     SimulatorId = simulator->id;
     std::printf(simulator->startMessage, host);
-    // Each zarnell run starts a new result log; the others append.
-    if (SimulatorId == SIMULATOR_ZARNELL) {
-        std::error_code ignored;
-        std::filesystem::remove(std::string(host) + ".log", ignored);
-    }
 }
 
-// Step 8: Qucs copies its results to the stem of the fourth argument.
-void pruvex_copy_qucs_results(int argc, char** argv, const char* host)
+void PruvexCopyQucsResults(int argc, char** argv, const char* host)
 {
     if (SimulatorId != SIMULATOR_QUCS || argc != 5)
         return;
@@ -132,8 +126,6 @@ void pruvex_copy_qucs_results(int argc, char** argv, const char* host)
                                    std::filesystem::copy_options::overwrite_existing, ignored);
     }
 }
-
-} // namespace
 
 const SimulatorFacts* SimulatorCurrent()
 {
@@ -153,7 +145,16 @@ const SimulatorFacts* SimulatorByWord(const char* word)
     return nullptr;
 }
 
-void PruvexLocalGlobal()
+void PruvexReportInitialized(const char* host)
+{
+    char directory[LONGSTRINGSIZE];
+    if (!getcwd(directory, sizeof directory))
+        directory[0] = '\0';
+    std::printf("INFO:  Initialization has finished without errors on '%s'\n", host);
+    std::printf("INFO:  Current directory on '%s': %s\n", host, directory);
+}
+
+void PruvexLocalGlobal(bool report)
 {
     bool first = true;
     for (int k = 0; k < MAXPARAMETERS && parameters[k].scale != 0; k++) {
@@ -165,12 +166,13 @@ void PruvexLocalGlobal()
             OptFail("pruvex - Value is zero when using DE in emulated local mode.");
         row.min = v > 0 ? 0.9 * v : 1.1 * v;
         row.max = v > 0 ? 1.1 * v : 0.9 * v;
-        if (first)
+        if (report && first)
             std::printf("       ...using local-global optimizer for: ");
         first = false;
-        std::printf("%s ", row.name);
+        if (report)
+            std::printf("%s ", row.name);
     }
-    if (!first)
+    if (report && !first)
         std::printf("\n");
 }
 
@@ -178,34 +180,35 @@ int PruvexMain(int argc, char** argv)
 {
     // Line by line, so that the interrupt handler's own writes land in order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    pruvex_banner();
+    PruvexBanner();
     if (argc < 3) {
-        pruvex_usage();
+        PruvexUsage();
         OptExit(1);
     }
     char host[65];
     pruvex_host_name(host);
     char input[LONGSTRINGSIZE];
-    pruvex_enter_input_directory(argv[2], input);
-    pruvex_choose_simulator(argv[1], host);
+    PruvexEnterInputDirectory(argv[2], input);
+    PruvexChooseSimulator(argv[1], host);
+    // Each zarnell run starts a new result log; the others append.
+    if (SimulatorId == SIMULATOR_ZARNELL) {
+        std::error_code ignored;
+        std::filesystem::remove(std::string(host) + ".log", ignored);
+    }
 
     if (InitializeFromCfg(input) != 0)
         OptExit(1);
-    char directory[LONGSTRINGSIZE];
-    if (!getcwd(directory, sizeof directory))
-        directory[0] = '\0';
-    std::printf("INFO:  Initialization has finished without errors on '%s'\n", host);
-    std::printf("INFO:  Current directory on '%s': %s\n", host, directory);
+    PruvexReportInitialized(host);
     std::printf("\n                         PRESS CTRL-C TO ABORT");
     std::printf("\n\nINFO:  Starting global optimizer on '%s'...\n", host);
 
-    PruvexLocalGlobal();
+    PruvexLocalGlobal(true);
     InitializeCheckLogRanges();
 
     argv[2] = input;
     DEOptimizer(argv);
 
-    pruvex_copy_qucs_results(argc, argv, host);
+    PruvexCopyQucsResults(argc, argv, host);
     std::printf("INFO:  PRUVEX has ended on '%s'.\n", host);
     return 0;
 }

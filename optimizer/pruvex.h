@@ -57,8 +57,23 @@ const SimulatorFacts* SimulatorCurrent();
 // The row of an option word, null for an unknown word.
 const SimulatorFacts* SimulatorByWord(const char* word);
 
-// The program: exit status 0 after a complete run, 1 after a failure.
+// The serial program: exit status 0 after a complete run, 1 after a failure.
 int PruvexMain(int argc, char** argv);
 
-// The local-global step over the optimised parameter rows (step 6).
-void PruvexLocalGlobal();
+// The steps every build shares:
+// the banner, and the usage text (step 1);
+void PruvexBanner();
+void PruvexUsage();
+// into the input's directory, input the base name cut at its first "."
+// (step 3);
+void PruvexEnterInputDirectory(const char* path, char* input);
+// SimulatorId from the option word, one leading "-" skipped, and its
+// start message (step 4);
+void PruvexChooseSimulator(const char* option, const char* host);
+// the two lines after a set-up without errors (step 5);
+void PruvexReportInitialized(const char* host);
+// the local-global step over the optimised parameter rows, its names
+// printed when report is set (step 6);
+void PruvexLocalGlobal(bool report);
+// for Qucs with a fourth argument, the results copied to that stem (step 8).
+void PruvexCopyQucsResults(int argc, char** argv, const char* host);

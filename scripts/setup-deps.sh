@@ -3,7 +3,8 @@
 # there yet. Run as root (or with sudo available).
 set -euo pipefail
 
-want=(cmake ninja-build g++ libgtest-dev libgmock-dev ccache clang libfuzzer-14-dev ghostscript gnuplot-nox hp2xx)
+want=(cmake ninja-build g++ libgtest-dev libgmock-dev ccache clang libfuzzer-14-dev ghostscript gnuplot-nox hp2xx
+      openmpi-bin libopenmpi-dev)
 missing=()
 for pkg in "${want[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then

@@ -39,6 +39,9 @@ struct FlowCase {
     const char* output;  // expected output, in full
     bool ended;
     double mincost;
+    int altermc = 0;
+    int rfactive = 0;
+    int simulator = SIMULATOR_GENERAL;
 };
 
 class FlowTest : public ConfigTest, public ::testing::WithParamInterface<FlowCase> {};
@@ -46,13 +49,15 @@ class FlowTest : public ConfigTest, public ::testing::WithParamInterface<FlowCas
 TEST_P(FlowTest, FlowLines)
 {
     const FlowCase& c = GetParam();
+    SimulatorId = c.simulator;
+    write("t.sp", "title\nA #A#\n.end\n");
     OptOutcome outcome = load(std::string(c.flow) + oneParameter + oneMeasurement);
     EXPECT_EQ(outcome.out, c.output);
     EXPECT_EQ(outcome.ended, c.ended);
     if (!c.ended) {
         EXPECT_EQ(mincost, c.mincost);
-        EXPECT_EQ(altermc, 0);
-        EXPECT_EQ(rfactive, 0);
+        EXPECT_EQ(altermc, c.altermc);
+        EXPECT_EQ(rfactive, c.rfactive);
     }
 }
 
@@ -63,13 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Sections, FlowTest,
         FlowCase { "#Optimization Flow# \nAlter:yes\nMonteCarlo:no\nMinCost:0\nRFmodule:no\n\n",
                    "INFO:  initialize - Step1 -- #Optimization Flow# key not found\n", false, 0 },
         FlowCase { "", "INFO:  initialize - Step1 -- #Optimization Flow# key not found\n", false, 0 },
-        // The passes are not in this build.
+        // ALTER adds 2, Monte Carlo 1.
+        FlowCase { "#Optimization Flow#\nAlter:Yes\nMonteCarlo:yes\nMinCost:5\nRFmodule:YES\n\n", "", false, 5, 3, 1,
+                   SIMULATOR_ZARNELL },
+        FlowCase { "#Optimization Flow#\nAlter:yes\nMonteCarlo:no\nMinCost:0\nRFmodule:no\n\n", "", false, 0, 2, 0,
+                   SIMULATOR_ZARNELL },
+        FlowCase { "#Optimization Flow#\nAlter:no\nMonteCarlo:yes\nMinCost:0\nRFmodule:yes\n\n", "", false, 0, 1, 1 },
+        // The ALTER blocks take the place of a final .end, which a general
+        // deck does not have.
         FlowCase { "#Optimization Flow#\nAlter:Yes\nMonteCarlo:no\nMinCost:0\nRFmodule:no\n\n",
-                   "initialize - Step1 -- Alter pass is not available in this build\n", true, 0 },
-        FlowCase { "#Optimization Flow#\nAlter:no\nMonteCarlo:yes\nMinCost:0\nRFmodule:no\n\n",
-                   "initialize - Step1 -- MonteCarlo pass is not available in this build\n", true, 0 },
-        FlowCase { "#Optimization Flow#\nAlter:no\nMonteCarlo:no\nMinCost:0\nRFmodule:yes\n\n",
-                   "initialize - Step1 -- RFmodule pass is not available in this build\n", true, 0 },
+                   "initialize - Step1 -- Alter pass is not available for GENERAL\n", true, 0 },
         // A blank after the colon leaves the value empty.
         FlowCase { "#Optimization Flow#\nAlter: yes\nMonteCarlo:no\nMinCost:0\nRFmodule:no\n\n",
                    "Size is zero\nauxfunc - ReadSubKey -- Incorrect line format: alter: yes\n", true, 0 },

@@ -5,7 +5,9 @@
 #include "optimizer/initialize.h"
 #include "optimizer/pruvex.h"
 
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +81,22 @@ std::vector<std::string> opt_lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::string opt_case_name(const std::string& what)
+{
+    std::string name = what;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    }
+    return name;
+}
+
+double opt_log_field(const std::string& line, const std::string& name)
+{
+    size_t at = line.find(name + ":");
+    return at == std::string::npos ? NAN : std::stod(line.substr(at + name.size() + 1));
 }
 
 std::string opt_without_times(const std::string& log)
@@ -197,15 +215,42 @@ void OptimizerProgram::useFake(const std::string& name) const
 ProgramRun OptimizerProgram::run(const std::vector<std::string>& arguments, const std::string& extraPath,
                                  int timeoutSeconds, const std::function<void(pid_t)>& watch) const
 {
+    std::vector<std::string> command = { WPRUVEX_PATH };
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return runCommand(command, extraPath, timeoutSeconds, watch);
+}
+
+std::string OptimizerProgram::outputSoFar() const
+{
+    return opt_read_file(dir_.path() + "/stdout.txt");
+}
+
+ProgramRun OptimizerProgram::runCommand(const std::vector<std::string>& command, const std::string& extraPath,
+                                        int timeoutSeconds, const std::function<void(pid_t)>& watch) const
+{
     ProgramRun result;
     std::string outPath = dir_.path() + "/stdout.txt";
     std::string path = fakes_ + ":" + (extraPath.empty() ? "" : extraPath + ":") + "/usr/bin:/bin";
     std::vector<std::string> environment = { "PATH=" + path, "HOME=" + dir_.path() };
+    // Under MPI the leak checker ignores what the MPI libraries keep at
+    // their end; it needs whole stacks, which only the slow unwinder
+    // records. zarnell_c, which allocates much more, runs with the test's
+    // own options, through a script first on PATH.
+    bool mpi = command[0].find("mpirun") != std::string::npos;
+    std::string script = "#!/bin/sh\n";
     for (const char* kept : { "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS" }) {
-        if (const char* value = std::getenv(kept))
+        std::string value = std::getenv(kept) ? std::getenv(kept) : "";
+        script += std::string(kept) + "='" + value + "'\nexport " + kept + "\n";
+        if (mpi && std::string(kept) == "ASAN_OPTIONS")
+            value += (value.empty() ? "" : ":") + std::string("fast_unwind_on_malloc=0");
+        if (mpi && std::string(kept) == "LSAN_OPTIONS")
+            value += (value.empty() ? "" : ":") + std::string("suppressions=" MPI_LEAK_SUPPRESSIONS ":print_suppressions=0");
+        if (!value.empty())
             environment.push_back(std::string(kept) + "=" + value);
     }
-    std::string program = WPRUVEX_PATH;
+    if (mpi)
+        fakeProgram("zarnell_c", script + "exec '" + opt_zarnell_bin() + "/zarnell_c' \"$@\"\n");
+    std::string program = command[0];
     pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
@@ -216,8 +261,8 @@ ProgramRun OptimizerProgram::run(const std::vector<std::string>& arguments, cons
         dup2(out, STDERR_FILENO);
         if (chdir(work_.c_str()) != 0)
             _exit(126);
-        std::vector<char*> argv { program.data() };
-        std::vector<std::string> args = arguments;
+        std::vector<std::string> args = command;
+        std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -252,4 +297,52 @@ ProgramRun OptimizerProgram::run(const std::vector<std::string>& arguments, cons
 std::string opt_zarnell_bin()
 {
     return ZARNELL_BIN_DIR;
+}
+
+std::string opt_pruvex_mpi()
+{
+    return PRUVEX_MPI_PATH;
+}
+
+std::string opt_wpruvex_mpi()
+{
+    return WPRUVEX_MPI_PATH;
+}
+
+std::vector<std::string> opt_mpirun(int np, const std::string& program, const std::vector<std::string>& arguments,
+                                    bool tagOutput)
+{
+    std::vector<std::string> command = { "/usr/bin/mpirun", "--oversubscribe" };
+    if (geteuid() == 0)
+        command.push_back("--allow-run-as-root");
+    if (tagOutput)
+        command.push_back("--tag-output");
+    command.insert(command.end(), { "-np", std::to_string(np), program });
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+std::vector<std::string> opt_rank_lines(const std::string& out, int rank)
+{
+    std::string tag = "[1," + std::to_string(rank) + "]<stdout>:";
+    std::vector<std::string> lines;
+    for (const std::string& line : opt_lines(out)) {
+        size_t at = line.find(tag);
+        if (at != std::string::npos)
+            lines.push_back(line.substr(at + tag.size()));
+    }
+    return lines;
+}
+
+std::vector<int> opt_worker_pids(const std::string& out, int np)
+{
+    std::vector<int> pids(static_cast<size_t>(np), 0);
+    const std::string prefix = "new directory ../tmp/pruvex";
+    for (int rank = 1; rank < np; rank++) {
+        for (const std::string& line : opt_rank_lines(out, rank)) {
+            if (line.rfind(prefix, 0) == 0)
+                pids[static_cast<size_t>(rank)] = std::stoi(line.substr(prefix.size()));
+        }
+    }
+    return pids;
 }

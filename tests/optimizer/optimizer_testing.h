@@ -5,7 +5,8 @@
 //      and a chosen simulator;
 //   3. OptimizerProgram copies a fixture directory of tests/decks/optimizer,
 //      edits its files and runs wpruvex in it, with fake simulators or
-//      the real zarnell_c first on PATH.
+//      the real zarnell_c first on PATH, or pruvex-mpi and wpruvex-mpi
+//      under mpirun.
 #pragma once
 
 #include "support/program_runner.h"
@@ -29,6 +30,13 @@ std::string opt_host();
 
 // The lines of a text, without their newlines.
 std::vector<std::string> opt_lines(const std::string& text);
+
+// A parameterised test's name from its case's description: every
+// character that is no letter or digit becomes "_".
+std::string opt_case_name(const std::string& what);
+
+// The value of a "name:value:" field of a result-log line; NaN without it.
+double opt_log_field(const std::string& line, const std::string& name);
 
 // An optimizer log without its two time lines.
 std::string opt_without_times(const std::string& log);
@@ -86,6 +94,11 @@ public:
     // process id (the child leads a process group of its own).
     ProgramRun run(const std::vector<std::string>& arguments, const std::string& extraPath = "",
                    int timeoutSeconds = 120, const std::function<void(pid_t)>& watch = nullptr) const;
+    // The same for a whole command line: program first.
+    ProgramRun runCommand(const std::vector<std::string>& command, const std::string& extraPath = "",
+                          int timeoutSeconds = 120, const std::function<void(pid_t)>& watch = nullptr) const;
+    // What the running program has printed so far.
+    std::string outputSoFar() const;
     // The lines of the result log and of pruvex.log.
     std::vector<std::string> logLines() const { return opt_lines(read(opt_host() + ".log")); }
     std::string optimizerLog() const { return read("pruvex.log"); }
@@ -98,3 +111,20 @@ private:
 
 // The directory of the zarnell_c built in this tree.
 std::string opt_zarnell_bin();
+
+// The parallel programs built in this tree.
+std::string opt_pruvex_mpi();
+std::string opt_wpruvex_mpi();
+
+// The command line of an MPI job of np processes of program with the
+// arguments: more processes than cores allowed, as root too, and each
+// output line tagged with its rank when tagOutput is set.
+std::vector<std::string> opt_mpirun(int np, const std::string& program, const std::vector<std::string>& arguments,
+                                    bool tagOutput = false);
+
+// Output tagged by mpirun: the lines of one rank, without their tags.
+std::vector<std::string> opt_rank_lines(const std::string& out, int rank);
+
+// The worker ranks' process ids, from their "new directory ../tmp/pruvex<pid>"
+// lines in tagged output (rank -> pid; rank 0, the master, has none).
+std::vector<int> opt_worker_pids(const std::string& out, int np);

@@ -15,13 +15,6 @@ void quad_search(const OptimizerProgram& program, int seed)
     program.setting("quad.cfg", "seed", std::to_string(seed));
 }
 
-// The value of a "name:value:" field of a result-log line.
-double log_field(const std::string& line, const std::string& name)
-{
-    size_t at = line.find(name + ":");
-    return at == std::string::npos ? NAN : std::stod(line.substr(at + name.size() + 1));
-}
-
 class QuadSearchTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(QuadSearchTest, FindsTheBottomOfTheBowl)
@@ -38,7 +31,7 @@ TEST_P(QuadSearchTest, FindsTheBottomOfTheBowl)
     // digits, so the cost 1 + (A - 3)^2 shows no difference below 5e-10.
     std::string last = program.logLines().back();
     EXPECT_NE(last.find("N:7.000000E+00:"), std::string::npos) << last;
-    EXPECT_LE(std::fabs(log_field(last, "A") - 3), 1e-4) << last;
+    EXPECT_LE(std::fabs(opt_log_field(last, "A") - 3), 1e-4) << last;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, QuadSearchTest, ::testing::Values(1, 2, 3, 4, 5));

@@ -283,13 +283,24 @@ void slow_candidates(const OptimizerProgram& program, int NP)
     program.write("general.sh", "#!/bin/sh\nsleep 0.3\nprintf 'Zf0 2\\n' > \"$2.out\"\n");
 }
 
+// True once the first candidate is logged and 0.1 s more have passed: the
+// next candidate's script is then asleep. (A signal to the group in the
+// moment its shell is started reaches the shell before it leaves the group.)
+bool second_candidate_running(const OptimizerProgram& program, int& polls)
+{
+    if (program.logLines().empty())
+        return false;
+    return ++polls > 5;
+}
+
 TEST(Wpruvex, AnInterruptEndsTheRunAfterTheRunningCandidate)
 {
     OptimizerProgram program("quad");
     slow_candidates(program, 20);
     bool sent = false;
+    int polls = 0;
     ProgramRun run = program.run({ "-general", "quad" }, "", 60, [&](pid_t child) {
-        if (!sent && !program.logLines().empty()) {
+        if (!sent && second_candidate_running(program, polls)) {
             kill(-child, SIGINT);
             sent = true;
         }
@@ -312,8 +323,9 @@ TEST(Wpruvex, AQuitSignalIsOnlyReported)
     OptimizerProgram program("quad");
     slow_candidates(program, 7);
     bool sent = false;
+    int polls = 0;
     ProgramRun run = program.run({ "-general", "quad" }, "", 60, [&](pid_t child) {
-        if (!sent && !program.logLines().empty()) {
+        if (!sent && second_candidate_running(program, polls)) {
             kill(-child, SIGQUIT);
             sent = true;
         }

@@ -7,12 +7,6 @@
 
 namespace {
 
-double log_field(const std::string& line, const std::string& name)
-{
-    size_t at = line.find(name + ":");
-    return at == std::string::npos ? NAN : std::stod(line.substr(at + name.size() + 1));
-}
-
 // 1 V behind 50 ohm into RL: P = RL / (50 + RL)^2 peaks at RL = 50 ohm
 // with 1 / 200 W = 5 mW; the MAX objective's cost 1 / P is then 200.
 class MaximumPowerTest : public ::testing::TestWithParam<int> {};
@@ -24,9 +18,9 @@ TEST_P(MaximumPowerTest, MatchedLoad)
     ProgramRun run = program.run({ "-zarnell", "maxpower" }, opt_zarnell_bin(), 900);
     ASSERT_EQ(run.status, 0) << run.out;
     std::string last = program.logLines().back();
-    EXPECT_NEAR(log_field(last, "cost"), 200, 0.01) << last;
-    EXPECT_NEAR(log_field(last, "RL"), 50, 0.5) << last;
-    EXPECT_NEAR(log_field(last, "pl"), 5e-3, 1e-7) << last;
+    EXPECT_NEAR(opt_log_field(last, "cost"), 200, 0.01) << last;
+    EXPECT_NEAR(opt_log_field(last, "RL"), 50, 0.5) << last;
+    EXPECT_NEAR(opt_log_field(last, "pl"), 5e-3, 1e-7) << last;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MaximumPowerTest, ::testing::Values(1, 2, 3, 4, 5));
@@ -40,9 +34,9 @@ TEST(ResistorFit, TwoResistorsOfADivider)
     ProgramRun run = program.run({ "-zarnell", "resistors" }, opt_zarnell_bin(), 1800);
     ASSERT_EQ(run.status, 0) << run.out;
     std::string last = program.logLines().back();
-    EXPECT_NEAR(log_field(last, "cost"), 1, 1e-5) << last;
-    EXPECT_NEAR(log_field(last, "R1"), 2e3, 20) << last;
-    EXPECT_NEAR(log_field(last, "R2"), 2e3, 20) << last;
+    EXPECT_NEAR(opt_log_field(last, "cost"), 1, 1e-5) << last;
+    EXPECT_NEAR(opt_log_field(last, "R1"), 2e3, 20) << last;
+    EXPECT_NEAR(opt_log_field(last, "R2"), 2e3, 20) << last;
 }
 
 } // namespace
