@@ -15,6 +15,7 @@
 #include "circuit/newton.h"
 #include "circuit/opsolve.h"
 #include "circuit/run.h"
+#include "circuit/util/constants.h"
 #include "circuit/util/memory.h"
 
 #include <cmath>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double KELVIN_OFFSET = 273.15;
 // How far a level may pass its stop and still count as inside, so that an
 // accumulated step that rounds just past the stop still gives the last
 // point.
@@ -148,7 +148,7 @@ ErrorCode DCsetLevel(
 {
     job->present[level] = number;
     if (!access.kind) {
-        circuit->temp = number + KELVIN_OFFSET;
+        circuit->temp = number + PHYS_KELVIN_OFFSET;
         return CKTtemperatureAll(circuit);
     }
     return DCsetDeviceValue(circuit, access, job->element[level], number, allKinds);
@@ -166,7 +166,7 @@ ErrorCode DCadvanceLevel(CircuitRecord* circuit, DcJob* job, const DcLevelAccess
     }
     if (!access.kind) {
         circuit->temp += step;
-        job->present[level] = circuit->temp - KELVIN_OFFSET;
+        job->present[level] = circuit->temp - PHYS_KELVIN_OFFSET;
         return CKTtemperatureAll(circuit);
     }
     job->present[level] += step;
@@ -213,7 +213,7 @@ ErrorCode DCrestoreLevels(CircuitRecord* circuit, DcJob* job, const DcLevelAcces
         ErrorCode error;
         if (!access[level].kind) {
             circuit->temp = job->saved[level];
-            job->present[level] = job->saved[level] - KELVIN_OFFSET;
+            job->present[level] = job->saved[level] - PHYS_KELVIN_OFFSET;
             error = CKTtemperatureAll(circuit);
         } else {
             job->present[level] = job->saved[level];
@@ -331,7 +331,7 @@ ErrorCode DCresumeRun(CircuitRecord* circuit, DcJob* job, DcLevelAccess* access)
         if (access[level].kind)
             continue;
         double value = std::isinf(job->present[level]) ? job->start[level] : job->present[level];
-        circuit->temp = value + KELVIN_OFFSET;
+        circuit->temp = value + PHYS_KELVIN_OFFSET;
         temperatureSwept = true;
     }
     if (temperatureSwept) {

@@ -1,10 +1,11 @@
 // Asking capacitor instance and model parameters.
 #include "devices/elementary/cap/cap_defs.h"
 
+#include "devices/common/dev_ask.h"
+
 namespace {
 
 constexpr double CELSIUS_TO_KELVIN = 273.15;
-const char* const CAP_AC_ASK_MESSAGE = "Current and power not available for ac analysis";
 
 } // namespace
 
@@ -26,14 +27,12 @@ ErrorCode CAPask(CircuitRecord* circuit, InstanceHeader* instance, int id, Param
             value->rValue = 0;
             return ERR_OK;
         }
-        if (circuit->currentAnalysis & 0x4) {
-            set_pending_error(CAP_AC_ASK_MESSAGE, "CAPask");
-            return id == CAP_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
+        if (ErrorCode refused = DEVrefuseDuringAc(circuit, id == CAP_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER, "CAPask"))
+            return refused;
         // The transient's operating point keeps the capacitor open; so does
         // a circuit without state vectors.
         const double* state0 = circuit->stateVectors[0];
-        if (((circuit->currentAnalysis & 0x8) && (circuit->mode & modeTransientOp)) || !state0) {
+        if (((circuit->currentAnalysis & RUNNING_TRANSIENT) && (circuit->mode & modeTransientOp)) || !state0) {
             value->rValue = 0;
             return ERR_OK;
         }

@@ -1,7 +1,7 @@
 // The capacitor's descriptor.
 #include "devices/elementary/cap/cap_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Queries of the current-controlled current source.
 #include "devices/elementary/cccs/cccs_defs.h"
 
+#include "devices/common/dev_ask.h"
+
 ErrorCode CCCSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     auto* here = reinterpret_cast<CccsInstance*>(instance);
@@ -13,9 +15,10 @@ ErrorCode CCCSask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case CCCS_CURRENT:
     case CCCS_POWER:
     case CCCS_VOLTS: {
-        if (id != CCCS_VOLTS && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error("Current and power not available for ac analysis", "CCCSask");
-            return id == CCCS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
+        if (id != CCCS_VOLTS) {
+            if (ErrorCode refused =
+                    DEVrefuseDuringAc(circuit, id == CCCS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER, "CCCSask"))
+                return refused;
         }
         if (!circuit->rhsOld)
             return ERR_IMPOSSIBLE;

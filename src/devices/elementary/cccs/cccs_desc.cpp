@@ -1,7 +1,7 @@
 // The current-controlled current source's descriptor.
 #include "devices/elementary/cccs/cccs_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Queries of the current-controlled voltage source.
 #include "devices/elementary/ccvs/ccvs_defs.h"
 
+#include "devices/common/dev_ask.h"
+
 ErrorCode CCVSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     auto* here = reinterpret_cast<CcvsInstance*>(instance);
@@ -13,9 +15,10 @@ ErrorCode CCVSask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case CCVS_CURRENT:
     case CCVS_POWER:
     case CCVS_VOLTS: {
-        if (id != CCVS_VOLTS && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error("Current and power not available for ac analysis", "CCVSask");
-            return id == CCVS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
+        if (id != CCVS_VOLTS) {
+            if (ErrorCode refused =
+                    DEVrefuseDuringAc(circuit, id == CCVS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER, "CCVSask"))
+                return refused;
         }
         if (!circuit->rhsOld)
             return ERR_IMPOSSIBLE;

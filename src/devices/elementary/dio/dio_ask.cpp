@@ -2,12 +2,11 @@
 #include "devices/elementary/dio/dio_defs.h"
 
 #include "circuit/util/errors.h"
+#include "devices/common/dev_ask.h"
 
 namespace {
 
 constexpr double KELVIN_OFFSET = 273.15;
-// currentAnalysis bit of a running AC analysis.
-constexpr int DIO_AC_ANALYSIS = 0x4;
 
 double DIOstate(const CircuitRecord* circuit, const InstanceHeader* instance, int slot)
 {
@@ -35,10 +34,8 @@ ErrorCode DIOask(CircuitRecord* circuit, InstanceHeader* instance, int id, Param
     case DIO_CAPCUR: value->rValue = DIOstate(circuit, instance, DIO_STATE_CHARGE_CURRENT); return ERR_OK;
     case DIO_CAP: value->rValue = here->cap; return ERR_OK;
     case DIO_POWER:
-        if (circuit && (circuit->currentAnalysis & DIO_AC_ANALYSIS)) {
-            set_pending_error("Current and power not available for ac analysis", "DIOask");
-            return ERR_ASK_POWER;
-        }
+        if (ErrorCode refused = DEVrefuseDuringAc(circuit, ERR_ASK_POWER, "DIOask"))
+            return refused;
         value->rValue =
             DIOstate(circuit, instance, DIO_STATE_CURRENT) * DIOstate(circuit, instance, DIO_STATE_VOLTAGE);
         return ERR_OK;

@@ -1,7 +1,7 @@
 // The diode's descriptor.
 #include "devices/elementary/dio/dio_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 namespace {
 

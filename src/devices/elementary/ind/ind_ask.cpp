@@ -1,10 +1,11 @@
 // Asking inductor instance and model parameters.
 #include "devices/elementary/ind/ind_defs.h"
 
+#include "devices/common/dev_ask.h"
+
 namespace {
 
 constexpr double CELSIUS_TO_KELVIN = 273.15;
-const char* const IND_AC_ASK_MESSAGE = "Current and power not available for ac analysis";
 
 double INDstate(const CircuitRecord* circuit, const InductorInstance* here, int slot)
 {
@@ -34,10 +35,8 @@ ErrorCode INDask(CircuitRecord* circuit, InstanceHeader* instance, int id, Param
     case IND_VOLT: value->rValue = INDstate(circuit, here, IND_STATE_VOLTAGE); return ERR_OK;
     case IND_CURRENT:
     case IND_POWER:
-        if (circuit && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error(IND_AC_ASK_MESSAGE, "INDask");
-            return id == IND_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
+        if (ErrorCode refused = DEVrefuseDuringAc(circuit, id == IND_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER, "INDask"))
+            return refused;
         value->rValue = INDbranchCurrent(circuit, here);
         if (id == IND_POWER)
             value->rValue *= INDstate(circuit, here, IND_STATE_VOLTAGE);

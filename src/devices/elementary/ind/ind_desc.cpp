@@ -1,6 +1,8 @@
 // The inductor's descriptor.
 #include "devices/elementary/ind/ind_defs.h"
 
+#include "devices/common/dev_free.h"
+
 #include "devices/elementary/cap/cap_defs.h"
 
 namespace {

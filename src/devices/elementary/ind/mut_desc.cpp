@@ -2,6 +2,8 @@
 // and no load (INDload stamps the couplings).
 #include "devices/elementary/ind/ind_defs.h"
 
+#include "devices/common/dev_free.h"
+
 namespace {
 
 const int MUTinstanceSize = sizeof(MutualInstance);

@@ -2,6 +2,8 @@
 // the power it supplies and the current of the last load.
 #include "devices/elementary/isrc/isrc.h"
 
+#include "devices/common/dev_ask.h"
+
 #include "devices/elementary/vsrc/vsrc.h"
 
 ErrorCode ISRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
@@ -35,10 +37,8 @@ ErrorCode ISRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
         value->rValue = circuit->rhsOld[pos] - circuit->rhsOld[neg];
         return ERR_OK;
     case ISRC_POWER:
-        if (circuit->currentAnalysis & 0x4) {
-            set_pending_error("Current and power not available in ac analysis", "ISRCask");
-            return ERR_ASK_POWER;
-        }
+        if (ErrorCode refused = DEVrefuseDuringAc(circuit, ERR_ASK_POWER, "ISRCask", DEV_AC_ASK_TEXT_IN))
+            return refused;
         if (!circuit->rhsOld)
             return ERR_IMPOSSIBLE;
         // The power the source delivers: its current flows from I+ through

@@ -5,10 +5,11 @@
 //   i = (V+ - V-) * g,  p = (V+ - V-)^2 * g,  g = m * conductance / fi.
 #include "devices/elementary/res/res_defs.h"
 
+#include "devices/common/dev_ask.h"
+
 namespace {
 
 constexpr double CELSIUS_TO_KELVIN = 273.15;
-const char* const RES_AC_ASK_MESSAGE = "Current and power not available for ac analysis";
 
 double RESterminalVoltage(const CircuitRecord* circuit, const ResistorInstance* here)
 {
@@ -42,10 +43,8 @@ ErrorCode RESask(CircuitRecord* circuit, InstanceHeader* instance, int id, Param
     case RES_NOISY: value->iValue = here->noisy; return ERR_OK;
     case RES_CURRENT:
     case RES_POWER: {
-        if (circuit && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error(RES_AC_ASK_MESSAGE, "RESask");
-            return id == RES_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
+        if (ErrorCode refused = DEVrefuseDuringAc(circuit, id == RES_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER, "RESask"))
+            return refused;
         double v = RESterminalVoltage(circuit, here);
         double g = RESloadConductance(here, here->conductance);
         value->rValue = id == RES_CURRENT ? v * g : v * v * g;

@@ -25,7 +25,7 @@ void RESnoiseDensities(CircuitRecord* circuit, const ResistorModel* model, const
     const int neg = here->header.terminalNodes[1];
     const double gain = noiseTransferSquared(circuit, pos, neg);
     density[RES_NOISE_THERMAL] =
-        4.0 * NOISE_BOLTZMANN * (circuit->temp + here->dtemp) * here->conductance * here->m * gain;
+        4.0 * PHYS_BOLTZMANN * (circuit->temp + here->dtemp) * here->conductance * here->m * gain;
     density[RES_NOISE_FLICKER] =
         model->kf * here->m * std::exp(model->af * std::log(std::max(std::fabs(here->current), NOISE_LOG_FLOOR))) /
         data->freq * gain;

@@ -1,6 +1,8 @@
 // Queries of the voltage-controlled current source.
 #include "devices/elementary/vccs/vccs_defs.h"
 
+#include "devices/common/dev_ask.h"
+
 ErrorCode VCCSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     auto* here = reinterpret_cast<VccsInstance*>(instance);
@@ -14,9 +16,10 @@ ErrorCode VCCSask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case VCCS_CURRENT:
     case VCCS_POWER:
     case VCCS_VOLTS: {
-        if (id != VCCS_VOLTS && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error("Current and power not available for ac analysis", "VCCSask");
-            return id == VCCS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
+        if (id != VCCS_VOLTS) {
+            if (ErrorCode refused =
+                    DEVrefuseDuringAc(circuit, id == VCCS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER, "VCCSask"))
+                return refused;
         }
         if (!circuit->rhsOld)
             return ERR_IMPOSSIBLE;

@@ -1,7 +1,7 @@
 // The voltage-controlled current source's descriptor.
 #include "devices/elementary/vccs/vccs_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Queries of the voltage-controlled voltage source.
 #include "devices/elementary/vcvs/vcvs_defs.h"
 
+#include "devices/common/dev_ask.h"
+
 ErrorCode VCVSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     auto* here = reinterpret_cast<VcvsInstance*>(instance);
@@ -14,9 +16,10 @@ ErrorCode VCVSask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case VCVS_CURRENT:
     case VCVS_POWER:
     case VCVS_VOLTS: {
-        if (id != VCVS_VOLTS && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error("Current and power not available for ac analysis", "VCVSask");
-            return id == VCVS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
+        if (id != VCVS_VOLTS) {
+            if (ErrorCode refused =
+                    DEVrefuseDuringAc(circuit, id == VCVS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER, "VCVSask"))
+                return refused;
         }
         if (!circuit->rhsOld)
             return ERR_IMPOSSIBLE;

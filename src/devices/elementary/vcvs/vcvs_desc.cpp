@@ -1,6 +1,8 @@
 // The voltage-controlled voltage source's descriptor.
 #include "devices/elementary/vcvs/vcvs_defs.h"
 
+#include "devices/common/dev_free.h"
+
 namespace {
 
 const int VCVSterminalCount = 4;

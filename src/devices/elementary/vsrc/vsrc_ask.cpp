@@ -1,6 +1,8 @@
 // Queries of the voltage source's parameters and of its current and power.
 #include "devices/elementary/vsrc/vsrc.h"
 
+#include "devices/common/dev_ask.h"
+
 #include "circuit/util/memory.h"
 
 void VSRCanswerValues(ParamValue* value, const double* values, int n)
@@ -44,10 +46,9 @@ ErrorCode VSRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case VSRC_TD: value->rValue = here->pwlDelay; return ERR_OK;
     case VSRC_CURRENT:
     case VSRC_POWER: {
-        if (circuit->currentAnalysis & 0x4) {
-            set_pending_error("Current and power not available in ac analysis", "VSRCask");
-            return id == VSRC_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
+        if (ErrorCode refused = DEVrefuseDuringAc(circuit, id == VSRC_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER,
+                                                  "VSRCask", DEV_AC_ASK_TEXT_IN))
+            return refused;
         if (!circuit->rhsOld)
             return ERR_IMPOSSIBLE;
         double current = circuit->rhsOld[here->branch];
