@@ -46,6 +46,16 @@ inline ErrorCode DEVvisitInstancesOf(ModelHeader* header, Visit& visit)
     return ERR_OK;
 }
 
+template <typename Model, typename Instance, bool ownedOnly, typename Visit>
+inline ErrorCode DEVvisitEach(ModelHeader* head, Visit& visit)
+{
+    for (ModelHeader* header = head; header; header = header->nextModel) {
+        if (ErrorCode error = DEVvisitInstancesOf<Model, Instance, ownedOnly>(header, visit))
+            return error;
+    }
+    return ERR_OK;
+}
+
 } // namespace dev_visit_detail
 
 template <typename Model, typename Visit>
@@ -61,26 +71,18 @@ inline ErrorCode DEVvisitModels(ModelHeader* head, Visit&& visit)
 template <typename Model, typename Instance, typename Visit>
 inline ErrorCode DEVvisitOwned(ModelHeader* head, Visit&& visit)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        if (ErrorCode error = dev_visit_detail::DEVvisitInstancesOf<Model, Instance, true>(header, visit))
-            return error;
-    }
-    return ERR_OK;
+    return dev_visit_detail::DEVvisitEach<Model, Instance, true>(head, visit);
 }
 
 template <typename Model, typename Instance, typename Visit>
 inline ErrorCode DEVvisitAll(ModelHeader* head, Visit&& visit)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        if (ErrorCode error = dev_visit_detail::DEVvisitInstancesOf<Model, Instance, false>(header, visit))
-            return error;
-    }
-    return ERR_OK;
+    return dev_visit_detail::DEVvisitEach<Model, Instance, false>(head, visit);
 }
 
 template <typename Model, typename Instance, typename Visit>
 inline ErrorCode DEVvisitOwnedOf(Model* model, Visit&& visit)
 {
-    return dev_visit_detail::DEVvisitInstancesOf<Model, Instance, true>(reinterpret_cast<ModelHeader*>(model),
-                                                                        visit);
+    auto* header = const_cast<ModelHeader*>(reinterpret_cast<const ModelHeader*>(model));
+    return dev_visit_detail::DEVvisitInstancesOf<Model, Instance, true>(header, visit);
 }

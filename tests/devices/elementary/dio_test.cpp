@@ -568,8 +568,8 @@ TEST(DiodeParams, ModelParametersRoundTrip)
             EXPECT_NEAR(out.rValue, 0.25 + i, 1e-12) << row.keyword;
     }
     const auto* dm = reinterpret_cast<const DiodeModel*>(model);
-    EXPECT_EQ(dm->given, 0xffffffffu);
-    EXPECT_EQ(dm->given2, unsigned(DIO_GIVEN2_AF));
+    EXPECT_EQ(dm->given[0], 0xffffffffu);
+    EXPECT_EQ(dm->given[1], 1u) << "af is the one bit of the second word";
     ParamValue value {};
     EXPECT_EQ(CKTmodelParamGet(run.circuit, model, DIO_MOD_COND, &value), ERR_OK);
     EXPECT_EQ(CKTmodelParamGet(run.circuit, model, DIO_MOD_D, &value), ERR_NO_PARAM);
@@ -590,7 +590,7 @@ TEST(DiodeParams, InstanceParametersAndTheInitialConditionPass)
     EXPECT_DOUBLE_EQ(run.ask("d1", "m"), 4.0);
     EXPECT_NEAR(run.ask("d1", "temp"), 50.0, 1e-12);
     EXPECT_DOUBLE_EQ(run.ask("d1", "ic"), 0.3);
-    EXPECT_NE(diode(run, "d1")->given & DIO_OFF, 0);
+    EXPECT_TRUE(DEVgiven(diode(run, "d1")->given, DIO_OFF));
     ASSERT_EQ(run.run(), ERR_OK);
     EXPECT_NEAR(diode(run, "d1")->temp, 323.15, 1e-12);
     // The pass copies the node voltages into an ic that was not given.

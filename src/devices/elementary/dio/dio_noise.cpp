@@ -4,6 +4,7 @@
 #include "devices/elementary/dio/dio_defs.h"
 
 #include "circuit/noise.h"
+#include "devices/common/dev_visit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,26 +42,20 @@ void DIOnoiseDensities(CircuitRecord* circuit, const DiodeModel* model, DiodeIns
 ErrorCode DIOnoiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
                        double* outputNoise)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        const auto* model = reinterpret_cast<const DiodeModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<DiodeInstance*>(instance);
-            if (operation == NOISE_OPEN) {
-                if (ErrorCode error = noiseAddSourceNames(circuit, data, mode, instance->instanceName,
-                                                          DIOnoiseSuffixes, DIO_NOISE_SOURCES))
-                    return error;
-            } else if (operation == NOISE_CALC && mode == NOISE_DENSITY) {
-                double density[DIO_NOISE_SOURCES];
-                double logDensity[DIO_NOISE_SOURCES];
-                DIOnoiseDensities(circuit, model, here, data, density, logDensity);
-                *outputNoise += density[DIO_NOISE_TOTAL];
-                noiseUpdateSources(circuit, data, DIO_NOISE_SOURCES, true, density, logDensity, DIOnoiseState(here));
-            } else if (operation == NOISE_CALC && mode == NOISE_INTEGRATED) {
-                noiseAppendIntegrals(circuit, data, DIO_NOISE_SOURCES, DIOnoiseState(here));
-            }
+    return DEVvisitOwned<const DiodeModel, DiodeInstance>(head, [&](const DiodeModel* model,
+                                                                    DiodeInstance* here) -> ErrorCode {
+        if (operation == NOISE_OPEN)
+            return noiseAddSourceNames(circuit, data, mode, here->header.instanceName, DIOnoiseSuffixes,
+                                       DIO_NOISE_SOURCES);
+        if (operation == NOISE_CALC && mode == NOISE_DENSITY) {
+            double density[DIO_NOISE_SOURCES];
+            double logDensity[DIO_NOISE_SOURCES];
+            DIOnoiseDensities(circuit, model, here, data, density, logDensity);
+            *outputNoise += density[DIO_NOISE_TOTAL];
+            noiseUpdateSources(circuit, data, DIO_NOISE_SOURCES, true, density, logDensity, DIOnoiseState(here));
+        } else if (operation == NOISE_CALC && mode == NOISE_INTEGRATED) {
+            noiseAppendIntegrals(circuit, data, DIO_NOISE_SOURCES, DIOnoiseState(here));
         }
-    }
-    return ERR_OK;
+        return ERR_OK;
+    });
 }
