@@ -46,7 +46,7 @@ enum class DevPlace : unsigned char {
     Real,        // a double field
     Integer,     // an int field
     Text,        // a char* field: the text or uid as given (not copied)
-    RealVector,  // a double* field and its int count: set copies the values, ask answers a new copy
+    RealVector,  // a double* field and its int count: set copies the values, ask answers the record's
     FlagBit,     // the bit `slot` of the given words: set to (value != 0), asked as 0 or 1
     State,       // ask only: state vector 0 at the instance's stateBase + slot (0 without state vectors)
     Terminal,    // ask only: the equation number bound to terminal slot + 1
@@ -391,17 +391,11 @@ ErrorCode DEVaskParam(const DevParamTable<R>& table, const CircuitRecord* circui
     }
     case DevPlace::Integer: value->iValue = record->*row->intField; return ERR_OK;
     case DevPlace::Text: value->sValue = record->*row->textField; return ERR_OK;
-    case DevPlace::RealVector: {
-        const int n = record->*row->countField;
-        const double* values = record->*row->vectorField;
-        value->v.numValue = n > 0 ? n : 0;
-        value->v.vec.rVec = nullptr;
-        if (n > 0 && values) {
-            value->v.vec.rVec = mem_alloc_array<double>(static_cast<std::size_t>(n));
-            mem_copy_bytes(value->v.vec.rVec, values, static_cast<std::size_t>(n) * sizeof(double));
-        }
+    case DevPlace::RealVector:
+        // The answer points into the record: the caller copies what it keeps.
+        value->v.numValue = record->*row->countField;
+        value->v.vec.rVec = record->*row->vectorField;
         return ERR_OK;
-    }
     case DevPlace::FlagBit:
         if constexpr (requires { record->given[0]; })
             value->iValue = DEVgiven(record->given, row->slot) ? 1 : 0;

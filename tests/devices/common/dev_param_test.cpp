@@ -151,7 +151,7 @@ TEST_F(DevParamWalk, CelsiusOnTheCardKelvinInTheRecord)
     EXPECT_DOUBLE_EQ(ask(P_TEMP).rValue, 27.0);
 }
 
-TEST_F(DevParamWalk, VectorsAreCopiedBothWaysAndTheirBitIsInTheSecondWord)
+TEST_F(DevParamWalk, VectorsAreCopiedWhenSetAndTheirBitIsInTheSecondWord)
 {
     double given[3] = { 1.0, 2.0, 3.0 };
     ParamValue value {};
@@ -164,9 +164,11 @@ TEST_F(DevParamWalk, VectorsAreCopiedBothWaysAndTheirBitIsInTheSecondWord)
     EXPECT_EQ(record.given[1], 1u << (G_VALUES - 32));
     ParamValue back = ask(P_VALUES);
     ASSERT_EQ(back.v.numValue, 3);
-    EXPECT_NE(back.v.vec.rVec, record.values);
-    EXPECT_EQ(back.v.vec.rVec[2], 3.0);
-    mem_release(back.v.vec.rVec);
+    EXPECT_EQ(back.v.vec.rVec, record.values) << "the answer is the record's, the caller copies";
+    // A new set releases the old values.
+    given[0] = 4.0;
+    ASSERT_EQ(set(P_VALUES, value), ERR_OK);
+    EXPECT_EQ(record.values[0], 4.0);
 }
 
 TEST_F(DevParamWalk, AFlagBitFollowsTheValue)

@@ -10,12 +10,11 @@
 #include "maths/sparse/sparse.h"
 #include "support/recording_frontend.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
 std::vector<DeviceDescriptor*> KitBench::extraKinds;
-
-namespace {
 
 char* kitUid(CircuitRecord* circuit, const std::string& name, int kind)
 {
@@ -24,9 +23,9 @@ char* kitUid(CircuitRecord* circuit, const std::string& name, int kind)
     return uid;
 }
 
-// The registry's list with the extra kinds behind the built-in ones.
-void kitInstallList()
+KitSession::KitSession()
 {
+    recording_frontend_install();
     DEVregistryInit();
     std::vector<DeviceDescriptor*> kinds(DeviceList, DeviceList + deviceKindCount);
     for (size_t i = 0; i < KitBench::extraKinds.size(); i++) {
@@ -36,7 +35,18 @@ void kitInstallList()
         kinds[type] = KitBench::extraKinds[i];
     }
     DEVlistInstall(kinds.data(), static_cast<int>(kinds.size()));
+    SIMrecordSetAnalyses(nullptr, 0);
+    activeSimulator = &simulatorRecord;
 }
+
+KitSession::~KitSession()
+{
+    activeSimulator = nullptr;
+    DEVlistRelease();
+    recording_frontend_remove();
+}
+
+namespace {
 
 const ParamDescriptor* kitRow(const ParamDescriptor* table, const int* count, const std::string& keyword)
 {
@@ -87,10 +97,6 @@ KitBench::KitBench(const std::string& kind, const std::string& modelParams, cons
                    double celsius, const std::string& instanceName)
     : instanceName_(instanceName)
 {
-    recording_frontend_install();
-    kitInstallList();
-    SIMrecordSetAnalyses(nullptr, 0);
-    activeSimulator = &simulatorRecord;
     const int type = CKTdeviceTypeIndex(kind.c_str());
     kind_ = DEVdescriptor(type);
     if (!kind_) {
@@ -141,9 +147,6 @@ KitBench::~KitBench()
         CKTteardownDevices(circuit_);
         CKTfree(circuit_);
     }
-    activeSimulator = nullptr;
-    DEVlistRelease();
-    recording_frontend_remove();
 }
 
 int KitBench::unknownIndex(const std::string& name) const
@@ -242,6 +245,20 @@ std::vector<double> KitBench::residual(const std::vector<double>& x) const
     return f;
 }
 
+std::vector<double> KitBench::rowScales(const std::vector<double>& x) const
+{
+    std::vector<double> scale(unknowns_.size(), 0.0);
+    for (size_t i = 0; i < unknowns_.size(); i++) {
+        double sum = std::fabs(circuit_->rhs[unknowns_[i].equation]);
+        for (size_t j = 0; j < unknowns_.size(); j++) {
+            if (elements_[i][j])
+                sum += std::fabs(elements_[i][j]->Re * x[j]);
+        }
+        scale[i] = sum;
+    }
+    return scale;
+}
+
 void KitBench::holdHistory(double step)
 {
     for (int v = 1; v <= 2; v++) {
@@ -271,4 +288,12 @@ std::string KitBench::describe(const std::vector<double>& x) const
         text += (i ? ", " : "") + unknowns_[i].name + "=" + value;
     }
     return text + "}";
+}
+
+std::string kitReport(const std::vector<std::string>& failures)
+{
+    std::string text;
+    for (const std::string& line : failures)
+        text += line + "\n";
+    return text;
 }

@@ -26,6 +26,20 @@
 #include <string>
 #include <vector>
 
+// The simulator's set-up for a circuit made in a test: the recording front
+// end, the registry's device list with KitBench::extraKinds behind its
+// built-in kinds, and the simulator record. One at a time.
+class KitSession {
+public:
+    KitSession();
+    ~KitSession();
+    KitSession(const KitSession&) = delete;
+    KitSession& operator=(const KitSession&) = delete;
+};
+
+// A name of the recording front end (UID_INSTANCE, UID_MODEL, UID_OTHER).
+char* kitUid(CircuitRecord* circuit, const std::string& name, int kind);
+
 struct KitUnknown {
     int equation;
     std::string name;
@@ -75,6 +89,9 @@ public:
     KitComplexMatrix complexStamps() const;
     // G x - b of the last load at x: the current each row draws.
     std::vector<double> residual(const std::vector<double>& x) const;
+    // The size of the terms that sum to each row's current, sum |G x| + |b|:
+    // what the rounding of that current is relative to.
+    std::vector<double> rowScales(const std::vector<double>& x) const;
 
     // Makes state vectors 1 and 2 copies of state vector 0 (the previous
     // time points of a transient load sit at the present bias), and sets
@@ -87,6 +104,7 @@ public:
 
 private:
     void zeroStamps();
+    KitSession session_;
     std::string failure_;
     std::string instanceName_;
     CircuitRecord* circuit_ = nullptr;
@@ -102,3 +120,6 @@ private:
 // set, else the first one refused.
 std::string kitSetParams(const DeviceDescriptor* kind, ModelHeader* model, InstanceHeader* instance,
                          const std::string& text);
+
+// Failures as one text for a test's message, a line each.
+std::string kitReport(const std::vector<std::string>& failures);

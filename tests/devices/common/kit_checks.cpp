@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 namespace {
@@ -36,9 +37,17 @@ private:
     std::vector<std::string> lines_;
 };
 
-bool kitNear(double a, double b, const KitTolerance& tolerance)
+bool kitNear(double a, double b, const KitTolerance& tolerance, double floor)
 {
-    return std::fabs(a - b) <= tolerance.relative * std::max(std::fabs(a), std::fabs(b)) + tolerance.absolute;
+    return std::fabs(a - b) <= tolerance.relative * std::max(std::fabs(a), std::fabs(b)) + floor;
+}
+
+// The floor of a row: the absolute one and the rounding of the row's
+// current, whose terms are `scale` in size, over the divisor of the
+// difference.
+double kitFloor(double absolute, const KitTolerance& tolerance, double scale, double divisor)
+{
+    return absolute + tolerance.roundoff * std::numeric_limits<double>::epsilon() * scale / divisor;
 }
 
 bool kitExcepted(const std::vector<KitStampException>& exceptions, const std::string& row,
@@ -68,9 +77,10 @@ std::string kitEntry(const KitBench& bench, size_t i, size_t j)
 
 void kitCompare(KitFailures& failures, const KitBench& bench, const KitBiasPoint& point, const char* what,
                 const char* stampedName, const char* expectedName, size_t i, size_t j, double stamped,
-                double expected, const KitTolerance& tolerance, const std::vector<KitStampException>& exceptions)
+                double expected, const KitTolerance& tolerance, double floor,
+                const std::vector<KitStampException>& exceptions)
 {
-    if (kitNear(stamped, expected, tolerance))
+    if (kitNear(stamped, expected, tolerance, floor))
         return;
     if (kitExcepted(exceptions, bench.unknowns()[i].name, bench.unknowns()[j].name))
         return;
@@ -185,6 +195,7 @@ std::vector<std::string> kitJacobianCheck(KitBench& bench, const std::vector<Kit
             continue;
         }
         const KitMatrix stamped = bench.stamps();
+        const std::vector<double> scales = bench.rowScales(point.x);
         KitMatrix differences;
         if (!kitDifferences(bench, mode, point.x, tolerance.step, &differences)) {
             kitNotSettled(failures, bench, point, name);
@@ -192,9 +203,10 @@ std::vector<std::string> kitJacobianCheck(KitBench& bench, const std::vector<Kit
         }
         const std::string what = std::string(name) + " Jacobian,";
         for (size_t i = 0; i < stamped.size(); i++) {
+            const double floor = kitFloor(tolerance.absolute, tolerance, scales[i], tolerance.step);
             for (size_t j = 0; j < stamped.size(); j++)
                 kitCompare(failures, bench, point, what.c_str(), "stamped", "finite difference", i, j, stamped[i][j],
-                           differences[i][j], tolerance, exceptions);
+                           differences[i][j], tolerance, floor, exceptions);
         }
     }
     return failures.take();
@@ -220,6 +232,7 @@ std::vector<std::string> kitChargeCheck(KitBench& bench, const std::vector<KitBi
         const size_t n = point.x.size();
         bool settled = true;
         KitMatrix derivative(n, std::vector<double>(n, 0.0));
+        std::vector<double> scales(n, 0.0);
         for (size_t j = 0; j < n && settled; j++) {
             std::vector<double> charge[2];
             for (int side = 0; side < 2; side++) {
@@ -227,8 +240,12 @@ std::vector<std::string> kitChargeCheck(KitBench& bench, const std::vector<KitBi
                 x[j] += side ? -step : step;
                 std::vector<double> dc;
                 std::vector<double> transient;
-                settled = settled && kitRowCurrents(bench, KIT_DC, x, &dc) &&
-                          kitRowCurrents(bench, KIT_TRANSIENT, x, &transient);
+                settled = settled && kitRowCurrents(bench, KIT_DC, x, &dc);
+                const std::vector<double> dcScales = settled ? bench.rowScales(x) : scales;
+                settled = settled && kitRowCurrents(bench, KIT_TRANSIENT, x, &transient);
+                const std::vector<double> transientScales = settled ? bench.rowScales(x) : scales;
+                for (size_t i = 0; settled && i < n; i++)
+                    scales[i] = std::max(scales[i], dcScales[i] + transientScales[i]);
                 charge[side].resize(n);
                 for (size_t i = 0; settled && i < n; i++)
                     charge[side][i] = (transient[i] - dc[i]) / bench.integrationCoefficient();
@@ -240,12 +257,12 @@ std::vector<std::string> kitChargeCheck(KitBench& bench, const std::vector<KitBi
             kitNotSettled(failures, bench, point, "transient");
             continue;
         }
-        KitTolerance capacitances = tolerance;
-        capacitances.absolute = tolerance.capacitanceFloor;
         for (size_t i = 0; i < n; i++) {
+            const double floor = kitFloor(tolerance.capacitanceFloor, tolerance, scales[i],
+                                          2.0 * step * bench.integrationCoefficient());
             for (size_t j = 0; j < n; j++)
                 kitCompare(failures, bench, point, "charge,", "AC capacitance", "d charge/d v", i, j, ac[i][j].imag(),
-                           derivative[i][j], capacitances, exceptions);
+                           derivative[i][j], tolerance, floor, exceptions);
         }
     }
     return failures.take();
@@ -271,24 +288,18 @@ std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<
         const KitComplexMatrix ac = bench.complexStamps();
         bench.loadPz({ 0.0, omega });
         const KitComplexMatrix pz = bench.complexStamps();
+        // The same numbers by two routes: only the absolute floor.
+        const double floor = tolerance.absolute;
         for (size_t i = 0; i < dc.size(); i++) {
             for (size_t j = 0; j < dc.size(); j++) {
                 kitCompare(failures, bench, point, "AC at low frequency,", "real part", "DC stamp", i, j,
-                           low[i][j].real(), dc[i][j], tolerance, exceptions);
+                           low[i][j].real(), dc[i][j], tolerance, floor, exceptions);
                 kitCompare(failures, bench, point, "pole-zero at j omega,", "real part", "AC real part", i, j,
-                           pz[i][j].real(), ac[i][j].real(), tolerance, exceptions);
+                           pz[i][j].real(), ac[i][j].real(), tolerance, floor, exceptions);
                 kitCompare(failures, bench, point, "pole-zero at j omega,", "imaginary part", "AC imaginary part", i,
-                           j, pz[i][j].imag(), ac[i][j].imag(), tolerance, exceptions);
+                           j, pz[i][j].imag(), ac[i][j].imag(), tolerance, floor, exceptions);
             }
         }
     }
     return failures.take();
-}
-
-std::string kitReport(const std::vector<std::string>& failures)
-{
-    std::string text;
-    for (const std::string& line : failures)
-        text += line + "\n";
-    return text;
 }

@@ -63,10 +63,15 @@ struct KitStampException {
     std::string reason;
 };
 
+// Two values agree when they differ by less than relative times the larger
+// plus a floor: the absolute floor and the rounding of the row currents the
+// differences are taken of (roundoff units of their terms' size over the
+// step).
 struct KitTolerance {
     double relative = 1e-5;
     double absolute = 1e-10;           // the floor of conductances, of the order of gmin
-    double capacitanceFloor = 1e-20;   // the floor of the charge check, F
+    double capacitanceFloor = 1e-20;   // the absolute floor of the charge check, F
+    double roundoff = 64.0;            // units in the last place of a row current's terms
     double step = 1e-6;       // of the central differences, in the unknown's unit
     int maxReported = 12;     // failures listed in full; the rest are counted
 };
@@ -84,6 +89,3 @@ std::vector<std::string> kitChargeCheck(KitBench& bench, const std::vector<KitBi
 std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<KitBiasPoint>& points,
                                              double omega, const KitTolerance& tolerance = {},
                                              const std::vector<KitStampException>& exceptions = {});
-
-// The failures as one text for a test's message.
-std::string kitReport(const std::vector<std::string>& failures);
