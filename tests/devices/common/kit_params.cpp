@@ -143,6 +143,24 @@ void kitSettableRows(const KitKindTables& tables, bool model, std::vector<std::s
             failures->push_back(where + "asked back is not the value set");
         kitReleaseAnswer(tables, row, &asked);
     }
+    // An id no row has is refused both ways.
+    if (!model || kind->setModelParam || kind->modelAsk) {
+        constexpr int unknownId = 987654;
+        ParamValue value {};
+        ModelHeader* freshModel = nullptr;
+        InstanceHeader* freshInstance = nullptr;
+        if (model)
+            CKTaddModel(circuit, type, &freshModel, kitUid(circuit, "kitunknown", UID_MODEL));
+        else
+            CKTaddInstance(circuit, owner, &freshInstance, kitUid(circuit, "kitunknown", UID_INSTANCE));
+        const ErrorCode set = model ? CKTmodelParamSet(circuit, freshModel, unknownId, &value)
+                                    : CKTinstanceParamSet(circuit, freshInstance, unknownId, &value, nullptr);
+        const ErrorCode ask = model ? CKTmodelParamGet(circuit, freshModel, unknownId, &value)
+                                    : CKTinstanceParamGet(circuit, freshInstance, unknownId, &value, nullptr);
+        if (set != ERR_NO_PARAM || ask != ERR_NO_PARAM)
+            failures->push_back(std::string(tables.kind) + (model ? " model" : " instance") +
+                                ": an unknown id gives codes " + std::to_string(set) + " and " + std::to_string(ask));
+    }
     CKTfree(circuit);
 }
 

@@ -9,7 +9,10 @@
 #include "kit_bench.h"
 
 #include "circuit/device.h"
+#include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/dio/dio_defs.h"
+#include "devices/elementary/ind/ind_defs.h"
+#include "devices/elementary/res/res_defs.h"
 #include "devices/registry/registry.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +29,7 @@ const KitKindTables kindTables[] = {
     { "URC", nullptr, nullptr,
       "urc\nv1 1 0 1\nu1 1 2 0 um l=10u\nr2 2 0 1k\n.model um urc rperl=1k cperl=1p\n.op\n.end\n", "u1", {} },
     { "ASRC", nullptr, nullptr, "asrc\nb1 1 0 v=2\nr1 1 0 1k\n.op\n.end\n", "b1", {} },
-    { "Capacitor", nullptr, nullptr, "cap\nv1 1 0 1\nc1 1 0 1p\n.op\n.end\n", "c1",
+    { "Capacitor", &CAPinstanceView, &CAPmodelView, "cap\nv1 1 0 1\nc1 1 0 1p\n.op\n.end\n", "c1",
       { { false, "capacitance", AsksOtherwise, "asks the temperature pass's capacitance times m" },
         { false, "cap", AsksOtherwise, "the same row" },
         { false, "c", AsksOtherwise, "the same row" } } },
@@ -41,9 +44,9 @@ const KitKindTables kindTables[] = {
       "csw\nv1 1 0 1\nvc 2 0 1\nrc 2 0 1k\nw1 1 3 vc wm\nr3 3 0 1k\n.model wm csw it=0.5m\n.op\n.end\n", "w1",
       { { true, "csw", AsksOtherwise, "the model card's type word is accepted and stores nothing to ask" } } },
     { "Diode", &DIOinstanceView, &DIOmodelView, "diode\nv1 1 0 0.7\nd1 1 0 dm\n.model dm d\n.op\n.end\n", "d1", {} },
-    { "Inductor", nullptr, nullptr, "ind\nv1 1 0 1\nr1 1 2 1k\nl1 2 0 1m\n.op\n.end\n", "l1",
+    { "Inductor", &INDinstanceView, &INDmodelView, "ind\nv1 1 0 1\nr1 1 2 1k\nl1 2 0 1m\n.op\n.end\n", "l1",
       { { false, "inductance", AsksOtherwise, "asks the temperature pass's inductance" } } },
-    { "mutual", nullptr, nullptr,
+    { "mutual", &MUTinstanceView, nullptr,
       "mut\nv1 1 0 1\nr1 1 2 1k\nl1 2 0 1m\nl2 3 0 1m\nr3 3 0 1k\nk1 l1 l2 0.5\n.op\n.end\n", "k1",
       { { false, "k", AsksOtherwise, "asks the coupling in henries, k sqrt(L1 L2)" },
         { false, "coefficient", AsksOtherwise, "the same row" } } },
@@ -56,7 +59,8 @@ const KitKindTables kindTables[] = {
         { true, "lininterp", AsksOtherwise, "asks the interpolation mode" },
         { true, "quadinterp", AsksOtherwise, "asks the interpolation mode" },
         { true, "mixedinterp", AsksOtherwise, "asks the interpolation mode" } } },
-    { "Resistor", nullptr, nullptr, "res\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "r1", {} },
+    { "Resistor", &RESinstanceView, &RESmodelView, "res\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "r1",
+      { { true, "af", DefaultElsewhere, "asks 0 until given, though the temperature pass uses 1" } } },
     { "Switch", nullptr, nullptr,
       "sw\nv1 1 0 1\nvc 2 0 1\ns1 1 3 2 0 sm\nr3 3 0 1k\n.model sm sw vt=0.5\n.op\n.end\n", "s1",
       { { false, "pos_node", SetRefused, "listed as settable; the nodes come from the card" },
