@@ -16,5 +16,5 @@ inline constexpr const char* DEV_AC_ASK_TEXT_IN = "Current and power not availab
 // analysis, with the pending error set; 0 otherwise, and without a circuit.
 //   if (ErrorCode refused = DEVrefuseDuringAc(circuit, ERR_ASK_POWER, "DIOask"))
 //       return refused;
-ErrorCode DEVrefuseDuringAc(const CircuitRecord* circuit, ErrorCode code, const char* routine,
-                            const char* text = DEV_AC_ASK_TEXT);
+ErrorCode DEVrefuseDuringAc(
+    const CircuitRecord* circuit, ErrorCode code, const char* routine, const char* text = DEV_AC_ASK_TEXT);

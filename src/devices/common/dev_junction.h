@@ -54,8 +54,8 @@ inline double DEVpotentialFactor(double temp)
 // The potential at temp of a junction with potential pot and zero-bias
 // capacitance cap at tnom, and its capacitance there, for the grading
 // coefficient grading.
-inline void DEVjunctionAtTemperature(double pot, double cap, double grading, double temp, double tnom,
-                                     double* potAtT, double* capAtT)
+inline void DEVjunctionAtTemperature(
+    double pot, double cap, double grading, double temp, double tnom, double* potAtT, double* capAtT)
 {
     const double pbo = (pot - DEVpotentialFactor(tnom)) / (tnom / PHYS_REFERENCE_TEMP);
     *potAtT = DEVpotentialFactor(temp) + (temp / PHYS_REFERENCE_TEMP) * pbo;
@@ -92,14 +92,14 @@ struct DevDepletionCorner {
 inline DevDepletionCorner DEVdepletionCorner(double pot, double grading, double fc, double logOneMinusFc)
 {
     return { pot * (1.0 - std::exp((1.0 - grading) * logOneMinusFc)) / (1.0 - grading),
-             std::exp((1.0 + grading) * logOneMinusFc), 1.0 - fc * (1.0 + grading) };
+        std::exp((1.0 + grading) * logOneMinusFc), 1.0 - fc * (1.0 + grading) };
 }
 
 // Adds the depletion charge and capacitance at v to *charge and
 // *capacitance (see the header): below the corner voltage the abrupt law,
 // from it on cornerCharge + the linear-capacitance continuation.
 inline void DEVdepletionAdd(double v, double czero, double pot, double grading, double corner, double cornerCharge,
-                            double power, double slope, double* charge, double* capacitance)
+    double power, double slope, double* charge, double* capacitance)
 {
     if (v < corner) {
         const double a = 1.0 - v / pot;

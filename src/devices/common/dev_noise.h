@@ -18,14 +18,12 @@
 
 template <typename Model, typename Instance, int Sources, typename Densities, typename TakesPart>
 ErrorCode DEVnoiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
-                       double* outputNoise, const char* const (&suffixes)[Sources], Densities&& densities,
-                       TakesPart&& takesPart)
+    double* outputNoise, const char* const (&suffixes)[Sources], Densities&& densities, TakesPart&& takesPart)
 {
     return DEVvisitOwned<Model, Instance>(head, [&](Model* model, Instance* here) -> ErrorCode {
         if (!takesPart(here))
             return ERR_OK;
-        const NoiseSourceState state { here->noiseLastLogDensity, here->noiseOutputIntegral,
-                                       here->noiseInputIntegral };
+        const NoiseSourceState state { here->noiseLastLogDensity, here->noiseOutputIntegral, here->noiseInputIntegral };
         if (operation == NOISE_OPEN)
             return noiseAddSourceNames(circuit, data, mode, here->header.instanceName, suffixes, Sources);
         if (operation == NOISE_CALC && mode == NOISE_DENSITY) {
@@ -44,8 +42,8 @@ ErrorCode DEVnoiseEval(int mode, int operation, ModelHeader* head, CircuitRecord
 // Every owned instance takes part.
 template <typename Model, typename Instance, int Sources, typename Densities>
 ErrorCode DEVnoiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
-                       double* outputNoise, const char* const (&suffixes)[Sources], Densities&& densities)
+    double* outputNoise, const char* const (&suffixes)[Sources], Densities&& densities)
 {
-    return DEVnoiseEval<Model, Instance>(mode, operation, head, circuit, data, outputNoise, suffixes, densities,
-                                         [](const Instance*) { return true; });
+    return DEVnoiseEval<Model, Instance>(
+        mode, operation, head, circuit, data, outputNoise, suffixes, densities, [](const Instance*) { return true; });
 }

@@ -41,27 +41,27 @@
 
 // Where a row's value lives.
 enum class DevPlace : unsigned char {
-    Kind,        // the kind's own switch sets and asks it (a computed value, a side effect)
-    None,        // set: accepted without effect; ask: succeeds without writing a value
-    Real,        // a double field
-    Integer,     // an int field
-    Text,        // a char* field: the text or uid as given (not copied)
-    RealVector,  // a double* field and its int count: set copies the values, ask answers the record's
-    FlagBit,     // the bit `slot` of the given words: set to (value != 0), asked as 0 or 1
-    State,       // ask only: state vector 0 at the instance's stateBase + slot (0 without state vectors)
-    Terminal,    // ask only: the equation number bound to terminal slot + 1
+    Kind, // the kind's own switch sets and asks it (a computed value, a side effect)
+    None, // set: accepted without effect; ask: succeeds without writing a value
+    Real, // a double field
+    Integer, // an int field
+    Text, // a char* field: the text or uid as given (not copied)
+    RealVector, // a double* field and its int count: set copies the values, ask answers the record's
+    FlagBit, // the bit `slot` of the given words: set to (value != 0), asked as 0 or 1
+    State, // ask only: state vector 0 at the instance's stateBase + slot (0 without state vectors)
+    Terminal, // ask only: the equation number bound to terminal slot + 1
 };
 
 // Row attributes.
 enum : unsigned {
-    DEV_CELSIUS = 0x1,     // given and asked in degrees Celsius, kept in kelvin
-    DEV_TIMES_M = 0x2,     // asked times the table's multiplier field
-    DEV_AC_CURRENT = 0x4,  // refused during AC with ERR_ASK_CURRENT (the table's text and routine)
-    DEV_AC_POWER = 0x8,    // refused during AC with ERR_ASK_POWER
-    DEV_DEFAULT = 0x10,    // DEVapplyDefaults stores defaultValue when the row is not given
-    DEV_KIND_SETS = 0x20,  // the kind sets it; the kit asks it from its place
-    DEV_KIND_ASKS = 0x40,  // the kit sets it at its place; the kind asks it
-    DEV_SAME_ID = 0x80,    // repeats the id of an earlier row on purpose (not an alias)
+    DEV_CELSIUS = 0x1, // given and asked in degrees Celsius, kept in kelvin
+    DEV_TIMES_M = 0x2, // asked times the table's multiplier field
+    DEV_AC_CURRENT = 0x4, // refused during AC with ERR_ASK_CURRENT (the table's text and routine)
+    DEV_AC_POWER = 0x8, // refused during AC with ERR_ASK_POWER
+    DEV_DEFAULT = 0x10, // DEVapplyDefaults stores defaultValue when the row is not given
+    DEV_KIND_SETS = 0x20, // the kind sets it; the kit asks it from its place
+    DEV_KIND_ASKS = 0x40, // the kit sets it at its place; the kind asks it
+    DEV_SAME_ID = 0x80, // repeats the id of an earlier row on purpose (not an alias)
 };
 
 enum : int { DEV_NO_GIVEN = -1 };
@@ -69,8 +69,7 @@ enum : int { DEV_NO_GIVEN = -1 };
 // What DEVsetParam and DEVaskParam give for a row the kind handles itself.
 constexpr ErrorCode DEV_KIND_ROW = -100;
 
-template <typename R>
-struct DevParamRow {
+template <typename R> struct DevParamRow {
     const char* keyword;
     int id;
     ParamType type;
@@ -81,9 +80,9 @@ struct DevParamRow {
     char* R::*textField = nullptr;
     double* R::*vectorField = nullptr;
     int R::*countField = nullptr;
-    int slot = 0;                  // FlagBit: the bit; State: the slot; Terminal: the terminal index
-    int given = DEV_NO_GIVEN;      // bit of the record's given words
-    int R::*givenField = nullptr;  // or an int field made 1 by a set
+    int slot = 0; // FlagBit: the bit; State: the slot; Terminal: the terminal index
+    int given = DEV_NO_GIVEN; // bit of the record's given words
+    int R::*givenField = nullptr; // or an int field made 1 by a set
     unsigned attributes = 0;
     double defaultValue = 0.0;
 
@@ -110,32 +109,32 @@ struct DevParamRow {
         r.place = DevPlace::None;
         return r;
     }
-    static constexpr DevParamRow real(const char* k, int id, ParamType t, const char* d, double R::*field,
-                                      int given = DEV_NO_GIVEN)
+    static constexpr DevParamRow real(
+        const char* k, int id, ParamType t, const char* d, double R::*field, int given = DEV_NO_GIVEN)
     {
         DevParamRow r { k, id, t, d, DevPlace::Real };
         r.realField = field;
         r.given = given;
         return r;
     }
-    static constexpr DevParamRow integer(const char* k, int id, ParamType t, const char* d, int R::*field,
-                                         int given = DEV_NO_GIVEN)
+    static constexpr DevParamRow integer(
+        const char* k, int id, ParamType t, const char* d, int R::*field, int given = DEV_NO_GIVEN)
     {
         DevParamRow r { k, id, t, d, DevPlace::Integer };
         r.intField = field;
         r.given = given;
         return r;
     }
-    static constexpr DevParamRow text(const char* k, int id, ParamType t, const char* d, char* R::*field,
-                                      int given = DEV_NO_GIVEN)
+    static constexpr DevParamRow text(
+        const char* k, int id, ParamType t, const char* d, char* R::*field, int given = DEV_NO_GIVEN)
     {
         DevParamRow r { k, id, t, d, DevPlace::Text };
         r.textField = field;
         r.given = given;
         return r;
     }
-    static constexpr DevParamRow vector(const char* k, int id, ParamType t, const char* d, double* R::*field,
-                                        int R::*count, int given = DEV_NO_GIVEN)
+    static constexpr DevParamRow vector(
+        const char* k, int id, ParamType t, const char* d, double* R::*field, int R::*count, int given = DEV_NO_GIVEN)
     {
         DevParamRow r { k, id, t, d, DevPlace::RealVector };
         r.vectorField = field;
@@ -170,14 +169,26 @@ struct DevParamRow {
         r.defaultValue = value;
         return r;
     }
-    constexpr DevParamRow celsius() const { return with(DEV_CELSIUS); }
-    constexpr DevParamRow timesM() const { return with(DEV_TIMES_M); }
+    constexpr DevParamRow celsius() const
+    {
+        return with(DEV_CELSIUS);
+    }
+    constexpr DevParamRow timesM() const
+    {
+        return with(DEV_TIMES_M);
+    }
     constexpr DevParamRow acRefused(ErrorCode code) const
     {
         return with(code == ERR_ASK_CURRENT ? DEV_AC_CURRENT : DEV_AC_POWER);
     }
-    constexpr DevParamRow kindSets() const { return with(DEV_KIND_SETS); }
-    constexpr DevParamRow kindAsks() const { return with(DEV_KIND_ASKS); }
+    constexpr DevParamRow kindSets() const
+    {
+        return with(DEV_KIND_SETS);
+    }
+    constexpr DevParamRow kindAsks() const
+    {
+        return with(DEV_KIND_ASKS);
+    }
     constexpr DevParamRow givenBy(int R::*field) const
     {
         DevParamRow r = *this;
@@ -194,8 +205,7 @@ struct DevParamRow {
 
 // A kind's table: its rows, the routine and text of its AC refusals, and
 // the multiplier field of the DEV_TIMES_M rows (null when none).
-template <typename R>
-struct DevParamTable {
+template <typename R> struct DevParamTable {
     const DevParamRow<R>* rows;
     int count;
     const char* routine = nullptr;
@@ -219,8 +229,7 @@ constexpr bool DEVsameText(const char* a, const char* b)
 {
     if (!a || !b)
         return a == b;
-    for (; *a && *a == *b; a++, b++) {
-    }
+    for (; *a && *a == *b; a++, b++) { }
     return *a == *b;
 }
 
@@ -234,8 +243,7 @@ inline bool DEVgivenBit(const unsigned* words, int bit)
 // The first row whose id repeats an earlier one without being an alias
 // right after a row of that id, or a sameId row; an alias row that follows
 // no row of its id counts too. -1 when the ids are sound.
-template <typename R, std::size_t N>
-constexpr int DEVfirstBadId(const DevParamRow<R> (&rows)[N])
+template <typename R, std::size_t N> constexpr int DEVfirstBadId(const DevParamRow<R> (&rows)[N])
 {
     for (std::size_t i = 0; i < N; i++) {
         bool seen = false;
@@ -255,8 +263,7 @@ constexpr int DEVfirstBadId(const DevParamRow<R> (&rows)[N])
 
 // The first row whose keyword an earlier row of the same direction (both
 // settable, or both askable) already has; -1 when none.
-template <typename R, std::size_t N>
-constexpr int DEVfirstRepeatedKeyword(const DevParamRow<R> (&rows)[N])
+template <typename R, std::size_t N> constexpr int DEVfirstRepeatedKeyword(const DevParamRow<R> (&rows)[N])
 {
     for (std::size_t i = 0; i < N; i++) {
         for (std::size_t j = 0; j < i; j++) {
@@ -280,8 +287,7 @@ inline void DEVmarkGiven(unsigned* words, int bit)
 }
 
 // The first row of an id, or null.
-template <typename R>
-const DevParamRow<R>* DEVfindRow(const DevParamTable<R>& table, int id)
+template <typename R> const DevParamRow<R>* DEVfindRow(const DevParamTable<R>& table, int id)
 {
     for (int i = 0; i < table.count; i++) {
         if (table.rows[i].id == id)
@@ -292,8 +298,7 @@ const DevParamRow<R>* DEVfindRow(const DevParamTable<R>& table, int id)
 
 // Whether the row has been given on the record (false for a row without a
 // given flag).
-template <typename R>
-bool DEVrowGiven(const DevParamRow<R>& row, const R* record)
+template <typename R> bool DEVrowGiven(const DevParamRow<R>& row, const R* record)
 {
     if (row.givenField)
         return record->*row.givenField != 0;
@@ -304,8 +309,7 @@ bool DEVrowGiven(const DevParamRow<R>& row, const R* record)
     return false;
 }
 
-template <typename R>
-void DEVmarkRowGiven(const DevParamRow<R>& row, R* record)
+template <typename R> void DEVmarkRowGiven(const DevParamRow<R>& row, R* record)
 {
     if (row.givenField)
         record->*row.givenField = 1;
@@ -317,8 +321,7 @@ void DEVmarkRowGiven(const DevParamRow<R>& row, R* record)
 
 // Sets the row of `id` from the value: ERR_OK, ERR_NO_PARAM (no such row,
 // or it cannot be set), or DEV_KIND_ROW for a row the kind sets itself.
-template <typename R>
-ErrorCode DEVsetParam(const DevParamTable<R>& table, R* record, int id, const ParamValue* value)
+template <typename R> ErrorCode DEVsetParam(const DevParamTable<R>& table, R* record, int id, const ParamValue* value)
 {
     const DevParamRow<R>* row = DEVfindRow(table, id);
     if (!row || !(row->type & PARM_IN))
@@ -364,8 +367,8 @@ ErrorCode DEVsetParam(const DevParamTable<R>& table, R* record, int id, const Pa
 // it cannot be asked), the AC refusal of its row, or DEV_KIND_ROW for a row
 // the kind asks itself. The circuit may be null (no states, no analysis).
 template <typename R>
-ErrorCode DEVaskParam(const DevParamTable<R>& table, const CircuitRecord* circuit, const R* record, int id,
-                      ParamValue* value)
+ErrorCode DEVaskParam(
+    const DevParamTable<R>& table, const CircuitRecord* circuit, const R* record, int id, ParamValue* value)
 {
     const DevParamRow<R>* row = DEVfindRow(table, id);
     if (!row || !(row->type & PARM_OUT))
@@ -418,8 +421,7 @@ ErrorCode DEVaskParam(const DevParamTable<R>& table, const CircuitRecord* circui
 
 // Stores the default of every row that has one and is not given, in table
 // order (integer places take the default as an integer).
-template <typename R>
-void DEVapplyDefaults(const DevParamTable<R>& table, R* record)
+template <typename R> void DEVapplyDefaults(const DevParamTable<R>& table, R* record)
 {
     for (int i = 0; i < table.count; i++) {
         const DevParamRow<R>& row = table.rows[i];
@@ -444,16 +446,13 @@ struct DevTableView {
     DevPlace (*placeOf)(int row);
 };
 
-template <typename T>
-struct DevRecordOf;
-template <typename R>
-struct DevRecordOf<DevParamTable<R>> {
+template <typename T> struct DevRecordOf;
+template <typename R> struct DevRecordOf<DevParamTable<R>> {
     using type = R;
 };
 
 // The view of a table object: const DevTableView DIOmodelView = DEVtableView<DIOmodelTable>();
-template <const auto& Table>
-constexpr DevTableView DEVtableView()
+template <const auto& Table> constexpr DevTableView DEVtableView()
 {
     using Record = typename DevRecordOf<std::remove_cvref_t<decltype(Table)>>::type;
     return DevTableView {

@@ -22,8 +22,7 @@
 
 namespace dev_visit_detail {
 
-template <typename Visit, typename... Args>
-inline ErrorCode DEVcall(Visit& visit, Args... args)
+template <typename Visit, typename... Args> inline ErrorCode DEVcall(Visit& visit, Args... args)
 {
     if constexpr (std::is_void_v<std::invoke_result_t<Visit&, Args...>>) {
         visit(args...);
@@ -58,8 +57,7 @@ inline ErrorCode DEVvisitEach(ModelHeader* head, Visit& visit)
 
 } // namespace dev_visit_detail
 
-template <typename Model, typename Visit>
-inline ErrorCode DEVvisitModels(ModelHeader* head, Visit&& visit)
+template <typename Model, typename Visit> inline ErrorCode DEVvisitModels(ModelHeader* head, Visit&& visit)
 {
     for (ModelHeader* header = head; header; header = header->nextModel) {
         if (ErrorCode error = dev_visit_detail::DEVcall(visit, reinterpret_cast<Model*>(header)))

@@ -44,8 +44,8 @@ TEST(DevJunction, SaturationScaleAndCriticalVoltage)
     // = exp(10.72510 + 0.86267) = 1.07772e5.
     EXPECT_NEAR(DEVsaturationScale(T127, T27, 1.11, 3.0, 1.0) / 1.07772e5, 1.0, 2e-5);
     // n 2 halves both exponents: the square root.
-    EXPECT_NEAR(DEVsaturationScale(T127, T27, 1.11, 3.0, 2.0), std::sqrt(DEVsaturationScale(T127, T27, 1.11, 3.0, 1.0)),
-                1e-9);
+    EXPECT_NEAR(
+        DEVsaturationScale(T127, T27, 1.11, 3.0, 2.0), std::sqrt(DEVsaturationScale(T127, T27, 1.11, 3.0, 1.0)), 1e-9);
     EXPECT_EQ(DEVsaturationScale(T27, T27, 1.11, 3.0, 1.0), 1.0);
     // vt ln(vt / (sqrt(2) 1e-14)) = 0.0258642 * 28.2347 = 0.730268 V.
     EXPECT_NEAR(DEVcriticalVoltage(DEVthermalVoltage(T27), 1e-14, 1.0), 0.730268, 1e-6);
@@ -92,7 +92,8 @@ TEST(DevJunction, DepletionChargeAndItsCapacitance)
     // The capacitance is the derivative of the charge on both sides.
     for (double v : { -3.0, -0.5, 0.1, 0.39, 0.41, 0.8, 1.5 }) {
         const double h = 1e-6;
-        const double slope = (depletion(v + h, corner, qc, c).charge - depletion(v - h, corner, qc, c).charge) / (2 * h);
+        const double slope
+            = (depletion(v + h, corner, qc, c).charge - depletion(v - h, corner, qc, c).charge) / (2 * h);
         EXPECT_NEAR(slope, depletion(v, corner, qc, c).capacitance, 1e-7 * slope) << v;
     }
     // Above the corner the capacitance is linear in v.

@@ -15,13 +15,13 @@ namespace {
 struct ProbeRecord {
     InstanceHeader header;
     double real;
-    double temp;  // kelvin
+    double temp; // kelvin
     double m;
     int count;
     char* name;
     double* values;
     int valueCount;
-    int ownGiven;  // the given flag of one row, a field of its own
+    int ownGiven; // the given flag of one row, a field of its own
     unsigned given[2];
 };
 static_assert(std::is_trivial_v<ProbeRecord>);
@@ -29,7 +29,18 @@ static_assert(std::is_trivial_v<ProbeRecord>);
 using Row = DevParamRow<ProbeRecord>;
 
 enum : int {
-    P_REAL = 1, P_TEMP, P_COUNT, P_NAME, P_VALUES, P_OFF, P_STATE, P_NODE, P_SENS, P_POWER, P_OWN, P_SCALED,
+    P_REAL = 1,
+    P_TEMP,
+    P_COUNT,
+    P_NAME,
+    P_VALUES,
+    P_OFF,
+    P_STATE,
+    P_NODE,
+    P_SENS,
+    P_POWER,
+    P_OWN,
+    P_SCALED,
     P_REQUEST
 };
 // Given bits; 40 lies in the second word.
@@ -47,8 +58,8 @@ constexpr Row probeRows[] = {
     Row::real("temp", P_TEMP, RW, "A temperature", &ProbeRecord::temp, G_TEMP).celsius(),
     Row::integer("count", P_COUNT, PARM_INOUT | PARM_INT, "An integer", &ProbeRecord::count, G_COUNT).byDefault(7),
     Row::text("name", P_NAME, PARM_INOUT | PARM_INSTANCE, "A name", &ProbeRecord::name, G_NAME),
-    Row::vector("values", P_VALUES, RW | PARM_VECTOR, "A vector", &ProbeRecord::values, &ProbeRecord::valueCount,
-                G_VALUES),
+    Row::vector(
+        "values", P_VALUES, RW | PARM_VECTOR, "A vector", &ProbeRecord::values, &ProbeRecord::valueCount, G_VALUES),
     Row::flagBit("off", P_OFF, PARM_INOUT | PARM_FLAG, "A flag", G_OFF),
     Row::state("state", P_STATE, RO, "A state", 1).acRefused(ERR_ASK_CURRENT),
     Row::terminal("node", P_NODE, PARM_OUT | PARM_INT, "A terminal", 1),
@@ -62,21 +73,22 @@ constexpr Row probeRows[] = {
 static_assert(DEVfirstBadId(probeRows) < 0 && DEVfirstRepeatedKeyword(probeRows) < 0);
 
 constexpr DevParamTable<ProbeRecord> probeTable { probeRows, static_cast<int>(std::size(probeRows)), "PROBEask",
-                                                  DEV_AC_ASK_TEXT_IN, &ProbeRecord::m };
+    DEV_AC_ASK_TEXT_IN, &ProbeRecord::m };
 
 // Tables with one fault each: the walk names the row.
-constexpr Row repeatedId[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real), Row::real("b", 2, RW, "b", &ProbeRecord::real),
-                               Row::real("c", 1, RW, "c", &ProbeRecord::real) };
-constexpr Row strayAlias[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real), Row::real("b", 2, RW, "b", &ProbeRecord::real),
-                               Row::alias("aa", 1, RW | PARM_ALIAS) };
+constexpr Row repeatedId[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real),
+    Row::real("b", 2, RW, "b", &ProbeRecord::real), Row::real("c", 1, RW, "c", &ProbeRecord::real) };
+constexpr Row strayAlias[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real),
+    Row::real("b", 2, RW, "b", &ProbeRecord::real), Row::alias("aa", 1, RW | PARM_ALIAS) };
 constexpr Row aliasFirst[] = { Row::alias("aa", 1, RW | PARM_ALIAS), Row::real("a", 1, RW, "a", &ProbeRecord::real) };
 constexpr Row sameIdAlone[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real), Row::sameId("b", 2, RW, "b") };
-constexpr Row repeatedIn[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real), Row::real("b", 2, PARM_IN | PARM_REAL, "b", &ProbeRecord::real),
-                               Row::real("a", 3, PARM_IN | PARM_REAL, "a again", &ProbeRecord::real) };
+constexpr Row repeatedIn[]
+    = { Row::real("a", 1, RW, "a", &ProbeRecord::real), Row::real("b", 2, PARM_IN | PARM_REAL, "b", &ProbeRecord::real),
+          Row::real("a", 3, PARM_IN | PARM_REAL, "a again", &ProbeRecord::real) };
 constexpr Row repeatedOut[] = { Row::state("v", 1, RO, "v", 0), Row::state("v", 2, RO, "v too", 1) };
 // One keyword for a settable and an askable row is allowed.
-constexpr Row inAndOut[] = { Row::real("v", 1, PARM_IN | PARM_REAL, "set", &ProbeRecord::real),
-                             Row::state("v", 2, RO, "asked", 0) };
+constexpr Row inAndOut[]
+    = { Row::real("v", 1, PARM_IN | PARM_REAL, "set", &ProbeRecord::real), Row::state("v", 2, RO, "asked", 0) };
 
 TEST(DevParamChecks, EachFaultNamesItsRow)
 {
@@ -112,7 +124,10 @@ protected:
         pendingErrorMessage = nullptr;
         pendingErrorRoutine = nullptr;
     }
-    ErrorCode set(int id, ParamValue value) { return DEVsetParam(probeTable, &record, id, &value); }
+    ErrorCode set(int id, ParamValue value)
+    {
+        return DEVsetParam(probeTable, &record, id, &value);
+    }
     ParamValue ask(int id, ErrorCode expected = ERR_OK, const CircuitRecord* circuit = nullptr)
     {
         ParamValue value {};

@@ -41,7 +41,10 @@ protected:
         for (size_t k = 0; k + 1 < members.size(); k++)
             instances[members[k]].header.nextInstance = &instances[members[k + 1]].header;
     }
-    ModelHeader* head() { return &models[0].header; }
+    ModelHeader* head()
+    {
+        return &models[0].header;
+    }
     VisitModel models[2] {};
     VisitInstance instances[5] {};
 };
@@ -49,33 +52,36 @@ protected:
 TEST_F(DevVisit, OwnedAndAllInstancesInListOrder)
 {
     std::string seen;
-    const ErrorCode code = DEVvisitOwned<VisitModel, VisitInstance>(head(), [&](VisitModel* m, VisitInstance* i) {
-        seen += std::to_string(m->tag) + ":" + std::to_string(i->tag) + " ";
-    });
+    const ErrorCode code = DEVvisitOwned<VisitModel, VisitInstance>(head(),
+        [&](VisitModel* m, VisitInstance* i) { seen += std::to_string(m->tag) + ":" + std::to_string(i->tag) + " "; });
     EXPECT_EQ(code, ERR_OK);
     EXPECT_EQ(seen, "1:10 1:12 2:13 ");
     seen.clear();
-    DEVvisitAll<VisitModel, VisitInstance>(head(), [&](VisitModel*, VisitInstance* i) { seen += std::to_string(i->tag) + " "; });
+    DEVvisitAll<VisitModel, VisitInstance>(
+        head(), [&](VisitModel*, VisitInstance* i) { seen += std::to_string(i->tag) + " "; });
     EXPECT_EQ(seen, "10 11 12 13 14 ");
     seen.clear();
     DEVvisitModels<VisitModel>(head(), [&](VisitModel* m) { seen += std::to_string(m->tag); });
     EXPECT_EQ(seen, "12");
     seen.clear();
-    DEVvisitOwnedOf<VisitModel, VisitInstance>(&models[1], [&](VisitModel*, VisitInstance* i) { seen += std::to_string(i->tag); });
+    DEVvisitOwnedOf<VisitModel, VisitInstance>(
+        &models[1], [&](VisitModel*, VisitInstance* i) { seen += std::to_string(i->tag); });
     EXPECT_EQ(seen, "13");
 }
 
 TEST_F(DevVisit, TheFirstNonZeroCodeStopsTheWalk)
 {
     int visits = 0;
-    const ErrorCode code = DEVvisitAll<VisitModel, VisitInstance>(head(), [&](VisitModel*, VisitInstance* i) -> ErrorCode {
-        visits++;
-        return i->tag == 11 ? ERR_NO_MEMORY : ERR_OK;
-    });
+    const ErrorCode code
+        = DEVvisitAll<VisitModel, VisitInstance>(head(), [&](VisitModel*, VisitInstance* i) -> ErrorCode {
+              visits++;
+              return i->tag == 11 ? ERR_NO_MEMORY : ERR_OK;
+          });
     EXPECT_EQ(code, ERR_NO_MEMORY);
     EXPECT_EQ(visits, 2);
     EXPECT_EQ(DEVvisitModels<VisitModel>(head(), [](VisitModel* m) { return m->tag == 1 ? -2 : 0; }), -2);
-    const ErrorCode none = DEVvisitOwned<VisitModel, VisitInstance>(nullptr, [](VisitModel*, VisitInstance*) { return 1; });
+    const ErrorCode none
+        = DEVvisitOwned<VisitModel, VisitInstance>(nullptr, [](VisitModel*, VisitInstance*) { return 1; });
     EXPECT_EQ(none, ERR_OK) << "no models, nothing visited";
 }
 

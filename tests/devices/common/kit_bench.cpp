@@ -59,8 +59,8 @@ const ParamDescriptor* kitRow(const ParamDescriptor* table, const int* count, co
 
 } // namespace
 
-std::string kitSetParams(const DeviceDescriptor* kind, ModelHeader* model, InstanceHeader* instance,
-                         const std::string& text)
+std::string kitSetParams(
+    const DeviceDescriptor* kind, ModelHeader* model, InstanceHeader* instance, const std::string& text)
 {
     std::istringstream words(text);
     std::string word;
@@ -94,7 +94,7 @@ std::string kitSetParams(const DeviceDescriptor* kind, ModelHeader* model, Insta
 }
 
 KitBench::KitBench(const std::string& kind, const std::string& modelParams, const std::string& instanceParams,
-                   double celsius, const std::string& instanceName)
+    double celsius, const std::string& instanceName)
     : instanceName_(instanceName)
 {
     const int type = CKTdeviceTypeIndex(kind.c_str());

@@ -43,7 +43,7 @@ char* kitUid(CircuitRecord* circuit, const std::string& name, int kind);
 struct KitUnknown {
     int equation;
     std::string name;
-    bool branch;  // a branch current, not a node voltage
+    bool branch; // a branch current, not a node voltage
 };
 
 // A matrix of the unknowns, row and column in unknowns() order.
@@ -57,20 +57,41 @@ public:
     static std::vector<DeviceDescriptor*> extraKinds;
 
     KitBench(const std::string& kind, const std::string& modelParams, const std::string& instanceParams,
-             double celsius = 27.0, const std::string& instanceName = "x1");
+        double celsius = 27.0, const std::string& instanceName = "x1");
     ~KitBench();
     KitBench(const KitBench&) = delete;
     KitBench& operator=(const KitBench&) = delete;
 
     // Empty when the bench was built, else what failed.
-    const std::string& failure() const { return failure_; }
+    const std::string& failure() const
+    {
+        return failure_;
+    }
 
-    CircuitRecord* circuit() const { return circuit_; }
-    ModelHeader* model() const { return model_; }
-    InstanceHeader* instance() const { return instance_; }
-    const DeviceDescriptor* descriptor() const { return kind_; }
-    const std::string& instanceName() const { return instanceName_; }
-    const std::vector<KitUnknown>& unknowns() const { return unknowns_; }
+    CircuitRecord* circuit() const
+    {
+        return circuit_;
+    }
+    ModelHeader* model() const
+    {
+        return model_;
+    }
+    InstanceHeader* instance() const
+    {
+        return instance_;
+    }
+    const DeviceDescriptor* descriptor() const
+    {
+        return kind_;
+    }
+    const std::string& instanceName() const
+    {
+        return instanceName_;
+    }
+    const std::vector<KitUnknown>& unknowns() const
+    {
+        return unknowns_;
+    }
     // The index of the unknown of that name in unknowns(), -1 when none.
     int unknownIndex(const std::string& name) const;
 
@@ -118,8 +139,8 @@ private:
 // Sets parameters given as "keyword=value ..." (a bare keyword sets a
 // flag) through the kind's table by keyword; an empty text when all were
 // set, else the first one refused.
-std::string kitSetParams(const DeviceDescriptor* kind, ModelHeader* model, InstanceHeader* instance,
-                         const std::string& text);
+std::string kitSetParams(
+    const DeviceDescriptor* kind, ModelHeader* model, InstanceHeader* instance, const std::string& text);
 
 // Failures as one text for a test's message, a line each.
 std::string kitReport(const std::vector<std::string>& failures);

@@ -16,7 +16,10 @@ constexpr double KIT_STEP = 1e-9;
 // Collects failures up to the tolerance's limit and counts the rest.
 class KitFailures {
 public:
-    explicit KitFailures(const KitTolerance& tolerance) : limit_(tolerance.maxReported) {}
+    explicit KitFailures(const KitTolerance& tolerance)
+        : limit_(tolerance.maxReported)
+    {
+    }
     void add(const std::string& line)
     {
         if (static_cast<int>(lines_.size()) < limit_)
@@ -50,8 +53,7 @@ double kitFloor(double absolute, const KitTolerance& tolerance, double scale, do
     return absolute + tolerance.roundoff * std::numeric_limits<double>::epsilon() * scale / divisor;
 }
 
-bool kitExcepted(const std::vector<KitStampException>& exceptions, const std::string& row,
-                 const std::string& column)
+bool kitExcepted(const std::vector<KitStampException>& exceptions, const std::string& row, const std::string& column)
 {
     for (const KitStampException& e : exceptions) {
         if ((e.row == "*" || e.row == row) && (e.column == "*" || e.column == column))
@@ -76,23 +78,21 @@ std::string kitEntry(const KitBench& bench, size_t i, size_t j)
 }
 
 void kitCompare(KitFailures& failures, const KitBench& bench, const KitBiasPoint& point, const char* what,
-                const char* stampedName, const char* expectedName, size_t i, size_t j, double stamped,
-                double expected, const KitTolerance& tolerance, double floor,
-                const std::vector<KitStampException>& exceptions)
+    const char* stampedName, const char* expectedName, size_t i, size_t j, double stamped, double expected,
+    const KitTolerance& tolerance, double floor, const std::vector<KitStampException>& exceptions)
 {
     if (kitNear(stamped, expected, tolerance, floor))
         return;
     if (kitExcepted(exceptions, bench.unknowns()[i].name, bench.unknowns()[j].name))
         return;
-    failures.add(std::string(what) + " " + kitEntry(bench, i, j) + ": " + stampedName + " " + kitNumber(stamped) +
-                 ", " + expectedName + " " + kitNumber(expected) + " (" + point.region + " region, " +
-                 bench.describe(point.x) + ")");
+    failures.add(std::string(what) + " " + kitEntry(bench, i, j) + ": " + stampedName + " " + kitNumber(stamped) + ", "
+        + expectedName + " " + kitNumber(expected) + " (" + point.region + " region, " + bench.describe(point.x) + ")");
 }
 
 void kitNotSettled(KitFailures& failures, const KitBench& bench, const KitBiasPoint& point, const char* form)
 {
-    failures.add(bench.instanceName() + ": the " + form + " load keeps limiting at " + bench.describe(point.x) +
-                 " (" + point.region + " region): its states cannot be held at the bias");
+    failures.add(bench.instanceName() + ": the " + form + " load keeps limiting at " + bench.describe(point.x) + " ("
+        + point.region + " region): its states cannot be held at the bias");
 }
 
 // The current every row draws at x, after the loads settled there.
@@ -173,8 +173,7 @@ std::vector<KitBiasPoint> kitBiasPoints(const KitBench& bench, const KitBiasPlan
 }
 
 std::vector<std::string> kitJacobianCheck(KitBench& bench, const std::vector<KitBiasPoint>& points, KitForm form,
-                                          const KitTolerance& tolerance,
-                                          const std::vector<KitStampException>& exceptions)
+    const KitTolerance& tolerance, const std::vector<KitStampException>& exceptions)
 {
     KitFailures failures(tolerance);
     const bool transient = form == KitForm::Transient;
@@ -206,15 +205,14 @@ std::vector<std::string> kitJacobianCheck(KitBench& bench, const std::vector<Kit
             const double floor = kitFloor(tolerance.absolute, tolerance, scales[i], tolerance.step);
             for (size_t j = 0; j < stamped.size(); j++)
                 kitCompare(failures, bench, point, what.c_str(), "stamped", "finite difference", i, j, stamped[i][j],
-                           differences[i][j], tolerance, floor, exceptions);
+                    differences[i][j], tolerance, floor, exceptions);
         }
     }
     return failures.take();
 }
 
 std::vector<std::string> kitChargeCheck(KitBench& bench, const std::vector<KitBiasPoint>& points,
-                                        const KitTolerance& tolerance,
-                                        const std::vector<KitStampException>& exceptions)
+    const KitTolerance& tolerance, const std::vector<KitStampException>& exceptions)
 {
     KitFailures failures(tolerance);
     const double step = tolerance.step;
@@ -258,19 +256,18 @@ std::vector<std::string> kitChargeCheck(KitBench& bench, const std::vector<KitBi
             continue;
         }
         for (size_t i = 0; i < n; i++) {
-            const double floor = kitFloor(tolerance.capacitanceFloor, tolerance, scales[i],
-                                          2.0 * step * bench.integrationCoefficient());
+            const double floor = kitFloor(
+                tolerance.capacitanceFloor, tolerance, scales[i], 2.0 * step * bench.integrationCoefficient());
             for (size_t j = 0; j < n; j++)
                 kitCompare(failures, bench, point, "charge,", "AC capacitance", "d charge/d v", i, j, ac[i][j].imag(),
-                           derivative[i][j], tolerance, floor, exceptions);
+                    derivative[i][j], tolerance, floor, exceptions);
         }
     }
     return failures.take();
 }
 
-std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<KitBiasPoint>& points,
-                                             double omega, const KitTolerance& tolerance,
-                                             const std::vector<KitStampException>& exceptions)
+std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<KitBiasPoint>& points, double omega,
+    const KitTolerance& tolerance, const std::vector<KitStampException>& exceptions)
 {
     KitFailures failures(tolerance);
     // The frequency at which the AC admittance is the DC Jacobian.
@@ -293,11 +290,11 @@ std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<
         for (size_t i = 0; i < dc.size(); i++) {
             for (size_t j = 0; j < dc.size(); j++) {
                 kitCompare(failures, bench, point, "AC at low frequency,", "real part", "DC stamp", i, j,
-                           low[i][j].real(), dc[i][j], tolerance, floor, exceptions);
+                    low[i][j].real(), dc[i][j], tolerance, floor, exceptions);
                 kitCompare(failures, bench, point, "pole-zero at j omega,", "real part", "AC real part", i, j,
-                           pz[i][j].real(), ac[i][j].real(), tolerance, floor, exceptions);
-                kitCompare(failures, bench, point, "pole-zero at j omega,", "imaginary part", "AC imaginary part", i,
-                           j, pz[i][j].imag(), ac[i][j].imag(), tolerance, floor, exceptions);
+                    pz[i][j].real(), ac[i][j].real(), tolerance, floor, exceptions);
+                kitCompare(failures, bench, point, "pole-zero at j omega,", "imaginary part", "AC imaginary part", i, j,
+                    pz[i][j].imag(), ac[i][j].imag(), tolerance, floor, exceptions);
             }
         }
     }

@@ -42,14 +42,14 @@ struct KitBiasRegion {
 
 struct KitBiasPlan {
     std::vector<KitBiasRegion> regions;
-    int gridPoints = 8;    // per region, spread evenly over its axes
-    int randomPoints = 8;  // per region, uniform over its axes
+    int gridPoints = 8; // per region, spread evenly over its axes
+    int randomPoints = 8; // per region, uniform over its axes
     unsigned seed = 1;
 };
 
 struct KitBiasPoint {
     std::string region;
-    std::vector<double> x;  // in KitBench::unknowns() order
+    std::vector<double> x; // in KitBench::unknowns() order
 };
 
 // The grid points of every region, then its random points.
@@ -69,23 +69,20 @@ struct KitStampException {
 // step).
 struct KitTolerance {
     double relative = 1e-5;
-    double absolute = 1e-10;           // the floor of conductances, of the order of gmin
-    double capacitanceFloor = 1e-20;   // the absolute floor of the charge check, F
-    double roundoff = 64.0;            // units in the last place of a row current's terms
-    double step = 1e-6;       // of the central differences, in the unknown's unit
-    int maxReported = 12;     // failures listed in full; the rest are counted
+    double absolute = 1e-10; // the floor of conductances, of the order of gmin
+    double capacitanceFloor = 1e-20; // the absolute floor of the charge check, F
+    double roundoff = 64.0; // units in the last place of a row current's terms
+    double step = 1e-6; // of the central differences, in the unknown's unit
+    int maxReported = 12; // failures listed in full; the rest are counted
 };
 
 enum class KitForm { Dc, Transient };
 
 std::vector<std::string> kitJacobianCheck(KitBench& bench, const std::vector<KitBiasPoint>& points, KitForm form,
-                                          const KitTolerance& tolerance = {},
-                                          const std::vector<KitStampException>& exceptions = {});
+    const KitTolerance& tolerance = {}, const std::vector<KitStampException>& exceptions = {});
 
 std::vector<std::string> kitChargeCheck(KitBench& bench, const std::vector<KitBiasPoint>& points,
-                                        const KitTolerance& tolerance = {},
-                                        const std::vector<KitStampException>& exceptions = {});
+    const KitTolerance& tolerance = {}, const std::vector<KitStampException>& exceptions = {});
 
-std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<KitBiasPoint>& points,
-                                             double omega, const KitTolerance& tolerance = {},
-                                             const std::vector<KitStampException>& exceptions = {});
+std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<KitBiasPoint>& points, double omega,
+    const KitTolerance& tolerance = {}, const std::vector<KitStampException>& exceptions = {});

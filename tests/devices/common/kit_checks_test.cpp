@@ -55,13 +55,11 @@ const char* const modelCard = "is=1e-14 rs=20 cjo=2p vj=0.8 m=0.4 tt=2n";
 KitBiasPlan forwardAndReverse()
 {
     auto region = [](const char* name, double low, double high) {
-        return KitBiasRegion { name,
-                               { { low, high }, { -0.05, 0.05 }, { -1.0, 1.0 } },
-                               [](const std::vector<double>& a) {
-                                   return std::map<std::string, double> {
-                                       { "D-", a[2] }, { "x1#internal", a[2] + a[0] }, { "D+", a[2] + a[0] + a[1] }
-                                   };
-                               } };
+        return KitBiasRegion { name, { { low, high }, { -0.05, 0.05 }, { -1.0, 1.0 } },
+            [](const std::vector<double>& a) {
+                return std::map<std::string, double> { { "D-", a[2] }, { "x1#internal", a[2] + a[0] },
+                    { "D+", a[2] + a[0] + a[1] } };
+            } };
     };
     KitBiasPlan plan;
     plan.regions = { region("forward", -0.05, 0.7), region("reverse", -5.0, -0.1) };
@@ -72,8 +70,14 @@ KitBiasPlan forwardAndReverse()
 
 class HarnessSelf : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { KitBench::extraKinds = { &flippedDiode, &capacitanceDiode }; }
-    static void TearDownTestSuite() { KitBench::extraKinds.clear(); }
+    static void SetUpTestSuite()
+    {
+        KitBench::extraKinds = { &flippedDiode, &capacitanceDiode };
+    }
+    static void TearDownTestSuite()
+    {
+        KitBench::extraKinds.clear();
+    }
 };
 
 TEST_F(HarnessSelf, TheDiodePassesEveryCheck)

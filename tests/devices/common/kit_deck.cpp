@@ -95,7 +95,8 @@ bool kitReadRawFile(const std::string& path, std::vector<KitRawPlot>* plots)
         const int perValue = plot.complex ? 2 : 1;
         std::vector<double> row(static_cast<size_t>(variables * perValue));
         for (int p = 0; p < points; p++) {
-            if (!in.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(row.size() * sizeof(double))))
+            if (!in.read(
+                    reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(row.size() * sizeof(double))))
                 return false;
             std::vector<double> re(static_cast<size_t>(variables));
             std::vector<double> im(static_cast<size_t>(variables), 0.0);

@@ -11,7 +11,7 @@
 
 struct KitRawPlot {
     std::string title;
-    std::string name;  // the Plotname line
+    std::string name; // the Plotname line
     bool complex = false;
     std::vector<std::string> variables;
     // Point by point, one value per variable (imag is 0 in a real plot).
@@ -25,10 +25,10 @@ struct KitRawPlot {
 };
 
 struct KitDeckRun {
-    int status = -1;  // the program's exit status
+    int status = -1; // the program's exit status
     std::string out;
     std::string err;
-    std::vector<KitRawPlot> plots;  // in the raw file's order
+    std::vector<KitRawPlot> plots; // in the raw file's order
     // The printed tables' columns by their heading (v(2), time, ...), in
     // the order of the rows; a table split over pages is joined.
     std::map<std::string, std::vector<double>> printed;

@@ -36,7 +36,7 @@ void kitValueFor(CircuitRecord* circuit, const ParamDescriptor& row, int index, 
     case PARM_FLAG: out->value.iValue = 1; break;
     case PARM_INSTANCE: out->value.uValue = kitUid(circuit, "kitother", UID_INSTANCE); break;
     case PARM_STRING: out->value.sValue = text; break;
-    default: out->usable = false; break;  // complex, node and tree values are not set by value
+    default: out->usable = false; break; // complex, node and tree values are not set by value
     }
 }
 
@@ -158,15 +158,15 @@ void kitSettableRows(const KitKindTables& tables, bool model, std::vector<std::s
         const ErrorCode ask = model ? CKTmodelParamGet(circuit, freshModel, unknownId, &value)
                                     : CKTinstanceParamGet(circuit, freshInstance, unknownId, &value, nullptr);
         if (set != ERR_NO_PARAM || ask != ERR_NO_PARAM)
-            failures->push_back(std::string(tables.kind) + (model ? " model" : " instance") +
-                                ": an unknown id gives codes " + std::to_string(set) + " and " + std::to_string(ask));
+            failures->push_back(std::string(tables.kind) + (model ? " model" : " instance")
+                + ": an unknown id gives codes " + std::to_string(set) + " and " + std::to_string(ask));
     }
     CKTfree(circuit);
 }
 
 // Parts 2 and 3: the output rows and the defaults after an operating point.
-void kitRowsAfterOperatingPoint(const KitKindTables& tables, bool model, DeckRun& run, InstanceHeader* instance,
-                                std::vector<std::string>* failures)
+void kitRowsAfterOperatingPoint(
+    const KitKindTables& tables, bool model, DeckRun& run, InstanceHeader* instance, std::vector<std::string>* failures)
 {
     const DeviceDescriptor* kind = DEVdescriptor(instance->model->modelType);
     const ParamDescriptor* rows = model ? kind->modelParams : kind->instanceParams;
@@ -194,8 +194,8 @@ void kitRowsAfterOperatingPoint(const KitKindTables& tables, bool model, DeckRun
             const int base = row.dataType & PARM_VALUE_MASK;
             const double value = base == PARM_REAL ? asked.rValue : static_cast<double>(asked.iValue);
             if (value != view->defaultOf(i))
-                failures->push_back(where + "unset, asks " + std::to_string(value) + ", not its default " +
-                                    std::to_string(view->defaultOf(i)));
+                failures->push_back(where + "unset, asks " + std::to_string(value) + ", not its default "
+                    + std::to_string(view->defaultOf(i)));
         }
         kitReleaseAnswer(tables, row, &asked);
     }

@@ -17,22 +17,22 @@
 #include <vector>
 
 enum class KitRowRule {
-    SetRefused,      // the set gives a code (the row has no place, or needs more than one value)
-    AsksOtherwise,   // the ask gives another value than the one set (a derived value)
-    NotAskable,      // the ask fails even after an operating point
+    SetRefused, // the set gives a code (the row has no place, or needs more than one value)
+    AsksOtherwise, // the ask gives another value than the one set (a derived value)
+    NotAskable, // the ask fails even after an operating point
     DefaultElsewhere, // the default comes from elsewhere than the column (the circuit, another row)
 };
 
 struct KitRowException {
-    bool model;           // a row of the model table, else of the instance table
+    bool model; // a row of the model table, else of the instance table
     const char* keyword;
     KitRowRule rule;
     const char* reason;
 };
 
 struct KitKindTables {
-    const char* kind;                  // the deviceName in the device list
-    const DevTableView* instanceView;  // the kit's views of its tables; null when not on the kit
+    const char* kind; // the deviceName in the device list
+    const DevTableView* instanceView; // the kit's views of its tables; null when not on the kit
     const DevTableView* modelView;
     // A deck whose operating point gives the output rows their values, and
     // the name of the kind's instance in it.

@@ -23,13 +23,10 @@ const char* const instanceCard = "area=2.5 pj=1.5 m=3";
 KitBiasPlan diodePlan(double breakdown, double vte)
 {
     auto region = [](const char* name, double low, double high) {
-        return KitBiasRegion { name,
-                               { { low, high }, { -0.2, 0.2 }, { -2.0, 2.0 } },
-                               [](const std::vector<double>& a) {
-                                   return std::map<std::string, double> {
-                                       { "D-", a[2] }, { "x1#internal", a[2] + a[0] }, { "D+", a[2] + a[0] + a[1] }
-                                   };
-                               } };
+        return KitBiasRegion { name, { { low, high }, { -0.2, 0.2 }, { -2.0, 2.0 } }, [](const std::vector<double>& a) {
+                                  return std::map<std::string, double> { { "D-", a[2] }, { "x1#internal", a[2] + a[0] },
+                                      { "D+", a[2] + a[0] + a[1] } };
+                              } };
     };
     KitBiasPlan plan;
     plan.regions = {
@@ -44,7 +41,7 @@ KitBiasPlan diodePlan(double breakdown, double vte)
     return plan;
 }
 
-class DiodeHarness : public ::testing::TestWithParam<double> {};
+class DiodeHarness : public ::testing::TestWithParam<double> { };
 
 TEST_P(DiodeHarness, PassesEveryCheckOverItsRegions)
 {
@@ -65,10 +62,9 @@ TEST_P(DiodeHarness, PassesEveryCheckOverItsRegions)
     EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 2 * M_PI * 1e6)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Temperatures, DiodeHarness, ::testing::Values(-40.0, 27.0, 125.0),
-                         [](const auto& info) {
-                             const int t = static_cast<int>(info.param);
-                             return t < 0 ? "minus" + std::to_string(-t) : "plus" + std::to_string(t);
-                         });
+INSTANTIATE_TEST_SUITE_P(Temperatures, DiodeHarness, ::testing::Values(-40.0, 27.0, 125.0), [](const auto& info) {
+    const int t = static_cast<int>(info.param);
+    return t < 0 ? "minus" + std::to_string(-t) : "plus" + std::to_string(t);
+});
 
 } // namespace

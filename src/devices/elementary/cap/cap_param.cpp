@@ -20,14 +20,13 @@ constexpr InstanceRow CAPinstanceRows[] = {
     InstanceRow::kind("capacitance", CAP_CAP, RW | PARM_PRINCIPAL, "Device capacitance", CAP_CAP_GIVEN),
     InstanceRow::sameId("cap", CAP_CAP, RW, "Device capacitance"),
     InstanceRow::sameId("c", CAP_CAP, RW, "Device capacitance"),
-    InstanceRow::real("ic", CAP_IC, RW | X | PARM_NOT_DC, "Initial capacitor voltage", &CapacitorInstance::ic,
-                      CAP_IC_GIVEN),
+    InstanceRow::real(
+        "ic", CAP_IC, RW | X | PARM_NOT_DC, "Initial capacitor voltage", &CapacitorInstance::ic, CAP_IC_GIVEN),
     InstanceRow::real("temp", CAP_TEMP, RW | X | PARM_SENS_GATED, "Instance operating temperature",
-                      &CapacitorInstance::temp, CAP_TEMP_GIVEN)
+        &CapacitorInstance::temp, CAP_TEMP_GIVEN)
         .celsius(),
     InstanceRow::real("dtemp", CAP_DTEMP, RW | PARM_SENS_GATED,
-                      "Instance temperature difference from the rest of the circuit", &CapacitorInstance::dtemp,
-                      CAP_DTEMP_GIVEN),
+        "Instance temperature difference from the rest of the circuit", &CapacitorInstance::dtemp, CAP_DTEMP_GIVEN),
     // The width's default is the model's defw, at the temperature pass.
     InstanceRow::real("w", CAP_WIDTH, RW | X, "Device width", &CapacitorInstance::width, CAP_WIDTH_GIVEN),
     InstanceRow::real("l", CAP_LENGTH, RW | X, "Device length", &CapacitorInstance::length, CAP_LENGTH_GIVEN)
@@ -55,28 +54,27 @@ constexpr ModelRow CAPmodelRows[] = {
     ModelRow::real("cap", CAP_MOD_CAP, RW, "Model capacitance", &CapacitorModel::cap, CAP_MODEL_CAP_GIVEN)
         .byDefault(0.0),
     ModelRow::real("cj", CAP_MOD_CJ, RW, "Bottom Capacitance per area", &CapacitorModel::cj, CAP_MODEL_CJ_GIVEN),
-    ModelRow::real("cjsw", CAP_MOD_CJSW, RW, "Sidewall capacitance per meter", &CapacitorModel::cjsw,
-                   CAP_MODEL_CJSW_GIVEN)
+    ModelRow::real(
+        "cjsw", CAP_MOD_CJSW, RW, "Sidewall capacitance per meter", &CapacitorModel::cjsw, CAP_MODEL_CJSW_GIVEN)
         .byDefault(0.0),
-    ModelRow::real("defw", CAP_MOD_DEFWIDTH, RW | PARM_NO_SENS, "Default width", &CapacitorModel::defw,
-                   CAP_MODEL_DEFW_GIVEN)
+    ModelRow::real(
+        "defw", CAP_MOD_DEFWIDTH, RW | PARM_NO_SENS, "Default width", &CapacitorModel::defw, CAP_MODEL_DEFW_GIVEN)
         .byDefault(1e-5),
-    ModelRow::real("defl", CAP_MOD_DEFLENGTH, RW | PARM_NO_SENS, "Default length", &CapacitorModel::defl,
-                   CAP_MODEL_DEFL_GIVEN)
+    ModelRow::real(
+        "defl", CAP_MOD_DEFLENGTH, RW | PARM_NO_SENS, "Default length", &CapacitorModel::defl, CAP_MODEL_DEFL_GIVEN)
         .byDefault(0.0),
-    ModelRow::real("narrow", CAP_MOD_NARROW, RW, "width correction factor", &CapacitorModel::narrow,
-                   CAP_MODEL_NARROW_GIVEN)
+    ModelRow::real(
+        "narrow", CAP_MOD_NARROW, RW, "width correction factor", &CapacitorModel::narrow, CAP_MODEL_NARROW_GIVEN)
         .byDefault(0.0),
-    ModelRow::real("short", CAP_MOD_SHORT, RW, "length correction factor", &CapacitorModel::shortening,
-                   CAP_MODEL_SHORT_GIVEN)
+    ModelRow::real(
+        "short", CAP_MOD_SHORT, RW, "length correction factor", &CapacitorModel::shortening, CAP_MODEL_SHORT_GIVEN)
         .byDefault(0.0),
     ModelRow::real("tc1", CAP_MOD_TC1, RW, "First order temp. coefficient", &CapacitorModel::tc1, CAP_MODEL_TC1_GIVEN)
         .byDefault(0.0),
-    ModelRow::real("tc2", CAP_MOD_TC2, RW, "Second order temp. coefficient", &CapacitorModel::tc2,
-                   CAP_MODEL_TC2_GIVEN)
+    ModelRow::real("tc2", CAP_MOD_TC2, RW, "Second order temp. coefficient", &CapacitorModel::tc2, CAP_MODEL_TC2_GIVEN)
         .byDefault(0.0),
     ModelRow::real("tnom", CAP_MOD_TNOM, RW | X | PARM_NO_SENS, "Parameter measurement temperature",
-                   &CapacitorModel::tnom, CAP_MODEL_TNOM_GIVEN)
+        &CapacitorModel::tnom, CAP_MODEL_TNOM_GIVEN)
         .celsius(),
     ModelRow::real("di", CAP_MOD_DI, RW, "Relative dielectric constant", &CapacitorModel::di, CAP_MODEL_DI_GIVEN)
         .byDefault(0.0),

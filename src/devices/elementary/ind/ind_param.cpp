@@ -19,15 +19,14 @@ constexpr InstanceRow INDinstanceRows[] = {
     // Setting it makes m 1 unless m is given; asked, it is the temperature
     // pass's inductance.
     InstanceRow::kind("inductance", IND_IND, RW | PARM_PRINCIPAL, "Inductance of inductor", IND_IND_GIVEN),
-    InstanceRow::real("ic", IND_IC, RW | X | PARM_NOT_DC, "Initial current through inductor", &InductorInstance::ic,
-                      IND_IC_GIVEN),
+    InstanceRow::real(
+        "ic", IND_IC, RW | X | PARM_NOT_DC, "Initial current through inductor", &InductorInstance::ic, IND_IC_GIVEN),
     InstanceRow::none("sens_ind", IND_IND_SENS, PARM_IN | PARM_FLAG, "flag to request sensitivity WRT inductance"),
     InstanceRow::real("temp", IND_TEMP, RW | X | PARM_SENS_GATED, "Instance operating temperature",
-                      &InductorInstance::temp, IND_TEMP_GIVEN)
+        &InductorInstance::temp, IND_TEMP_GIVEN)
         .celsius(),
     InstanceRow::real("dtemp", IND_DTEMP, RW | PARM_SENS_GATED,
-                      "Instance temperature difference with the rest of the circuit", &InductorInstance::dtemp,
-                      IND_DTEMP_GIVEN),
+        "Instance temperature difference with the rest of the circuit", &InductorInstance::dtemp, IND_DTEMP_GIVEN),
     InstanceRow::real("m", IND_M, RW | X, "Multiplication Factor", &InductorInstance::m, IND_M_GIVEN).byDefault(1.0),
     InstanceRow::real("scale", IND_SCALE, RW | X, "Scale factor", &InductorInstance::scale, IND_SCALE_GIVEN)
         .byDefault(1.0),
@@ -59,7 +58,7 @@ constexpr ModelRow INDmodelRows[] = {
     ModelRow::real("tc2", IND_MOD_TC2, RW, "Second order temp. coefficient", &InductorModel::tc2, IND_MODEL_TC2_GIVEN)
         .byDefault(0.0),
     ModelRow::real("tnom", IND_MOD_TNOM, RW | X | PARM_NO_SENS, "Parameter measurement temperature",
-                   &InductorModel::tnom, IND_MODEL_TNOM_GIVEN)
+        &InductorModel::tnom, IND_MODEL_TNOM_GIVEN)
         .celsius(),
     ModelRow::real("csect", IND_MOD_CSECT, RW, "Inductor cross section", &InductorModel::csect, IND_MODEL_CSECT_GIVEN)
         .byDefault(0.0),

@@ -23,8 +23,8 @@ void MUTreport(int severity, const char* format, const char* first, const char* 
 
 // The inductor of that name: 0 with the instance, 3 or 4 (reported, the
 // instance stays null) when there is none, another lookup failure as it is.
-ErrorCode MUTfindInductor(CircuitRecord* circuit, int inductorType, MutualInstance* here, char* name,
-                          InductorInstance** inductor)
+ErrorCode MUTfindInductor(
+    CircuitRecord* circuit, int inductorType, MutualInstance* here, char* name, InductorInstance** inductor)
 {
     int type = inductorType;
     InstanceHeader* found = nullptr;
@@ -63,7 +63,7 @@ ErrorCode MUTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* cir
         if (error2 && error2 != ERR_NO_DEVICE && error2 != ERR_NO_MODEL)
             return error2;
         if (!first || !second)
-            return ERR_OK;  // skipped: warned above
+            return ERR_OK; // skipped: warned above
         here->ind1 = first;
         here->ind2 = second;
         if (!(here->br1br2 = sparse_element_at(matrix, first->branch, second->branch)))
