@@ -21,7 +21,7 @@
 //   C = (cz / power) (slope + m v / pot),
 // with the corner constants qc (the charge at the corner), power and slope
 // as inputs: the standard ones are DEVdepletionCorner's, but kinds compute
-// them differently. The functions add to the caller's sums, in the order
+// them differently. DEVdepletionAdd adds to the caller's sums, in the order
 // the kinds' charge formulas add their terms. Everything here is inline:
 // the loads call it.
 #pragma once
@@ -95,21 +95,37 @@ inline DevDepletionCorner DEVdepletionCorner(double pot, double grading, double 
         std::exp((1.0 + grading) * logOneMinusFc), 1.0 - fc * (1.0 + grading) };
 }
 
-// Adds the depletion charge and capacitance at v to *charge and
-// *capacitance (see the header): below the corner voltage the abrupt law,
-// from it on cornerCharge + the linear-capacitance continuation.
-inline void DEVdepletionAdd(double v, double czero, double pot, double grading, double corner, double cornerCharge,
-    double power, double slope, double* charge, double* capacitance)
+// A charge and its capacitance, summed over the parts of a junction.
+struct DevCharge {
+    double charge;
+    double capacitance;
+};
+
+// The sums with the depletion charge and capacitance at v added (see the
+// header), below the corner voltage: the abrupt law.
+inline DevCharge DEVdepletionBelowCorner(DevCharge sum, double v, double czero, double pot, double grading)
 {
-    if (v < corner) {
-        const double a = 1.0 - v / pot;
-        const double sa = std::exp(-grading * std::log(a));
-        *charge += pot * czero * (1.0 - a * sa) / (1.0 - grading);
-        *capacitance += czero * sa;
-        return;
-    }
+    const double a = 1.0 - v / pot;
+    const double sa = std::exp(-grading * std::log(a));
+    return { sum.charge + pot * czero * (1.0 - a * sa) / (1.0 - grading), sum.capacitance + czero * sa };
+}
+
+// The same from the corner voltage on: cornerCharge, then the
+// continuation whose capacitance is linear in v.
+inline DevCharge DEVdepletionAboveCorner(DevCharge sum, double v, double czero, double pot, double grading,
+    double corner, double cornerCharge, double power, double slope)
+{
     const double c2 = czero / power;
-    *charge += cornerCharge;
-    *charge += c2 * (slope * (v - corner) + grading / (2.0 * pot) * (v * v - corner * corner));
-    *capacitance += c2 * (slope + grading * v / pot);
+    const double charge = sum.charge + cornerCharge;
+    return { charge + c2 * (slope * (v - corner) + grading / (2.0 * pot) * (v * v - corner * corner)),
+        sum.capacitance + c2 * (slope + grading * v / pot) };
+}
+
+// Either, by the side of the corner that v is on.
+inline DevCharge DEVdepletionAdd(DevCharge sum, double v, double czero, double pot, double grading, double corner,
+    double cornerCharge, double power, double slope)
+{
+    if (v < corner)
+        return DEVdepletionBelowCorner(sum, v, czero, pot, grading);
+    return DEVdepletionAboveCorner(sum, v, czero, pot, grading, corner, cornerCharge, power, slope);
 }

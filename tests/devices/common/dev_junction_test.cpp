@@ -61,16 +61,9 @@ TEST(DevJunction, StandardCornerConstants)
     EXPECT_NEAR(c.chargeFactor, 0.8 * 0.5857864, 1e-7);
 }
 
-struct DepletionAt {
-    double charge = 0;
-    double capacitance = 0;
-};
-
-DepletionAt depletion(double v, double corner, double cornerCharge, const DevDepletionCorner& c)
+DevCharge depletion(double v, double corner, double cornerCharge, const DevDepletionCorner& c)
 {
-    DepletionAt at;
-    DEVdepletionAdd(v, 1e-12, 0.8, 0.4, corner, cornerCharge, c.power, c.slope, &at.charge, &at.capacitance);
-    return at;
+    return DEVdepletionAdd({ 0.0, 0.0 }, v, 1e-12, 0.8, 0.4, corner, cornerCharge, c.power, c.slope);
 }
 
 TEST(DevJunction, DepletionChargeAndItsCapacitance)
@@ -81,12 +74,12 @@ TEST(DevJunction, DepletionChargeAndItsCapacitance)
     const double qc = 1e-12 * c.chargeFactor;
     // At -1 V: C = 1p / (1 + 1/0.8)^0.4 = 1p / 2.25^0.4 = 0.722981 pF and
     // q = 0.8 * 1p (1 - 2.25^0.6) / 0.6 = 0.8p (1 - 1.626708) / 0.6 = -0.835610 pC.
-    const DepletionAt reverse = depletion(-1.0, corner, qc, c);
+    const DevCharge reverse = depletion(-1.0, corner, qc, c);
     EXPECT_NEAR(reverse.capacitance, 0.722981e-12, 1e-18);
     EXPECT_NEAR(reverse.charge, -0.835610e-12, 1e-18);
     // The charge and the capacitance are continuous at the corner.
-    const DepletionAt below = depletion(std::nextafter(corner, 0.0), corner, qc, c);
-    const DepletionAt at = depletion(corner, corner, qc, c);
+    const DevCharge below = depletion(std::nextafter(corner, 0.0), corner, qc, c);
+    const DevCharge at = depletion(corner, corner, qc, c);
     EXPECT_NEAR(below.capacitance, at.capacitance, 1e-9 * at.capacitance);
     EXPECT_NEAR(below.charge, at.charge, 1e-9 * std::fabs(at.charge));
     // The capacitance is the derivative of the charge on both sides.
@@ -102,8 +95,7 @@ TEST(DevJunction, DepletionChargeAndItsCapacitance)
     const double c3 = depletion(3.0, corner, qc, c).capacitance;
     EXPECT_NEAR(c3 - c2, c2 - c1, 1e-9 * c1);
     // The functions add to the sums they are given.
-    DepletionAt sum { 1e-12, 2e-12 };
-    DEVdepletionAdd(-1.0, 1e-12, pot, m, corner, qc, c.power, c.slope, &sum.charge, &sum.capacitance);
+    const DevCharge sum = DEVdepletionAdd({ 1e-12, 2e-12 }, -1.0, 1e-12, pot, m, corner, qc, c.power, c.slope);
     EXPECT_NEAR(sum.charge - 1e-12, reverse.charge, 1e-24);
     EXPECT_NEAR(sum.capacitance - 2e-12, reverse.capacitance, 1e-24);
 }

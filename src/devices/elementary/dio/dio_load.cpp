@@ -206,12 +206,18 @@ void DIOjunctionCharge(const DiodeModel* model, const DiodeInstance* here, const
 {
     const double thr = here->depletionCapThreshold;
     const double tt = here->transitTimeAtT;
-    *charge = tt * id;
-    *capacitance = tt * gd;
-    DEVdepletionAdd(vd, s.czero, here->junctionPotAtT, here->gradingAtT, thr, s.czero * here->capFactor1,
-                    here->capFactor2, here->capFactor3, charge, capacitance);
-    DEVdepletionAdd(vd, s.czeroSW, here->sidewallPotAtT, model->sidewallGrading, thr, 0.0, here->sidewallFactor2,
-                    here->sidewallFactor3, charge, capacitance);
+    DevCharge sum { tt * id, tt * gd };
+    if (vd < thr) {
+        sum = DEVdepletionBelowCorner(sum, vd, s.czero, here->junctionPotAtT, here->gradingAtT);
+        sum = DEVdepletionBelowCorner(sum, vd, s.czeroSW, here->sidewallPotAtT, model->sidewallGrading);
+    } else {
+        sum = DEVdepletionAboveCorner(sum, vd, s.czero, here->junctionPotAtT, here->gradingAtT, thr,
+                                      s.czero * here->capFactor1, here->capFactor2, here->capFactor3);
+        sum = DEVdepletionAboveCorner(sum, vd, s.czeroSW, here->sidewallPotAtT, model->sidewallGrading, thr, 0.0,
+                                      here->sidewallFactor2, here->sidewallFactor3);
+    }
+    *charge = sum.charge;
+    *capacitance = sum.capacitance;
 }
 
 ErrorCode DIOload(ModelHeader* head, CircuitRecord* circuit)
