@@ -71,3 +71,18 @@ function(zn_code_model target)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
+
+# zn_family(FAMILY KINDS kind ...): the library zn_dev_FAMILY of a family
+# folder of device kinds (src/devices/FAMILY): the sources of each listed
+# kind's subfolder and of the family's common subfolder, above the device
+# kit. Adding a kind is its subfolder and its name in this list (and its
+# row in the registry). A family without kinds yet is a library of
+# headers only.
+function(zn_family family)
+  cmake_parse_arguments(ZF "" "" "KINDS" ${ARGN})
+  set(dirs)
+  foreach(kind IN LISTS ZF_KINDS ITEMS common)
+    list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${kind})
+  endforeach()
+  zn_library(zn_dev_${family} RECURSE DIRS ${dirs} DEPS zn_dev_common)
+endfunction()

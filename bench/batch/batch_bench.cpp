@@ -8,7 +8,11 @@
 //   mesh N     N x N mesh of 1 ohm resistors, a 1 V source at one corner,
 //              ".op"; N = 80, 300, 1000;
 //   tiny       a three-element divider, ".op": start to exit of the program
-//              (the optimizer starts one process per candidate).
+//              (the optimizer starts one process per candidate);
+//   diodes N   N diodes in series, each with 10 ohm, into 1k, driven by a
+//              1 kV, 1 kHz sine, ".tran 1u 10m": the diode load in every
+//              Newton iteration (about 24 mA at the peak, blocked in the
+//              negative half); N = 1e3.
 //
 // Every deck also carries ".print <analysis> @accept @totiter": the two
 // circuit statistics (accepted time points, Newton iterations in total)
@@ -20,8 +24,8 @@
 // from wait4's resource usage. A run is killed after the time limit.
 //
 // Usage: batch_bench [--quick] [--timeout SECONDS] [--case NAME[:N]] [program]
-//   --quick    the small sizes only (ladder 1e3 and 4e3, mesh 80, tiny)
-//   --case     one case, e.g. --case ladder:4000 or --case tiny
+//   --quick    the small sizes only (ladder 1e3 and 4e3, mesh 80, tiny, diodes 1e3)
+//   --case     one case, e.g. --case ladder:4000, --case diodes:1000 or --case tiny
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -44,7 +48,7 @@ extern char** environ;
 namespace {
 
 struct BenchCase {
-    std::string kind;  // ladder, mesh, tiny
+    std::string kind;  // ladder, mesh, tiny, diodes
     int size;
 };
 
@@ -101,6 +105,22 @@ void bench_write_tiny(std::ofstream& deck)
     deck << ".end\n";
 }
 
+void bench_write_diode_chain(std::ofstream& deck, int diodes)
+{
+    deck << "diode chain of " << diodes << " diodes\n";
+    deck << "v1 n0 0 sin(0 1000 1k)\n";
+    for (int i = 1; i <= diodes; i++) {
+        deck << "d" << i << " n" << i - 1 << " m" << i << " dm\n";
+        deck << "r" << i << " m" << i << " n" << i << " 10\n";
+    }
+    deck << "rl n" << diodes << " 0 1k\n";
+    deck << ".model dm d is=1e-14 cjo=1p\n";
+    deck << ".tran 1u 10m\n";
+    deck << ".print tran v(n" << diodes << ")\n";
+    deck << ".print tran @accept @totiter\n";
+    deck << ".end\n";
+}
+
 std::string bench_write_deck(const std::string& dir, const BenchCase& c)
 {
     std::string name = dir + "/" + c.kind + "_" + std::to_string(c.size) + ".cir";
@@ -109,6 +129,8 @@ std::string bench_write_deck(const std::string& dir, const BenchCase& c)
         bench_write_ladder(deck, c.size);
     else if (c.kind == "mesh")
         bench_write_mesh(deck, c.size);
+    else if (c.kind == "diodes")
+        bench_write_diode_chain(deck, c.size);
     else
         bench_write_tiny(deck);
     return name;
@@ -231,6 +253,7 @@ int main(int argc, char** argv)
             if (!quick || n <= 80)
                 cases.push_back({ "mesh", n });
         cases.push_back({ "tiny", 0 });
+        cases.push_back({ "diodes", 1000 });
     }
 
     char dirTemplate[] = "/tmp/batch_bench_XXXXXX";

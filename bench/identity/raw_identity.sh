@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Keeps and compares the binary raw files of every deck that runs an
 # analysis: the examples, the test decks and the decks beside this script
-# (periodic steady state, options, integration methods, the line kinds).
+# (periodic steady state, options, integration methods, the line kinds, the
+# diode's regions and temperatures, the passives, sources and controlled
+# sources).
 #
 #   bash bench/identity/raw_identity.sh save DIR [PROGRAM]
 #   bash bench/identity/raw_identity.sh compare DIR [PROGRAM]
@@ -47,9 +49,10 @@ masked() {
     perl -0777 -pe 's/^Date:[^\n]*/Date: -/mg' "$1"
 }
 
-# The progress lines of a long run come on the clock, not on the points.
+# The progress lines of a long run come on the clock, not on the points;
+# the batch report's time and memory lines change from run to run.
 printed() {
-    perl -pe 's/ Reference value : +[-+0-9.e]+\r?//g' "$1"
+    perl -pe 's/ Reference value : +[-+0-9.e]+\r?//g; s/^(Total elapsed time|Total DRAM available|DRAM currently available|Total zarnell program size)[^\n]*//' "$1"
 }
 
 failures=0

@@ -17,10 +17,6 @@
 namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
-// currentAnalysis after a failed AC point, so that later asks know the
-// solution vectors hold a complex solution.
-constexpr int AC_ANALYSIS_BIT = 4;
-
 // The plot of the AC run that paused, kept for its resumption.
 void* ACkeptPlot = nullptr;
 AcJob* ACpausedJob = nullptr;
@@ -214,7 +210,9 @@ ErrorCode ACrun(CircuitRecord* circuit, int restart)
         if (!error)
             error = CKTacOutputPoint(circuit, ACkeptPlot, frequency);
         if (error) {
-            circuit->currentAnalysis = AC_ANALYSIS_BIT;
+            // Left after a failed point, so that later asks know the solution
+            // vectors hold a complex solution.
+            circuit->currentAnalysis = RUNNING_AC;
             ACaccount(circuit, startTime, before);
             ACforgetRun(job);
             return error;

@@ -170,6 +170,12 @@ struct EventState {
 
 enum : int { STATE_VECTOR_COUNT = 8, PAST_STEP_COUNT = 7, INTEG_COEFF_COUNT = 7 };
 
+// The bits of currentAnalysis, the analysis in progress: set while a
+// transient or periodic-steady-state run computes its points (and left set
+// when it stops inside them), and while an AC analysis runs; 0 otherwise.
+// The current and power asks of the device kinds read them.
+enum : int { RUNNING_AC = 0x4, RUNNING_TRANSIENT = 0x8 };
+
 struct CircuitRecord {
     ModelHeader** modelHeads;
     CircuitStatistics* statistics;
@@ -193,7 +199,7 @@ struct CircuitRecord {
     double* irhsOld;
     double* irhsSpare;
     int nextEquation;
-    int currentAnalysis;
+    int currentAnalysis;  // RUNNING_AC, RUNNING_TRANSIENT or 0
     NodeRecord* nodeList;
     NodeRecord* nodeListTail;
     int numStates;

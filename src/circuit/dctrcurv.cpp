@@ -15,15 +15,18 @@
 #include "circuit/newton.h"
 #include "circuit/opsolve.h"
 #include "circuit/run.h"
+#include "circuit/util/constants.h"
 #include "circuit/util/memory.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
-constexpr double KELVIN_OFFSET = 273.15;
 // How far a level may pass its stop and still count as inside, so that an
 // accumulated step that rounds just past the stop still gives the last
 // point.
@@ -56,6 +59,17 @@ struct DcLevelAccess {
 // at a time can be paused.
 void* DCkeptPlot = nullptr;
 DcJob* DCpausedJob = nullptr;
+
+// What a level's setting of its value touches in the swept element's
+// record (the value and its given flag), as it was before the run: a copy
+// of the record and the bytes that a set of the value changes, found by
+// setting two values that differ in every byte on copies. The completed
+// sweep puts those bytes back, so the element is given or not as before.
+struct DcSavedRecord {
+    std::vector<unsigned char> before;
+    std::vector<unsigned char> touched;
+};
+DcSavedRecord DCsavedRecords[DC_LEVELS];
 
 int DCfindParamId(const DeviceDescriptor* kind, const char* keyword)
 {
@@ -148,7 +162,7 @@ ErrorCode DCsetLevel(
 {
     job->present[level] = number;
     if (!access.kind) {
-        circuit->temp = number + KELVIN_OFFSET;
+        circuit->temp = number + PHYS_KELVIN_OFFSET;
         return CKTtemperatureAll(circuit);
     }
     return DCsetDeviceValue(circuit, access, job->element[level], number, allKinds);
@@ -166,7 +180,7 @@ ErrorCode DCadvanceLevel(CircuitRecord* circuit, DcJob* job, const DcLevelAccess
     }
     if (!access.kind) {
         circuit->temp += step;
-        job->present[level] = circuit->temp - KELVIN_OFFSET;
+        job->present[level] = circuit->temp - PHYS_KELVIN_OFFSET;
         return CKTtemperatureAll(circuit);
     }
     job->present[level] += step;
@@ -205,6 +219,26 @@ void DCreport(int severity, const char* format, const char* name)
     activeFrontEnd->reportError(severity, format, names);
 }
 
+// A level's element with the value it had before the run, and the bytes
+// that setting it touches put back as they were (its given flag with
+// them); a resistor's conductance then follows from its kind's pass.
+ErrorCode DCrestoreDeviceValue(CircuitRecord* circuit, const DcLevelAccess& access, InstanceHeader* element,
+                               double number, const DcSavedRecord& saved)
+{
+    ParamValue value {};
+    value.rValue = number;
+    if (ErrorCode error = access.kind->setParam(access.valueId, &value, element, nullptr))
+        return error;
+    auto* bytes = reinterpret_cast<unsigned char*>(element);
+    for (size_t i = 0; i < saved.touched.size(); i++) {
+        if (saved.touched[i])
+            bytes[i] = saved.before[i];
+    }
+    if (!access.isResistor)
+        return ERR_OK;
+    return access.kind->temp && access.head ? access.kind->temp(access.head, circuit) : ERR_OK;
+}
+
 // Puts back the value every level had before the run.
 ErrorCode DCrestoreLevels(CircuitRecord* circuit, DcJob* job, const DcLevelAccess* access)
 {
@@ -213,16 +247,39 @@ ErrorCode DCrestoreLevels(CircuitRecord* circuit, DcJob* job, const DcLevelAcces
         ErrorCode error;
         if (!access[level].kind) {
             circuit->temp = job->saved[level];
-            job->present[level] = job->saved[level] - KELVIN_OFFSET;
+            job->present[level] = job->saved[level] - PHYS_KELVIN_OFFSET;
             error = CKTtemperatureAll(circuit);
         } else {
             job->present[level] = job->saved[level];
-            error = DCsetDeviceValue(circuit, access[level], job->element[level], job->saved[level], false);
+            error = DCrestoreDeviceValue(circuit, access[level], job->element[level], job->saved[level],
+                                         DCsavedRecords[level]);
         }
         if (error && !result)
             result = error;
     }
     return result;
+}
+
+// The record of a level's element before the run, and the bytes a set of
+// its value touches.
+void DCsaveRecord(const DcLevelAccess& access, InstanceHeader* element, DcSavedRecord* saved)
+{
+    saved->before.clear();
+    saved->touched.clear();
+    if (!access.kind->instanceSize || *access.kind->instanceSize <= 0)
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(element);
+    saved->before.assign(bytes, bytes + *access.kind->instanceSize);
+    saved->touched.assign(saved->before.size(), 0);
+    // Two finite values whose doubles differ in every byte.
+    for (std::uint64_t pattern : { 0x5a5a5a5a5a5a5a5aull, 0x2525252525252525ull }) {
+        std::vector<unsigned char> copy = saved->before;
+        ParamValue value {};
+        value.rValue = std::bit_cast<double>(pattern);
+        access.kind->setParam(access.valueId, &value, reinterpret_cast<InstanceHeader*>(copy.data()), nullptr);
+        for (size_t i = 0; i < copy.size(); i++)
+            saved->touched[i] |= copy[i] != saved->before[i];
+    }
 }
 
 // Remembers a level's value before the run. A resistor's asked resistance
@@ -235,6 +292,7 @@ void DCsaveLevel(CircuitRecord* circuit, DcJob* job, const DcLevelAccess& access
         return;
     }
     InstanceHeader* element = job->element[level];
+    DCsaveRecord(access, element, &DCsavedRecords[level]);
     double value = DCaskReal(circuit, access, element, access.valueId, 0.0);
     if (access.isResistor)
         value *= DCaskReal(circuit, access, element, access.multiplierId, 1.0);
@@ -331,7 +389,7 @@ ErrorCode DCresumeRun(CircuitRecord* circuit, DcJob* job, DcLevelAccess* access)
         if (access[level].kind)
             continue;
         double value = std::isinf(job->present[level]) ? job->start[level] : job->present[level];
-        circuit->temp = value + KELVIN_OFFSET;
+        circuit->temp = value + PHYS_KELVIN_OFFSET;
         temperatureSwept = true;
     }
     if (temperatureSwept) {
@@ -372,6 +430,8 @@ void DCforgetRun(DcJob* job)
     job->resumeLevel = -1;
     DCpausedJob = nullptr;
     DCkeptPlot = nullptr;
+    for (DcSavedRecord& saved : DCsavedRecords)
+        saved = DcSavedRecord {};
 }
 
 } // namespace
@@ -464,4 +524,6 @@ void DCresetPausedRun()
 {
     DCkeptPlot = nullptr;
     DCpausedJob = nullptr;
+    for (DcSavedRecord& saved : DCsavedRecords)
+        saved = DcSavedRecord {};
 }

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "circuit/util/constants.h"
 
 #include <type_traits>
 
@@ -35,9 +36,8 @@ enum : int { NOISE_DENSITY = 1, NOISE_INTEGRATED = 2 };
 enum : int { NOISE_OPEN = 1, NOISE_CALC = 2, NOISE_CLOSE = 3 };
 enum : int { NOISE_SHOT = 1, NOISE_THERMAL = 2, NOISE_GAIN = 3 };
 
-// The physical constants of the noise sources.
-constexpr double NOISE_CHARGE = 1.6021918e-19;     // C
-constexpr double NOISE_BOLTZMANN = 1.3806226e-23;  // J/K
+// The physical constants of the noise sources are those of
+// circuit/util/constants.h; 4k as the noise analysis writes it.
 constexpr double NOISE_FOUR_K = 5.5224904e-23;     // 4k
 constexpr double NOISE_LOG_FLOOR = 1e-38;
 

@@ -45,11 +45,11 @@ void noiseSourceDensity(double* density, double* logDensity, CircuitRecord* circ
     const double gain = noiseTransferSquared(circuit, node1, node2);
     switch (kind) {
     case NOISE_SHOT:
-        *density = 2.0 * NOISE_CHARGE * std::fabs(value) * gain;
+        *density = 2.0 * PHYS_CHARGE * std::fabs(value) * gain;
         *logDensity = noiseLogDensity(*density);
         return;
     case NOISE_THERMAL:
-        *density = 4.0 * NOISE_BOLTZMANN * circuit->temp * value * gain;
+        *density = 4.0 * PHYS_BOLTZMANN * circuit->temp * value * gain;
         *logDensity = noiseLogDensity(*density);
         return;
     case NOISE_GAIN:

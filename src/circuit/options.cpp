@@ -14,6 +14,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/codemodel.h"
+#include "circuit/util/constants.h"
 #include "maths/sparse/sparse.h"
 
 #include <cstdio>
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr ErrorCode OPTION_UNKNOWN = -1;
-constexpr double KELVIN_OFFSET = 273.15;
 
 constexpr int SET_REAL = PARM_IN | PARM_REAL;
 constexpr int SET_INT = PARM_IN | PARM_INT;
@@ -114,8 +114,8 @@ constexpr OptionRow OPTIONSrows[OPTIONS_PARAM_COUNT] = {
     OPTIONSheld({ "chgtol", OPT_CHGTOL, SET_REAL, "Charge error tolerence" }, TASK_FIELD(chgtol), CIRCUIT_FIELD(chgtol), 1e-14),
     OPTIONSheld({ "pivtol", OPT_PIVTOL, SET_REAL, "Minimum acceptable pivot" }, TASK_FIELD(pivtol), CIRCUIT_FIELD(pivtol), 1e-13),
     OPTIONSheld({ "pivrel", OPT_PIVREL, SET_REAL, "Minimum acceptable ratio of pivot" }, TASK_FIELD(pivrel), CIRCUIT_FIELD(pivrel), 0.001),
-    OPTIONScelsius({ "tnom", OPT_TNOM, PARM_INOUT | PARM_REAL, "Nominal temperature" }, TASK_FIELD(tnom), CIRCUIT_FIELD(tnom), 300.15),
-    OPTIONScelsius({ "temp", OPT_TEMP, PARM_INOUT | PARM_REAL, "Operating temperature" }, TASK_FIELD(temp), CIRCUIT_FIELD(temp), 300.15),
+    OPTIONScelsius({ "tnom", OPT_TNOM, PARM_INOUT | PARM_REAL, "Nominal temperature" }, TASK_FIELD(tnom), CIRCUIT_FIELD(tnom), PHYS_REFERENCE_TEMP),
+    OPTIONScelsius({ "temp", OPT_TEMP, PARM_INOUT | PARM_REAL, "Operating temperature" }, TASK_FIELD(temp), CIRCUIT_FIELD(temp), PHYS_REFERENCE_TEMP),
     OPTIONSheld({ "itl1", OPT_ITL1, SET_INT, "DC iteration limit" }, TASK_FIELD(itl1), CIRCUIT_FIELD(itl1), 100),
     OPTIONSheld({ "itl2", OPT_ITL2, SET_INT, "DC transfer curve iteration limit" }, TASK_FIELD(itl2), CIRCUIT_FIELD(itl2), 50),
     OPTIONSonly({ "itl3", OPT_ITL3, PARM_INT, "Lower transient iteration limit" }, OPTION_IGNORED),
@@ -406,7 +406,7 @@ ErrorCode OPTIONSstoreParam(CircuitRecord* circuit, JobHeader* job, int id, Para
         return OPTIONSstoreEffect(circuit, task, id, value);
     switch (row->holding) {
     case OPTION_REAL: OPTIONSfield<double>(task, row->taskField) = value->rValue; return ERR_OK;
-    case OPTION_CELSIUS: OPTIONSfield<double>(task, row->taskField) = value->rValue + KELVIN_OFFSET; return ERR_OK;
+    case OPTION_CELSIUS: OPTIONSfield<double>(task, row->taskField) = value->rValue + PHYS_KELVIN_OFFSET; return ERR_OK;
     case OPTION_INTEGER: OPTIONSfield<int>(task, row->taskField) = value->iValue; return ERR_OK;
     case OPTION_BIT: OPTIONSsetBit(&OPTIONSfield<int>(task, row->taskField), row->taskBit, value->iValue); return ERR_OK;
     case OPTION_IGNORED: return ERR_OK;
@@ -425,7 +425,7 @@ ErrorCode OPTIONSqueryParam(CircuitRecord* circuit, JobHeader*, int id, ParamVal
     switch (row->holding) {
     case OPTION_REAL: value->rValue = OPTIONSfield<double>(circuit, row->circuitField); return ERR_OK;
     case OPTION_CELSIUS:
-        value->rValue = OPTIONSfield<double>(circuit, row->circuitField) - KELVIN_OFFSET;
+        value->rValue = OPTIONSfield<double>(circuit, row->circuitField) - PHYS_KELVIN_OFFSET;
         return ERR_OK;
     case OPTION_INTEGER:
     case OPTION_CIRCUIT_INT: value->iValue = OPTIONSfield<int>(circuit, row->circuitField); return ERR_OK;

@@ -5,14 +5,13 @@
 #include "circuit/analysis_jobs.h"
 #include "circuit/codemodel.h"
 #include "circuit/options.h"
+#include "circuit/util/constants.h"
 #include "circuit/util/memory.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
-
-constexpr double KELVIN_OFFSET = 273.15;
 
 // The event-driven layer's preparations of one job.
 ErrorCode CKTprepareEventDriven(CircuitRecord* circuit)
@@ -56,8 +55,8 @@ ErrorCode doAnalyses(CircuitRecord* circuit, int reset, TaskRecord* task)
     circuit->troubleNode = 0;
     circuit->troubleInstance = nullptr;
 
-    std::printf("Doing analysis at TEMP = %f and TNOM = %f\n\n", circuit->temp - KELVIN_OFFSET,
-                circuit->tnom - KELVIN_OFFSET);
+    std::printf("Doing analysis at TEMP = %f and TNOM = %f\n\n", circuit->temp - PHYS_KELVIN_OFFSET,
+                circuit->tnom - PHYS_KELVIN_OFFSET);
     std::fflush(stdout);
 
     if (reset) {

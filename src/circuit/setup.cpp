@@ -3,6 +3,7 @@
 #include "circuit/run.h"
 
 #include "circuit/matrix.h"
+#include "circuit/util/constants.h"
 #include "circuit/util/memory.h"
 #include "maths/sparse/sparse.h"
 
@@ -109,7 +110,7 @@ ErrorCode CKTteardownDevices(CircuitRecord* circuit)
 
 ErrorCode CKTtemperatureAll(CircuitRecord* circuit)
 {
-    circuit->thermalVoltage = circuit->temp * 8.617086918058125e-05;
+    circuit->thermalVoltage = circuit->temp * PHYS_K_OVER_Q;
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];

@@ -4,7 +4,20 @@
 // is never read, so ground needs no test here.
 #pragma once
 
+#include "circuit/util/errors.h"
 #include "maths/sparse/sparse.h"
+
+// The four elements of a conductance between pos and neg, obtained at
+// setup in the order (pos, pos), (neg, neg), (pos, neg), (neg, pos);
+// ERR_NO_MEMORY when one cannot be made.
+inline ErrorCode CKTconductanceElements(SparseMatrix* matrix, int pos, int neg, SparseElement** posPos,
+                                        SparseElement** negNeg, SparseElement** posNeg, SparseElement** negPos)
+{
+    if (!(*posPos = sparse_element_at(matrix, pos, pos)) || !(*negNeg = sparse_element_at(matrix, neg, neg)) ||
+        !(*posNeg = sparse_element_at(matrix, pos, neg)) || !(*negPos = sparse_element_at(matrix, neg, pos)))
+        return ERR_NO_MEMORY;
+    return ERR_OK;
+}
 
 // A conductance g between two nodes: +g on both diagonals, -g on both
 // off-diagonals.

@@ -261,7 +261,7 @@ ErrorCode CKTsourceStepDynamic(int firstMode, CircuitRecord* circuit, int contin
         CKTnote("Source stepping completed");
         return ERR_OK;
     }
-    circuit->currentAnalysis = 8;
+    circuit->currentAnalysis = RUNNING_TRANSIENT;
     CKTwarn("source stepping failed");
     return ERR_ITERATION_LIMIT;
 }
@@ -279,7 +279,7 @@ ErrorCode CKTsourceStepClassic(int firstMode, CircuitRecord* circuit, int contin
         circuit->mode = continuationMode;
         if (error) {
             circuit->srcFact = 1.0;
-            circuit->currentAnalysis = 8;
+            circuit->currentAnalysis = RUNNING_TRANSIENT;
             CKTwarn("source stepping failed");
             aids->lastAttempt = 0;
             return error;

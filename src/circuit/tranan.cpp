@@ -75,7 +75,7 @@ void TRANrotateStates(CircuitRecord* circuit)
 
 ErrorCode TRANtimestepTooSmall(CircuitRecord* circuit)
 {
-    circuit->currentAnalysis = TRAN_IN_PROGRESS;
+    circuit->currentAnalysis = RUNNING_TRANSIENT;
     char* text = CKTnonconvergenceText(circuit, "Timestep too small");
     set_pending_error(text, nullptr);
     mem_release(text);
@@ -183,7 +183,7 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranSteps* steps)
         const double tried = circuit->stepSize;
         if (!(tried > 0))
             return TRANtimestepTooSmall(circuit);
-        circuit->currentAnalysis = TRAN_IN_PROGRESS;
+        circuit->currentAnalysis = RUNNING_TRANSIENT;
         circuit->currentTime = start + tried;
         circuit->pastSteps[0] = tried;
         if (ErrorCode error = CKTintegrationCoeffs(circuit)) {
@@ -283,7 +283,7 @@ TranPointEnd TRANendOfPoint(CircuitRecord* circuit)
         return TranPointEnd::ends;
     }
     if (activeFrontEnd && activeFrontEnd->stopRequested && activeFrontEnd->stopRequested()) {
-        circuit->currentAnalysis = TRAN_IN_PROGRESS;
+        circuit->currentAnalysis = RUNNING_TRANSIENT;
         return TranPointEnd::pauses;
     }
     return TranPointEnd::goOn;

@@ -42,10 +42,6 @@ ErrorCode TRANrun(CircuitRecord* circuit, int restart);
 // (the phase rules of its step, its output), and the few texts it prints
 // on the way are the rules of TranStepRules.
 
-// currentAnalysis while a run computes points or is stopped in one; the
-// periodic-steady-state run uses the same code.
-constexpr int TRAN_IN_PROGRESS = 8;
-
 // The code-model breakpoint request (and last breakpoint) when there is
 // none.
 constexpr double TRAN_NO_BREAKPOINT = 1e30;
@@ -127,7 +123,7 @@ enum class TranPointEnd { goOn, ends, pauses };
 // After the point's output: the iterations of the next point count from
 // here; the run ends at the final time (or on an automatic stop) with
 // currentAnalysis 0, or pauses when the front end asks, with
-// currentAnalysis TRAN_IN_PROGRESS.
+// currentAnalysis RUNNING_TRANSIENT (the periodic-steady-state run too).
 TranPointEnd TRANendOfPoint(CircuitRecord* circuit);
 
 // Takes the statistics snapshot of a run.

@@ -13,13 +13,13 @@
 
 #include "circuit/codemodel.h"
 #include "circuit/circuit.h"
+#include "circuit/util/constants.h"
 #include "maths/sparse/sparse.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double MIF_KELVIN_OFFSET = 273.15;
 const char MIFnoError[] = "";
 
 // Step 1: the part of the argument record that every instance shares.
@@ -28,7 +28,7 @@ void MIFcommonArgs(const CircuitRecord* circuit, mif_call_args* args)
     args->analysisKind = mif_call_context.analysisKind;
     args->analysisInit = mif_call_context.analysisInit;
     args->callKind = MIF_ANALOG_CALL;
-    args->temperature = circuit->temp - MIF_KELVIN_OFFSET;
+    args->temperature = circuit->temp - PHYS_KELVIN_OFFSET;
     args->time = 0;
     args->frequency = 0;
     for (double& t : args->timePoints)

@@ -199,6 +199,28 @@ TEST(DcTransferCurve, ResistorSweepChangesTheConductanceAndRestoresTheResistance
     EXPECT_NEAR(DeckRun::column(deck.plots()[1], "2")[0], 0.5, 1e-9);
 }
 
+// A source without a DC value is swept and then solved at its operating
+// point: once the sweep is done it is again a source without a DC value,
+// so the operating point takes its waveform at time 0, 0.5 + 1 sin(0) =
+// 0.5 V (the sweep's values were 0, 1 and 2 V, the restored dc 0).
+TEST(DcTransferCurve, ASourceGetsBackItsGivenFlagWithItsValue)
+{
+    DECK_RUN_REQUIRE("Resistor", "Vsource", "Isource");
+    DeckRun deck("restore\nV1 1 0 sin(0.5 1 1k)\nR1 1 0 1k\nV2 2 0 dc 3\nR2 2 0 1k\nI1 0 3 sin(1m 1m 1k)\n"
+                 "R3 3 0 1k\n.dc v1 0 2 1 i1 0 1m 1m\n.op\n.end\n");
+    ASSERT_EQ(deck.status, 0);
+    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages();
+    ASSERT_EQ(deck.plots().size(), 2u);
+    expectValues(DeckRun::column(deck.plots()[0], "1"), { 0, 1, 2, 0, 1, 2 });
+    expectValues(DeckRun::column(deck.plots()[0], "3"), { 0, 0, 0, 1, 1, 1 });
+    const RecordedPlot* op = deck.plots()[1];
+    EXPECT_NEAR(DeckRun::column(op, "1")[0], 0.5, 1e-9);
+    EXPECT_NEAR(DeckRun::column(op, "2")[0], 3.0, 1e-9);
+    EXPECT_NEAR(DeckRun::column(op, "3")[0], 1.0, 1e-9) << "the current source's waveform at time 0, 1 mA";
+    EXPECT_DOUBLE_EQ(deck.ask("v1", "dc"), 0.0);
+    EXPECT_DOUBLE_EQ(deck.ask("i1", "dc"), 0.0);
+}
+
 // I1 drives its current from node 0 through itself into node 1.
 TEST(DcTransferCurve, CurrentSourceSweep)
 {

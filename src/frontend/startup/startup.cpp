@@ -11,6 +11,7 @@
 
 #include "circuit/siminterface.h"
 #include "devices/registry/registry.h"
+#include "circuit/util/constants.h"
 #include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/paths.h"
@@ -186,7 +187,7 @@ int SIMinit()
     activeSimulator = &simulatorRecord;
     phys_sqrt2 = std::sqrt(2.0);
     phys_thermal_volt = 0.02586418638455146;
-    phys_k_over_q = 8.617086918058125e-05;
+    phys_k_over_q = PHYS_K_OVER_Q;
     phys_e = std::exp(1.0);
     return 0;
 }

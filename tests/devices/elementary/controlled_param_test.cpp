@@ -1,7 +1,6 @@
 // The descriptors and parameter tables of the four linear controlled
-// sources and the two switches: names, terminals, row counts and texts,
-// and a walk that sets every settable parameter, asks it back and checks
-// what the kind records as given.
+// sources and the two switches: names, terminals, row counts and texts.
+// The round trip of every row is in tests/devices/registry.
 #include "controlled_fixture.h"
 
 #include "devices/elementary/cccs/cccs_defs.h"
@@ -11,7 +10,6 @@
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
 
-#include <set>
 #include <vector>
 
 namespace {
@@ -25,8 +23,6 @@ struct KindCase {
     int instanceRows;
     int modelRows;
     bool branchLookup;  // can control a current-controlled element
-    // Settable rows that the kind refuses with code 7.
-    std::set<std::string> refused;
 };
 
 void PrintTo(const KindCase& c, std::ostream* os)
@@ -35,15 +31,12 @@ void PrintTo(const KindCase& c, std::ostream* os)
 }
 
 const KindCase kindCases[] = {
-    { BENCH_VCVS, "VCVS", "Voltage controlled voltage source", 1, { "V+", "V-", "VC+", "VC-" }, 16, 0, true,
-      { "ic" } },
-    { BENCH_VCCS, "VCCS", "Voltage controlled current source", 1, { "V+", "V-", "VC+", "VC-" }, 16, 0, false,
-      { "ic" } },
-    { BENCH_CCVS, "CCVS", "Linear current controlled current source", 1, { "H+", "H-" }, 14, 0, true, {} },
-    { BENCH_CCCS, "CCCS", "Current controlled current source", 1, { "F+", "F-" }, 14, 0, false, {} },
-    { BENCH_SWITCH, "Switch", "Ideal voltage controlled switch", 0, { "S+", "S-", "SC+", "SC-" }, 8, 7, false,
-      { "pos_node", "neg_node" } },
-    { BENCH_CSWITCH, "CSwitch", "Current controlled ideal switch", 0, { "W+", "W-" }, 7, 7, false, {} },
+    { BENCH_VCVS, "VCVS", "Voltage controlled voltage source", 1, { "V+", "V-", "VC+", "VC-" }, 16, 0, true },
+    { BENCH_VCCS, "VCCS", "Voltage controlled current source", 1, { "V+", "V-", "VC+", "VC-" }, 16, 0, false },
+    { BENCH_CCVS, "CCVS", "Linear current controlled current source", 1, { "H+", "H-" }, 14, 0, true },
+    { BENCH_CCCS, "CCCS", "Current controlled current source", 1, { "F+", "F-" }, 14, 0, false },
+    { BENCH_SWITCH, "Switch", "Ideal voltage controlled switch", 0, { "S+", "S-", "SC+", "SC-" }, 8, 7, false },
+    { BENCH_CSWITCH, "CSwitch", "Current controlled ideal switch", 0, { "W+", "W-" }, 7, 7, false },
 };
 
 class KindTables : public ControlledBench, public ::testing::WithParamInterface<KindCase> {};
@@ -78,45 +71,6 @@ TEST_P(KindTables, DescriptorShape)
     }
     for (int i = 0; i < c.modelRows; i++)
         EXPECT_TRUE(kind->modelParams[i].dataType & PARM_EXTRA) << kind->modelParams[i].keyword;
-}
-
-TEST_P(KindTables, EverySettableParameterIsKeptOrRefused)
-{
-    const KindCase& c = GetParam();
-    const DeviceDescriptor* kind = DEVdescriptor(c.type);
-    InstanceHeader* instance = add(c.type, "x1", {});
-    for (int i = 0; i < c.instanceRows; i++) {
-        const ParamDescriptor& row = kind->instanceParams[i];
-        if (!(row.dataType & PARM_IN))
-            continue;
-        SCOPED_TRACE(row.keyword);
-        ParamValue v {};
-        int base = row.dataType & PARM_VALUE_MASK;
-        if (base == PARM_REAL)
-            v.rValue = 2.5;
-        else if (base == PARM_INSTANCE)
-            v.uValue = test_uid("vcontrol", UID_INSTANCE);
-        else
-            v.iValue = 1;
-        ErrorCode code = CKTinstanceParamSet(circuit, instance, row.paramId, &v, nullptr);
-        if (c.refused.count(row.keyword)) {
-            EXPECT_EQ(code, ERR_NO_PARAM);
-            continue;
-        }
-        EXPECT_EQ(code, ERR_OK);
-        if (!(row.dataType & PARM_OUT) || base == PARM_FLAG)
-            continue;
-        ParamValue back {};
-        ASSERT_EQ(CKTinstanceParamGet(circuit, instance, row.paramId, &back, nullptr), ERR_OK);
-        if (base == PARM_REAL) {
-            EXPECT_EQ(back.rValue, 2.5);
-        } else if (base == PARM_INSTANCE) {
-            EXPECT_EQ(back.uValue, v.uValue);
-        }
-    }
-    ParamValue none {};
-    EXPECT_EQ(CKTinstanceParamSet(circuit, instance, 999, &none, nullptr), ERR_NO_PARAM);
-    EXPECT_EQ(CKTinstanceParamGet(circuit, instance, 999, &none, nullptr), ERR_NO_PARAM);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTables, ::testing::ValuesIn(kindCases),

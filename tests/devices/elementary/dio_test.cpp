@@ -538,38 +538,21 @@ TEST(DiodeAsk, PowerIsRefusedDuringAnAcAnalysis)
     EXPECT_EQ(CKTinstanceParamGet(run.circuit, d1, DIO_QUEST_SENS_DC, &value, nullptr), ERR_OK);
 }
 
-// Every settable model parameter is stored, marked given and asked back
-// (tnom in degrees, the selectors as integers); cond and d cannot be asked.
-TEST(DiodeParams, ModelParametersRoundTrip)
+// The round trip of every row is in tests/devices/registry; here the
+// record's given words: af's bit alone in the second, and cond and d, which
+// go one way only.
+TEST(DiodeParams, GivenWordsAndOneWayRows)
 {
     DECK_RUN_REQUIRE("Diode");
-    DeckRun run("params\n.model dm d\nD1 1 0 dm\n.end\n");
+    DeckRun run("params\n.model dm d is=1e-15 af=1.5 tcv=1e-3\nD1 1 0 dm\n.end\n");
     ASSERT_EQ(run.status, 0);
     ModelHeader* model = run.instance("d1")->model;
     const DeviceDescriptor* kind = DEVdescriptor(model->modelType);
     EXPECT_EQ(*kind->modelParamCount, 45);
     EXPECT_EQ(*kind->instanceParamCount, 22);
-    for (int i = 0; i < *kind->modelParamCount; i++) {
-        const ParamDescriptor& row = kind->modelParams[i];
-        if (!(row.dataType & PARM_IN) || (row.dataType & PARM_VALUE_MASK) == PARM_FLAG)
-            continue;
-        ParamValue in {};
-        const bool integer = (row.dataType & PARM_VALUE_MASK) == PARM_INT;
-        if (integer)
-            in.iValue = 1;
-        else
-            in.rValue = 0.25 + i;
-        ASSERT_EQ(CKTmodelParamSet(run.circuit, model, row.paramId, &in), ERR_OK) << row.keyword;
-        ParamValue out {};
-        ASSERT_EQ(CKTmodelParamGet(run.circuit, model, row.paramId, &out), ERR_OK) << row.keyword;
-        if (integer)
-            EXPECT_EQ(out.iValue, 1) << row.keyword;
-        else
-            EXPECT_NEAR(out.rValue, 0.25 + i, 1e-12) << row.keyword;
-    }
     const auto* dm = reinterpret_cast<const DiodeModel*>(model);
-    EXPECT_EQ(dm->given, 0xffffffffu);
-    EXPECT_EQ(dm->given2, unsigned(DIO_GIVEN2_AF));
+    EXPECT_EQ(dm->given[0], (1u << DIO_IS_GIVEN) | (1u << DIO_TCV_GIVEN));
+    EXPECT_EQ(dm->given[1], 1u) << "af is the one bit of the second word";
     ParamValue value {};
     EXPECT_EQ(CKTmodelParamGet(run.circuit, model, DIO_MOD_COND, &value), ERR_OK);
     EXPECT_EQ(CKTmodelParamGet(run.circuit, model, DIO_MOD_D, &value), ERR_NO_PARAM);
@@ -590,7 +573,7 @@ TEST(DiodeParams, InstanceParametersAndTheInitialConditionPass)
     EXPECT_DOUBLE_EQ(run.ask("d1", "m"), 4.0);
     EXPECT_NEAR(run.ask("d1", "temp"), 50.0, 1e-12);
     EXPECT_DOUBLE_EQ(run.ask("d1", "ic"), 0.3);
-    EXPECT_NE(diode(run, "d1")->given & DIO_OFF, 0);
+    EXPECT_TRUE(DEVgiven(diode(run, "d1")->given, DIO_OFF));
     ASSERT_EQ(run.run(), ERR_OK);
     EXPECT_NEAR(diode(run, "d1")->temp, 323.15, 1e-12);
     // The pass copies the node voltages into an ic that was not given.

@@ -55,21 +55,10 @@ TEST_F(CurrentSource, DescriptorAndTable)
     }
 }
 
-TEST_F(CurrentSource, EverySettableAskableParameterReadsBack)
+// Every row's set and ask is in the round trip of tests/devices/registry.
+TEST_F(CurrentSource, TheDcValueHasASecondNameAndNoDelayOrRepeat)
 {
     InstanceHeader* i1 = add(BENCH_ISRC, "i1", "a", "0");
-    for (const ParamDescriptor& row : ISRCparams) {
-        if ((row.dataType & PARM_INOUT) != PARM_INOUT)
-            continue;
-        SCOPED_TRACE(row.keyword);
-        if (row.dataType & PARM_VECTOR) {
-            ASSERT_EQ(setVector(i1, row.paramId, { 1, 2, 3, 4 }), ERR_OK);
-            EXPECT_EQ(askVector(i1, row.paramId), (std::vector<double> { 1, 2, 3, 4 }));
-        } else {
-            ASSERT_EQ(setReal(i1, row.paramId, 0.75), ERR_OK);
-            EXPECT_EQ(askReal(i1, row.paramId), 0.75);
-        }
-    }
     // "c" is a second name for the DC value.
     ParamValue value {};
     value.rValue = 3e-3;

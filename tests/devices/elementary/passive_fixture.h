@@ -14,6 +14,7 @@
 #include "circuit/models.h"
 #include "circuit/run.h"
 #include "circuit/stamp.h"
+#include "devices/common/dev_free.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/ind/ind_defs.h"
 #include "devices/elementary/res/res_defs.h"

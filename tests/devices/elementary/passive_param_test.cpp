@@ -1,12 +1,10 @@
 // The parameter tables of the resistor, capacitor, inductor and mutual
-// inductance: their shape and texts, and a walk that sets every settable
-// parameter on a fresh record, asks it back and checks its given bit.
+// inductance: their shape and texts. The round trip of every row (set,
+// given flag, asked back, defaults) is in tests/devices/registry.
 #include "passive_fixture.h"
 
 #include <cmath>
 #include <cstring>
-#include <functional>
-#include <set>
 
 namespace {
 
@@ -18,38 +16,20 @@ struct KindCase {
     const char* description;
     int instanceRows;
     int modelRows;
-    // Instance asks that report a derived value, not the one set.
-    std::set<int> derivedAsks;
-    std::function<int(InstanceHeader*)> instanceGiven;
-    std::function<int(ModelHeader*)> modelGiven;
 };
 
 const KindCase& kindCase(int index)
 {
     static const KindCase cases[] = {
-        { TYPE_RESISTOR, "Resistor", "Simple linear resistor", 21, 13, {},
-          [](InstanceHeader* i) { return reinterpret_cast<ResistorInstance*>(i)->given; },
-          [](ModelHeader* m) { return reinterpret_cast<ResistorModel*>(m)->given; } },
-        { TYPE_CAPACITOR, "Capacitor", "Fixed capacitor", 19, 13, { CAP_CAP },
-          [](InstanceHeader* i) { return reinterpret_cast<CapacitorInstance*>(i)->given; },
-          [](ModelHeader* m) { return reinterpret_cast<CapacitorModel*>(m)->given; } },
-        { TYPE_INDUCTOR, "Inductor", "Fixed inductor", 20, 9, { IND_IND },
-          [](InstanceHeader* i) { return reinterpret_cast<InductorInstance*>(i)->given; },
-          [](ModelHeader* m) { return reinterpret_cast<InductorModel*>(m)->given; } },
-        { TYPE_MUTUAL, "mutual", "Mutual inductors", 11, 0, { MUT_COEFF },
-          [](InstanceHeader* i) { return reinterpret_cast<MutualInstance*>(i)->given; }, nullptr },
+        { TYPE_RESISTOR, "Resistor", "Simple linear resistor", 21, 13 },
+        { TYPE_CAPACITOR, "Capacitor", "Fixed capacitor", 19, 13 },
+        { TYPE_INDUCTOR, "Inductor", "Fixed inductor", 20, 9 },
+        { TYPE_MUTUAL, "mutual", "Mutual inductors", 11, 0 },
     };
     return cases[index];
 }
 
 class KindTables : public PassiveCircuit, public ::testing::WithParamInterface<int> {};
-
-// Rows whose setting only records a request (sensitivity flags, the model
-// card's type letter) or names another instance carry no given bit.
-bool marksGiven(const ParamDescriptor& row)
-{
-    return (row.dataType & PARM_VALUE_MASK) != PARM_FLAG && (row.dataType & PARM_VALUE_MASK) != PARM_INSTANCE;
-}
 
 TEST_P(KindTables, ShapeAndTexts)
 {
@@ -84,68 +64,6 @@ TEST_P(KindTables, ShapeAndTexts)
         principal += (kind->instanceParams[i].dataType & PARM_PRINCIPAL) != 0;
     EXPECT_EQ(principal, 1);
     EXPECT_TRUE(kind->instanceParams[0].dataType & PARM_PRINCIPAL);
-}
-
-TEST_P(KindTables, EverySettableParameterRoundTrips)
-{
-    const KindCase& c = kindCase(GetParam());
-    DeviceDescriptor* kind = DeviceList[c.type];
-    ModelHeader* owner = defaultModel(c.type);
-    for (int i = 0; i < c.instanceRows; i++) {
-        const ParamDescriptor& row = kind->instanceParams[i];
-        SCOPED_TRACE(row.keyword);
-        InstanceHeader* fresh = instance(c.type, numbered_name("x", i).c_str(), nullptr, nullptr, {}, owner);
-        ParamValue value {};
-        int base = row.dataType & PARM_VALUE_MASK;
-        value.rValue = 0.375 + i;
-        if (base == PARM_INT || base == PARM_FLAG)
-            value.iValue = 1;
-        if (base == PARM_INSTANCE)
-            value.uValue = test_uid("lfar", UID_INSTANCE);
-        ErrorCode set = CKTinstanceParamSet(circuit, fresh, row.paramId, &value, nullptr);
-        if (!(row.dataType & PARM_IN)) {
-            EXPECT_EQ(set, ERR_NO_PARAM) << "an ask-only row cannot be set";
-            continue;
-        }
-        ASSERT_EQ(set, ERR_OK);
-        if (marksGiven(row)) {
-            EXPECT_NE(c.instanceGiven(fresh), 0);
-        }
-        if (!(row.dataType & PARM_OUT) || c.derivedAsks.count(row.paramId))
-            continue;
-        ParamValue back {};
-        ASSERT_EQ(CKTinstanceParamGet(circuit, fresh, row.paramId, &back, nullptr), ERR_OK);
-        if (base == PARM_REAL) {
-            EXPECT_NEAR(back.rValue, value.rValue, 1e-12);
-        } else if (base == PARM_INT) {
-            EXPECT_EQ(back.iValue, value.iValue);
-        } else if (base == PARM_INSTANCE) {
-            EXPECT_EQ(back.uValue, value.uValue);
-        }
-    }
-    for (int i = 0; i < c.modelRows; i++) {
-        const ParamDescriptor& row = kind->modelParams[i];
-        SCOPED_TRACE(row.keyword);
-        ModelHeader* fresh = model(c.type, numbered_name("mx", i).c_str());
-        ParamValue value {};
-        value.rValue = 0.625 + i;
-        if ((row.dataType & PARM_VALUE_MASK) == PARM_FLAG)
-            value.iValue = 1;
-        ASSERT_EQ(CKTmodelParamSet(circuit, fresh, row.paramId, &value), ERR_OK);
-        if (marksGiven(row)) {
-            EXPECT_NE(c.modelGiven(fresh), 0);
-        }
-        if (!(row.dataType & PARM_OUT))
-            continue;
-        ParamValue back {};
-        ASSERT_EQ(CKTmodelParamGet(circuit, fresh, row.paramId, &back), ERR_OK);
-        EXPECT_NEAR(back.rValue, value.rValue, 1e-12);
-    }
-    // Ids outside the tables are refused both ways.
-    InstanceHeader* probe = instance(c.type, "probe", nullptr, nullptr, {}, owner);
-    ParamValue value {};
-    EXPECT_EQ(CKTinstanceParamSet(circuit, probe, 9999, &value, nullptr), ERR_NO_PARAM);
-    EXPECT_EQ(CKTinstanceParamGet(circuit, probe, 9999, &value, nullptr), ERR_NO_PARAM);
 }
 
 std::string kindName(const ::testing::TestParamInfo<int>& info)

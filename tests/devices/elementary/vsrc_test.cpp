@@ -66,22 +66,12 @@ TEST_F(VoltageSource, DescriptorAndTable)
     }
 }
 
-TEST_F(VoltageSource, EverySettableAskableParameterReadsBack)
+// Every row's set and ask is in the round trip of tests/devices/registry.
+TEST_F(VoltageSource, FunctionQueriesFollowTheLastFunctionSet)
 {
     InstanceHeader* v1 = add(BENCH_VSRC, "v1", "a", "0");
-    for (const ParamDescriptor& row : VSRCparams) {
-        if ((row.dataType & PARM_INOUT) != PARM_INOUT)
-            continue;
-        SCOPED_TRACE(row.keyword);
-        if (row.dataType & PARM_VECTOR) {
-            ASSERT_EQ(setVector(v1, row.paramId, { 1, 2, 3, 4 }), ERR_OK);
-            EXPECT_EQ(askVector(v1, row.paramId), (std::vector<double> { 1, 2, 3, 4 }));
-            EXPECT_EQ(askInt(v1, VSRC_FCN_ORDER), 4);
-        } else {
-            ASSERT_EQ(setReal(v1, row.paramId, 0.75), ERR_OK);
-            EXPECT_EQ(askReal(v1, row.paramId), 0.75);
-        }
-    }
+    ASSERT_EQ(setVector(v1, VSRC_PWL, { 1, 2, 3, 4 }), ERR_OK);
+    EXPECT_EQ(askInt(v1, VSRC_FCN_ORDER), 4);
     // The function query gives the number of the last function set.
     ASSERT_EQ(setVector(v1, VSRC_AM, { 1, 2 }), ERR_OK);
     EXPECT_EQ(askInt(v1, VSRC_FCN_TYPE), 6);

@@ -1,39 +1,25 @@
-// Asking capacitor instance and model parameters.
+// Asking capacitor instance and model parameters: the rows of its tables
+// (cap_param.cpp), and the capacitance, current and power computed here.
 #include "devices/elementary/cap/cap_defs.h"
-
-namespace {
-
-constexpr double CELSIUS_TO_KELVIN = 273.15;
-const char* const CAP_AC_ASK_MESSAGE = "Current and power not available for ac analysis";
-
-} // namespace
 
 ErrorCode CAPask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    auto* here = reinterpret_cast<CapacitorInstance*>(instance);
+    const auto* here = reinterpret_cast<const CapacitorInstance*>(instance);
+    if (circuit == nullptr && (id == CAP_CURRENT || id == CAP_POWER)) {
+        value->rValue = 0;
+        return ERR_OK;
+    }
+    ErrorCode done = DEVaskParam(CAPinstanceTable, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
     switch (id) {
     case CAP_CAP: value->rValue = here->effectiveCapacitance * here->m; return ERR_OK;
-    case CAP_IC: value->rValue = here->ic; return ERR_OK;
-    case CAP_WIDTH: value->rValue = here->width; return ERR_OK;
-    case CAP_LENGTH: value->rValue = here->length; return ERR_OK;
-    case CAP_DTEMP: value->rValue = here->dtemp; return ERR_OK;
-    case CAP_SCALE: value->rValue = here->scale; return ERR_OK;
-    case CAP_M: value->rValue = here->m; return ERR_OK;
-    case CAP_TEMP: value->rValue = here->temp - CELSIUS_TO_KELVIN; return ERR_OK;
     case CAP_CURRENT:
     case CAP_POWER: {
-        if (!circuit) {
-            value->rValue = 0;
-            return ERR_OK;
-        }
-        if (circuit->currentAnalysis & 0x4) {
-            set_pending_error(CAP_AC_ASK_MESSAGE, "CAPask");
-            return id == CAP_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
         // The transient's operating point keeps the capacitor open; so does
         // a circuit without state vectors.
         const double* state0 = circuit->stateVectors[0];
-        if (((circuit->currentAnalysis & 0x8) && (circuit->mode & modeTransientOp)) || !state0) {
+        if (((circuit->currentAnalysis & RUNNING_TRANSIENT) && (circuit->mode & modeTransientOp)) || !state0) {
             value->rValue = 0;
             return ERR_OK;
         }
@@ -47,34 +33,12 @@ ErrorCode CAPask(CircuitRecord* circuit, InstanceHeader* instance, int id, Param
         }
         return ERR_OK;
     }
-    case CAP_QUEST_SENS_DC:
-    case CAP_QUEST_SENS_REAL:
-    case CAP_QUEST_SENS_IMAG:
-    case CAP_QUEST_SENS_MAG:
-    case CAP_QUEST_SENS_PH:
-    case CAP_QUEST_SENS_CPLX:
-        // Nothing fills a sensitivity store: the ask succeeds without a value.
-        return ERR_OK;
     default: return ERR_NO_PARAM;
     }
 }
 
-ErrorCode CAPmodelAsk(CircuitRecord*, ModelHeader* header, int id, ParamValue* value)
+ErrorCode CAPmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
 {
-    auto* model = reinterpret_cast<CapacitorModel*>(header);
-    switch (id) {
-    case CAP_MOD_CAP: value->rValue = model->cap; return ERR_OK;
-    case CAP_MOD_CJ: value->rValue = model->cj; return ERR_OK;
-    case CAP_MOD_CJSW: value->rValue = model->cjsw; return ERR_OK;
-    case CAP_MOD_DEFWIDTH: value->rValue = model->defw; return ERR_OK;
-    case CAP_MOD_DEFLENGTH: value->rValue = model->defl; return ERR_OK;
-    case CAP_MOD_NARROW: value->rValue = model->narrow; return ERR_OK;
-    case CAP_MOD_SHORT: value->rValue = model->shortening; return ERR_OK;
-    case CAP_MOD_TC1: value->rValue = model->tc1; return ERR_OK;
-    case CAP_MOD_TC2: value->rValue = model->tc2; return ERR_OK;
-    case CAP_MOD_TNOM: value->rValue = model->tnom - CELSIUS_TO_KELVIN; return ERR_OK;
-    case CAP_MOD_DI: value->rValue = model->di; return ERR_OK;
-    case CAP_MOD_THICK: value->rValue = model->thick; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    ErrorCode done = DEVaskParam(CAPmodelTable, circuit, reinterpret_cast<const CapacitorModel*>(model), id, value);
+    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
 }

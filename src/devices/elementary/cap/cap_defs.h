@@ -13,7 +13,9 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 
+#include <array>
 #include <type_traits>
 
 struct CapacitorModel {
@@ -30,22 +32,22 @@ struct CapacitorModel {
     double shortening;  // the "short" parameter
     double di;
     double thick;
-    int given;
+    unsigned given[1];
 };
 
 enum : int {
-    CAP_MODEL_CAP_GIVEN = 0x1,
-    CAP_MODEL_CJ_GIVEN = 0x2,
-    CAP_MODEL_CJSW_GIVEN = 0x4,
-    CAP_MODEL_DEFW_GIVEN = 0x8,
-    CAP_MODEL_DEFL_GIVEN = 0x10,
-    CAP_MODEL_NARROW_GIVEN = 0x20,
-    CAP_MODEL_SHORT_GIVEN = 0x40,
-    CAP_MODEL_TNOM_GIVEN = 0x80,
-    CAP_MODEL_TC1_GIVEN = 0x100,
-    CAP_MODEL_TC2_GIVEN = 0x200,
-    CAP_MODEL_DI_GIVEN = 0x400,
-    CAP_MODEL_THICK_GIVEN = 0x800,
+    CAP_MODEL_CAP_GIVEN = 0,
+    CAP_MODEL_CJ_GIVEN = 1,
+    CAP_MODEL_CJSW_GIVEN = 2,
+    CAP_MODEL_DEFW_GIVEN = 3,
+    CAP_MODEL_DEFL_GIVEN = 4,
+    CAP_MODEL_NARROW_GIVEN = 5,
+    CAP_MODEL_SHORT_GIVEN = 6,
+    CAP_MODEL_TNOM_GIVEN = 7,
+    CAP_MODEL_TC1_GIVEN = 8,
+    CAP_MODEL_TC2_GIVEN = 9,
+    CAP_MODEL_DI_GIVEN = 10,
+    CAP_MODEL_THICK_GIVEN = 11,
 };
 
 struct CapacitorInstance {
@@ -63,18 +65,18 @@ struct CapacitorInstance {
     SparseElement* negNeg;
     SparseElement* posNeg;
     SparseElement* negPos;
-    int given;
+    unsigned given[1];
 };
 
 enum : int {
-    CAP_CAP_GIVEN = 0x1,
-    CAP_IC_GIVEN = 0x2,
-    CAP_WIDTH_GIVEN = 0x4,
-    CAP_LENGTH_GIVEN = 0x8,
-    CAP_TEMP_GIVEN = 0x10,
-    CAP_DTEMP_GIVEN = 0x20,
-    CAP_SCALE_GIVEN = 0x40,
-    CAP_M_GIVEN = 0x80,
+    CAP_CAP_GIVEN = 0,
+    CAP_IC_GIVEN = 1,
+    CAP_WIDTH_GIVEN = 2,
+    CAP_LENGTH_GIVEN = 3,
+    CAP_TEMP_GIVEN = 4,
+    CAP_DTEMP_GIVEN = 5,
+    CAP_SCALE_GIVEN = 6,
+    CAP_M_GIVEN = 7,
 };
 
 // State slots of an instance, from its stateBase.
@@ -121,8 +123,14 @@ enum : int {
 };
 
 extern DeviceDescriptor CAPdescriptor;
-extern const ParamDescriptor CAPinstanceParams[];
-extern const ParamDescriptor CAPmodelParams[];
+enum : int { CAP_INSTANCE_PARAM_COUNT = 19, CAP_MODEL_PARAM_COUNT = 13 };
+// The tables of the device kit, and the descriptor rows made from them.
+extern const DevParamTable<CapacitorInstance> CAPinstanceTable;
+extern const DevParamTable<CapacitorModel> CAPmodelTable;
+extern const DevTableView CAPinstanceView;
+extern const DevTableView CAPmodelView;
+extern const std::array<ParamDescriptor, CAP_INSTANCE_PARAM_COUNT> CAPinstanceParams;
+extern const std::array<ParamDescriptor, CAP_MODEL_PARAM_COUNT> CAPmodelParams;
 extern const int CAPinstanceParamCount;
 extern const int CAPmodelParamCount;
 

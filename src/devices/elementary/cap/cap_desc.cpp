@@ -1,7 +1,7 @@
 // The capacitor's descriptor.
 #include "devices/elementary/cap/cap_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ DeviceDescriptor CAPdescriptor = {
     .terminalNameCount = &CAPterminalCount,
     .terminalNames = CAPterminalNames,
     .instanceParamCount = &CAPinstanceParamCount,
-    .instanceParams = CAPinstanceParams,
+    .instanceParams = CAPinstanceParams.data(),
     .modelParamCount = &CAPmodelParamCount,
-    .modelParams = CAPmodelParams,
+    .modelParams = CAPmodelParams.data(),
     .codeModelFunction = nullptr,
     .connectionCount = nullptr,
     .connections = nullptr,

@@ -8,24 +8,7 @@
 #include "circuit/integrate.h"
 #include "circuit/stamp.h"
 #include "circuit/task.h"
-
-namespace {
-
-template <typename Visit>
-ErrorCode CAPforOwnedInstances(ModelHeader* head, Visit&& visit)
-{
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            if (ErrorCode error = visit(reinterpret_cast<CapacitorInstance*>(instance)))
-                return error;
-        }
-    }
-    return ERR_OK;
-}
-
-} // namespace
+#include "devices/common/dev_visit.h"
 
 namespace {
 
@@ -48,7 +31,7 @@ ErrorCode CAPloadTransient(ModelHeader* head, CircuitRecord* circuit, int mode)
     const bool predictor = mode & initPredictor;
     const bool first = mode & initTransient;
 
-    return CAPforOwnedInstances(head, [&](CapacitorInstance* here) -> ErrorCode {
+    return DEVvisitOwned<CapacitorModel, CapacitorInstance>(head, [&](CapacitorModel*, CapacitorInstance* here) -> ErrorCode {
         int pos = here->header.terminalNodes[0];
         int neg = here->header.terminalNodes[1];
         int q = here->header.stateBase + CAP_STATE_CHARGE;
@@ -96,7 +79,7 @@ ErrorCode CAPload(ModelHeader* head, CircuitRecord* circuit)
                      ((mode & useInitialConditions) && (mode & initTransient));
         double* state0 = circuit->stateVectors[0];
         const double* solution = circuit->rhsOld;
-        return CAPforOwnedInstances(head, [&](CapacitorInstance* here) -> ErrorCode {
+        return DEVvisitOwned<CapacitorModel, CapacitorInstance>(head, [&](CapacitorModel*, CapacitorInstance* here) -> ErrorCode {
             int pos = here->header.terminalNodes[0];
             int neg = here->header.terminalNodes[1];
             double vcap = useIc ? here->ic : solution[pos] - solution[neg];
@@ -114,7 +97,7 @@ ErrorCode CAPload(ModelHeader* head, CircuitRecord* circuit)
 ErrorCode CAPloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     double omega = circuit->omega;
-    return CAPforOwnedInstances(head, [&](CapacitorInstance* here) -> ErrorCode {
+    return DEVvisitOwned<CapacitorModel, CapacitorInstance>(head, [&](CapacitorModel*, CapacitorInstance* here) -> ErrorCode {
         double x = here->m * omega * here->effectiveCapacitance;
         here->posPos->Im += x;
         here->negNeg->Im += x;
@@ -126,7 +109,7 @@ ErrorCode CAPloadAc(ModelHeader* head, CircuitRecord* circuit)
 
 ErrorCode CAPloadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
 {
-    return CAPforOwnedInstances(head, [&](CapacitorInstance* here) -> ErrorCode {
+    return DEVvisitOwned<CapacitorModel, CapacitorInstance>(head, [&](CapacitorModel*, CapacitorInstance* here) -> ErrorCode {
         double x = here->effectiveCapacitance * here->m;
         double re = x * s->real;
         double im = x * s->imag;
@@ -145,8 +128,8 @@ ErrorCode CAPloadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
 ErrorCode CAPinitialCond(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* solution = circuit->rhs;
-    return CAPforOwnedInstances(head, [&](CapacitorInstance* here) -> ErrorCode {
-        if (!(here->given & CAP_IC_GIVEN))
+    return DEVvisitOwned<CapacitorModel, CapacitorInstance>(head, [&](CapacitorModel*, CapacitorInstance* here) -> ErrorCode {
+        if (!DEVgiven(here->given, CAP_IC_GIVEN))
             here->ic = solution[here->header.terminalNodes[0]] - solution[here->header.terminalNodes[1]];
         return ERR_OK;
     });

@@ -3,6 +3,7 @@
 #include "devices/elementary/cap/cap_defs.h"
 
 #include "circuit/integrate.h"
+#include "devices/common/dev_visit.h"
 
 ErrorCode CAPtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
@@ -17,17 +18,13 @@ ErrorCode CAPtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
     int slots[CAP_TRUNC_BATCH];
     int count = 0;
     double proposal = *timeStep;
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            slots[count++] = instance->stateBase;
-            if (count == CAP_TRUNC_BATCH) {
-                proposal = CKTtruncationFold(plan, slots, count, proposal);
-                count = 0;
-            }
+    DEVvisitOwned<ModelHeader, InstanceHeader>(head, [&](ModelHeader*, InstanceHeader* instance) {
+        slots[count++] = instance->stateBase;
+        if (count == CAP_TRUNC_BATCH) {
+            proposal = CKTtruncationFold(plan, slots, count, proposal);
+            count = 0;
         }
-    }
+    });
     *timeStep = CKTtruncationFold(plan, slots, count, proposal);
     return ERR_OK;
 }

@@ -9,7 +9,9 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 
+#include <array>
 #include <type_traits>
 
 struct CccsInstance {
@@ -44,7 +46,11 @@ enum : int {
 };
 
 extern DeviceDescriptor CCCSdescriptor;
-extern const ParamDescriptor CCCSparams[];
+enum : int { CCCS_PARAM_COUNT = 14 };
+// The table of the device kit, and the descriptor rows made from it.
+extern const DevParamTable<CccsInstance> CCCStable;
+extern const DevTableView CCCSview;
+extern const std::array<ParamDescriptor, CCCS_PARAM_COUNT> CCCSparams;
 extern const int CCCSparamCount;
 
 ErrorCode CCCSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);

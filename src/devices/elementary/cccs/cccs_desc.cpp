@@ -1,7 +1,7 @@
 // The current-controlled current source's descriptor.
 #include "devices/elementary/cccs/cccs_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ DeviceDescriptor CCCSdescriptor = {
     .terminalNameCount = &CCCSterminalCount,
     .terminalNames = CCCSterminalNames,
     .instanceParamCount = &CCCSparamCount,
-    .instanceParams = CCCSparams,
+    .instanceParams = CCCSparams.data(),
     .modelParamCount = nullptr,
     .modelParams = nullptr,
     .codeModelFunction = nullptr,

@@ -2,20 +2,17 @@
 // analysis.
 #include "devices/elementary/cccs/cccs_defs.h"
 
+#include "devices/common/dev_visit.h"
+
 #include "maths/sparse/sparse.h"
 
 ErrorCode CCCSload(ModelHeader* head, CircuitRecord*)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<CccsInstance*>(instance);
-            here->posControl->Re += here->gain;
-            here->negControl->Re -= here->gain;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<ModelHeader, CccsInstance>(head, [&](ModelHeader*, CccsInstance* here) -> ErrorCode {
+        here->posControl->Re += here->gain;
+        here->negControl->Re -= here->gain;
+        return ERR_OK;
+    });
 }
 
 ErrorCode CCCSload(ModelHeader* head, CircuitRecord* circuit, ComplexValue*)

@@ -1,47 +1,52 @@
-// The current-controlled current source's parameter table and setting.
+// The current-controlled current source's parameter table, as rows of the device kit, and the
+// setting of its parameters: every row is data of the table.
 #include "devices/elementary/cccs/cccs_defs.h"
+
+#include <iterator>
 
 namespace {
 
+using Row = DevParamRow<CccsInstance>;
+
 constexpr int RO = PARM_OUT | PARM_REAL;
-constexpr int NODE = PARM_OUT | PARM_INT | PARM_EXTRA;
+constexpr int X = PARM_EXTRA;
+constexpr int NODE = PARM_OUT | PARM_INT | X;
+
+// Columns: form (place), keyword, id, type word, description, field or
+// terminal; then the given flag and the attributes.
+constexpr Row CCCSrows[] = {
+    Row::real("gain", CCCS_GAIN, PARM_INOUT | PARM_REAL | X, "Gain of source", &CccsInstance::gain)
+        .givenBy(&CccsInstance::gainGiven),
+    Row::text("control", CCCS_CONTROL, PARM_INOUT | PARM_INSTANCE | X, "Name of controlling source",
+        &CccsInstance::controlName),
+    // The request is kept; nothing reads it.
+    Row::integer("sens_gain", CCCS_GAIN_SENS, PARM_IN | PARM_FLAG, "flag to request sensitivity WRT gain",
+        &CccsInstance::sensRequest),
+    Row::terminal("neg_node", CCCS_NEG_NODE, NODE, "Negative node of source", 1),
+    Row::terminal("pos_node", CCCS_POS_NODE, NODE, "Positive node of source", 0),
+    Row::kind("i", CCCS_CURRENT, RO, "CCCS output current").acRefused(ERR_ASK_CURRENT),
+    Row::kind("v", CCCS_VOLTS, RO, "CCCS voltage at output"),
+    Row::kind("p", CCCS_POWER, RO, "CCCS power").acRefused(ERR_ASK_POWER),
+    // No analysis makes a sensitivity record: the asks leave the value as it is.
+    Row::none("sens_dc", CCCS_QUEST_SENS_DC, RO | X, "dc sensitivity "),
+    Row::none("sens_real", CCCS_QUEST_SENS_REAL, RO | X, "real part of ac sensitivity"),
+    Row::none("sens_imag", CCCS_QUEST_SENS_IMAG, RO | X, "imag part of ac sensitivity"),
+    Row::none("sens_mag", CCCS_QUEST_SENS_MAG, RO | X, "sensitivity of ac magnitude"),
+    Row::none("sens_ph", CCCS_QUEST_SENS_PH, RO | X, "sensitivity of ac phase"),
+    Row::none("sens_cplx", CCCS_QUEST_SENS_CPLX, PARM_OUT | PARM_COMPLEX | X, "ac sensitivity"),
+};
+static_assert(std::size(CCCSrows) == CCCS_PARAM_COUNT);
+static_assert(DEVfirstBadId(CCCSrows) < 0 && DEVfirstRepeatedKeyword(CCCSrows) < 0);
 
 } // namespace
 
-// Columns: keyword, id, type word, description.
-const ParamDescriptor CCCSparams[] = {
-    { "gain", CCCS_GAIN, PARM_INOUT | PARM_REAL | PARM_EXTRA, "Gain of source" },
-    { "control", CCCS_CONTROL, PARM_INOUT | PARM_INSTANCE | PARM_EXTRA, "Name of controlling source" },
-    { "sens_gain", CCCS_GAIN_SENS, PARM_IN | PARM_FLAG, "flag to request sensitivity WRT gain" },
-    { "neg_node", CCCS_NEG_NODE, NODE, "Negative node of source" },
-    { "pos_node", CCCS_POS_NODE, NODE, "Positive node of source" },
-    { "i", CCCS_CURRENT, RO, "CCCS output current" },
-    { "v", CCCS_VOLTS, RO, "CCCS voltage at output" },
-    { "p", CCCS_POWER, RO, "CCCS power" },
-    { "sens_dc", CCCS_QUEST_SENS_DC, RO | PARM_EXTRA, "dc sensitivity " },
-    { "sens_real", CCCS_QUEST_SENS_REAL, RO | PARM_EXTRA, "real part of ac sensitivity" },
-    { "sens_imag", CCCS_QUEST_SENS_IMAG, RO | PARM_EXTRA, "imag part of ac sensitivity" },
-    { "sens_mag", CCCS_QUEST_SENS_MAG, RO | PARM_EXTRA, "sensitivity of ac magnitude" },
-    { "sens_ph", CCCS_QUEST_SENS_PH, RO | PARM_EXTRA, "sensitivity of ac phase" },
-    { "sens_cplx", CCCS_QUEST_SENS_CPLX, PARM_OUT | PARM_COMPLEX | PARM_EXTRA, "ac sensitivity" },
-};
-const int CCCSparamCount = sizeof(CCCSparams) / sizeof(CCCSparams[0]);
-static_assert(sizeof(CCCSparams) / sizeof(CCCSparams[0]) == 14);
+constexpr DevParamTable<CccsInstance> CCCStable { CCCSrows, CCCS_PARAM_COUNT, "CCCSask" };
+constexpr DevTableView CCCSview = DEVtableView<CCCStable>();
+constexpr std::array<ParamDescriptor, CCCS_PARAM_COUNT> CCCSparams = DEVdescriptors(CCCSrows);
+const int CCCSparamCount = CCCS_PARAM_COUNT;
 
 ErrorCode CCCSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    auto* here = reinterpret_cast<CccsInstance*>(instance);
-    switch (id) {
-    case CCCS_GAIN:
-        here->gain = value->rValue;
-        here->gainGiven = 1;
-        return ERR_OK;
-    case CCCS_CONTROL:
-        here->controlName = value->uValue;
-        return ERR_OK;
-    case CCCS_GAIN_SENS:
-        here->sensRequest = value->iValue;
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    ErrorCode done = DEVsetParam(CCCStable, reinterpret_cast<CccsInstance*>(instance), id, value);
+    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
 }

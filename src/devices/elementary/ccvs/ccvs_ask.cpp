@@ -1,37 +1,20 @@
-// Queries of the current-controlled voltage source.
+// Queries of the current-controlled voltage source: the rows of its table (ccvs_param.cpp),
+// and the output current, voltage and power of the last solution.
 #include "devices/elementary/ccvs/ccvs_defs.h"
 
 ErrorCode CCVSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    auto* here = reinterpret_cast<CcvsInstance*>(instance);
+    const auto* here = reinterpret_cast<const CcvsInstance*>(instance);
+    ErrorCode done = DEVaskParam(CCVStable, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    // "i", "v" and "p".
+    if (!circuit || !circuit->rhsOld)
+        return ERR_IMPOSSIBLE;
+    const double* x = circuit->rhsOld;
     const int* nodes = instance->terminalNodes;
-    switch (id) {
-    case CCVS_TRANS: value->rValue = here->gain; return ERR_OK;
-    case CCVS_CONTROL: value->uValue = here->controlName; return ERR_OK;
-    case CCVS_POS_NODE: value->iValue = nodes[0]; return ERR_OK;
-    case CCVS_NEG_NODE: value->iValue = nodes[1]; return ERR_OK;
-    case CCVS_CURRENT:
-    case CCVS_POWER:
-    case CCVS_VOLTS: {
-        if (id != CCVS_VOLTS && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error("Current and power not available for ac analysis", "CCVSask");
-            return id == CCVS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
-        if (!circuit->rhsOld)
-            return ERR_IMPOSSIBLE;
-        const double* x = circuit->rhsOld;
-        double volts = x[nodes[0]] - x[nodes[1]];
-        value->rValue = id == CCVS_VOLTS ? volts : id == CCVS_CURRENT ? x[here->branch] : x[here->branch] * volts;
-        return ERR_OK;
-    }
-    case CCVS_QUEST_SENS_DC:
-    case CCVS_QUEST_SENS_REAL:
-    case CCVS_QUEST_SENS_IMAG:
-    case CCVS_QUEST_SENS_MAG:
-    case CCVS_QUEST_SENS_PH:
-    case CCVS_QUEST_SENS_CPLX:
-        // No analysis makes a sensitivity record: the value stays as it is.
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    const double current = x[here->branch];
+    const double volts = x[nodes[0]] - x[nodes[1]];
+    value->rValue = id == CCVS_VOLTS ? volts : id == CCVS_CURRENT ? current : current * volts;
+    return ERR_OK;
 }

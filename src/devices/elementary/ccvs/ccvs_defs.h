@@ -16,9 +16,11 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 #include "devices/elementary/ind/ind_shared.h"
 
 #include <cstddef>
+#include <array>
 #include <type_traits>
 
 struct CcvsInstance {
@@ -59,7 +61,11 @@ enum : int {
 };
 
 extern DeviceDescriptor CCVSdescriptor;
-extern const ParamDescriptor CCVSparams[];
+enum : int { CCVS_PARAM_COUNT = 14 };
+// The table of the device kit, and the descriptor rows made from it.
+extern const DevParamTable<CcvsInstance> CCVStable;
+extern const DevTableView CCVSview;
+extern const std::array<ParamDescriptor, CCVS_PARAM_COUNT> CCVSparams;
 extern const int CCVSparamCount;
 
 ErrorCode CCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);

@@ -1,6 +1,8 @@
 // The current-controlled voltage source's descriptor.
 #include "devices/elementary/ccvs/ccvs_defs.h"
 
+#include "devices/common/dev_free.h"
+
 namespace {
 
 const int CCVSterminalCount = 2;
@@ -17,7 +19,7 @@ DeviceDescriptor CCVSdescriptor = {
     .terminalNameCount = &CCVSterminalCount,
     .terminalNames = CCVSterminalNames,
     .instanceParamCount = &CCVSparamCount,
-    .instanceParams = CCVSparams,
+    .instanceParams = CCVSparams.data(),
     .modelParamCount = nullptr,
     .modelParams = nullptr,
     .codeModelFunction = nullptr,

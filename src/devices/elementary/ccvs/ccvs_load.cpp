@@ -2,23 +2,20 @@
 // analysis.
 #include "devices/elementary/ccvs/ccvs_defs.h"
 
+#include "devices/common/dev_visit.h"
+
 #include "maths/sparse/sparse.h"
 
 ErrorCode CCVSload(ModelHeader* head, CircuitRecord*)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<CcvsInstance*>(instance);
-            here->posBranch->Re += 1.0;
-            here->negBranch->Re -= 1.0;
-            here->branchPos->Re += 1.0;
-            here->branchNeg->Re -= 1.0;
-            here->branchControl->Re -= here->gain;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<ModelHeader, CcvsInstance>(head, [&](ModelHeader*, CcvsInstance* here) -> ErrorCode {
+        here->posBranch->Re += 1.0;
+        here->negBranch->Re -= 1.0;
+        here->branchPos->Re += 1.0;
+        here->branchNeg->Re -= 1.0;
+        here->branchControl->Re -= here->gain;
+        return ERR_OK;
+    });
 }
 
 ErrorCode CCVSloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue*)

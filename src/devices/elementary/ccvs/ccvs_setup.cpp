@@ -2,6 +2,8 @@
 // the branch lookup it shares with the arbitrary source.
 #include "devices/elementary/ccvs/ccvs_defs.h"
 
+#include "devices/common/dev_visit.h"
+
 #include "circuit/frontend_interface.h"
 #include "circuit/models.h"
 #include "maths/sparse/sparse.h"
@@ -15,42 +17,39 @@ void CCVSreportUnknownControl(const char* instanceName, const char* controlName)
 
 ErrorCode CCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<CcvsInstance*>(instance);
-            int pos = instance->terminalNodes[0];
-            int neg = instance->terminalNodes[1];
-            if (pos == neg) {
-                const char* names[] = { instance->instanceName };
-                if (activeFrontEnd && activeFrontEnd->reportError)
-                    activeFrontEnd->reportError(ERR_FATAL, "instance %s is a shorted CCVS", names);
-                return ERR_UNSUPPORTED;
-            }
-            if (here->branch == 0) {
-                NodeRecord* node = nullptr;
-                if (ErrorCode error = CKTaddBranchUnknown(circuit, &node, instance->instanceName, "branch"))
-                    return error;
-                here->branch = node->equation;
-            }
-            here->controlBranch = here->controlName ? CKTlookupBranch(circuit, here->controlName) : 0;
-            if (here->controlBranch == 0) {
-                CCVSreportUnknownControl(instance->instanceName, here->controlName);
-                return ERR_NO_PARAM;
-            }
-            int br = here->branch;
-            if (!(here->posBranch = sparse_element_at(matrix, pos, br)))
-                return ERR_NO_MEMORY;
-            if (!(here->negBranch = sparse_element_at(matrix, neg, br)))
-                return ERR_NO_MEMORY;
-            if (!(here->branchPos = sparse_element_at(matrix, br, pos)))
-                return ERR_NO_MEMORY;
-            if (!(here->branchNeg = sparse_element_at(matrix, br, neg)))
-                return ERR_NO_MEMORY;
-            if (!(here->branchControl = sparse_element_at(matrix, br, here->controlBranch)))
-                return ERR_NO_MEMORY;
+    return DEVvisitAll<ModelHeader, CcvsInstance>(head, [&](ModelHeader*, CcvsInstance* here) -> ErrorCode {
+        int pos = here->header.terminalNodes[0];
+        int neg = here->header.terminalNodes[1];
+        if (pos == neg) {
+            const char* names[] = { here->header.instanceName };
+            if (activeFrontEnd && activeFrontEnd->reportError)
+                activeFrontEnd->reportError(ERR_FATAL, "instance %s is a shorted CCVS", names);
+            return ERR_UNSUPPORTED;
         }
-    }
-    return ERR_OK;
+        if (here->branch == 0) {
+            NodeRecord* node = nullptr;
+            if (ErrorCode error = CKTaddBranchUnknown(circuit, &node, here->header.instanceName, "branch"))
+                return error;
+            here->branch = node->equation;
+        }
+        here->controlBranch = here->controlName ? CKTlookupBranch(circuit, here->controlName) : 0;
+        if (here->controlBranch == 0) {
+            CCVSreportUnknownControl(here->header.instanceName, here->controlName);
+            return ERR_NO_PARAM;
+        }
+        int br = here->branch;
+        if (!(here->posBranch = sparse_element_at(matrix, pos, br)))
+            return ERR_NO_MEMORY;
+        if (!(here->negBranch = sparse_element_at(matrix, neg, br)))
+            return ERR_NO_MEMORY;
+        if (!(here->branchPos = sparse_element_at(matrix, br, pos)))
+            return ERR_NO_MEMORY;
+        if (!(here->branchNeg = sparse_element_at(matrix, br, neg)))
+            return ERR_NO_MEMORY;
+        if (!(here->branchControl = sparse_element_at(matrix, br, here->controlBranch)))
+            return ERR_NO_MEMORY;
+        return ERR_OK;
+    });
 }
 
 ErrorCode CCVSunprepare(ModelHeader* head, CircuitRecord* circuit)

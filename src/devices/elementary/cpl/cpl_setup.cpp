@@ -3,7 +3,7 @@
 // characterisation; and taking them down again.
 #include "devices/elementary/cpl/cpl_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"

@@ -2,13 +2,14 @@
 // of both switch kinds.
 #include "devices/elementary/csw/csw_defs.h"
 
+#include "devices/common/dev_ask.h"
+
 ErrorCode CSWaskCurrentPower(CircuitRecord* circuit, const SwitchInstance* here, bool current, const char* routine,
                              ParamValue* value)
 {
-    if (circuit->currentAnalysis & 0x4) {
-        set_pending_error("Current and power not available in ac analysis", routine);
-        return current ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-    }
+    if (ErrorCode refused =
+            DEVrefuseDuringAc(circuit, current ? ERR_ASK_CURRENT : ERR_ASK_POWER, routine, DEV_AC_ASK_TEXT_IN))
+        return refused;
     if (!circuit->rhsOld)
         return ERR_IMPOSSIBLE;
     double volts = circuit->rhsOld[here->header.terminalNodes[0]] - circuit->rhsOld[here->header.terminalNodes[1]];

@@ -2,7 +2,7 @@
 #include "devices/elementary/csw/csw_defs.h"
 #include "devices/elementary/sw/sw_noise.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 namespace {
 

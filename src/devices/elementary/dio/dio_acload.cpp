@@ -3,26 +3,12 @@
 // series conductance.
 #include "devices/elementary/dio/dio_defs.h"
 
-namespace {
-
-template <typename Visit>
-void DIOforOwned(ModelHeader* head, Visit&& visit)
-{
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        const auto* model = reinterpret_cast<const DiodeModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner == processOwnerId)
-                visit(model, reinterpret_cast<DiodeInstance*>(instance));
-        }
-    }
-}
-
-} // namespace
+#include "devices/common/dev_visit.h"
 
 ErrorCode DIOloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* state0 = circuit->stateVectors[0];
-    DIOforOwned(head, [&](const DiodeModel* model, DiodeInstance* here) {
+    return DEVvisitOwned<const DiodeModel, DiodeInstance>(head, [&](const DiodeModel* model, DiodeInstance* here) {
         const int base = here->header.stateBase;
         const double gspr = DIOscaled(model, here).gspr;
         const double gd = state0[base + DIO_STATE_CONDUCTANCE];
@@ -39,13 +25,12 @@ ErrorCode DIOloadAc(ModelHeader* head, CircuitRecord* circuit)
         here->posPrimeNeg->Re -= gd;
         here->posPrimeNeg->Im -= xc;
     });
-    return ERR_OK;
 }
 
 ErrorCode DIOloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 {
     const double* state0 = circuit->stateVectors[0];
-    DIOforOwned(head, [&](const DiodeModel* model, DiodeInstance* here) {
+    return DEVvisitOwned<const DiodeModel, DiodeInstance>(head, [&](const DiodeModel* model, DiodeInstance* here) {
         const int base = here->header.stateBase;
         const double gspr = DIOscaled(model, here).gspr;
         const double gd = state0[base + DIO_STATE_CONDUCTANCE];
@@ -64,5 +49,4 @@ ErrorCode DIOloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
         here->posPrimeNeg->Re -= re;
         here->posPrimeNeg->Im -= im;
     });
-    return ERR_OK;
 }

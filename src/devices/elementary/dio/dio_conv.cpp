@@ -2,25 +2,12 @@
 #include "devices/elementary/dio/dio_defs.h"
 
 #include "circuit/integrate.h"
+#include "devices/common/dev_visit.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-template <typename Visit>
-ErrorCode DIOforOwnedInstances(ModelHeader* head, Visit&& visit)
-{
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            if (ErrorCode error = visit(reinterpret_cast<DiodeInstance*>(instance)))
-                return error;
-        }
-    }
-    return ERR_OK;
-}
 
 // Stops the walk once an instance has not converged.
 constexpr ErrorCode DIO_STOP_WALK = -2;
@@ -36,7 +23,7 @@ ErrorCode DIOconvCheck(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* state0 = circuit->stateVectors[0];
     const double* solution = circuit->rhs;
-    ErrorCode result = DIOforOwnedInstances(head, [&](DiodeInstance* here) -> ErrorCode {
+    ErrorCode result = DEVvisitOwned<DiodeModel, DiodeInstance>(head, [&](DiodeModel*, DiodeInstance* here) -> ErrorCode {
         const int base = here->header.stateBase;
         const double vd = solution[here->posPrimeNode] - solution[here->header.terminalNodes[1]];
         const double id = state0[base + DIO_STATE_CURRENT];
@@ -54,8 +41,8 @@ ErrorCode DIOconvCheck(ModelHeader* head, CircuitRecord* circuit)
 ErrorCode DIOinitialCond(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* solution = circuit->rhs;
-    return DIOforOwnedInstances(head, [&](DiodeInstance* here) -> ErrorCode {
-        if (!(here->given & DIO_IC_GIVEN))
+    return DEVvisitOwned<DiodeModel, DiodeInstance>(head, [&](DiodeModel*, DiodeInstance* here) -> ErrorCode {
+        if (!DEVgiven(here->given, DIO_IC_GIVEN))
             here->ic = solution[here->header.terminalNodes[0]] - solution[here->header.terminalNodes[1]];
         return ERR_OK;
     });
@@ -63,7 +50,7 @@ ErrorCode DIOinitialCond(ModelHeader* head, CircuitRecord* circuit)
 
 ErrorCode DIOtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
-    return DIOforOwnedInstances(head, [&](DiodeInstance* here) -> ErrorCode {
+    return DEVvisitOwned<DiodeModel, DiodeInstance>(head, [&](DiodeModel*, DiodeInstance* here) -> ErrorCode {
         CKTchargeTruncation(here->header.stateBase + DIO_STATE_CHARGE, circuit, timeStep);
         return ERR_OK;
     });

@@ -22,8 +22,10 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 #include "maths/sparse/sparse.h"
 
+#include <array>
 #include <type_traits>
 
 struct DiodeModel {
@@ -62,45 +64,44 @@ struct DiodeModel {
     double breakdownCurrent;   // ibv
     double breakdownTempCoeff; // tcv
     double conductance;        // cond: 1 / rs, or 0
-    unsigned given;            // the bits below
-    unsigned given2;           // DIO_GIVEN2_AF only
+    unsigned given[2];         // the bits below; the second word holds only af's
 };
 
-// Given bits of the model's first word.
-enum : unsigned {
-    DIO_IS_GIVEN = 1u << 0,
-    DIO_JSW_GIVEN = 1u << 1,
-    DIO_TNOM_GIVEN = 1u << 2,
-    DIO_RS_GIVEN = 1u << 3,
-    DIO_TRS_GIVEN = 1u << 4,
-    DIO_TRS2_GIVEN = 1u << 5,
-    DIO_N_GIVEN = 1u << 6,
-    DIO_TT_GIVEN = 1u << 7,
-    DIO_TTT1_GIVEN = 1u << 8,
-    DIO_TTT2_GIVEN = 1u << 9,
-    DIO_CJO_GIVEN = 1u << 10,
-    DIO_VJ_GIVEN = 1u << 11,
-    DIO_M_GIVEN = 1u << 12,
-    DIO_TM1_GIVEN = 1u << 13,
-    DIO_TM2_GIVEN = 1u << 14,
-    DIO_CJP_GIVEN = 1u << 15,
-    DIO_PHP_GIVEN = 1u << 16,
-    DIO_MJSW_GIVEN = 1u << 17,
-    DIO_IKF_GIVEN = 1u << 18,
-    DIO_IKR_GIVEN = 1u << 19,
-    DIO_TLEV_GIVEN = 1u << 20,
-    DIO_TLEVC_GIVEN = 1u << 21,
-    DIO_EG_GIVEN = 1u << 22,
-    DIO_XTI_GIVEN = 1u << 23,
-    DIO_CTA_GIVEN = 1u << 24,
-    DIO_CTP_GIVEN = 1u << 25,
-    DIO_KF_GIVEN = 1u << 26,
-    DIO_FC_GIVEN = 1u << 27,
-    DIO_FCS_GIVEN = 1u << 28,
-    DIO_BV_GIVEN = 1u << 29,
-    DIO_IBV_GIVEN = 1u << 30,
-    DIO_TCV_GIVEN = 1u << 31,
-    DIO_GIVEN2_AF = 1u << 0,
+// Given bits of the model (bit b of word b / 32).
+enum : int {
+    DIO_IS_GIVEN = 0,
+    DIO_JSW_GIVEN = 1,
+    DIO_TNOM_GIVEN = 2,
+    DIO_RS_GIVEN = 3,
+    DIO_TRS_GIVEN = 4,
+    DIO_TRS2_GIVEN = 5,
+    DIO_N_GIVEN = 6,
+    DIO_TT_GIVEN = 7,
+    DIO_TTT1_GIVEN = 8,
+    DIO_TTT2_GIVEN = 9,
+    DIO_CJO_GIVEN = 10,
+    DIO_VJ_GIVEN = 11,
+    DIO_M_GIVEN = 12,
+    DIO_TM1_GIVEN = 13,
+    DIO_TM2_GIVEN = 14,
+    DIO_CJP_GIVEN = 15,
+    DIO_PHP_GIVEN = 16,
+    DIO_MJSW_GIVEN = 17,
+    DIO_IKF_GIVEN = 18,
+    DIO_IKR_GIVEN = 19,
+    DIO_TLEV_GIVEN = 20,
+    DIO_TLEVC_GIVEN = 21,
+    DIO_EG_GIVEN = 22,
+    DIO_XTI_GIVEN = 23,
+    DIO_CTA_GIVEN = 24,
+    DIO_CTP_GIVEN = 25,
+    DIO_KF_GIVEN = 26,
+    DIO_FC_GIVEN = 27,
+    DIO_FCS_GIVEN = 28,
+    DIO_BV_GIVEN = 29,
+    DIO_IBV_GIVEN = 30,
+    DIO_TCV_GIVEN = 31,
+    DIO_AF_GIVEN = 32,
 };
 
 // Noise sources of one instance, in the order of their name suffixes
@@ -117,8 +118,8 @@ struct DiodeInstance {
     SparseElement* posPos;
     SparseElement* negNeg;
     SparseElement* posPrimePosPrime;
-    double cap;  // junction capacitance of the last load that computed charges
-    int given;   // the bits below
+    double cap;          // junction capacitance of the last load that computed charges
+    unsigned given[1];   // the bits below
     double area;
     double pj;
     double m;
@@ -160,13 +161,13 @@ static_assert(std::is_trivial_v<DiodeModel> && std::is_trivial_v<DiodeInstance>)
 
 // Instance given bits; DIO_OFF holds the value of "off", not a given bit.
 enum : int {
-    DIO_OFF = 0x1,
-    DIO_AREA_GIVEN = 0x2,
-    DIO_PJ_GIVEN = 0x4,
-    DIO_M_INSTANCE_GIVEN = 0x8,
-    DIO_IC_GIVEN = 0x10,
-    DIO_TEMP_GIVEN = 0x40,
-    DIO_DTEMP_GIVEN = 0x80,
+    DIO_OFF = 0,
+    DIO_AREA_GIVEN = 1,
+    DIO_PJ_GIVEN = 2,
+    DIO_M_INSTANCE_GIVEN = 3,
+    DIO_IC_GIVEN = 4,
+    DIO_TEMP_GIVEN = 6,
+    DIO_DTEMP_GIVEN = 7,
 };
 
 // State slots from stateBase. After a load in small-signal initialisation
@@ -244,17 +245,16 @@ enum : int {
     DIO_MOD_TCV = 135,
 };
 
-// Physical constants of the model.
-constexpr double DIO_K_OVER_Q = 8.617086918058125e-05;  // V/K
-constexpr double DIO_BOLTZMANN = 1.3806226e-23;         // J/K
-constexpr double DIO_ELECTRON_CHARGE = 1.6021918e-19;            // C
-constexpr double DIO_REFERENCE_TEMP = 300.15;           // K
-constexpr double DIO_SQRT2 = 1.4142135623730951;
-constexpr double DIO_EULER = 2.718281828459045;
+enum : int { DIO_INSTANCE_PARAM_COUNT = 22, DIO_MODEL_PARAM_COUNT = 45 };
 
 extern DeviceDescriptor DIOdescriptor;
-extern const ParamDescriptor DIOinstanceParams[];
-extern const ParamDescriptor DIOmodelParams[];
+// The tables of the device kit, and the descriptor rows made from them.
+extern const DevParamTable<DiodeInstance> DIOinstanceTable;
+extern const DevParamTable<DiodeModel> DIOmodelTable;
+extern const DevTableView DIOinstanceView;
+extern const DevTableView DIOmodelView;
+extern const std::array<ParamDescriptor, DIO_INSTANCE_PARAM_COUNT> DIOinstanceParams;
+extern const std::array<ParamDescriptor, DIO_MODEL_PARAM_COUNT> DIOmodelParams;
 extern const int DIOinstanceParamCount;
 extern const int DIOmodelParamCount;
 
@@ -275,15 +275,6 @@ ErrorCode DIOnoiseEval(int mode, int operation, ModelHeader* head, CircuitRecord
                        double* outputNoise);
 ErrorCode DIOdistortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode DIOdistortion(int mode, ModelHeader* head, CircuitRecord* circuit);
-
-// The real model parameters by id (all but tnom, tlev, tlevc, af, cond
-// and d): their field and given bit; null for another id.
-struct DiodeRealParam {
-    int id;
-    double DiodeModel::*field;
-    unsigned bit;
-};
-const DiodeRealParam* DIOfindRealParam(int id);
 
 // The per-instance values the operations derive from the temperature pass.
 struct DiodeScaled {

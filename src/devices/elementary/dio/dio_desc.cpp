@@ -1,7 +1,7 @@
 // The diode's descriptor.
 #include "devices/elementary/dio/dio_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ DeviceDescriptor DIOdescriptor = {
     .terminalNameCount = &DIOterminalCount,
     .terminalNames = DIOterminalNames,
     .instanceParamCount = &DIOinstanceParamCount,
-    .instanceParams = DIOinstanceParams,
+    .instanceParams = DIOinstanceParams.data(),
     .modelParamCount = &DIOmodelParamCount,
-    .modelParams = DIOmodelParams,
+    .modelParams = DIOmodelParams.data(),
     .codeModelFunction = nullptr,
     .connectionCount = nullptr,
     .connections = nullptr,

@@ -14,6 +14,7 @@
 
 #include "circuit/analysis_jobs.h"
 #include "circuit/distortion.h"
+#include "devices/common/dev_visit.h"
 
 #include <cmath>
 
@@ -58,7 +59,7 @@ void DIOinstanceCoefficients(const DiodeModel* model, DiodeInstance* here, const
         here->currentCoeff2 = -g / (2.0 * vte);
         here->currentCoeff3 = -here->currentCoeff2 / (3.0 * vte);
     } else {
-        const double t = 3.0 * vte / (vd * DIO_EULER);
+        const double t = 3.0 * vte / (vd * PHYS_EULER);
         const double g = 3.0 * s.csat * t * t * t / vd;
         here->currentCoeff2 = -2.0 * g / vd;
         here->currentCoeff3 = (10.0 / 3.0) * g / (vd * vd);
@@ -140,14 +141,8 @@ DistoComplex DIOproductCurrent(int mode, const DiodeInstance* here, const DistoJ
 
 ErrorCode DIOdistortionSetup(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        const auto* model = reinterpret_cast<const DiodeModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner == processOwnerId)
-                DIOinstanceCoefficients(model, reinterpret_cast<DiodeInstance*>(instance), circuit);
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<const DiodeModel, DiodeInstance>(
+        head, [circuit](const DiodeModel* model, DiodeInstance* here) { DIOinstanceCoefficients(model, here, circuit); });
 }
 
 ErrorCode DIOdistortion(int mode, ModelHeader* head, CircuitRecord* circuit)
@@ -160,17 +155,12 @@ ErrorCode DIOdistortion(int mode, ModelHeader* head, CircuitRecord* circuit)
     if (!header || header->type != ANALYSIS_DISTO)
         return ERR_IMPOSSIBLE;
     const auto* job = reinterpret_cast<const DistoJob*>(header);
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            const auto* here = reinterpret_cast<const DiodeInstance*>(instance);
-            const DistoComplex current = DIOproductCurrent(mode, here, job, circuit->omega);
-            circuit->rhs[here->posPrimeNode] -= current.re;
-            circuit->irhs[here->posPrimeNode] -= current.im;
-            circuit->rhs[instance->terminalNodes[1]] += current.re;
-            circuit->irhs[instance->terminalNodes[1]] += current.im;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<const DiodeModel, const DiodeInstance>(head, [&](const DiodeModel*, const DiodeInstance* here) {
+        const DistoComplex current = DIOproductCurrent(mode, here, job, circuit->omega);
+        const int neg = here->header.terminalNodes[1];
+        circuit->rhs[here->posPrimeNode] -= current.re;
+        circuit->irhs[here->posPrimeNode] -= current.im;
+        circuit->rhs[neg] += current.re;
+        circuit->irhs[neg] += current.im;
+    });
 }

@@ -6,6 +6,8 @@
 
 #include "circuit/integrate.h"
 #include "circuit/limiting.h"
+#include "devices/common/dev_junction.h"
+#include "devices/common/dev_visit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +36,7 @@ double DIOjunctionVoltage(const DiodeModel* model, DiodeInstance* here, const Di
     const int base = here->header.stateBase;
     double* state0 = circuit->stateVectors[0];
     const double* state1 = circuit->stateVectors[1];
-    const bool off = here->given & DIO_OFF;
+    const bool off = DEVgiven(here->given, DIO_OFF);
     *limited = 1;
     *bypass = false;
 
@@ -73,7 +75,7 @@ double DIOjunctionVoltage(const DiodeModel* model, DiodeInstance* here, const Di
     }
 
     const double bvT = here->breakdownVoltageAtT;
-    if ((model->given & DIO_BV_GIVEN) && vd < std::min(0.0, 10.0 * s.vte - bvT)) {
+    if (DEVgiven(model->given, DIO_BV_GIVEN) && vd < std::min(0.0, 10.0 * s.vte - bvT)) {
         double reflected = -(vd + bvT);
         reflected = limitJunctionVoltage(reflected, -(vold + bvT), s.vte, here->criticalVoltage, limited);
         return -(reflected + bvT);
@@ -141,7 +143,7 @@ ErrorCode DIOloadInstance(const DiodeModel* model, DiodeInstance* here, CircuitR
         }
     }
 
-    if (!((mode & initFixed) && (here->given & DIO_OFF)) && limited) {
+    if (!((mode & initFixed) && DEVgiven(here->given, DIO_OFF)) && limited) {
         circuit->nonConverged++;
         circuit->troubleInstance = &here->header;
     }
@@ -159,7 +161,8 @@ DiodeScaled DIOscaled(const DiodeModel* model, const DiodeInstance* here)
     DiodeScaled s {};
     s.gspr = here->seriesConductanceAtT * here->area * here->m;
     s.csat = (here->satCurrentAtT * here->area + here->sidewallSatCurrentAtT * here->pj) * here->m;
-    s.vte = model->emissionCoeff * DIO_K_OVER_Q * here->temp;
+    // (n k/q) T, in this order: not the kit's n vt(T), which rounds otherwise.
+    s.vte = model->emissionCoeff * PHYS_K_OVER_Q * here->temp;
     s.czero = here->junctionCapAtT * here->area * here->m;
     s.czeroSW = here->sidewallCapAtT * here->pj * here->m;
     return s;
@@ -170,18 +173,18 @@ void DIOjunctionCurrent(const DiodeModel* model, const DiodeInstance* here, cons
 {
     const double vte = s.vte;
     const double csat = s.csat;
-    const bool breakdown = model->given & DIO_BV_GIVEN;
+    const bool breakdown = DEVgiven(model->given, DIO_BV_GIVEN);
     const double bvT = here->breakdownVoltageAtT;
     if (vd >= -3.0 * vte) {
         const double ev = std::exp(vd / vte);
         *id = csat * (ev - 1.0) + gmin * vd;
         *gd = csat * ev / vte + gmin;
-        if ((model->given & DIO_IKF_GIVEN) && model->forwardKnee > 0.0 && *id > 1e-18)
+        if (DEVgiven(model->given, DIO_IKF_GIVEN) && model->forwardKnee > 0.0 && *id > 1e-18)
             DIOknee(model->forwardKnee * here->area * here->m, 1.0, vd, gmin, id, gd);
         return;
     }
     if (!breakdown || vd >= -bvT) {
-        const double t = 3.0 * vte / (vd * DIO_EULER);
+        const double t = 3.0 * vte / (vd * PHYS_EULER);
         const double a = t * t * t;
         *id = -csat * (1.0 + a) + gmin * vd;
         *gd = 3.0 * csat * a / vd + gmin;
@@ -190,49 +193,35 @@ void DIOjunctionCurrent(const DiodeModel* model, const DiodeInstance* here, cons
         *id = -csat * er + gmin * vd;
         *gd = csat * er / vte + gmin;
     }
-    if ((model->given & DIO_IKR_GIVEN) && model->reverseKnee > 0.0 && *id < -1e-18)
+    if (DEVgiven(model->given, DIO_IKR_GIVEN) && model->reverseKnee > 0.0 && *id < -1e-18)
         DIOknee(model->reverseKnee * here->area * here->m, -1.0, vd, gmin, id, gd);
 }
 
+// The diffusion charge tt * id and the depletion charges of the area and
+// the sidewall junction. Both switch to the linearised form at the area
+// junction's threshold fc * vj(T), and the sidewall's has no constant term
+// there.
 void DIOjunctionCharge(const DiodeModel* model, const DiodeInstance* here, const DiodeScaled& s, double vd,
                        double id, double gd, double* charge, double* capacitance)
 {
     const double thr = here->depletionCapThreshold;
-    const double mt = here->gradingAtT;
-    const double mjsw = model->sidewallGrading;
-    const double pot = here->junctionPotAtT;
-    const double potSW = here->sidewallPotAtT;
     const double tt = here->transitTimeAtT;
+    DevCharge sum { tt * id, tt * gd };
     if (vd < thr) {
-        const double a = 1.0 - vd / pot;
-        const double asw = 1.0 - vd / potSW;
-        const double sa = std::exp(-mt * std::log(a));
-        const double ssw = std::exp(-mjsw * std::log(asw));
-        *charge = tt * id + pot * s.czero * (1.0 - a * sa) / (1.0 - mt) +
-                  potSW * s.czeroSW * (1.0 - asw * ssw) / (1.0 - mjsw);
-        *capacitance = tt * gd + s.czero * sa + s.czeroSW * ssw;
-        return;
+        sum = DEVdepletionBelowCorner(sum, vd, s.czero, here->junctionPotAtT, here->gradingAtT);
+        sum = DEVdepletionBelowCorner(sum, vd, s.czeroSW, here->sidewallPotAtT, model->sidewallGrading);
+    } else {
+        sum = DEVdepletionAboveCorner(sum, vd, s.czero, here->junctionPotAtT, here->gradingAtT, thr,
+                                      s.czero * here->capFactor1, here->capFactor2, here->capFactor3);
+        sum = DEVdepletionAboveCorner(sum, vd, s.czeroSW, here->sidewallPotAtT, model->sidewallGrading, thr, 0.0,
+                                      here->sidewallFactor2, here->sidewallFactor3);
     }
-    const double c2 = s.czero / here->capFactor2;
-    const double c2sw = s.czeroSW / here->sidewallFactor2;
-    const double squares = vd * vd - thr * thr;
-    *charge = tt * id + s.czero * here->capFactor1 +
-              c2 * (here->capFactor3 * (vd - thr) + mt / (2.0 * pot) * squares) +
-              c2sw * (here->sidewallFactor3 * (vd - thr) + mjsw / (2.0 * potSW) * squares);
-    *capacitance = tt * gd + c2 * (here->capFactor3 + mt * vd / pot) +
-                   c2sw * (here->sidewallFactor3 + mjsw * vd / potSW);
+    *charge = sum.charge;
+    *capacitance = sum.capacitance;
 }
 
 ErrorCode DIOload(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        const auto* model = reinterpret_cast<const DiodeModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            if (ErrorCode error = DIOloadInstance(model, reinterpret_cast<DiodeInstance*>(instance), circuit))
-                return error;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<const DiodeModel, DiodeInstance>(
+        head, [circuit](const DiodeModel* model, DiodeInstance* here) { return DIOloadInstance(model, here, circuit); });
 }

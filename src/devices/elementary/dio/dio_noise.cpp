@@ -3,7 +3,7 @@
 // current, and their total.
 #include "devices/elementary/dio/dio_defs.h"
 
-#include "circuit/noise.h"
+#include "devices/common/dev_noise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +11,6 @@
 namespace {
 
 const char* const DIOnoiseSuffixes[DIO_NOISE_SOURCES] = { "_rs", "_id", "_1overf", "" };
-
-NoiseSourceState DIOnoiseState(DiodeInstance* here)
-{
-    return { here->noiseLastLogDensity, here->noiseOutputIntegral, here->noiseInputIntegral };
-}
 
 void DIOnoiseDensities(CircuitRecord* circuit, const DiodeModel* model, DiodeInstance* here, const NoiseData* data,
                        double* density, double* logDensity)
@@ -41,26 +36,9 @@ void DIOnoiseDensities(CircuitRecord* circuit, const DiodeModel* model, DiodeIns
 ErrorCode DIOnoiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
                        double* outputNoise)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        const auto* model = reinterpret_cast<const DiodeModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<DiodeInstance*>(instance);
-            if (operation == NOISE_OPEN) {
-                if (ErrorCode error = noiseAddSourceNames(circuit, data, mode, instance->instanceName,
-                                                          DIOnoiseSuffixes, DIO_NOISE_SOURCES))
-                    return error;
-            } else if (operation == NOISE_CALC && mode == NOISE_DENSITY) {
-                double density[DIO_NOISE_SOURCES];
-                double logDensity[DIO_NOISE_SOURCES];
-                DIOnoiseDensities(circuit, model, here, data, density, logDensity);
-                *outputNoise += density[DIO_NOISE_TOTAL];
-                noiseUpdateSources(circuit, data, DIO_NOISE_SOURCES, true, density, logDensity, DIOnoiseState(here));
-            } else if (operation == NOISE_CALC && mode == NOISE_INTEGRATED) {
-                noiseAppendIntegrals(circuit, data, DIO_NOISE_SOURCES, DIOnoiseState(here));
-            }
-        }
-    }
-    return ERR_OK;
+    return DEVnoiseEval<const DiodeModel, DiodeInstance>(
+        mode, operation, head, circuit, data, outputNoise, DIOnoiseSuffixes,
+        [&](const DiodeModel* model, DiodeInstance* here, double* density, double* logDensity) {
+            DIOnoiseDensities(circuit, model, here, data, density, logDensity);
+        });
 }

@@ -3,59 +3,10 @@
 // elements; and the removal of the internal node before a new setup.
 #include "devices/elementary/dio/dio_defs.h"
 
+#include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
 namespace {
-
-// The defaults of prepare for every parameter not given; rs, bv and tnom
-// have none here (rs and bv act only when given, tnom is the circuit's at
-// the temperature pass).
-void DIOmodelDefaults(DiodeModel* model)
-{
-    const struct {
-        double DiodeModel::*field;
-        unsigned bit;
-        double value;
-    } defaults[] = {
-        { &DiodeModel::satCur, DIO_IS_GIVEN, 1e-14 },
-        { &DiodeModel::sidewallSatCur, DIO_JSW_GIVEN, 0.0 },
-        { &DiodeModel::resistTemp1, DIO_TRS_GIVEN, 0.0 },
-        { &DiodeModel::resistTemp2, DIO_TRS2_GIVEN, 0.0 },
-        { &DiodeModel::emissionCoeff, DIO_N_GIVEN, 1.0 },
-        { &DiodeModel::transitTime, DIO_TT_GIVEN, 0.0 },
-        { &DiodeModel::transitTimeTemp1, DIO_TTT1_GIVEN, 0.0 },
-        { &DiodeModel::transitTimeTemp2, DIO_TTT2_GIVEN, 0.0 },
-        { &DiodeModel::junctionCap, DIO_CJO_GIVEN, 0.0 },
-        { &DiodeModel::junctionPot, DIO_VJ_GIVEN, 1.0 },
-        { &DiodeModel::gradingCoeff, DIO_M_GIVEN, 0.5 },
-        { &DiodeModel::gradingTemp1, DIO_TM1_GIVEN, 0.0 },
-        { &DiodeModel::gradingTemp2, DIO_TM2_GIVEN, 0.0 },
-        { &DiodeModel::sidewallCap, DIO_CJP_GIVEN, 0.0 },
-        { &DiodeModel::sidewallPot, DIO_PHP_GIVEN, 1.0 },
-        { &DiodeModel::sidewallGrading, DIO_MJSW_GIVEN, 0.33 },
-        { &DiodeModel::forwardKnee, DIO_IKF_GIVEN, 1e-3 },
-        { &DiodeModel::reverseKnee, DIO_IKR_GIVEN, 1e-3 },
-        { &DiodeModel::activationEnergy, DIO_EG_GIVEN, 1.11 },
-        { &DiodeModel::satCurExponent, DIO_XTI_GIVEN, 3.0 },
-        { &DiodeModel::areaCapTempCoeff, DIO_CTA_GIVEN, 0.0 },
-        { &DiodeModel::sidewallCapTempCoeff, DIO_CTP_GIVEN, 0.0 },
-        { &DiodeModel::flickerCoeff, DIO_KF_GIVEN, 0.0 },
-        { &DiodeModel::depletionCapCoeff, DIO_FC_GIVEN, 0.5 },
-        { &DiodeModel::sidewallDepletionCapCoeff, DIO_FCS_GIVEN, 0.5 },
-        { &DiodeModel::breakdownCurrent, DIO_IBV_GIVEN, 1e-3 },
-        { &DiodeModel::breakdownTempCoeff, DIO_TCV_GIVEN, 0.0 },
-    };
-    for (const auto& d : defaults) {
-        if (!(model->given & d.bit))
-            model->*d.field = d.value;
-    }
-    if (!(model->given & DIO_TLEV_GIVEN))
-        model->tempLevel = 0;
-    if (!(model->given & DIO_TLEVC_GIVEN))
-        model->capTempLevel = 0;
-    if (!(model->given2 & DIO_GIVEN2_AF))
-        model->flickerExponent = 1.0;
-}
 
 ErrorCode DIOmakeInternalNode(DiodeInstance* here, CircuitRecord* circuit)
 {
@@ -98,45 +49,32 @@ ErrorCode DIOgetElements(SparseMatrix* matrix, DiodeInstance* here)
 
 } // namespace
 
+// rs, bv and tnom have no default (their rows say so): rs and bv act only
+// when given, tnom is the circuit's at the temperature pass.
 ErrorCode DIOprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<DiodeModel*>(header);
-        DIOmodelDefaults(model);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<DiodeInstance*>(instance);
-            if (instance->owner == processOwnerId) {
-                if (!(here->given & DIO_AREA_GIVEN))
-                    here->area = 1.0;
-                if (!(here->given & DIO_PJ_GIVEN))
-                    here->pj = 0.0;
-                if (!(here->given & DIO_M_INSTANCE_GIVEN))
-                    here->m = 1.0;
-                instance->stateBase = *stateCount;
-                *stateCount += DIO_STATE_COUNT;
-            }
-            if (model->resist == 0.0) {
-                here->posPrimeNode = instance->terminalNodes[0];
-            } else if (here->posPrimeNode == 0) {
-                if (ErrorCode error = DIOmakeInternalNode(here, circuit))
-                    return error;
-            }
-            if (ErrorCode error = DIOgetElements(matrix, here))
+    DEVvisitModels<DiodeModel>(head, [](DiodeModel* model) { DEVapplyDefaults(DIOmodelTable, model); });
+    return DEVvisitAll<DiodeModel, DiodeInstance>(head, [&](DiodeModel* model, DiodeInstance* here) -> ErrorCode {
+        if (here->header.owner == processOwnerId) {
+            DEVapplyDefaults(DIOinstanceTable, here);
+            here->header.stateBase = *stateCount;
+            *stateCount += DIO_STATE_COUNT;
+        }
+        if (model->resist == 0.0) {
+            here->posPrimeNode = here->header.terminalNodes[0];
+        } else if (here->posPrimeNode == 0) {
+            if (ErrorCode error = DIOmakeInternalNode(here, circuit))
                 return error;
         }
-    }
-    return ERR_OK;
+        return DIOgetElements(matrix, here);
+    });
 }
 
 ErrorCode DIOunprepare(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<DiodeInstance*>(instance);
-            if (here->posPrimeNode != 0 && here->posPrimeNode != instance->terminalNodes[0])
-                CKTremoveNodeNum(circuit, here->posPrimeNode);
-            here->posPrimeNode = 0;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitAll<DiodeModel, DiodeInstance>(head, [&](DiodeModel*, DiodeInstance* here) {
+        if (here->posPrimeNode != 0 && here->posPrimeNode != here->header.terminalNodes[0])
+            CKTremoveNodeNum(circuit, here->posPrimeNode);
+        here->posPrimeNode = 0;
+    });
 }

@@ -4,23 +4,21 @@
 // breakdown voltage, the transit time, the series conductance and the
 // factors of the depletion charge above the threshold fc * vj.
 //
-// With vt(T) = kT/q, egfet(T) = 1.16 - 7.02e-4 T^2 / (T + 1108) and
-//   pbfact(T) = -2 vt(T) (1.5 ln(T / 300.15) + q arg(T)),
-//   arg(T)    = -egfet(T) / (2 k T) + egfet(300.15) / (2 k 300.15),
-// a junction potential measured at tnom moves to
-//   pot(T) = pbfact(T) + (T / 300.15) pbo,  pbo = (vj - pbfact(tnom)) / (tnom / 300.15)
-// and its zero-bias capacitance with it (tlevc 0); tlevc 1 scales the
-// capacitances linearly, cj(T) = cjo (1 + cta (T - tnom)).
+// The junction potentials and capacitances follow the junction law of the
+// device kit (dev_junction.h: pot(T) from pbfact, the capacitance with it)
+// with tlevc 0; tlevc 1 scales the capacitances linearly,
+// cj(T) = cjo (1 + cta (T - tnom)). The saturation currents scale by the
+// kit's law with the emission coefficient n.
 #include "devices/elementary/dio/dio_defs.h"
 
 #include "circuit/frontend_interface.h"
+#include "devices/common/dev_junction.h"
+#include "devices/common/dev_visit.h"
 
 #include <cmath>
 
 namespace {
 
-// egfet(300.15) / (2 k 300.15), with egfet(300.15) rounded to 1.1150877.
-constexpr double DIO_ARG_REFERENCE = 1.3454442398941469e20;
 constexpr int DIO_BREAKDOWN_ITERATIONS = 25;
 
 void DIOwarn(const char* format, const char* name)
@@ -31,34 +29,10 @@ void DIOwarn(const char* format, const char* name)
     activeFrontEnd->reportError(ERR_WARNING, format, names);
 }
 
-double DIOvt(double temp)
-{
-    return DIO_K_OVER_Q * temp;
-}
-
-double DIOpbfact(double temp)
-{
-    const double egfet = 1.16 - (7.02e-4 * temp * temp) / (temp + 1108.0);
-    const double arg = -egfet / (2.0 * DIO_BOLTZMANN * temp) + DIO_ARG_REFERENCE;
-    return -2.0 * DIOvt(temp) * (1.5 * std::log(temp / DIO_REFERENCE_TEMP) + DIO_ELECTRON_CHARGE * arg);
-}
-
-// The potential at T of a junction with potential pot and capacitance cap
-// at tnom, and its capacitance at T, for the grading coefficient grading.
-void DIOpotentialAndCap(double pot, double cap, double grading, double temp, double tnom, double* potAtT,
-                        double* capAtT)
-{
-    const double pbo = (pot - DIOpbfact(tnom)) / (tnom / DIO_REFERENCE_TEMP);
-    *potAtT = DIOpbfact(temp) + (temp / DIO_REFERENCE_TEMP) * pbo;
-    const double atT = 1.0 + grading * (4e-4 * (temp - DIO_REFERENCE_TEMP) - (*potAtT - pbo) / pbo);
-    const double atNominal = 1.0 + grading * (4e-4 * (tnom - DIO_REFERENCE_TEMP) - (pot - pbo) / pbo);
-    *capAtT = cap * atT / atNominal;
-}
-
 void DIOmodelTemperature(DiodeModel* model, const CircuitRecord* circuit)
 {
     const char* name = model->header.modelName;
-    if (!(model->given & DIO_TNOM_GIVEN))
+    if (!DEVgiven(model->given, DIO_TNOM_GIVEN))
         model->nomTemp = circuit->tnom;
     if (model->gradingCoeff > 0.9) {
         DIOwarn("%s: grading coefficient too large, limited to 0.9", name);
@@ -76,7 +50,7 @@ void DIOmodelTemperature(DiodeModel* model, const CircuitRecord* circuit)
         DIOwarn("%s: coefficient Fcs too large, limited to 0.95", name);
         model->sidewallDepletionCapCoeff = 0.95;
     }
-    model->conductance = ((model->given & DIO_RS_GIVEN) && model->resist != 0.0) ? 1.0 / model->resist : 0.0;
+    model->conductance = (DEVgiven(model->given, DIO_RS_GIVEN) && model->resist != 0.0) ? 1.0 / model->resist : 0.0;
 }
 
 // The breakdown voltage at which the reverse current reaches ibv, from
@@ -102,14 +76,14 @@ double DIObreakdownFit(const DiodeModel* model, const DiodeInstance* here, const
 void DIOinstanceTemperature(const DiodeModel* model, DiodeInstance* here, const CircuitRecord* circuit,
                             double xfc, double xfcs)
 {
-    if (!(here->given & DIO_DTEMP_GIVEN))
+    if (!DEVgiven(here->given, DIO_DTEMP_GIVEN))
         here->dtemp = 0.0;
-    if (!(here->given & DIO_TEMP_GIVEN))
+    if (!DEVgiven(here->given, DIO_TEMP_GIVEN))
         here->temp = circuit->temp + here->dtemp;
     const double temp = here->temp;
     const double tnom = model->nomTemp;
     const double dt = temp - tnom;
-    const double vt = DIOvt(temp);
+    const double vt = DEVthermalVoltage(temp);
     const double vte = model->emissionCoeff * vt;
 
     here->gradingAtT = model->gradingCoeff * (1.0 + model->gradingTemp1 * dt + model->gradingTemp2 * dt * dt);
@@ -121,26 +95,27 @@ void DIOinstanceTemperature(const DiodeModel* model, DiodeInstance* here, const 
     // The potentials follow the junction physics whatever tlevc says, so
     // that the charges can use them; tlevc 1 alone scales the
     // capacitances linearly, and any other selector counts as 0.
-    DIOpotentialAndCap(model->junctionPot, model->junctionCap, here->gradingAtT, temp, tnom, &here->junctionPotAtT,
-                       &here->junctionCapAtT);
-    DIOpotentialAndCap(model->sidewallPot, model->sidewallCap, model->sidewallGrading, temp, tnom,
-                       &here->sidewallPotAtT, &here->sidewallCapAtT);
+    DEVjunctionAtTemperature(model->junctionPot, model->junctionCap, here->gradingAtT, temp, tnom,
+                             &here->junctionPotAtT, &here->junctionCapAtT);
+    DEVjunctionAtTemperature(model->sidewallPot, model->sidewallCap, model->sidewallGrading, temp, tnom,
+                             &here->sidewallPotAtT, &here->sidewallCapAtT);
     if (model->capTempLevel == 1) {
         here->junctionCapAtT = model->junctionCap * (1.0 + model->areaCapTempCoeff * dt);
         here->sidewallCapAtT = model->sidewallCap * (1.0 + model->sidewallCapTempCoeff * dt);
     }
 
-    const double factor = std::exp((temp / tnom - 1.0) * model->activationEnergy / vte +
-                                   (model->satCurExponent / model->emissionCoeff) * std::log(temp / tnom));
+    const double factor =
+        DEVsaturationScale(temp, tnom, model->activationEnergy, model->satCurExponent, model->emissionCoeff);
     here->satCurrentAtT = model->satCur * factor;
     here->sidewallSatCurrentAtT = model->sidewallSatCur * factor;
 
-    const double mt = here->gradingAtT;
-    here->capFactor1 = here->junctionPotAtT * (1.0 - std::exp((1.0 - mt) * xfc)) / (1.0 - mt);
+    const DevDepletionCorner corner =
+        DEVdepletionCorner(here->junctionPotAtT, here->gradingAtT, model->depletionCapCoeff, xfc);
+    here->capFactor1 = corner.chargeFactor;
     here->depletionCapThreshold = model->depletionCapCoeff * here->junctionPotAtT;
-    here->criticalVoltage = vte * std::log(vte / (DIO_SQRT2 * here->satCurrentAtT * here->area));
+    here->criticalVoltage = DEVcriticalVoltage(vte, here->satCurrentAtT, here->area);
 
-    if (model->given & DIO_BV_GIVEN) {
+    if (DEVgiven(model->given, DIO_BV_GIVEN)) {
         const double xbv = DIObreakdownFit(model, here, circuit, vt);
         // tlev 1 scales the fitted voltage; any other selector counts as 0.
         here->breakdownVoltageAtT = model->tempLevel == 1 ? xbv * (1.0 - model->breakdownTempCoeff * dt)
@@ -150,29 +125,29 @@ void DIOinstanceTemperature(const DiodeModel* model, DiodeInstance* here, const 
     here->transitTimeAtT =
         model->transitTime * (1.0 + model->transitTimeTemp1 * dt + model->transitTimeTemp2 * dt * dt);
     here->seriesConductanceAtT = model->conductance;
-    if ((model->given & DIO_RS_GIVEN) && model->resist != 0.0)
+    if (DEVgiven(model->given, DIO_RS_GIVEN) && model->resist != 0.0)
         here->seriesConductanceAtT /= 1.0 + model->resistTemp1 * dt + model->resistTemp2 * dt * dt;
 
-    here->capFactor2 = std::exp((1.0 + mt) * xfc);
-    here->capFactor3 = 1.0 - model->depletionCapCoeff * (1.0 + mt);
-    here->sidewallFactor2 = std::exp((1.0 + model->sidewallGrading) * xfcs);
-    here->sidewallFactor3 = 1.0 - model->sidewallDepletionCapCoeff * (1.0 + model->sidewallGrading);
+    // The sidewall's corner is the area junction's threshold; its own
+    // charge factor goes unused (the sidewall charge has no constant term).
+    const DevDepletionCorner sidewall =
+        DEVdepletionCorner(here->sidewallPotAtT, model->sidewallGrading, model->sidewallDepletionCapCoeff, xfcs);
+    here->capFactor2 = corner.power;
+    here->capFactor3 = corner.slope;
+    here->sidewallFactor2 = sidewall.power;
+    here->sidewallFactor3 = sidewall.slope;
 }
 
 } // namespace
 
 ErrorCode DIOtemp(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<DiodeModel*>(header);
+    return DEVvisitModels<DiodeModel>(head, [&](DiodeModel* model) {
         DIOmodelTemperature(model, circuit);
         const double xfc = std::log(1.0 - model->depletionCapCoeff);
         const double xfcs = std::log(1.0 - model->sidewallDepletionCapCoeff);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            DIOinstanceTemperature(model, reinterpret_cast<DiodeInstance*>(instance), circuit, xfc, xfcs);
-        }
-    }
-    return ERR_OK;
+        DEVvisitOwnedOf<DiodeModel, DiodeInstance>(model, [&](DiodeModel*, DiodeInstance* here) {
+            DIOinstanceTemperature(model, here, circuit, xfc, xfcs);
+        });
+    });
 }

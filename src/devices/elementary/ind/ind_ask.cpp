@@ -1,16 +1,8 @@
-// Asking inductor instance and model parameters.
+// Asking inductor instance and model parameters: the rows of its tables
+// (ind_param.cpp), and the inductance, current and power computed here.
 #include "devices/elementary/ind/ind_defs.h"
 
 namespace {
-
-constexpr double CELSIUS_TO_KELVIN = 273.15;
-const char* const IND_AC_ASK_MESSAGE = "Current and power not available for ac analysis";
-
-double INDstate(const CircuitRecord* circuit, const InductorInstance* here, int slot)
-{
-    const double* state0 = circuit ? circuit->stateVectors[0] : nullptr;
-    return state0 ? state0[here->header.stateBase + slot] : 0.0;
-}
 
 double INDbranchCurrent(const CircuitRecord* circuit, const InductorInstance* here)
 {
@@ -21,51 +13,26 @@ double INDbranchCurrent(const CircuitRecord* circuit, const InductorInstance* he
 
 ErrorCode INDask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    auto* here = reinterpret_cast<InductorInstance*>(instance);
+    const auto* here = reinterpret_cast<const InductorInstance*>(instance);
+    ErrorCode done = DEVaskParam(INDinstanceTable, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
     switch (id) {
     case IND_IND: value->rValue = here->effectiveInductance; return ERR_OK;
-    case IND_IC: value->rValue = here->ic; return ERR_OK;
-    case IND_M: value->rValue = here->m; return ERR_OK;
-    case IND_DTEMP: value->rValue = here->dtemp; return ERR_OK;
-    case IND_SCALE: value->rValue = here->scale; return ERR_OK;
-    case IND_NT: value->rValue = here->nt; return ERR_OK;
-    case IND_TEMP: value->rValue = here->temp - CELSIUS_TO_KELVIN; return ERR_OK;
-    case IND_FLUX: value->rValue = INDstate(circuit, here, IND_STATE_FLUX); return ERR_OK;
-    case IND_VOLT: value->rValue = INDstate(circuit, here, IND_STATE_VOLTAGE); return ERR_OK;
-    case IND_CURRENT:
-    case IND_POWER:
-        if (circuit && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error(IND_AC_ASK_MESSAGE, "INDask");
-            return id == IND_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
-        value->rValue = INDbranchCurrent(circuit, here);
-        if (id == IND_POWER)
-            value->rValue *= INDstate(circuit, here, IND_STATE_VOLTAGE);
+    case IND_CURRENT: value->rValue = INDbranchCurrent(circuit, here); return ERR_OK;
+    case IND_POWER: {
+        // The branch current times the terminal voltage of the last load.
+        const double* state0 = circuit ? circuit->stateVectors[0] : nullptr;
+        const double volts = state0 ? state0[instance->stateBase + IND_STATE_VOLTAGE] : 0.0;
+        value->rValue = INDbranchCurrent(circuit, here) * volts;
         return ERR_OK;
-    case IND_QUEST_SENS_DC:
-    case IND_QUEST_SENS_REAL:
-    case IND_QUEST_SENS_IMAG:
-    case IND_QUEST_SENS_MAG:
-    case IND_QUEST_SENS_PH:
-    case IND_QUEST_SENS_CPLX:
-        // Nothing fills a sensitivity store: the ask succeeds without a value.
-        return ERR_OK;
+    }
     default: return ERR_NO_PARAM;
     }
 }
 
-ErrorCode INDmodelAsk(CircuitRecord*, ModelHeader* header, int id, ParamValue* value)
+ErrorCode INDmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
 {
-    auto* model = reinterpret_cast<InductorModel*>(header);
-    switch (id) {
-    case IND_MOD_IND: value->rValue = model->ind; return ERR_OK;
-    case IND_MOD_TC1: value->rValue = model->tc1; return ERR_OK;
-    case IND_MOD_TC2: value->rValue = model->tc2; return ERR_OK;
-    case IND_MOD_TNOM: value->rValue = model->tnom - CELSIUS_TO_KELVIN; return ERR_OK;
-    case IND_MOD_CSECT: value->rValue = model->csect; return ERR_OK;
-    case IND_MOD_LENGTH: value->rValue = model->length; return ERR_OK;
-    case IND_MOD_NT: value->rValue = model->nt; return ERR_OK;
-    case IND_MOD_MU: value->rValue = model->mu; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    ErrorCode done = DEVaskParam(INDmodelTable, circuit, reinterpret_cast<const InductorModel*>(model), id, value);
+    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
 }

@@ -20,8 +20,10 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 #include "devices/elementary/ind/ind_shared.h"
 
+#include <array>
 #include <cstddef>
 #include <type_traits>
 
@@ -35,20 +37,20 @@ struct InductorModel {
     double length;
     double nt;
     double mu;
-    int given;
+    unsigned given[1];
     double specInd;
     int mutualType;  // type number of the mutual kind, found by INDprepare (-1 when none)
 };
 
 enum : int {
-    IND_MODEL_TNOM_GIVEN = 0x1,
-    IND_MODEL_TC1_GIVEN = 0x2,
-    IND_MODEL_TC2_GIVEN = 0x4,
-    IND_MODEL_CSECT_GIVEN = 0x8,
-    IND_MODEL_LENGTH_GIVEN = 0x10,
-    IND_MODEL_NT_GIVEN = 0x20,
-    IND_MODEL_MU_GIVEN = 0x40,
-    IND_MODEL_IND_GIVEN = 0x80,
+    IND_MODEL_TNOM_GIVEN = 0,
+    IND_MODEL_TC1_GIVEN = 1,
+    IND_MODEL_TC2_GIVEN = 2,
+    IND_MODEL_CSECT_GIVEN = 3,
+    IND_MODEL_LENGTH_GIVEN = 4,
+    IND_MODEL_NT_GIVEN = 5,
+    IND_MODEL_MU_GIVEN = 6,
+    IND_MODEL_IND_GIVEN = 7,
 };
 
 struct InductorInstance {
@@ -67,17 +69,17 @@ struct InductorInstance {
     SparseElement* brNeg;
     SparseElement* brPos;
     SparseElement* brBr;
-    int given;
+    unsigned given[1];
 };
 
 enum : int {
-    IND_IND_GIVEN = 0x1,
-    IND_IC_GIVEN = 0x2,
-    IND_M_GIVEN = 0x4,
-    IND_TEMP_GIVEN = 0x8,
-    IND_DTEMP_GIVEN = 0x10,
-    IND_SCALE_GIVEN = 0x20,
-    IND_NT_GIVEN = 0x40,
+    IND_IND_GIVEN = 0,
+    IND_IC_GIVEN = 1,
+    IND_M_GIVEN = 2,
+    IND_TEMP_GIVEN = 3,
+    IND_DTEMP_GIVEN = 4,
+    IND_SCALE_GIVEN = 5,
+    IND_NT_GIVEN = 6,
 };
 
 // State slots of an inductor, from its stateBase.
@@ -93,7 +95,7 @@ struct MutualInstance {
     InductorInstance* ind2;
     SparseElement* br1br2;
     SparseElement* br2br1;
-    int given;
+    unsigned given[1];
 };
 
 enum : int { MUT_K_GIVEN = 0x1 };
@@ -154,9 +156,17 @@ enum : int {
 
 extern DeviceDescriptor INDdescriptor;
 extern DeviceDescriptor MUTdescriptor;
-extern const ParamDescriptor INDinstanceParams[];
-extern const ParamDescriptor INDmodelParams[];
-extern const ParamDescriptor MUTinstanceParams[];
+enum : int { IND_INSTANCE_PARAM_COUNT = 20, IND_MODEL_PARAM_COUNT = 9, MUT_INSTANCE_PARAM_COUNT = 11 };
+// The tables of the device kit, and the descriptor rows made from them.
+extern const DevParamTable<InductorInstance> INDinstanceTable;
+extern const DevParamTable<InductorModel> INDmodelTable;
+extern const DevParamTable<MutualInstance> MUTinstanceTable;
+extern const DevTableView INDinstanceView;
+extern const DevTableView INDmodelView;
+extern const DevTableView MUTinstanceView;
+extern const std::array<ParamDescriptor, IND_INSTANCE_PARAM_COUNT> INDinstanceParams;
+extern const std::array<ParamDescriptor, IND_MODEL_PARAM_COUNT> INDmodelParams;
+extern const std::array<ParamDescriptor, MUT_INSTANCE_PARAM_COUNT> MUTinstanceParams;
 extern const int INDinstanceParamCount;
 extern const int INDmodelParamCount;
 extern const int MUTinstanceParamCount;

@@ -1,6 +1,8 @@
 // The inductor's descriptor.
 #include "devices/elementary/ind/ind_defs.h"
 
+#include "devices/common/dev_free.h"
+
 #include "devices/elementary/cap/cap_defs.h"
 
 namespace {
@@ -19,9 +21,9 @@ DeviceDescriptor INDdescriptor = {
     .terminalNameCount = &INDterminalCount,
     .terminalNames = INDterminalNames,
     .instanceParamCount = &INDinstanceParamCount,
-    .instanceParams = INDinstanceParams,
+    .instanceParams = INDinstanceParams.data(),
     .modelParamCount = &INDmodelParamCount,
-    .modelParams = INDmodelParams,
+    .modelParams = INDmodelParams.data(),
     .codeModelFunction = nullptr,
     .connectionCount = nullptr,
     .connections = nullptr,

@@ -14,6 +14,7 @@
 #include "devices/elementary/ind/ind_defs.h"
 
 #include "circuit/integrate.h"
+#include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
 ErrorCode INDload(ModelHeader* head, CircuitRecord* circuit)
@@ -27,63 +28,48 @@ ErrorCode INDload(ModelHeader* head, CircuitRecord* circuit)
     const double* solution = circuit->rhsOld;
 
     if (fluxUpdate) {
-        for (ModelHeader* model = head; model; model = model->nextModel) {
-            for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-                if (instance->owner != processOwnerId)
-                    continue;
-                auto* here = reinterpret_cast<InductorInstance*>(instance);
-                double current = startFromIc ? here->ic : solution[here->branch];
-                state0[instance->stateBase + IND_STATE_FLUX] = here->effectiveInductance * current;
-            }
-        }
+        DEVvisitOwned<InductorModel, InductorInstance>(head, [&](InductorModel*, InductorInstance* here) {
+            double current = startFromIc ? here->ic : solution[here->branch];
+            state0[here->header.stateBase + IND_STATE_FLUX] = here->effectiveInductance * current;
+        });
     }
 
     int mutualType = reinterpret_cast<InductorModel*>(head)->mutualType;
     ModelHeader* mutualHead = mutualType >= 0 ? CKTmodelHead(circuit, mutualType) : nullptr;
-    for (ModelHeader* model = mutualHead; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<MutualInstance*>(instance);
-            if (!here->ind1 || !here->ind2)
-                continue;
-            if (fluxUpdate) {
-                state0[here->ind1->header.stateBase + IND_STATE_FLUX] += here->factor * solution[here->ind2->branch];
-                state0[here->ind2->header.stateBase + IND_STATE_FLUX] += here->factor * solution[here->ind1->branch];
-            }
-            if (!dc) {
-                double coupling = here->factor * circuit->integCoeffs[0];
-                here->br1br2->Re -= coupling;
-                here->br2br1->Re -= coupling;
-            }
+    DEVvisitOwned<ModelHeader, MutualInstance>(mutualHead, [&](ModelHeader*, MutualInstance* here) {
+        if (!here->ind1 || !here->ind2)
+            return;
+        if (fluxUpdate) {
+            state0[here->ind1->header.stateBase + IND_STATE_FLUX] += here->factor * solution[here->ind2->branch];
+            state0[here->ind2->header.stateBase + IND_STATE_FLUX] += here->factor * solution[here->ind1->branch];
         }
-    }
+        if (!dc) {
+            double coupling = here->factor * circuit->integCoeffs[0];
+            here->br1br2->Re -= coupling;
+            here->br2br1->Re -= coupling;
+        }
+    });
 
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<InductorInstance*>(instance);
-            int flux = instance->stateBase + IND_STATE_FLUX;
-            double req = 0;
-            double veq = 0;
-            if (!dc) {
-                if (mode & initPredictor)
-                    state0[flux] = state1[flux];
-                else if (mode & initTransient)
-                    state1[flux] = state0[flux];
-                if (ErrorCode error = CKTintegrateCharge(circuit, flux, &req, &veq, here->effectiveInductance))
-                    return error;
-            }
-            circuit->rhs[here->branch] += veq;
-            if (mode & initTransient)
-                state1[flux + 1] = state0[flux + 1];
-            here->posBr->Re += 1;
-            here->negBr->Re -= 1;
-            here->brPos->Re += 1;
-            here->brNeg->Re -= 1;
-            here->brBr->Re -= req;
+    return DEVvisitOwned<InductorModel, InductorInstance>(head, [&](InductorModel*, InductorInstance* here) -> ErrorCode {
+        int flux = here->header.stateBase + IND_STATE_FLUX;
+        double req = 0;
+        double veq = 0;
+        if (!dc) {
+            if (mode & initPredictor)
+                state0[flux] = state1[flux];
+            else if (mode & initTransient)
+                state1[flux] = state0[flux];
+            if (ErrorCode error = CKTintegrateCharge(circuit, flux, &req, &veq, here->effectiveInductance))
+                return error;
         }
-    }
-    return ERR_OK;
+        circuit->rhs[here->branch] += veq;
+        if (mode & initTransient)
+            state1[flux + 1] = state0[flux + 1];
+        here->posBr->Re += 1;
+        here->negBr->Re -= 1;
+        here->brPos->Re += 1;
+        here->brNeg->Re -= 1;
+        here->brBr->Re -= req;
+        return ERR_OK;
+    });
 }

@@ -1,13 +1,9 @@
-// Operations of the inductor that other kinds reuse.
+// The operation of the inductor that other kinds reuse.
 //
 // INDunprepare removes the branch-current unknown of every instance of a
 // kind whose instance record keeps the branch equation number as its first
 // field after the InstanceHeader (BranchInstanceHead): the inductor and
 // the independent voltage and current sources.
-//
-// MUTfreeAll releases a kind's whole model list: every instance record,
-// every model record (nothing they point to), and clears the head. It is
-// the freeAll operation of most kinds.
 #pragma once
 
 #include "circuit/circuit.h"
@@ -23,4 +19,3 @@ struct BranchInstanceHead {
 static_assert(std::is_trivial_v<BranchInstanceHead>);
 
 ErrorCode INDunprepare(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MUTfreeAll(ModelHeader** head);

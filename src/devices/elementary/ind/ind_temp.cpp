@@ -3,57 +3,40 @@
 // and temperature sweeps give the same values at the same temperature.
 #include "devices/elementary/ind/ind_defs.h"
 
+#include "devices/common/dev_visit.h"
 #include "devices/elementary/res/res_defs.h"
 
 #include <cmath>
 
+// The instance defaults of the table come here, at every pass.
 ErrorCode INDtemp(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<InductorModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<InductorInstance*>(instance);
-            RESinstanceTemperature(circuit, instance->instanceName, here->given & IND_TEMP_GIVEN,
-                                   here->given & IND_DTEMP_GIVEN, &here->temp, &here->dtemp);
-            if (!(here->given & IND_SCALE_GIVEN))
-                here->scale = 1;
-            if (!(here->given & IND_M_GIVEN))
-                here->m = 1;
-            if (!(here->given & IND_NT_GIVEN))
-                here->nt = 0;
+    return DEVvisitOwned<InductorModel, InductorInstance>(head, [&](InductorModel* model, InductorInstance* here) {
+        RESinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, IND_TEMP_GIVEN),
+                               DEVgiven(here->given, IND_DTEMP_GIVEN), &here->temp, &here->dtemp);
+        DEVapplyDefaults(INDinstanceTable, here);
 
-            double base;
-            if (here->given & IND_IND_GIVEN)
-                base = here->inductance;
-            else if (here->given & IND_NT_GIVEN)
-                base = here->nt * here->nt * model->specInd;
-            else
-                base = model->ind;
-            double factor = RESpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
-            here->effectiveInductance = factor * base * here->scale / here->m;
-        }
-    }
-    return ERR_OK;
+        double base;
+        if (DEVgiven(here->given, IND_IND_GIVEN))
+            base = here->inductance;
+        else if (DEVgiven(here->given, IND_NT_GIVEN))
+            base = here->nt * here->nt * model->specInd;
+        else
+            base = model->ind;
+        double factor = RESpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
+        here->effectiveInductance = factor * base * here->scale / here->m;
+    });
 }
 
 // Runs after INDtemp: the device list puts the inductor kind before the
 // mutual kind, and the temperature pass visits the kinds in list order.
 ErrorCode MUTtemp(ModelHeader* head, CircuitRecord*)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<MutualInstance*>(instance);
-            if (!here->ind1 || !here->ind2) {
-                here->factor = 0;
-                continue;
-            }
-            here->factor =
-                here->k * std::sqrt(here->ind1->effectiveInductance * here->ind2->effectiveInductance);
+    return DEVvisitOwned<ModelHeader, MutualInstance>(head, [](ModelHeader*, MutualInstance* here) {
+        if (!here->ind1 || !here->ind2) {
+            here->factor = 0;
+            return;
         }
-    }
-    return ERR_OK;
+        here->factor = here->k * std::sqrt(here->ind1->effectiveInductance * here->ind2->effectiveInductance);
+    });
 }

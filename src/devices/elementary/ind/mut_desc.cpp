@@ -2,6 +2,8 @@
 // and no load (INDload stamps the couplings).
 #include "devices/elementary/ind/ind_defs.h"
 
+#include "devices/common/dev_free.h"
+
 namespace {
 
 const int MUTinstanceSize = sizeof(MutualInstance);
@@ -16,7 +18,7 @@ DeviceDescriptor MUTdescriptor = {
     .terminalNameCount = nullptr,
     .terminalNames = nullptr,
     .instanceParamCount = &MUTinstanceParamCount,
-    .instanceParams = MUTinstanceParams,
+    .instanceParams = MUTinstanceParams.data(),
     .modelParamCount = nullptr,
     .modelParams = nullptr,
     .codeModelFunction = nullptr,

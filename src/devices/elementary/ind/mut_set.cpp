@@ -1,19 +1,9 @@
-// Setting mutual-inductance parameters.
+// Setting mutual-inductance parameters: every row is data of its table
+// (mut_param.cpp).
 #include "devices/elementary/ind/ind_defs.h"
 
 ErrorCode MUTsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    auto* here = reinterpret_cast<MutualInstance*>(instance);
-    switch (id) {
-    case MUT_COEFF:
-        here->k = value->rValue;
-        here->given |= MUT_K_GIVEN;
-        return ERR_OK;
-    case MUT_IND1: here->inductor1 = value->uValue; return ERR_OK;
-    case MUT_IND2: here->inductor2 = value->uValue; return ERR_OK;
-    case MUT_COEFF_SENS:
-        // No sensitivity store is kept: the flag is accepted and has no effect.
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    ErrorCode done = DEVsetParam(MUTinstanceTable, reinterpret_cast<MutualInstance*>(instance), id, value);
+    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
 }

@@ -8,6 +8,7 @@
 
 #include "circuit/frontend_interface.h"
 #include "circuit/models.h"
+#include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
 namespace {
@@ -22,8 +23,8 @@ void MUTreport(int severity, const char* format, const char* first, const char* 
 
 // The inductor of that name: 0 with the instance, 3 or 4 (reported, the
 // instance stays null) when there is none, another lookup failure as it is.
-ErrorCode MUTfindInductor(CircuitRecord* circuit, int inductorType, MutualInstance* here, char* name,
-                          InductorInstance** inductor)
+ErrorCode MUTfindInductor(
+    CircuitRecord* circuit, int inductorType, MutualInstance* here, char* name, InductorInstance** inductor)
 {
     int type = inductorType;
     InstanceHeader* found = nullptr;
@@ -43,35 +44,32 @@ ErrorCode MUTfindInductor(CircuitRecord* circuit, int inductorType, MutualInstan
 
 ErrorCode MUTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<MutualInstance*>(instance);
-            int inductorType = CKTdeviceTypeIndex("Inductor");
-            if (inductorType < 0) {
-                MUTreport(ERR_PANIC, "mutual inductor, but inductors not available!", nullptr, nullptr);
-                return ERR_IMPOSSIBLE;
-            }
-            here->ind1 = nullptr;
-            here->ind2 = nullptr;
-            here->br1br2 = nullptr;
-            here->br2br1 = nullptr;
-            InductorInstance* first = nullptr;
-            InductorInstance* second = nullptr;
-            ErrorCode error1 = MUTfindInductor(circuit, inductorType, here, here->inductor1, &first);
-            if (error1 && error1 != ERR_NO_DEVICE && error1 != ERR_NO_MODEL)
-                return error1;
-            ErrorCode error2 = MUTfindInductor(circuit, inductorType, here, here->inductor2, &second);
-            if (error2 && error2 != ERR_NO_DEVICE && error2 != ERR_NO_MODEL)
-                return error2;
-            if (!first || !second)
-                continue;  // skipped: warned above
-            here->ind1 = first;
-            here->ind2 = second;
-            if (!(here->br1br2 = sparse_element_at(matrix, first->branch, second->branch)))
-                return ERR_NO_MEMORY;
-            if (!(here->br2br1 = sparse_element_at(matrix, second->branch, first->branch)))
-                return ERR_NO_MEMORY;
+    return DEVvisitAll<ModelHeader, MutualInstance>(head, [&](ModelHeader*, MutualInstance* here) -> ErrorCode {
+        int inductorType = CKTdeviceTypeIndex("Inductor");
+        if (inductorType < 0) {
+            MUTreport(ERR_PANIC, "mutual inductor, but inductors not available!", nullptr, nullptr);
+            return ERR_IMPOSSIBLE;
         }
-    }
-    return ERR_OK;
+        here->ind1 = nullptr;
+        here->ind2 = nullptr;
+        here->br1br2 = nullptr;
+        here->br2br1 = nullptr;
+        InductorInstance* first = nullptr;
+        InductorInstance* second = nullptr;
+        ErrorCode error1 = MUTfindInductor(circuit, inductorType, here, here->inductor1, &first);
+        if (error1 && error1 != ERR_NO_DEVICE && error1 != ERR_NO_MODEL)
+            return error1;
+        ErrorCode error2 = MUTfindInductor(circuit, inductorType, here, here->inductor2, &second);
+        if (error2 && error2 != ERR_NO_DEVICE && error2 != ERR_NO_MODEL)
+            return error2;
+        if (!first || !second)
+            return ERR_OK; // skipped: warned above
+        here->ind1 = first;
+        here->ind2 = second;
+        if (!(here->br1br2 = sparse_element_at(matrix, first->branch, second->branch)))
+            return ERR_NO_MEMORY;
+        if (!(here->br2br1 = sparse_element_at(matrix, second->branch, first->branch)))
+            return ERR_NO_MEMORY;
+        return ERR_OK;
+    });
 }

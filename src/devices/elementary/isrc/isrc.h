@@ -17,9 +17,11 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 #include "devices/elementary/ind/ind_shared.h"
 #include "devices/elementary/vsrc/source_functions.h"
 
+#include <array>
 #include <cstddef>
 
 #include <type_traits>
@@ -94,7 +96,10 @@ enum : int {
 enum : int { ISRC_PARAM_COUNT = 26 };
 
 extern DeviceDescriptor ISRCdescriptor;
-extern const ParamDescriptor ISRCparams[ISRC_PARAM_COUNT];
+// The table of the device kit, and the descriptor rows made from it.
+extern const DevParamTable<IsrcInstance> ISRCtable;
+extern const DevTableView ISRCview;
+extern const std::array<ParamDescriptor, ISRC_PARAM_COUNT> ISRCparams;
 
 ErrorCode ISRCsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode ISRCprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);

@@ -1,20 +1,18 @@
-// Queries of the current source: its parameters, the voltage across it,
-// the power it supplies and the current of the last load.
+// Queries of the current source: the rows of its table (isrc_param.cpp),
+// the coefficients, the voltage across it and the power it supplies.
 #include "devices/elementary/isrc/isrc.h"
 
 #include "devices/elementary/vsrc/vsrc.h"
 
 ErrorCode ISRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    auto* here = reinterpret_cast<IsrcInstance*>(instance);
-    int pos = here->header.terminalNodes[0];
-    int neg = here->header.terminalNodes[1];
+    const auto* here = reinterpret_cast<const IsrcInstance*>(instance);
+    ErrorCode done = DEVaskParam(ISRCtable, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    const int pos = here->header.terminalNodes[0];
+    const int neg = here->header.terminalNodes[1];
     switch (id) {
-    case ISRC_DC: value->rValue = here->dcValue; return ERR_OK;
-    case ISRC_AC_MAG: value->rValue = here->acMag; return ERR_OK;
-    case ISRC_AC_PHASE: value->rValue = here->acPhase; return ERR_OK;
-    case ISRC_AC_REAL: value->rValue = here->acReal; return ERR_OK;
-    case ISRC_AC_IMAG: value->rValue = here->acImag; return ERR_OK;
     case ISRC_PULSE:
     case ISRC_SINE:
     case ISRC_EXP:
@@ -24,21 +22,12 @@ ErrorCode ISRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case ISRC_TRNOISE:
     case ISRC_TRRANDOM:
     case ISRC_FCN_COEFFS: VSRCanswerValues(value, here->coeffs, here->functionOrder); return ERR_OK;
-    case ISRC_FCN_TYPE: value->iValue = here->functionType; return ERR_OK;
-    case ISRC_FCN_ORDER: value->iValue = here->functionOrder; return ERR_OK;
-    case ISRC_POS_NODE: value->iValue = pos; return ERR_OK;
-    case ISRC_NEG_NODE: value->iValue = neg; return ERR_OK;
-    case ISRC_CURRENT: value->rValue = here->sourceCurrent; return ERR_OK;
     case ISRC_VOLTS:
         if (!circuit->rhsOld)
             return ERR_IMPOSSIBLE;
         value->rValue = circuit->rhsOld[pos] - circuit->rhsOld[neg];
         return ERR_OK;
     case ISRC_POWER:
-        if (circuit->currentAnalysis & 0x4) {
-            set_pending_error("Current and power not available in ac analysis", "ISRCask");
-            return ERR_ASK_POWER;
-        }
         if (!circuit->rhsOld)
             return ERR_IMPOSSIBLE;
         // The power the source delivers: its current flows from I+ through

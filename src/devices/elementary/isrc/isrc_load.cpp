@@ -2,6 +2,8 @@
 // the branch current leaving node I+ into the source and entering node I-.
 #include "devices/elementary/isrc/isrc.h"
 
+#include "devices/common/dev_visit.h"
+
 #include "maths/sparse/sparse.h"
 
 SourceWaveform ISRCwaveform(IsrcInstance* here)
@@ -53,31 +55,21 @@ void ISRCstampBranch(IsrcInstance* here)
 
 ErrorCode ISRCload(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<IsrcInstance*>(instance);
-            ISRCstampBranch(here);
-            double value = ISRCloadValue(here, circuit);
-            circuit->rhs[here->branch] += value;
-            here->sourceCurrent = value;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<ModelHeader, IsrcInstance>(head, [&](ModelHeader*, IsrcInstance* here) -> ErrorCode {
+        ISRCstampBranch(here);
+        double value = ISRCloadValue(here, circuit);
+        circuit->rhs[here->branch] += value;
+        here->sourceCurrent = value;
+        return ERR_OK;
+    });
 }
 
 ErrorCode ISRCloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<IsrcInstance*>(instance);
-            ISRCstampBranch(here);
-            circuit->rhs[here->branch] += here->acReal;
-            circuit->irhs[here->branch] += here->acImag;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<ModelHeader, IsrcInstance>(head, [&](ModelHeader*, IsrcInstance* here) -> ErrorCode {
+        ISRCstampBranch(here);
+        circuit->rhs[here->branch] += here->acReal;
+        circuit->irhs[here->branch] += here->acImag;
+        return ERR_OK;
+    });
 }

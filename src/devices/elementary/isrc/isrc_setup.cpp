@@ -2,6 +2,8 @@
 // sources share.
 #include "devices/elementary/isrc/isrc.h"
 
+#include "devices/common/dev_visit.h"
+
 #include "circuit/frontend_interface.h"
 #include "maths/sparse/sparse.h"
 
@@ -22,28 +24,25 @@ ErrorCode ISRCmakeBranch(CircuitRecord* circuit, char* name, int* branch)
 
 ErrorCode ISRCprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<IsrcInstance*>(instance);
-            int pos = instance->terminalNodes[0];
-            int neg = instance->terminalNodes[1];
-            if (pos == neg) {
-                const char* names[] = { instance->instanceName };
-                if (activeFrontEnd && activeFrontEnd->reportError)
-                    activeFrontEnd->reportError(ERR_FATAL, "instance %s is a shorted ISRC", names);
-                return ERR_UNSUPPORTED;
-            }
-            if (ErrorCode error = ISRCmakeBranch(circuit, instance->instanceName, &here->branch))
-                return error;
-            if (!(here->negBranch = sparse_element_at(matrix, neg, here->branch)))
-                return ERR_NO_MEMORY;
-            if (!(here->posBranch = sparse_element_at(matrix, pos, here->branch)))
-                return ERR_NO_MEMORY;
-            if (!(here->branchBranch = sparse_element_at(matrix, here->branch, here->branch)))
-                return ERR_NO_MEMORY;
+    return DEVvisitAll<ModelHeader, IsrcInstance>(head, [&](ModelHeader*, IsrcInstance* here) -> ErrorCode {
+        int pos = here->header.terminalNodes[0];
+        int neg = here->header.terminalNodes[1];
+        if (pos == neg) {
+            const char* names[] = { here->header.instanceName };
+            if (activeFrontEnd && activeFrontEnd->reportError)
+                activeFrontEnd->reportError(ERR_FATAL, "instance %s is a shorted ISRC", names);
+            return ERR_UNSUPPORTED;
         }
-    }
-    return ERR_OK;
+        if (ErrorCode error = ISRCmakeBranch(circuit, here->header.instanceName, &here->branch))
+            return error;
+        if (!(here->negBranch = sparse_element_at(matrix, neg, here->branch)))
+            return ERR_NO_MEMORY;
+        if (!(here->posBranch = sparse_element_at(matrix, pos, here->branch)))
+            return ERR_NO_MEMORY;
+        if (!(here->branchBranch = sparse_element_at(matrix, here->branch, here->branch)))
+            return ERR_NO_MEMORY;
+        return ERR_OK;
+    });
 }
 
 int ISRCbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name)

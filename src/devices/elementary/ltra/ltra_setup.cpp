@@ -2,7 +2,7 @@
 // elements; the temperature pass derives Z0, td and the response totals.
 #include "devices/elementary/ltra/ltra_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"

@@ -1,4 +1,5 @@
-// Asking resistor instance and model parameters.
+// Asking resistor instance and model parameters: the rows of its tables
+// (res_param.cpp), and those computed here.
 //
 // "i" and "p" report the current and power of the conductance the load
 // stamps, instance temperature factor and multiplier included:
@@ -6,9 +7,6 @@
 #include "devices/elementary/res/res_defs.h"
 
 namespace {
-
-constexpr double CELSIUS_TO_KELVIN = 273.15;
-const char* const RES_AC_ASK_MESSAGE = "Current and power not available for ac analysis";
 
 double RESterminalVoltage(const CircuitRecord* circuit, const ResistorInstance* here)
 {
@@ -20,62 +18,41 @@ double RESterminalVoltage(const CircuitRecord* circuit, const ResistorInstance* 
 // The multiplier, with its default before the first temperature pass.
 double RESmultiplier(const ResistorInstance* here)
 {
-    return (here->given & RES_M_GIVEN) ? here->m : 1.0;
+    return DEVgiven(here->given, RES_M_GIVEN) ? here->m : 1.0;
 }
 
 } // namespace
 
 ErrorCode RESask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    auto* here = reinterpret_cast<ResistorInstance*>(instance);
+    const auto* here = reinterpret_cast<const ResistorInstance*>(instance);
+    ErrorCode done = DEVaskParam(RESinstanceTable, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
     switch (id) {
     case RES_RESIST: value->rValue = here->resistance / RESmultiplier(here); return ERR_OK;
     case RES_ACRESIST: value->rValue = here->acResistance / RESmultiplier(here); return ERR_OK;
-    case RES_TEMP: value->rValue = here->temp - CELSIUS_TO_KELVIN; return ERR_OK;
-    case RES_DTEMP: value->rValue = here->dtemp; return ERR_OK;
-    case RES_LENGTH: value->rValue = here->length; return ERR_OK;
-    case RES_WIDTH: value->rValue = here->width; return ERR_OK;
     case RES_M: value->rValue = RESmultiplier(here); return ERR_OK;
-    case RES_TC1: value->rValue = here->tc1; return ERR_OK;
-    case RES_TC2: value->rValue = here->tc2; return ERR_OK;
-    case RES_SCALE: value->rValue = here->scale; return ERR_OK;
-    case RES_NOISY: value->iValue = here->noisy; return ERR_OK;
     case RES_CURRENT:
     case RES_POWER: {
-        if (circuit && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error(RES_AC_ASK_MESSAGE, "RESask");
-            return id == RES_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
         double v = RESterminalVoltage(circuit, here);
         double g = RESloadConductance(here, here->conductance);
         value->rValue = id == RES_CURRENT ? v * g : v * v * g;
         return ERR_OK;
     }
-    case RES_QUEST_SENS_DC:
-    case RES_QUEST_SENS_REAL:
-    case RES_QUEST_SENS_IMAG:
-    case RES_QUEST_SENS_MAG:
-    case RES_QUEST_SENS_PH:
-    case RES_QUEST_SENS_CPLX:
-        // Nothing fills a sensitivity store: the ask succeeds without a value.
-        return ERR_OK;
     default: return ERR_NO_PARAM;
     }
 }
 
-ErrorCode RESmodelAsk(CircuitRecord*, ModelHeader* header, int id, ParamValue* value)
+ErrorCode RESmodelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
-    auto* model = reinterpret_cast<ResistorModel*>(header);
+    const auto* model = reinterpret_cast<const ResistorModel*>(header);
+    ErrorCode done = DEVaskParam(RESmodelTable, circuit, model, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
     switch (id) {
-    case RES_MOD_RSH: value->rValue = model->rsh; return ERR_OK;
-    case RES_MOD_NARROW: value->rValue = model->narrow; return ERR_OK;
-    case RES_MOD_SHORT: value->rValue = model->shortening; return ERR_OK;
-    case RES_MOD_TC1: value->rValue = model->tc1; return ERR_OK;
-    case RES_MOD_TC2: value->rValue = model->tc2; return ERR_OK;
-    case RES_MOD_DEFWIDTH: value->rValue = model->defw; return ERR_OK;
-    case RES_MOD_KF: value->rValue = (model->given & RES_MODEL_KF_GIVEN) ? model->kf : 0.0; return ERR_OK;
-    case RES_MOD_AF: value->rValue = (model->given & RES_MODEL_AF_GIVEN) ? model->af : 0.0; return ERR_OK;
-    case RES_MOD_TNOM: value->rValue = model->tnom - CELSIUS_TO_KELVIN; return ERR_OK;
+    case RES_MOD_KF: value->rValue = DEVgiven(model->given, RES_MODEL_KF_GIVEN) ? model->kf : 0.0; return ERR_OK;
+    case RES_MOD_AF: value->rValue = DEVgiven(model->given, RES_MODEL_AF_GIVEN) ? model->af : 0.0; return ERR_OK;
     default: return ERR_NO_PARAM;
     }
 }

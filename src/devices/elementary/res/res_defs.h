@@ -17,7 +17,9 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 
+#include <array>
 #include <type_traits>
 
 struct ResistorModel {
@@ -31,19 +33,19 @@ struct ResistorModel {
     double shortening;  // the "short" parameter
     double kf;
     double af;
-    int given;
+    unsigned given[1];
 };
 
 enum : int {
-    RES_MODEL_TNOM_GIVEN = 0x1,
-    RES_MODEL_TC1_GIVEN = 0x2,
-    RES_MODEL_TC2_GIVEN = 0x4,
-    RES_MODEL_RSH_GIVEN = 0x8,
-    RES_MODEL_DEFW_GIVEN = 0x10,
-    RES_MODEL_NARROW_GIVEN = 0x20,
-    RES_MODEL_SHORT_GIVEN = 0x40,
-    RES_MODEL_KF_GIVEN = 0x80,
-    RES_MODEL_AF_GIVEN = 0x100,
+    RES_MODEL_TNOM_GIVEN = 0,
+    RES_MODEL_TC1_GIVEN = 1,
+    RES_MODEL_TC2_GIVEN = 2,
+    RES_MODEL_RSH_GIVEN = 3,
+    RES_MODEL_DEFW_GIVEN = 4,
+    RES_MODEL_NARROW_GIVEN = 5,
+    RES_MODEL_SHORT_GIVEN = 6,
+    RES_MODEL_KF_GIVEN = 7,
+    RES_MODEL_AF_GIVEN = 8,
 };
 
 // Noise sources of one resistor, in the order of their name suffixes
@@ -70,24 +72,24 @@ struct ResistorInstance {
     SparseElement* negNeg;
     SparseElement* posNeg;
     SparseElement* negPos;
-    int given;
+    unsigned given[1];
     double noiseLastLogDensity[RES_NOISE_SOURCES];
     double noiseOutputIntegral[RES_NOISE_SOURCES];
     double noiseInputIntegral[RES_NOISE_SOURCES];
 };
 
 enum : int {
-    RES_RESISTANCE_GIVEN = 0x1,
-    RES_WIDTH_GIVEN = 0x2,
-    RES_LENGTH_GIVEN = 0x4,
-    RES_SCALE_GIVEN = 0x8,
-    RES_TEMP_GIVEN = 0x10,
-    RES_DTEMP_GIVEN = 0x20,
-    RES_AC_GIVEN = 0x40,
-    RES_M_GIVEN = 0x80,
-    RES_TC1_GIVEN = 0x100,
-    RES_TC2_GIVEN = 0x200,
-    RES_NOISY_GIVEN = 0x400,
+    RES_RESISTANCE_GIVEN = 0,
+    RES_WIDTH_GIVEN = 1,
+    RES_LENGTH_GIVEN = 2,
+    RES_SCALE_GIVEN = 3,
+    RES_TEMP_GIVEN = 4,
+    RES_DTEMP_GIVEN = 5,
+    RES_AC_GIVEN = 6,
+    RES_M_GIVEN = 7,
+    RES_TC1_GIVEN = 8,
+    RES_TC2_GIVEN = 9,
+    RES_NOISY_GIVEN = 10,
 };
 
 static_assert(std::is_trivial_v<ResistorModel> && std::is_trivial_v<ResistorInstance>);
@@ -131,8 +133,14 @@ enum : int {
 };
 
 extern DeviceDescriptor RESdescriptor;
-extern const ParamDescriptor RESinstanceParams[];
-extern const ParamDescriptor RESmodelParams[];
+enum : int { RES_INSTANCE_PARAM_COUNT = 21, RES_MODEL_PARAM_COUNT = 13 };
+// The tables of the device kit, and the descriptor rows made from them.
+extern const DevParamTable<ResistorInstance> RESinstanceTable;
+extern const DevParamTable<ResistorModel> RESmodelTable;
+extern const DevTableView RESinstanceView;
+extern const DevTableView RESmodelView;
+extern const std::array<ParamDescriptor, RES_INSTANCE_PARAM_COUNT> RESinstanceParams;
+extern const std::array<ParamDescriptor, RES_MODEL_PARAM_COUNT> RESmodelParams;
 extern const int RESinstanceParamCount;
 extern const int RESmodelParamCount;
 

@@ -1,7 +1,7 @@
 // The resistor's descriptor.
 #include "devices/elementary/res/res_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 #include "devices/elementary/res/res_noise.h"
 
 namespace {
@@ -20,9 +20,9 @@ DeviceDescriptor RESdescriptor = {
     .terminalNameCount = &RESterminalCount,
     .terminalNames = RESterminalNames,
     .instanceParamCount = &RESinstanceParamCount,
-    .instanceParams = RESinstanceParams,
+    .instanceParams = RESinstanceParams.data(),
     .modelParamCount = &RESmodelParamCount,
-    .modelParams = RESmodelParams,
+    .modelParams = RESmodelParams.data(),
     .codeModelFunction = nullptr,
     .connectionCount = nullptr,
     .connections = nullptr,

@@ -3,7 +3,7 @@
 // turns nl/f into the delay.
 #include "devices/elementary/tra/tra_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"

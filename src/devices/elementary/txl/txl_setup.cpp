@@ -2,7 +2,7 @@
 // unknowns, the fourteen matrix elements and the characterisation.
 #include "devices/elementary/txl/txl_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 #include "circuit/frontend_interface.h"
 #include "maths/sparse/sparse.h"

@@ -1,7 +1,7 @@
 // The uniform RC line's descriptor.
 #include "devices/elementary/urc/urc_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 namespace {
 

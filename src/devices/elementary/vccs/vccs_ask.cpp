@@ -1,39 +1,20 @@
-// Queries of the voltage-controlled current source.
+// Queries of the voltage-controlled current source: the rows of its table (vccs_param.cpp),
+// and the output current, voltage and power of the last solution.
 #include "devices/elementary/vccs/vccs_defs.h"
 
 ErrorCode VCCSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    auto* here = reinterpret_cast<VccsInstance*>(instance);
+    const auto* here = reinterpret_cast<const VccsInstance*>(instance);
+    ErrorCode done = DEVaskParam(VCCStable, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    // "i", "v" and "p".
+    if (!circuit || !circuit->rhsOld)
+        return ERR_IMPOSSIBLE;
+    const double* x = circuit->rhsOld;
     const int* nodes = instance->terminalNodes;
-    switch (id) {
-    case VCCS_TRANS: value->rValue = here->gain; return ERR_OK;
-    case VCCS_POS_NODE: value->iValue = nodes[0]; return ERR_OK;
-    case VCCS_NEG_NODE: value->iValue = nodes[1]; return ERR_OK;
-    case VCCS_CONT_P_NODE: value->iValue = nodes[2]; return ERR_OK;
-    case VCCS_CONT_N_NODE: value->iValue = nodes[3]; return ERR_OK;
-    case VCCS_CURRENT:
-    case VCCS_POWER:
-    case VCCS_VOLTS: {
-        if (id != VCCS_VOLTS && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error("Current and power not available for ac analysis", "VCCSask");
-            return id == VCCS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
-        if (!circuit->rhsOld)
-            return ERR_IMPOSSIBLE;
-        const double* x = circuit->rhsOld;
-        double current = here->gain * (x[nodes[2]] - x[nodes[3]]);
-        double volts = x[nodes[0]] - x[nodes[1]];
-        value->rValue = id == VCCS_VOLTS ? volts : id == VCCS_CURRENT ? current : current * volts;
-        return ERR_OK;
-    }
-    case VCCS_QUEST_SENS_DC:
-    case VCCS_QUEST_SENS_REAL:
-    case VCCS_QUEST_SENS_IMAG:
-    case VCCS_QUEST_SENS_MAG:
-    case VCCS_QUEST_SENS_PH:
-    case VCCS_QUEST_SENS_CPLX:
-        // No analysis makes a sensitivity record: the value stays as it is.
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    const double current = here->gain * (x[nodes[2]] - x[nodes[3]]);
+    const double volts = x[nodes[0]] - x[nodes[1]];
+    value->rValue = id == VCCS_VOLTS ? volts : id == VCCS_CURRENT ? current : current * volts;
+    return ERR_OK;
 }

@@ -9,7 +9,9 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 
+#include <array>
 #include <type_traits>
 
 struct VccsInstance {
@@ -46,7 +48,11 @@ enum : int {
 };
 
 extern DeviceDescriptor VCCSdescriptor;
-extern const ParamDescriptor VCCSparams[];
+enum : int { VCCS_PARAM_COUNT = 16 };
+// The table of the device kit, and the descriptor rows made from it.
+extern const DevParamTable<VccsInstance> VCCStable;
+extern const DevTableView VCCSview;
+extern const std::array<ParamDescriptor, VCCS_PARAM_COUNT> VCCSparams;
 extern const int VCCSparamCount;
 
 ErrorCode VCCSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);

@@ -1,7 +1,7 @@
 // The voltage-controlled current source's descriptor.
 #include "devices/elementary/vccs/vccs_defs.h"
 
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ DeviceDescriptor VCCSdescriptor = {
     .terminalNameCount = &VCCSterminalCount,
     .terminalNames = VCCSterminalNames,
     .instanceParamCount = &VCCSparamCount,
-    .instanceParams = VCCSparams,
+    .instanceParams = VCCSparams.data(),
     .modelParamCount = nullptr,
     .modelParams = nullptr,
     .codeModelFunction = nullptr,

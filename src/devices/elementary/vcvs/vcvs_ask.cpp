@@ -1,38 +1,20 @@
-// Queries of the voltage-controlled voltage source.
+// Queries of the voltage-controlled voltage source: the rows of its table (vcvs_param.cpp),
+// and the output current, voltage and power of the last solution.
 #include "devices/elementary/vcvs/vcvs_defs.h"
 
 ErrorCode VCVSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    auto* here = reinterpret_cast<VcvsInstance*>(instance);
+    const auto* here = reinterpret_cast<const VcvsInstance*>(instance);
+    ErrorCode done = DEVaskParam(VCVStable, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    // "i", "v" and "p".
+    if (!circuit || !circuit->rhsOld)
+        return ERR_IMPOSSIBLE;
+    const double* x = circuit->rhsOld;
     const int* nodes = instance->terminalNodes;
-    switch (id) {
-    case VCVS_GAIN: value->rValue = here->gain; return ERR_OK;
-    case VCVS_POS_NODE: value->iValue = nodes[0]; return ERR_OK;
-    case VCVS_NEG_NODE: value->iValue = nodes[1]; return ERR_OK;
-    case VCVS_CONT_P_NODE: value->iValue = nodes[2]; return ERR_OK;
-    case VCVS_CONT_N_NODE: value->iValue = nodes[3]; return ERR_OK;
-    case VCVS_CURRENT:
-    case VCVS_POWER:
-    case VCVS_VOLTS: {
-        if (id != VCVS_VOLTS && (circuit->currentAnalysis & 0x4)) {
-            set_pending_error("Current and power not available for ac analysis", "VCVSask");
-            return id == VCVS_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
-        if (!circuit->rhsOld)
-            return ERR_IMPOSSIBLE;
-        const double* x = circuit->rhsOld;
-        double volts = x[nodes[0]] - x[nodes[1]];
-        value->rValue = id == VCVS_VOLTS ? volts : id == VCVS_CURRENT ? x[here->branch] : x[here->branch] * volts;
-        return ERR_OK;
-    }
-    case VCVS_QUEST_SENS_DC:
-    case VCVS_QUEST_SENS_REAL:
-    case VCVS_QUEST_SENS_IMAG:
-    case VCVS_QUEST_SENS_MAG:
-    case VCVS_QUEST_SENS_PH:
-    case VCVS_QUEST_SENS_CPLX:
-        // No analysis makes a sensitivity record: the value stays as it is.
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    const double current = x[here->branch];
+    const double volts = x[nodes[0]] - x[nodes[1]];
+    value->rValue = id == VCVS_VOLTS ? volts : id == VCVS_CURRENT ? current : current * volts;
+    return ERR_OK;
 }

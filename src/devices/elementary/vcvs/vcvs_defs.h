@@ -16,9 +16,11 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 #include "devices/elementary/ind/ind_shared.h"
 
 #include <cstddef>
+#include <array>
 #include <type_traits>
 
 struct VcvsInstance {
@@ -60,7 +62,11 @@ enum : int {
 };
 
 extern DeviceDescriptor VCVSdescriptor;
-extern const ParamDescriptor VCVSparams[];
+enum : int { VCVS_PARAM_COUNT = 16 };
+// The table of the device kit, and the descriptor rows made from it.
+extern const DevParamTable<VcvsInstance> VCVStable;
+extern const DevTableView VCVSview;
+extern const std::array<ParamDescriptor, VCVS_PARAM_COUNT> VCVSparams;
 extern const int VCVSparamCount;
 
 ErrorCode VCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);

@@ -1,6 +1,8 @@
 // The voltage-controlled voltage source's descriptor.
 #include "devices/elementary/vcvs/vcvs_defs.h"
 
+#include "devices/common/dev_free.h"
+
 namespace {
 
 const int VCVSterminalCount = 4;
@@ -17,7 +19,7 @@ DeviceDescriptor VCVSdescriptor = {
     .terminalNameCount = &VCVSterminalCount,
     .terminalNames = VCVSterminalNames,
     .instanceParamCount = &VCVSparamCount,
-    .instanceParams = VCVSparams,
+    .instanceParams = VCVSparams.data(),
     .modelParamCount = nullptr,
     .modelParams = nullptr,
     .codeModelFunction = nullptr,

@@ -1,49 +1,54 @@
-// The voltage-controlled voltage source's parameter table and setting.
+// The voltage-controlled voltage source's parameter table, as rows of the device kit, and the
+// setting of its parameters: every row is data of the table.
 #include "devices/elementary/vcvs/vcvs_defs.h"
+
+#include <iterator>
 
 namespace {
 
+using Row = DevParamRow<VcvsInstance>;
+
 constexpr int RO = PARM_OUT | PARM_REAL;
-constexpr int NODE = PARM_OUT | PARM_INT | PARM_EXTRA;
+constexpr int X = PARM_EXTRA;
+constexpr int NODE = PARM_OUT | PARM_INT | X;
+
+// Columns: form (place), keyword, id, type word, description, field or
+// terminal; then the given flag and the attributes.
+constexpr Row VCVSrows[] = {
+    Row::real("gain", VCVS_GAIN, PARM_INOUT | PARM_REAL | X, "Voltage gain", &VcvsInstance::gain)
+        .givenBy(&VcvsInstance::gainGiven),
+    // The request is kept; nothing reads it.
+    Row::integer("sens_gain", VCVS_GAIN_SENS, PARM_IN | PARM_FLAG, "flag to request sensitivity WRT gain",
+        &VcvsInstance::sensRequest),
+    Row::terminal("pos_node", VCVS_POS_NODE, NODE, "Positive node of source", 0),
+    Row::terminal("neg_node", VCVS_NEG_NODE, NODE, "Negative node of source", 1),
+    Row::terminal("cont_p_node", VCVS_CONT_P_NODE, NODE, "Positive node of contr. source", 2),
+    Row::terminal("cont_n_node", VCVS_CONT_N_NODE, NODE, "Negative node of contr. source", 3),
+    // Listed as settable, with no place to keep it: refused like an unknown id.
+    Row::kind("ic", VCVS_IC, PARM_IN | PARM_REAL, "Initial condition of controlling source"),
+    Row::kind("i", VCVS_CURRENT, RO, "Output current").acRefused(ERR_ASK_CURRENT),
+    Row::kind("v", VCVS_VOLTS, RO, "Output voltage"),
+    Row::kind("p", VCVS_POWER, RO, "Power").acRefused(ERR_ASK_POWER),
+    // No analysis makes a sensitivity record: the asks leave the value as it is.
+    Row::none("sens_dc", VCVS_QUEST_SENS_DC, RO | X, "dc sensitivity "),
+    Row::none("sens_real", VCVS_QUEST_SENS_REAL, RO | X, "real part of ac sensitivity"),
+    Row::none("sens_imag", VCVS_QUEST_SENS_IMAG, RO | X, "imag part of ac sensitivity"),
+    Row::none("sens_mag", VCVS_QUEST_SENS_MAG, RO | X, "sensitivity of ac magnitude"),
+    Row::none("sens_ph", VCVS_QUEST_SENS_PH, RO | X, "sensitivity of ac phase"),
+    Row::none("sens_cplx", VCVS_QUEST_SENS_CPLX, PARM_OUT | PARM_COMPLEX | X, "ac sensitivity"),
+};
+static_assert(std::size(VCVSrows) == VCVS_PARAM_COUNT);
+static_assert(DEVfirstBadId(VCVSrows) < 0 && DEVfirstRepeatedKeyword(VCVSrows) < 0);
 
 } // namespace
 
-// Columns: keyword, id, type word, description.
-const ParamDescriptor VCVSparams[] = {
-    { "gain", VCVS_GAIN, PARM_INOUT | PARM_REAL | PARM_EXTRA, "Voltage gain" },
-    { "sens_gain", VCVS_GAIN_SENS, PARM_IN | PARM_FLAG, "flag to request sensitivity WRT gain" },
-    { "pos_node", VCVS_POS_NODE, NODE, "Positive node of source" },
-    { "neg_node", VCVS_NEG_NODE, NODE, "Negative node of source" },
-    { "cont_p_node", VCVS_CONT_P_NODE, NODE, "Positive node of contr. source" },
-    { "cont_n_node", VCVS_CONT_N_NODE, NODE, "Negative node of contr. source" },
-    { "ic", VCVS_IC, PARM_IN | PARM_REAL, "Initial condition of controlling source" },
-    { "i", VCVS_CURRENT, RO, "Output current" },
-    { "v", VCVS_VOLTS, RO, "Output voltage" },
-    { "p", VCVS_POWER, RO, "Power" },
-    { "sens_dc", VCVS_QUEST_SENS_DC, RO | PARM_EXTRA, "dc sensitivity " },
-    { "sens_real", VCVS_QUEST_SENS_REAL, RO | PARM_EXTRA, "real part of ac sensitivity" },
-    { "sens_imag", VCVS_QUEST_SENS_IMAG, RO | PARM_EXTRA, "imag part of ac sensitivity" },
-    { "sens_mag", VCVS_QUEST_SENS_MAG, RO | PARM_EXTRA, "sensitivity of ac magnitude" },
-    { "sens_ph", VCVS_QUEST_SENS_PH, RO | PARM_EXTRA, "sensitivity of ac phase" },
-    { "sens_cplx", VCVS_QUEST_SENS_CPLX, PARM_OUT | PARM_COMPLEX | PARM_EXTRA, "ac sensitivity" },
-};
-const int VCVSparamCount = sizeof(VCVSparams) / sizeof(VCVSparams[0]);
-static_assert(sizeof(VCVSparams) / sizeof(VCVSparams[0]) == 16);
+constexpr DevParamTable<VcvsInstance> VCVStable { VCVSrows, VCVS_PARAM_COUNT, "VCVSask" };
+constexpr DevTableView VCVSview = DEVtableView<VCVStable>();
+constexpr std::array<ParamDescriptor, VCVS_PARAM_COUNT> VCVSparams = DEVdescriptors(VCVSrows);
+const int VCVSparamCount = VCVS_PARAM_COUNT;
 
 ErrorCode VCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    auto* here = reinterpret_cast<VcvsInstance*>(instance);
-    switch (id) {
-    case VCVS_GAIN:
-        here->gain = value->rValue;
-        here->gainGiven = 1;
-        return ERR_OK;
-    case VCVS_GAIN_SENS:
-        here->sensRequest = value->iValue;
-        return ERR_OK;
-    default:
-        // "ic" is listed as settable but has no place to go: it is refused
-        // like an unknown id.
-        return ERR_NO_PARAM;
-    }
+    ErrorCode done = DEVsetParam(VCVStable, reinterpret_cast<VcvsInstance*>(instance), id, value);
+    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
 }

@@ -14,9 +14,11 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 #include "devices/elementary/ind/ind_shared.h"
 #include "devices/elementary/vsrc/source_functions.h"
 
+#include <array>
 #include <cstddef>
 
 #include <type_traits>
@@ -97,7 +99,10 @@ enum : int {
 enum : int { VSRC_PARAM_COUNT = 26 };
 
 extern DeviceDescriptor VSRCdescriptor;
-extern const ParamDescriptor VSRCparams[VSRC_PARAM_COUNT];
+// The table of the device kit, and the descriptor rows made from it.
+extern const DevParamTable<VsrcInstance> VSRCtable;
+extern const DevTableView VSRCview;
+extern const std::array<ParamDescriptor, VSRC_PARAM_COUNT> VSRCparams;
 
 ErrorCode VSRCsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode VSRCprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);

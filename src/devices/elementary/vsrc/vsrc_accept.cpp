@@ -2,19 +2,18 @@
 // source's waveform and the renewals of its random states.
 #include "devices/elementary/vsrc/vsrc.h"
 
+#include "devices/common/dev_visit.h"
+
 ErrorCode VSRCstepAccepted(CircuitRecord* circuit, ModelHeader* head)
 {
     if (!(circuit->mode & (modeTransient | modeTransientOp)))
         return ERR_OK;
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<VsrcInstance*>(instance);
-            if (!VSRChasTimeFunction(here->functionType) || !here->coeffs)
-                continue;
-            SourceWaveform wave = VSRCwaveform(here);
-            if (ErrorCode error = VSRCwaveformBreakpoints(&wave, circuit))
-                return error;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitAll<ModelHeader, VsrcInstance>(head, [&](ModelHeader*, VsrcInstance* here) -> ErrorCode {
+        if (!VSRChasTimeFunction(here->functionType) || !here->coeffs)
+            return ERR_OK;
+        SourceWaveform wave = VSRCwaveform(here);
+        if (ErrorCode error = VSRCwaveformBreakpoints(&wave, circuit))
+            return error;
+        return ERR_OK;
+    });
 }

@@ -1,4 +1,5 @@
-// Queries of the voltage source's parameters and of its current and power.
+// Queries of the voltage source: the rows of its table (vsrc_param.cpp),
+// the coefficients, and its current and power.
 #include "devices/elementary/vsrc/vsrc.h"
 
 #include "circuit/util/memory.h"
@@ -15,18 +16,22 @@ void VSRCanswerValues(ParamValue* value, const double* values, int n)
 
 ErrorCode VSRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    auto* here = reinterpret_cast<VsrcInstance*>(instance);
+    const auto* here = reinterpret_cast<const VsrcInstance*>(instance);
+    // Three rows that are set only are asked all the same.
     switch (id) {
-    case VSRC_DC: value->rValue = here->dcValue; return ERR_OK;
-    case VSRC_AC_MAG: value->rValue = here->acMag; return ERR_OK;
-    case VSRC_AC_PHASE: value->rValue = here->acPhase; return ERR_OK;
-    case VSRC_AC_REAL: value->rValue = here->acReal; return ERR_OK;
-    case VSRC_AC_IMAG: value->rValue = here->acImag; return ERR_OK;
+    case VSRC_R: value->rValue = here->pwlRepeatTime; return ERR_OK;
+    case VSRC_TD: value->rValue = here->pwlDelay; return ERR_OK;
     case VSRC_AC: {
         const double pair[2] = { here->acMag, here->acPhase };
         VSRCanswerValues(value, pair, 2);
         return ERR_OK;
     }
+    default: break;
+    }
+    ErrorCode done = DEVaskParam(VSRCtable, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    switch (id) {
     case VSRC_PULSE:
     case VSRC_SINE:
     case VSRC_EXP:
@@ -36,18 +41,8 @@ ErrorCode VSRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case VSRC_TRNOISE:
     case VSRC_TRRANDOM:
     case VSRC_FCN_COEFFS: VSRCanswerValues(value, here->coeffs, here->functionOrder); return ERR_OK;
-    case VSRC_FCN_TYPE: value->iValue = here->functionType; return ERR_OK;
-    case VSRC_FCN_ORDER: value->iValue = here->functionOrder; return ERR_OK;
-    case VSRC_POS_NODE: value->iValue = here->header.terminalNodes[0]; return ERR_OK;
-    case VSRC_NEG_NODE: value->iValue = here->header.terminalNodes[1]; return ERR_OK;
-    case VSRC_R: value->rValue = here->pwlRepeatTime; return ERR_OK;
-    case VSRC_TD: value->rValue = here->pwlDelay; return ERR_OK;
     case VSRC_CURRENT:
     case VSRC_POWER: {
-        if (circuit->currentAnalysis & 0x4) {
-            set_pending_error("Current and power not available in ac analysis", "VSRCask");
-            return id == VSRC_CURRENT ? ERR_ASK_CURRENT : ERR_ASK_POWER;
-        }
         if (!circuit->rhsOld)
             return ERR_IMPOSSIBLE;
         double current = circuit->rhsOld[here->branch];

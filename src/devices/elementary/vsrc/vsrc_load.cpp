@@ -2,6 +2,8 @@
 // the DC and transient analyses, the AC phasor and the pole-zero matrix.
 #include "devices/elementary/vsrc/vsrc.h"
 
+#include "devices/common/dev_visit.h"
+
 #include "maths/sparse/sparse.h"
 
 SourceWaveform VSRCwaveform(VsrcInstance* here)
@@ -57,51 +59,36 @@ void VSRCstampBranch(VsrcInstance* here)
 
 ErrorCode VSRCload(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<VsrcInstance*>(instance);
-            VSRCstampBranch(here);
-            circuit->rhs[here->branch] += VSRCloadValue(here, circuit);
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<ModelHeader, VsrcInstance>(head, [&](ModelHeader*, VsrcInstance* here) -> ErrorCode {
+        VSRCstampBranch(here);
+        circuit->rhs[here->branch] += VSRCloadValue(here, circuit);
+        return ERR_OK;
+    });
 }
 
 ErrorCode VSRCloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<VsrcInstance*>(instance);
-            VSRCstampBranch(here);
-            circuit->rhs[here->branch] += here->acReal;
-            circuit->irhs[here->branch] += here->acImag;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<ModelHeader, VsrcInstance>(head, [&](ModelHeader*, VsrcInstance* here) -> ErrorCode {
+        VSRCstampBranch(here);
+        circuit->rhs[here->branch] += here->acReal;
+        circuit->irhs[here->branch] += here->acImag;
+        return ERR_OK;
+    });
 }
 
 ErrorCode VSRCloadPz(ModelHeader* head, CircuitRecord*, ComplexValue*)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<VsrcInstance*>(instance);
-            here->posBranch->Re += 1.0;
-            here->negBranch->Re -= 1.0;
-            if (here->acGiven && here->branchBranch) {
-                // An AC input becomes a branch of zero current.
-                here->branchBranch->Re += 1.0;
-            } else {
-                // Any other source is a zero-volt source.
-                here->branchPos->Re += 1.0;
-                here->branchNeg->Re -= 1.0;
-            }
+    return DEVvisitOwned<ModelHeader, VsrcInstance>(head, [&](ModelHeader*, VsrcInstance* here) -> ErrorCode {
+        here->posBranch->Re += 1.0;
+        here->negBranch->Re -= 1.0;
+        if (here->acGiven && here->branchBranch) {
+            // An AC input becomes a branch of zero current.
+            here->branchBranch->Re += 1.0;
+        } else {
+            // Any other source is a zero-volt source.
+            here->branchPos->Re += 1.0;
+            here->branchNeg->Re -= 1.0;
         }
-    }
-    return ERR_OK;
+        return ERR_OK;
+    });
 }

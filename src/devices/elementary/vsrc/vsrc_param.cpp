@@ -1,13 +1,16 @@
-// The voltage source's parameter table and the setting of its parameters.
+// The voltage source's parameter table, as rows of the device kit, and the
+// setting of its parameters.
 #include "devices/elementary/vsrc/vsrc.h"
 
 #include "circuit/util/memory.h"
-#include "devices/elementary/vsrc/source_functions.h"
-#include "devices/elementary/vsrc/trnoise.h"
+#include "devices/elementary/vsrc/source_params.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
+
+using Row = DevParamRow<VsrcInstance>;
 
 constexpr ParamType kInReal = PARM_INOUT | PARM_REAL;
 constexpr ParamType kInVector = PARM_INOUT | PARM_REAL | PARM_VECTOR;
@@ -15,38 +18,53 @@ constexpr ParamType kAskInt = PARM_OUT | PARM_INT | PARM_EXTRA;
 constexpr ParamType kAskReal = PARM_OUT | PARM_REAL;
 constexpr ParamType kSetVector = PARM_IN | PARM_REAL | PARM_VECTOR;
 
+// Columns: form (place), keyword, id, type word, description, field or
+// terminal; then the given flag and the attributes. The time functions,
+// the AC phasor, the distortion inputs and the repeat set with side
+// effects; the functions and "coeffs" ask a new copy of the coefficients.
+constexpr Row VSRCrows[] = {
+    Row::real("dc", VSRC_DC, kInReal | PARM_PRINCIPAL, "DC value of source", &VsrcInstance::dcValue)
+        .givenBy(&VsrcInstance::dcGiven),
+    Row::real("acmag", VSRC_AC_MAG, kInReal | PARM_PRINCIPAL | PARM_AC_ONLY, "AC Magnitude", &VsrcInstance::acMag)
+        .givenBy(&VsrcInstance::acMagGiven)
+        .kindSets(),
+    Row::real("acphase", VSRC_AC_PHASE, kInReal | PARM_EXTRA | PARM_AC_ONLY, "AC Phase", &VsrcInstance::acPhase)
+        .givenBy(&VsrcInstance::acPhaseGiven)
+        .kindSets(),
+    Row::kind("pulse", VSRC_PULSE, kInVector, "Pulse description"),
+    Row::kind("sine", VSRC_SINE, kInVector, "Sinusoidal source description"),
+    Row::sameId("sin", VSRC_SINE, kInVector, "Sinusoidal source description"),
+    Row::kind("exp", VSRC_EXP, kInVector, "Exponential source description"),
+    Row::kind("pwl", VSRC_PWL, kInVector, "Piecewise linear description"),
+    Row::kind("sffm", VSRC_SFFM, kInVector, "Single freq. FM description"),
+    Row::kind("am", VSRC_AM, kInVector, "Amplitude modulation description"),
+    Row::kind("trnoise", VSRC_TRNOISE, kInVector, "Transient noise description"),
+    Row::kind("trrandom", VSRC_TRRANDOM, kInVector, "random source description"),
+    Row::terminal("pos_node", VSRC_POS_NODE, kAskInt, "Positive node of source", 0),
+    Row::terminal("neg_node", VSRC_NEG_NODE, kAskInt, "Negative node of source", 1),
+    Row::integer("function", VSRC_FCN_TYPE, kAskInt, "Function of the source", &VsrcInstance::functionType),
+    Row::integer("order", VSRC_FCN_ORDER, kAskInt, "Order of the source function", &VsrcInstance::functionOrder),
+    Row::kind(
+        "coeffs", VSRC_FCN_COEFFS, PARM_OUT | PARM_REAL | PARM_VECTOR | PARM_EXTRA, "Coefficients for the function"),
+    Row::real("acreal", VSRC_AC_REAL, kAskReal | PARM_EXTRA, "AC real part", &VsrcInstance::acReal),
+    Row::real("acimag", VSRC_AC_IMAG, kAskReal | PARM_EXTRA, "AC imaginary part", &VsrcInstance::acImag),
+    Row::kind("ac", VSRC_AC, kSetVector, "AC magnitude, phase vector"),
+    Row::kind("i", VSRC_CURRENT, kAskReal, "Voltage source current").acRefused(ERR_ASK_CURRENT),
+    Row::kind("p", VSRC_POWER, kAskReal, "Instantaneous power").acRefused(ERR_ASK_POWER),
+    // Set only, yet asked as well (the ask answers them itself).
+    Row::kind("r", VSRC_R, PARM_IN | PARM_REAL, "pwl repeat value"),
+    Row::real("td", VSRC_TD, PARM_IN | PARM_REAL, "pwl delay value", &VsrcInstance::pwlDelay),
+    Row::kind("distof1", VSRC_D_F1, kSetVector, "f1 input for distortion"),
+    Row::kind("distof2", VSRC_D_F2, kSetVector, "f2 input for distortion"),
+};
+static_assert(std::size(VSRCrows) == VSRC_PARAM_COUNT);
+static_assert(DEVfirstBadId(VSRCrows) < 0 && DEVfirstRepeatedKeyword(VSRCrows) < 0);
+
 } // namespace
 
-// Columns: keyword, id, type, description.
-const ParamDescriptor VSRCparams[VSRC_PARAM_COUNT] = {
-    { "dc", VSRC_DC, kInReal | PARM_PRINCIPAL, "DC value of source" },
-    { "acmag", VSRC_AC_MAG, kInReal | PARM_PRINCIPAL | PARM_AC_ONLY, "AC Magnitude" },
-    { "acphase", VSRC_AC_PHASE, kInReal | PARM_EXTRA | PARM_AC_ONLY, "AC Phase" },
-    { "pulse", VSRC_PULSE, kInVector, "Pulse description" },
-    { "sine", VSRC_SINE, kInVector, "Sinusoidal source description" },
-    { "sin", VSRC_SINE, kInVector, "Sinusoidal source description" },
-    { "exp", VSRC_EXP, kInVector, "Exponential source description" },
-    { "pwl", VSRC_PWL, kInVector, "Piecewise linear description" },
-    { "sffm", VSRC_SFFM, kInVector, "Single freq. FM description" },
-    { "am", VSRC_AM, kInVector, "Amplitude modulation description" },
-    { "trnoise", VSRC_TRNOISE, kInVector, "Transient noise description" },
-    { "trrandom", VSRC_TRRANDOM, kInVector, "random source description" },
-    { "pos_node", VSRC_POS_NODE, kAskInt, "Positive node of source" },
-    { "neg_node", VSRC_NEG_NODE, kAskInt, "Negative node of source" },
-    { "function", VSRC_FCN_TYPE, kAskInt, "Function of the source" },
-    { "order", VSRC_FCN_ORDER, kAskInt, "Order of the source function" },
-    { "coeffs", VSRC_FCN_COEFFS, PARM_OUT | PARM_REAL | PARM_VECTOR | PARM_EXTRA, "Coefficients for the function" },
-    { "acreal", VSRC_AC_REAL, kAskReal | PARM_EXTRA, "AC real part" },
-    { "acimag", VSRC_AC_IMAG, kAskReal | PARM_EXTRA, "AC imaginary part" },
-    { "ac", VSRC_AC, kSetVector, "AC magnitude, phase vector" },
-    { "i", VSRC_CURRENT, kAskReal, "Voltage source current" },
-    { "p", VSRC_POWER, kAskReal, "Instantaneous power" },
-    { "r", VSRC_R, PARM_IN | PARM_REAL, "pwl repeat value" },
-    { "td", VSRC_TD, PARM_IN | PARM_REAL, "pwl delay value" },
-    { "distof1", VSRC_D_F1, kSetVector, "f1 input for distortion" },
-    { "distof2", VSRC_D_F2, kSetVector, "f2 input for distortion" },
-};
-static_assert(sizeof(VSRCparams) / sizeof(VSRCparams[0]) == 26);
+constexpr DevParamTable<VsrcInstance> VSRCtable { VSRCrows, VSRC_PARAM_COUNT, "VSRCask", DEV_AC_ASK_TEXT_IN };
+constexpr DevTableView VSRCview = DEVtableView<VSRCtable>();
+constexpr std::array<ParamDescriptor, VSRC_PARAM_COUNT> VSRCparams = DEVdescriptors(VSRCrows);
 
 double* VSRCcopyValues(const ParamValue* value)
 {
@@ -89,20 +107,6 @@ void VSRCcheckPwlTimes(const double* coeffs, int count, const char* kind, const 
 
 namespace {
 
-// A new time function: its type and a copy of its values.
-ErrorCode VSRCsetFunction(VsrcInstance* here, int type, const ParamValue* value)
-{
-    if (value->v.numValue < 2)
-        return ERR_NO_PARAM;
-    mem_release(here->coeffs);
-    here->coeffs = VSRCcopyValues(value);
-    here->functionOrder = value->v.numValue;
-    here->functionType = type;
-    here->functionGiven = 1;
-    here->coeffsGiven = 1;
-    return ERR_OK;
-}
-
 ErrorCode VSRCsetRepeat(VsrcInstance* here, double value)
 {
     here->pwlRepeatTime = value;
@@ -138,72 +142,24 @@ ErrorCode VSRCsetRepeat(VsrcInstance* here, double value)
 ErrorCode VSRCsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
     auto* here = reinterpret_cast<VsrcInstance*>(instance);
+    ErrorCode done = DEVsetParam(VSRCtable, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
     switch (id) {
-    case VSRC_DC:
-        here->dcValue = value->rValue;
-        here->dcGiven = 1;
-        return ERR_OK;
-    case VSRC_AC_MAG:
-        here->acMag = value->rValue;
-        here->acGiven = 1;
-        here->acMagGiven = 1;
-        return ERR_OK;
-    case VSRC_AC_PHASE:
-        here->acPhase = value->rValue;
-        here->acGiven = 1;
-        here->acPhaseGiven = 1;
-        return ERR_OK;
-    case VSRC_AC: {
-        if (value->v.numValue > 2)
-            return ERR_NO_PARAM;
-        here->acGiven = 1;
-        return VSRCsetPhasorVector(value, &here->acMag, &here->acPhase, &here->acMagGiven, &here->acPhaseGiven);
-    }
-    case VSRC_PULSE: return VSRCsetFunction(here, SRC_PULSE, value);
-    case VSRC_SINE: return VSRCsetFunction(here, SRC_SINE, value);
-    case VSRC_EXP: return VSRCsetFunction(here, SRC_EXP, value);
-    case VSRC_SFFM: return VSRCsetFunction(here, SRC_SFFM, value);
-    case VSRC_AM: return VSRCsetFunction(here, SRC_AM, value);
-    case VSRC_PWL: {
-        ErrorCode error = VSRCsetFunction(here, SRC_PWL, value);
-        if (error == ERR_OK)
-            VSRCcheckPwlTimes(here->coeffs, here->functionOrder, "voltage", here->header.instanceName);
-        return error;
-    }
-    case VSRC_TRNOISE: {
-        ErrorCode error = VSRCsetFunction(here, SRC_TRNOISE, value);
-        if (error == ERR_OK) {
-            trnoiseFreeState(here->trnoiseState);
-            here->trnoiseState = trnoiseStateFromValues(here->coeffs, here->functionOrder);
-        }
-        return error;
-    }
-    case VSRC_TRRANDOM: {
-        ErrorCode error = VSRCsetFunction(here, SRC_TRRANDOM, value);
-        if (error == ERR_OK) {
-            trrandomFreeState(here->trrandomState);
-            here->trrandomState = trrandomStateFromValues(here->coeffs, here->functionOrder);
-        }
-        return error;
-    }
+    case VSRC_AC_MAG: return SRCsetAcPart(here, &here->acMag, &here->acMagGiven, value);
+    case VSRC_AC_PHASE: return SRCsetAcPart(here, &here->acPhase, &here->acPhaseGiven, value);
+    case VSRC_AC: return SRCsetAcVector(here, value);
+    case VSRC_PULSE: return SRCsetFunction(here, SRC_PULSE, value, "voltage");
+    case VSRC_SINE: return SRCsetFunction(here, SRC_SINE, value, "voltage");
+    case VSRC_EXP: return SRCsetFunction(here, SRC_EXP, value, "voltage");
+    case VSRC_SFFM: return SRCsetFunction(here, SRC_SFFM, value, "voltage");
+    case VSRC_AM: return SRCsetFunction(here, SRC_AM, value, "voltage");
+    case VSRC_PWL: return SRCsetFunction(here, SRC_PWL, value, "voltage");
+    case VSRC_TRNOISE: return SRCsetFunction(here, SRC_TRNOISE, value, "voltage");
+    case VSRC_TRRANDOM: return SRCsetFunction(here, SRC_TRRANDOM, value, "voltage");
     case VSRC_R: return VSRCsetRepeat(here, value->rValue);
-    case VSRC_TD: here->pwlDelay = value->rValue; return ERR_OK;
-    case VSRC_D_F1:
-        here->distoGiven = 1;
-        here->distoF1Given = 1;
-        if (value->v.numValue > 2)
-            return ERR_NO_PARAM;
-        here->distoF1Mag = 1;
-        here->distoF1Phase = 0;
-        return VSRCsetPhasorVector(value, &here->distoF1Mag, &here->distoF1Phase, nullptr, nullptr);
-    case VSRC_D_F2:
-        here->distoGiven = 1;
-        here->distoF2Given = 1;
-        if (value->v.numValue > 2)
-            return ERR_NO_PARAM;
-        here->distoF2Mag = 1;
-        here->distoF2Phase = 0;
-        return VSRCsetPhasorVector(value, &here->distoF2Mag, &here->distoF2Phase, nullptr, nullptr);
+    case VSRC_D_F1: return SRCsetDistortion(here, value, &here->distoF1Mag, &here->distoF1Phase, &here->distoF1Given);
+    case VSRC_D_F2: return SRCsetDistortion(here, value, &here->distoF2Mag, &here->distoF2Phase, &here->distoF2Given);
     default: return ERR_NO_PARAM;
     }
 }

@@ -2,20 +2,10 @@
 #include "devices/elementary/vsrc/vsrc.h"
 
 #include "circuit/frontend_interface.h"
+#include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
 namespace {
-
-template <typename F> ErrorCode VSRCforEach(ModelHeader* head, F&& f)
-{
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (ErrorCode error = f(reinterpret_cast<VsrcInstance*>(instance)))
-                return error;
-        }
-    }
-    return ERR_OK;
-}
 
 ErrorCode VSRCmakeBranch(VsrcInstance* here, CircuitRecord* circuit)
 {
@@ -47,7 +37,7 @@ ErrorCode VSRCgetElements(SparseMatrix* matrix, VsrcInstance* here)
 
 ErrorCode VSRCprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
-    return VSRCforEach(head, [&](VsrcInstance* here) -> ErrorCode {
+    return DEVvisitAll<ModelHeader, VsrcInstance>(head, [&](ModelHeader*, VsrcInstance* here) -> ErrorCode {
         if (here->header.terminalNodes[0] == here->header.terminalNodes[1]) {
             const char* names[] = { here->header.instanceName };
             if (activeFrontEnd && activeFrontEnd->reportError)
@@ -62,7 +52,7 @@ ErrorCode VSRCprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
 
 ErrorCode VSRCpzPrepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
-    return VSRCforEach(head, [&](VsrcInstance* here) -> ErrorCode {
+    return DEVvisitAll<ModelHeader, VsrcInstance>(head, [&](ModelHeader*, VsrcInstance* here) -> ErrorCode {
         if (ErrorCode error = VSRCmakeBranch(here, circuit))
             return error;
         if (ErrorCode error = VSRCgetElements(matrix, here))

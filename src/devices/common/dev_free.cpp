@@ -1,5 +1,5 @@
 // Releasing a kind's model list, shared by most kinds.
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_free.h"
 
 #include "circuit/util/memory.h"
 

@@ -1,0 +1,470 @@
+// The parameter tables of a device kind, written once as rows of the kit.
+//
+// A kind writes each of its tables (instance, model) as one constexpr array
+// of DevParamRow<Record>: the keyword, id, type word and description of the
+// ParamDescriptor row, and where the value lives. From it come
+//   1. the ParamDescriptor array the descriptor points at (DEVdescriptors),
+//   2. the compile-time checks of the ids and keywords (DEVfirstBadId,
+//      DEVfirstRepeatedKeyword, to be static_asserted negative),
+//   3. the walkers that set and ask a row by id and apply the defaults
+//      (DEVsetParam, DEVaskParam, DEVapplyDefaults), so that the kind's own
+//      set and ask operations switch only on the rows it computes or that
+//      have side effects (DevPlace::Kind, DEV_KIND_SETS, DEV_KIND_ASKS):
+//
+//        ErrorCode DIOsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
+//        {
+//            auto* here = reinterpret_cast<DiodeInstance*>(instance);
+//            ErrorCode done = DEVsetParam(DIOinstanceTable, here, id, value);
+//            if (done != DEV_KIND_ROW)
+//                return done;
+//            switch (id) { ... the kind's rows ... }
+//        }
+//
+// Given flags: a row names a bit of the record's given words (a member
+// `unsigned given[W]`, bit b in word b / 32, as many words as the table
+// needs), or an int field of its own that setting makes 1, or neither.
+// Aliases (PARM_ALIAS) follow the row whose id they share; another row may
+// repeat an earlier id only when it says so (sameId). The walkers act on
+// the first row of an id. A set of a row without PARM_IN and an ask of a
+// row without PARM_OUT give ERR_NO_PARAM, as an unknown id does.
+#pragma once
+
+#include "circuit/circuit.h"
+#include "circuit/param.h"
+#include "circuit/util/constants.h"
+#include "circuit/util/memory.h"
+#include "devices/common/dev_ask.h"
+
+#include <array>
+#include <cstddef>
+#include <type_traits>
+
+// Where a row's value lives.
+enum class DevPlace : unsigned char {
+    Kind, // the kind's own switch sets and asks it (a computed value, a side effect)
+    None, // set: accepted without effect; ask: succeeds without writing a value
+    Real, // a double field
+    Integer, // an int field
+    Text, // a char* field: the text or uid as given (not copied)
+    RealVector, // a double* field and its int count: set copies the values, ask answers the record's
+    FlagBit, // the bit `slot` of the given words: set to (value != 0), asked as 0 or 1
+    State, // ask only: state vector 0 at the instance's stateBase + slot (0 without state vectors)
+    Terminal, // ask only: the equation number bound to terminal slot + 1
+};
+
+// Row attributes.
+enum : unsigned {
+    DEV_CELSIUS = 0x1, // given and asked in degrees Celsius, kept in kelvin
+    DEV_TIMES_M = 0x2, // asked times the table's multiplier field
+    DEV_AC_CURRENT = 0x4, // refused during AC with ERR_ASK_CURRENT (the table's text and routine)
+    DEV_AC_POWER = 0x8, // refused during AC with ERR_ASK_POWER
+    DEV_DEFAULT = 0x10, // DEVapplyDefaults stores defaultValue when the row is not given
+    DEV_KIND_SETS = 0x20, // the kind sets it; the kit asks it from its place
+    DEV_KIND_ASKS = 0x40, // the kit sets it at its place; the kind asks it
+    DEV_SAME_ID = 0x80, // repeats the id of an earlier row on purpose (not an alias)
+};
+
+enum : int { DEV_NO_GIVEN = -1 };
+
+// What DEVsetParam and DEVaskParam give for a row the kind handles itself.
+constexpr ErrorCode DEV_KIND_ROW = -100;
+
+template <typename R> struct DevParamRow {
+    const char* keyword;
+    int id;
+    ParamType type;
+    const char* description;
+    DevPlace place = DevPlace::Kind;
+    double R::*realField = nullptr;
+    int R::*intField = nullptr;
+    char* R::*textField = nullptr;
+    double* R::*vectorField = nullptr;
+    int R::*countField = nullptr;
+    int slot = 0; // FlagBit: the bit; State: the slot; Terminal: the terminal index
+    int given = DEV_NO_GIVEN; // bit of the record's given words
+    int R::*givenField = nullptr; // or an int field made 1 by a set
+    unsigned attributes = 0;
+    double defaultValue = 0.0;
+
+    // The row forms, one per place.
+    static constexpr DevParamRow kind(const char* k, int id, ParamType t, const char* d, int given = DEV_NO_GIVEN)
+    {
+        DevParamRow r { k, id, t, d };
+        r.given = given;
+        return r;
+    }
+    static constexpr DevParamRow alias(const char* k, int id, ParamType t, const char* d = nullptr)
+    {
+        return DevParamRow { k, id, t, d };
+    }
+    static constexpr DevParamRow sameId(const char* k, int id, ParamType t, const char* d)
+    {
+        DevParamRow r { k, id, t, d };
+        r.attributes = DEV_SAME_ID;
+        return r;
+    }
+    static constexpr DevParamRow none(const char* k, int id, ParamType t, const char* d)
+    {
+        DevParamRow r { k, id, t, d };
+        r.place = DevPlace::None;
+        return r;
+    }
+    static constexpr DevParamRow real(
+        const char* k, int id, ParamType t, const char* d, double R::*field, int given = DEV_NO_GIVEN)
+    {
+        DevParamRow r { k, id, t, d, DevPlace::Real };
+        r.realField = field;
+        r.given = given;
+        return r;
+    }
+    static constexpr DevParamRow integer(
+        const char* k, int id, ParamType t, const char* d, int R::*field, int given = DEV_NO_GIVEN)
+    {
+        DevParamRow r { k, id, t, d, DevPlace::Integer };
+        r.intField = field;
+        r.given = given;
+        return r;
+    }
+    static constexpr DevParamRow text(
+        const char* k, int id, ParamType t, const char* d, char* R::*field, int given = DEV_NO_GIVEN)
+    {
+        DevParamRow r { k, id, t, d, DevPlace::Text };
+        r.textField = field;
+        r.given = given;
+        return r;
+    }
+    static constexpr DevParamRow vector(
+        const char* k, int id, ParamType t, const char* d, double* R::*field, int R::*count, int given = DEV_NO_GIVEN)
+    {
+        DevParamRow r { k, id, t, d, DevPlace::RealVector };
+        r.vectorField = field;
+        r.countField = count;
+        r.given = given;
+        return r;
+    }
+    static constexpr DevParamRow flagBit(const char* k, int id, ParamType t, const char* d, int bit)
+    {
+        DevParamRow r { k, id, t, d, DevPlace::FlagBit };
+        r.slot = bit;
+        return r;
+    }
+    static constexpr DevParamRow state(const char* k, int id, ParamType t, const char* d, int stateSlot)
+    {
+        DevParamRow r { k, id, t, d, DevPlace::State };
+        r.slot = stateSlot;
+        return r;
+    }
+    static constexpr DevParamRow terminal(const char* k, int id, ParamType t, const char* d, int index)
+    {
+        DevParamRow r { k, id, t, d, DevPlace::Terminal };
+        r.slot = index;
+        return r;
+    }
+
+    // Attributes, chained after the form.
+    constexpr DevParamRow byDefault(double value) const
+    {
+        DevParamRow r = *this;
+        r.attributes |= DEV_DEFAULT;
+        r.defaultValue = value;
+        return r;
+    }
+    constexpr DevParamRow celsius() const
+    {
+        return with(DEV_CELSIUS);
+    }
+    constexpr DevParamRow timesM() const
+    {
+        return with(DEV_TIMES_M);
+    }
+    constexpr DevParamRow acRefused(ErrorCode code) const
+    {
+        return with(code == ERR_ASK_CURRENT ? DEV_AC_CURRENT : DEV_AC_POWER);
+    }
+    constexpr DevParamRow kindSets() const
+    {
+        return with(DEV_KIND_SETS);
+    }
+    constexpr DevParamRow kindAsks() const
+    {
+        return with(DEV_KIND_ASKS);
+    }
+    constexpr DevParamRow givenBy(int R::*field) const
+    {
+        DevParamRow r = *this;
+        r.givenField = field;
+        return r;
+    }
+    constexpr DevParamRow with(unsigned attribute) const
+    {
+        DevParamRow r = *this;
+        r.attributes |= attribute;
+        return r;
+    }
+};
+
+// A kind's table: its rows, the routine and text of its AC refusals, and
+// the multiplier field of the DEV_TIMES_M rows (null when none).
+template <typename R> struct DevParamTable {
+    const DevParamRow<R>* rows;
+    int count;
+    const char* routine = nullptr;
+    const char* acText = DEV_AC_ASK_TEXT;
+    double R::*multiplier = nullptr;
+};
+
+// The ParamDescriptor rows of a table, in its order.
+template <typename R, std::size_t N>
+constexpr std::array<ParamDescriptor, N> DEVdescriptors(const DevParamRow<R> (&rows)[N])
+{
+    std::array<ParamDescriptor, N> out {};
+    for (std::size_t i = 0; i < N; i++)
+        out[i] = ParamDescriptor { rows[i].keyword, rows[i].id, rows[i].type, rows[i].description };
+    return out;
+}
+
+namespace dev_param_detail {
+
+constexpr bool DEVsameText(const char* a, const char* b)
+{
+    if (!a || !b)
+        return a == b;
+    for (; *a && *a == *b; a++, b++) { }
+    return *a == *b;
+}
+
+inline bool DEVgivenBit(const unsigned* words, int bit)
+{
+    return (words[bit >> 5] >> (bit & 31)) & 1u;
+}
+
+} // namespace dev_param_detail
+
+// The first row whose id repeats an earlier one without being an alias
+// right after a row of that id, or a sameId row; an alias row that follows
+// no row of its id counts too. -1 when the ids are sound.
+template <typename R, std::size_t N> constexpr int DEVfirstBadId(const DevParamRow<R> (&rows)[N])
+{
+    for (std::size_t i = 0; i < N; i++) {
+        bool seen = false;
+        for (std::size_t j = 0; j < i; j++)
+            seen = seen || rows[j].id == rows[i].id;
+        const bool alias = rows[i].type & PARM_ALIAS;
+        const bool afterItsRow = i > 0 && rows[i - 1].id == rows[i].id;
+        if (alias && !afterItsRow)
+            return static_cast<int>(i);
+        if (seen && !alias && !(rows[i].attributes & DEV_SAME_ID))
+            return static_cast<int>(i);
+        if ((rows[i].attributes & DEV_SAME_ID) && !seen)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The first row whose keyword an earlier row of the same direction (both
+// settable, or both askable) already has; -1 when none.
+template <typename R, std::size_t N> constexpr int DEVfirstRepeatedKeyword(const DevParamRow<R> (&rows)[N])
+{
+    for (std::size_t i = 0; i < N; i++) {
+        for (std::size_t j = 0; j < i; j++) {
+            const ParamType shared = rows[i].type & rows[j].type & (PARM_IN | PARM_OUT);
+            if (shared && dev_param_detail::DEVsameText(rows[i].keyword, rows[j].keyword))
+                return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Whether the given bit `bit` of a record's given words is set.
+inline bool DEVgiven(const unsigned* words, int bit)
+{
+    return dev_param_detail::DEVgivenBit(words, bit);
+}
+
+inline void DEVmarkGiven(unsigned* words, int bit)
+{
+    words[bit >> 5] |= 1u << (bit & 31);
+}
+
+// The first row of an id, or null.
+template <typename R> const DevParamRow<R>* DEVfindRow(const DevParamTable<R>& table, int id)
+{
+    for (int i = 0; i < table.count; i++) {
+        if (table.rows[i].id == id)
+            return &table.rows[i];
+    }
+    return nullptr;
+}
+
+// Whether the row has been given on the record (false for a row without a
+// given flag).
+template <typename R> bool DEVrowGiven(const DevParamRow<R>& row, const R* record)
+{
+    if (row.givenField)
+        return record->*row.givenField != 0;
+    if constexpr (requires { record->given[0]; }) {
+        if (row.given >= 0)
+            return DEVgiven(record->given, row.given);
+    }
+    return false;
+}
+
+template <typename R> void DEVmarkRowGiven(const DevParamRow<R>& row, R* record)
+{
+    if (row.givenField)
+        record->*row.givenField = 1;
+    if constexpr (requires { record->given[0]; }) {
+        if (row.given >= 0)
+            DEVmarkGiven(record->given, row.given);
+    }
+}
+
+// Sets the row of `id` from the value: ERR_OK, ERR_NO_PARAM (no such row,
+// or it cannot be set), or DEV_KIND_ROW for a row the kind sets itself.
+template <typename R> ErrorCode DEVsetParam(const DevParamTable<R>& table, R* record, int id, const ParamValue* value)
+{
+    const DevParamRow<R>* row = DEVfindRow(table, id);
+    if (!row || !(row->type & PARM_IN))
+        return ERR_NO_PARAM;
+    if (row->attributes & DEV_KIND_SETS)
+        return DEV_KIND_ROW;
+    switch (row->place) {
+    case DevPlace::Kind: return DEV_KIND_ROW;
+    case DevPlace::None: return ERR_OK;
+    case DevPlace::Real:
+        record->*row->realField = (row->attributes & DEV_CELSIUS) ? value->rValue + PHYS_KELVIN_OFFSET : value->rValue;
+        break;
+    case DevPlace::Integer: record->*row->intField = value->iValue; break;
+    case DevPlace::Text: record->*row->textField = value->sValue; break;
+    case DevPlace::RealVector: {
+        const int n = value->v.numValue > 0 ? value->v.numValue : 0;
+        mem_release(record->*row->vectorField);
+        record->*row->vectorField = nullptr;
+        if (n > 0) {
+            record->*row->vectorField = mem_alloc_array<double>(static_cast<std::size_t>(n));
+            mem_copy_bytes(record->*row->vectorField, value->v.vec.rVec, static_cast<std::size_t>(n) * sizeof(double));
+        }
+        record->*row->countField = n;
+        break;
+    }
+    case DevPlace::FlagBit:
+        if constexpr (requires { record->given[0]; }) {
+            const unsigned mask = 1u << (row->slot & 31);
+            if (value->iValue)
+                record->given[row->slot >> 5] |= mask;
+            else
+                record->given[row->slot >> 5] &= ~mask;
+        }
+        return ERR_OK;
+    case DevPlace::State:
+    case DevPlace::Terminal: return ERR_NO_PARAM;
+    }
+    DEVmarkRowGiven(*row, record);
+    return ERR_OK;
+}
+
+// Asks the row of `id` into the value: ERR_OK, ERR_NO_PARAM (no such row, or
+// it cannot be asked), the AC refusal of its row, or DEV_KIND_ROW for a row
+// the kind asks itself. The circuit may be null (no states, no analysis).
+template <typename R>
+ErrorCode DEVaskParam(
+    const DevParamTable<R>& table, const CircuitRecord* circuit, const R* record, int id, ParamValue* value)
+{
+    const DevParamRow<R>* row = DEVfindRow(table, id);
+    if (!row || !(row->type & PARM_OUT))
+        return ERR_NO_PARAM;
+    if (row->attributes & (DEV_AC_CURRENT | DEV_AC_POWER)) {
+        const ErrorCode code = (row->attributes & DEV_AC_CURRENT) ? ERR_ASK_CURRENT : ERR_ASK_POWER;
+        if (ErrorCode refused = DEVrefuseDuringAc(circuit, code, table.routine, table.acText))
+            return refused;
+    }
+    if (row->attributes & DEV_KIND_ASKS)
+        return DEV_KIND_ROW;
+    switch (row->place) {
+    case DevPlace::Kind: return DEV_KIND_ROW;
+    case DevPlace::None: return ERR_OK;
+    case DevPlace::Real: {
+        double x = record->*row->realField;
+        if (row->attributes & DEV_CELSIUS)
+            x -= PHYS_KELVIN_OFFSET;
+        if (row->attributes & DEV_TIMES_M)
+            x *= record->*table.multiplier;
+        value->rValue = x;
+        return ERR_OK;
+    }
+    case DevPlace::Integer: value->iValue = record->*row->intField; return ERR_OK;
+    case DevPlace::Text: value->sValue = record->*row->textField; return ERR_OK;
+    case DevPlace::RealVector:
+        // The answer points into the record: the caller copies what it keeps.
+        value->v.numValue = record->*row->countField;
+        value->v.vec.rVec = record->*row->vectorField;
+        return ERR_OK;
+    case DevPlace::FlagBit:
+        if constexpr (requires { record->given[0]; })
+            value->iValue = DEVgiven(record->given, row->slot) ? 1 : 0;
+        return ERR_OK;
+    case DevPlace::State: {
+        const auto* header = reinterpret_cast<const InstanceHeader*>(record);
+        const double* state0 = circuit ? circuit->stateVectors[0] : nullptr;
+        double x = state0 ? state0[header->stateBase + row->slot] : 0.0;
+        if (row->attributes & DEV_TIMES_M)
+            x *= record->*table.multiplier;
+        value->rValue = x;
+        return ERR_OK;
+    }
+    case DevPlace::Terminal:
+        value->iValue = reinterpret_cast<const InstanceHeader*>(record)->terminalNodes[row->slot];
+        return ERR_OK;
+    }
+    return ERR_NO_PARAM;
+}
+
+// Stores the default of every row that has one and is not given, in table
+// order (integer places take the default as an integer).
+template <typename R> void DEVapplyDefaults(const DevParamTable<R>& table, R* record)
+{
+    for (int i = 0; i < table.count; i++) {
+        const DevParamRow<R>& row = table.rows[i];
+        if (!(row.attributes & DEV_DEFAULT) || DEVrowGiven(row, record))
+            continue;
+        if (row.place == DevPlace::Real)
+            record->*row.realField = row.defaultValue;
+        else if (row.place == DevPlace::Integer)
+            record->*row.intField = static_cast<int>(row.defaultValue);
+    }
+}
+
+// A table seen without its record type, for the test harness: the default
+// column and the given flags by row index (the rows of the descriptor's
+// ParamDescriptor array, in the same order).
+struct DevTableView {
+    int count;
+    bool (*hasDefault)(int row);
+    double (*defaultOf)(int row);
+    bool (*hasGivenFlag)(int row);
+    bool (*isGiven)(const void* record, int row);
+    DevPlace (*placeOf)(int row);
+};
+
+template <typename T> struct DevRecordOf;
+template <typename R> struct DevRecordOf<DevParamTable<R>> {
+    using type = R;
+};
+
+// The view of a table object: const DevTableView DIOmodelView = DEVtableView<DIOmodelTable>();
+template <const auto& Table> constexpr DevTableView DEVtableView()
+{
+    using Record = typename DevRecordOf<std::remove_cvref_t<decltype(Table)>>::type;
+    return DevTableView {
+        Table.count,
+        [](int i) { return (Table.rows[i].attributes & DEV_DEFAULT) != 0; },
+        [](int i) { return Table.rows[i].defaultValue; },
+        [](int i) {
+            if constexpr (requires(const Record* r) { r->given[0]; })
+                return Table.rows[i].givenField != nullptr || Table.rows[i].given >= 0;
+            return Table.rows[i].givenField != nullptr;
+        },
+        [](const void* record, int i) { return DEVrowGiven(Table.rows[i], static_cast<const Record*>(record)); },
+        [](int i) { return Table.rows[i].place; },
+    };
+}

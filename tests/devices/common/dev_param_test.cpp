@@ -1,0 +1,294 @@
+// The parameter tables of the device kit on a record of the test's own:
+// the compile-time checks of ids and keywords, the ParamDescriptor rows made
+// from the table, and the walkers that set, ask and default every place.
+#include "devices/common/dev_param.h"
+
+#include "circuit/util/errors.h"
+#include "circuit/util/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+namespace {
+
+struct ProbeRecord {
+    InstanceHeader header;
+    double real;
+    double temp; // kelvin
+    double m;
+    int count;
+    char* name;
+    double* values;
+    int valueCount;
+    int ownGiven; // the given flag of one row, a field of its own
+    unsigned given[2];
+};
+static_assert(std::is_trivial_v<ProbeRecord>);
+
+using Row = DevParamRow<ProbeRecord>;
+
+enum : int {
+    P_REAL = 1,
+    P_TEMP,
+    P_COUNT,
+    P_NAME,
+    P_VALUES,
+    P_OFF,
+    P_STATE,
+    P_NODE,
+    P_SENS,
+    P_POWER,
+    P_OWN,
+    P_SCALED,
+    P_REQUEST
+};
+// Given bits; 40 lies in the second word.
+enum : int { G_OFF = 0, G_REAL = 1, G_TEMP = 2, G_COUNT = 3, G_NAME = 4, G_VALUES = 40 };
+
+constexpr int RW = PARM_INOUT | PARM_REAL;
+constexpr int RO = PARM_OUT | PARM_REAL;
+
+// Columns: form, keyword, id, type, description, field or slot, given bit;
+// attributes after.
+constexpr Row probeRows[] = {
+    Row::real("real", P_REAL, RW, "A real", &ProbeRecord::real, G_REAL).byDefault(2.5),
+    Row::alias("r", P_REAL, RW | PARM_ALIAS),
+    Row::alias("re", P_REAL, RW | PARM_ALIAS),
+    Row::real("temp", P_TEMP, RW, "A temperature", &ProbeRecord::temp, G_TEMP).celsius(),
+    Row::integer("count", P_COUNT, PARM_INOUT | PARM_INT, "An integer", &ProbeRecord::count, G_COUNT).byDefault(7),
+    Row::text("name", P_NAME, PARM_INOUT | PARM_INSTANCE, "A name", &ProbeRecord::name, G_NAME),
+    Row::vector(
+        "values", P_VALUES, RW | PARM_VECTOR, "A vector", &ProbeRecord::values, &ProbeRecord::valueCount, G_VALUES),
+    Row::flagBit("off", P_OFF, PARM_INOUT | PARM_FLAG, "A flag", G_OFF),
+    Row::state("state", P_STATE, RO, "A state", 1).acRefused(ERR_ASK_CURRENT),
+    Row::terminal("node", P_NODE, PARM_OUT | PARM_INT, "A terminal", 1),
+    Row::none("sens", P_SENS, PARM_IN | PARM_FLAG, "Accepted"),
+    Row::kind("power", P_POWER, RO, "Computed").acRefused(ERR_ASK_POWER),
+    Row::real("own", P_OWN, RW, "Its own flag", &ProbeRecord::real).givenBy(&ProbeRecord::ownGiven).kindSets(),
+    Row::real("scaled", P_SCALED, RO, "Times m", &ProbeRecord::real).timesM(),
+    Row::sameId("again", P_REAL, PARM_IN | PARM_REAL, "The real once more"),
+    Row::none("request", P_REQUEST, RO, "Asks nothing"),
+};
+static_assert(DEVfirstBadId(probeRows) < 0 && DEVfirstRepeatedKeyword(probeRows) < 0);
+
+constexpr DevParamTable<ProbeRecord> probeTable { probeRows, static_cast<int>(std::size(probeRows)), "PROBEask",
+    DEV_AC_ASK_TEXT_IN, &ProbeRecord::m };
+
+// Tables with one fault each: the walk names the row.
+constexpr Row repeatedId[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real),
+    Row::real("b", 2, RW, "b", &ProbeRecord::real), Row::real("c", 1, RW, "c", &ProbeRecord::real) };
+constexpr Row strayAlias[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real),
+    Row::real("b", 2, RW, "b", &ProbeRecord::real), Row::alias("aa", 1, RW | PARM_ALIAS) };
+constexpr Row aliasFirst[] = { Row::alias("aa", 1, RW | PARM_ALIAS), Row::real("a", 1, RW, "a", &ProbeRecord::real) };
+constexpr Row sameIdAlone[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real), Row::sameId("b", 2, RW, "b") };
+constexpr Row repeatedIn[]
+    = { Row::real("a", 1, RW, "a", &ProbeRecord::real), Row::real("b", 2, PARM_IN | PARM_REAL, "b", &ProbeRecord::real),
+          Row::real("a", 3, PARM_IN | PARM_REAL, "a again", &ProbeRecord::real) };
+constexpr Row repeatedOut[] = { Row::state("v", 1, RO, "v", 0), Row::state("v", 2, RO, "v too", 1) };
+// One keyword for a settable and an askable row is allowed.
+constexpr Row inAndOut[]
+    = { Row::real("v", 1, PARM_IN | PARM_REAL, "set", &ProbeRecord::real), Row::state("v", 2, RO, "asked", 0) };
+
+TEST(DevParamChecks, EachFaultNamesItsRow)
+{
+    static_assert(DEVfirstBadId(repeatedId) == 2);
+    static_assert(DEVfirstBadId(strayAlias) == 2);
+    static_assert(DEVfirstBadId(aliasFirst) == 0);
+    static_assert(DEVfirstBadId(sameIdAlone) == 1);
+    static_assert(DEVfirstRepeatedKeyword(repeatedIn) == 2);
+    static_assert(DEVfirstRepeatedKeyword(repeatedOut) == 1);
+    static_assert(DEVfirstRepeatedKeyword(inAndOut) == -1 && DEVfirstBadId(inAndOut) == -1);
+    SUCCEED();
+}
+
+TEST(DevParamChecks, TheDescriptorRowsAreTheTablesColumns)
+{
+    constexpr std::array<ParamDescriptor, std::size(probeRows)> rows = DEVdescriptors(probeRows);
+    for (size_t i = 0; i < rows.size(); i++) {
+        EXPECT_STREQ(rows[i].keyword, probeRows[i].keyword);
+        EXPECT_EQ(rows[i].paramId, probeRows[i].id);
+        EXPECT_EQ(rows[i].dataType, probeRows[i].type);
+        EXPECT_EQ(rows[i].paramDescription, probeRows[i].description);
+    }
+    EXPECT_EQ(rows[1].paramDescription, nullptr) << "an alias has no description";
+}
+
+class DevParamWalk : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        mem_release(record.values);
+        mem_release(pendingErrorMessage);
+        mem_release(pendingErrorRoutine);
+        pendingErrorMessage = nullptr;
+        pendingErrorRoutine = nullptr;
+    }
+    ErrorCode set(int id, ParamValue value)
+    {
+        return DEVsetParam(probeTable, &record, id, &value);
+    }
+    ParamValue ask(int id, ErrorCode expected = ERR_OK, const CircuitRecord* circuit = nullptr)
+    {
+        ParamValue value {};
+        value.rValue = -99.0;
+        EXPECT_EQ(DEVaskParam(probeTable, circuit, &record, id, &value), expected) << id;
+        return value;
+    }
+    ProbeRecord record {};
+};
+
+TEST_F(DevParamWalk, RealIntegerAndTextStoreTheValueAndMarkTheirBit)
+{
+    ParamValue value {};
+    value.rValue = 1.75;
+    ASSERT_EQ(set(P_REAL, value), ERR_OK);
+    EXPECT_EQ(record.real, 1.75);
+    EXPECT_TRUE(DEVgiven(record.given, G_REAL));
+    EXPECT_EQ(ask(P_REAL).rValue, 1.75);
+    value.iValue = -4;
+    ASSERT_EQ(set(P_COUNT, value), ERR_OK);
+    EXPECT_EQ(ask(P_COUNT).iValue, -4);
+    char text[] = "x7";
+    value.sValue = text;
+    ASSERT_EQ(set(P_NAME, value), ERR_OK);
+    EXPECT_EQ(ask(P_NAME).sValue, text) << "the text is kept as given";
+    EXPECT_EQ(record.given[0], (1u << G_REAL) | (1u << G_COUNT) | (1u << G_NAME));
+    EXPECT_EQ(record.given[1], 0u);
+}
+
+TEST_F(DevParamWalk, CelsiusOnTheCardKelvinInTheRecord)
+{
+    ParamValue value {};
+    value.rValue = 27.0;
+    ASSERT_EQ(set(P_TEMP, value), ERR_OK);
+    EXPECT_DOUBLE_EQ(record.temp, 300.15);
+    EXPECT_DOUBLE_EQ(ask(P_TEMP).rValue, 27.0);
+}
+
+TEST_F(DevParamWalk, VectorsAreCopiedWhenSetAndTheirBitIsInTheSecondWord)
+{
+    double given[3] = { 1.0, 2.0, 3.0 };
+    ParamValue value {};
+    value.v.numValue = 3;
+    value.v.vec.rVec = given;
+    ASSERT_EQ(set(P_VALUES, value), ERR_OK);
+    given[0] = 9.0;
+    EXPECT_EQ(record.valueCount, 3);
+    EXPECT_EQ(record.values[0], 1.0);
+    EXPECT_EQ(record.given[1], 1u << (G_VALUES - 32));
+    ParamValue back = ask(P_VALUES);
+    ASSERT_EQ(back.v.numValue, 3);
+    EXPECT_EQ(back.v.vec.rVec, record.values) << "the answer is the record's, the caller copies";
+    // A new set releases the old values.
+    given[0] = 4.0;
+    ASSERT_EQ(set(P_VALUES, value), ERR_OK);
+    EXPECT_EQ(record.values[0], 4.0);
+}
+
+TEST_F(DevParamWalk, AFlagBitFollowsTheValue)
+{
+    ParamValue value {};
+    value.iValue = 1;
+    ASSERT_EQ(set(P_OFF, value), ERR_OK);
+    EXPECT_EQ(ask(P_OFF).iValue, 1);
+    value.iValue = 0;
+    ASSERT_EQ(set(P_OFF, value), ERR_OK);
+    EXPECT_EQ(ask(P_OFF).iValue, 0);
+    EXPECT_EQ(record.given[0], 0u);
+}
+
+TEST_F(DevParamWalk, StatesTerminalsAndTheMultiplier)
+{
+    // state vector 0 at stateBase 2 + slot 1; 0 without a circuit.
+    double states[4] = { 0.0, 0.0, 0.0, 4.5 };
+    CircuitRecord circuit {};
+    circuit.stateVectors[0] = states;
+    record.header.stateBase = 2;
+    record.header.terminalNodes[1] = 12;
+    EXPECT_EQ(ask(P_STATE, ERR_OK, &circuit).rValue, 4.5);
+    EXPECT_EQ(ask(P_STATE).rValue, 0.0);
+    EXPECT_EQ(ask(P_NODE).iValue, 12);
+    record.real = 2.0;
+    record.m = 3.0;
+    EXPECT_EQ(ask(P_SCALED).rValue, 6.0);
+}
+
+TEST_F(DevParamWalk, AcceptedRowsAndKindRows)
+{
+    ParamValue value {};
+    EXPECT_EQ(set(P_SENS, value), ERR_OK);
+    EXPECT_EQ(ask(P_REQUEST).rValue, -99.0) << "nothing written";
+    EXPECT_EQ(ask(P_POWER, DEV_KIND_ROW).rValue, -99.0);
+    // The kit asks "own" from its place; the kind sets it.
+    record.real = 8.0;
+    EXPECT_EQ(set(P_OWN, value), DEV_KIND_ROW);
+    EXPECT_EQ(ask(P_OWN).rValue, 8.0);
+    // A sameId row sets the first row of its id.
+    value.rValue = 0.5;
+    ASSERT_EQ(set(P_REAL, value), ERR_OK);
+    EXPECT_EQ(record.real, 0.5);
+}
+
+TEST_F(DevParamWalk, DirectionsAndUnknownIdsAreRefused)
+{
+    ParamValue value {};
+    EXPECT_EQ(set(P_STATE, value), ERR_NO_PARAM) << "ask only";
+    EXPECT_EQ(set(P_NODE, value), ERR_NO_PARAM) << "ask only";
+    ask(P_SENS, ERR_NO_PARAM);
+    EXPECT_EQ(set(999, value), ERR_NO_PARAM);
+    ask(999, ERR_NO_PARAM);
+}
+
+TEST_F(DevParamWalk, CurrentsAndPowersAreRefusedDuringAc)
+{
+    CircuitRecord circuit {};
+    double states[2] = { 0.0, 1.0 };
+    circuit.stateVectors[0] = states;
+    circuit.currentAnalysis = RUNNING_AC;
+    ask(P_STATE, ERR_ASK_CURRENT, &circuit);
+    ASSERT_NE(pendingErrorMessage, nullptr);
+    EXPECT_STREQ(pendingErrorMessage, "Current and power not available in ac analysis");
+    EXPECT_STREQ(pendingErrorRoutine, "PROBEask");
+    ask(P_POWER, ERR_ASK_POWER, &circuit);
+    EXPECT_EQ(ask(P_REAL, ERR_OK, &circuit).rValue, 0.0) << "other rows are asked as ever";
+    circuit.currentAnalysis = RUNNING_TRANSIENT;
+    EXPECT_EQ(ask(P_STATE, ERR_OK, &circuit).rValue, 1.0);
+}
+
+TEST_F(DevParamWalk, DefaultsFillOnlyWhatWasNotGiven)
+{
+    DEVapplyDefaults(probeTable, &record);
+    EXPECT_EQ(record.real, 2.5);
+    EXPECT_EQ(record.count, 7);
+    ProbeRecord given {};
+    ParamValue value {};
+    value.rValue = 1.0;
+    ASSERT_EQ(DEVsetParam(probeTable, &given, P_REAL, &value), ERR_OK);
+    DEVapplyDefaults(probeTable, &given);
+    EXPECT_EQ(given.real, 1.0);
+    EXPECT_EQ(given.count, 7);
+}
+
+constexpr DevTableView probeView = DEVtableView<probeTable>();
+
+TEST_F(DevParamWalk, TheViewReadsDefaultsAndGivenFlagsByRow)
+{
+    EXPECT_EQ(probeView.count, static_cast<int>(std::size(probeRows)));
+    EXPECT_TRUE(probeView.hasDefault(0));
+    EXPECT_EQ(probeView.defaultOf(0), 2.5);
+    EXPECT_FALSE(probeView.hasDefault(3));
+    EXPECT_TRUE(probeView.hasGivenFlag(0));
+    EXPECT_FALSE(probeView.hasGivenFlag(9)) << "a terminal has no given flag";
+    EXPECT_TRUE(probeView.hasGivenFlag(12)) << "a field of its own";
+    EXPECT_EQ(probeView.placeOf(6), DevPlace::RealVector);
+    EXPECT_FALSE(probeView.isGiven(&record, 0));
+    ParamValue value {};
+    value.rValue = 1.0;
+    ASSERT_EQ(set(P_REAL, value), ERR_OK);
+    EXPECT_TRUE(probeView.isGiven(&record, 0));
+    record.ownGiven = 1;
+    EXPECT_TRUE(probeView.isGiven(&record, 12));
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+#include "kit_bench.h"
+
+#include "circuit/models.h"
+#include "circuit/run.h"
+#include "circuit/siminterface.h"
+#include "circuit/task.h"
+#include "circuit/util/constants.h"
+#include "devices/registry/registry.h"
+#include "input/values.h"
+#include "maths/sparse/sparse.h"
+#include "support/recording_frontend.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+std::vector<DeviceDescriptor*> KitBench::extraKinds;
+
+char* kitUid(CircuitRecord* circuit, const std::string& name, int kind)
+{
+    char* uid = nullptr;
+    activeFrontEnd->newUid(circuit, &uid, nullptr, name.c_str(), kind, nullptr);
+    return uid;
+}
+
+KitSession::KitSession()
+{
+    recording_frontend_install();
+    DEVregistryInit();
+    std::vector<DeviceDescriptor*> kinds(DeviceList, DeviceList + deviceKindCount);
+    for (size_t i = 0; i < KitBench::extraKinds.size(); i++) {
+        size_t type = DEV_BUILTIN_KINDS + i;
+        if (type >= kinds.size())
+            kinds.resize(type + 1, nullptr);
+        kinds[type] = KitBench::extraKinds[i];
+    }
+    DEVlistInstall(kinds.data(), static_cast<int>(kinds.size()));
+    SIMrecordSetAnalyses(nullptr, 0);
+    activeSimulator = &simulatorRecord;
+}
+
+KitSession::~KitSession()
+{
+    activeSimulator = nullptr;
+    DEVlistRelease();
+    recording_frontend_remove();
+}
+
+namespace {
+
+const ParamDescriptor* kitRow(const ParamDescriptor* table, const int* count, const std::string& keyword)
+{
+    for (int i = 0; table && count && i < *count; i++) {
+        if (keyword == table[i].keyword)
+            return &table[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string kitSetParams(
+    const DeviceDescriptor* kind, ModelHeader* model, InstanceHeader* instance, const std::string& text)
+{
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        const size_t eq = word.find('=');
+        const std::string keyword = word.substr(0, eq);
+        const ParamDescriptor* row = instance ? kitRow(kind->instanceParams, kind->instanceParamCount, keyword)
+                                              : kitRow(kind->modelParams, kind->modelParamCount, keyword);
+        if (!row)
+            return word + " (no such parameter)";
+        ParamValue value {};
+        const int base = row->dataType & PARM_VALUE_MASK;
+        double number = 1.0;
+        if (eq != std::string::npos) {
+            const char* cursor = word.c_str() + eq + 1;
+            int error = 0;
+            number = inp_parse_number(&cursor, &error, 0);
+            if (error)
+                return word + " (no number)";
+        }
+        if (base == PARM_REAL)
+            value.rValue = number;
+        else
+            value.iValue = static_cast<int>(number);
+        ErrorCode error = instance ? CKTinstanceParamSet(nullptr, instance, row->paramId, &value, nullptr)
+                                   : CKTmodelParamSet(nullptr, model, row->paramId, &value);
+        if (error)
+            return word + " (code " + std::to_string(error) + ")";
+    }
+    return "";
+}
+
+KitBench::KitBench(const std::string& kind, const std::string& modelParams, const std::string& instanceParams,
+    double celsius, const std::string& instanceName)
+    : instanceName_(instanceName)
+{
+    const int type = CKTdeviceTypeIndex(kind.c_str());
+    kind_ = DEVdescriptor(type);
+    if (!kind_) {
+        failure_ = "no kind " + kind;
+        return;
+    }
+    if (CKTinit(&circuit_) != ERR_OK) {
+        failure_ = "no circuit";
+        return;
+    }
+    circuit_->temp = celsius + PHYS_KELVIN_OFFSET;
+    NodeRecord* ground = nullptr;
+    CKTmakeGround(circuit_, &ground, kitUid(circuit_, "0", UID_OTHER));
+    CKTaddModel(circuit_, type, &model_, kitUid(circuit_, "kitmodel", UID_MODEL));
+    CKTaddInstance(circuit_, model_, &instance_, kitUid(circuit_, instanceName, UID_INSTANCE));
+    const int terminals = kind_->terminalCount ? *kind_->terminalCount : 0;
+    for (int t = 0; t < terminals; t++) {
+        NodeRecord* node = nullptr;
+        CKTaddNode(circuit_, &node, kitUid(circuit_, kind_->terminalNames[t], UID_OTHER));
+        CKTconnectTerminal(circuit_, instance_, t + 1, node);
+    }
+    failure_ = kitSetParams(kind_, model_, nullptr, modelParams);
+    if (failure_.empty())
+        failure_ = kitSetParams(kind_, model_, instance_, instanceParams);
+    if (!failure_.empty())
+        return;
+    if (ErrorCode error = CKTsetupDevices(circuit_)) {
+        failure_ = "setup failed with code " + std::to_string(error);
+        return;
+    }
+    if (ErrorCode error = CKTtemperatureAll(circuit_)) {
+        failure_ = "temperature pass failed with code " + std::to_string(error);
+        return;
+    }
+    for (NodeRecord* node = circuit_->nodeList ? circuit_->nodeList->next : nullptr; node; node = node->next)
+        unknowns_.push_back({ node->equation, node->name ? node->name : "?", node->kind == NODE_CURRENT });
+    elements_.assign(unknowns_.size(), std::vector<SparseElement*>(unknowns_.size(), nullptr));
+    for (size_t i = 0; i < unknowns_.size(); i++) {
+        for (size_t j = 0; j < unknowns_.size(); j++)
+            elements_[i][j] = sparse_find_element(circuit_->matrix, unknowns_[i].equation, unknowns_[j].equation);
+    }
+    circuit_->bypass = 0;
+}
+
+KitBench::~KitBench()
+{
+    if (circuit_) {
+        CKTteardownDevices(circuit_);
+        CKTfree(circuit_);
+    }
+}
+
+int KitBench::unknownIndex(const std::string& name) const
+{
+    for (size_t i = 0; i < unknowns_.size(); i++) {
+        if (unknowns_[i].name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void KitBench::zeroStamps()
+{
+    for (auto& row : elements_) {
+        for (SparseElement* e : row) {
+            if (e) {
+                e->Re = 0.0;
+                e->Im = 0.0;
+            }
+        }
+    }
+    for (int i = 0; i < circuit_->solutionSize; i++) {
+        circuit_->rhs[i] = 0.0;
+        circuit_->irhs[i] = 0.0;
+    }
+}
+
+ErrorCode KitBench::load(int mode)
+{
+    circuit_->mode = mode;
+    circuit_->nonConverged = 0;
+    zeroStamps();
+    return kind_->load ? kind_->load(model_, circuit_) : ERR_OK;
+}
+
+bool KitBench::settle(int mode, const std::vector<double>& x, int loads)
+{
+    for (int n = 0; n < loads; n++) {
+        for (size_t i = 0; i < unknowns_.size(); i++)
+            circuit_->rhsOld[unknowns_[i].equation] = x[i];
+        if (load(mode) != ERR_OK)
+            return false;
+        if (circuit_->nonConverged == 0)
+            return true;
+    }
+    return false;
+}
+
+ErrorCode KitBench::loadAc(double omega)
+{
+    circuit_->mode = modeSmallSignal;
+    circuit_->omega = omega;
+    zeroStamps();
+    return kind_->loadAc ? kind_->loadAc(model_, circuit_) : ERR_OK;
+}
+
+ErrorCode KitBench::loadPz(std::complex<double> s)
+{
+    circuit_->mode = modeSmallSignal;
+    zeroStamps();
+    ComplexValue value { s.real(), s.imag() };
+    return kind_->loadPz ? kind_->loadPz(model_, circuit_, &value) : ERR_OK;
+}
+
+KitMatrix KitBench::stamps() const
+{
+    KitMatrix g(unknowns_.size(), std::vector<double>(unknowns_.size(), 0.0));
+    for (size_t i = 0; i < unknowns_.size(); i++) {
+        for (size_t j = 0; j < unknowns_.size(); j++)
+            g[i][j] = elements_[i][j] ? elements_[i][j]->Re : 0.0;
+    }
+    return g;
+}
+
+KitComplexMatrix KitBench::complexStamps() const
+{
+    KitComplexMatrix y(unknowns_.size(), std::vector<std::complex<double>>(unknowns_.size()));
+    for (size_t i = 0; i < unknowns_.size(); i++) {
+        for (size_t j = 0; j < unknowns_.size(); j++)
+            y[i][j] = elements_[i][j] ? std::complex<double>(elements_[i][j]->Re, elements_[i][j]->Im) : 0.0;
+    }
+    return y;
+}
+
+std::vector<double> KitBench::residual(const std::vector<double>& x) const
+{
+    std::vector<double> f(unknowns_.size(), 0.0);
+    for (size_t i = 0; i < unknowns_.size(); i++) {
+        double sum = 0.0;
+        for (size_t j = 0; j < unknowns_.size(); j++) {
+            if (elements_[i][j])
+                sum += elements_[i][j]->Re * x[j];
+        }
+        f[i] = sum - circuit_->rhs[unknowns_[i].equation];
+    }
+    return f;
+}
+
+std::vector<double> KitBench::rowScales(const std::vector<double>& x) const
+{
+    std::vector<double> scale(unknowns_.size(), 0.0);
+    for (size_t i = 0; i < unknowns_.size(); i++) {
+        double sum = std::fabs(circuit_->rhs[unknowns_[i].equation]);
+        for (size_t j = 0; j < unknowns_.size(); j++) {
+            if (elements_[i][j])
+                sum += std::fabs(elements_[i][j]->Re * x[j]);
+        }
+        scale[i] = sum;
+    }
+    return scale;
+}
+
+void KitBench::holdHistory(double step)
+{
+    for (int v = 1; v <= 2; v++) {
+        for (int i = 0; i < circuit_->numStates; i++)
+            circuit_->stateVectors[v][i] = circuit_->stateVectors[0][i];
+    }
+    circuit_->integMethod = METHOD_TRAPEZOIDAL;
+    circuit_->integOrder = 1;
+    circuit_->stepSize = step;
+    circuit_->pastSteps[0] = step;
+    circuit_->pastSteps[1] = step;
+    circuit_->integCoeffs[0] = 1.0 / step;
+    circuit_->integCoeffs[1] = -1.0 / step;
+}
+
+double KitBench::integrationCoefficient() const
+{
+    return circuit_->integCoeffs[0];
+}
+
+std::string KitBench::describe(const std::vector<double>& x) const
+{
+    std::string text = instanceName_ + " at {";
+    for (size_t i = 0; i < unknowns_.size(); i++) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.6g", x[i]);
+        text += (i ? ", " : "") + unknowns_[i].name + "=" + value;
+    }
+    return text + "}";
+}
+
+std::string kitReport(const std::vector<std::string>& failures)
+{
+    std::string text;
+    for (const std::string& line : failures)
+        text += line + "\n";
+    return text;
+}

@@ -1,0 +1,117 @@
+// The parameter tables of every kind in the registry, through the device
+// kit's round trip: every settable row set and asked back (with its given
+// flag, for the kinds whose tables are the kit's), every output-only row
+// asked after an operating point of the kind's deck, every unset row with a
+// default asking it. A kind added to the registry adds its row here; the
+// table lists what a kind does otherwise on purpose.
+#include "kit_params.h"
+
+#include "kit_bench.h"
+
+#include "circuit/device.h"
+#include "devices/elementary/cap/cap_defs.h"
+#include "devices/elementary/cccs/cccs_defs.h"
+#include "devices/elementary/ccvs/ccvs_defs.h"
+#include "devices/elementary/dio/dio_defs.h"
+#include "devices/elementary/ind/ind_defs.h"
+#include "devices/elementary/isrc/isrc.h"
+#include "devices/elementary/res/res_defs.h"
+#include "devices/elementary/vccs/vccs_defs.h"
+#include "devices/elementary/vcvs/vcvs_defs.h"
+#include "devices/elementary/vsrc/vsrc.h"
+#include "devices/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using enum KitRowRule;
+
+// Columns: kind, kit views (instance, model), operating-point deck and its
+// instance, and the rows that do otherwise.
+const KitKindTables kindTables[] = {
+    { "URC", nullptr, nullptr,
+        "urc\nv1 1 0 1\nu1 1 2 0 um l=10u\nr2 2 0 1k\n.model um urc rperl=1k cperl=1p\n.op\n.end\n", "u1", {} },
+    { "ASRC", nullptr, nullptr, "asrc\nb1 1 0 v=2\nr1 1 0 1k\n.op\n.end\n", "b1", {} },
+    { "Capacitor", &CAPinstanceView, &CAPmodelView, "cap\nv1 1 0 1\nc1 1 0 1p\n.op\n.end\n", "c1",
+        { { false, "capacitance", AsksOtherwise, "asks the temperature pass's capacitance times m" },
+            { false, "cap", AsksOtherwise, "the same row" }, { false, "c", AsksOtherwise, "the same row" } } },
+    { "CCCS", &CCCSview, nullptr, "cccs\nv1 1 0 1\nvs 1 2 0\nr1 2 0 1k\nf1 3 0 vs 2\nr3 3 0 1k\n.op\n.end\n", "f1",
+        {} },
+    { "CCVS", &CCVSview, nullptr, "ccvs\nv1 1 0 1\nvs 1 2 0\nr1 2 0 1k\nh1 3 0 vs 100\nr3 3 0 1k\n.op\n.end\n", "h1",
+        {} },
+    { "CplLines", nullptr, nullptr,
+        "cpl\nV1 1 0 1\nV2 2 0 2\nRL1 3 0 10\nRL2 4 0 40\nP1 1 2 0 3 4 0 cm len=1\n"
+        ".model cm cpl r=10 0 10 l=250n 0 250n c=100p 0 100p g=0 0 0\n.op\n.end\n",
+        "p1", {} },
+    { "CSwitch", nullptr, nullptr,
+        "csw\nv1 1 0 1\nvc 2 0 1\nrc 2 0 1k\nw1 1 3 vc wm\nr3 3 0 1k\n.model wm csw it=0.5m\n.op\n.end\n", "w1",
+        { { true, "csw", AsksOtherwise, "the model card's type word is accepted and stores nothing to ask" } } },
+    { "Diode", &DIOinstanceView, &DIOmodelView, "diode\nv1 1 0 0.7\nd1 1 0 dm\n.model dm d\n.op\n.end\n", "d1", {} },
+    { "Inductor", &INDinstanceView, &INDmodelView, "ind\nv1 1 0 1\nr1 1 2 1k\nl1 2 0 1m\n.op\n.end\n", "l1",
+        { { false, "inductance", AsksOtherwise, "asks the temperature pass's inductance" } } },
+    { "mutual", &MUTinstanceView, nullptr,
+        "mut\nv1 1 0 1\nr1 1 2 1k\nl1 2 0 1m\nl2 3 0 1m\nr3 3 0 1k\nk1 l1 l2 0.5\n.op\n.end\n", "k1",
+        { { false, "k", AsksOtherwise, "asks the coupling in henries, k sqrt(L1 L2)" },
+            { false, "coefficient", AsksOtherwise, "the same row" } } },
+    { "Isource", &ISRCview, nullptr, "isrc\ni1 0 1 1m\nr1 1 0 1k\n.op\n.end\n", "i1", {}, true },
+    { "LTRA", nullptr, nullptr, "ltra\nV1 1 0 1\nO1 1 0 2 0 m\nRL 2 0 200\n.model m ltra r=100 c=1p len=2\n.op\n.end\n",
+        "o1",
+        { { true, "nocontrol", AsksOtherwise, "asks the step-control mode the flag selects" },
+            { true, "steplimit", AsksOtherwise, "asks the step-limit mode" },
+            { true, "nosteplimit", AsksOtherwise, "asks the step-limit mode" },
+            { true, "lininterp", AsksOtherwise, "asks the interpolation mode" },
+            { true, "quadinterp", AsksOtherwise, "asks the interpolation mode" },
+            { true, "mixedinterp", AsksOtherwise, "asks the interpolation mode" } } },
+    { "Resistor", &RESinstanceView, &RESmodelView, "res\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "r1",
+        { { true, "af", DefaultElsewhere, "asks 0 until given, though the temperature pass uses 1" } } },
+    { "Switch", nullptr, nullptr, "sw\nv1 1 0 1\nvc 2 0 1\ns1 1 3 2 0 sm\nr3 3 0 1k\n.model sm sw vt=0.5\n.op\n.end\n",
+        "s1",
+        { { false, "pos_node", SetRefused, "listed as settable; the nodes come from the card" },
+            { false, "neg_node", SetRefused, "listed as settable; the nodes come from the card" },
+            { true, "sw", AsksOtherwise, "the model card's type word is accepted and stores nothing to ask" } } },
+    { "Tranline", nullptr, nullptr, "tra\nv1 1 0 1\nt1 1 0 2 0 z0=50 td=1n\nr2 2 0 50\n.op\n.end\n", "t1", {} },
+    { "TransLine", nullptr, nullptr,
+        "txl\nV1 1 0 1\nY1 1 0 2 0 ym len=1\nRL 2 0 1\n.model ym txl r=5 l=250n g=0 c=100p length=1\n.op\n.end\n", "y1",
+        {} },
+    { "VCCS", &VCCSview, nullptr, "vccs\nv1 1 0 1\nr1 1 0 1k\ng1 2 0 1 0 1m\nr2 2 0 1k\n.op\n.end\n", "g1",
+        { { false, "ic", SetRefused, "listed as settable, with no place to keep it" } } },
+    { "VCVS", &VCVSview, nullptr, "vcvs\nv1 1 0 1\nr1 1 0 1k\ne1 2 0 1 0 2\nr2 2 0 1k\n.op\n.end\n", "e1",
+        { { false, "ic", SetRefused, "listed as settable, with no place to keep it" } } },
+    { "Vsource", &VSRCview, nullptr, "vsrc\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "v1",
+        { { false, "r", SetRefused, "a repeat time needs a pwl function with that time point" } }, true },
+};
+
+class RegistryParams : public ::testing::TestWithParam<KitKindTables> { };
+
+TEST_P(RegistryParams, RoundTrip)
+{
+    EXPECT_EQ(kitReport(kitRoundTrip(GetParam())), "");
+}
+
+std::string kindName(const ::testing::TestParamInfo<KitKindTables>& info)
+{
+    return info.param.kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RegistryParams, ::testing::ValuesIn(kindTables), kindName);
+
+// Every kind of the registry has its row above.
+TEST(RegistryParamsTable, EveryRegisteredKindHasARow)
+{
+    DEVregistryInit();
+    for (int type = 0; type < deviceKindCount; type++) {
+        const DeviceDescriptor* kind = DEVdescriptor(type);
+        if (!kind)
+            continue;
+        bool found = false;
+        for (const KitKindTables& row : kindTables)
+            found = found || std::string(row.kind) == kind->deviceName;
+        EXPECT_TRUE(found) << kind->deviceName;
+    }
+    DEVlistRelease();
+}
+
+} // namespace
