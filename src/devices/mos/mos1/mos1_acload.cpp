@@ -13,10 +13,10 @@ struct Mos1Caps {
     double gs, gd, gb, bd, bs;
 };
 
-Mos1Caps MOS1capacitances(const Mos1Model* model, const Mos1Instance* here, const CircuitRecord* circuit)
+Mos1Caps MOS1capacitances(const Mos1Instance* here, const CircuitRecord* circuit)
 {
     const double* state0 = circuit->stateVectors[0] + here->head.header.stateBase;
-    const Mos1Scaled s = MOS1scaled(model, here);
+    const Mos1Scaled& s = here->scaled;
     return { s.cgso + 2.0 * state0[MOS1_MEYER_CGS], s.cgdo + 2.0 * state0[MOS1_MEYER_CGD],
         s.cgbo + 2.0 * state0[MOS1_MEYER_CGB], here->capBD, here->capBS };
 }
@@ -71,17 +71,17 @@ void MOS1stampCapacitances(const Mos1Instance* here, const Mos1Caps& c, double r
 ErrorCode MOS1loadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitOwned<const Mos1Model, const Mos1Instance>(
-        head, [circuit](const Mos1Model* model, const Mos1Instance* here) {
+        head, [circuit](const Mos1Model*, const Mos1Instance* here) {
             MOS1stampConductances(here);
-            MOS1stampCapacitances(here, MOS1capacitances(model, here, circuit), 0.0, circuit->omega);
+            MOS1stampCapacitances(here, MOS1capacitances(here, circuit), 0.0, circuit->omega);
         });
 }
 
 ErrorCode MOS1loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 {
     return DEVvisitOwned<const Mos1Model, const Mos1Instance>(
-        head, [circuit, s](const Mos1Model* model, const Mos1Instance* here) {
+        head, [circuit, s](const Mos1Model*, const Mos1Instance* here) {
             MOS1stampConductances(here);
-            MOS1stampCapacitances(here, MOS1capacitances(model, here, circuit), s->real, s->imag);
+            MOS1stampCapacitances(here, MOS1capacitances(here, circuit), s->real, s->imag);
         });
 }

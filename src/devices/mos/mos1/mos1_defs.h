@@ -127,41 +127,40 @@ struct Mos1Distortion {
     double qgsCoef2, qgsCoef3, qgdCoef2, qgdCoef3;
 };
 
+// The per-instance sizes that load, setup and small-signal operations
+// share: effective length, saturation currents, overlap capacitances,
+// Beta and the oxide capacitance of the channel.
+struct Mos1Scaled {
+    double leff;
+    double drainSatCur;  // Isd
+    double sourceSatCur; // Iss
+    double cgso;
+    double cgdo;
+    double cgbo;
+    double beta;
+    double cox;
+};
+
+// The matrix elements of an instance, in the order prepare obtains them
+// (row, column; D' and S' are D and S without internal nodes).
+enum : int {
+    MOS1_DD, MOS1_GG, MOS1_SS, MOS1_BB, MOS1_DPDP, MOS1_SPSP, MOS1_DDP, MOS1_GB, MOS1_GDP, MOS1_GSP, MOS1_SSP,
+    MOS1_BDP, MOS1_BSP, MOS1_DPSP, MOS1_DPD, MOS1_BG, MOS1_DPG, MOS1_SPG, MOS1_SPS, MOS1_DPB, MOS1_SPB, MOS1_SPDP,
+    MOS1_ELEMENT_COUNT,
+};
+
 struct Mos1Instance {
     MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
-    double m;
-    double l;
-    double w;
-    double ad;
-    double as;
-    double nrd;
-    double nrs;
-    double pd;
-    double ps;
-    double sourceconductance;
-    double drainconductance;
-    double temp; // kelvin
-    double dtemp;
-    double tKp;
-    double tU0;
-    double tPhi;
-    double tVto;
-    double tIs;
-    double tJs;
-    double tCbd;
-    double tCbs;
-    double tCj;
-    double tCjsw;
-    double tPb;
-    double tDepCorner;
+    // What every load reads, first: the sizes and thresholds of the
+    // temperature pass, the last load's values, the merged stamps.
+    Mos1Scaled scaled;  // the sizes at the instance temperature (MOS1temp)
+    double vt;          // kT/q at the instance temperature
     double tVbi;
-    double icvbs;
-    double icvds;
-    double icvgs;
-    double von;
-    double vdsat;
+    double tPhi;
     double sourcevcrit;
     double drainvcrit;
+    double von;
+    double vdsat;
     double id;
     double ibs;
     double ibd;
@@ -170,6 +169,22 @@ struct Mos1Instance {
     double gds;
     double gbd;
     double gbs;
+    double sourceconductance;
+    double drainconductance;
+    int conductionMode; // +1 normal, -1 drain and source exchanged
+    unsigned given[1];  // the bits below
+    // The real load's stamps merged by element: the distinct elements the
+    // 22 name (the trash element of ground rows and columns left out),
+    // and for each the table indices of the stamps that land on it
+    // (stampSources from stampEnd of the one before to its own stampEnd),
+    // so that each distinct element is written once per load.
+    int stampTargetCount;
+    unsigned char stampEnd[MOS1_ELEMENT_COUNT];
+    unsigned char stampSources[MOS1_ELEMENT_COUNT];
+    SparseElement* stampTargets[MOS1_ELEMENT_COUNT];
+    // What the charges read (transient and small-signal loads).
+    double tPb;
+    double tDepCorner;
     double capBD;
     double capBS;
     double cbd0;
@@ -182,12 +197,30 @@ struct Mos1Instance {
     double fwdCapS1;
     double fwdCapS2;
     double fwdChargeS0;
-    Mos1Distortion disto;
-    double noiseLastLogDensity[MOS1_NOISE_SOURCES];
-    double noiseOutputIntegral[MOS1_NOISE_SOURCES];
-    double noiseInputIntegral[MOS1_NOISE_SOURCES];
-    int conductionMode; // +1 normal, -1 drain and source exchanged
-    unsigned given[1];  // the bits below
+    // The parameters and the rest of the temperature pass's values.
+    double m;
+    double l;
+    double w;
+    double ad;
+    double as;
+    double nrd;
+    double nrs;
+    double pd;
+    double ps;
+    double temp; // kelvin
+    double dtemp;
+    double tKp;
+    double tU0;
+    double tVto;
+    double tIs;
+    double tJs;
+    double tCbd;
+    double tCbs;
+    double tCj;
+    double tCjsw;
+    double icvbs;
+    double icvds;
+    double icvgs;
     // The matrix elements, in the order prepare obtains them.
     SparseElement* dd;     // (D, D)
     SparseElement* gg;     // (G, G)
@@ -211,6 +244,11 @@ struct Mos1Instance {
     SparseElement* dpb;    // (D', B)
     SparseElement* spb;    // (S', B)
     SparseElement* spdp;   // (S', D')
+    // The distortion setup's coefficients and the noise integration.
+    Mos1Distortion disto;
+    double noiseLastLogDensity[MOS1_NOISE_SOURCES];
+    double noiseOutputIntegral[MOS1_NOISE_SOURCES];
+    double noiseInputIntegral[MOS1_NOISE_SOURCES];
     int sensRequests;      // bit 0 sens_l, bit 1 sens_w (nothing reads them)
     int sensMarked;        // 1 once either was requested
 };
@@ -408,20 +446,7 @@ ErrorCode MOS1noiseEval(int mode, int operation, ModelHeader* head, CircuitRecor
 ErrorCode MOS1distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 
-// The per-instance sizes that load, setup and small-signal operations
-// share: effective length, saturation currents, overlap capacitances,
-// Beta and the oxide capacitance of the channel.
-struct Mos1Scaled {
-    double leff;
-    double drainSatCur;  // Isd
-    double sourceSatCur; // Iss
-    double cgso;
-    double cgdo;
-    double cgbo;
-    double beta;
-    double cox;
-};
-
+// Computed by the temperature pass into the instance's `scaled`.
 inline Mos1Scaled MOS1scaled(const Mos1Model* model, const Mos1Instance* here)
 {
     Mos1Scaled s;
@@ -469,6 +494,9 @@ struct Mos1Body {
 // -1 / (2 sqrt tPhi), and 0 where sarg is clipped at 0.
 inline Mos1Body MOS1body(double tPhi, double gamma, double x)
 {
+    // Without body effect sarg does not enter von (gamma sarg = 0).
+    if (gamma == 0.0)
+        return { 0.0, 0.0 };
     if (x <= 0.0) {
         const double sarg = std::sqrt(tPhi - x);
         return { sarg, sarg > 0.0 ? gamma / (2.0 * sarg) : 0.0 };

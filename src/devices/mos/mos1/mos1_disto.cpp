@@ -198,8 +198,8 @@ void MOS1gateChargeCoefficients(Mos1Distortion* c, double vgst, double vdsat, do
 void MOS1instanceCoefficients(const Mos1Model* model, Mos1Instance* here, const CircuitRecord* circuit)
 {
     const int type = model->channelType;
-    const Mos1Scaled s = MOS1scaled(model, here);
-    const double vt = DEVthermalVoltage(here->temp);
+    const Mos1Scaled& s = here->scaled;
+    const double vt = here->vt;
     const Mos1Bias bias = MOS1bias(model, here, circuit->rhsOld);
     const double vbd = bias.vbs - bias.vds;
     const double vgd = bias.vgs - bias.vds;

@@ -37,7 +37,7 @@ struct Mos1Step {
     const Mos1Model* model;
     Mos1Instance* here;
     CircuitRecord* circuit;
-    Mos1Scaled s;
+    const Mos1Scaled& s;
     double* state0;
     const double* state1;
     const double* state2;
@@ -331,36 +331,47 @@ void MOS1stamp(const Mos1Step& st, const Mos1Voltages& v, double cdrain, double 
     rhs[here->head.sourcePrimeNode] += cdreq + ceqbs + type * ceqgs;
 
     const double sign = xnrm - xrev;
-    here->dd->Re += gd;
-    here->gg->Re += gcgd + gcgs + gcgb;
-    here->ss->Re += gs;
-    here->bb->Re += gbd + gbs + gcgb;
-    here->dpdp->Re += gd + gds + gbd + xrev * (gm + gmbs) + gcgd;
-    here->spsp->Re += gs + gds + gbs + xnrm * (gm + gmbs) + gcgs;
-    here->ddp->Re -= gd;
-    here->gb->Re -= gcgb;
-    here->gdp->Re -= gcgd;
-    here->gsp->Re -= gcgs;
-    here->ssp->Re -= gs;
-    here->bg->Re -= gcgb;
-    here->bdp->Re -= gbd;
-    here->bsp->Re -= gbs;
-    here->dpd->Re -= gd;
-    here->dpg->Re += sign * gm - gcgd;
-    here->dpb->Re += sign * gmbs - gbd;
-    here->dpsp->Re -= gds + xnrm * (gm + gmbs);
-    here->spg->Re -= sign * gm + gcgs;
-    here->sps->Re -= gs;
-    here->spb->Re -= gbs + sign * gmbs;
-    here->spdp->Re -= gds + xrev * (gm + gmbs);
+    // Columns: the element, its value (table order).
+    double value[MOS1_ELEMENT_COUNT];
+    value[MOS1_DD] = gd;
+    value[MOS1_GG] = gcgd + gcgs + gcgb;
+    value[MOS1_SS] = gs;
+    value[MOS1_BB] = gbd + gbs + gcgb;
+    value[MOS1_DPDP] = gd + gds + gbd + xrev * (gm + gmbs) + gcgd;
+    value[MOS1_SPSP] = gs + gds + gbs + xnrm * (gm + gmbs) + gcgs;
+    value[MOS1_DDP] = -gd;
+    value[MOS1_GB] = -gcgb;
+    value[MOS1_GDP] = -gcgd;
+    value[MOS1_GSP] = -gcgs;
+    value[MOS1_SSP] = -gs;
+    value[MOS1_BDP] = -gbd;
+    value[MOS1_BSP] = -gbs;
+    value[MOS1_DPSP] = -gds - xnrm * (gm + gmbs);
+    value[MOS1_DPD] = -gd;
+    value[MOS1_BG] = -gcgb;
+    value[MOS1_DPG] = sign * gm - gcgd;
+    value[MOS1_SPG] = -sign * gm - gcgs;
+    value[MOS1_SPS] = -gs;
+    value[MOS1_DPB] = sign * gmbs - gbd;
+    value[MOS1_SPB] = -gbs - sign * gmbs;
+    value[MOS1_SPDP] = -gds - xrev * (gm + gmbs);
+    // Summed per distinct element, each written once: stamps that meet on
+    // one element (D' = D, a source on a shared supply) make no chain of
+    // writes through memory, and the trash element takes none.
+    int k = 0;
+    for (int slot = 0; slot < here->stampTargetCount; slot++) {
+        double sum = 0.0;
+        for (; k < here->stampEnd[slot]; k++)
+            sum += value[here->stampSources[k]];
+        here->stampTargets[slot]->Re += sum;
+    }
 }
 
 ErrorCode MOS1loadInstance(const Mos1Model* model, Mos1Instance* here, CircuitRecord* circuit)
 {
     const int base = here->head.header.stateBase;
-    Mos1Step st { model, here, circuit, MOS1scaled(model, here), circuit->stateVectors[0] + base,
-        circuit->stateVectors[1] + base, circuit->stateVectors[2] + base, DEVthermalVoltage(here->temp), 0.0, 1,
-        false };
+    Mos1Step st { model, here, circuit, here->scaled, circuit->stateVectors[0] + base,
+        circuit->stateVectors[1] + base, circuit->stateVectors[2] + base, here->vt, 0.0, 1, false };
     const int mode = circuit->mode;
     const Mos1Voltages v = MOS1voltages(st);
     Mos1GateCaps caps;

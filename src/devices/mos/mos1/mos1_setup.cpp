@@ -55,11 +55,32 @@ ErrorCode MOS1getElements(SparseMatrix* matrix, Mos1Instance* here)
         { &here->dpg, dp, g }, { &here->spg, sp, g }, { &here->sps, sp, s }, { &here->dpb, dp, b },
         { &here->spb, sp, b }, { &here->spdp, sp, dp },
     };
-    static_assert(sizeof(entries) / sizeof(entries[0]) == 22);
+    static_assert(sizeof(entries) / sizeof(entries[0]) == MOS1_ELEMENT_COUNT);
     for (const auto& entry : entries) {
         if (!(*entry.element = sparse_element_at(matrix, entry.row, entry.column)))
             return ERR_NO_MEMORY;
     }
+    // The merged stamps of the real load: each distinct element once, with
+    // the stamps that land on it; the trash element (a ground row or
+    // column) none.
+    SparseElement* trash = sparse_element_at(matrix, 0, 0);
+    int count = 0;
+    int sources = 0;
+    bool taken[MOS1_ELEMENT_COUNT] = {};
+    for (int k = 0; k < MOS1_ELEMENT_COUNT; k++) {
+        SparseElement* element = *entries[k].element;
+        if (taken[k] || element == trash || entries[k].row == 0 || entries[k].column == 0)
+            continue;
+        for (int j = k; j < MOS1_ELEMENT_COUNT; j++) {
+            if (*entries[j].element == element) {
+                taken[j] = true;
+                here->stampSources[sources++] = static_cast<unsigned char>(j);
+            }
+        }
+        here->stampTargets[count] = element;
+        here->stampEnd[count++] = static_cast<unsigned char>(sources);
+    }
+    here->stampTargetCount = count;
     return ERR_OK;
 }
 

@@ -205,6 +205,8 @@ void MOS1instanceTemperature(const Mos1Model* model, Mos1Instance* here, const C
 
     here->drainconductance = MOS1seriesConductance(model, m, MOS1_RD_GIVEN, model->rd, here->nrd);
     here->sourceconductance = MOS1seriesConductance(model, m, MOS1_RS_GIVEN, model->rs, here->nrs);
+    here->scaled = MOS1scaled(model, here);
+    here->vt = vt;
 }
 
 } // namespace
