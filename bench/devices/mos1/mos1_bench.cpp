@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sstream>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -76,19 +77,22 @@ FILE* bench_load_deck(int instances)
 // before the .tran, which it runs as it reads).
 std::string bench_chain_deck(int chains, int stages)
 {
-    std::string text = std::to_string(chains) + " chains of " + std::to_string(stages) + " CMOS inverters\n";
-    text += benchModels;
-    text += ".subckt inv in out vdd\nM1 out in 0 0 nm W=10u L=1u\nM2 out in vdd vdd pm W=10u L=1u\n"
+    std::ostringstream text;
+    text << chains << " chains of " << stages << " CMOS inverters\n" << benchModels
+         << ".subckt inv in out vdd\nM1 out in 0 0 nm W=10u L=1u\nM2 out in vdd vdd pm W=10u L=1u\n"
             "C1 out 0 0.1p\n.ends\nVDD vdd 0 5\nVIN c0 0 pulse(0 5 1n 0.1n 0.1n 100n 200n)\n";
     for (int c = 0; c < chains; c++) {
         for (int s = 1; s <= stages; s++) {
-            const std::string in = s == 1 ? "c0" : "n" + std::to_string(c) + "_" + std::to_string(s - 1);
-            text += "X" + std::to_string(c) + "_" + std::to_string(s) + " " + in + " n" + std::to_string(c) + "_" +
-                std::to_string(s) + " vdd inv\n";
+            text << "X" << c << "_" << s << " ";
+            if (s == 1)
+                text << "c0";
+            else
+                text << "n" << c << "_" << s - 1;
+            text << " n" << c << "_" << s << " vdd inv\n";
         }
     }
-    text += ".print tran v(n0_" + std::to_string(stages) + ")\n.tran 0.1n 400n\n.end\n";
-    return text;
+    text << ".print tran v(n0_" << stages << ")\n.tran 0.1n 400n\n.end\n";
+    return text.str();
 }
 
 FILE* bench_text_stream(const std::string& text)
