@@ -101,6 +101,24 @@ TEST(Mos1Deck, BodyEffectThresholdAndZeroDrainVoltage)
     EXPECT_EQ(dcValue(zero, "v(@m1[id])"), 0.0);
 }
 
+// Level 0, level 1 and no level all choose Mos1; a card without its model
+// is a default Mos1 (kp 2e-5, vto 0: Id = 1e-4 * 3^2 = 9e-4 at W/L = 10).
+TEST(Mos1Deck, ModelLevelsAndTheDefaultModelChooseMos1)
+{
+    const std::string rest = "VD d 0 5\nVG g 0 3\n.op\n.end\n";
+    for (const char* level : { "level=0", "level=1", "" }) {
+        const KitDeckRun run = kitRunDeck(std::string("levels\n.model nm nmos vto=1 kp=2e-5 ") + level +
+            "\nM1 d g 0 0 nm W=10u L=1u\n" + rest);
+        ASSERT_EQ(run.status, 0) << level << run.err;
+        EXPECT_LT(relative(-opValue(run, "i(vd)"), 4e-4), 1e-5) << level;
+    }
+    const KitDeckRun fallback = kitRunDeck("no model\nM1 d g 0 0 nomodel W=10u L=1u\n" + rest);
+    // (The card's error line makes the batch run's status 1; the run goes on.)
+    EXPECT_NE((fallback.out + fallback.err).find("Unable to find definition of model nomodel - default assumed"),
+        std::string::npos);
+    EXPECT_LT(relative(-opValue(fallback, "i(vd)"), 9e-4), 1e-5);
+}
+
 // Drain and source exchanged give the same current into node d: the
 // device runs reversed (vds < 0) with its other junction at d, of the
 // same area and perimeter.
