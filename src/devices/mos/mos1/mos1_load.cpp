@@ -417,10 +417,31 @@ ErrorCode MOS1loadInstance(const Mos1Model* model, Mos1Instance* here, CircuitRe
     return ERR_OK;
 }
 
+// The instance after the next one has its record fetched, the next one its
+// matrix elements and states, while this one loads: the records and the
+// elements they stamp lie anywhere in memory.
+void MOS1prefetch(const Mos1Instance* here, const CircuitRecord* circuit)
+{
+    const InstanceHeader* next = here->head.header.nextInstance;
+    if (!next)
+        return;
+    const auto* ahead = reinterpret_cast<const Mos1Instance*>(next);
+    if (const InstanceHeader* further = next->nextInstance) {
+        const char* record = reinterpret_cast<const char*>(further);
+        for (size_t offset = 0; offset < offsetof(Mos1Instance, tPb); offset += 64)
+            __builtin_prefetch(record + offset);
+    }
+    for (int slot = 0; slot < ahead->stampTargetCount; slot++)
+        __builtin_prefetch(ahead->stampTargets[slot], 1);
+    __builtin_prefetch(circuit->stateVectors[0] + ahead->head.header.stateBase, 1);
+}
+
 } // namespace
 
 ErrorCode MOS1load(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitOwned<const Mos1Model, Mos1Instance>(head,
-        [circuit](const Mos1Model* model, Mos1Instance* here) { return MOS1loadInstance(model, here, circuit); });
+    return DEVvisitOwned<const Mos1Model, Mos1Instance>(head, [circuit](const Mos1Model* model, Mos1Instance* here) {
+        MOS1prefetch(here, circuit);
+        return MOS1loadInstance(model, here, circuit);
+    });
 }
