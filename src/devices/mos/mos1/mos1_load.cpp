@@ -231,17 +231,23 @@ ErrorCode MOS1junctionCharges(Mos1Step& st, const Mos1Voltages& v)
     const int mode = st.circuit->mode;
     if (!((mode & modeTransient) || ((mode & initTransient) && !(mode & useInitialConditions))))
         return ERR_OK;
+    // A junction without capacitance keeps a charge of 0 at every point:
+    // its integration would give 0 and is left out.
     double geq = 0.0;
     double ceq = 0.0;
-    if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS1_QBD, &geq, &ceq, here->capBD))
-        return error;
-    here->gbd += geq;
-    here->ibd += state0[MOS1_CQBD];
-    here->id -= state0[MOS1_CQBD];
-    if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS1_QBS, &geq, &ceq, here->capBS))
-        return error;
-    here->gbs += geq;
-    here->ibs += state0[MOS1_CQBS];
+    if (here->cbd0 != 0.0 || here->cbdsw0 != 0.0) {
+        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS1_QBD, &geq, &ceq, here->capBD))
+            return error;
+        here->gbd += geq;
+        here->ibd += state0[MOS1_CQBD];
+        here->id -= state0[MOS1_CQBD];
+    }
+    if (here->cbs0 != 0.0 || here->cbssw0 != 0.0) {
+        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS1_QBS, &geq, &ceq, here->capBS))
+            return error;
+        here->gbs += geq;
+        here->ibs += state0[MOS1_CQBS];
+    }
     return ERR_OK;
 }
 
