@@ -323,28 +323,33 @@ TEST(Mos1Deck, NegativeEffectiveLengthWarnsAndRuns)
 // rd = 10 makes the internal node m1#drain; two runs in one session give
 // the same results and node numbers (the node is removed and made anew),
 // and a pole-zero analysis after the operating point keeps it and finds
-// the output pole -1 / (RL CL) = -1e8 rad/s (gds is 0 without lambda).
+// the output pole -1 / (RL CL) = -1e8 rad/s (gds is 0 without lambda, so
+// rd in series with the channel's current source does not move it).
 TEST(Mos1Deck, InternalDrainNodeAcrossRuns)
 {
-    const KitDeckRun run = kitRunDeck(commonSource + "CL d 0 1p\nVG g 0 dc 3 ac 1\n.model nr nmos level=1 vto=1 "
-        "kp=2e-5 rd=10\nM2 d2 g 0 0 nr W=10u L=1u\nR2 vdd d2 10k\n"
-        ".control\nop\nprint v(d2) @m2[dnodeprime] @m2[rd]\nop\nprint v(d2) @m2[dnodeprime]\n"
-        "pz g 0 d 0 vol pol\nprint all\n.endc\n.end\n", false);
+    const KitDeckRun run = kitRunDeck("rd\n" + baseModel + " rd=10\nM1 d g 0 0 nm W=10u L=1u\nRL vdd d 10k\n"
+        "CL d 0 1p\nVDD vdd 0 10\nVG g 0 dc 3 ac 1\n"
+        ".control\nop\nprint v(d) @m1[dnodeprime] @m1[rd]\nop\nprint v(d) @m1[dnodeprime]\n"
+        "pz g 0 d 0 vol pol\nprint all\nprint @m1[dnodeprime]\n.endc\n.end\n", false);
     // (The batch run ends with status 1 after its control block: the deck
     // has no analysis lines of its own.)
     const std::string& out = run.out;
-    const size_t first = out.find("@m2[dnodeprime] = ");
-    const size_t second = out.find("@m2[dnodeprime] = ", first + 1);
-    ASSERT_NE(second, std::string::npos) << out;
-    EXPECT_EQ(out.substr(first, 40).substr(0, out.substr(first).find('\n')),
-        out.substr(second, 40).substr(0, out.substr(second).find('\n')));
-    EXPECT_EQ(out.find("@m2[dnodeprime] = 0.0"), std::string::npos) << out;
-    EXPECT_NE(out.find("@m2[rd] = 1.000000e+01"), std::string::npos) << out;
-    // Vd2 = 10 - 10k * 4e-4 / 2 * ... the same 6 V (rd carries 0.4 mA: 4 mV).
-    const size_t v1 = out.find("v(d2) = ");
-    const size_t v2 = out.find("v(d2) = ", v1 + 1);
+    auto lineAt = [&](size_t at) { return out.substr(at, out.find('\n', at) - at); };
+    const size_t first = out.find("@m1[dnodeprime] = ");
+    const size_t second = out.find("@m1[dnodeprime] = ", first + 1);
+    const size_t third = out.find("@m1[dnodeprime] = ", second + 1);
+    ASSERT_NE(third, std::string::npos) << out;
+    EXPECT_EQ(lineAt(first), lineAt(second));
+    EXPECT_EQ(lineAt(first), lineAt(third));
+    EXPECT_EQ(out.find("@m1[dnodeprime] = 0.0"), std::string::npos) << out;
+    EXPECT_NE(out.find("@m1[rd] = 1.000000e+01"), std::string::npos) << out;
+    // Vd = 10 - 10k * 0.4 mA = 6 V in both runs (rd carries the same 0.4
+    // mA inside the device).
+    const size_t v1 = out.find("v(d) = ");
+    const size_t v2 = out.find("v(d) = ", v1 + 1);
     ASSERT_NE(v2, std::string::npos);
-    EXPECT_EQ(out.substr(v1, out.find('\n', v1) - v1), out.substr(v2, out.find('\n', v2) - v2));
+    EXPECT_EQ(lineAt(v1), "v(d) = 6.000000e+00");
+    EXPECT_EQ(lineAt(v1), lineAt(v2));
     EXPECT_NE(out.find("-1.00000e+08"), std::string::npos) << out;
 }
 
