@@ -157,7 +157,9 @@ void MOS1junction(double v, double satCur, double vt, double gmin, double* curre
         *current = gmin * v - satCur;
         return;
     }
-    const double ev = std::exp(std::min(v / vt, 709.0));
+    // A junction whose terminals share a node (the bulk tied to the
+    // source) sits at exactly 0 V: e^0 needs no exponential.
+    const double ev = v == 0.0 ? 1.0 : std::exp(std::min(v / vt, 709.0));
     *conductance = satCur * ev / vt + gmin;
     *current = satCur * (ev - 1.0) + gmin * v;
 }
