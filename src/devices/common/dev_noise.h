@@ -25,7 +25,8 @@ ErrorCode DEVnoiseEval(int mode, int operation, ModelHeader* head, CircuitRecord
             return ERR_OK;
         const NoiseSourceState state { here->noiseLastLogDensity, here->noiseOutputIntegral, here->noiseInputIntegral };
         if (operation == NOISE_OPEN)
-            return noiseAddSourceNames(circuit, data, mode, here->header.instanceName, suffixes, Sources);
+            return noiseAddSourceNames(circuit, data, mode, reinterpret_cast<const InstanceHeader*>(here)->instanceName,
+                suffixes, Sources);
         if (operation == NOISE_CALC && mode == NOISE_DENSITY) {
             double density[Sources];
             double logDensity[Sources];

@@ -19,6 +19,7 @@
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
+#include "devices/mos/mos1/mos1_defs.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &LTRAdescriptor, // 32 LTRA
     nullptr, // 33 MES
     nullptr, // 34 MESA
-    nullptr, // 35 Mos1
+    &MOS1descriptor, // 35 Mos1
     nullptr, // 36 Mos2
     nullptr, // 37 Mos3
     nullptr, // 38 Mos6

@@ -189,10 +189,29 @@ bool KitBench::settle(int mode, const std::vector<double>& x, int loads)
             circuit_->rhsOld[unknowns_[i].equation] = x[i];
         if (load(mode) != ERR_OK)
             return false;
-        if (circuit_->nonConverged == 0)
+        if (circuit_->nonConverged == 0 && convergedAt(x))
             return true;
     }
     return false;
+}
+
+// The kind's own convergence test at x, for kinds whose load limits
+// voltages without reporting it (a FET's gate and drain steps): the
+// currents the load left must be those at x. The test reads the new
+// solution from rhs, which holds the load's right-hand side: it is put
+// back after.
+bool KitBench::convergedAt(const std::vector<double>& x)
+{
+    if (!kind_->convCheck)
+        return true;
+    std::vector<double> saved(circuit_->rhs, circuit_->rhs + circuit_->solutionSize);
+    for (size_t i = 0; i < unknowns_.size(); i++)
+        circuit_->rhs[unknowns_[i].equation] = x[i];
+    circuit_->nonConverged = 0;
+    kind_->convCheck(model_, circuit_);
+    const bool converged = circuit_->nonConverged == 0;
+    std::copy(saved.begin(), saved.end(), circuit_->rhs);
+    return converged;
 }
 
 ErrorCode KitBench::loadAc(double omega)

@@ -97,7 +97,8 @@ public:
 
     // Puts x at every unknown (rhsOld and rhs) and loads in `mode` until a
     // load reports no non-convergence (so limiting has nothing left to
-    // do), at most `loads` times; false when it never settled.
+    // do) and the kind's convergence test passes at x, at most `loads`
+    // times; false when it never settled.
     bool settle(int mode, const std::vector<double>& x, int loads = 200);
     // One load in `mode` at the solution already in place.
     ErrorCode load(int mode);
@@ -125,6 +126,7 @@ public:
 
 private:
     void zeroStamps();
+    bool convergedAt(const std::vector<double>& x);
     KitSession session_;
     std::string failure_;
     std::string instanceName_;

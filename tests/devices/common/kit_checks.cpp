@@ -217,8 +217,11 @@ std::vector<std::string> kitChargeCheck(KitBench& bench, const std::vector<KitBi
     KitFailures failures(tolerance);
     const double step = tolerance.step;
     for (const KitBiasPoint& point : points) {
-        if (!bench.settle(KIT_DC, point.x)) {
-            kitNotSettled(failures, bench, point, "DC");
+        // The history sits at the bias, as in the Jacobian's transient
+        // form: kinds whose charges build on the previous point's (the
+        // Meyer capacitances) need the states of a transient load there.
+        if (!bench.settle(KIT_TRANSIENT, point.x)) {
+            kitNotSettled(failures, bench, point, "transient");
             continue;
         }
         bench.holdHistory(KIT_STEP);

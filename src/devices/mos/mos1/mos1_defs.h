@@ -1,0 +1,509 @@
+// The level-1 MOSFET: the Shichman-Hodges square-law drain current with
+// body effect and channel-length modulation, Meyer gate capacitances and
+// overlap capacitances, bulk-drain and bulk-source depletion junctions and
+// optional drain and source series resistances.
+//
+// Phases:
+//   MOS1prepare   model and instance defaults, 17 state slots, the internal
+//                 drain and source nodes (for a non-zero resistance), 22
+//                 matrix elements; BSIM3unprepare removes the nodes again;
+//   MOS1temp      the derived process parameters (tox, nsub, tpg, nss) and
+//                 every temperature-adjusted instance value;
+//   MOS1load      terminal voltages (initialisation, prediction, bypass,
+//                 limiting), junction currents, drain current, junction
+//                 and Meyer charges, the companion stamps;
+//   MOS1convCheck, MOS1initialCond, MOS2trunc, MOS1loadAc, MOS1loadPz,
+//   MOS1noiseEval, MOS1distortion   as their slots say.
+//
+// The device is evaluated in its n-channel form: the channel type (+1 n,
+// -1 p) multiplies the terminal voltage differences on the way in and the
+// companion currents on the way out, and when vds < 0 drain and source
+// exchange their roles (conductionMode -1).
+#pragma once
+
+#include "circuit/circuit.h"
+#include "circuit/distortion.h"
+#include "devices/common/dev_mos.h"
+#include "devices/common/dev_param.h"
+#include "maths/sparse/sparse.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <type_traits>
+
+struct Mos1Model {
+    ModelHeader header;
+    int channelType; // +1 n-channel, -1 p-channel; 0 until prepare
+    double tnom;     // kelvin
+    double ld;
+    double js;
+    double is;
+    double rd;
+    double rs;
+    double rsh;
+    double kp;
+    double cgso;
+    double cgdo;
+    double cgbo;
+    double oxideCap; // per area, from tox
+    double vto;
+    double cbd;
+    double cbs;
+    double cj;
+    double cjsw;
+    double pb;
+    double mj;
+    double mjsw;
+    double fc;
+    double phi;
+    double gamma;
+    double lambda;
+    double nsub;
+    int tpg;
+    double nss;
+    double tox;
+    double u0;
+    double kf;
+    double af;
+    unsigned given[1]; // the bits below
+};
+
+// Given bits of the model.
+enum : int {
+    MOS1_TYPE_GIVEN = 0,
+    MOS1_LD_GIVEN = 1,
+    MOS1_JS_GIVEN = 2,
+    MOS1_IS_GIVEN = 3,
+    MOS1_RD_GIVEN = 4,
+    MOS1_RS_GIVEN = 5,
+    MOS1_RSH_GIVEN = 6,
+    MOS1_KP_GIVEN = 7,
+    MOS1_CGSO_GIVEN = 8,
+    MOS1_CGDO_GIVEN = 9,
+    MOS1_CGBO_GIVEN = 10,
+    MOS1_VTO_GIVEN = 11,
+    MOS1_CBD_GIVEN = 12,
+    MOS1_CBS_GIVEN = 13,
+    MOS1_CJ_GIVEN = 14,
+    MOS1_CJSW_GIVEN = 15,
+    MOS1_PB_GIVEN = 16,
+    MOS1_MJ_GIVEN = 17,
+    MOS1_MJSW_GIVEN = 18,
+    MOS1_FC_GIVEN = 19,
+    MOS1_PHI_GIVEN = 20,
+    MOS1_GAMMA_GIVEN = 21,
+    MOS1_LAMBDA_GIVEN = 22,
+    MOS1_NSUB_GIVEN = 23,
+    MOS1_TPG_GIVEN = 24,
+    MOS1_NSS_GIVEN = 25,
+    MOS1_TOX_GIVEN = 26,
+    MOS1_U0_GIVEN = 27,
+    MOS1_TNOM_GIVEN = 28,
+    MOS1_KF_GIVEN = 29,
+    MOS1_AF_GIVEN = 30,
+};
+
+// Noise sources of one instance, in the order of their suffixes "_rd",
+// "_rs", "_id", "_1overf" and "" (the total).
+enum : int {
+    MOS1_NOISE_RD = 0,
+    MOS1_NOISE_RS = 1,
+    MOS1_NOISE_ID = 2,
+    MOS1_NOISE_FLICKER = 3,
+    MOS1_NOISE_TOTAL = 4,
+    MOS1_NOISE_SOURCES = 5,
+};
+
+// The Taylor coefficients of the distortion setup, in record order.
+struct Mos1Distortion {
+    double qbsCoef2, qbsCoef3, qbdCoef2, qbdCoef3;
+    double ibsCoef2, ibsCoef3, ibdCoef2, ibdCoef3;
+    double qgbCoef2, qgbCoef3;
+    // The drain current's idXX, idYY, idZZ, idXY, idYZ, idXZ, then idXXX,
+    // idYYY, idZZZ, idXXY, idXXZ, idXYY, idYYZ, idXZZ, idYZZ, idXYZ: in the
+    // order the three-variable kernels take them.
+    DistoCoefficients drain;
+    double qgsCoef2, qgsCoef3, qgdCoef2, qgdCoef3;
+};
+
+// The per-instance sizes that load, setup and small-signal operations
+// share: effective length, saturation currents, overlap capacitances,
+// Beta and the oxide capacitance of the channel.
+struct Mos1Scaled {
+    double leff;
+    double drainSatCur;  // Isd
+    double sourceSatCur; // Iss
+    double cgso;
+    double cgdo;
+    double cgbo;
+    double beta;
+    double cox;
+};
+
+// The matrix elements of an instance, in the order prepare obtains them
+// (row, column; D' and S' are D and S without internal nodes).
+enum : int {
+    MOS1_DD, MOS1_GG, MOS1_SS, MOS1_BB, MOS1_DPDP, MOS1_SPSP, MOS1_DDP, MOS1_GB, MOS1_GDP, MOS1_GSP, MOS1_SSP,
+    MOS1_BDP, MOS1_BSP, MOS1_DPSP, MOS1_DPD, MOS1_BG, MOS1_DPG, MOS1_SPG, MOS1_SPS, MOS1_DPB, MOS1_SPB, MOS1_SPDP,
+    MOS1_ELEMENT_COUNT,
+};
+
+struct Mos1Instance {
+    MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
+    // What every load reads, first: the sizes and thresholds of the
+    // temperature pass, the last load's values, the merged stamps.
+    Mos1Scaled scaled;  // the sizes at the instance temperature (MOS1temp)
+    double vt;          // kT/q at the instance temperature
+    double tVbi;
+    double tPhi;
+    double sourcevcrit;
+    double drainvcrit;
+    double von;
+    double vdsat;
+    double id;
+    double ibs;
+    double ibd;
+    double gmbs;
+    double gm;
+    double gds;
+    double gbd;
+    double gbs;
+    double sourceconductance;
+    double drainconductance;
+    int conductionMode; // +1 normal, -1 drain and source exchanged
+    unsigned given[1];  // the bits below
+    // The real load's stamps merged by element: the distinct elements the
+    // 22 name (the trash element of ground rows and columns left out),
+    // and for each the table indices of the stamps that land on it
+    // (stampSources from stampEnd of the one before to its own stampEnd),
+    // so that each distinct element is written once per load.
+    int stampTargetCount;
+    unsigned char stampEnd[MOS1_ELEMENT_COUNT];
+    unsigned char stampSources[MOS1_ELEMENT_COUNT];
+    SparseElement* stampTargets[MOS1_ELEMENT_COUNT];
+    // What the charges read (transient and small-signal loads).
+    double tPb;
+    double tDepCorner;
+    double capBD;
+    double capBS;
+    double cbd0;
+    double cbdsw0;
+    double cbs0;
+    double cbssw0;
+    double fwdCapD1;
+    double fwdCapD2;
+    double fwdChargeD0;
+    double fwdCapS1;
+    double fwdCapS2;
+    double fwdChargeS0;
+    // The parameters and the rest of the temperature pass's values.
+    double m;
+    double l;
+    double w;
+    double ad;
+    double as;
+    double nrd;
+    double nrs;
+    double pd;
+    double ps;
+    double temp; // kelvin
+    double dtemp;
+    double tKp;
+    double tU0;
+    double tVto;
+    double tIs;
+    double tJs;
+    double tCbd;
+    double tCbs;
+    double tCj;
+    double tCjsw;
+    double icvbs;
+    double icvds;
+    double icvgs;
+    // The matrix elements, in the order prepare obtains them.
+    SparseElement* dd;     // (D, D)
+    SparseElement* gg;     // (G, G)
+    SparseElement* ss;     // (S, S)
+    SparseElement* bb;     // (B, B)
+    SparseElement* dpdp;   // (D', D')
+    SparseElement* spsp;   // (S', S')
+    SparseElement* ddp;    // (D, D')
+    SparseElement* gb;     // (G, B)
+    SparseElement* gdp;    // (G, D')
+    SparseElement* gsp;    // (G, S')
+    SparseElement* ssp;    // (S, S')
+    SparseElement* bdp;    // (B, D')
+    SparseElement* bsp;    // (B, S')
+    SparseElement* dpsp;   // (D', S')
+    SparseElement* dpd;    // (D', D)
+    SparseElement* bg;     // (B, G)
+    SparseElement* dpg;    // (D', G)
+    SparseElement* spg;    // (S', G)
+    SparseElement* sps;    // (S', S)
+    SparseElement* dpb;    // (D', B)
+    SparseElement* spb;    // (S', B)
+    SparseElement* spdp;   // (S', D')
+    // The distortion setup's coefficients and the noise integration.
+    Mos1Distortion disto;
+    double noiseLastLogDensity[MOS1_NOISE_SOURCES];
+    double noiseOutputIntegral[MOS1_NOISE_SOURCES];
+    double noiseInputIntegral[MOS1_NOISE_SOURCES];
+    int sensRequests;      // bit 0 sens_l, bit 1 sens_w (nothing reads them)
+    int sensMarked;        // 1 once either was requested
+};
+
+static_assert(std::is_trivial_v<Mos1Model> && std::is_trivial_v<Mos1Instance>);
+static_assert(offsetof(Mos1Instance, head) == 0);
+
+// Instance given bits; MOS1_OFF holds the value of "off".
+enum : int {
+    MOS1_OFF = 0,
+    MOS1_TEMP_GIVEN = 1,
+    MOS1_DTEMP_GIVEN = 2,
+    MOS1_M_GIVEN = 3,
+    MOS1_L_GIVEN = 4,
+    MOS1_W_GIVEN = 5,
+    MOS1_AD_GIVEN = 6,
+    MOS1_AS_GIVEN = 7,
+    MOS1_NRD_GIVEN = 8,
+    MOS1_NRS_GIVEN = 9,
+    MOS1_PD_GIVEN = 10,
+    MOS1_PS_GIVEN = 11,
+    MOS1_ICVBS_GIVEN = 14,
+    MOS1_ICVDS_GIVEN = 15,
+    MOS1_ICVGS_GIVEN = 16,
+};
+
+// State slots from stateBase. The three gate charges sit where MOS2trunc
+// reads them (MOS_GATE_CHARGE_SLOTS).
+enum : int {
+    MOS1_VBD = 0,
+    MOS1_VBS = 1,
+    MOS1_VGS = 2,
+    MOS1_VDS = 3,
+    MOS1_MEYER_CGS = 4,
+    MOS1_QGS = 5,
+    MOS1_CQGS = 6,
+    MOS1_MEYER_CGD = 7,
+    MOS1_QGD = 8,
+    MOS1_CQGD = 9,
+    MOS1_MEYER_CGB = 10,
+    MOS1_QGB = 11,
+    MOS1_CQGB = 12,
+    MOS1_QBD = 13,
+    MOS1_CQBD = 14,
+    MOS1_QBS = 15,
+    MOS1_CQBS = 16,
+    MOS1_STATE_COUNT = 17,
+};
+
+// Instance parameter ids.
+enum : int {
+    MOS1_W = 1,
+    MOS1_L = 2,
+    MOS1_AS = 3,
+    MOS1_AD = 4,
+    MOS1_PS = 5,
+    MOS1_PD = 6,
+    MOS1_NRS = 7,
+    MOS1_NRD = 8,
+    MOS1_OFF_PARAM = 9,
+    MOS1_IC = 10,
+    MOS1_IC_VBS = 11,
+    MOS1_IC_VDS = 12,
+    MOS1_IC_VGS = 13,
+    MOS1_W_SENS = 14,
+    MOS1_L_SENS = 15,
+    MOS1_CB = 16,
+    MOS1_CG = 17,
+    MOS1_CS = 18,
+    MOS1_POWER = 19,
+    MOS1_TEMP = 20,
+    MOS1_M = 21,
+    MOS1_DTEMP = 22,
+    MOS1_DNODE = 203,
+    MOS1_GNODE = 204,
+    MOS1_SNODE = 205,
+    MOS1_BNODE = 206,
+    MOS1_DNODEPRIME = 207,
+    MOS1_SNODEPRIME = 208,
+    MOS1_SOURCECONDUCT = 209,
+    MOS1_DRAINCONDUCT = 210,
+    MOS1_VON = 211,
+    MOS1_VDSAT = 212,
+    MOS1_SOURCEVCRIT = 213,
+    MOS1_DRAINVCRIT = 214,
+    MOS1_CD = 215,
+    MOS1_CBS_CURRENT = 216,
+    MOS1_CBD_CURRENT = 217,
+    MOS1_GMBS = 218,
+    MOS1_GM = 219,
+    MOS1_GDS = 220,
+    MOS1_GBD = 221,
+    MOS1_GBS = 222,
+    MOS1_CAPBD = 223,
+    MOS1_CAPBS = 224,
+    MOS1_CAPZEROBIASBD = 225,
+    MOS1_CAPZEROBIASBDSW = 226,
+    MOS1_CAPZEROBIASBS = 227,
+    MOS1_CAPZEROBIASBSSW = 228,
+    MOS1_VBD_PARAM = 229,
+    MOS1_VBS_PARAM = 230,
+    MOS1_VGS_PARAM = 231,
+    MOS1_VDS_PARAM = 232,
+    MOS1_CAPGS = 233,
+    MOS1_QGS_PARAM = 234,
+    MOS1_CQGS_PARAM = 235,
+    MOS1_CAPGD = 236,
+    MOS1_QGD_PARAM = 237,
+    MOS1_CQGD_PARAM = 238,
+    MOS1_CAPGB = 239,
+    MOS1_QGB_PARAM = 240,
+    MOS1_CQGB_PARAM = 241,
+    MOS1_QBD_PARAM = 242,
+    MOS1_CQBD_PARAM = 243,
+    MOS1_QBS_PARAM = 244,
+    MOS1_CQBS_PARAM = 245,
+    MOS1_L_SENS_REAL = 246,
+    MOS1_L_SENS_IMAG = 247,
+    MOS1_L_SENS_MAG = 248,
+    MOS1_L_SENS_PH = 249,
+    MOS1_L_SENS_CPLX = 250,
+    MOS1_W_SENS_REAL = 251,
+    MOS1_W_SENS_IMAG = 252,
+    MOS1_W_SENS_MAG = 253,
+    MOS1_W_SENS_PH = 254,
+    MOS1_W_SENS_CPLX = 255,
+    MOS1_L_SENS_DC = 256,
+    MOS1_W_SENS_DC = 257,
+    MOS1_SOURCERESIST = 258,
+    MOS1_DRAINRESIST = 259,
+};
+
+// Model parameter ids.
+enum : int {
+    MOS1_MOD_VTO = 101,
+    MOS1_MOD_KP = 102,
+    MOS1_MOD_GAMMA = 103,
+    MOS1_MOD_PHI = 104,
+    MOS1_MOD_LAMBDA = 105,
+    MOS1_MOD_RD = 106,
+    MOS1_MOD_RS = 107,
+    MOS1_MOD_CBD = 108,
+    MOS1_MOD_CBS = 109,
+    MOS1_MOD_IS = 110,
+    MOS1_MOD_PB = 111,
+    MOS1_MOD_CGSO = 112,
+    MOS1_MOD_CGDO = 113,
+    MOS1_MOD_CGBO = 114,
+    MOS1_MOD_CJ = 115,
+    MOS1_MOD_MJ = 116,
+    MOS1_MOD_CJSW = 117,
+    MOS1_MOD_MJSW = 118,
+    MOS1_MOD_JS = 119,
+    MOS1_MOD_TOX = 120,
+    MOS1_MOD_LD = 121,
+    MOS1_MOD_RSH = 122,
+    MOS1_MOD_U0 = 123,
+    MOS1_MOD_FC = 124,
+    MOS1_MOD_NSUB = 125,
+    MOS1_MOD_TPG = 126,
+    MOS1_MOD_NSS = 127,
+    MOS1_MOD_NMOS = 128,
+    MOS1_MOD_PMOS = 129,
+    MOS1_MOD_TNOM = 130,
+    MOS1_MOD_KF = 131,
+    MOS1_MOD_AF = 132,
+    MOS1_MOD_TYPE = 133,
+};
+
+enum : int { MOS1_INSTANCE_PARAM_COUNT = 80, MOS1_MODEL_PARAM_COUNT = 35 };
+
+extern DeviceDescriptor MOS1descriptor;
+extern const DevParamTable<Mos1Instance> MOS1instanceTable;
+extern const DevParamTable<Mos1Model> MOS1modelTable;
+extern const DevTableView MOS1instanceView;
+extern const DevTableView MOS1modelView;
+extern const std::array<ParamDescriptor, MOS1_INSTANCE_PARAM_COUNT> MOS1instanceParams;
+extern const std::array<ParamDescriptor, MOS1_MODEL_PARAM_COUNT> MOS1modelParams;
+extern const int MOS1instanceParamCount;
+extern const int MOS1modelParamCount;
+
+ErrorCode MOS1setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
+ErrorCode MOS1setModelParam(int id, ParamValue* value, ModelHeader* model);
+ErrorCode MOS1ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
+ErrorCode MOS1modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+ErrorCode MOS1prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+ErrorCode MOS1temp(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS1load(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS1convCheck(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS1initialCond(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS1loadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS1loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode MOS1noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
+    double* outputNoise);
+ErrorCode MOS1distortionSetup(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS1distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
+
+// Computed by the temperature pass into the instance's `scaled`.
+inline Mos1Scaled MOS1scaled(const Mos1Model* model, const Mos1Instance* here)
+{
+    Mos1Scaled s;
+    s.leff = here->l - 2.0 * model->ld;
+    if (here->tJs == 0.0 || here->ad == 0.0 || here->as == 0.0) {
+        s.drainSatCur = here->m * here->tIs;
+        s.sourceSatCur = s.drainSatCur;
+    } else {
+        s.drainSatCur = here->tJs * here->m * here->ad;
+        s.sourceSatCur = here->tJs * here->m * here->as;
+    }
+    s.cgso = model->cgso * here->m * here->w;
+    s.cgdo = model->cgdo * here->m * here->w;
+    s.cgbo = model->cgbo * here->m * s.leff;
+    s.beta = here->tKp * here->m * here->w / s.leff;
+    s.cox = model->oxideCap * s.leff * here->m * here->w;
+    return s;
+}
+
+// The terminal voltages of the n-channel form from a solution vector:
+// vbs, vgs, vds against the internal source node.
+struct Mos1Bias {
+    double vbs;
+    double vgs;
+    double vds;
+};
+
+inline Mos1Bias MOS1bias(const Mos1Model* model, const Mos1Instance* here, const double* x)
+{
+    const int type = model->channelType;
+    const double vsp = x[here->head.sourcePrimeNode];
+    return { type * (x[here->head.header.terminalNodes[MOS_BULK_TERMINAL]] - vsp),
+        type * (x[here->head.header.terminalNodes[MOS_GATE_TERMINAL]] - vsp), type * (x[here->head.drainPrimeNode] - vsp) };
+}
+
+// The body-effect square root at the bulk voltage x (vbs in normal mode,
+// vbd reversed) and its derivative factor: sarg and gamma / (2 sqrt tPhi)
+// or gamma / (2 sarg), so that gmbs = gm * factor.
+struct Mos1Body {
+    double sarg;
+    double factor;
+};
+
+// Forward bias (x > 0) linearises sarg in x, so its slope there is
+// -1 / (2 sqrt tPhi), and 0 where sarg is clipped at 0.
+inline Mos1Body MOS1body(double tPhi, double gamma, double x)
+{
+    // Without body effect sarg does not enter von (gamma sarg = 0).
+    if (gamma == 0.0)
+        return { 0.0, 0.0 };
+    if (x <= 0.0) {
+        const double sarg = std::sqrt(tPhi - x);
+        return { sarg, sarg > 0.0 ? gamma / (2.0 * sarg) : 0.0 };
+    }
+    const double s0 = std::sqrt(tPhi);
+    const double sarg = s0 - x / (2.0 * s0);
+    if (sarg <= 0.0)
+        return { 0.0, 0.0 };
+    return { sarg, gamma / (2.0 * s0) };
+}

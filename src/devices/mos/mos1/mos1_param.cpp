@@ -1,0 +1,172 @@
+// The level-1 MOSFET's parameter tables, as rows of the device kit.
+#include "devices/mos/mos1/mos1_defs.h"
+
+#include <iterator>
+
+namespace {
+
+using InstanceRow = DevParamRow<Mos1Instance>;
+using ModelRow = DevParamRow<Mos1Model>;
+using I = Mos1Instance;
+using M = Mos1Model;
+
+constexpr int RW = PARM_INOUT | PARM_REAL;
+constexpr int RO = PARM_OUT | PARM_REAL;
+constexpr int NODE = PARM_OUT | PARM_INT | PARM_EXTRA;
+constexpr int FLAG_IN = PARM_IN | PARM_FLAG;
+constexpr int X = PARM_EXTRA;
+
+// Columns: form (place), keyword, id, type word, description, field, slot
+// or terminal, given bit; then the default prepare applies and the
+// attributes. m, l, w, ad and as take the circuit's defaults in the
+// temperature pass.
+constexpr InstanceRow MOS1instanceRows[] = {
+    InstanceRow::real("m", MOS1_M, RW | X, "Multiplier", &I::m, MOS1_M_GIVEN),
+    InstanceRow::real("l", MOS1_L, RW | X, "Length", &I::l, MOS1_L_GIVEN),
+    InstanceRow::real("w", MOS1_W, RW | X, "Width", &I::w, MOS1_W_GIVEN),
+    InstanceRow::real("ad", MOS1_AD, RW | X, "Drain area", &I::ad, MOS1_AD_GIVEN),
+    InstanceRow::real("as", MOS1_AS, RW | X, "Source area", &I::as, MOS1_AS_GIVEN),
+    InstanceRow::real("pd", MOS1_PD, RW | X, "Drain perimeter", &I::pd, MOS1_PD_GIVEN).byDefault(0.0),
+    InstanceRow::real("ps", MOS1_PS, RW | X, "Source perimeter", &I::ps, MOS1_PS_GIVEN).byDefault(0.0),
+    InstanceRow::real("nrd", MOS1_NRD, RW | X, "Drain squares", &I::nrd, MOS1_NRD_GIVEN).byDefault(1.0),
+    InstanceRow::real("nrs", MOS1_NRS, RW | X, "Source squares", &I::nrs, MOS1_NRS_GIVEN).byDefault(1.0),
+    InstanceRow::flagBit("off", MOS1_OFF_PARAM, FLAG_IN, "Device initially off", MOS1_OFF),
+    InstanceRow::real("icvds", MOS1_IC_VDS, RW | X, "Initial D-S voltage", &I::icvds, MOS1_ICVDS_GIVEN).byDefault(0.0),
+    InstanceRow::real("icvgs", MOS1_IC_VGS, RW | X, "Initial G-S voltage", &I::icvgs, MOS1_ICVGS_GIVEN).byDefault(0.0),
+    InstanceRow::real("icvbs", MOS1_IC_VBS, RW | X, "Initial B-S voltage", &I::icvbs, MOS1_ICVBS_GIVEN).byDefault(0.0),
+    InstanceRow::real("temp", MOS1_TEMP, RW | X, "Instance temperature", &I::temp, MOS1_TEMP_GIVEN).celsius(),
+    InstanceRow::real("dtemp", MOS1_DTEMP, RW | X, "Instance temperature difference", &I::dtemp, MOS1_DTEMP_GIVEN),
+    // One to three values: vds, then vgs, then vbs.
+    InstanceRow::kind("ic", MOS1_IC, PARM_IN | PARM_REAL | PARM_VECTOR, "Vector of D-S, G-S, B-S voltages"),
+    InstanceRow::kind("sens_l", MOS1_L_SENS, FLAG_IN, "flag to request sensitivity WRT length"),
+    InstanceRow::kind("sens_w", MOS1_W_SENS, FLAG_IN, "flag to request sensitivity WRT width"),
+    InstanceRow::real("id", MOS1_CD, RO, "Drain current", &I::id),
+    // The terminal currents and the power are sums of the last load's.
+    InstanceRow::kind("is", MOS1_CS, RO, "Source current").acRefused(ERR_ASK_CURRENT),
+    InstanceRow::kind("ig", MOS1_CG, RO, "Gate current ").acRefused(ERR_ASK_CURRENT),
+    InstanceRow::kind("ib", MOS1_CB, RO, "Bulk current ").acRefused(ERR_ASK_CURRENT),
+    InstanceRow::real("ibd", MOS1_CBD_CURRENT, RO | X, "B-D junction current", &I::ibd),
+    InstanceRow::real("ibs", MOS1_CBS_CURRENT, RO | X, "B-S junction current", &I::ibs),
+    InstanceRow::state("vgs", MOS1_VGS_PARAM, RO, "Gate-Source voltage", MOS1_VGS),
+    InstanceRow::state("vds", MOS1_VDS_PARAM, RO, "Drain-Source voltage", MOS1_VDS),
+    InstanceRow::state("vbs", MOS1_VBS_PARAM, RO, "Bulk-Source voltage", MOS1_VBS),
+    InstanceRow::state("vbd", MOS1_VBD_PARAM, RO | X, "Bulk-Drain voltage", MOS1_VBD),
+    InstanceRow::terminal("dnode", MOS1_DNODE, NODE, "Number of the drain node ", MOS_DRAIN_TERMINAL),
+    InstanceRow::terminal("gnode", MOS1_GNODE, NODE, "Number of the gate node ", MOS_GATE_TERMINAL),
+    InstanceRow::terminal("snode", MOS1_SNODE, NODE, "Number of the source node ", MOS_SOURCE_TERMINAL),
+    InstanceRow::terminal("bnode", MOS1_BNODE, NODE, "Number of the node ", MOS_BULK_TERMINAL),
+    // The internal nodes live in the shared MOSFET head.
+    InstanceRow::kind("dnodeprime", MOS1_DNODEPRIME, NODE, "Number of int. drain node"),
+    InstanceRow::kind("snodeprime", MOS1_SNODEPRIME, NODE, "Number of int. source node "),
+    InstanceRow::real("von", MOS1_VON, RO, " ", &I::von),
+    InstanceRow::real("vdsat", MOS1_VDSAT, RO, "Saturation drain voltage", &I::vdsat),
+    InstanceRow::real("sourcevcrit", MOS1_SOURCEVCRIT, RO | X, "Critical source voltage", &I::sourcevcrit),
+    InstanceRow::real("drainvcrit", MOS1_DRAINVCRIT, RO | X, "Critical drain voltage", &I::drainvcrit),
+    // 0 without the internal node, not an infinite resistance.
+    InstanceRow::kind("rs", MOS1_SOURCERESIST, RO, "Source resistance"),
+    InstanceRow::real(
+        "sourceconductance", MOS1_SOURCECONDUCT, RO | X, "Conductance of source", &I::sourceconductance),
+    InstanceRow::kind("rd", MOS1_DRAINRESIST, RO, "Drain conductance"),
+    InstanceRow::real("drainconductance", MOS1_DRAINCONDUCT, RO | X, "Conductance of drain", &I::drainconductance),
+    InstanceRow::real("gm", MOS1_GM, RO, "Transconductance", &I::gm),
+    InstanceRow::real("gds", MOS1_GDS, RO, "Drain-Source conductance", &I::gds),
+    InstanceRow::real("gmb", MOS1_GMBS, RO, "Bulk-Source transconductance", &I::gmbs),
+    InstanceRow::alias("gmbs", MOS1_GMBS, RO | PARM_ALIAS),
+    InstanceRow::real("gbd", MOS1_GBD, RO | X, "Bulk-Drain conductance", &I::gbd),
+    InstanceRow::real("gbs", MOS1_GBS, RO | X, "Bulk-Source conductance", &I::gbs),
+    InstanceRow::real("cbd", MOS1_CAPBD, RO, "Bulk-Drain capacitance", &I::capBD),
+    InstanceRow::real("cbs", MOS1_CAPBS, RO, "Bulk-Source capacitance", &I::capBS),
+    // Twice the Meyer half-capacitance of the states plus the overlap.
+    InstanceRow::kind("cgs", MOS1_CAPGS, RO, "Gate-Source capacitance"),
+    InstanceRow::kind("cgd", MOS1_CAPGD, RO, "Gate-Drain capacitance"),
+    InstanceRow::kind("cgb", MOS1_CAPGB, RO, "Gate-Bulk capacitance"),
+    InstanceRow::state("cqgs", MOS1_CQGS_PARAM, RO | X, "Capacitance due to gate-source charge storage", MOS1_CQGS),
+    InstanceRow::state("cqgd", MOS1_CQGD_PARAM, RO | X, "Capacitance due to gate-drain charge storage", MOS1_CQGD),
+    InstanceRow::state("cqgb", MOS1_CQGB_PARAM, RO | X, "Capacitance due to gate-bulk charge storage", MOS1_CQGB),
+    InstanceRow::state("cqbd", MOS1_CQBD_PARAM, RO | X, "Capacitance due to bulk-drain charge storage", MOS1_CQBD),
+    InstanceRow::state("cqbs", MOS1_CQBS_PARAM, RO | X, "Capacitance due to bulk-source charge storage", MOS1_CQBS),
+    InstanceRow::real("cbd0", MOS1_CAPZEROBIASBD, RO, "Zero-Bias B-D junction capacitance", &I::cbd0),
+    InstanceRow::real("cbdsw0", MOS1_CAPZEROBIASBDSW, RO, " ", &I::cbdsw0),
+    InstanceRow::real("cbs0", MOS1_CAPZEROBIASBS, RO, "Zero-Bias B-S junction capacitance", &I::cbs0),
+    InstanceRow::real("cbssw0", MOS1_CAPZEROBIASBSSW, RO, " ", &I::cbssw0),
+    InstanceRow::state("qgs", MOS1_QGS_PARAM, RO | X, "Gate-Source charge storage", MOS1_QGS),
+    InstanceRow::state("qgd", MOS1_QGD_PARAM, RO | X, "Gate-Drain charge storage", MOS1_QGD),
+    InstanceRow::state("qgb", MOS1_QGB_PARAM, RO | X, "Gate-Bulk charge storage", MOS1_QGB),
+    InstanceRow::state("qbd", MOS1_QBD_PARAM, RO | X, "Bulk-Drain charge storage", MOS1_QBD),
+    InstanceRow::state("qbs", MOS1_QBS_PARAM, RO | X, "Bulk-Source charge storage", MOS1_QBS),
+    InstanceRow::kind("p", MOS1_POWER, RO | X, "Instaneous power").acRefused(ERR_ASK_POWER),
+    // The sensitivity entries read a result store that nothing fills.
+    InstanceRow::none("sens_l_dc", MOS1_L_SENS_DC, RO | X, "dc sensitivity wrt length"),
+    InstanceRow::none("sens_l_real", MOS1_L_SENS_REAL, RO | X, "real part of ac sensitivity wrt length"),
+    InstanceRow::none("sens_l_imag", MOS1_L_SENS_IMAG, RO | X, "imag part of ac sensitivity wrt length"),
+    InstanceRow::none("sens_l_mag", MOS1_L_SENS_MAG, RO | X, "sensitivity wrt l of ac magnitude"),
+    InstanceRow::none("sens_l_ph", MOS1_L_SENS_PH, RO | X, "sensitivity wrt l of ac phase"),
+    InstanceRow::none("sens_l_cplx", MOS1_L_SENS_CPLX, PARM_OUT | PARM_COMPLEX | X, "ac sensitivity wrt length"),
+    InstanceRow::none("sens_w_dc", MOS1_W_SENS_DC, RO | X, "dc sensitivity wrt width"),
+    InstanceRow::none("sens_w_real", MOS1_W_SENS_REAL, RO | X, "real part of ac sensitivity wrt width"),
+    InstanceRow::none("sens_w_imag", MOS1_W_SENS_IMAG, RO | X, "imag part of ac sensitivity wrt width"),
+    InstanceRow::none("sens_w_mag", MOS1_W_SENS_MAG, RO | X, "sensitivity wrt w of ac magnitude"),
+    InstanceRow::none("sens_w_ph", MOS1_W_SENS_PH, RO | X, "sensitivity wrt w of ac phase"),
+    InstanceRow::none("sens_w_cplx", MOS1_W_SENS_CPLX, PARM_OUT | PARM_COMPLEX | X, "ac sensitivity wrt width"),
+};
+static_assert(std::size(MOS1instanceRows) == MOS1_INSTANCE_PARAM_COUNT);
+static_assert(DEVfirstBadId(MOS1instanceRows) < 0 && DEVfirstRepeatedKeyword(MOS1instanceRows) < 0);
+
+// rd, rs, rsh, cbd, cbs, nsub, tpg, nss, tox, u0 and tnom have no default:
+// they act only when given, or the temperature pass derives them.
+constexpr ModelRow MOS1modelRows[] = {
+    ModelRow::kind("type", MOS1_MOD_TYPE, PARM_OUT | PARM_STRING, "N-channel or P-channel MOS"),
+    ModelRow::real("vto", MOS1_MOD_VTO, RW, "Threshold voltage", &M::vto, MOS1_VTO_GIVEN).byDefault(0.0),
+    ModelRow::alias("vt0", MOS1_MOD_VTO, RW | PARM_ALIAS),
+    ModelRow::real("kp", MOS1_MOD_KP, RW, "Transconductance parameter", &M::kp, MOS1_KP_GIVEN).byDefault(2e-5),
+    ModelRow::real("gamma", MOS1_MOD_GAMMA, RW, "Bulk threshold parameter", &M::gamma, MOS1_GAMMA_GIVEN)
+        .byDefault(0.0),
+    ModelRow::real("phi", MOS1_MOD_PHI, RW, "Surface potential", &M::phi, MOS1_PHI_GIVEN).byDefault(0.6),
+    ModelRow::real("lambda", MOS1_MOD_LAMBDA, RW, "Channel length modulation", &M::lambda, MOS1_LAMBDA_GIVEN)
+        .byDefault(0.0),
+    ModelRow::real("rd", MOS1_MOD_RD, RW, "Drain ohmic resistance", &M::rd, MOS1_RD_GIVEN),
+    ModelRow::real("rs", MOS1_MOD_RS, RW, "Source ohmic resistance", &M::rs, MOS1_RS_GIVEN),
+    ModelRow::real("cbd", MOS1_MOD_CBD, RW, "B-D junction capacitance", &M::cbd, MOS1_CBD_GIVEN),
+    ModelRow::real("cbs", MOS1_MOD_CBS, RW, "B-S junction capacitance", &M::cbs, MOS1_CBS_GIVEN),
+    ModelRow::real("is", MOS1_MOD_IS, RW, "Bulk junction sat. current", &M::is, MOS1_IS_GIVEN).byDefault(1e-14),
+    ModelRow::real("pb", MOS1_MOD_PB, RW, "Bulk junction potential", &M::pb, MOS1_PB_GIVEN).byDefault(0.8),
+    ModelRow::real("cgso", MOS1_MOD_CGSO, RW, "Gate-source overlap cap.", &M::cgso, MOS1_CGSO_GIVEN).byDefault(0.0),
+    ModelRow::real("cgdo", MOS1_MOD_CGDO, RW, "Gate-drain overlap cap.", &M::cgdo, MOS1_CGDO_GIVEN).byDefault(0.0),
+    ModelRow::real("cgbo", MOS1_MOD_CGBO, RW, "Gate-bulk overlap cap.", &M::cgbo, MOS1_CGBO_GIVEN).byDefault(0.0),
+    ModelRow::real("rsh", MOS1_MOD_RSH, RW, "Sheet resistance", &M::rsh, MOS1_RSH_GIVEN),
+    ModelRow::real("cj", MOS1_MOD_CJ, RW, "Bottom junction cap per area", &M::cj, MOS1_CJ_GIVEN).byDefault(0.0),
+    ModelRow::real("mj", MOS1_MOD_MJ, RW, "Bottom grading coefficient", &M::mj, MOS1_MJ_GIVEN).byDefault(0.5),
+    ModelRow::real("cjsw", MOS1_MOD_CJSW, RW, "Side junction cap per area", &M::cjsw, MOS1_CJSW_GIVEN)
+        .byDefault(0.0),
+    ModelRow::real("mjsw", MOS1_MOD_MJSW, RW, "Side grading coefficient", &M::mjsw, MOS1_MJSW_GIVEN).byDefault(0.5),
+    ModelRow::real("js", MOS1_MOD_JS, RW, "Bulk jct. sat. current density", &M::js, MOS1_JS_GIVEN).byDefault(0.0),
+    ModelRow::real("tox", MOS1_MOD_TOX, RW, "Oxide thickness", &M::tox, MOS1_TOX_GIVEN),
+    ModelRow::real("ld", MOS1_MOD_LD, RW, "Lateral diffusion", &M::ld, MOS1_LD_GIVEN).byDefault(0.0),
+    ModelRow::real("u0", MOS1_MOD_U0, RW, "Surface mobility", &M::u0, MOS1_U0_GIVEN),
+    ModelRow::alias("uo", MOS1_MOD_U0, RW | PARM_ALIAS),
+    ModelRow::real("fc", MOS1_MOD_FC, RW, "Forward bias jct. fit parm.", &M::fc, MOS1_FC_GIVEN).byDefault(0.5),
+    ModelRow::kind("nmos", MOS1_MOD_NMOS, FLAG_IN, "N type MOSfet model"),
+    ModelRow::kind("pmos", MOS1_MOD_PMOS, FLAG_IN, "P type MOSfet model"),
+    ModelRow::real("nsub", MOS1_MOD_NSUB, RW, "Substrate doping", &M::nsub, MOS1_NSUB_GIVEN),
+    ModelRow::integer("tpg", MOS1_MOD_TPG, PARM_INOUT | PARM_INT, "Gate type", &M::tpg, MOS1_TPG_GIVEN),
+    ModelRow::real("nss", MOS1_MOD_NSS, RW, "Surface state density", &M::nss, MOS1_NSS_GIVEN),
+    ModelRow::real("tnom", MOS1_MOD_TNOM, RW, "Parameter measurement temperature", &M::tnom, MOS1_TNOM_GIVEN)
+        .celsius(),
+    ModelRow::real("kf", MOS1_MOD_KF, RW, "Flicker noise coefficient", &M::kf, MOS1_KF_GIVEN).byDefault(0.0),
+    ModelRow::real("af", MOS1_MOD_AF, RW, "Flicker noise exponent", &M::af, MOS1_AF_GIVEN).byDefault(1.0),
+};
+static_assert(std::size(MOS1modelRows) == MOS1_MODEL_PARAM_COUNT);
+static_assert(DEVfirstBadId(MOS1modelRows) < 0 && DEVfirstRepeatedKeyword(MOS1modelRows) < 0);
+
+} // namespace
+
+constexpr DevParamTable<Mos1Instance> MOS1instanceTable { MOS1instanceRows, MOS1_INSTANCE_PARAM_COUNT, "MOS1ask.c" };
+constexpr DevParamTable<Mos1Model> MOS1modelTable { MOS1modelRows, MOS1_MODEL_PARAM_COUNT };
+constexpr DevTableView MOS1instanceView = DEVtableView<MOS1instanceTable>();
+constexpr DevTableView MOS1modelView = DEVtableView<MOS1modelTable>();
+
+constexpr std::array<ParamDescriptor, MOS1_INSTANCE_PARAM_COUNT> MOS1instanceParams =
+    DEVdescriptors(MOS1instanceRows);
+constexpr std::array<ParamDescriptor, MOS1_MODEL_PARAM_COUNT> MOS1modelParams = DEVdescriptors(MOS1modelRows);
+const int MOS1instanceParamCount = MOS1_INSTANCE_PARAM_COUNT;
+const int MOS1modelParamCount = MOS1_MODEL_PARAM_COUNT;
