@@ -11,6 +11,7 @@
 #include "circuit/util/text.h"
 #include "circuit/util/wordlist.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -106,8 +107,12 @@ WordListNode* ft_parse_save_nodes(const char* text)
         }
         size_t end = token.find_first_of(",)", open + 1);
         std::string node = token.substr(open + 1, end == std::string::npos ? std::string::npos : end - open - 1);
-        char before = open > 0 ? token[open - 1] : '\0';
-        if (before == 'i' || before == 'I') {
+        // The letters before the "(" name the form: i, ir, ii, im, ip, idb
+        // ask for a current, v, vr, vi, vm, vp, vdb for a node voltage.
+        size_t form = open;
+        while (form > 0 && std::isalpha(static_cast<unsigned char>(token[form - 1])))
+            form--;
+        if (form < open && (token[form] == 'i' || token[form] == 'I')) {
             words = deck_append_word(words, node + "#branch");
             continue;
         }

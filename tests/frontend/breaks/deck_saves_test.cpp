@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NodesCase { "  v( a , b )", { "a", "b" } },          // blanks inside parentheses go
                       NodesCase { "v(out) (0,5)", { "out" } },             // a limits pair is skipped
                       NodesCase { "I(V1),out", { "V1#branch", "out" } },   // a comma separates words
+                      NodesCase { "vr(c) vi(c) vm(c) vp(c)", { "c", "c", "c", "c" } },  // parts of a voltage
+                      NodesCase { "ir(v1) im(v1) db(i(v2))", { "v1#branch", "v1#branch", "v2#branch" } },
                       NodesCase { "all", { "all" } },
                       NodesCase { "", {} }));
 
