@@ -373,9 +373,15 @@ void BJTstamp(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, 
 {
     const double m = here->m;
     const double type = model->type;
+    // The substrate and external base-collector charge currents flow only
+    // in the modes that integrate them: otherwise their slots hold a
+    // current of an earlier transient load, or a capacitance.
+    const bool integrated = circuit->mode & (modeTransient | modeSmallSignal);
+    const double cqsub = integrated ? s0[BJT_CQSUB] : 0.0;
+    const double cqbx = integrated ? s0[BJT_CQBX] : 0.0;
     const double geqsub = op.gcsub + op.gdsub;
-    const double ceqsub = type * model->subs * (s0[BJT_CQSUB] + op.cdsub - j.vsub * geqsub);
-    const double ceqbx = type * (s0[BJT_CQBX] - j.vbx * op.geqbx);
+    const double ceqsub = type * model->subs * (cqsub + op.cdsub - j.vsub * geqsub);
+    const double ceqbx = type * (cqbx - j.vbx * op.geqbx);
     const double ceqbe
         = type * (op.cc + op.cb - j.vbe * (op.gm + op.go + op.gpi) + j.vbc * (op.go - op.geqcb));
     const double ceqbc = type * (-op.cc + j.vbe * (op.gm + op.go) - j.vbc * (op.gmu + op.go));
