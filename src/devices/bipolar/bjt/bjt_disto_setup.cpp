@@ -174,10 +174,12 @@ PartialsRecord BJTbaseResistanceCurrent(const BjtDistoInputs& in, double cb, con
     partialsQuotient(&top, &below, &rbb);
     partialsScale(&rbb, 3.0 * in.rbpi, &rbb);
     rbb.value += in.rbpr;
-    PartialsRecord unit = BJTconstant(0.0);
-    unit.d1_p = 1.0;
+    // vbb = rbb(i) i around i = cb: the current's record has the value cb,
+    // so that vbb's derivatives take rbb's slope in with it.
+    PartialsRecord current = BJTconstant(cb);
+    current.d1_p = 1.0;
     PartialsRecord vbb {};
-    partialsProduct(&rbb, &unit, &vbb);
+    partialsProduct(&rbb, &current, &vbb);
     double b1 = 0.0;
     double b2 = 0.0;
     double b3 = 0.0;
