@@ -1,0 +1,241 @@
+// The BJT's cost.
+//
+//   load      10^4 transistors biased in forward active (each with its own
+//             collector and base node), the descriptor's load called again
+//             and again at the operating point's solution (rhsOld fixed,
+//             bypass 0): ns per instance per call, without series
+//             resistances and with rb, rc and re set; the operator new
+//             calls the loads make are counted (there must be none).
+//   rtl       10 parallel chains of 100 RTL inverters (Q, 10k base
+//             resistor from the previous collector, 1k to a 5 V rail,
+//             cje = cjc = 0.5p, tf = 0.1n) driven by
+//             VIN pulse(0 5 1n 1n 1n 20n 40n), .tran 1n 1u, through
+//             zarnell_c and, when it is installed, Debian's gnucap on the
+//             same deck: wall time (least of the runs), accepted points,
+//             Newton iterations, and the transient's load, factor and
+//             solve times; then one chain of 1,000 inverters.
+//
+// Usage: bjt_bench [--runs N] [--stop TIME] [--case load|rtl] [--no-gnucap]
+#include "frontend/cmdlang/control.h"
+#include "frontend/cmdlang/general.h"
+#include "frontend/cmdlang/lexer.h"
+#include "frontend/cmdlang/words.h"
+#include "frontend/deck/source.h"
+#include "frontend/simif/circuits.h"
+#include "frontend/startup/startup.h"
+#include "frontend/vectors/vectors.h"
+
+#include "circuit/circuit.h"
+#include "circuit/device.h"
+#include "circuit/models.h"
+#include "circuit/siminterface.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <cctype>
+#include <unistd.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<long> allocations { 0 };
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    allocations++;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+double bench_now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+FILE* bench_load_deck(int transistors, bool resistances)
+{
+    FILE* deck = std::tmpfile();
+    std::fprintf(deck, "%d transistors\nvcc vcc 0 3\nvb vb 0 0.7\n", transistors);
+    for (int i = 0; i < transistors; i++)
+        std::fprintf(deck, "rc%d vcc c%d 1\nrb%d vb b%d 1\nq%d c%d b%d 0 qn\n", i, i, i, i, i, i, i);
+    std::fprintf(deck, ".model qn npn is=1e-16 bf=100 vaf=50 ikf=10m ise=1e-14 cje=1p cjc=1p%s\n.end\n",
+        resistances ? " rb=10 rc=5 re=1" : "");
+    std::rewind(deck);
+    return deck;
+}
+
+// ns per instance per call of the BJT's load at the operating point.
+void bench_load(int transistors, int calls, int runs, bool resistances)
+{
+    cp_interactive_input = 0;
+    inp_source_deck(bench_load_deck(transistors, resistances), false, nullptr);
+    cp_evloop("op");
+    CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
+    const int type = CKTdeviceTypeIndex("BJT");
+    if (!circuit || type < 0 || !circuit->modelHeads[type]) {
+        std::printf("load: no circuit\n");
+        return;
+    }
+    ModelHeader* head = circuit->modelHeads[type];
+    const DeviceDescriptor* kind = DEVdescriptor(type);
+    circuit->bypass = 0;
+    circuit->mode = modeDcOp | initFloating;
+    std::vector<double> perCall;
+    long news = 0;
+    for (int r = 0; r < runs; r++) {
+        const long before = allocations.load();
+        const double start = bench_now();
+        for (int c = 0; c < calls; c++)
+            kind->load(head, circuit);
+        perCall.push_back((bench_now() - start) / calls / transistors * 1e9);
+        news += allocations.load() - before;
+    }
+    std::sort(perCall.begin(), perCall.end());
+    std::printf("load, %d transistors, %s: %.1f ns per instance per call (median of %d runs of %d calls, least %.1f);"
+                " operator new calls in the loads: %ld\n",
+        transistors, resistances ? "rb rc re set" : "no series resistances", perCall[perCall.size() / 2], runs, calls,
+        perCall.front(), news);
+    cp_evloop("destroy all");
+}
+
+// The RTL chains: `chains` chains of `stages` inverters.
+std::string bench_rtl_deck(int chains, int stages, const std::string& stop, bool gnucap)
+{
+    std::ostringstream deck;
+    deck << chains << " chains of " << stages << " RTL inverters\n";
+    if (gnucap)
+        deck << ".options numdgt=6\n";
+    deck << "VCC vcc 0 5\nVIN in 0 pulse(0 5 1n 1n 1n 20n 40n)\n";
+    for (int k = 0; k < chains; k++) {
+        for (int j = 1; j <= stages; j++) {
+            const std::string input = j == 1 ? "in" : "c" + std::to_string(k) + "_" + std::to_string(j - 1);
+            const std::string s = std::to_string(k) + "_" + std::to_string(j);
+            deck << "RB" << s << " " << input << " b" << s << " 10k\n";
+            deck << "RC" << s << " vcc c" << s << " 1k\n";
+            deck << "Q" << s << " c" << s << " b" << s << " 0 qn\n";
+        }
+    }
+    deck << ".model qn npn is=1e-16 bf=100 cje=0.5p cjc=0.5p tf=0.1n\n";
+    const std::string last = "c0_" + std::to_string(stages);
+    if (gnucap) {
+        deck << ".print tran v(" << last << ")\n.tran 1n " << stop << "\n";
+    } else {
+        deck << ".tran 1n " << stop << "\n";
+        deck << ".print tran v(" << last << ") @accept @totiter @tranloadtime @tranfactortime @transolvetime\n";
+    }
+    deck << ".end\n";
+    return deck.str();
+}
+
+struct BenchRun {
+    double seconds = 1e300;
+    std::string lastRow;
+    int status = -1;
+};
+
+BenchRun bench_spawn(const std::string& command, const std::string& deckText, int runs)
+{
+    BenchRun result;
+    char deckPath[] = "/tmp/bjt_bench_XXXXXX";
+    const int fd = mkstemp(deckPath);
+    if (fd < 0)
+        return result;
+    close(fd);
+    std::ofstream(deckPath) << deckText;
+    const std::string out = std::string(deckPath) + ".out";
+    for (int r = 0; r < runs; r++) {
+        const double start = bench_now();
+        result.status = std::system((command + " " + deckPath + " > " + out + " 2>&1").c_str());
+        result.seconds = std::min(result.seconds, bench_now() - start);
+    }
+    std::ifstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == ' '))
+            result.lastRow = line;
+    }
+    std::remove(deckPath);
+    std::remove(out.c_str());
+    return result;
+}
+
+void bench_rtl(int chains, int stages, const std::string& stop, int runs, bool gnucap)
+{
+    const BenchRun ours = bench_spawn(std::string(ZARNELL_C_PATH) + " -b", bench_rtl_deck(chains, stages, stop, false), runs);
+    // The last printed row: index, time, v(last), accepted, iterations,
+    // load, factor and solve time.
+    std::istringstream row(ours.lastRow);
+    double index = 0, time = 0, v = 0, accepted = 0, iterations = 0, load = 0, factor = 0, solve = 0;
+    row >> index >> time >> v >> accepted >> iterations >> load >> factor >> solve;
+    std::printf("rtl %d x %d, .tran 1n %s: zarnell_c %.3f s (least of %d, status %d), %g accepted points, %g Newton "
+                "iterations, load %.3f s, factor %.3f s, solve %.3f s\n",
+        chains, stages, stop.c_str(), ours.seconds, runs, ours.status, accepted, iterations, load, factor, solve);
+    if (!gnucap)
+        return;
+    const BenchRun theirs = bench_spawn("gnucap -b", bench_rtl_deck(chains, stages, stop, true), runs);
+    const bool stopped = theirs.lastRow.find("zero time step") != std::string::npos;
+    std::printf("rtl %d x %d, .tran 1n %s: gnucap %.3f s (least of %d, status %d)%s; ratio %.3f\n", chains, stages,
+        stop.c_str(), theirs.seconds, runs, theirs.status, stopped ? ", stopped on a zero time step" : "",
+        ours.seconds / theirs.seconds);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 3;
+    std::string stop = "1u";
+    std::string only;
+    bool gnucap = std::system("command -v gnucap > /dev/null 2>&1") == 0;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--stop") == 0 && i + 1 < argc)
+            stop = argv[++i];
+        else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else if (std::strcmp(argv[i], "--no-gnucap") == 0)
+            gnucap = false;
+    }
+    cp_install_hooks();
+    cp_lexer_init();
+    vec_init();
+    SIMinit();
+    FILE* sink = std::fopen("/dev/null", "w");
+    if (!sink)
+        return 1;
+    if (only.empty() || only == "load") {
+        cp_std_out = cp_cur_out = sink;
+        for (bool resistances : { false, true })
+            bench_load(10000, 200, std::max(runs, 5), resistances);
+        cp_std_out = cp_cur_out = stdout;
+    }
+    if (only.empty() || only == "rtl") {
+        bench_rtl(10, 100, stop, runs, gnucap);
+        bench_rtl(1, 1000, stop, 1, gnucap);
+    }
+    return 0;
+}
