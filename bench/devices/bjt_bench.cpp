@@ -1,6 +1,6 @@
 // The BJT's cost.
 //
-//   load      10^4 transistors biased in forward active (each with its own
+//   load      10^4 transistors (--transistors) biased in forward active (each with its own
 //             collector and base node), the descriptor's load called again
 //             and again at the operating point's solution (rhsOld fixed,
 //             bypass 0): ns per instance per call, without series
@@ -15,7 +15,7 @@
 //             Newton iterations, and the transient's load, factor and
 //             solve times; then one chain of 1,000 inverters.
 //
-// Usage: bjt_bench [--runs N] [--stop TIME] [--case load|rtl] [--no-gnucap]
+// Usage: bjt_bench [--runs N] [--stop TIME] [--case load|rtl] [--transistors N] [--no-gnucap]
 #include "frontend/cmdlang/control.h"
 #include "frontend/cmdlang/general.h"
 #include "frontend/cmdlang/lexer.h"
@@ -110,8 +110,9 @@ void bench_load(int transistors, int calls, int runs, bool resistances)
         const double start = bench_now();
         for (int c = 0; c < calls; c++)
             kind->load(head, circuit);
-        perCall.push_back((bench_now() - start) / calls / transistors * 1e9);
+        const double seconds = bench_now() - start;
         news += allocations.load() - before;
+        perCall.push_back(seconds / calls / transistors * 1e9);
     }
     std::sort(perCall.begin(), perCall.end());
     std::printf("load, %d transistors, %s: %.1f ns per instance per call (median of %d runs of %d calls, least %.1f);"
@@ -131,15 +132,21 @@ std::string bench_rtl_deck(int chains, int stages, const std::string& stop, bool
     deck << "VCC vcc 0 5\nVIN in 0 pulse(0 5 1n 1n 1n 20n 40n)\n";
     for (int k = 0; k < chains; k++) {
         for (int j = 1; j <= stages; j++) {
-            const std::string input = j == 1 ? "in" : "c" + std::to_string(k) + "_" + std::to_string(j - 1);
-            const std::string s = std::to_string(k) + "_" + std::to_string(j);
+            char input[32];
+            char s[32];
+            if (j == 1)
+                std::snprintf(input, sizeof input, "in");
+            else
+                std::snprintf(input, sizeof input, "c%d_%d", k, j - 1);
+            std::snprintf(s, sizeof s, "%d_%d", k, j);
             deck << "RB" << s << " " << input << " b" << s << " 10k\n";
             deck << "RC" << s << " vcc c" << s << " 1k\n";
             deck << "Q" << s << " c" << s << " b" << s << " 0 qn\n";
         }
     }
     deck << ".model qn npn is=1e-16 bf=100 cje=0.5p cjc=0.5p tf=0.1n\n";
-    const std::string last = "c0_" + std::to_string(stages);
+    char last[32];
+    std::snprintf(last, sizeof last, "c0_%d", stages);
     if (gnucap) {
         deck << ".print tran v(" << last << ")\n.tran 1n " << stop << "\n";
     } else {
@@ -207,6 +214,7 @@ void bench_rtl(int chains, int stages, const std::string& stop, int runs, bool g
 int main(int argc, char** argv)
 {
     int runs = 3;
+    int transistors = 10000;
     std::string stop = "1u";
     std::string only;
     bool gnucap = std::system("command -v gnucap > /dev/null 2>&1") == 0;
@@ -217,6 +225,8 @@ int main(int argc, char** argv)
             stop = argv[++i];
         else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc)
             only = argv[++i];
+        else if (std::strcmp(argv[i], "--transistors") == 0 && i + 1 < argc)
+            transistors = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--no-gnucap") == 0)
             gnucap = false;
     }
@@ -230,7 +240,7 @@ int main(int argc, char** argv)
     if (only.empty() || only == "load") {
         cp_std_out = cp_cur_out = sink;
         for (bool resistances : { false, true })
-            bench_load(10000, 200, std::max(runs, 5), resistances);
+            bench_load(transistors, 2000000 / transistors, std::max(runs, 5), resistances);
         cp_std_out = cp_cur_out = stdout;
     }
     if (only.empty() || only == "rtl") {

@@ -86,6 +86,31 @@ enum : int {
     BJT_NOISE_SOURCES = 7,
 };
 
+// The values the load derives from the temperature pass and the area
+// factors, kept by the temperature pass so that the load divides by
+// nothing but qb.
+struct BjtScaled {
+    double vt;      // kT/q at the instance temperature
+    double csat;    // satCurrentT area
+    double csubsat; // subSatCurrentT area
+    double rbpr;    // rbmT / area
+    double rbpi;    // rbT / area - rbpr
+    double gcpr;    // collectorConductT area
+    double gepr;    // emitterConductT area
+    double oik;     // invRollOffForwardT / area
+    double oikr;    // invRollOffReverseT / area
+    double c2;      // leakBECurrentT area
+    double c4;      // leakBCCurrentT areab (vertical) or areac (lateral)
+    double vte;     // neT vt
+    double vtc;     // ncT vt
+    double xjrb;    // irbT area
+    double vtf;     // nfT vt
+    double vtr;     // nrT vt
+    double vts;     // nsT vt
+    double invBetaF; // 1 / betaFT
+    double invBetaR; // 1 / betaRT
+};
+
 struct BjtInstance {
     InstanceHeader header;  // terminals collector, base, emitter, substrate
     int colPrimeNode;
@@ -104,7 +129,16 @@ struct BjtInstance {
     double collectorConductT, emitterConductT, rbT, irbT, rbmT;
     double invEarlyForwardT, invEarlyReverseT, invRollOffForwardT, invRollOffReverseT;
     double nfT, nrT, neT, ncT, itfT, tfT, trT, mjeT, mjcT, mjsT, nsT;
-    // The matrix elements, in the order of their setup (row, column).
+    BjtScaled scaled;
+    // The matrix elements (row, column), in the order the loads stamp
+    // them; the number is the order of their setup (bjt_setup.cpp).
+    SparseElement* colCol;             // 13 collector, collector
+    SparseElement* baseBase;           // 14
+    SparseElement* emitEmit;           // 15
+    SparseElement* colPrimeColPrime;   // 16
+    SparseElement* substConSubstCon;   // element 16 (vertical) or 17 (lateral)
+    SparseElement* basePrimeBasePrime; // 17
+    SparseElement* emitPrimeEmitPrime; // 18
     SparseElement* colColPrime;        // 1  collector, colPrime
     SparseElement* baseBasePrime;      // 2  base, basePrime
     SparseElement* emitEmitPrime;      // 3  emitter, emitPrime
@@ -117,18 +151,11 @@ struct BjtInstance {
     SparseElement* emitPrimeEmit;      // 10
     SparseElement* emitPrimeColPrime;  // 11
     SparseElement* emitPrimeBasePrime; // 12
-    SparseElement* colCol;             // 13
-    SparseElement* baseBase;           // 14
-    SparseElement* emitEmit;           // 15
-    SparseElement* colPrimeColPrime;   // 16
-    SparseElement* basePrimeBasePrime; // 17
-    SparseElement* emitPrimeEmitPrime; // 18
     SparseElement* substSubst;         // 19
     SparseElement* substConSubst;      // 20
     SparseElement* substSubstCon;      // 21
     SparseElement* baseColPrime;       // 22
     SparseElement* colPrimeBase;       // 23
-    SparseElement* substConSubstCon;   // element 16 (vertical) or 17 (lateral)
     unsigned given[1];  // bit id of the instance rows; BJT_OFF holds "off"
     int sensArea;
     // The small-signal capacitances of the last load that computed charges.

@@ -20,32 +20,6 @@
 
 namespace {
 
-// The instance's values scaled by its area.
-struct BjtScaled {
-    double vt, csat, csubsat, rbpr, rbpi, gcpr, gepr, oik, oikr, c2, c4, vte, vtc, xjrb;
-};
-
-BjtScaled BJTscale(const BjtModel* model, const BjtInstance* here)
-{
-    const double area = here->area;
-    BjtScaled s;
-    s.vt = here->temp * PHYS_K_OVER_Q;
-    s.csat = here->satCurrentT * area;
-    s.csubsat = here->subSatCurrentT * area;
-    s.rbpr = here->rbmT / area;
-    s.rbpi = here->rbT / area - s.rbpr;
-    s.gcpr = here->collectorConductT * area;
-    s.gepr = here->emitterConductT * area;
-    s.oik = here->invRollOffForwardT / area;
-    s.oikr = here->invRollOffReverseT / area;
-    s.c2 = here->leakBECurrentT * area;
-    s.c4 = here->leakBCCurrentT * (model->subs == -1 ? here->areac : here->areab);
-    s.vte = here->neT * s.vt;
-    s.vtc = here->ncT * s.vt;
-    s.xjrb = here->irbT * area;
-    return s;
-}
-
 // The junction voltages of this iteration.
 struct BjtVoltages {
     double vbe, vbc, vbx, vsub;
@@ -169,31 +143,36 @@ struct BjtDiodes {
     double cbe, gbe, cben, gben, cbc, gbc, cbcn, gbcn;
 };
 
-BjtDiodes BJTdiodes(const BjtInstance* here, const BjtScaled& s, const BjtVoltages& j, double gmin,
+BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, double gmin,
     BjtOperatingPoint* op)
 {
     BjtDiodes d {};
-    BJTdiode(j.vbe, s.csat, here->nfT * s.vt, &d.cbe, &d.gbe);
+    BJTdiode(j.vbe, s.csat, s.vtf, &d.cbe, &d.gbe);
     if (s.c2 != 0.0)
         BJTdiode(j.vbe, s.c2, s.vte, &d.cben, &d.gben);
     d.gben += gmin;
     d.cben += gmin * j.vbe;
-    BJTdiode(j.vbc, s.csat, here->nrT * s.vt, &d.cbc, &d.gbc);
+    BJTdiode(j.vbc, s.csat, s.vtr, &d.cbc, &d.gbc);
     if (s.c4 != 0.0)
         BJTdiode(j.vbc, s.c4, s.vtc, &d.cbcn, &d.gbcn);
     d.gbcn += gmin;
     d.cbcn += gmin * j.vbc;
-    // The substrate diode takes the cubic tail at exactly -3 vts.
-    const double vts = here->nsT * s.vt;
-    if (j.vsub <= -3.0 * vts) {
-        const double t = 3.0 * vts / (j.vsub * PHYS_EULER);
-        const double a = t * t * t;
-        op->gdsub = 3.0 * s.csubsat * a / j.vsub + gmin;
-        op->cdsub = -s.csubsat * (1.0 + a) + gmin * j.vsub;
-    } else {
-        const double ev = std::exp(j.vsub / vts);
-        op->gdsub = s.csubsat * ev / vts + gmin;
-        op->cdsub = s.csubsat * (ev - 1.0) + gmin * j.vsub;
+    // The substrate diode takes the cubic tail at exactly -3 vts; without
+    // iss only gmin is left.
+    const double vts = s.vts;
+    op->gdsub = gmin;
+    op->cdsub = gmin * j.vsub;
+    if (s.csubsat != 0.0) {
+        if (j.vsub <= -3.0 * vts) {
+            const double t = 3.0 * vts / (j.vsub * PHYS_EULER);
+            const double a = t * t * t;
+            op->gdsub += 3.0 * s.csubsat * a / j.vsub;
+            op->cdsub += -s.csubsat * (1.0 + a);
+        } else {
+            const double ev = std::exp(j.vsub / vts);
+            op->gdsub += s.csubsat * ev / vts;
+            op->cdsub += s.csubsat * (ev - 1.0);
+        }
     }
     return d;
 }
@@ -420,12 +399,25 @@ void BJTstamp(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, 
     here->colPrimeBase->Re += m * -op.geqbx;
 }
 
+// The matrix elements an instance stamps lie all over the matrix: their
+// fetches start before the physics, so that they overlap with it.
+template <typename... Elements> void BJTprefetch(const Elements*... elements)
+{
+    (__builtin_prefetch(elements, 1), ...);
+}
+
 ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit)
 {
+    BJTprefetch(here->header.nextInstance, here->colCol, here->baseBase, here->emitEmit, here->colPrimeColPrime,
+        here->substConSubstCon, here->basePrimeBasePrime, here->emitPrimeEmitPrime, here->colColPrime,
+        here->baseBasePrime, here->emitEmitPrime, here->colPrimeCol, here->colPrimeBasePrime, here->colPrimeEmitPrime,
+        here->basePrimeBase, here->basePrimeColPrime, here->basePrimeEmitPrime, here->emitPrimeEmit,
+        here->emitPrimeColPrime, here->emitPrimeBasePrime, here->substSubst, here->substConSubst, here->substSubstCon,
+        here->baseColPrime, here->colPrimeBase);
     const int mode = circuit->mode;
     const int base = here->header.stateBase;
     double* s0 = circuit->stateVectors[0] + base;
-    const BjtScaled s = BJTscale(model, here);
+    const BjtScaled& s = here->scaled;
     BjtVoltages j {};
     int icheck = 1;
     BjtOperatingPoint op {};
@@ -441,18 +433,19 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     }
 
     // Step 2: the currents and conductances.
-    const BjtDiodes d = BJTdiodes(here, s, j, circuit->gmin, &op);
+    const BjtDiodes d = BJTdiodes(s, j, circuit->gmin, &op);
     const BjtBaseCharge q = BJTbaseCharge(model, here, s, j, d);
     double cex = 0.0;
     double gex = 0.0;
     BJTexcessPhase(model, here, circuit, d, q.qb, &op.cc, &cex, &gex);
-    op.cc = op.cc + (cex - d.cbc) / q.qb - d.cbc / here->betaRT - d.cbcn;
-    op.cb = d.cbe / here->betaFT + d.cben + d.cbc / here->betaRT + d.cbcn;
+    const double invQb = 1.0 / q.qb;
+    op.cc = op.cc + (cex - d.cbc) * invQb - d.cbc * s.invBetaR - d.cbcn;
+    op.cb = d.cbe * s.invBetaF + d.cben + d.cbc * s.invBetaR + d.cbcn;
     op.gx = BJTbaseConductance(s, q.qb, op.cb);
-    op.gpi = d.gbe / here->betaFT + d.gben;
-    op.gmu = d.gbc / here->betaRT + d.gbcn;
-    op.go = (d.gbc + (cex - d.cbc) * q.dqbdvc / q.qb) / q.qb;
-    op.gm = (gex - (cex - d.cbc) * q.dqbdve / q.qb) / q.qb - op.go;
+    op.gpi = d.gbe * s.invBetaF + d.gben;
+    op.gmu = d.gbc * s.invBetaR + d.gbcn;
+    op.go = (d.gbc + (cex - d.cbc) * q.dqbdvc * invQb) * invQb;
+    op.gm = (gex - (cex - d.cbc) * q.dqbdve * invQb) * invQb - op.go;
 
     // Step 3: the charges.
     double capsub = 0.0;

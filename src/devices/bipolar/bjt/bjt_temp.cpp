@@ -122,6 +122,32 @@ void BJTjunctions(const BjtModel* model, BjtInstance* here, double dt)
     here->chargeFactorBC = here->vjcT * (1.0 - std::exp((1.0 - here->mjcT) * xfc)) / (1.0 - here->mjcT);
 }
 
+void BJTscaleForLoad(const BjtModel* model, BjtInstance* here)
+{
+    const double area = here->area;
+    BjtScaled& s = here->scaled;
+    // (k/q) T, in this order, as the load's vt always was.
+    s.vt = here->temp * PHYS_K_OVER_Q;
+    s.csat = here->satCurrentT * area;
+    s.csubsat = here->subSatCurrentT * area;
+    s.rbpr = here->rbmT / area;
+    s.rbpi = here->rbT / area - s.rbpr;
+    s.gcpr = here->collectorConductT * area;
+    s.gepr = here->emitterConductT * area;
+    s.oik = here->invRollOffForwardT / area;
+    s.oikr = here->invRollOffReverseT / area;
+    s.c2 = here->leakBECurrentT * area;
+    s.c4 = here->leakBCCurrentT * (model->subs == -1 ? here->areac : here->areab);
+    s.vte = here->neT * s.vt;
+    s.vtc = here->ncT * s.vt;
+    s.xjrb = here->irbT * area;
+    s.vtf = here->nfT * s.vt;
+    s.vtr = here->nrT * s.vt;
+    s.vts = here->nsT * s.vt;
+    s.invBetaF = 1.0 / here->betaFT;
+    s.invBetaR = 1.0 / here->betaRT;
+}
+
 void BJTinstanceTemperature(const BjtModel* model, BjtInstance* here, const CircuitRecord* circuit)
 {
     if (!DEVgiven(here->given, BJT_DTEMP))
@@ -134,6 +160,7 @@ void BJTinstanceTemperature(const BjtModel* model, BjtInstance* here, const Circ
     const double vt = DEVthermalVoltage(here->temp);
     here->criticalVoltage = DEVcriticalVoltage(vt, here->satCurrentT, here->area);
     here->subCriticalVoltage = DEVcriticalVoltage(vt, here->subSatCurrentT, here->area);
+    BJTscaleForLoad(model, here);
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST(BjtSetup, InternalNodesAndElements)
         for (size_t k = 0; k < c.internal.size(); k++)
             EXPECT_EQ(bench.unknowns()[4 + k].name, c.internal[k]) << c.card;
         const BjtInstance* here = instanceOf(bench);
-        SparseElement* const* first = &here->colColPrime;
+        SparseElement* const* first = &here->colCol;
         std::set<SparseElement*> distinct(first, first + 24);
         EXPECT_EQ(distinct.size(), c.distinct) << c.card;
         EXPECT_EQ(distinct.count(nullptr), 0u) << c.card;
