@@ -150,8 +150,8 @@ std::string bench_rtl_deck(int chains, int stages, const std::string& stop, bool
     if (gnucap) {
         deck << ".print tran v(" << last << ")\n.tran 1n " << stop << "\n";
     } else {
-        deck << ".tran 1n " << stop << "\n";
-        deck << ".print tran v(" << last << ") @accept @totiter @tranloadtime @tranfactortime @transolvetime\n";
+        deck << ".options acct\n.tran 1n " << stop << "\n";
+        deck << ".print tran v(" << last << ")\n";
     }
     deck << ".end\n";
     return deck.str();
@@ -159,10 +159,12 @@ std::string bench_rtl_deck(int chains, int stages, const std::string& stop, bool
 
 struct BenchRun {
     double seconds = 1e300;
-    std::string lastRow;
+    std::string output;
     int status = -1;
 };
 
+// The least wall time of `runs` runs of the command on the deck, and the
+// output of the last.
 BenchRun bench_spawn(const std::string& command, const std::string& deckText, int runs)
 {
     BenchRun result;
@@ -178,34 +180,41 @@ BenchRun bench_spawn(const std::string& command, const std::string& deckText, in
         result.status = std::system((command + " " + deckPath + " > " + out + " 2>&1").c_str());
         result.seconds = std::min(result.seconds, bench_now() - start);
     }
-    std::ifstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == ' '))
-            result.lastRow = line;
-    }
+    std::ifstream text(out);
+    std::ostringstream all;
+    all << text.rdbuf();
+    result.output = all.str();
     std::remove(deckPath);
     std::remove(out.c_str());
     return result;
 }
 
-void bench_rtl(int chains, int stages, const std::string& stop, int runs, bool gnucap)
+// The value of a "label = value" line of the statistics (-1 when none).
+double bench_statistic(const std::string& output, const std::string& label)
+{
+    const size_t at = output.find("\n" + label + " = ");
+    return at == std::string::npos ? -1.0 : std::atof(output.c_str() + at + label.size() + 4);
+}
+
+void bench_rtl(int chains, int stages, const std::string& stop, int runs, bool gnucap, int gnucapLimit)
 {
     const BenchRun ours = bench_spawn(std::string(ZARNELL_C_PATH) + " -b", bench_rtl_deck(chains, stages, stop, false), runs);
-    // The last printed row: index, time, v(last), accepted, iterations,
-    // load, factor and solve time.
-    std::istringstream row(ours.lastRow);
-    double index = 0, time = 0, v = 0, accepted = 0, iterations = 0, load = 0, factor = 0, solve = 0;
-    row >> index >> time >> v >> accepted >> iterations >> load >> factor >> solve;
+    const std::string& o = ours.output;
     std::printf("rtl %d x %d, .tran 1n %s: zarnell_c %.3f s (least of %d, status %d), %g accepted points, %g Newton "
-                "iterations, load %.3f s, factor %.3f s, solve %.3f s\n",
-        chains, stages, stop.c_str(), ours.seconds, runs, ours.status, accepted, iterations, load, factor, solve);
+                "iterations (%g in the transient); transient %.3f s: load %.3f s, factor %.3f s, solve %.3f s\n",
+        chains, stages, stop.c_str(), ours.seconds, runs, ours.status, bench_statistic(o, "Accepted timepoints"),
+        bench_statistic(o, "Total iterations"), bench_statistic(o, "Transient iterations"),
+        bench_statistic(o, "Transient time"), bench_statistic(o, "Transient load time"),
+        bench_statistic(o, "Transient factor time"), bench_statistic(o, "Transient solve time"));
     if (!gnucap)
         return;
-    const BenchRun theirs = bench_spawn("gnucap -b", bench_rtl_deck(chains, stages, stop, true), runs);
-    const bool stopped = theirs.lastRow.find("zero time step") != std::string::npos;
+    // gnucap can repeat "zero time step" without end: it runs under a time limit.
+    const BenchRun theirs = bench_spawn("timeout " + std::to_string(gnucapLimit) + " gnucap -b",
+        bench_rtl_deck(chains, stages, stop, true), runs);
+    const bool stopped = theirs.output.find("zero time step") != std::string::npos;
     std::printf("rtl %d x %d, .tran 1n %s: gnucap %.3f s (least of %d, status %d)%s; ratio %.3f\n", chains, stages,
-        stop.c_str(), theirs.seconds, runs, theirs.status, stopped ? ", stopped on a zero time step" : "",
+        stop.c_str(), theirs.seconds, runs, theirs.status,
+        stopped ? ", \"zero time step\" (stopped by the time limit if it did not end)" : "",
         ours.seconds / theirs.seconds);
 }
 
@@ -244,8 +253,8 @@ int main(int argc, char** argv)
         cp_std_out = cp_cur_out = stdout;
     }
     if (only.empty() || only == "rtl") {
-        bench_rtl(10, 100, stop, runs, gnucap);
-        bench_rtl(1, 1000, stop, 1, gnucap);
+        bench_rtl(10, 100, stop, runs, gnucap, 600);
+        bench_rtl(1, 1000, stop, 1, gnucap, 60);
     }
     return 0;
 }
