@@ -59,13 +59,18 @@ ErrorCode BJTinitialCond(ModelHeader* head, CircuitRecord* circuit)
     });
 }
 
-// qbe, qbc and qsub lower the step; qbx is not examined.
+// qbe, qbc and qsub lower the step, in that order; qbx is not examined.
+// One plan serves every instance of the call (it depends only on the step
+// history and the options).
 ErrorCode BJTtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
+    CKTtruncationPlan plan;
+    CKTtruncationPrepare(circuit, &plan);
+    if (!plan.order)
+        return ERR_OK;
     return DEVvisitOwned<BjtModel, BjtInstance>(head, [&](BjtModel*, BjtInstance* here) {
         const int base = here->header.stateBase;
-        CKTchargeTruncation(base + BJT_QBE, circuit, timeStep);
-        CKTchargeTruncation(base + BJT_QBC, circuit, timeStep);
-        CKTchargeTruncation(base + BJT_QSUB, circuit, timeStep);
+        const int slots[] = { base + BJT_QBE, base + BJT_QBC, base + BJT_QSUB };
+        *timeStep = CKTtruncationFold(plan, slots, 3, *timeStep);
     });
 }

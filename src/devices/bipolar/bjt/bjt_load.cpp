@@ -256,7 +256,8 @@ double BJTbaseConductance(const BjtScaled& s, double qb, double cb)
 // the instance is finished (a small-signal initialisation); an
 // integration error in *error.
 bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtVoltages& j,
-    const BjtBaseCharge& q, BjtDiodes d, BjtOperatingPoint* op, double* capsub, double* capbx, ErrorCode* error)
+    const BjtBaseCharge& q, BjtDiodes d, BjtOperatingPoint* op, double* capsub, double* capbx, bool* junctions,
+    ErrorCode* error)
 {
     const int mode = circuit->mode;
     const int base = here->header.stateBase;
@@ -312,6 +313,7 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
     here->cbx = bx.capacitance;
     *capsub = sub.capacitance;
     *capbx = bx.capacitance;
+    *junctions = czsub != 0.0 || czbx != 0.0;
 
     if ((mode & modeTransientOp) && (mode & useInitialConditions))
         return true;
@@ -450,17 +452,23 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     // Step 3: the charges.
     double capsub = 0.0;
     double capbx = 0.0;
+    bool junctions = true;
     const bool uicOp = (mode & modeTransientOp) && (mode & useInitialConditions);
     if ((mode & (modeTransient | modeSmallSignal | initSmallSignal)) || uicOp) {
         ErrorCode error = ERR_OK;
-        if (!BJTcharges(model, here, circuit, j, q, d, &op, &capsub, &capbx, &error))
+        if (!BJTcharges(model, here, circuit, j, q, d, &op, &capsub, &capbx, &junctions, &error))
             return error;
     }
     if (!((mode & initFixed) && DEVgiven(here->given, BJT_OFF)) && icheck) {
         circuit->nonConverged++;
         circuit->troubleInstance = &here->header;
     }
-    if (mode & (modeTransient | modeSmallSignal)) {
+    // Without cjs and with all of cjc on the internal base the two charges
+    // stay 0: so do their currents and conductances.
+    if ((mode & (modeTransient | modeSmallSignal)) && !junctions) {
+        s0[BJT_CQSUB] = 0.0;
+        s0[BJT_CQBX] = 0.0;
+    } else if (mode & (modeTransient | modeSmallSignal)) {
         double ceq = 0.0;
         if (ErrorCode error = CKTintegrateCharge(circuit, base + BJT_QSUB, &op.gcsub, &ceq, capsub))
             return error;

@@ -55,6 +55,25 @@ TEST(BjtDeck, MultiplierAndEarlyVoltage)
     EXPECT_LT(relative(-early.plot("Operating Point")->values("i(vce)").at(0), 6.16271e-5), 1e-4);
 }
 
+TEST(BjtDeck, LevelsAndTheMirroredPnp)
+{
+    // Levels 1 and 2 (and none) are this transistor; the pnp stage with
+    // every voltage negated mirrors the npn one: v(c) = -4.432532 V.
+    for (const char* level : { "", " level=1", " level=2" }) {
+        const KitDeckRun run = kitRunDeck(stage("0.7", level, ".op\n"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NEAR(run.plot("Operating Point")->values("v(c)").at(0), 4.432532, 2e-5) << level;
+    }
+    const KitDeckRun pnp = kitRunDeck("pnp stage\nVCC vcc 0 -5\nRC vcc c 10k\nVBE b 0 -0.7\nQ1 c b 0 qp\n"
+                                      ".model qp pnp is=1e-16 bf=100\n.op\n.end\n");
+    ASSERT_EQ(pnp.status, 0) << pnp.err;
+    EXPECT_NEAR(pnp.plot("Operating Point")->values("v(c)").at(0), -4.432532, 2e-5);
+    // Level 3 is no bipolar model of this program.
+    const KitDeckRun three = kitRunDeck(stage("0.7", " level=3", ".op\n"));
+    EXPECT_NE(three.out.find("Only BJT levels 1-2, 4,6-9 are supported in this binary"), std::string::npos)
+        << three.out << three.err;
+}
+
 TEST(BjtDeck, SweptBaseVoltageGivesTheExponentialLaw)
 {
     const KitDeckRun run = kitRunDeck(stage("0.7", "", ".dc VBE 0.6 0.75 0.01\n"));
