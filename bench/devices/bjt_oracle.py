@@ -128,7 +128,7 @@ def main():
     ours = run_zarnell("dc\n" + STAGE + "VBE b 0 0.7\n" + Q1 + MODEL + "\n.dc VBE 0.6 0.75 0.01\n.end\n")
     ours_vc = column(plot_named(ours, "DC"), "v(c)")
     worst = max(abs(a - row[1]) for a, row in zip(ours_vc, theirs[0]))
-    results.append(("dc v(c), worst of %d points" % len(theirs[0]), worst, 0.0, worst, 2e-4,
+    results.append(("dc v(c), worst of %d points" % len(theirs[0]), None, None, worst, 2e-4,
                     worst <= 2e-4 and len(ours_vc) == len(theirs[0])))
     # 3. the AC gain.
     theirs = run_gnucap("ac\n" + g + STAGE + "VBE b 0 dc 0.7 ac 1\n" + Q1 + MODEL + "\n.print ac vr(c)\n.op\n.ac 1k 1k 1\n.end\n")
@@ -147,7 +147,7 @@ def main():
             k += 1
         a = (t - time[k]) / (time[k + 1] - time[k]) if time[k + 1] > time[k] else 0.0
         worst = max(worst, abs(vc[k] + a * (vc[k + 1] - vc[k]) - v))
-    results.append(("tran v(c), worst of %d points" % len(theirs[0]), worst, 0.0, worst, 2e-4, worst <= 2e-4))
+    results.append(("tran v(c), worst of %d points" % len(theirs[0]), None, None, worst, 2e-4, worst <= 2e-4))
     # 5. the temperature.
     hot = "VCE c 0 5\nVBE b 0 0.7\nQ1 c b 0 qn\n" + MODEL + "\n"
     theirs = run_gnucap("hot\n" + g + hot + ".print op i(VCE)\n.op 127\n.end\n")
@@ -156,8 +156,8 @@ def main():
 
     ok = True
     for what, a, b, diff, limit, passed in results:
-        print("%-34s ours %-16.9g gnucap %-16.9g diff %-10.3g limit %-8.3g %s"
-              % (what, a, b, diff, limit, "ok" if passed else "FAIL"))
+        values = "ours %-16.9g gnucap %-16.9g" % (a, b) if a is not None else "%-40s" % "(largest difference)"
+        print("%-34s %s diff %-10.3g limit %-8.3g %s" % (what, values, diff, limit, "ok" if passed else "FAIL"))
         ok = ok and passed
     return 0 if ok else 1
 
