@@ -195,3 +195,35 @@ TEST(BjtDeck, HarmonicDistortionOfTheExponential)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BjtDeck, IntermodulationOfTheExponential)
+{
+    // Two tones of M = 0.01 at f1 and f2 = 0.9 f1: c2 (v1 + v2)^2 has
+    // c2 M1 M2 at f1 + f2 and f1 - f2, RC c2 M^2 = 4.24145e-2 V; the cubic
+    // c3 (v1 + v2)^3 has (3/4) c3 M1^2 M2 at 2f1 - f2, RC 3 c3 M^3 / 4 =
+    // 4.09973e-3 V (the source holds the base, so no second-order response
+    // mixes back).
+    const KitDeckRun run = kitRunDeck(stage("dc 0.7 distof1 0.01 distof2 0.01", "", ".disto dec 1 1k 1k 0.9\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const double c2 = ic / (2 * vt * vt);
+    const double c3 = ic / (6 * vt * vt * vt);
+    const struct {
+        const char* plot;
+        double expected;
+    } products[] = {
+        { "DISTORTION - IM: f1+f2", rc * c2 * 1e-4 },
+        { "DISTORTION - IM: f1-f2", rc * c2 * 1e-4 },
+        { "DISTORTION - IM: 2f1-f2", rc * 3.0 * c3 * 1e-6 / 4.0 },
+    };
+    for (const auto& p : products) {
+        const KitRawPlot* plot = run.plot(p.plot);
+        ASSERT_NE(plot, nullptr) << p.plot;
+        EXPECT_LT(relative(std::abs(plot->complexValues("v(c)").at(0)), p.expected), 5e-3) << p.plot;
+    }
+    EXPECT_NEAR(rc * c2 * 1e-4, 4.24145e-2, 1e-6);
+    EXPECT_NEAR(rc * 3.0 * c3 * 1e-6 / 4.0, 4.09973e-3, 1e-8);
+}
+
+} // namespace
