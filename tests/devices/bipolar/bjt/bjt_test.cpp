@@ -293,6 +293,31 @@ TEST(BjtLoad, ForwardActiveByHand)
     EXPECT_NEAR(s[BJT_GO], i0 / 50.0, 1e-8 * i0);
 }
 
+// The convergence test compares the currents the last load computed with
+// those its linearisation predicts at the newest solution, which the
+// Newton iteration has in rhs when it asks (rhsOld is the one the load
+// used): a move of 1 mV in vbe changes Ic by 4 % and fails, no move passes.
+TEST(BjtConvergence, TheNewestSolutionIsTested)
+{
+    KitBench bench("BJT", "", "");
+    ASSERT_EQ(bench.failure(), "");
+    const std::vector<double> x = forwardActive(bench);
+    ASSERT_TRUE(bench.settle(modeDcOp | initFloating, x));
+    CircuitRecord* circuit = bench.circuit();
+    auto converges = [&](double baseMove) {
+        for (size_t k = 0; k < x.size(); k++)
+            circuit->rhs[bench.unknowns()[k].equation] = x[k];
+        circuit->rhs[bench.unknowns()[static_cast<size_t>(bench.unknownIndex("base"))].equation] += baseMove;
+        circuit->nonConverged = 0;
+        circuit->troubleInstance = nullptr;
+        EXPECT_EQ(BJTconvCheck(bench.model(), circuit), ERR_OK);
+        return circuit->nonConverged == 0;
+    };
+    EXPECT_TRUE(converges(0.0));
+    EXPECT_FALSE(converges(1e-3));
+    EXPECT_EQ(circuit->troubleInstance, bench.instance());
+}
+
 // The inverse series of the base resistance's law vbb = ibb rbb(ibb): the
 // load's coefficients b1, b2, b3 of ibb in vbb are the Taylor
 // coefficients of the inverse function, found here by solving
