@@ -1,6 +1,7 @@
 #include "devices/registry/registry.h"
 
 #include "circuit/device.h"
+#include "devices/bipolar/bjt/bjt_defs.h"
 #include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
@@ -29,7 +30,7 @@ namespace {
 DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &URCdescriptor, // 0 URC
     &ASRCdescriptor, // 1 ASRC
-    nullptr, // 2 BJT
+    &BJTdescriptor, // 2 BJT
     nullptr, // 3 BSIM1
     nullptr, // 4 BSIM2
     nullptr, // 5 BSIM3

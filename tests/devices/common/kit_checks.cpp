@@ -182,7 +182,10 @@ std::vector<std::string> kitJacobianCheck(KitBench& bench, const std::vector<Kit
     for (const KitBiasPoint& point : points) {
         if (transient) {
             // The history sits at the bias: the charges of a transient load
-            // there, held while the bias moves by the differences' step.
+            // there, held while the bias moves by the differences' step. The
+            // loads that settle it already take the time step (a kind's
+            // delayed quantities divide by the past steps).
+            bench.holdHistory(KIT_STEP);
             if (!bench.settle(KIT_TRANSIENT, point.x)) {
                 kitNotSettled(failures, bench, point, name);
                 continue;

@@ -9,6 +9,7 @@
 #include "kit_bench.h"
 
 #include "circuit/device.h"
+#include "devices/bipolar/bjt/bjt_defs.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
@@ -36,6 +37,11 @@ const KitKindTables kindTables[] = {
     { "URC", nullptr, nullptr,
         "urc\nv1 1 0 1\nu1 1 2 0 um l=10u\nr2 2 0 1k\n.model um urc rperl=1k cperl=1p\n.op\n.end\n", "u1", {} },
     { "ASRC", nullptr, nullptr, "asrc\nb1 1 0 v=2\nr1 1 0 1k\n.op\n.end\n", "b1", {} },
+    { "BJT", &BJTinstanceView, &BJTmodelView, "bjt\nvc 1 0 5\nvb 2 0 0.7\nq1 1 2 0 qm\n.model qm npn\n.op\n.end\n", "q1",
+        { { true, "npn", AsksOtherwise, "the type row answers; asking the flag gives 7" },
+            { true, "pnp", AsksOtherwise, "the type row answers; asking the flag gives 7" },
+            { true, "subs", AsksOtherwise, "set as an integer, asked as \"Vertical\" or \"Lateral\"" },
+            { true, "af", DefaultElsewhere, "asks 0 until given, though the noise uses 1" } } },
     { "Capacitor", &CAPinstanceView, &CAPmodelView, "cap\nv1 1 0 1\nc1 1 0 1p\n.op\n.end\n", "c1",
         { { false, "capacitance", AsksOtherwise, "asks the temperature pass's capacitance times m" },
             { false, "cap", AsksOtherwise, "the same row" }, { false, "c", AsksOtherwise, "the same row" } } },

@@ -1,0 +1,510 @@
+// The BJT's real load. For every owned instance:
+//   1. the junction voltages for the circuit's mode (initialisation,
+//      prediction, the last iterate), the bypass test and the limiting;
+//   2. the Gummel-Poon currents: the ideal and leakage diodes of both
+//      junctions and the substrate diode, the base charge qb (Early effect
+//      and high injection), the excess phase of the forward current, the
+//      base resistance;
+//   3. the depletion and transit-time charges and their integration;
+//   4. the states and the companion stamps.
+// The equations of each step are next to its function.
+#include "devices/bipolar/bjt/bjt_defs.h"
+
+#include "circuit/integrate.h"
+#include "circuit/limiting.h"
+#include "devices/common/dev_junction.h"
+#include "devices/common/dev_visit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The junction voltages of this iteration.
+struct BjtVoltages {
+    double vbe, vbc, vbx, vsub;
+};
+
+// What a load evaluates, and then stamps.
+struct BjtOperatingPoint {
+    double cc, cb, gpi, gmu, gm, go, gx, geqcb, gcsub, geqbx, gdsub, cdsub;
+};
+
+enum class BjtStart { Evaluate, Bypass };
+
+// vbx and vsub from the last iterate.
+void BJTouterVoltages(const BjtModel* model, const BjtInstance* here, const double* v, BjtVoltages* j)
+{
+    const int* t = here->header.terminalNodes;
+    j->vbx = model->type * (v[t[1]] - v[here->colPrimeNode]);
+    j->vsub = model->type * model->subs * (v[t[3]] - v[here->substConNode]);
+}
+
+// Step 1: the voltages by the first mode row that holds; the Newton rows
+// test the bypass and limit. *icheck stays 1 in the initialisation rows.
+BjtStart BJTjunctionVoltages(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
+    BjtVoltages* j, int* icheck)
+{
+    const int mode = circuit->mode;
+    const int base = here->header.stateBase;
+    double* s0 = circuit->stateVectors[0] + base;
+    const double* s1 = circuit->stateVectors[1] + base;
+    const bool off = DEVgiven(here->given, BJT_OFF);
+    const bool uic = mode & useInitialConditions;
+    const double type = model->type;
+    *icheck = 1;
+    if (mode & initSmallSignal) {
+        j->vbe = s0[BJT_VBE];
+        j->vbc = s0[BJT_VBC];
+        BJTouterVoltages(model, here, circuit->rhsOld, j);
+        return BjtStart::Evaluate;
+    }
+    if (mode & initTransient) {
+        j->vbe = s1[BJT_VBE];
+        j->vbc = s1[BJT_VBC];
+        BJTouterVoltages(model, here, circuit->rhsOld, j);
+        if ((mode & modeTransient) && uic) {
+            j->vbx = type * (here->icvbe - here->icvce);
+            j->vsub = 0.0;
+        }
+        return BjtStart::Evaluate;
+    }
+    if ((mode & initJunction) && (mode & modeTransientOp) && uic) {
+        j->vbe = type * here->icvbe;
+        j->vbc = j->vbe - type * here->icvce;
+        j->vbx = j->vbc;
+        j->vsub = 0.0;
+        return BjtStart::Evaluate;
+    }
+    if (((mode & initJunction) || (mode & initFixed)) && off) {
+        *j = { 0.0, 0.0, 0.0, 0.0 };
+        return BjtStart::Evaluate;
+    }
+    if (mode & initJunction) {
+        *j = { here->criticalVoltage, 0.0, 0.0, 0.0 };
+        return BjtStart::Evaluate;
+    }
+
+    if (mode & initPredictor) {
+        const double* s2 = circuit->stateVectors[2] + base;
+        const double xfact = circuit->stepSize / circuit->pastSteps[1];
+        s0[BJT_VBE] = s1[BJT_VBE];
+        j->vbe = (1.0 + xfact) * s1[BJT_VBE] - xfact * s2[BJT_VBE];
+        s0[BJT_VBC] = s1[BJT_VBC];
+        j->vbc = (1.0 + xfact) * s1[BJT_VBC] - xfact * s2[BJT_VBC];
+        for (int slot : { BJT_CC, BJT_CB, BJT_GPI, BJT_GMU, BJT_GM, BJT_GO, BJT_GX, BJT_VSUB })
+            s0[slot] = s1[slot];
+    } else {
+        const double* v = circuit->rhsOld;
+        j->vbe = type * (v[here->basePrimeNode] - v[here->emitPrimeNode]);
+        j->vbc = type * (v[here->basePrimeNode] - v[here->colPrimeNode]);
+    }
+    BJTouterVoltages(model, here, circuit->rhsOld, j);
+    const double delvbe = j->vbe - s0[BJT_VBE];
+    const double delvbc = j->vbc - s0[BJT_VBC];
+    const double cchat = s0[BJT_CC] + (s0[BJT_GM] + s0[BJT_GO]) * delvbe - (s0[BJT_GO] + s0[BJT_GMU]) * delvbc;
+    const double cbhat = s0[BJT_CB] + s0[BJT_GPI] * delvbe + s0[BJT_GMU] * delvbc;
+    if (circuit->bypass && !(mode & initPredictor)) {
+        const double reltol = circuit->reltol;
+        const bool still = std::fabs(delvbe) < reltol * std::max(std::fabs(j->vbe), std::fabs(s0[BJT_VBE])) + circuit->vntol
+            && std::fabs(delvbc) < reltol * std::max(std::fabs(j->vbc), std::fabs(s0[BJT_VBC])) + circuit->vntol
+            && std::fabs(cchat - s0[BJT_CC]) < reltol * std::max(std::fabs(cchat), std::fabs(s0[BJT_CC])) + circuit->abstol
+            && std::fabs(cbhat - s0[BJT_CB]) < reltol * std::max(std::fabs(cbhat), std::fabs(s0[BJT_CB])) + circuit->abstol;
+        if (still)
+            return BjtStart::Bypass;
+    }
+    int limited = 0;
+    j->vbe = limitJunctionVoltage(j->vbe, s0[BJT_VBE], s.vt, here->criticalVoltage, icheck);
+    j->vbc = limitJunctionVoltage(j->vbc, s0[BJT_VBC], s.vt, here->criticalVoltage, &limited);
+    *icheck |= limited;
+    j->vsub = limitJunctionVoltage(j->vsub, s0[BJT_VSUB], s.vt, here->subCriticalVoltage, &limited);
+    *icheck |= limited;
+    return BjtStart::Evaluate;
+}
+
+// A diode of saturation current sat and slope n at v: sat (e^(v/n) - 1)
+// from -3n up, the cubic tail -sat (1 + (3n / (v e))^3) below.
+void BJTdiode(double v, double sat, double n, double* c, double* g)
+{
+    if (v >= -3.0 * n) {
+        const double ev = std::exp(v / n);
+        *c = sat * (ev - 1.0);
+        *g = sat * ev / n;
+    } else {
+        const double t = 3.0 * n / (v * PHYS_EULER);
+        const double a = t * t * t;
+        *c = -sat * (1.0 + a);
+        *g = 3.0 * sat * a / v;
+    }
+}
+
+// The diode currents of step 2.
+struct BjtDiodes {
+    double cbe, gbe, cben, gben, cbc, gbc, cbcn, gbcn;
+};
+
+BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, double gmin,
+    BjtOperatingPoint* op)
+{
+    BjtDiodes d {};
+    BJTdiode(j.vbe, s.csat, s.vtf, &d.cbe, &d.gbe);
+    if (s.c2 != 0.0)
+        BJTdiode(j.vbe, s.c2, s.vte, &d.cben, &d.gben);
+    d.gben += gmin;
+    d.cben += gmin * j.vbe;
+    BJTdiode(j.vbc, s.csat, s.vtr, &d.cbc, &d.gbc);
+    if (s.c4 != 0.0)
+        BJTdiode(j.vbc, s.c4, s.vtc, &d.cbcn, &d.gbcn);
+    d.gbcn += gmin;
+    d.cbcn += gmin * j.vbc;
+    // The substrate diode takes the cubic tail at exactly -3 vts; without
+    // iss only gmin is left.
+    const double vts = s.vts;
+    op->gdsub = gmin;
+    op->cdsub = gmin * j.vsub;
+    if (s.csubsat != 0.0) {
+        if (j.vsub <= -3.0 * vts) {
+            const double t = 3.0 * vts / (j.vsub * PHYS_EULER);
+            const double a = t * t * t;
+            op->gdsub += 3.0 * s.csubsat * a / j.vsub;
+            op->cdsub += -s.csubsat * (1.0 + a);
+        } else {
+            const double ev = std::exp(j.vsub / vts);
+            op->gdsub += s.csubsat * ev / vts;
+            op->cdsub += s.csubsat * (ev - 1.0);
+        }
+    }
+    return d;
+}
+
+// The normalised base charge qb = q1 (1 + sqrt(1 + 4 q2)) / 2 with
+// q1 = 1 / (1 - vbc / vaf - vbe / var), q2 = cbe / ikf + cbc / ikr (arg^nkf
+// in place of the root when nkf is on the card), and its derivatives.
+struct BjtBaseCharge {
+    double qb, dqbdve, dqbdvc;
+};
+
+BjtBaseCharge BJTbaseCharge(const BjtModel* model, const BjtInstance* here, const BjtScaled& s, const BjtVoltages& j,
+    const BjtDiodes& d)
+{
+    const double ief = here->invEarlyForwardT;
+    const double ier = here->invEarlyReverseT;
+    const double q1 = 1.0 / (1.0 - ief * j.vbc - ier * j.vbe);
+    if (s.oik == 0.0 && s.oikr == 0.0)
+        return { q1, q1 * q1 * ier, q1 * q1 * ief };
+    const double q2 = s.oik * d.cbe + s.oikr * d.cbc;
+    const double arg = std::max(0.0, 1.0 + 4.0 * q2);
+    const bool power = DEVgiven(model->given, BJTmodelGiven(BJT_MOD_NKF));
+    double sqarg = 1.0;
+    if (arg != 0.0)
+        sqarg = power ? std::pow(arg, model->nkf) : std::sqrt(arg);
+    const double qb = q1 * (1.0 + sqarg) / 2.0;
+    if (!power)
+        return { qb, q1 * (qb * ier + s.oik * d.gbe / sqarg), q1 * (qb * ief + s.oikr * d.gbc / sqarg) };
+    // At arg = 0 the root's derivative has no value: the q1 terms alone.
+    const double k = arg != 0.0 ? 2.0 * sqarg * model->nkf / arg : 0.0;
+    return { qb, q1 * (qb * ier + s.oik * d.gbe * k), q1 * (qb * ief + s.oikr * d.gbc * k) };
+}
+
+// The forward current through the second-order delay of the excess phase
+// (backward Euler): cc takes the delayed history, cex and gex the present
+// part. Without a delay cc = 0, cex = cbe, gex = gbe.
+void BJTexcessPhase(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtDiodes& d, double qb,
+    double* cc, double* cex, double* gex)
+{
+    *cc = 0.0;
+    *cex = d.cbe;
+    *gex = d.gbe;
+    const double td = model->excessPhaseFactor;
+    if (!(circuit->mode & (modeTransient | modeSmallSignal)) || td == 0.0)
+        return;
+    const int base = here->header.stateBase;
+    double* s0 = circuit->stateVectors[0] + base;
+    double* s1 = circuit->stateVectors[1] + base;
+    double* s2 = circuit->stateVectors[2] + base;
+    const double u = circuit->stepSize / td;
+    const double b = 3.0 * u;
+    const double c = b * u;
+    const double denom = 1.0 + c + b;
+    const double w = c / denom;
+    if (circuit->mode & initTransient) {
+        s1[BJT_CEXBC] = d.cbe / qb;
+        s2[BJT_CEXBC] = s1[BJT_CEXBC];
+    }
+    const double ratio = circuit->stepSize / circuit->pastSteps[1];
+    *cc = (s1[BJT_CEXBC] * (1.0 + ratio + b) - s2[BJT_CEXBC] * ratio) / denom;
+    *cex = d.cbe * w;
+    *gex = d.gbe * w;
+    s0[BJT_CEXBC] = *cc + *cex / qb;
+}
+
+// The base resistance's conductance: 1 / (rbpr + rbpi / qb), or with irb
+// the current-dependent law in z; 0 without base resistance.
+double BJTbaseConductance(const BjtScaled& s, double qb, double cb)
+{
+    double rbb = s.rbpr + s.rbpi / qb;
+    if (s.xjrb != 0.0) {
+        const double z0 = std::max(cb / s.xjrb, 1e-9);
+        const double z = (-1.0 + std::sqrt(1.0 + 14.59025 * z0)) / 2.4317 / std::sqrt(z0);
+        const double tz = std::tan(z);
+        rbb = s.rbpr + 3.0 * s.rbpi * (tz - z) / z / tz / tz;
+    }
+    return rbb != 0.0 ? 1.0 / rbb : 0.0;
+}
+
+// Step 3: the charges, their capacitances and integration. False when
+// the instance is finished (a small-signal initialisation); an
+// integration error in *error.
+bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtVoltages& j,
+    const BjtBaseCharge& q, BjtDiodes d, BjtOperatingPoint* op, double* capsub, double* capbx, bool* junctions,
+    ErrorCode* error)
+{
+    const int mode = circuit->mode;
+    const int base = here->header.stateBase;
+    double* s0 = circuit->stateVectors[0] + base;
+    double* s1 = circuit->stateVectors[1] + base;
+    const bool lateral = model->subs == -1;
+    const double tf = here->tfT;
+    const double czbe = here->cjeT * here->area;
+    const double ctot = here->cjcT * (lateral ? here->areac : here->areab);
+    const double czbc = ctot * model->xcjc;
+    const double czbx = ctot - czbc;
+    const double czsub = here->cjsT * (lateral ? here->areab : here->areac);
+    const double ovtf = model->transitTimeVbcFactor;
+    const double xjtf = here->itfT * here->area;
+
+    // The transit time grows with vbc (vtf) and the current (itf).
+    op->geqcb = 0.0;
+    if (tf != 0.0 && j.vbe > 0.0) {
+        double tfa = 0.0;
+        double tfb = 0.0;
+        double tfc = 0.0;
+        if (model->xtf != 0.0) {
+            tfa = model->xtf;
+            if (ovtf != 0.0)
+                tfa *= std::exp(j.vbc * ovtf);
+            tfb = tfa;
+            if (xjtf != 0.0) {
+                const double t = d.cbe / (d.cbe + xjtf);
+                tfa *= t * t;
+                tfb = tfa * (3.0 - 2.0 * t);
+            }
+            tfc = d.cbe * tfa * ovtf;
+        }
+        d.cbe = d.cbe * (1.0 + tfa) / q.qb;
+        d.gbe = (d.gbe * (1.0 + tfb) - d.cbe * q.dqbdve) / q.qb;
+        op->geqcb = tf * (tfc - d.cbe * q.dqbdvc) / q.qb;
+    }
+    const DevCharge be = DEVdepletionAdd({ tf * d.cbe, tf * d.gbe }, j.vbe, czbe, here->vjeT, here->mjeT,
+        here->depletionCornerBE, czbe * here->chargeFactorBE, model->beCornerPower, model->beCornerSlope);
+    const DevCharge bc = DEVdepletionAdd({ here->trT * d.cbc, here->trT * d.gbc }, j.vbc, czbc, here->vjcT, here->mjcT,
+        here->depletionCornerBC, czbc * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
+    const DevCharge bx = DEVdepletionAdd({ 0.0, 0.0 }, j.vbx, czbx, here->vjcT, here->mjcT, here->depletionCornerBC,
+        czbx * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
+    // The substrate's continuation starts at 0 V.
+    const DevCharge sub = DEVdepletionAdd({ 0.0, 0.0 }, j.vsub, czsub, here->vjsT, here->mjsT, 0.0, 0.0, 1.0, 1.0);
+    s0[BJT_QBE] = be.charge;
+    s0[BJT_QBC] = bc.charge;
+    s0[BJT_QBX] = bx.charge;
+    s0[BJT_QSUB] = sub.charge;
+    here->cpi = be.capacitance;
+    here->cmu = bc.capacitance;
+    here->csub = sub.capacitance;
+    here->cbx = bx.capacitance;
+    *capsub = sub.capacitance;
+    *capbx = bx.capacitance;
+    *junctions = czsub != 0.0 || czbx != 0.0;
+
+    if ((mode & modeTransientOp) && (mode & useInitialConditions))
+        return true;
+    if (mode & initSmallSignal) {
+        s0[BJT_CQBE] = be.capacitance;
+        s0[BJT_CQBC] = bc.capacitance;
+        s0[BJT_CQSUB] = sub.capacitance;
+        s0[BJT_CQBX] = bx.capacitance;
+        s0[BJT_CEXBC] = op->geqcb;
+        return false;
+    }
+    if (mode & initTransient) {
+        for (int slot : { BJT_QBE, BJT_QBC, BJT_QBX, BJT_QSUB })
+            s1[slot] = s0[slot];
+    }
+    double geq = 0.0;
+    double ceq = 0.0;
+    if ((*error = CKTintegrateCharge(circuit, base + BJT_QBE, &geq, &ceq, be.capacitance)))
+        return false;
+    op->geqcb *= circuit->integCoeffs[0];
+    op->gpi += geq;
+    op->cb += s0[BJT_CQBE];
+    if ((*error = CKTintegrateCharge(circuit, base + BJT_QBC, &geq, &ceq, bc.capacitance)))
+        return false;
+    op->gmu += geq;
+    op->cb += s0[BJT_CQBC];
+    op->cc -= s0[BJT_CQBC];
+    if (mode & initTransient) {
+        s1[BJT_CQBE] = s0[BJT_CQBE];
+        s1[BJT_CQBC] = s0[BJT_CQBC];
+    }
+    return true;
+}
+
+// Step 4: the companion stamps, times m.
+void BJTstamp(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
+    const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
+{
+    const double m = here->m;
+    const double type = model->type;
+    // The substrate and external base-collector charge currents flow only
+    // in the modes that integrate them: otherwise their slots hold a
+    // current of an earlier transient load, or a capacitance.
+    const bool integrated = circuit->mode & (modeTransient | modeSmallSignal);
+    const double cqsub = integrated ? s0[BJT_CQSUB] : 0.0;
+    const double cqbx = integrated ? s0[BJT_CQBX] : 0.0;
+    const double geqsub = op.gcsub + op.gdsub;
+    const double ceqsub = type * model->subs * (cqsub + op.cdsub - j.vsub * geqsub);
+    const double ceqbx = type * (cqbx - j.vbx * op.geqbx);
+    const double ceqbe
+        = type * (op.cc + op.cb - j.vbe * (op.gm + op.go + op.gpi) + j.vbc * (op.go - op.geqcb));
+    const double ceqbc = type * (-op.cc + j.vbe * (op.gm + op.go) - j.vbc * (op.gmu + op.go));
+    double* rhs = circuit->rhs;
+    const int* t = here->header.terminalNodes;
+    rhs[t[1]] += -m * ceqbx;
+    rhs[here->colPrimeNode] += m * (ceqbx + ceqbc);
+    rhs[here->substConNode] += m * ceqsub;
+    rhs[here->basePrimeNode] += m * (-ceqbe - ceqbc);
+    rhs[here->emitPrimeNode] += m * ceqbe;
+    rhs[t[3]] += -m * ceqsub;
+
+    here->colCol->Re += m * s.gcpr;
+    here->baseBase->Re += m * (op.gx + op.geqbx);
+    here->emitEmit->Re += m * s.gepr;
+    here->colPrimeColPrime->Re += m * (op.gmu + op.go + s.gcpr + op.geqbx);
+    here->substConSubstCon->Re += m * geqsub;
+    here->basePrimeBasePrime->Re += m * (op.gx + op.gpi + op.gmu + op.geqcb);
+    here->emitPrimeEmitPrime->Re += m * (op.gpi + s.gepr + op.gm + op.go);
+    here->colColPrime->Re += m * -s.gcpr;
+    here->baseBasePrime->Re += m * -op.gx;
+    here->emitEmitPrime->Re += m * -s.gepr;
+    here->colPrimeCol->Re += m * -s.gcpr;
+    here->colPrimeBasePrime->Re += m * (-op.gmu + op.gm);
+    here->colPrimeEmitPrime->Re += m * (-op.gm - op.go);
+    here->basePrimeBase->Re += m * -op.gx;
+    here->basePrimeColPrime->Re += m * (-op.gmu - op.geqcb);
+    here->basePrimeEmitPrime->Re += m * -op.gpi;
+    here->emitPrimeEmit->Re += m * -s.gepr;
+    here->emitPrimeColPrime->Re += m * (-op.go + op.geqcb);
+    here->emitPrimeBasePrime->Re += m * (-op.gpi - op.gm - op.geqcb);
+    here->substSubst->Re += m * geqsub;
+    here->substConSubst->Re += m * -geqsub;
+    here->substSubstCon->Re += m * -geqsub;
+    here->baseColPrime->Re += m * -op.geqbx;
+    here->colPrimeBase->Re += m * -op.geqbx;
+}
+
+// The matrix elements an instance stamps lie all over the matrix: their
+// fetches start before the physics, so that they overlap with it.
+template <typename... Elements> void BJTprefetch(const Elements*... elements)
+{
+    (__builtin_prefetch(elements, 1), ...);
+}
+
+ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit)
+{
+    BJTprefetch(here->header.nextInstance, here->colCol, here->baseBase, here->emitEmit, here->colPrimeColPrime,
+        here->substConSubstCon, here->basePrimeBasePrime, here->emitPrimeEmitPrime, here->colColPrime,
+        here->baseBasePrime, here->emitEmitPrime, here->colPrimeCol, here->colPrimeBasePrime, here->colPrimeEmitPrime,
+        here->basePrimeBase, here->basePrimeColPrime, here->basePrimeEmitPrime, here->emitPrimeEmit,
+        here->emitPrimeColPrime, here->emitPrimeBasePrime, here->substSubst, here->substConSubst, here->substSubstCon,
+        here->baseColPrime, here->colPrimeBase);
+    const int mode = circuit->mode;
+    const int base = here->header.stateBase;
+    double* s0 = circuit->stateVectors[0] + base;
+    const BjtScaled& s = here->scaled;
+    BjtVoltages j {};
+    int icheck = 1;
+    BjtOperatingPoint op {};
+
+    if (BJTjunctionVoltages(model, here, circuit, s, &j, &icheck) == BjtStart::Bypass) {
+        j.vbe = s0[BJT_VBE];
+        j.vbc = s0[BJT_VBC];
+        j.vsub = s0[BJT_VSUB];
+        op = { s0[BJT_CC], s0[BJT_CB], s0[BJT_GPI], s0[BJT_GMU], s0[BJT_GM], s0[BJT_GO], s0[BJT_GX], s0[BJT_GEQCB],
+            s0[BJT_GCSUB], s0[BJT_GEQBX], s0[BJT_GDSUB], s0[BJT_CDSUB] };
+        BJTstamp(model, here, circuit, s, j, op, s0);
+        return ERR_OK;
+    }
+
+    // Step 2: the currents and conductances.
+    const BjtDiodes d = BJTdiodes(s, j, circuit->gmin, &op);
+    const BjtBaseCharge q = BJTbaseCharge(model, here, s, j, d);
+    double cex = 0.0;
+    double gex = 0.0;
+    BJTexcessPhase(model, here, circuit, d, q.qb, &op.cc, &cex, &gex);
+    const double invQb = 1.0 / q.qb;
+    op.cc = op.cc + (cex - d.cbc) * invQb - d.cbc * s.invBetaR - d.cbcn;
+    op.cb = d.cbe * s.invBetaF + d.cben + d.cbc * s.invBetaR + d.cbcn;
+    op.gx = BJTbaseConductance(s, q.qb, op.cb);
+    op.gpi = d.gbe * s.invBetaF + d.gben;
+    op.gmu = d.gbc * s.invBetaR + d.gbcn;
+    op.go = (d.gbc + (cex - d.cbc) * q.dqbdvc * invQb) * invQb;
+    op.gm = (gex - (cex - d.cbc) * q.dqbdve * invQb) * invQb - op.go;
+
+    // Step 3: the charges.
+    double capsub = 0.0;
+    double capbx = 0.0;
+    bool junctions = true;
+    const bool uicOp = (mode & modeTransientOp) && (mode & useInitialConditions);
+    if ((mode & (modeTransient | modeSmallSignal | initSmallSignal)) || uicOp) {
+        ErrorCode error = ERR_OK;
+        if (!BJTcharges(model, here, circuit, j, q, d, &op, &capsub, &capbx, &junctions, &error))
+            return error;
+    }
+    if (!((mode & initFixed) && DEVgiven(here->given, BJT_OFF)) && icheck) {
+        circuit->nonConverged++;
+        circuit->troubleInstance = &here->header;
+    }
+    // Without cjs and with all of cjc on the internal base the two charges
+    // stay 0: so do their currents and conductances.
+    if ((mode & (modeTransient | modeSmallSignal)) && !junctions) {
+        s0[BJT_CQSUB] = 0.0;
+        s0[BJT_CQBX] = 0.0;
+    } else if (mode & (modeTransient | modeSmallSignal)) {
+        double ceq = 0.0;
+        if (ErrorCode error = CKTintegrateCharge(circuit, base + BJT_QSUB, &op.gcsub, &ceq, capsub))
+            return error;
+        if (ErrorCode error = CKTintegrateCharge(circuit, base + BJT_QBX, &op.geqbx, &ceq, capbx))
+            return error;
+        if (mode & initTransient) {
+            double* s1 = circuit->stateVectors[1] + base;
+            s1[BJT_CQBX] = s0[BJT_CQBX];
+            s1[BJT_CQSUB] = s0[BJT_CQSUB];
+        }
+    }
+
+    // Step 4: the states and the stamps.
+    s0[BJT_VBE] = j.vbe;
+    s0[BJT_VBC] = j.vbc;
+    s0[BJT_CC] = op.cc;
+    s0[BJT_CB] = op.cb;
+    s0[BJT_GPI] = op.gpi;
+    s0[BJT_GMU] = op.gmu;
+    s0[BJT_GM] = op.gm;
+    s0[BJT_GO] = op.go;
+    s0[BJT_GX] = op.gx;
+    s0[BJT_GEQCB] = op.geqcb;
+    s0[BJT_GCSUB] = op.gcsub;
+    s0[BJT_GEQBX] = op.geqbx;
+    s0[BJT_VSUB] = j.vsub;
+    s0[BJT_GDSUB] = op.gdsub;
+    s0[BJT_CDSUB] = op.cdsub;
+    BJTstamp(model, here, circuit, s, j, op, s0);
+    return ERR_OK;
+}
+
+} // namespace
+
+ErrorCode BJTload(ModelHeader* head, CircuitRecord* circuit)
+{
+    return DEVvisitOwned<const BjtModel, BjtInstance>(
+        head, [circuit](const BjtModel* model, BjtInstance* here) { return BJTloadInstance(model, here, circuit); });
+}

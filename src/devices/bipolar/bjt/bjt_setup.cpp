@@ -1,0 +1,149 @@
+// Setting a BJT up: model and instance defaults, 24 state slots per owned
+// instance, the internal collector, base and emitter nodes behind non-zero
+// rc, rb and re, and the 24 matrix element pointers; and the removal of
+// the internal nodes before a new setup.
+#include "devices/bipolar/bjt/bjt_defs.h"
+
+#include "devices/common/dev_visit.h"
+#include "maths/sparse/sparse.h"
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+void BJTmodelDefaults(BjtModel* model)
+{
+    if (model->type != 1 && model->type != -1)
+        model->type = 1;
+    if (!DEVgiven(model->given, BJTmodelGiven(BJT_MOD_SUBS)) || (model->subs != 1 && model->subs != -1))
+        model->subs = model->type == 1 ? 1 : -1;
+    const bool nkfGiven = DEVgiven(model->given, BJTmodelGiven(BJT_MOD_NKF));
+    DEVapplyDefaults(BJTmodelTable, model);
+    if (nkfGiven && model->nkf > 1.0) {
+        std::printf("Warning: NKF has been set to its maximum value: 1.0\n");
+        model->nkf = 1.0;
+    }
+}
+
+// The internal node behind a series resistance: the terminal's own node
+// when the resistance is 0, else a node made once (kept by a second setup).
+ErrorCode BJTinternalNode(
+    BjtInstance* here, CircuitRecord* circuit, double resistance, int terminal, const char* suffix, int* node)
+{
+    const int outer = here->header.terminalNodes[terminal];
+    if (resistance == 0.0) {
+        *node = outer;
+        return ERR_OK;
+    }
+    if (*node != 0)
+        return ERR_OK;
+    NodeRecord* made = nullptr;
+    ErrorCode error = CKTaddNodeUnknown(circuit, &made, here->header.instanceName, suffix);
+    if (error && !(error == ERR_EXISTS && made))
+        return error;
+    *node = made->equation;
+    if (circuit->optionFlags & OPTION_COPYNODESETS) {
+        const NodeRecord* external = CKTnodeOfNumber(circuit, outer);
+        if (external && (external->given & NODE_NODESET_GIVEN)) {
+            made->nodesetValue = external->nodesetValue;
+            made->given |= NODE_NODESET_GIVEN;
+        }
+    }
+    return ERR_OK;
+}
+
+ErrorCode BJTgetElements(SparseMatrix* matrix, const BjtModel* model, BjtInstance* here)
+{
+    const int c = here->header.terminalNodes[0];
+    const int b = here->header.terminalNodes[1];
+    const int e = here->header.terminalNodes[2];
+    const int s = here->header.terminalNodes[3];
+    const int cp = here->colPrimeNode;
+    const int bp = here->basePrimeNode;
+    const int ep = here->emitPrimeNode;
+    here->substConNode = model->subs == -1 ? bp : cp;
+    const int sc = here->substConNode;
+    // Columns: element, row, column.
+    const struct {
+        SparseElement** element;
+        int row;
+        int column;
+    } entries[] = {
+        { &here->colColPrime, c, cp },
+        { &here->baseBasePrime, b, bp },
+        { &here->emitEmitPrime, e, ep },
+        { &here->colPrimeCol, cp, c },
+        { &here->colPrimeBasePrime, cp, bp },
+        { &here->colPrimeEmitPrime, cp, ep },
+        { &here->basePrimeBase, bp, b },
+        { &here->basePrimeColPrime, bp, cp },
+        { &here->basePrimeEmitPrime, bp, ep },
+        { &here->emitPrimeEmit, ep, e },
+        { &here->emitPrimeColPrime, ep, cp },
+        { &here->emitPrimeBasePrime, ep, bp },
+        { &here->colCol, c, c },
+        { &here->baseBase, b, b },
+        { &here->emitEmit, e, e },
+        { &here->colPrimeColPrime, cp, cp },
+        { &here->basePrimeBasePrime, bp, bp },
+        { &here->emitPrimeEmitPrime, ep, ep },
+        { &here->substSubst, s, s },
+        { &here->substConSubst, sc, s },
+        { &here->substSubstCon, s, sc },
+        { &here->baseColPrime, b, cp },
+        { &here->colPrimeBase, cp, b },
+    };
+    static_assert(std::size(entries) == 23);
+    for (const auto& entry : entries) {
+        if (!(*entry.element = sparse_element_at(matrix, entry.row, entry.column)))
+            return ERR_NO_MEMORY;
+    }
+    here->substConSubstCon = model->subs == -1 ? here->basePrimeBasePrime : here->colPrimeColPrime;
+    return ERR_OK;
+}
+
+ErrorCode BJTprepareInstance(SparseMatrix* matrix, const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
+    int* stateCount)
+{
+    if (here->header.owner == processOwnerId) {
+        DEVapplyDefaults(BJTinstanceTable, here);
+        if (!DEVgiven(here->given, BJT_AREAB))
+            here->areab = here->area;
+        if (!DEVgiven(here->given, BJT_AREAC))
+            here->areac = here->area;
+        here->header.stateBase = *stateCount;
+        *stateCount += BJT_STATE_COUNT;
+    }
+    if (ErrorCode error = BJTinternalNode(here, circuit, model->rc, 0, "collector", &here->colPrimeNode))
+        return error;
+    if (ErrorCode error = BJTinternalNode(here, circuit, model->rb, 1, "base", &here->basePrimeNode))
+        return error;
+    if (ErrorCode error = BJTinternalNode(here, circuit, model->re, 2, "emitter", &here->emitPrimeNode))
+        return error;
+    return BJTgetElements(matrix, model, here);
+}
+
+} // namespace
+
+ErrorCode BJTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
+{
+    DEVvisitModels<BjtModel>(head, BJTmodelDefaults);
+    return DEVvisitAll<const BjtModel, BjtInstance>(head, [&](const BjtModel* model, BjtInstance* here) {
+        return BJTprepareInstance(matrix, model, here, circuit, stateCount);
+    });
+}
+
+ErrorCode BJTunprepare(ModelHeader* head, CircuitRecord* circuit)
+{
+    return DEVvisitAll<BjtModel, BjtInstance>(head, [&](BjtModel*, BjtInstance* here) {
+        const int* t = here->header.terminalNodes;
+        int* internal[] = { &here->colPrimeNode, &here->basePrimeNode, &here->emitPrimeNode };
+        for (int k = 0; k < 3; k++) {
+            if (*internal[k] != 0 && *internal[k] != t[k]) {
+                CKTremoveNodeNum(circuit, *internal[k]);
+                *internal[k] = 0;
+            }
+        }
+    });
+}
