@@ -124,8 +124,9 @@ TEST(JfetDeck, SinusoidOfTheSquareLawAndTheDopingTail)
         ASSERT_NE(tran, nullptr);
         const std::vector<double> t = tran->values("time");
         const std::vector<double> v = tran->values("v(d)");
-        if (c.first > 0.0)
+        if (c.first > 0.0) {
             EXPECT_LT(relative(harmonic(t, v, 1e-3, 1), c.first), 1e-3) << c.model;
+        }
         EXPECT_LT(relative(harmonic(t, v, 1e-3, 2), c.second), 5e-3) << c.model;
         if (c.third > 0.0) {
             EXPECT_LT(relative(harmonic(t, v, 1e-3, 3), c.third), 2e-2) << c.model;
