@@ -108,10 +108,16 @@ template <typename Instance> ErrorCode JFETunprepare(ModelHeader* head, CircuitR
     });
 }
 
+// The step history is taken once per call (one plan for every charge);
+// each charge lowers the step as CKTchargeTruncation would.
 template <typename Instance> ErrorCode JFET2trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
+    CKTtruncationPlan plan;
+    CKTtruncationPrepare(circuit, &plan);
+    if (!plan.order)
+        return ERR_OK;
     return DEVvisitOwned<ModelHeader, Instance>(head, [&](ModelHeader*, Instance* here) {
-        CKTchargeTruncation(here->header.stateBase + FET_STATE_QGS, circuit, timeStep);
-        CKTchargeTruncation(here->header.stateBase + FET_STATE_QGD, circuit, timeStep);
+        const int slots[] = { here->header.stateBase + FET_STATE_QGS, here->header.stateBase + FET_STATE_QGD };
+        *timeStep = CKTtruncationFold(plan, slots, 2, *timeStep);
     });
 }
