@@ -120,6 +120,18 @@ inline FetPoint FETstoredPoint(const double* s)
 
 } // namespace fet_load_detail
 
+// The matrix elements an instance stamps lie all over the matrix: their
+// fetches start before the physics, so that they overlap with it.
+inline void FETprefetch(const InstanceHeader* next, const FetCore& fet)
+{
+    __builtin_prefetch(next, 1);
+    for (const SparseElement* e : { fet.drainDrainPrime, fet.gateDrainPrime, fet.gateSourcePrime,
+             fet.sourceSourcePrime, fet.drainPrimeDrain, fet.drainPrimeGate, fet.drainPrimeSourcePrime,
+             fet.sourcePrimeGate, fet.sourcePrimeSource, fet.sourcePrimeDrainPrime, fet.drainDrain, fet.gateGate,
+             fet.sourceSource, fet.drainPrimeDrainPrime, fet.sourcePrimeSourcePrime })
+        __builtin_prefetch(e, 1);
+}
+
 // What step 1 of the load decided.
 enum class FetStart { Fixed, Solution };
 
@@ -173,6 +185,7 @@ template <typename Kind>
 ErrorCode FETloadInstance(const typename Kind::Model* model, typename Kind::Instance* here, CircuitRecord* circuit)
 {
     using namespace fet_load_detail;
+    FETprefetch(here->header.nextInstance, here->fet);
     const int mode = circuit->mode;
     const int base = here->header.stateBase;
     double* state0 = circuit->stateVectors[0] + base;
