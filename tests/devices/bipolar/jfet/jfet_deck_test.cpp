@@ -41,6 +41,8 @@ struct DrainCase {
 const DrainCase drainCases[] = {
     { "", 5.0, 4.0e-4 },
     { "", 1.0, 3.0e-4 },
+    // Level 1 (like no level) is this kind.
+    { " level=1", 5.0, 4.0e-4 },
     { " b=0.5", 5.0, 3.33333e-4 },
     { " b=0.5", 1.0, 2.66667e-4 },
     // pjf with every voltage negated draws the mirrored current.
