@@ -24,7 +24,7 @@ const char* const modelCards = ".model tp t_ports\n"
                                ".model ts3 t_strict need=1\n"
                                ".model tbad t_ports r=[1]\n"
                                ".model dm d\n"
-                               ".model jm njf\n";
+                               ".model zm nmf\n";
 
 struct CardCase {
     const char* what;
@@ -62,7 +62,7 @@ const CardCase kCards[] = {
     { "< for a node", "a1 [ 1 ] < tp", "ERROR - Expected node/instance identifier", "" },
     { "one node of a pair", "a1 [ 1 ] %vd 3 tp", "ERROR - Expected node identifier", "" },
     { "an unknown model", "a1 [ 1 ] 3 nosuch", " MIF-ERROR - unable to find definition of model nosuch\n", "" },
-    { "a model of an absent kind", "a1 [ 1 ] 3 jm", "MIF: Unknown device type for model jm \n", "" },
+    { "a model of an absent kind", "a1 [ 1 ] 3 zm", "MIF: Unknown device type for model zm \n", "" },
     { "a built-in model", "a1 1 2 dm", "Invalid model type for A type device", "" },
     { "no value, no default", "a1 [ 1 2 ] 3 ts", "Parameter on model has no default", "" },
     { "a defaulted array of no size", "a1 [ 1 2 ] 3 ts3",

@@ -2,6 +2,7 @@
 
 #include "circuit/device.h"
 #include "devices/bipolar/bjt/bjt_defs.h"
+#include "devices/bipolar/jfet/jfet_defs.h"
 #include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
@@ -58,7 +59,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &INDdescriptor, // 27 Inductor
     &MUTdescriptor, // 28 mutual
     &ISRCdescriptor, // 29 Isource
-    nullptr, // 30 JFET
+    &JFETdescriptor, // 30 JFET
     nullptr, // 31 JFET2
     &LTRAdescriptor, // 32 LTRA
     nullptr, // 33 MES

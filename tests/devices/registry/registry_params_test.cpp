@@ -10,6 +10,7 @@
 
 #include "circuit/device.h"
 #include "devices/bipolar/bjt/bjt_defs.h"
+#include "devices/bipolar/jfet/jfet_defs.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
@@ -64,6 +65,10 @@ const KitKindTables kindTables[] = {
         { { false, "k", AsksOtherwise, "asks the coupling in henries, k sqrt(L1 L2)" },
             { false, "coefficient", AsksOtherwise, "the same row" } } },
     { "Isource", &ISRCview, nullptr, "isrc\ni1 0 1 1m\nr1 1 0 1k\n.op\n.end\n", "i1", {}, true },
+    { "JFET", &JFETinstanceView, &JFETmodelView, "jfet\nvd d 0 5\nj1 d 0 0 jm\n.model jm njf\n.op\n.end\n", "j1",
+        { { false, "area", AsksOtherwise, "asks area * m" },
+            { false, "ic", AsksOtherwise, "asked through ic-vds and ic-vgs; asking ic gives 7" },
+            { true, "tnom", DefaultElsewhere, "the circuit's at the temperature pass" } } },
     { "LTRA", nullptr, nullptr, "ltra\nV1 1 0 1\nO1 1 0 2 0 m\nRL 2 0 200\n.model m ltra r=100 c=1p len=2\n.op\n.end\n",
         "o1",
         { { true, "nocontrol", AsksOtherwise, "asks the step-control mode the flag selects" },

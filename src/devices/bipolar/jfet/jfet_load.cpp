@@ -1,0 +1,107 @@
+// The JFET's real load: the group's load frame (bipolar/common/fet_load.h)
+// with the JFET's gate junctions, drain current and depletion charges.
+#include "devices/bipolar/jfet/jfet_defs.h"
+
+#include "devices/bipolar/common/fet_load.h"
+#include "devices/common/dev_junction.h"
+#include "devices/common/dev_visit.h"
+
+namespace {
+
+struct JfetKind {
+    using Model = JfetModel;
+    using Instance = JfetInstance;
+
+    static FetScaled scaled(const JfetModel* model, const JfetInstance* here)
+    {
+        return { double(model->channelType), model->drainConductance * here->area,
+            model->sourceConductance * here->area, here->m };
+    }
+    static double thermalVoltage(const JfetInstance* here)
+    {
+        return DEVthermalVoltage(here->temp);
+    }
+    static double criticalVoltage(const JfetInstance* here)
+    {
+        return here->criticalVoltage;
+    }
+    static double threshold(const JfetModel* model)
+    {
+        return model->vto;
+    }
+    static bool off(const JfetInstance* here)
+    {
+        return DEVgiven(here->given, JFET_OFF);
+    }
+
+    static void currents(const JfetModel* model, const JfetInstance* here, const CircuitRecord* circuit, double vgs,
+        double vgd, FetPoint* p)
+    {
+        const double vt = DEVthermalVoltage(here->temp);
+        const double csat = here->satCurrentT * here->area;
+        const double gmin = circuit->gmin;
+        double cgs = 0.0;
+        double cgd = 0.0;
+        FETgateJunction(vgs, vt, csat, gmin, vgs >= -3.0 * vt, &cgs, &p->ggs);
+        FETgateJunction(vgd, vt, csat, gmin, vgd >= -3.0 * vt, &cgd, &p->ggd);
+        const double betaA = model->beta * here->area;
+        const double vds = vgs - vgd;
+        double cdrain = 0.0;
+        if (vds >= 0.0) {
+            const JfetChannel c = JFETchannel(model, betaA, vgs - model->vto, vds);
+            cdrain = c.id;
+            p->gm = c.gm;
+            p->gds = c.gds;
+        } else {
+            // The mirror image in vgd and -vds, in the node frame.
+            const JfetChannel c = JFETchannel(model, betaA, vgd - model->vto, -vds);
+            cdrain = -c.id;
+            p->gm = -c.gm;
+            p->gds = c.gds + c.gm;
+        }
+        p->cg = cgs + cgd;
+        p->cgd = cgd;
+        p->cd = cdrain - cgd;
+    }
+
+    static FetCharges charges(const JfetModel* model, const JfetInstance* here, double vgs, double vgd)
+    {
+        const double czgs = here->cgsT * here->area;
+        const double czgd = here->cgdT * here->area;
+        const double pb = here->gatePotentialT;
+        const double corner = here->depletionCorner;
+        const DevCharge gs = DEVdepletionAdd({}, vgs, czgs, pb, 0.5, corner, czgs * here->capFactor1,
+            model->capFactor2, model->capFactor3);
+        const DevCharge gd = DEVdepletionAdd({}, vgd, czgd, pb, 0.5, corner, czgd * here->capFactor1,
+            model->capFactor2, model->capFactor3);
+        return { gs.charge, gs.capacitance, gd.charge, gd.capacitance };
+    }
+};
+
+} // namespace
+
+JfetChannel JFETchannel(const JfetModel* model, double betaA, double vgst, double vds)
+{
+    if (vgst <= 0.0)
+        return {};
+    const double b = model->b;
+    const double bf = model->dopingTailFactor;
+    const double lambda = model->lambda;
+    const double betap = betaA * (1.0 + lambda * vds);
+    if (vgst >= vds) {
+        const double apart = 2.0 * b + 3.0 * bf * (vgst - vds);
+        const double cpart = vds * (vds * (bf * vds - b) + vgst * apart);
+        return { betap * cpart, betap * vds * (apart + 3.0 * bf * vgst),
+            betap * (vgst - vds) * apart + betaA * lambda * cpart };
+    }
+    const double c = vgst * bf;
+    const double cpart = vgst * vgst * (b + c);
+    return { betap * cpart, betap * vgst * (2.0 * b + 3.0 * c), lambda * betaA * cpart };
+}
+
+ErrorCode JFETload(ModelHeader* head, CircuitRecord* circuit)
+{
+    return DEVvisitOwned<const JfetModel, JfetInstance>(head, [circuit](const JfetModel* model, JfetInstance* here) {
+        return FETloadInstance<JfetKind>(model, here, circuit);
+    });
+}
