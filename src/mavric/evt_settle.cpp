@@ -260,6 +260,9 @@ void EVTcallInstance(CircuitRecord* circuit, int i)
 {
     evt_info* info = EVTinfo(circuit);
     mif_instance* instance = info->instances[static_cast<size_t>(i)];
+    // The instance of a card that failed is inert.
+    if (!instance->event)
+        return;
     bool transient = EVTinTransient();
     // Step 1.
     mif_call_args args {};

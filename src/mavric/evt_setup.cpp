@@ -344,6 +344,8 @@ ErrorCode EVTbindPortPointers(CircuitRecord* circuit)
     evt_info* info = EVTinfo(circuit);
     evt_node_data* data = info->nodeData;
     for (mif_instance* instance : info->instances) {
+        if (!instance->event)
+            continue;  // a card that failed
         // Every call of a new job starts as the first one.
         instance->initialized = 0;
         for (int c = 0; c < instance->connectionCount; c++) {
