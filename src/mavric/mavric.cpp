@@ -29,6 +29,11 @@ void mavric_init()
 void mavric_reset()
 {
     inp_code_model_parser = nullptr;
+    // The circuits that outlive the layer keep none of its data.
+    for (circ_record* c = circ_list; c; c = c->ci_next_circ) {
+        if (c->ci_circuit)
+            EVTrelease(c->ci_circuit);
+    }
     cp_codemodel_handler = nullptr;
     cp_eprint_handler = nullptr;
     EVTinit = nullptr;
