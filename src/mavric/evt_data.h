@@ -232,8 +232,9 @@ struct evt_info {
     evt_message_data* messageData = nullptr;
     evt_statistics* statistics = nullptr;
     std::vector<evt_job> jobs;
-    // Scratch array of driver values for resolving.
+    // Scratch arrays: driver values for resolving, the calls of a pass.
     std::vector<void*> drivers;
+    std::vector<int> calls;
 };
 
 // The layer's data of the circuit (made on first use).
@@ -247,6 +248,9 @@ const node_type_desc* EVTnodeType(const evt_info* info, int node);
 // evt_setup.cpp
 // What the build hook EVTinit runs.
 ErrorCode EVTinitCircuit(CircuitRecord* circuit);
+// Sets the pass and alternation limits from the registration (EVTinit,
+// and again after the deck's option cards).
+void EVTsetCircuitLimits(CircuitRecord* circuit);
 ErrorCode EVTresetQueues(CircuitRecord* circuit);
 ErrorCode EVTallocData(CircuitRecord* circuit);
 ErrorCode EVTaddJob(CircuitRecord* circuit);

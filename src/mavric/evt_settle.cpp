@@ -227,7 +227,7 @@ ErrorCode EVTsettle(CircuitRecord* circuit)
 {
     evt_info* info = EVTinfo(circuit);
     int limit = circuit->eventState->maxEventIterations;
-    std::vector<int> calls;
+    std::vector<int>& calls = info->calls;
     for (int pass = 0; pass < limit; pass++) {
         // Step 1.
         for (int o : info->outputQueue.toCall.members)
@@ -238,6 +238,7 @@ ErrorCode EVTsettle(CircuitRecord* circuit)
             EVTsettleNode(info, n);
         info->changedNodes.clear();
         // Step 3: the calls may schedule more calls of later passes.
+        calls.clear();
         calls.swap(info->instQueue.toCall.members);
         for (int i : calls)
             info->instQueue.toCall.flags[static_cast<size_t>(i)] = 0;

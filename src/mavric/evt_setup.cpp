@@ -285,10 +285,19 @@ ErrorCode EVTinitCircuit(CircuitRecord* circuit)
     for (auto* set : { &info->outputQueue.modified, &info->outputQueue.pending, &info->outputQueue.toCall })
         set->size(outputs);
     info->changedNodes.size(static_cast<int>(info->nodes.size()));
-    // Step 5: the limits.
-    state->maxEventIterations = outputs + 1;
-    state->maxOpAlternations = info->hybridOutputPorts + 1;
+    EVTsetCircuitLimits(circuit);
     return ERR_OK;
+}
+
+void EVTsetCircuitLimits(CircuitRecord* circuit)
+{
+    // Step 5 of EVTinit: the pass limit from the outputs, the alternation
+    // limit from the hybrid instances' output ports.
+    const evt_info* info = EVTinfoIfAny(circuit);
+    if (!info || info->instances.empty())
+        return;
+    circuit->eventState->maxEventIterations = static_cast<int>(info->outputs.size()) + 1;
+    circuit->eventState->maxOpAlternations = info->hybridOutputPorts + 1;
 }
 
 ErrorCode EVTresetQueues(CircuitRecord* circuit)

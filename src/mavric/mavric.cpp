@@ -18,6 +18,7 @@ void mavric_init()
     cp_codemodel_handler = com_codemodel;
     cp_eprint_handler = com_eprint;
     EVTinit = [](CircuitRecord* circuit) { return static_cast<int>(EVTinitCircuit(circuit)); };
+    EVTsetLimits = EVTsetCircuitLimits;
     vec_event_node_vector = EVTnodeVector;
     eventDrivenServices = EventDrivenServices {
         EVTresetQueues, EVTallocData, EVTaddJob, EVTbindPortPointers, EVTdcConverge, EVTstoreOpPoint,
@@ -37,6 +38,7 @@ void mavric_reset()
     cp_codemodel_handler = nullptr;
     cp_eprint_handler = nullptr;
     EVTinit = nullptr;
+    EVTsetLimits = nullptr;
     vec_event_node_vector = nullptr;
     eventDrivenServices = EventDrivenServices {};
     cm_node_types_release();

@@ -196,6 +196,15 @@ TEST_F(EventRun, CircuitsThatNeverSettle)
         << ring.err;
     EXPECT_EQ(ring.status, 1);
 
+    // The deck's own limit gives way to the circuit's; a later option
+    // command sets it.
+    ProgramResult options = run(replaced(deck_text("events_ring.cir"), ".op",
+                                         ".options maxevtiter=10\n.control\nop\neprint a\noption maxevtiter=5\nop\n"
+                                         "eprint a\nquit\n.endc"));
+    size_t first = options.out.find("Operating point event passes:               2\n");
+    EXPECT_NE(first, std::string::npos) << options.out;
+    EXPECT_NE(options.out.find("Operating point event passes:               5\n", first), std::string::npos);
+
     // ADC, inverter and DAC in a loop flip the analog node at every
     // solution: the alternation limit (2 hybrid output ports + 1).
     ProgramResult loop = run(deck_text("events_alternation.cir"));
