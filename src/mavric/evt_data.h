@@ -48,6 +48,9 @@ struct evt_node_value {
     void** outputValues;
     void* nodeValue;
     void* invertedValue;
+    // The node value itself when the node has the built-in digital type
+    // (a stored value then needs no block of its own).
+    alignas(8) char inlineValue[8];
 };
 
 struct evt_state_block {
@@ -176,8 +179,11 @@ struct evt_state_desc {
     int offset;
 };
 
-// The node data of one job.
+// The node data of one job. The records of the value lists come from
+// slabs that live as long as the job's data.
 struct evt_node_data {
+    std::vector<evt_node_value*> slabs;
+    size_t slabUsed = 0;
     std::vector<EvtChain<evt_node_value>> values;
     EvtIndexSet modified;
     std::vector<evt_node_value> working;

@@ -99,11 +99,22 @@ void EVTrewindQueue(EvtQueue<Event>& queue, double t, Release release)
     members.resize(kept);
 }
 
+// The taken events are permanent now: they go back to the free list, and
+// the list starts with the events still to come.
 template <class Event>
 void EVTcommitQueue(EvtQueue<Event>& queue, double t)
 {
-    for (int i : queue.modified.members)
-        queue.entries[static_cast<size_t>(i)].accepted = queue.entries[static_cast<size_t>(i)].current;
+    for (int i : queue.modified.members) {
+        auto& entry = queue.entries[static_cast<size_t>(i)];
+        if (Event* last = entry.current) {
+            Event* rest = last->next;
+            last->next = entry.freeList;
+            entry.freeList = entry.head;
+            entry.head = rest;
+        }
+        entry.current = nullptr;
+        entry.accepted = nullptr;
+    }
     queue.modified.clear();
     queue.lastAcceptedTime = t;
 }

@@ -3,6 +3,7 @@
 // instance; the alternation with the analog solution at an operating
 // point and the storing of its values.
 #include "mavric/evt_data.h"
+#include "mavric/evt_types.h"
 
 #include "circuit/codemodel.h"
 #include "circuit/frontend_interface.h"
@@ -44,6 +45,17 @@ bool EVTequal(const node_type_desc* type, void* a, void* b)
     return equal != 0;
 }
 
+// A zeroed record of a value list, from the job's slabs.
+evt_node_value* EVTnewStoredValue(evt_node_data* data)
+{
+    constexpr size_t slab = 4096;
+    if (data->slabs.empty() || data->slabUsed == slab) {
+        data->slabs.push_back(static_cast<evt_node_value*>(mem_alloc(slab * sizeof(evt_node_value))));
+        data->slabUsed = 0;
+    }
+    return data->slabs.back() + data->slabUsed++;
+}
+
 // Appends a copy of the settled value of node n to its value list.
 void EVTrecordNodeValue(evt_info* info, int n, int stepFlag, double time)
 {
@@ -53,8 +65,11 @@ void EVTrecordNodeValue(evt_info* info, int n, int stepFlag, double time)
     const node_type_desc* type = EVTnodeType(info, n);
     evt_node_value* v = chain.takeFree();
     if (!v) {
-        v = new evt_node_value {};
-        type->create(&v->nodeValue);
+        v = EVTnewStoredValue(data);
+        if (type == &EVTdigitalType)
+            v->nodeValue = v->inlineValue;
+        else
+            type->create(&v->nodeValue);
         if (node.invertedInput)
             type->create(&v->invertedValue);
         if (node.outputCount >= 2) {

@@ -60,7 +60,8 @@ void* EVTnewValue(const node_type_desc* type)
 
 void EVTfreeNodeValue(const node_type_desc* type, const evt_node_record& node, evt_node_value* v)
 {
-    EVTfreeValue(type, v->nodeValue);
+    if (v->nodeValue != v->inlineValue)
+        EVTfreeValue(type, v->nodeValue);
     EVTfreeValue(type, v->invertedValue);
     if (v->outputValues) {
         for (int o = 0; o < node.outputCount; o++)
@@ -93,13 +94,12 @@ void EVTfreeJob(evt_info* info, evt_job& job)
         for (size_t n = 0; n < data->values.size(); n++) {
             const node_type_desc* type = EVTnodeType(info, static_cast<int>(n));
             const evt_node_record& node = info->nodes[n];
-            EVTfreeWholeChain(data->values[n], [&](evt_node_value* v) {
-                EVTfreeNodeValue(type, node, v);
-                delete v;
-            });
+            EVTfreeWholeChain(data->values[n], [&](evt_node_value* v) { EVTfreeNodeValue(type, node, v); });
             EVTfreeNodeValue(type, node, &data->working[n]);
             EVTfreeNodeValue(type, node, &data->settled[n]);
         }
+        for (evt_node_value* slab : data->slabs)
+            mem_release(slab);
         delete data;
     }
     if (evt_state_data* data = job.states) {

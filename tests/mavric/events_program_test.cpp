@@ -162,6 +162,29 @@ TEST_F(EventRun, ClockThroughDacChargesAnRc)
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST_F(EventRun, InvertedInputsAndSeveralDrivers)
+{
+    // ~clk into an inverter follows the clock 2 ns late; the plain input
+    // is inverted.
+    ProgramResult tilde = run(deck_text("events_tilde.cir"));
+    EXPECT_EQ(result_rows(tilde.out),
+              (std::vector<std::string> { "0.000000000e+00     0s    0s    1s", "1.001000000e-06     1s    0s    1s",
+                                          "1.003000000e-06     1s    1s    0s", "2.001000000e-06     0s    1s    0s",
+                                          "2.003000000e-06     0s    0s    1s" }))
+        << tilde.out;
+
+    // Two inverters of 2 and 3 ns drive n: while they disagree (0s and 1s)
+    // n is Us, which its reader passes on as U.
+    ProgramResult two = run(deck_text("events_two_drivers.cir"));
+    EXPECT_EQ(result_rows(two.out),
+              (std::vector<std::string> { "0.000000000e+00     0s    1s    0s", "1.001000000e-06     1s    1s    0s",
+                                          "1.003000000e-06     1s    Us    0s", "1.004000000e-06     1s    0s    0s",
+                                          "1.005000000e-06     1s    0s    Us", "1.006000000e-06     1s    0s    1s" }))
+        << two.out;
+    // The clock, both drivers at 1.001 us, the reader at 1.003 and 1.004.
+    EXPECT_EQ(statistics(two.out)[3], 5);
+}
+
 TEST_F(EventRun, AnalogSignalThroughDigitalGates)
 {
     // 0 V in: d1 0, d2 1, 1 V from the DAC, 3 V out; after the edge (0.6 V
