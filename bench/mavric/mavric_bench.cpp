@@ -12,6 +12,8 @@
 //           the E ladder beside it when it is installed.
 //
 // Usage: mavric_bench [--stages N] [--rounds R] [--no-runs]
+#include "bench_child.h"
+
 #include "mavric/cm_loader.h"
 #include "mavric/mavric.h"
 
@@ -118,58 +120,6 @@ LoadTiming bench_load(const std::string& deck, const char* kindName, int stages,
     timing.heapGrowth = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(heapBefore);
     timing.nsPerInstance = best;
     return timing;
-}
-
-struct RunResult {
-    double seconds = -1;
-    double peakMb = -1;
-    int status = -1;
-};
-
-// One child run in the directory; its output dropped.
-RunResult bench_run(const std::string& directory, std::vector<std::string> arguments)
-{
-    RunResult result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return result;
-    int status = 0;
-    struct rusage usage {};
-    wait4(child, &status, 0, &usage);
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.peakMb = usage.ru_maxrss / 1024.0;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
-}
-
-// The least time of three runs, and the peak memory of that run.
-RunResult bench_best_run(const std::string& directory, const std::vector<std::string>& arguments)
-{
-    RunResult best;
-    for (int i = 0; i < 3; i++) {
-        RunResult r = bench_run(directory, arguments);
-        if (r.seconds >= 0 && (best.seconds < 0 || r.seconds < best.seconds))
-            best = r;
-    }
-    return best;
-}
-
-void bench_write(const std::string& path, const std::string& text)
-{
-    std::ofstream(path) << text;
 }
 
 BenchOptions bench_options(int argc, char** argv)

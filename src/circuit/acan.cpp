@@ -50,8 +50,8 @@ void ACaccount(CircuitRecord* circuit, double startTime, const AcTimeSnapshot& b
 
 ErrorCode ACoperatingPoint(CircuitRecord* circuit, int uic)
 {
-    ErrorCode error
-        = CKTsolveOperatingPoint(circuit->itl1, circuit, modeDcOp | initJunction | uic, modeDcOp | initFloating | uic);
+    ErrorCode error = CKTmixedOperatingPoint(
+        circuit, circuit->itl1, modeDcOp | initJunction | uic, modeDcOp | initFloating | uic, 1);
     if (error) {
         std::printf("\nAC operating point failed -\n");
         CKTprintLastVoltages(circuit);
@@ -147,11 +147,6 @@ ErrorCode ACrun(CircuitRecord* circuit, int restart)
     auto* job = reinterpret_cast<AcJob*>(circuit->currentJob);
     mif_call_context.analysisKind = MIF_ANALYSIS_DC;
     mif_call_context.analysisInit = 1;
-    // The event-driven operating-point alternation belongs to the
-    // event-driven layer; without it such a circuit cannot be solved.
-    if (circuit->eventState && circuit->eventState->instanceCount)
-        return ERR_UNSUPPORTED;
-
     const double startTime = CKTclock();
     const int uic = circuit->mode & useInitialConditions;
     double frequency = 0;

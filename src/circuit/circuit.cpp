@@ -108,6 +108,8 @@ ErrorCode CKTfree(CircuitRecord* circuit)
     mem_release(circuit->statistics->perKind);
     mem_release(circuit->statistics);
     mem_release(circuit->modelHeads);
+    if (eventDrivenServices.release)
+        eventDrivenServices.release(circuit);
     mem_release(circuit->eventState->hybridIndices);
     mem_release(circuit->eventState);
     mem_release(circuit->convergenceAids->shuntDiagonals);

@@ -415,8 +415,11 @@ void DCrotateStates(CircuitRecord* circuit)
     circuit->stateVectors[0] = oldest;
 }
 
-ErrorCode DCsolvePoint(CircuitRecord* circuit, int uic)
+ErrorCode DCsolvePoint(CircuitRecord* circuit, int uic, bool firstPoint, double sweepValue)
 {
+    if (CKThasEvents(circuit))
+        return CKTmixedSweepPoint(circuit, circuit->itl2, circuit->itl1, modeDcSweep | initJunction | uic,
+                                  modeDcSweep | initFloating | uic, firstPoint, sweepValue);
     if (CKTnewtonSolve(circuit, circuit->itl2) == ERR_OK)
         return ERR_OK;
     return CKTsolveOperatingPoint(
@@ -439,11 +442,6 @@ void DCforgetRun(DcJob* job)
 ErrorCode DCtrCurv(CircuitRecord* circuit, int restart)
 {
     auto* job = reinterpret_cast<DcJob*>(circuit->currentJob);
-    // The event-driven operating-point alternation belongs to the
-    // event-driven layer; without it such a circuit cannot be swept.
-    if (circuit->eventState && circuit->eventState->instanceCount)
-        return ERR_UNSUPPORTED;
-
     const int uic = circuit->mode & useInitialConditions;
     DcLevelAccess access[DC_LEVELS] = {};
     int level = 0;
@@ -490,7 +488,7 @@ ErrorCode DCtrCurv(CircuitRecord* circuit, int restart)
                 level = 0;
             }
             DCrotateStates(circuit);
-            if (ErrorCode error = DCsolvePoint(circuit, uic)) {
+            if (ErrorCode error = DCsolvePoint(circuit, uic, firstPoint, job->present[0])) {
                 DCforgetRun(job);
                 return error;
             }

@@ -47,11 +47,6 @@ ErrorCode OPrun(CircuitRecord* circuit, int reset)
     mif_call_context.analysisKind = MIF_ANALYSIS_DC;
     mif_call_context.analysisInit = 1;
 
-    // The event-driven operating-point alternation belongs to the
-    // event-driven layer; without it such a circuit cannot be solved.
-    if (circuit->eventState && circuit->eventState->instanceCount)
-        return ERR_UNSUPPORTED;
-
     int count = 0;
     char** names = nullptr;
     if (ErrorCode error = CKTnodeNameList(circuit, &count, &names))
@@ -67,8 +62,8 @@ ErrorCode OPrun(CircuitRecord* circuit, int reset)
         return error;
 
     const int uic = circuit->mode & useInitialConditions;
-    error
-        = CKTsolveOperatingPoint(circuit->itl1, circuit, modeDcOp | initJunction | uic, modeDcOp | initFloating | uic);
+    error = CKTmixedOperatingPoint(
+        circuit, circuit->itl1, modeDcOp | initJunction | uic, modeDcOp | initFloating | uic, 1);
     if (error) {
         std::printf("\nDC solution failed -\n");
         CKTprintLastVoltages(circuit);

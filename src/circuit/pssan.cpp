@@ -3,6 +3,8 @@
 // output period with its harmonics.
 #include "circuit/pssan.h"
 
+#include "circuit/codemodel.h"
+
 #include "circuit/analysis_jobs.h"
 #include "circuit/breakpoints.h"
 #include "circuit/frontend_interface.h"
@@ -418,8 +420,6 @@ ErrorCode PSSrun(CircuitRecord* circuit, int)
     auto* job = reinterpret_cast<PssJob*>(circuit->currentJob);
     if (!job)
         return ERR_NO_ANALYSIS;
-    if (circuit->eventState && circuit->eventState->instanceCount)
-        return ERR_UNSUPPORTED;
     if (job->points < 2 || !(job->fguess > 0)) {
         set_pending_error("PSS needs a guessed frequency above 0 and at least 2 points per period", nullptr);
         return ERR_BAD_VALUE;
@@ -461,8 +461,11 @@ ErrorCode PSSrun(CircuitRecord* circuit, int)
     for (;;) {
         if (ErrorCode error = TRANnextStep(circuit, &run.steps))
             return PSSfinish(circuit, &run, error);
+        if (ErrorCode error = CKTeventsBeforeStep(circuit))
+            return PSSfinish(circuit, &run, error);
         if (ErrorCode error = TRANsolveStep(circuit, &run.steps))
             return PSSfinish(circuit, &run, error);
+        CKTeventsCommit(circuit, circuit->currentTime);
         // The phase changes the step the truncation chose for the next one.
         PSSphaseStep(circuit, &run);
         run.steps.firstStep = false;

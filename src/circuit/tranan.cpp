@@ -202,6 +202,8 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranSteps* steps)
         }
         if (solved == ERR_SKIP_REST)
             return ERR_SKIP_REST;
+        if (!solved)
+            CKTeventsAfterSolve(circuit);
 
         double request = mif_call_context.temporaryBreakpoint;
         if (solved) {
@@ -211,6 +213,7 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranSteps* steps)
             if (steps->firstStep)
                 circuit->mode = modeTransient | initTransient | uic;
             circuit->integOrder = 1;
+            CKTeventsRewind(circuit, start + circuit->stepSize);
         } else if (request < circuit->currentTime) {
             // A code model wants a breakpoint inside the step: go back and
             // land on it.
@@ -221,6 +224,7 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranSteps* steps)
             if (steps->firstStep)
                 circuit->mode = modeTransient | initTransient | uic;
             circuit->integOrder = 1;
+            CKTeventsRewind(circuit, start + circuit->stepSize);
             continue;
         } else if (steps->firstStep) {
             return ERR_OK;
@@ -243,6 +247,7 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranSteps* steps)
             circuit->currentTime = start;
             circuit->statistics->rejectedPoints++;
             circuit->stepSize = proposal;
+            CKTeventsRewind(circuit, start + circuit->stepSize);
         }
 
         if (circuit->stepSize <= circuit->delmin) {
@@ -294,11 +299,6 @@ ErrorCode TRANrun(CircuitRecord* circuit, int restart)
     auto* job = reinterpret_cast<TranJob*>(circuit->currentJob);
     if (!job)
         return ERR_NO_ANALYSIS;
-    // The event-driven alternation belongs to the event-driven layer;
-    // without it such a circuit cannot be run.
-    if (circuit->eventState && circuit->eventState->instanceCount)
-        return ERR_UNSUPPORTED;
-
     static const TranStepRules rules { false, false };
     TranRunState run {};
     run.job = job;
@@ -322,8 +322,11 @@ ErrorCode TRANrun(CircuitRecord* circuit, int restart)
     for (;;) {
         if (ErrorCode error = TRANnextStep(circuit, &run.steps))
             return TRANfinish(circuit, &run, error);
+        if (ErrorCode error = CKTeventsBeforeStep(circuit))
+            return TRANfinish(circuit, &run, error);
         if (ErrorCode error = TRANsolveStep(circuit, &run.steps))
             return TRANfinish(circuit, &run, error);
+        CKTeventsCommit(circuit, circuit->currentTime);
         run.steps.firstStep = false;
         if (TRANacceptPoint(circuit, &run, &result))
             return result;

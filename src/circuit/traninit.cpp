@@ -153,8 +153,8 @@ ErrorCode TRANsolveInitialPoint(CircuitRecord* circuit, TranSteps* steps, double
     if (ErrorCode error = TRANaddRequestedBreakpoints(circuit))
         return error;
 
-    ErrorCode error = CKTsolveOperatingPoint(
-        circuit->itl1, circuit, modeTransientOp | initJunction | uic, modeTransientOp | initFloating | uic);
+    ErrorCode error = CKTmixedOperatingPoint(
+        circuit, circuit->itl1, modeTransientOp | initJunction | uic, modeTransientOp | initFloating | uic, 0);
     if (error) {
         std::printf("\nTransient solution failed -\n");
         CKTprintLastVoltages(circuit);

@@ -7,25 +7,6 @@
 node_type_desc** cm_node_types = nullptr;
 int cm_node_type_count = 0;
 
-namespace {
-
-// The digital type; its operations arrive with the event-driven layer.
-node_type_desc EVTdigitalType = {
-    .name = "d",
-    .description = "12 state digital data",
-    .create = nullptr,
-    .dismantle = nullptr,
-    .initialize = nullptr,
-    .invert = nullptr,
-    .copy = nullptr,
-    .resolve = nullptr,
-    .compare = nullptr,
-    .plotValue = nullptr,
-    .printValue = nullptr,
-    .ipcValue = nullptr,
-};
-
-} // namespace
 
 void cm_node_types_init()
 {
@@ -63,8 +44,3 @@ int cm_node_type_index(const char* name)
     return -1;
 }
 
-bool EVTregisterPort(mif_instance*, CircuitRecord*, char** error, const char*, const char*, int, int)
-{
-    *error = txt_clone("event-driven ports are not supported yet");
-    return false;
-}

@@ -2,15 +2,13 @@
 //
 // Event nodes carry values of a node type instead of voltages. The table
 // holds the types by index: index 0 is the built-in digital type "d",
-// libraries append theirs (cm_add_node_types). The event-driven layer
-// (queues, settling, the digital type's operations) comes later: until it
-// does, the digital entry has no operations and an event port fails its
-// card.
+// libraries append theirs (cm_add_node_types).
 #pragma once
 
 #include "mavric/cm_library.h"
 
 extern node_type_desc** cm_node_types;
+extern node_type_desc EVTdigitalType;
 extern int cm_node_type_count;
 
 // Makes the table with its built-in entry (start-up; again after a reset).

@@ -46,7 +46,7 @@ const CardCase kCards[] = {
     { "% then the model", "a1 % tp", "Missing connections on A device", "" },
     { "~ on an analog node", "a1 [ ~1 ] 3 tp", "ERROR - Tilde not allowed on analog nodes", "" },
     { "~ then the model", "a1 %d [ ~ tp", "ERROR - Not enough ports", "" },
-    { "an event port", "a1 %d [ 1 ] 3 tp", "event-driven ports are not supported yet", "" },
+    { "an event port", "a1 %d [ 1 ] 3 tp", "", "" },
     { "empty brackets", "a1 [ ] 3 tp", "Array connection must have at least one port", "" },
     { "no ]", "a1 [ 1 2 3 tp", "Missing ] in array connection", "" },
     { "an array of arrays", "a1 [ 1 [ 2 ] ] 3 tp", "ERROR - Unexpected [ - Arrays of arrays not allowed",

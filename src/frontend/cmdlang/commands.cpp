@@ -54,7 +54,7 @@ const command_entry cp_command_table[CP_COMMAND_COUNT + 1] = {
     { "compose", com_compose, 0, 0, { 0, 0, 0, 0 }, 0x2000, 2, 1000, nullptr, "var parm=val ... : Compose a vector." },
     { "unlet", com_unlet, 0, 0, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x2000, 1, 1000, nullptr, "varname ... : Undefine vectors." },
     { "print", com_print, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, cp_ask_variable, "[col] expr ... : Print vector values." },
-    { "eprint", nullptr, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, nullptr, "node node ... : Print event values." },
+    { "eprint", cp_eprint_command, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, nullptr, "node node ... : Print event values." },
     { "codemodel", cp_codemodel_command, 0, 1, { 0x4000, 0x4000, 0x4000, 0x4000 }, 0x1000, 1, 1000, nullptr, "library library ... : Loads the orvane librarys." },
     { "load", com_load, 0, 1, { 0x1, 0x1, 0x1, 0x1 }, 0x1002, 1, 1000, cp_run_no_args, "file ... : Load in data." },
     { "cross", com_cross, 0, 1, { 0x4000, 0, 0x4000, 0x4000 }, 0x2000, 2, 1000, nullptr, "vecname number [ vector ... ] : Make a vector in a strange way." },

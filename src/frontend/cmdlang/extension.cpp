@@ -12,3 +12,14 @@ void cp_codemodel_command(WordListNode* arguments)
     }
     cp_codemodel_handler(arguments);
 }
+
+void (*cp_eprint_handler)(WordListNode* arguments) = nullptr;
+
+void cp_eprint_command(WordListNode* arguments)
+{
+    if (!cp_eprint_handler) {
+        std::fprintf(stderr, "%s: command is not implemented\n", "eprint");
+        return;
+    }
+    cp_eprint_handler(arguments);
+}

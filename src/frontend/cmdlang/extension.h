@@ -9,3 +9,7 @@ struct WordListNode;
 extern void (*cp_codemodel_handler)(WordListNode* arguments);
 
 void cp_codemodel_command(WordListNode* arguments);
+
+extern void (*cp_eprint_handler)(WordListNode* arguments);
+
+void cp_eprint_command(WordListNode* arguments);

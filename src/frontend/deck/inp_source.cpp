@@ -561,6 +561,10 @@ int inp_dodeck(card_record* deck, const char* title, WordListNode* outputLines, 
             }
         }
     }
+    // The event-driven limits replace those of the deck's option cards;
+    // option commands given later change them.
+    if (parse && record->ci_circuit && EVTsetLimits)
+        EVTsetLimits(record->ci_circuit);
     cp_kw_add_class_word(CC_CIRCUIT, record->ci_title);
     return 0;
 }

@@ -136,11 +136,16 @@ void print_header(const std::vector<vec_record*>& group, const std::string& dash
 }
 
 // The plot's scale leads a group that starts with `first` unless the
-// settings or the plot say otherwise, or `first` is that scale.
+// settings or the plot say otherwise, or `first` is that scale; a vector
+// with a scale of its own (an event node's steps) is led by that.
 vec_record* print_group_scale(const vec_record* first, const print_settings& s)
 {
     plot_record* plot = first->vr_plot;
-    if (s.noPrintScale || !plot || !plot->pl_printscale || !plot->pl_scalevec || vec_eq(first, plot->pl_scalevec))
+    if (s.noPrintScale || !plot || !plot->pl_printscale)
+        return nullptr;
+    if (first->vr_scale && first->vr_scale != first && first->vr_scale != plot->pl_scalevec)
+        return first->vr_scale;
+    if (!plot->pl_scalevec || vec_eq(first, plot->pl_scalevec))
         return nullptr;
     return plot->pl_scalevec;
 }

@@ -14,6 +14,7 @@
 #include "input/symtab.h"
 
 int (*EVTinit)(CircuitRecord* circuit) = nullptr;
+void (*EVTsetLimits)(CircuitRecord* circuit) = nullptr;
 
 CircuitRecord* if_build_circuit(card_record* deck, inp_symtab** symtab)
 {

@@ -75,6 +75,9 @@ CircuitRecord* if_build_circuit(card_record* deck, inp_symtab** symtab);
 // The event-driven layer's set-up of a new circuit; none (success) until
 // that layer exists.
 extern int (*EVTinit)(CircuitRecord* circuit);
+// Sets the event-driven limits again once the deck's option cards have
+// been applied; none until that layer exists.
+extern void (*EVTsetLimits)(CircuitRecord* circuit);
 
 // Frees a circuit record with everything it owns (simulator circuit, task,
 // symbol tables, decks, option cards and variables, output lines).

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+vec_record* (*vec_event_node_vector)(const char* name) = nullptr;
+
 namespace {
 
 constexpr size_t VEC_NAME_LIMIT = 511;
@@ -194,7 +196,12 @@ vec_record* vec_lookup(plot_record* plot, const char* name)
             return chain.head;
         }
     }
-    // Event-node vectors join here with the event-driven layer.
+    if (vec_event_node_vector) {
+        if (vec_record* v = vec_event_node_vector(name)) {
+            chain.add(v);
+            return chain.head;
+        }
+    }
     return nullptr;
 }
 

@@ -116,6 +116,10 @@ void vec_gc();
 vec_record* vec_get(const char* name);
 vec_record* vec_find_in_plot(plot_record* plot, const char* name);
 vec_record* vec_lookup(plot_record* plot, const char* name);
+// The vector of an event node of the current circuit, made for a name that
+// no vector of the plot matches (the caller owns it and its scale); null
+// for no such node. Filled by the event-driven layer.
+extern vec_record* (*vec_event_node_vector)(const char* name);
 vec_record* vec_sort(vec_record* chain);
 char* vec_short_name(const vec_record* vector);
 bool vec_eq(const vec_record* a, const vec_record* b);

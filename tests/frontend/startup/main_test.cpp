@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Commands, PipeCases,
     ::testing::Values(
-        PipeCase { "a row without a handler", "eprint x\n", "", "eprint: command is not implemented\n", 0 },
+        PipeCase { "eprint before any analysis", "eprint x\n", "ERROR - no event-driven results\n", "", 0 },
         PipeCase { "an unknown name", "frob\n", "", "frob: no such command available in zarnell\n", 0 },
         PipeCase { "too many arguments", "shift a b c\n", "", "shift: too many args.\n", 0 },
         PipeCase { "an implicit let", "a = 3\nprint a\n", "a = 3.000000e+00\n", "", 0 },
