@@ -12,19 +12,31 @@
 //   diodes N   N diodes in series, each with 10 ohm, into 1k, driven by a
 //              1 kV, 1 kHz sine, ".tran 1u 10m": the diode load in every
 //              Newton iteration (about 24 mA at the peak, blocked in the
-//              negative half); N = 1e3.
+//              negative half); N = 1e3;
+//   ic N       the ladder of N sections with ".ic v(nK)=0.5" on every node,
+//              ".tran 10n 1u": deck set-up and the pinned rows of the
+//              transient's operating point; N = 1e4;
+//   acladder N RLC ladder of N sections (1 ohm, 1 uH, 1 nF each, 50 ohm at
+//              the end), ".ac dec 500 1k 100meg" (2,501 points); N = 300.
 //
-// Every deck also carries ".print <analysis> @accept @totiter": the two
-// circuit statistics (accepted time points, Newton iterations in total)
-// become columns of the printed report, and the last row of that table
-// holds their final values (an operating point accepts no time point). The
-// rows of the run's last plot come from its "No. of Data Rows" line.
+// The last column is the time per unknown and Newton iteration (per
+// unknown and frequency point for the AC case), in ns: the wall time over
+// the deck's unknowns (node voltages and branch currents, as the case
+// knows them) times the iterations.
+//
+// Every deck but the AC one also carries ".print <analysis> @accept
+// @totiter": the two circuit statistics (accepted time points, Newton
+// iterations in total) become columns of the printed report, and the last
+// row of that table holds their final values (an operating point accepts
+// no time point). The rows of the run's last plot come from its "No. of
+// Data Rows" line.
 //
 // Each run is a child process (posix_spawn); its peak resident size comes
 // from wait4's resource usage. A run is killed after the time limit.
 //
 // Usage: batch_bench [--quick] [--timeout SECONDS] [--case NAME[:N]] [program]
-//   --quick    the small sizes only (ladder 1e3 and 4e3, mesh 80, tiny, diodes 1e3)
+//   --quick    the small sizes only (ladder 1e3 and 4e3, mesh 80, tiny, diodes 1e3,
+//              acladder 300)
 //   --case     one case, e.g. --case ladder:4000, --case diodes:1000 or --case tiny
 #include <chrono>
 #include <csignal>
@@ -48,9 +60,25 @@ extern char** environ;
 namespace {
 
 struct BenchCase {
-    std::string kind;  // ladder, mesh, tiny, diodes
+    std::string kind;  // ladder, mesh, tiny, diodes, ic, acladder
     int size;
 };
+
+// The unknowns of a case's deck: node voltages after ground and the
+// voltage source's and inductors' branch currents.
+long bench_unknowns(const BenchCase& c)
+{
+    const long n = c.size;
+    if (c.kind == "ladder" || c.kind == "ic")
+        return n + 2;  // n0 .. nN, v1
+    if (c.kind == "mesh")
+        return n * n + 1;
+    if (c.kind == "diodes")
+        return 2 * n + 2;  // n0 .. nN, m1 .. mN, v1
+    if (c.kind == "acladder")
+        return 3 * n + 2;  // n0 .. nN, m1 .. mN, l1 .. lN, v1
+    return 3;              // the divider: two nodes, v1
+}
 
 struct BenchResult {
     double seconds = 0;
@@ -62,14 +90,19 @@ struct BenchResult {
     bool timedOut = false;
 };
 
-void bench_write_ladder(std::ofstream& deck, int sections)
+void bench_write_ladder_sections(std::ofstream& deck, int sections)
 {
-    deck << "rc ladder of " << sections << " sections\n";
     deck << "v1 n0 0 pulse(0 1 0 1n 1n 1 2)\n";
     for (int i = 1; i <= sections; i++) {
         deck << "r" << i << " n" << i - 1 << " n" << i << " 1\n";
         deck << "c" << i << " n" << i << " 0 1n\n";
     }
+}
+
+void bench_write_ladder(std::ofstream& deck, int sections)
+{
+    deck << "rc ladder of " << sections << " sections\n";
+    bench_write_ladder_sections(deck, sections);
     deck << ".tran 10n 10u\n";
     deck << ".print tran v(n" << sections << ")\n";
     deck << ".print tran @accept @totiter\n";
@@ -121,6 +154,33 @@ void bench_write_diode_chain(std::ofstream& deck, int diodes)
     deck << ".end\n";
 }
 
+void bench_write_ic_ladder(std::ofstream& deck, int sections)
+{
+    deck << "rc ladder of " << sections << " sections with initial conditions\n";
+    bench_write_ladder_sections(deck, sections);
+    for (int i = 1; i <= sections; i++)
+        deck << ".ic v(n" << i << ")=0.5\n";
+    deck << ".tran 10n 1u\n";
+    deck << ".print tran v(n" << sections << ")\n";
+    deck << ".print tran @accept @totiter\n";
+    deck << ".end\n";
+}
+
+void bench_write_ac_ladder(std::ofstream& deck, int sections)
+{
+    deck << "rlc ladder of " << sections << " sections\n";
+    deck << "v1 n0 0 dc 0 ac 1\n";
+    for (int i = 1; i <= sections; i++) {
+        deck << "r" << i << " n" << i - 1 << " m" << i << " 1\n";
+        deck << "l" << i << " m" << i << " n" << i << " 1u\n";
+        deck << "c" << i << " n" << i << " 0 1n\n";
+    }
+    deck << "rt n" << sections << " 0 50\n";
+    deck << ".ac dec 500 1k 100meg\n";
+    deck << ".print ac vm(n" << sections << ")\n";
+    deck << ".end\n";
+}
+
 std::string bench_write_deck(const std::string& dir, const BenchCase& c)
 {
     std::string name = dir + "/" + c.kind + "_" + std::to_string(c.size) + ".cir";
@@ -131,6 +191,10 @@ std::string bench_write_deck(const std::string& dir, const BenchCase& c)
         bench_write_mesh(deck, c.size);
     else if (c.kind == "diodes")
         bench_write_diode_chain(deck, c.size);
+    else if (c.kind == "ic")
+        bench_write_ic_ladder(deck, c.size);
+    else if (c.kind == "acladder")
+        bench_write_ac_ladder(deck, c.size);
     else
         bench_write_tiny(deck);
     return name;
@@ -220,6 +284,18 @@ std::string bench_number(double x)
     return text;
 }
 
+// Nanoseconds per unknown and iteration (frequency point for the AC case),
+// with one decimal; "-" when the run gave no count.
+std::string bench_per_unknown(const BenchCase& c, const BenchResult& r)
+{
+    double iterations = c.kind == "acladder" ? r.rows : r.iterations;
+    if (iterations <= 0 || r.status != 0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", r.seconds * 1e9 / (static_cast<double>(bench_unknowns(c)) * iterations));
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -254,6 +330,9 @@ int main(int argc, char** argv)
                 cases.push_back({ "mesh", n });
         cases.push_back({ "tiny", 0 });
         cases.push_back({ "diodes", 1000 });
+        if (!quick)
+            cases.push_back({ "ic", 10000 });
+        cases.push_back({ "acladder", 300 });
     }
 
     char dirTemplate[] = "/tmp/batch_bench_XXXXXX";
@@ -262,17 +341,19 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string dir = dirTemplate;
-    std::printf("%-8s %8s %10s %8s %8s %10s %10s %6s\n", "case", "N", "wall s", "accepted", "rows", "newton",
-                "peak MB", "exit");
+    std::printf("%-8s %8s %10s %8s %8s %10s %10s %6s %10s\n", "case", "N", "wall s", "accepted", "rows", "newton",
+                "peak MB", "exit", "ns/unk/it");
     std::fflush(stdout);
     for (const BenchCase& c : cases) {
         std::string deck = bench_write_deck(dir, c);
         BenchResult r = bench_run(program, deck, timeoutSeconds);
         std::remove(deck.c_str());
-        std::printf("%-8s %8d %10.3f %8s %8s %10s %10.1f %6s\n", c.kind.c_str(), c.size, r.seconds,
+        if (c.kind == "acladder")
+            r.accepted = r.iterations = -1;  // the AC deck prints no statistics
+        std::printf("%-8s %8d %10.3f %8s %8s %10s %10.1f %6s %10s\n", c.kind.c_str(), c.size, r.seconds,
                     bench_number(r.accepted).c_str(), bench_number(r.rows).c_str(), bench_number(r.iterations).c_str(),
-                    r.peakMb,
-                    r.timedOut ? "killed" : std::to_string(r.status).c_str());
+                    r.peakMb, r.timedOut ? "killed" : std::to_string(r.status).c_str(),
+                    bench_per_unknown(c, r).c_str());
         std::fflush(stdout);
     }
     rmdir(dir.c_str());

@@ -5,7 +5,12 @@
 
 #include "circuit/codemodel.h"
 #include "circuit/run.h"
+#include "circuit/matrix.h"
+#include "circuit/util/memory.h"
 #include "maths/sparse/sparse.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -31,37 +36,92 @@ void CKTaddShunts(CircuitRecord* circuit)
     }
 }
 
-// Pins the nodes that have a nodeset (given bit) to srcFact * value.
-void CKTpinNodesets(CircuitRecord* circuit)
+// The rows of the nodes with the given bit, cleared as CKTclearNodeRow
+// clears one row, in one pass over the matrix for all of them: a voltage
+// column of a pinned row is set to 0, a branch-current column marks the
+// row CKT_ROW_BRANCH. *marks becomes the marks by equation, or null when no
+// node is pinned; 8 when there is no memory for them.
+enum : unsigned char { CKT_ROW_PINNED = 1, CKT_ROW_BRANCH = 2 };
+
+bool CKTisPinned(const NodeRecord* node, int givenBit)
 {
-    for (NodeRecord* node = circuit->nodeList; node; node = node->next) {
-        if (!(node->given & NODE_NODESET_GIVEN) || !node->diagonal || node->equation == 0)
-            continue;
-        if (CKTclearNodeRow(circuit->nodeList, circuit->matrix, node->equation)) {
-            circuit->rhs[node->equation] = CKT_PIN_CONDUCTANCE * node->nodesetValue * circuit->srcFact;
-            node->diagonal->Re = CKT_PIN_CONDUCTANCE;
-        } else {
-            circuit->rhs[node->equation] = circuit->srcFact * node->nodesetValue;
-            node->diagonal->Re = 1.0;
-        }
-    }
+    return (node->given & givenBit) && node->diagonal && node->equation != 0;
 }
 
-// Pins the nodes that have an initial condition, during the operating
-// point of a transient run that does not skip it.
-void CKTpinInitialConditions(CircuitRecord* circuit)
+ErrorCode CKTmarkPinnedRows(CircuitRecord* circuit, int givenBit, const unsigned char** out)
 {
-    for (NodeRecord* node = circuit->nodeList; node; node = node->next) {
-        if (!(node->given & NODE_IC_GIVEN) || !node->diagonal || node->equation == 0)
-            continue;
-        if (CKTclearNodeRow(circuit->nodeList, circuit->matrix, node->equation)) {
-            circuit->rhs[node->equation] = CKT_PIN_CONDUCTANCE * node->icValue * circuit->srcFact;
-            node->diagonal->Re += CKT_PIN_CONDUCTANCE;
-        } else {
-            circuit->rhs[node->equation] = circuit->srcFact * node->icValue;
-            node->diagonal->Re += 1.0;
-        }
+    *out = nullptr;
+    int firstRow = 0;
+    for (NodeRecord* node = circuit->nodeList; node && !firstRow; node = node->next) {
+        if (CKTisPinned(node, givenBit))
+            firstRow = node->equation;
     }
+    if (!firstRow)
+        return ERR_OK;
+    // One row's lookups name every node's column, and a lookup gives a
+    // column the matrix has not numbered yet its number: the same columns
+    // are numbered here, in list order, before anything is cleared.
+    for (NodeRecord* node = circuit->nodeList; node; node = node->next) {
+        if (node->equation != 0 && !sparse_is_numbered(circuit->matrix, node->equation))
+            sparse_find_element(circuit->matrix, firstRow, node->equation);
+    }
+    int size = std::max(mat_size(circuit->matrix), circuit->nextEquation) + 1;
+    if (size > circuit->rowMarkCapacity) {
+        auto* grown = static_cast<unsigned char*>(mem_realloc(circuit->rowMarks, static_cast<size_t>(size)));
+        if (!grown)
+            return ERR_NO_MEMORY;
+        circuit->rowMarks = grown;
+        circuit->rowMarkCapacity = size;
+    }
+    unsigned char* marks = circuit->rowMarks;
+    std::memset(marks, 0, static_cast<size_t>(size));
+    for (NodeRecord* node = circuit->nodeList; node; node = node->next) {
+        if (CKTisPinned(node, givenBit) && node->equation < size)
+            marks[node->equation] = CKT_ROW_PINNED;
+    }
+    struct Pass {
+        CircuitRecord* circuit;
+        unsigned char* marks;
+        int size;
+    } pass { circuit, marks, size };
+    sparse_visit_elements(circuit->matrix, [](void* context, SparseElement* element, int row, int column) {
+        auto* p = static_cast<Pass*>(context);
+        if (row >= p->size || !(p->marks[row] & CKT_ROW_PINNED))
+            return;
+        NodeRecord* node = column < p->circuit->nodeIndexCapacity ? p->circuit->nodeByEquation[column] : nullptr;
+        if (!node || node->equation == 0)
+            return;
+        if (node->kind == NODE_CURRENT)
+            p->marks[row] |= CKT_ROW_BRANCH;
+        else
+            element->Re = 0.0;
+    }, &pass);
+    *out = marks;
+    return ERR_OK;
+}
+
+// Pins the nodes with the given bit to srcFact * their value: a row with a
+// branch entry through the large conductance, any other through 1. The
+// diagonal receives the pin (nodesets) or has it added to the cleared
+// element (initial conditions).
+ErrorCode CKTpinRows(CircuitRecord* circuit, int givenBit, double NodeRecord::*value, bool added)
+{
+    const unsigned char* marks = nullptr;
+    if (ErrorCode error = CKTmarkPinnedRows(circuit, givenBit, &marks))
+        return error;
+    for (NodeRecord* node = circuit->nodeList; marks && node; node = node->next) {
+        if (!CKTisPinned(node, givenBit))
+            continue;
+        const bool branch = marks[node->equation] & CKT_ROW_BRANCH;
+        const double pin = branch ? CKT_PIN_CONDUCTANCE : 1.0;
+        circuit->rhs[node->equation]
+            = branch ? CKT_PIN_CONDUCTANCE * (node->*value) * circuit->srcFact : circuit->srcFact * (node->*value);
+        if (added)
+            node->diagonal->Re += pin;
+        else
+            node->diagonal->Re = pin;
+    }
+    return ERR_OK;
 }
 
 } // namespace
@@ -108,10 +168,15 @@ ErrorCode CKTassemble(CircuitRecord* circuit)
     CKTaddShunts(circuit);
 
     if (circuit->mode & modeAnyDc) {
+        ErrorCode error = ERR_OK;
+        // The nodesets in the first iterations; the initial conditions
+        // during the operating point of a transient run that does not skip it.
         if (circuit->mode & (initJunction | initFixed))
-            CKTpinNodesets(circuit);
-        if ((circuit->mode & modeTransientOp) && !(circuit->mode & useInitialConditions))
-            CKTpinInitialConditions(circuit);
+            error = CKTpinRows(circuit, NODE_NODESET_GIVEN, &NodeRecord::nodesetValue, false);
+        if (!error && (circuit->mode & modeTransientOp) && !(circuit->mode & useInitialConditions))
+            error = CKTpinRows(circuit, NODE_IC_GIVEN, &NodeRecord::icValue, true);
+        if (error)
+            return error;
     }
 
     circuit->statistics->loadTime += CKTclock() - start;

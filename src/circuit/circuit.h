@@ -271,6 +271,8 @@ struct CircuitRecord {
     int outputCapacity;
     int outputComplexCapacity;
     CKTinstanceIndex* instanceIndex;  // (model, name) to instance; models.cpp
+    unsigned char* rowMarks;  // per equation: the rows a load pins (assemble.cpp)
+    int rowMarkCapacity;
 };
 
 static_assert(std::is_trivial_v<CircuitRecord> && std::is_trivial_v<NodeRecord>);

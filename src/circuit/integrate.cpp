@@ -194,9 +194,9 @@ inline __m128d CKTabsPair(__m128d a)
     return _mm_andnot_pd(_mm_set1_pd(-0.0), a);
 }
 
-// The steps of the charges at slots qa and qb: lane 0 and lane 1 hold
-// exactly what CKTtruncationStep gives for each.
-void CKTtruncationStepPair(const CKTtruncationPlan& plan, int qa, int qb, double* stepA, double* stepB)
+// The ratios of the charges at slots qa and qb: lane 0 and lane 1 hold
+// exactly what CKTtruncationRatioOfOrder gives for each.
+void CKTtruncationRatioPair(const CKTtruncationPlan& plan, int qa, int qb, double* ratioA, double* ratioB)
 {
     const int order = plan.order;
     const double* s0 = plan.states[0];
@@ -222,37 +222,58 @@ void CKTtruncationStepPair(const CKTtruncationPlan& plan, int qa, int qb, double
             d[i] = _mm_div_pd(_mm_sub_pd(d[i], d[i + 1]), _mm_set1_pd(plan.spans[pass][i]));
     }
     __m128d denominator = CKTmaxPair(_mm_mul_pd(_mm_set1_pd(plan.factor), CKTabsPair(d[0])), _mm_set1_pd(plan.abstol));
-    __m128d step = _mm_div_pd(_mm_mul_pd(_mm_set1_pd(plan.trtol), tolerance), denominator);
-    if (order == 2)
-        step = _mm_sqrt_pd(step);
+    __m128d ratio = _mm_div_pd(_mm_mul_pd(_mm_set1_pd(plan.trtol), tolerance), denominator);
     double lanes[2];
-    _mm_storeu_pd(lanes, step);
-    if (order > 2) {
-        lanes[0] = std::exp(std::log(lanes[0]) / order);
-        lanes[1] = std::exp(std::log(lanes[1]) / order);
-    }
-    *stepA = lanes[0];
-    *stepB = lanes[1];
+    _mm_storeu_pd(lanes, ratio);
+    *ratioA = lanes[0];
+    *ratioB = lanes[1];
 }
 
 } // namespace
 #endif
 
-double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int count, double proposal)
+namespace {
+
+// The ratios of the charges at slots[0..count) in order: pairs through
+// SSE2 where there is one, the rest one at a time.
+template <typename Take>
+void CKTtruncationRatios(const CKTtruncationPlan& plan, const int* slots, int count, Take take)
 {
     int k = 0;
 #if defined(__SSE2__)
     for (; k + 1 < count; k += 2) {
-        double stepA;
-        double stepB;
-        CKTtruncationStepPair(plan, slots[k], slots[k + 1], &stepA, &stepB);
-        proposal = std::min(proposal, stepA);
-        proposal = std::min(proposal, stepB);
+        double ratioA;
+        double ratioB;
+        CKTtruncationRatioPair(plan, slots[k], slots[k + 1], &ratioA, &ratioB);
+        take(ratioA);
+        take(ratioB);
     }
 #endif
-    for (; k < count; k++)
-        proposal = std::min(proposal, CKTtruncationStep(plan, slots[k]));
-    return proposal;
+    for (; k < count; k++) {
+        take(plan.order == 1 ? ckt_detail::CKTtruncationRatioOfOrder<1>(plan, slots[k])
+             : plan.order == 2 ? ckt_detail::CKTtruncationRatioOfOrder<2>(plan, slots[k])
+                               : ckt_detail::CKTtruncationRatioOfOrder<0>(plan, slots[k]));
+    }
+}
+
+} // namespace
+
+double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int count, double proposal)
+{
+    const int order = plan.order;
+    if (order > 2) {
+        // exp and log are not known to keep the order of their arguments
+        // to the last bit: every charge takes its own root.
+        CKTtruncationRatios(plan, slots, count,
+                            [&](double ratio) { proposal = std::min(proposal, ckt_detail::CKTtruncationRoot(order, ratio)); });
+        return proposal;
+    }
+    double smallest = std::numeric_limits<double>::infinity();
+    CKTtruncationRatios(plan, slots, count, [&](double ratio) {
+        if (ratio < smallest && (order != 2 || ratio >= 0.0))
+            smallest = ratio;
+    });
+    return std::min(proposal, ckt_detail::CKTtruncationRoot(order, smallest));
 }
 
 void CKTchargeTruncation(int chargeSlot, CircuitRecord* circuit, double* proposedStep)

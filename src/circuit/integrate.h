@@ -80,8 +80,10 @@ inline double CKTtruncationDifference(const CKTtruncationPlan& plan, int q)
     return d[0];
 }
 
+// The step of the charge at slot q before its root: the ratio of the
+// allowed error to the estimated one.
 template <int Order>
-inline double CKTtruncationStepOfOrder(const CKTtruncationPlan& plan, int q)
+inline double CKTtruncationRatioOfOrder(const CKTtruncationPlan& plan, int q)
 {
     const double* s0 = plan.states[0];
     const double* s1 = plan.states[1];
@@ -90,13 +92,23 @@ inline double CKTtruncationStepOfOrder(const CKTtruncationPlan& plan, int q)
         = std::max({ std::fabs(s0[q]), std::fabs(s1[q]), plan.chgtol }) * plan.reltol / plan.stepSize;
     double tolerance = std::max(currentTolerance, chargeTolerance);
     double difference = CKTtruncationDifference<Order>(plan, q);
-    double step = plan.trtol * tolerance / std::max(plan.factor * std::fabs(difference), plan.abstol);
-    const int order = Order ? Order : plan.order;
+    return plan.trtol * tolerance / std::max(plan.factor * std::fabs(difference), plan.abstol);
+}
+
+// The order-th root of a ratio: the step itself.
+inline double CKTtruncationRoot(int order, double ratio)
+{
     if (order == 2)
-        step = std::sqrt(step);
-    else if (order > 2)
-        step = std::exp(std::log(step) / order);
-    return step;
+        return std::sqrt(ratio);
+    if (order > 2)
+        return std::exp(std::log(ratio) / order);
+    return ratio;
+}
+
+template <int Order>
+inline double CKTtruncationStepOfOrder(const CKTtruncationPlan& plan, int q)
+{
+    return CKTtruncationRoot(Order ? Order : plan.order, CKTtruncationRatioOfOrder<Order>(plan, q));
 }
 
 } // namespace ckt_detail
@@ -114,7 +126,11 @@ inline double CKTtruncationStep(const CKTtruncationPlan& plan, int q)
 // The smaller of the proposal and the steps of the charges at the given
 // slots, folded in their order: the same value as lowering the proposal
 // with CKTtruncationStep one slot after the other, computed two charges at
-// a time.
+// a time. Up to order 2 the root is taken once, of the smallest ratio: the
+// square root is correctly rounded and so keeps the order of its arguments
+// (zeros and their signs too), and the smallest root is the root of the
+// smallest ratio; a negative ratio, whose root is NaN and lowers nothing,
+// is passed over.
 double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int count, double proposal);
 
 // Every kind's trunc in type order; *timeStep becomes the smaller of twice

@@ -3,9 +3,11 @@
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 struct CKTinstanceKey {
     const ModelHeader* model;
@@ -28,8 +30,30 @@ struct CKTinstanceKeyHash {
     }
 };
 
+// The instance records of one model, from the top of each block down: a
+// model's list runs newest first, so the loops that walk it go up through
+// memory, block after block. Blocks double from 16 records to 4,096.
+struct CKTinstanceArena {
+    std::vector<char*> blocks;
+    char* floor = nullptr;   // lowest byte of the newest block
+    char* cursor = nullptr;  // the newest record handed out
+    size_t nextRecords = 16;
+
+    CKTinstanceArena() = default;
+    CKTinstanceArena(const CKTinstanceArena&) = delete;
+    CKTinstanceArena& operator=(const CKTinstanceArena&) = delete;
+    ~CKTinstanceArena()
+    {
+        for (char* block : blocks) {
+            mem_unregister_block(block);
+            mem_release(block);
+        }
+    }
+};
+
 struct CKTinstanceIndex {
     std::unordered_map<CKTinstanceKey, InstanceHeader*, CKTinstanceKeyHash> byKey;
+    std::unordered_map<const ModelHeader*, CKTinstanceArena> arenas;
 };
 
 namespace {
@@ -59,11 +83,43 @@ InstanceHeader* CKTfindInstanceOfModel(CircuitRecord* circuit, ModelHeader* mode
     return nullptr;
 }
 
-void CKTindexInstance(CircuitRecord* circuit, InstanceHeader* instance)
+CKTinstanceIndex* CKTinstanceIndexOf(CircuitRecord* circuit)
 {
     if (!circuit->instanceIndex)
         circuit->instanceIndex = new CKTinstanceIndex;
-    circuit->instanceIndex->byKey[CKTinstanceKey { instance->model, instance->instanceName }] = instance;
+    return circuit->instanceIndex;
+}
+
+// A zero-filled record of `size` bytes from the model's arena.
+InstanceHeader* CKTtakeInstanceRecord(CircuitRecord* circuit, const ModelHeader* model, size_t size)
+{
+    constexpr size_t align = alignof(std::max_align_t);
+    size = (size + align - 1) / align * align;
+    CKTinstanceArena& arena = CKTinstanceIndexOf(circuit)->arenas[model];
+    if (!arena.cursor || static_cast<size_t>(arena.cursor - arena.floor) < size) {
+        size_t bytes = arena.nextRecords * size;
+        auto* block = static_cast<char*>(mem_alloc(bytes));
+        mem_register_block(block, bytes);
+        arena.blocks.push_back(block);
+        arena.floor = block;
+        arena.cursor = block + bytes;
+        if (arena.nextRecords < 4096)
+            arena.nextRecords *= 2;
+    }
+    arena.cursor -= size;
+    return reinterpret_cast<InstanceHeader*>(arena.cursor);
+}
+
+// The records of a removed model's instances go with its arena.
+void CKTreleaseArena(CircuitRecord* circuit, const ModelHeader* model)
+{
+    if (circuit->instanceIndex)
+        circuit->instanceIndex->arenas.erase(model);
+}
+
+void CKTindexInstance(CircuitRecord* circuit, InstanceHeader* instance)
+{
+    CKTinstanceIndexOf(circuit)->byKey[CKTinstanceKey { instance->model, instance->instanceName }] = instance;
 }
 
 void CKTunindexInstance(CircuitRecord* circuit, InstanceHeader* instance)
@@ -177,9 +233,8 @@ ErrorCode CKTaddInstance(CircuitRecord* circuit, ModelHeader* model, InstanceHea
     size_t size = kind->instanceSize ? static_cast<size_t>(*kind->instanceSize) : 0;
     if (size < sizeof(InstanceHeader))
         size = sizeof(InstanceHeader);
-    auto* instance = static_cast<InstanceHeader*>(mem_alloc(size));
-    if (!instance)
-        return ERR_NO_MEMORY;
+    // Records of one model lie together, in the order its loops walk them.
+    InstanceHeader* instance = CKTtakeInstanceRecord(circuit, model, size);
     CKTgrowModelHeads(circuit, model->modelType);
     circuit->statistics->perKind[model->modelType].instances++;
     circuit->statistics->instanceCount++;
@@ -253,6 +308,7 @@ ErrorCode CKTremoveModel(CircuitRecord* circuit, ModelHeader* model)
         mem_release(instance);
         instance = next;
     }
+    CKTreleaseArena(circuit, model);
     if (activeFrontEnd && activeFrontEnd->deleteUid && model->modelName)
         activeFrontEnd->deleteUid(circuit, model->modelName, UID_MODEL);
     mem_release(model);

@@ -79,12 +79,15 @@ ErrorCode CKTacOutputPoint(CircuitRecord* circuit, void* plot, double frequency)
             mem_realloc(circuit->outputComplex, static_cast<size_t>(count) * sizeof(ComplexValue)));
         circuit->outputComplexCapacity = count;
     }
+    // The node list is sorted by equation: the equation array gives the
+    // same order without reading a node.
     int i = 0;
-    for (NodeRecord* node = circuit->nodeList ? circuit->nodeList->next : nullptr; node; node = node->next) {
-        circuit->outputComplex[i].real = CKTsolutionAt(circuit, circuit->rhsOld, node->equation);
-        circuit->outputComplex[i].imag = CKTsolutionAt(circuit, circuit->irhsOld, node->equation);
+    ComplexValue* point = circuit->outputComplex;
+    CKTforEachUnknown(circuit, [&](int equation, NodeRecord*) {
+        point[i].real = CKTsolutionAt(circuit, circuit->rhsOld, equation);
+        point[i].imag = CKTsolutionAt(circuit, circuit->irhsOld, equation);
         i++;
-    }
+    });
     ParamValue referenceValue;
     referenceValue.rValue = frequency;
     ParamValue values;

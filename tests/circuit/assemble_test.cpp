@@ -117,6 +117,30 @@ TEST_F(AssembleTest, NodesetOnARowWithABranchEntryUsesTheLargeConductance)
     EXPECT_DOUBLE_EQ(circuit->rhs[1], 7e10);
 }
 
+// Both rows pinned in one load: each is judged on its own entries, row 1
+// by the source's branch column (1e10, rhs 1e10 * 7), row 2 by its voltage
+// columns alone (1, rhs 3), and the rows' other voltage entries are 0.
+TEST_F(AssembleTest, EveryPinnedRowIsClearedAndJudgedOnItsOwnEntries)
+{
+    setNodeParam("1", NODE_PARAM_NODESET, 7.0);
+    setNodeParam("2", NODE_PARAM_NODESET, 3.0);
+    net->setUp();
+    CircuitRecord* circuit = net->circuit;
+    ASSERT_EQ(CKTapplyInitialConditions(circuit), ERR_OK);
+    circuit->mode = modeDcOp | initJunction;
+    ASSERT_EQ(CKTassemble(circuit), ERR_OK);
+    int branch = circuit->nodeListTail->equation;
+    EXPECT_DOUBLE_EQ(element(1, 1)->Re, 1e10);
+    EXPECT_DOUBLE_EQ(circuit->rhs[1], 7e10);
+    EXPECT_DOUBLE_EQ(element(1, 2)->Re, 0.0);
+    EXPECT_DOUBLE_EQ(element(1, branch)->Re, 1.0);
+    EXPECT_DOUBLE_EQ(element(2, 2)->Re, 1.0);
+    EXPECT_DOUBLE_EQ(element(2, 1)->Re, 0.0);
+    EXPECT_DOUBLE_EQ(circuit->rhs[2], 3.0);
+    // The branch row is no node's row: it keeps the source's stamp.
+    EXPECT_DOUBLE_EQ(element(branch, 1)->Re, 1.0);
+}
+
 // With the initial condition V(2) = 1 held during the transient operating
 // point, the divider's lower node stays at 1 V while node 1 follows the
 // source.

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -231,6 +233,44 @@ TEST_F(ModelsTest, InstanceLookupsOverManyInstancesAndRemoval)
         ASSERT_EQ(CKTremoveModel(circuit, fresh), ERR_OK);
     }
     EXPECT_EQ(circuit->statistics->instanceCount, count / 2);
+}
+
+// The records of one model lie together in the order its list runs (newest
+// first, up through memory), whatever other model's instances were made
+// in between, and come zero-filled beyond the header.
+TEST_F(ModelsTest, InstanceRecordsFollowTheirModelsListUpThroughMemory)
+{
+    ModelHeader* a = addModel(17, "ma");
+    ModelHeader* b = addModel(17, "mb");
+    for (int i = 0; i < 12; i++) {
+        // Names built by appending (see above: GCC 12 at -O3 and -Wrestrict).
+        for (auto [model, prefix] : { std::pair { a, 'a' }, std::pair { b, 'b' } }) {
+            std::string name(1, prefix);
+            name += std::to_string(i);
+            addInstance(model, name.c_str());
+        }
+    }
+    for (ModelHeader* model : { a, b }) {
+        int count = 0;
+        const char* previous = nullptr;
+        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance, count++) {
+            const auto* here = reinterpret_cast<const char*>(instance);
+            if (previous) {
+                EXPECT_GT(here, previous);
+                EXPECT_LT(here - previous, static_cast<long>(sizeof(TestDeviceInstance)) + 16);
+            }
+            previous = here;
+            const auto* tail = here + sizeof(InstanceHeader);
+            EXPECT_TRUE(std::all_of(tail, here + sizeof(TestDeviceInstance), [](char c) { return c == 0; }));
+        }
+        EXPECT_EQ(count, 12);
+    }
+    // Removing one model leaves the other's records as they were.
+    InstanceHeader* kept = b->instances;
+    ASSERT_EQ(CKTremoveModel(circuit, a), ERR_OK);
+    EXPECT_EQ(b->instances, kept);
+    InstanceHeader* found = nullptr;
+    EXPECT_EQ(CKTlookupInstance(circuit, nullptr, &found, test_uid("b3", UID_INSTANCE), b, nullptr), ERR_OK);
 }
 
 TEST_F(ModelsTest, BranchLookupAsksTheKindsInTypeOrder)

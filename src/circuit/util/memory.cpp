@@ -1,8 +1,34 @@
 #include "circuit/util/memory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The registered blocks as [start, end) address ranges, sorted by start.
+std::vector<std::pair<std::uintptr_t, std::uintptr_t>>& mem_registered_blocks()
+{
+    static std::vector<std::pair<std::uintptr_t, std::uintptr_t>> blocks;
+    return blocks;
+}
+
+bool mem_inside_registered_block(const void* record)
+{
+    const auto& blocks = mem_registered_blocks();
+    if (blocks.empty())
+        return false;
+    auto at = reinterpret_cast<std::uintptr_t>(record);
+    auto after = std::upper_bound(blocks.begin(), blocks.end(), at,
+                                  [](std::uintptr_t a, const std::pair<std::uintptr_t, std::uintptr_t>& b) { return a < b.first; });
+    return after != blocks.begin() && at < std::prev(after)->second;
+}
+
+} // namespace
 
 void* mem_alloc(size_t n)
 {
@@ -34,7 +60,26 @@ void* mem_realloc(void* block, size_t n)
 
 void mem_release(void* block)
 {
+    if (mem_inside_registered_block(block))
+        return;
     std::free(block);
+}
+
+void mem_register_block(void* start, size_t n)
+{
+    auto& blocks = mem_registered_blocks();
+    auto at = reinterpret_cast<std::uintptr_t>(start);
+    auto place = std::lower_bound(blocks.begin(), blocks.end(), std::make_pair(at, std::uintptr_t { 0 }));
+    blocks.insert(place, { at, at + n });
+}
+
+void mem_unregister_block(void* start)
+{
+    auto& blocks = mem_registered_blocks();
+    auto at = reinterpret_cast<std::uintptr_t>(start);
+    auto place = std::lower_bound(blocks.begin(), blocks.end(), std::make_pair(at, std::uintptr_t { 0 }));
+    if (place != blocks.end() && place->first == at)
+        blocks.erase(place);
 }
 
 void mem_copy_bytes(void* destination, const void* source, size_t n)

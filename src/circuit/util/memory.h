@@ -10,6 +10,13 @@
 void* mem_alloc(size_t n);
 void* mem_realloc(void* block, size_t n);
 void mem_release(void* block);
+
+// Blocks that hand out many records at once (the circuit's instance
+// arenas): mem_release of a record inside a registered block does nothing,
+// so the code that releases records one by one works on them unchanged. The
+// owner unregisters the block, then releases its start.
+void mem_register_block(void* start, size_t n);
+void mem_unregister_block(void* start);
 void mem_copy_bytes(void* destination, const void* source, size_t n);
 
 // A new block holding a copy of the text (which must not be null).

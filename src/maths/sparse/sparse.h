@@ -181,6 +181,13 @@ void sparse_mode_complex(SparseMatrix* matrix);
 // --- element access, clearing, scaling (spbuild) ---
 SparseElement* sparse_element_at(SparseMatrix* matrix, int row, int column);
 SparseElement* sparse_find_element(SparseMatrix* matrix, int row, int column);
+// Whether external number `index` has its internal row and column yet (a
+// lookup that names it, even one that creates nothing, gives it them).
+bool sparse_is_numbered(const SparseMatrix* matrix, int index);
+// Calls visit(context, element, row, column) for every stored element
+// (fill-ins too) with its external row and column, column by column.
+using SparseVisitor = void (*)(void* context, SparseElement* element, int row, int column);
+void sparse_visit_elements(SparseMatrix* matrix, SparseVisitor visit, void* context);
 void sparse_clear(SparseMatrix* matrix);
 void sparse_scale_all(SparseMatrix* matrix, double factor);
 

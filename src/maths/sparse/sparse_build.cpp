@@ -293,7 +293,23 @@ SparseElement* sparse_find_element(SparseMatrix* matrix, int row, int column)
     return sparse_locate(matrix, row, column, false);
 }
 
+bool sparse_is_numbered(const SparseMatrix* matrix, int index)
+{
+    return index >= 0 && index <= matrix->AllocExtSize && matrix->RowExtToInt[index] != -1
+        && matrix->ColExtToInt[index] != -1;
+}
+
 // --- whole-matrix passes ---
+
+void sparse_visit_elements(SparseMatrix* matrix, SparseVisitor visit, void* context)
+{
+    SPARSE_CHECK_MATRIX("spbuild", matrix);
+    for (int col = 1; col <= matrix->Size; col++) {
+        const int column = matrix->ColIntToExt[col];
+        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext)
+            visit(context, e, matrix->RowIntToExt[e->Row], column);
+    }
+}
 
 void sparse_sort_columns(SparseMatrix* matrix)
 {

@@ -108,7 +108,9 @@ void sparse_traversal_copy_upper(SparseMatrix* matrix)
     }
 }
 
-void sparse_traversal_gather(SparseMatrix* matrix)
+// The element values into LUValues. A refactorisation takes only these:
+// the rows of U are copied when its factors are complete.
+static void sparse_traversal_take_values(SparseMatrix* matrix)
 {
     const int count = matrix->ColStart[matrix->Size + 1];
     SparseElement** elems = matrix->ColElems;
@@ -123,6 +125,11 @@ void sparse_traversal_gather(SparseMatrix* matrix)
         for (int i = 0; i < count; i++)
             lu[i] = elems[i]->Re;
     }
+}
+
+void sparse_traversal_gather(SparseMatrix* matrix)
+{
+    sparse_traversal_take_values(matrix);
     sparse_traversal_copy_upper(matrix);
 }
 
@@ -382,7 +389,7 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
 
 static ErrorCode sparse_refactor_real(SparseMatrix* matrix)
 {
-    sparse_traversal_gather(matrix);
+    sparse_traversal_take_values(matrix);
     const double* lu = matrix->LUValues;
     int failed = sparse_refactor_real_columns(matrix, [lu](int, int diag, int) { return lu[diag] != 0.0; });
     if (failed)
@@ -399,7 +406,7 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
     if (matrix->OrderingNeeded)
         return sparse_pivot_factor(matrix, 0.0, 0.0);
     sparse_partition(matrix);
-    sparse_traversal_gather(matrix);
+    sparse_traversal_take_values(matrix);
     const int size = matrix->Size;
     double* lu = matrix->LUValues;
     const int* rows = matrix->ColElemRows;
@@ -485,7 +492,7 @@ bool sparse_refactor_checked_real(SparseMatrix* matrix)
     if (matrix->Complex || !matrix->TraversalReady || matrix->OrderingNeeded)
         return false;
     sparse_partition(matrix);
-    sparse_traversal_gather(matrix);
+    sparse_traversal_take_values(matrix);
     const double tolerance = matrix->RelPivotTol;
     const double* lu = matrix->LUValues;
     SparseElement* const* elems = matrix->ColElems;

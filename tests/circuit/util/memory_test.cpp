@@ -47,6 +47,27 @@ TEST(MemoryTest, CloneCopiesIncludingEmpty)
     mem_release(copy);
 }
 
+// A record inside a registered block is released with the block, not on
+// its own; blocks on both sides and ordinary blocks are released as ever
+// (the sanitizer build reports a double or a missed release).
+TEST(MemoryTest, RecordsOfARegisteredBlockGoWithTheBlock)
+{
+    auto* low = static_cast<char*>(mem_alloc(256));
+    auto* high = static_cast<char*>(mem_alloc(256));
+    mem_register_block(high, 256);
+    mem_register_block(low, 256);
+    mem_release(low + 64);
+    mem_release(high + 255);
+    mem_release(high);  // its start is inside it too
+    void* plain = mem_alloc(32);
+    mem_release(plain);
+    mem_unregister_block(low);
+    mem_release(low);
+    mem_release(high + 8);  // still registered
+    mem_unregister_block(high);
+    mem_release(high);
+}
+
 // Exhausted memory ends the program with the allocator's own text.
 TEST(MemoryDeathTest, AllocFailureExits)
 {
