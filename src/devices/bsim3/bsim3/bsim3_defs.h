@@ -527,9 +527,13 @@ enum : int {
 static_assert(BSIM3_BINNED_GIVEN_FIRST + 3 * BSIM3_BINNED_COUNT <= 13 * 32);
 
 // The ids of the binned values: group base + index in the binned list.
-enum : int { BSIM3_LENGTH_ID_FIRST = 1001, BSIM3_WIDTH_ID_FIRST = 2001, BSIM3_CROSS_ID_FIRST = 3001 };
+constexpr int BSIM3_LENGTH_ID_FIRST = 1001;
+constexpr int BSIM3_WIDTH_ID_FIRST = 2001;
+constexpr int BSIM3_CROSS_ID_FIRST = 3001;
 // Indices in the binned list of the values the setter converts.
-enum : int { BSIM3_BIN_NCH = 14, BSIM3_BIN_NGATE = 15, BSIM3_BIN_VTH0 = 38 };
+constexpr int BSIM3_BIN_NCH = 14;
+constexpr int BSIM3_BIN_NGATE = 15;
+constexpr int BSIM3_BIN_VTH0 = 38;
 
 enum : int { BSIM3_INSTANCE_PARAM_COUNT = 22, BSIM3_MODEL_PARAM_COUNT = 405 };
 

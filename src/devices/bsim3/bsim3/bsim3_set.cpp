@@ -49,9 +49,9 @@ void BSIM3dopingUnits(BSIM3model* model, int id)
     if (id == BSIM3_MOD_NGATE)
         BSIM3dopingUnit(&model->ngate, 1e23);
     for (int g = 0; g < 3; g++) {
-        if (id == firstIds[g] + static_cast<int>(BSIM3_BIN_NCH))
+        if (id == firstIds[g] + BSIM3_BIN_NCH)
             BSIM3dopingUnit(&coefficients[g][BSIM3_BIN_NCH], 1e20);
-        if (id == firstIds[g] + static_cast<int>(BSIM3_BIN_NGATE))
+        if (id == firstIds[g] + BSIM3_BIN_NGATE)
             BSIM3dopingUnit(&coefficients[g][BSIM3_BIN_NGATE], 1e23);
     }
 }

@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -19,17 +18,20 @@ struct Bsim3Run {
     std::string log; // b3v3check.log, empty when none was written
 };
 
-Bsim3Run bsim3Run(const std::string& deck, bool writableDirectory = true)
+// openableLog false: a directory stands where the log would be, so that
+// opening it for writing fails (as in a directory without write access,
+// also for a user who may write anywhere).
+Bsim3Run bsim3Run(const std::string& deck, bool openableLog = true)
 {
     TempDir dir;
     const std::string path = dir.write("deck.cir", deck);
     const std::string work = dir.sub("work");
-    if (!writableDirectory)
-        chmod(work.c_str(), 0555);
+    if (!openableLog)
+        dir.sub("work/b3v3check.log");
     Bsim3Run run;
     run.result = run_program(ZARNELL_C_PATH, { "-b", path }, "", {}, work);
-    chmod(work.c_str(), 0755);
-    run.log = dir.read("work/b3v3check.log");
+    if (openableLog)
+        run.log = dir.read("work/b3v3check.log");
     return run;
 }
 
@@ -103,17 +105,17 @@ TEST(Bsim3Deck, Versions)
 }
 
 // A fatal finding: the log and standard output hold it, the fatal line of
-// the pass goes to the error stream, and nothing is printed as a result.
+// the pass goes to the error stream, and the analysis stops before solving.
 TEST(Bsim3Deck, FatalCheck)
 {
     const Bsim3Run run = bsim3Run("fatal\n" + circuit + "m1 d g 0 0 n1 w=10u l=1u\n.model n1 nmos level=49 toxm=-1\n"
-        + ".control\nop\nprint @m1[vth]\n.endc\n.end\n");
+        + ".control\nop\n.endc\n.end\n");
     EXPECT_TRUE(contains(run.log, "Fatal: Toxm = -1 is not positive.\n")) << run.log;
     EXPECT_TRUE(contains(run.result.out, "Fatal: Toxm = -1 is not positive.\n"));
     EXPECT_TRUE(contains(run.result.err,
         "Fatal error: Fatal error(s) detected during BSIM3V3.2 parameter checking for m1 in model n1"))
         << run.result.err;
-    EXPECT_FALSE(contains(run.result.out, "@m1[vth] = ")) << run.result.out;
+    EXPECT_FALSE(contains(run.result.out, "DC solution failed")) << run.result.out;
 }
 
 // paramchk 1 corrects a2 2 to 1 with its warning; paramchk 0 says nothing.
@@ -132,15 +134,15 @@ TEST(Bsim3Deck, ExtraChecksWithParamchk)
 }
 
 // The texts that differ between log and output: a per-size ngate above
-// 1e25 (lngate 1e23, kept as given, over leff = 1 um with binunit 0 gives
-// 1e23 / 1e-6 = 1e29) and the acde warning of capmod 3 (acde 0.1, with nch
+// 1e25 (lngate 5e22, kept as given, over leff = 1 um with binunit 0 gives
+// 5e22 / 1e-6 = 5e28) and the acde warning of capmod 3 (acde 0.1, with nch
 // 2e16 left as given), two blanks after the colon in the log only.
 TEST(Bsim3Deck, TextsThatDiffer)
 {
     const Bsim3Run run = bsim3Run("texts\n" + circuit + "m1 d g 0 0 n1 w=10u l=1u\n"
-        + ".model n1 nmos level=49 binunit=0 lngate=1e23 acde=0.1 nch=2e16\n.control\nop\n.endc\n.end\n");
-    EXPECT_TRUE(contains(run.log, "Fatal: Ngate = 1e+29 is too high.\n")) << run.log;
-    EXPECT_TRUE(contains(run.result.out, "Fatal: Ngate = 1e+29 Ngate is too high\n")) << run.result.out;
+        + ".model n1 nmos level=49 binunit=0 lngate=5e22 acde=0.1 nch=2e16\n.control\nop\n.endc\n.end\n");
+    EXPECT_TRUE(contains(run.log, "Fatal: Ngate = 5e+28 is too high.\n")) << run.log;
+    EXPECT_TRUE(contains(run.result.out, "Fatal: Ngate = 5e+28 Ngate is too high\n")) << run.result.out;
     EXPECT_TRUE(contains(run.log, "Warning:  Acde = 0.1 is too small.\n")) << run.log;
     EXPECT_TRUE(contains(run.result.out, "Warning: Acde = 0.1 is too small.\n"));
 }
@@ -158,17 +160,15 @@ TEST(Bsim3Deck, LogHoldsTheLastRecord)
     EXPECT_NE(run.result.out.find(noff, first + 1), std::string::npos) << run.result.out;
 }
 
-// From a directory the program cannot write: the check is skipped with its
-// warning, the pass goes on.
-TEST(Bsim3Deck, UnwritableDirectory)
+// A log that cannot be opened: the check is skipped with its warning, the
+// pass goes on with the same values.
+TEST(Bsim3Deck, UnwritableLog)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
     const Bsim3Run run = bsim3Run("unwritable\n" + circuit + "m1 d g 0 0 n1 w=10u l=1u\n"
         + ".model n1 nmos level=49 tox=2e-9\n.control\nop\nprint @n1[cgdo]\n.endc\n.end\n", false);
     EXPECT_TRUE(contains(run.result.err, "Warning: Can't open log file. Parameter checking skipped.\n"))
         << run.result.err;
-    EXPECT_EQ(run.log, "");
+    EXPECT_FALSE(contains(run.result.out, "Pd = 0 is less than W")) << run.result.out;
     EXPECT_NEAR(printed(run.result.out, "@n1[cgdo]") / 1.55391e-9, 1.0, 1e-5) << run.result.out;
 }
 

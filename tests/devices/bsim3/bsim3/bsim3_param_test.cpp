@@ -85,10 +85,10 @@ TEST(Bsim3Tables, DescriptionsAsWritten)
     for (const DescriptionCase& c : cases) {
         const ParamDescriptor* row = modelRow(c.keyword);
         ASSERT_NE(row, nullptr) << c.keyword;
-        EXPECT_STREQ(row->description, c.description) << c.keyword;
+        EXPECT_STREQ(row->paramDescription, c.description) << c.keyword;
     }
     EXPECT_STREQ(BSIM3instanceParams[12].keyword, "ic");
-    EXPECT_STREQ(BSIM3instanceParams[12].description, "Vector of DS,GS,BS initial voltages");
+    EXPECT_STREQ(BSIM3instanceParams[12].paramDescription, "Vector of DS,GS,BS initial voltages");
 }
 
 class Bsim3Setter : public ::testing::Test {

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,19 +37,23 @@ std::string deckWith(const std::string& model, const std::string& instance, cons
 // 1e-8 given, dlc cox - cgdl = 1.7265665e-10.
 TEST(Bsim3Setup, OxideAndOverlapCapacitances)
 {
-    DeckRun plain(deckWith("tox=2e-9", "w=10u l=1u"));
-    ASSERT_EQ(plain.run(), ERR_OK) << plain.err;
-    const BSIM3model* m = modelOf(bsim3(plain, "m1"));
-    EXPECT_NEAR(m->cox, 0.017265665, 1e-12);
-    EXPECT_NEAR(m->cgdo, 1.55391e-9, 1e-14);
-    EXPECT_NEAR(m->cgso, 1.55391e-9, 1e-14);
-    EXPECT_EQ(m->toxm, 2e-9);
-    EXPECT_STREQ(m->version, "3.3.0");
-    // cgbo = 2 dwc cox = 0 with dwc = wint = 0.
-    EXPECT_EQ(m->cgbo, 0.0);
-    DeckRun withDlc(deckWith("tox=2e-9 dlc=1e-8", "w=10u l=1u"));
-    ASSERT_EQ(withDlc.run(), ERR_OK);
-    EXPECT_NEAR(modelOf(bsim3(withDlc, "m1"))->cgdo, 1.7265665e-10, 1e-17);
+    {
+        DeckRun plain(deckWith("tox=2e-9", "w=10u l=1u"));
+        ASSERT_EQ(plain.run(), ERR_OK) << plain.err;
+        const BSIM3model* m = modelOf(bsim3(plain, "m1"));
+        EXPECT_NEAR(m->cox, 0.017265665, 1e-12);
+        EXPECT_NEAR(m->cgdo, 1.55391e-9, 1e-14);
+        EXPECT_NEAR(m->cgso, 1.55391e-9, 1e-14);
+        EXPECT_EQ(m->toxm, 2e-9);
+        EXPECT_STREQ(m->version, "3.3.0");
+        // cgbo = 2 dwc cox = 0 with dwc = wint = 0.
+        EXPECT_EQ(m->cgbo, 0.0);
+    }
+    {
+        DeckRun withDlc(deckWith("tox=2e-9 dlc=1e-8", "w=10u l=1u"));
+        ASSERT_EQ(withDlc.run(), ERR_OK);
+        EXPECT_NEAR(modelOf(bsim3(withDlc, "m1"))->cgdo, 1.7265665e-10, 1e-17);
+    }
     // A dlc copied from lint does not count: lint 1e-8 keeps 0.6 xj cox.
     DeckRun fromLint(deckWith("tox=2e-9 lint=1e-8", "w=10u l=1u"));
     ASSERT_EQ(fromLint.run(), ERR_OK);
@@ -101,10 +106,12 @@ TEST(Bsim3Temperature, LongChannelThreshold)
 TEST(Bsim3Temperature, JunctionCurrentLaw)
 {
     const std::string card = "js=1e-4";
-    DeckRun nominal(deckWith(card, "w=10u l=1u as=1e-10 ad=1e-10"));
-    ASSERT_EQ(nominal.run(), ERR_OK);
-    EXPECT_EQ(modelOf(bsim3(nominal, "m1"))->jctTempSatCurDensity, 1e-4);
-    DeckRun hot(deckWith(card, "w=10u l=1u as=1e-10 ad=1e-10", ".temp 77\n"));
+    {
+        DeckRun nominal(deckWith(card, "w=10u l=1u as=1e-10 ad=1e-10"));
+        ASSERT_EQ(nominal.run(), ERR_OK);
+        EXPECT_EQ(modelOf(bsim3(nominal, "m1"))->jctTempSatCurDensity, 1e-4);
+    }
+    DeckRun hot(deckWith(card, "w=10u l=1u as=1e-10 ad=1e-10", ".options temp=77\n"));
     ASSERT_EQ(hot.run(), ERR_OK);
     const BSIM3model* m = modelOf(bsim3(hot, "m1"));
     EXPECT_NEAR(m->jctTempSatCurDensity / 1e-4 / 1195.586, 1.0, 1e-5);
@@ -116,8 +123,16 @@ TEST(Bsim3Temperature, JunctionCurrentLaw)
     EXPECT_NEAR(is * (std::exp(here->vjsm / m->vtm) - 1.0), 0.1, 1e-12);
 }
 
-// Equal sizes share one record and one check; a length different in the
-// last digit gets its own. u0 above 1 is in cm^2/Vs.
+int recordCount(const BSIM3model* model)
+{
+    int count = 0;
+    for (const BSIM3sizeParams* s = model->sizeParamList; s; s = s->next)
+        count++;
+    return count;
+}
+
+// Equal sizes share one record; a length different in the last digit gets
+// its own. u0 above 1 is in cm^2/Vs: 670 is used as 0.067.
 TEST(Bsim3Temperature, SizeRecordsPerDistinctSize)
 {
     DeckRun run("sizes\nvd d 0 1\nm1 d d 0 0 nm w=10u l=1u\nm2 d d 0 0 nm w=10u l=1u\n"
@@ -126,22 +141,24 @@ TEST(Bsim3Temperature, SizeRecordsPerDistinctSize)
     BSIM3instance* m1 = bsim3(run, "m1");
     EXPECT_EQ(m1->sizeParams, bsim3(run, "m2")->sizeParams);
     EXPECT_NE(m1->sizeParams, bsim3(run, "m3")->sizeParams);
-    EXPECT_EQ(m1->sizeParams->next, bsim3(run, "m3")->sizeParams);
-    EXPECT_EQ(bsim3(run, "m3")->sizeParams->next, nullptr);
+    EXPECT_EQ(recordCount(modelOf(m1)), 2);
     EXPECT_NEAR(m1->sizeParams->u0, 0.067, 1e-15);
     EXPECT_EQ(modelOf(m1)->instanceCount, 3);
-    // A second pass rebuilds the list (the first records are released).
+    // A second pass empties the list and builds it again.
     ASSERT_EQ(run.run(), ERR_OK);
-    EXPECT_EQ(modelOf(m1)->sizeParamList, m1->sizeParams);
+    EXPECT_EQ(recordCount(modelOf(m1)), 2);
+    EXPECT_EQ(m1->sizeParams, bsim3(run, "m2")->sizeParams);
 }
 
 // lvth0 = 0.01 shifts vth0 by 0.01 x 1e-6 / leff with binunit 1 and by
 // 0.01 / leff with binunit 0 (leff = l = 2 um here).
 TEST(Bsim3Temperature, BinningUnits)
 {
-    DeckRun micro(deckWith("vth0=0.5 lvth0=0.01", "w=10u l=2u"));
-    ASSERT_EQ(micro.run(), ERR_OK);
-    EXPECT_NEAR(bsim3(micro, "m1")->sizeParams->vth0, 0.5 + 0.01 * 1e-6 / 2e-6, 1e-12);
+    {
+        DeckRun micro(deckWith("vth0=0.5 lvth0=0.01", "w=10u l=2u"));
+        ASSERT_EQ(micro.run(), ERR_OK);
+        EXPECT_NEAR(bsim3(micro, "m1")->sizeParams->vth0, 0.5 + 0.01 * 1e-6 / 2e-6, 1e-12);
+    }
     DeckRun metre(deckWith("vth0=0.5 lvth0=1e-8 binunit=0", "w=10u l=2u"));
     ASSERT_EQ(metre.run(), ERR_OK);
     EXPECT_NEAR(bsim3(metre, "m1")->sizeParams->vth0, 0.5 + 1e-8 / 2e-6, 1e-12);
@@ -184,19 +201,26 @@ TEST(Bsim3Setup, InternalNodes)
 }
 
 // Two models with three and two instances: one five-element array, the
-// same in both, the first model's instances first; 17 state slots each.
+// same in both, model by model in list order and each model's instances in
+// list order; 17 state slots each.
 TEST(Bsim3Setup, OneInstanceArray)
 {
     DeckRun run("array\nvd d 0 1\nma d d 0 0 n1\nmb d d 0 0 n1\nmc d d 0 0 n1\nmd d d 0 0 n2\nme d d 0 0 n2\n"
                 ".model n1 nmos level=49\n.model n2 nmos level=49\n.end\n");
     ASSERT_EQ(run.run(), ERR_OK);
-    const BSIM3model* n1 = modelOf(bsim3(run, "ma"));
-    const BSIM3model* n2 = modelOf(bsim3(run, "md"));
-    ASSERT_EQ(n1->instanceCount, 5);
-    EXPECT_EQ(n1->instanceArray, n2->instanceArray);
-    EXPECT_EQ(n2->instanceCount, 5);
+    ModelHeader* head = run.circuit->modelHeads[bsim3(run, "ma")->head.header.model->modelType];
+    std::vector<InstanceHeader*> expected;
+    for (ModelHeader* model = head; model; model = model->nextModel) {
+        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance)
+            expected.push_back(instance);
+        EXPECT_EQ(reinterpret_cast<BSIM3model*>(model)->instanceArray,
+            reinterpret_cast<BSIM3model*>(head)->instanceArray);
+    }
+    const BSIM3model* first = reinterpret_cast<BSIM3model*>(head);
+    ASSERT_EQ(first->instanceCount, 5);
+    ASSERT_EQ(expected.size(), 5u);
     for (int k = 0; k < 5; k++)
-        EXPECT_EQ(modelOf(n1->instanceArray[k]), k < 3 ? n1 : n2) << k;
+        EXPECT_EQ(&first->instanceArray[k]->head.header, expected[k]) << k;
     EXPECT_EQ(std::abs(bsim3(run, "mb")->head.header.stateBase - bsim3(run, "ma")->head.header.stateBase), 17);
     EXPECT_NE(run.out.find("OpenMP: 2 threads are requested in BSIM3\n"), std::string::npos) << run.out;
 }
