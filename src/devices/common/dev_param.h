@@ -50,6 +50,7 @@ enum class DevPlace : unsigned char {
     FlagBit, // the bit `slot` of the given words: set to (value != 0), asked as 0 or 1
     State, // ask only: state vector 0 at the instance's stateBase + slot (0 without state vectors)
     Terminal, // ask only: the equation number bound to terminal slot + 1
+    RealAt, // a double `offset` bytes into the record (an element of a field array: generated rows)
 };
 
 // Row attributes.
@@ -85,6 +86,7 @@ template <typename R> struct DevParamRow {
     int R::*givenField = nullptr; // or an int field made 1 by a set
     unsigned attributes = 0;
     double defaultValue = 0.0;
+    std::size_t offset = 0; // RealAt: bytes from the record's start
 
     // The row forms, one per place.
     static constexpr DevParamRow kind(const char* k, int id, ParamType t, const char* d, int given = DEV_NO_GIVEN)
@@ -139,6 +141,14 @@ template <typename R> struct DevParamRow {
         DevParamRow r { k, id, t, d, DevPlace::RealVector };
         r.vectorField = field;
         r.countField = count;
+        r.given = given;
+        return r;
+    }
+    static constexpr DevParamRow realAt(
+        const char* k, int id, ParamType t, const char* d, std::size_t byteOffset, int given = DEV_NO_GIVEN)
+    {
+        DevParamRow r { k, id, t, d, DevPlace::RealAt };
+        r.offset = byteOffset;
         r.given = given;
         return r;
     }
@@ -215,6 +225,15 @@ template <typename R> struct DevParamTable {
 
 // The ParamDescriptor rows of a table, in its order.
 template <typename R, std::size_t N>
+constexpr std::array<ParamDescriptor, N> DEVdescriptors(const std::array<DevParamRow<R>, N>& rows)
+{
+    std::array<ParamDescriptor, N> out {};
+    for (std::size_t i = 0; i < N; i++)
+        out[i] = ParamDescriptor { rows[i].keyword, rows[i].id, rows[i].type, rows[i].description };
+    return out;
+}
+
+template <typename R, std::size_t N>
 constexpr std::array<ParamDescriptor, N> DEVdescriptors(const DevParamRow<R> (&rows)[N])
 {
     std::array<ParamDescriptor, N> out {};
@@ -243,7 +262,7 @@ inline bool DEVgivenBit(const unsigned* words, int bit)
 // The first row whose id repeats an earlier one without being an alias
 // right after a row of that id, or a sameId row; an alias row that follows
 // no row of its id counts too. -1 when the ids are sound.
-template <typename R, std::size_t N> constexpr int DEVfirstBadId(const DevParamRow<R> (&rows)[N])
+template <typename Rows> constexpr int DEVfirstBadIdOf(const Rows& rows, std::size_t N)
 {
     for (std::size_t i = 0; i < N; i++) {
         bool seen = false;
@@ -261,9 +280,18 @@ template <typename R, std::size_t N> constexpr int DEVfirstBadId(const DevParamR
     return -1;
 }
 
+template <typename R, std::size_t N> constexpr int DEVfirstBadId(const DevParamRow<R> (&rows)[N])
+{
+    return DEVfirstBadIdOf(rows, N);
+}
+template <typename R, std::size_t N> constexpr int DEVfirstBadId(const std::array<DevParamRow<R>, N>& rows)
+{
+    return DEVfirstBadIdOf(rows, N);
+}
+
 // The first row whose keyword an earlier row of the same direction (both
 // settable, or both askable) already has; -1 when none.
-template <typename R, std::size_t N> constexpr int DEVfirstRepeatedKeyword(const DevParamRow<R> (&rows)[N])
+template <typename Rows> constexpr int DEVfirstRepeatedKeywordOf(const Rows& rows, std::size_t N)
 {
     for (std::size_t i = 0; i < N; i++) {
         for (std::size_t j = 0; j < i; j++) {
@@ -275,6 +303,16 @@ template <typename R, std::size_t N> constexpr int DEVfirstRepeatedKeyword(const
     return -1;
 }
 
+template <typename R, std::size_t N> constexpr int DEVfirstRepeatedKeyword(const DevParamRow<R> (&rows)[N])
+{
+    return DEVfirstRepeatedKeywordOf(rows, N);
+}
+template <typename R, std::size_t N>
+constexpr int DEVfirstRepeatedKeyword(const std::array<DevParamRow<R>, N>& rows)
+{
+    return DEVfirstRepeatedKeywordOf(rows, N);
+}
+
 // Whether the given bit `bit` of a record's given words is set.
 inline bool DEVgiven(const unsigned* words, int bit)
 {
@@ -284,6 +322,16 @@ inline bool DEVgiven(const unsigned* words, int bit)
 inline void DEVmarkGiven(unsigned* words, int bit)
 {
     words[bit >> 5] |= 1u << (bit & 31);
+}
+
+// The double of a RealAt row.
+template <typename R> double* DEVrealAt(R* record, std::size_t offset)
+{
+    return reinterpret_cast<double*>(reinterpret_cast<unsigned char*>(record) + offset);
+}
+template <typename R> const double* DEVrealAt(const R* record, std::size_t offset)
+{
+    return reinterpret_cast<const double*>(reinterpret_cast<const unsigned char*>(record) + offset);
 }
 
 // The first row of an id, or null.
@@ -334,6 +382,7 @@ template <typename R> ErrorCode DEVsetParam(const DevParamTable<R>& table, R* re
     case DevPlace::Real:
         record->*row->realField = (row->attributes & DEV_CELSIUS) ? value->rValue + PHYS_KELVIN_OFFSET : value->rValue;
         break;
+    case DevPlace::RealAt: *DEVrealAt(record, row->offset) = value->rValue; break;
     case DevPlace::Integer: record->*row->intField = value->iValue; break;
     case DevPlace::Text: record->*row->textField = value->sValue; break;
     case DevPlace::RealVector: {
@@ -392,6 +441,7 @@ ErrorCode DEVaskParam(
         value->rValue = x;
         return ERR_OK;
     }
+    case DevPlace::RealAt: value->rValue = *DEVrealAt(record, row->offset); return ERR_OK;
     case DevPlace::Integer: value->iValue = record->*row->intField; return ERR_OK;
     case DevPlace::Text: value->sValue = record->*row->textField; return ERR_OK;
     case DevPlace::RealVector:
@@ -429,6 +479,8 @@ template <typename R> void DEVapplyDefaults(const DevParamTable<R>& table, R* re
             continue;
         if (row.place == DevPlace::Real)
             record->*row.realField = row.defaultValue;
+        else if (row.place == DevPlace::RealAt)
+            *DEVrealAt(record, row.offset) = row.defaultValue;
         else if (row.place == DevPlace::Integer)
             record->*row.intField = static_cast<int>(row.defaultValue);
     }

@@ -3,6 +3,7 @@
 #include "circuit/device.h"
 #include "devices/bipolar/bjt/bjt_defs.h"
 #include "devices/bipolar/jfet/jfet_defs.h"
+#include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
@@ -34,7 +35,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &BJTdescriptor, // 2 BJT
     nullptr, // 3 BSIM1
     nullptr, // 4 BSIM2
-    nullptr, // 5 BSIM3
+    &BSIM3descriptor, // 5 BSIM3
     nullptr, // 6 BSIM3v0
     nullptr, // 7 BSIM3v1
     nullptr, // 8 BSIM3v32

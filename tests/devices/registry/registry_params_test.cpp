@@ -11,6 +11,7 @@
 #include "circuit/device.h"
 #include "devices/bipolar/bjt/bjt_defs.h"
 #include "devices/bipolar/jfet/jfet_defs.h"
+#include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
@@ -43,6 +44,11 @@ const KitKindTables kindTables[] = {
             { true, "pnp", AsksOtherwise, "the type row answers; asking the flag gives 7" },
             { true, "subs", AsksOtherwise, "set as an integer, asked as \"Vertical\" or \"Lateral\"" },
             { true, "af", DefaultElsewhere, "asks 0 until given, though the noise uses 1" } } },
+    // Without an analysis: the deck sets up and runs the temperature pass
+    // (the instance evaluation is not built yet).
+    { "BSIM3", &BSIM3instanceView, &BSIM3modelView,
+        "bsim3\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=49\n.end\n", "m1",
+        { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
     { "Capacitor", &CAPinstanceView, &CAPmodelView, "cap\nv1 1 0 1\nc1 1 0 1p\n.op\n.end\n", "c1",
         { { false, "capacitance", AsksOtherwise, "asks the temperature pass's capacitance times m" },
             { false, "cap", AsksOtherwise, "the same row" }, { false, "c", AsksOtherwise, "the same row" } } },

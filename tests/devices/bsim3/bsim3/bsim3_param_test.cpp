@@ -1,0 +1,179 @@
+// The BSIM3 parameter tables and their computed rows: the row counts, a
+// sample of the descriptions (the generated binned rows among them), the
+// ids of the synonyms, and the setter's units (scale, doping, tnom, type,
+// the initial-condition vector).
+#include "devices/bsim3/bsim3/bsim3_defs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+const ParamDescriptor* modelRow(const char* keyword)
+{
+    for (const ParamDescriptor& row : BSIM3modelParams) {
+        if (std::strcmp(row.keyword, keyword) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+TEST(Bsim3Tables, CountsAndDistinctIds)
+{
+    EXPECT_EQ(BSIM3descriptor.instanceParamCount[0], 22);
+    EXPECT_EQ(BSIM3descriptor.modelParamCount[0], 405);
+    // Every row has an id of its own but the four synonyms of vth0.
+    std::set<int> ids;
+    int aliases = 0;
+    for (const ParamDescriptor& row : BSIM3modelParams) {
+        if (row.dataType & PARM_ALIAS)
+            aliases++;
+        else
+            EXPECT_TRUE(ids.insert(row.paramId).second) << row.keyword;
+    }
+    EXPECT_EQ(aliases, 4);
+    for (const char* synonym : { "vtho", "lvtho", "wvtho", "pvtho" }) {
+        std::string base(synonym);
+        base.replace(base.size() - 1, 1, "0");
+        ASSERT_NE(modelRow(synonym), nullptr) << synonym;
+        EXPECT_EQ(modelRow(synonym)->paramId, modelRow(base.c_str())->paramId) << synonym;
+    }
+    // Rows 144, 228 and 312 open the three groups; the last nine rows close.
+    EXPECT_STREQ(BSIM3modelParams[144].keyword, "lcdsc");
+    EXPECT_STREQ(BSIM3modelParams[228].keyword, "wcdsc");
+    EXPECT_STREQ(BSIM3modelParams[312].keyword, "pcdsc");
+    EXPECT_STREQ(BSIM3modelParams[395].keyword, "pvoffcv");
+    EXPECT_STREQ(BSIM3modelParams[396].keyword, "noia");
+    EXPECT_STREQ(BSIM3modelParams[404].keyword, "pmos");
+    EXPECT_EQ(BSIM3modelParams[404].dataType, PARM_IN | PARM_FLAG);
+}
+
+// Columns: keyword, description (blanks as they stand).
+struct DescriptionCase {
+    const char* keyword;
+    const char* description;
+};
+
+TEST(Bsim3Tables, DescriptionsAsWritten)
+{
+    const DescriptionCase cases[] = {
+        { "binunit", "Bin  unit  selector" },
+        { "version", " parameter for model version" },
+        { "ags", "Gate bias  coefficient of Abulk." },
+        { "prwg", "Gate-bias effect on parasitic resistance " },
+        { "prt", "Temperature coefficient of parasitic resistance " },
+        { "tnom", "Parameter measurement temperature" },
+        { "lwlc", "Length reduction parameter for CV" },
+        { "dwb", "Width reduction parameter" },
+        { "beta0", "substrate current model parameter" },
+        { "lcdsc", "Length dependence of cdsc" },
+        { "wnch", "Width dependence of nch" },
+        { "pvoffcv", "Cross-term dependence of voffcv" },
+        { "lvth0", "Length dependence of vto" },
+        { "wvtho", "Width dependence of vto" },
+        { "lrdsw", "Length dependence of rdsw " },
+        { "pprwb", "Cross-term dependence of prwb " },
+        { "lprt", "Length dependence of prt " },
+        { "wprt", "Width dependence of prt" },
+        { "pprt", "Cross-term dependence of prt " },
+        { "em", "Flicker noise parameter" },
+        { "nmos", "Flag to indicate NMOS" },
+    };
+    for (const DescriptionCase& c : cases) {
+        const ParamDescriptor* row = modelRow(c.keyword);
+        ASSERT_NE(row, nullptr) << c.keyword;
+        EXPECT_STREQ(row->paramDescription, c.description) << c.keyword;
+    }
+    EXPECT_STREQ(BSIM3instanceParams[12].keyword, "ic");
+    EXPECT_STREQ(BSIM3instanceParams[12].paramDescription, "Vector of DS,GS,BS initial voltages");
+}
+
+class Bsim3Setter : public ::testing::Test {
+protected:
+    BSIM3model model {};
+    BSIM3instance instance {};
+
+    ErrorCode setModel(int id, double x)
+    {
+        ParamValue value {};
+        value.rValue = x;
+        return BSIM3setModelParam(id, &value, &model.header);
+    }
+    double askModel(int id)
+    {
+        ParamValue value {};
+        EXPECT_EQ(BSIM3modelAsk(nullptr, &model.header, id, &value), ERR_OK);
+        return value.rValue;
+    }
+};
+
+// nch above 1e20 and ngate above 1e23 are per cubic metre; so are their
+// binned forms.
+TEST_F(Bsim3Setter, DopingUnitsAndTnom)
+{
+    setModel(BSIM3_MOD_NCH, 1e23);
+    EXPECT_DOUBLE_EQ(askModel(BSIM3_MOD_NCH), 1e17);
+    setModel(BSIM3_MOD_NCH, 1e20);
+    EXPECT_DOUBLE_EQ(askModel(BSIM3_MOD_NCH), 1e20);
+    setModel(BSIM3_MOD_NGATE, 1e24);
+    EXPECT_DOUBLE_EQ(askModel(BSIM3_MOD_NGATE), 1e18);
+    setModel(BSIM3_WIDTH_ID_FIRST + BSIM3_BIN_NCH, 2e22);
+    EXPECT_DOUBLE_EQ(model.widthCoef[BSIM3_BIN_NCH], 2e16);
+    setModel(BSIM3_CROSS_ID_FIRST + BSIM3_BIN_NGATE, 5e23);
+    EXPECT_DOUBLE_EQ(model.crossCoef[BSIM3_BIN_NGATE], 5e17);
+    // 27 degrees Celsius is 300.15 K, and asked so.
+    setModel(BSIM3_MOD_TNOM, 27.0);
+    EXPECT_DOUBLE_EQ(askModel(BSIM3_MOD_TNOM), 300.15);
+    EXPECT_TRUE(DEVgiven(model.given, BSIM3_TNOM_GIVEN));
+}
+
+TEST_F(Bsim3Setter, ChannelTypeFlags)
+{
+    ParamValue on {};
+    on.iValue = 1;
+    EXPECT_EQ(BSIM3setModelParam(BSIM3_MOD_NMOS, &on, &model.header), ERR_OK);
+    EXPECT_EQ(BSIM3setModelParam(BSIM3_MOD_PMOS, &on, &model.header), ERR_OK);
+    EXPECT_EQ(model.type, -1);
+    EXPECT_TRUE(DEVgiven(model.given, BSIM3_TYPE_GIVEN));
+    ParamValue asked {};
+    EXPECT_EQ(BSIM3modelAsk(nullptr, &model.header, BSIM3_MOD_NMOS, &asked), ERR_NO_PARAM);
+}
+
+// vds, vgs, vbs; two values leave vbs unset, four are refused.
+TEST_F(Bsim3Setter, InitialConditionVector)
+{
+    double values[4] = { 1.5, 0.5, -0.25, 9.0 };
+    ParamValue vector {};
+    vector.v.vec.rVec = values;
+    vector.v.numValue = 2;
+    EXPECT_EQ(BSIM3setParam(BSIM3_IC, &vector, &instance.head.header, nullptr), ERR_OK);
+    EXPECT_EQ(instance.icVDS, 1.5);
+    EXPECT_EQ(instance.icVGS, 0.5);
+    EXPECT_TRUE(DEVgiven(instance.given, BSIM3_INST_ICVGS_GIVEN));
+    EXPECT_FALSE(DEVgiven(instance.given, BSIM3_INST_ICVBS_GIVEN));
+    vector.v.numValue = 4;
+    instance = BSIM3instance {};
+    EXPECT_EQ(BSIM3setParam(BSIM3_IC, &vector, &instance.head.header, nullptr), ERR_NO_PARAM);
+    EXPECT_FALSE(DEVgiven(instance.given, BSIM3_INST_ICVDS_GIVEN));
+}
+
+// The currents and conductances are asked times m; vth is not.
+TEST_F(Bsim3Setter, AsksTimesMultiplier)
+{
+    instance.m = 4.0;
+    instance.cd = 1e-3;
+    instance.gm = 2e-3;
+    instance.von = 0.7;
+    ParamValue asked {};
+    EXPECT_EQ(BSIM3ask(nullptr, &instance.head.header, BSIM3_CD, &asked, nullptr), ERR_OK);
+    EXPECT_DOUBLE_EQ(asked.rValue, 4e-3);
+    EXPECT_EQ(BSIM3ask(nullptr, &instance.head.header, BSIM3_GM, &asked, nullptr), ERR_OK);
+    EXPECT_DOUBLE_EQ(asked.rValue, 8e-3);
+    EXPECT_EQ(BSIM3ask(nullptr, &instance.head.header, BSIM3_VTH, &asked, nullptr), ERR_OK);
+    EXPECT_DOUBLE_EQ(asked.rValue, 0.7);
+}
+
+} // namespace
