@@ -88,80 +88,48 @@ enum : int {
 
 // The values the load derives from the temperature pass and the area
 // factors, kept by the temperature pass so that the load divides by
-// nothing but qb; in the order the load reads them.
+// nothing but qb.
 struct BjtScaled {
     double vt;      // kT/q at the instance temperature
     double csat;    // satCurrentT area
-    double vtf;     // nfT vt
-    double c2;      // leakBECurrentT area
-    double vte;     // neT vt
-    double vtr;     // nrT vt
-    double c4;      // leakBCCurrentT areab (vertical) or areac (lateral)
-    double vtc;     // ncT vt
     double csubsat; // subSatCurrentT area
-    double vts;     // nsT vt
-    double oik;     // invRollOffForwardT / area
-    double oikr;    // invRollOffReverseT / area
-    double invBetaF; // 1 / betaFT
-    double invBetaR; // 1 / betaRT
     double rbpr;    // rbmT / area
     double rbpi;    // rbT / area - rbpr
-    double xjrb;    // irbT area
     double gcpr;    // collectorConductT area
     double gepr;    // emitterConductT area
+    double oik;     // invRollOffForwardT / area
+    double oikr;    // invRollOffReverseT / area
+    double c2;      // leakBECurrentT area
+    double c4;      // leakBCCurrentT areab (vertical) or areac (lateral)
+    double vte;     // neT vt
+    double vtc;     // ncT vt
+    double xjrb;    // irbT area
+    double vtf;     // nfT vt
+    double vtr;     // nrT vt
+    double vts;     // nsT vt
+    double invBetaF; // 1 / betaFT
+    double invBetaR; // 1 / betaRT
 };
 
-// The real load's stamps, in the order it adds them; the matrix element of
-// each is the pointer of the same name in BjtInstance.
-enum : int {
-    BJT_STAMP_CC, BJT_STAMP_BB, BJT_STAMP_EE, BJT_STAMP_CPCP, BJT_STAMP_SCSC, BJT_STAMP_BPBP, BJT_STAMP_EPEP,
-    BJT_STAMP_CCP, BJT_STAMP_BBP, BJT_STAMP_EEP, BJT_STAMP_CPC, BJT_STAMP_CPBP, BJT_STAMP_CPEP, BJT_STAMP_BPB,
-    BJT_STAMP_BPCP, BJT_STAMP_BPEP, BJT_STAMP_EPE, BJT_STAMP_EPCP, BJT_STAMP_EPBP, BJT_STAMP_SS, BJT_STAMP_SCS,
-    BJT_STAMP_SSC, BJT_STAMP_BCP, BJT_STAMP_CPB,
-    BJT_STAMP_COUNT = 24,
-};
-
-// The record keeps first what the real load reads, in its order: what
-// every load reads, then what the loads that compute charges read; what
-// other phases read comes last.
 struct BjtInstance {
     InstanceHeader header;  // terminals collector, base, emitter, substrate
     int colPrimeNode;
     int basePrimeNode;
     int emitPrimeNode;
     int substConNode;  // basePrime (lateral) or colPrime (vertical)
-    unsigned given[1];  // bit id of the instance rows; BJT_OFF holds "off"
-    int stampTargetCount;
-    double m;
-    double criticalVoltage, subCriticalVoltage;
-    BjtScaled scaled;
-    double invEarlyForwardT, invEarlyReverseT;
-    // The real load's stamps merged by element: the distinct elements the
-    // 24 stamps name (the trash element of ground rows and columns left
-    // out), and for each the stamps that land on it (stampSources from the
-    // stampEnd of the one before to its own stampEnd), in stamp order, so
-    // that each distinct element is read and written once per load with
-    // the sums of the separate stamps.
-    unsigned char stampEnd[BJT_STAMP_COUNT];
-    unsigned char stampSources[BJT_STAMP_COUNT];
-    SparseElement* stampTargets[BJT_STAMP_COUNT];
-    // What the charges read and write.
-    double area, areab, areac;
-    double tfT, itfT, trT;
-    double cjeT, vjeT, mjeT, depletionCornerBE, chargeFactorBE;
-    double cjcT, vjcT, mjcT, depletionCornerBC, chargeFactorBC;
-    double cjsT, vjsT, mjsT;
-    // The small-signal capacitances of the last load that computed charges.
-    double cpi, cmu, csub, cbx;
+    double area, areab, areac, m;
     double icvbe, icvce;
-    // The rest of the temperature pass's values.
     double temp;  // kelvin
     double dtemp;
+    // The temperature pass's values.
     double satCurrentT, betaFT, betaRT, leakBECurrentT, leakBCCurrentT;
-    double subSatCurrentT;
+    double cjeT, vjeT, cjcT, vjcT, cjsT, vjsT;
+    double depletionCornerBE, chargeFactorBE, depletionCornerBC, chargeFactorBC;
+    double criticalVoltage, subCriticalVoltage, subSatCurrentT;
     double collectorConductT, emitterConductT, rbT, irbT, rbmT;
-    double invRollOffForwardT, invRollOffReverseT;
-    double nfT, nrT, neT, ncT, nsT;
+    double invEarlyForwardT, invEarlyReverseT, invRollOffForwardT, invRollOffReverseT;
+    double nfT, nrT, neT, ncT, itfT, tfT, trT, mjeT, mjcT, mjsT, nsT;
+    BjtScaled scaled;
     // The matrix elements (row, column), in the order the loads stamp
     // them; the number is the order of their setup (bjt_setup.cpp).
     SparseElement* colCol;             // 13 collector, collector
@@ -188,7 +156,10 @@ struct BjtInstance {
     SparseElement* substSubstCon;      // 21
     SparseElement* baseColPrime;       // 22
     SparseElement* colPrimeBase;       // 23
+    unsigned given[1];  // bit id of the instance rows; BJT_OFF holds "off"
     int sensArea;
+    // The small-signal capacitances of the last load that computed charges.
+    double cpi, cmu, csub, cbx;
     // Distortion coefficients (set-up mode).
     BjtDistoTerms distoIc;   // x vbe, y vbc, z delayed vbe
     BjtDistoTerms distoIb;   // x vbe, y vbc

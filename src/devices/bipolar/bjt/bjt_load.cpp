@@ -375,56 +375,47 @@ void BJTstamp(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, 
     rhs[here->emitPrimeNode] += m * ceqbe;
     rhs[t[3]] += -m * ceqsub;
 
-    // Columns: the stamp, its value (stamp order).
-    double value[BJT_STAMP_COUNT];
-    value[BJT_STAMP_CC] = s.gcpr;
-    value[BJT_STAMP_BB] = op.gx + op.geqbx;
-    value[BJT_STAMP_EE] = s.gepr;
-    value[BJT_STAMP_CPCP] = op.gmu + op.go + s.gcpr + op.geqbx;
-    value[BJT_STAMP_SCSC] = geqsub;
-    value[BJT_STAMP_BPBP] = op.gx + op.gpi + op.gmu + op.geqcb;
-    value[BJT_STAMP_EPEP] = op.gpi + s.gepr + op.gm + op.go;
-    value[BJT_STAMP_CCP] = -s.gcpr;
-    value[BJT_STAMP_BBP] = -op.gx;
-    value[BJT_STAMP_EEP] = -s.gepr;
-    value[BJT_STAMP_CPC] = -s.gcpr;
-    value[BJT_STAMP_CPBP] = -op.gmu + op.gm;
-    value[BJT_STAMP_CPEP] = -op.gm - op.go;
-    value[BJT_STAMP_BPB] = -op.gx;
-    value[BJT_STAMP_BPCP] = -op.gmu - op.geqcb;
-    value[BJT_STAMP_BPEP] = -op.gpi;
-    value[BJT_STAMP_EPE] = -s.gepr;
-    value[BJT_STAMP_EPCP] = -op.go + op.geqcb;
-    value[BJT_STAMP_EPBP] = -op.gpi - op.gm - op.geqcb;
-    value[BJT_STAMP_SS] = geqsub;
-    value[BJT_STAMP_SCS] = -geqsub;
-    value[BJT_STAMP_SSC] = -geqsub;
-    value[BJT_STAMP_BCP] = -op.geqbx;
-    value[BJT_STAMP_CPB] = -op.geqbx;
-    // Each distinct element is read once, takes its stamps one by one in
-    // stamp order (the sums of separate stamps, to the last bit) and is
-    // written once: stamps that meet on one element (an internal node
-    // collapsed onto its terminal, a shared supply) make no chain of
-    // writes through memory, and the trash element takes none.
-    const int count = here->stampTargetCount;
-    int k = 0;
-    for (int slot = 0; slot < count; slot++) {
-        SparseElement* element = here->stampTargets[slot];
-        double sum = element->Re;
-        const int end = here->stampEnd[slot];
-        do
-            sum += m * value[here->stampSources[k]];
-        while (++k < end);
-        element->Re = sum;
-    }
+    here->colCol->Re += m * s.gcpr;
+    here->baseBase->Re += m * (op.gx + op.geqbx);
+    here->emitEmit->Re += m * s.gepr;
+    here->colPrimeColPrime->Re += m * (op.gmu + op.go + s.gcpr + op.geqbx);
+    here->substConSubstCon->Re += m * geqsub;
+    here->basePrimeBasePrime->Re += m * (op.gx + op.gpi + op.gmu + op.geqcb);
+    here->emitPrimeEmitPrime->Re += m * (op.gpi + s.gepr + op.gm + op.go);
+    here->colColPrime->Re += m * -s.gcpr;
+    here->baseBasePrime->Re += m * -op.gx;
+    here->emitEmitPrime->Re += m * -s.gepr;
+    here->colPrimeCol->Re += m * -s.gcpr;
+    here->colPrimeBasePrime->Re += m * (-op.gmu + op.gm);
+    here->colPrimeEmitPrime->Re += m * (-op.gm - op.go);
+    here->basePrimeBase->Re += m * -op.gx;
+    here->basePrimeColPrime->Re += m * (-op.gmu - op.geqcb);
+    here->basePrimeEmitPrime->Re += m * -op.gpi;
+    here->emitPrimeEmit->Re += m * -s.gepr;
+    here->emitPrimeColPrime->Re += m * (-op.go + op.geqcb);
+    here->emitPrimeBasePrime->Re += m * (-op.gpi - op.gm - op.geqcb);
+    here->substSubst->Re += m * geqsub;
+    here->substConSubst->Re += m * -geqsub;
+    here->substSubstCon->Re += m * -geqsub;
+    here->baseColPrime->Re += m * -op.geqbx;
+    here->colPrimeBase->Re += m * -op.geqbx;
+}
+
+// The matrix elements an instance stamps lie all over the matrix: their
+// fetches start before the physics, so that they overlap with it.
+template <typename... Elements> void BJTprefetch(const Elements*... elements)
+{
+    (__builtin_prefetch(elements, 1), ...);
 }
 
 ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit)
 {
-    // The matrix elements lie all over the matrix: their fetches start
-    // before the physics, so that they overlap with it.
-    for (int slot = 0; slot < here->stampTargetCount; slot++)
-        __builtin_prefetch(here->stampTargets[slot], 1);
+    BJTprefetch(here->header.nextInstance, here->colCol, here->baseBase, here->emitEmit, here->colPrimeColPrime,
+        here->substConSubstCon, here->basePrimeBasePrime, here->emitPrimeEmitPrime, here->colColPrime,
+        here->baseBasePrime, here->emitEmitPrime, here->colPrimeCol, here->colPrimeBasePrime, here->colPrimeEmitPrime,
+        here->basePrimeBase, here->basePrimeColPrime, here->basePrimeEmitPrime, here->emitPrimeEmit,
+        here->emitPrimeColPrime, here->emitPrimeBasePrime, here->substSubst, here->substConSubst, here->substSubstCon,
+        here->baseColPrime, here->colPrimeBase);
     const int mode = circuit->mode;
     const int base = here->header.stateBase;
     double* s0 = circuit->stateVectors[0] + base;

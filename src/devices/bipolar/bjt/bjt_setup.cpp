@@ -53,71 +53,6 @@ ErrorCode BJTinternalNode(
     return ERR_OK;
 }
 
-// The merged stamps of the real load: each distinct element once, with
-// the stamps that land on it in stamp order; the trash element (a ground
-// row or column) none.
-void BJTmergeStamps(SparseMatrix* matrix, BjtInstance* here)
-{
-    const int c = here->header.terminalNodes[0];
-    const int b = here->header.terminalNodes[1];
-    const int e = here->header.terminalNodes[2];
-    const int s = here->header.terminalNodes[3];
-    const int cp = here->colPrimeNode;
-    const int bp = here->basePrimeNode;
-    const int ep = here->emitPrimeNode;
-    const int sc = here->substConNode;
-    // Columns: element, row, column; in stamp order (BJT_STAMP_*).
-    const struct {
-        SparseElement* element;
-        int row;
-        int column;
-    } stamps[] = {
-        { here->colCol, c, c },
-        { here->baseBase, b, b },
-        { here->emitEmit, e, e },
-        { here->colPrimeColPrime, cp, cp },
-        { here->substConSubstCon, sc, sc },
-        { here->basePrimeBasePrime, bp, bp },
-        { here->emitPrimeEmitPrime, ep, ep },
-        { here->colColPrime, c, cp },
-        { here->baseBasePrime, b, bp },
-        { here->emitEmitPrime, e, ep },
-        { here->colPrimeCol, cp, c },
-        { here->colPrimeBasePrime, cp, bp },
-        { here->colPrimeEmitPrime, cp, ep },
-        { here->basePrimeBase, bp, b },
-        { here->basePrimeColPrime, bp, cp },
-        { here->basePrimeEmitPrime, bp, ep },
-        { here->emitPrimeEmit, ep, e },
-        { here->emitPrimeColPrime, ep, cp },
-        { here->emitPrimeBasePrime, ep, bp },
-        { here->substSubst, s, s },
-        { here->substConSubst, sc, s },
-        { here->substSubstCon, s, sc },
-        { here->baseColPrime, b, cp },
-        { here->colPrimeBase, cp, b },
-    };
-    static_assert(std::size(stamps) == BJT_STAMP_COUNT);
-    const SparseElement* trash = sparse_element_at(matrix, 0, 0);
-    bool taken[BJT_STAMP_COUNT] = {};
-    int count = 0;
-    int sources = 0;
-    for (int k = 0; k < BJT_STAMP_COUNT; k++) {
-        SparseElement* element = stamps[k].element;
-        if (taken[k] || element == trash || stamps[k].row == 0 || stamps[k].column == 0)
-            continue;
-        for (int j = k; j < BJT_STAMP_COUNT; j++) {
-            if (stamps[j].element == element) {
-                taken[j] = true;
-                here->stampSources[sources++] = static_cast<unsigned char>(j);
-            }
-        }
-        here->stampTargets[count] = element;
-        here->stampEnd[count++] = static_cast<unsigned char>(sources);
-    }
-    here->stampTargetCount = count;
-}
-
 ErrorCode BJTgetElements(SparseMatrix* matrix, const BjtModel* model, BjtInstance* here)
 {
     const int c = here->header.terminalNodes[0];
@@ -165,7 +100,6 @@ ErrorCode BJTgetElements(SparseMatrix* matrix, const BjtModel* model, BjtInstanc
             return ERR_NO_MEMORY;
     }
     here->substConSubstCon = model->subs == -1 ? here->basePrimeBasePrime : here->colPrimeColPrime;
-    BJTmergeStamps(matrix, here);
     return ERR_OK;
 }
 
