@@ -15,7 +15,9 @@
 //             Newton iterations, and the transient's load, factor and
 //             solve times; then one chain of 1,000 inverters.
 //
-// Usage: bjt_bench [--runs N] [--stop TIME] [--case load|rtl] [--transistors N] [--no-gnucap]
+// Usage: bjt_bench [--runs N] [--stop TIME] [--case load|rtl] [--transistors N] [--calls N] [--no-gnucap]
+// (--calls: load calls per run, 2*10^6 / transistors by default; a small
+// count makes a run under valgrind short)
 #include "frontend/cmdlang/control.h"
 #include "frontend/cmdlang/general.h"
 #include "frontend/cmdlang/lexer.h"
@@ -224,6 +226,7 @@ int main(int argc, char** argv)
 {
     int runs = 3;
     int transistors = 10000;
+    int calls = 0;
     std::string stop = "1u";
     std::string only;
     bool gnucap = std::system("command -v gnucap > /dev/null 2>&1") == 0;
@@ -236,6 +239,8 @@ int main(int argc, char** argv)
             only = argv[++i];
         else if (std::strcmp(argv[i], "--transistors") == 0 && i + 1 < argc)
             transistors = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--calls") == 0 && i + 1 < argc)
+            calls = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--no-gnucap") == 0)
             gnucap = false;
     }
@@ -249,7 +254,7 @@ int main(int argc, char** argv)
     if (only.empty() || only == "load") {
         cp_std_out = cp_cur_out = sink;
         for (bool resistances : { false, true })
-            bench_load(transistors, 2000000 / transistors, std::max(runs, 5), resistances);
+            bench_load(transistors, calls ? calls : std::max(1, 2000000 / transistors), std::max(runs, 5), resistances);
         cp_std_out = cp_cur_out = stdout;
     }
     if (only.empty() || only == "rtl") {

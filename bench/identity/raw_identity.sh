@@ -2,7 +2,8 @@
 # Keeps and compares the binary raw files of every deck that runs an
 # analysis: the examples, the test decks and the decks beside this script
 # (periodic steady state, options, integration methods, the line kinds, the
-# diode's regions and temperatures, the passives, sources and controlled
+# diode's regions and temperatures, the BJT's stage, full card and pnp
+# lateral and vertical transistors, the passives, sources and controlled
 # sources).
 #
 #   bash bench/identity/raw_identity.sh save DIR [PROGRAM]
