@@ -29,6 +29,7 @@
 #include "circuit/distortion.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_disto.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -135,18 +136,6 @@ enum : int {
     MOS2_NOISE_FLICKER = 3,
     MOS2_NOISE_TOTAL = 4,
     MOS2_NOISE_SOURCES = 5,
-};
-
-// The Taylor coefficients of the distortion setup, in record order.
-struct Mos2Distortion {
-    double qbsCoef2, qbsCoef3, qbdCoef2, qbdCoef3;
-    double ibsCoef2, ibsCoef3, ibdCoef2, ibdCoef3;
-    double qgbCoef2, qgbCoef3;
-    // The drain current's idXX, idYY, idZZ, idXY, idYZ, idXZ, then idXXX,
-    // idYYY, idZZZ, idXXY, idXXZ, idXYY, idYYZ, idXZZ, idYZZ, idXYZ: in the
-    // order the three-variable kernels take them.
-    DistoCoefficients drain;
-    double qgsCoef2, qgsCoef3, qgdCoef2, qgdCoef3;
 };
 
 // The per-instance sizes that load, setup and small-signal operations
@@ -267,7 +256,7 @@ struct Mos2Instance {
     SparseElement* spb;    // (S', B)
     SparseElement* spdp;   // (S', D')
     // The distortion setup's coefficients and the noise integration.
-    Mos2Distortion disto;
+    MosDistortion disto;
     double noiseLastLogDensity[MOS2_NOISE_SOURCES];
     double noiseOutputIntegral[MOS2_NOISE_SOURCES];
     double noiseInputIntegral[MOS2_NOISE_SOURCES];
@@ -483,6 +472,8 @@ ErrorCode MOS2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 ErrorCode MOS2noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
     double* outputNoise);
 ErrorCode MOS2unprepare(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2distortionSetup(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2freeAll(ModelHeader** head);
 
 // Computed by the temperature pass into the instance's `scaled`.
