@@ -56,6 +56,46 @@ TEST(Mos2Distortion, PChannelMirrorFlipsSecondOrderOnly)
     EXPECT_NE(n.drain.second[MOS_XX], 0.0);
 }
 
+// In -phi/2 < vgst <= 0 the gate charges' second-order coefficients are
+// half the slope of the capacitances the load integrates (the asked cgs
+// and cgb, twice the Meyer half-values), taken in vgs by central
+// differences (cgs and cgb are linear there, so the difference is exact);
+// by hand Cgs = (2/3) Cox (1 + 2 vgst / phi) and Cgb = -Cox vgst / phi.
+TEST(Mos2Distortion, GateChargeCoefficientsFollowTheFullCapacitances)
+{
+    KitBench bench("Mos2", "vto=1 kp=2e-5 tox=1e-7 phi=0.7", "w=100u l=10u");
+    ASSERT_EQ(bench.failure(), "");
+    auto at = [&](double vgs) {
+        std::vector<double> v(bench.unknowns().size(), 0.0);
+        v[static_cast<size_t>(bench.unknownIndex("Gate"))] = vgs;
+        v[static_cast<size_t>(bench.unknownIndex("Drain"))] = 2.0;
+        return v;
+    };
+    auto capacitances = [&](double vgs, double* cgs, double* cgb) {
+        ASSERT_TRUE(bench.settle(modeDcOp | initFloating, at(vgs)));
+        bench.load(modeDcOp | initSmallSignal);
+        ParamValue value {};
+        ASSERT_EQ(MOS2ask(bench.circuit(), bench.instance(), MOS2_CAPGS, &value, nullptr), ERR_OK);
+        *cgs = value.rValue;
+        ASSERT_EQ(MOS2ask(bench.circuit(), bench.instance(), MOS2_CAPGB, &value, nullptr), ERR_OK);
+        *cgb = value.rValue;
+    };
+    // von = vto = 1: vgst = -0.2.
+    const double vgs = 0.8;
+    const double h = 0.01;
+    double cgsUp = 0, cgbUp = 0, cgsDown = 0, cgbDown = 0;
+    capacitances(vgs + h, &cgsUp, &cgbUp);
+    capacitances(vgs - h, &cgsDown, &cgbDown);
+    ASSERT_TRUE(bench.settle(modeDcOp | initFloating, at(vgs)));
+    ASSERT_EQ(MOS2distortion(distoSetup, bench.model(), bench.circuit()), ERR_OK);
+    const MosDistortion& c = reinterpret_cast<const Mos2Instance*>(bench.instance())->disto;
+    const double cox = 3.45314379969e-4 * 100e-6 * 10e-6;
+    EXPECT_NEAR(c.qgsCoef2, 0.5 * (cgsUp - cgsDown) / (2 * h), 1e-6 * cox);
+    EXPECT_NEAR(c.qgbCoef2, 0.5 * (cgbUp - cgbDown) / (2 * h), 1e-6 * cox);
+    EXPECT_NEAR(c.qgsCoef2, 2.0 * cox / (3.0 * 0.7), 1e-9 * cox);
+    EXPECT_NEAR(c.qgbCoef2, -cox / (2.0 * 0.7), 1e-9 * cox);
+}
+
 TEST(Mos2Distortion, ModesThatAreNoProductGiveSeven)
 {
     for (int mode : { 2, 3, 9, 10 })
