@@ -18,6 +18,7 @@
 
 #include "circuit/device.h"
 #include "circuit/param.h"
+#include "circuit/sensitivity.h"
 #include "circuit/util/errors.h"
 
 #include <type_traits>
@@ -273,6 +274,7 @@ struct CircuitRecord {
     CKTinstanceIndex* instanceIndex;  // (model, name) to instance; models.cpp
     unsigned char* rowMarks;  // per equation: the rows a load pins (assemble.cpp)
     int rowMarkCapacity;
+    SensitivityRecord* sensitivityInfo;  // null unless a sensitivity run provides one (sensitivity.h)
 };
 
 static_assert(std::is_trivial_v<CircuitRecord> && std::is_trivial_v<NodeRecord>);

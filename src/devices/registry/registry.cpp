@@ -23,6 +23,7 @@
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
 #include "devices/mos/mos1/mos1_defs.h"
+#include "devices/mos/mos2/mos2_defs.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     nullptr, // 33 MES
     nullptr, // 34 MESA
     &MOS1descriptor, // 35 Mos1
-    nullptr, // 36 Mos2
+    &MOS2descriptor, // 36 Mos2
     nullptr, // 37 Mos3
     nullptr, // 38 Mos6
     nullptr, // 39 Mos9

@@ -23,6 +23,7 @@
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
 #include "devices/mos/mos1/mos1_defs.h"
+#include "devices/mos/mos2/mos2_defs.h"
 #include "devices/registry/registry.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,12 @@ const KitKindTables kindTables[] = {
             { true, "mixedinterp", AsksOtherwise, "asks the interpolation mode" } } },
     { "Mos1", &MOS1instanceView, &MOS1modelView,
         "mos1\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=1 vto=1\n.op\n.end\n", "m1", {} },
+    { "Mos2", &MOS2instanceView, &MOS2modelView,
+        "mos2\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=2 vto=1\n.op\n.end\n", "m1",
+        { { true, "kp", DefaultElsewhere, "derived by the temperature pass from u0 and tox when not given" },
+            { true, "cj", DefaultElsewhere, "derived by the temperature pass from nsub and pb when not given" },
+            { true, "tox", DefaultElsewhere, "1e-7 by the temperature pass when not given" },
+            { true, "u0", DefaultElsewhere, "600 by the temperature pass when not given" } } },
     { "Resistor", &RESinstanceView, &RESmodelView, "res\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "r1",
         { { true, "af", DefaultElsewhere, "asks 0 until given, though the temperature pass uses 1" } } },
     { "Switch", nullptr, nullptr, "sw\nv1 1 0 1\nvc 2 0 1\ns1 1 3 2 0 sm\nr3 3 0 1k\n.model sm sw vt=0.5\n.op\n.end\n",

@@ -1,0 +1,513 @@
+// The level-2 MOSFET: the bulk-charge drain current with short- and
+// narrow-channel threshold corrections, field-dependent mobility,
+// Grove-Frohman saturation or velocity saturation, channel-length
+// modulation and weak inversion (mos2_current.h), Meyer and overlap gate
+// capacitances, bulk-drain and bulk-source depletion junctions and optional
+// drain and source series resistances.
+//
+// Phases:
+//   MOS2prepare   model and instance defaults, 17 state slots, the internal
+//                 drain and source nodes (for a non-zero resistance), 22
+//                 matrix elements; MOS2unprepare removes the nodes again
+//                 (source first);
+//   MOS2temp      the derived process parameters (tox, u0, kp, nsub, tpg,
+//                 nss) and
+//                 every temperature-adjusted instance value;
+//   MOS2load      terminal voltages (initialisation, prediction, bypass,
+//                 limiting), junction currents, drain current, junction
+//                 and Meyer charges, the companion stamps;
+//   MOS2convCheck, MOS2initialCond, MOS2trunc, MOS2loadAc, MOS2loadPz,
+//   MOS2noiseEval, MOS2distortion   as their slots say.
+//
+// The device is evaluated in its n-channel form: the channel type (+1 n,
+// -1 p) multiplies the terminal voltage differences on the way in and the
+// companion currents on the way out, and when vds < 0 drain and source
+// exchange their roles (conductionMode -1).
+#pragma once
+
+#include "circuit/circuit.h"
+#include "circuit/distortion.h"
+#include "devices/common/dev_mos.h"
+#include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_disto.h"
+#include "maths/sparse/sparse.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <type_traits>
+
+constexpr double MOS2_SILICON_PERMITTIVITY = 1.0359431399069999e-10; // 11.7 * 8.854214871e-12 F/m
+constexpr double MOS2_OXIDE_PERMITTIVITY = 3.45314379969e-11;        // 3.9 * 8.854214871e-12 F/m
+
+struct Mos2Model {
+    ModelHeader header;
+    int channelType; // +1 n-channel, -1 p-channel; 0 until prepare
+    double tnom;     // kelvin
+    double ld;
+    double js;
+    double is;
+    double rd;
+    double rs;
+    double rsh;
+    double kp;
+    double cgso;
+    double cgdo;
+    double cgbo;
+    double oxideCap; // per area, from tox (the default 1e-7 m included)
+    double vto;
+    double cbd;
+    double cbs;
+    double cj;
+    double cjsw;
+    double pb;
+    double mj;
+    double mjsw;
+    double fc;
+    double phi;
+    double gamma;
+    double lambda;
+    double nsub;
+    int tpg;
+    double nss;
+    double tox;
+    double u0;
+    double kf;
+    double af;
+    double delta;
+    double uexp;
+    double ucrit;
+    double vmax;
+    double depletionFactor; // sqrt(2 eps_si / (q nsub)), 0 without nsub
+    double xj;
+    double neff;
+    double nfs;
+    unsigned given[2]; // the bits below
+};
+
+// Given bits of the model (bits 32 and up in the second word).
+enum : int {
+    MOS2_TNOM_GIVEN = 0,
+    MOS2_TYPE_GIVEN = 1,
+    MOS2_LD_GIVEN = 2,
+    MOS2_JS_GIVEN = 3,
+    MOS2_IS_GIVEN = 4,
+    MOS2_RD_GIVEN = 5,
+    MOS2_RS_GIVEN = 6,
+    MOS2_RSH_GIVEN = 7,
+    MOS2_KP_GIVEN = 8,
+    MOS2_CGSO_GIVEN = 9,
+    MOS2_CGDO_GIVEN = 10,
+    MOS2_CGBO_GIVEN = 11,
+    MOS2_VTO_GIVEN = 12,
+    MOS2_CBD_GIVEN = 13,
+    MOS2_CBS_GIVEN = 14,
+    MOS2_CJ_GIVEN = 15,
+    MOS2_CJSW_GIVEN = 16,
+    MOS2_PB_GIVEN = 17,
+    MOS2_MJ_GIVEN = 18,
+    MOS2_MJSW_GIVEN = 19,
+    MOS2_FC_GIVEN = 20,
+    MOS2_PHI_GIVEN = 21,
+    MOS2_GAMMA_GIVEN = 22,
+    MOS2_LAMBDA_GIVEN = 23,
+    MOS2_NSUB_GIVEN = 24,
+    MOS2_TPG_GIVEN = 25,
+    MOS2_NSS_GIVEN = 26,
+    MOS2_NFS_GIVEN = 27,
+    MOS2_TOX_GIVEN = 28,
+    MOS2_U0_GIVEN = 29,
+    MOS2_DELTA_GIVEN = 30,
+    MOS2_UEXP_GIVEN = 31,
+    MOS2_UCRIT_GIVEN = 32,
+    MOS2_VMAX_GIVEN = 33,
+    MOS2_XJ_GIVEN = 34,
+    MOS2_NEFF_GIVEN = 35,
+    MOS2_KF_GIVEN = 36,
+    MOS2_AF_GIVEN = 37,
+};
+
+// Noise sources of one instance, in the order of their suffixes "_rd",
+// "_rs", "_id", "_1overf" and "" (the total).
+enum : int {
+    MOS2_NOISE_RD = 0,
+    MOS2_NOISE_RS = 1,
+    MOS2_NOISE_ID = 2,
+    MOS2_NOISE_FLICKER = 3,
+    MOS2_NOISE_TOTAL = 4,
+    MOS2_NOISE_SOURCES = 5,
+};
+
+// The per-instance sizes that load, setup and small-signal operations
+// share: effective length, saturation currents, overlap capacitances,
+// Beta and the oxide capacitance of the channel.
+struct Mos2Scaled {
+    double leff;
+    double drainSatCur;  // Isd
+    double sourceSatCur; // Iss
+    double cgso;
+    double cgdo;
+    double cgbo;
+    double beta;
+    double cox;
+};
+
+// The matrix elements of an instance, in the order prepare obtains them
+// (row, column; D' and S' are D and S without internal nodes).
+enum : int {
+    MOS2_DD, MOS2_GG, MOS2_SS, MOS2_BB, MOS2_DPDP, MOS2_SPSP, MOS2_DDP, MOS2_GB, MOS2_GDP, MOS2_GSP, MOS2_SSP,
+    MOS2_BDP, MOS2_BSP, MOS2_DPSP, MOS2_DPD, MOS2_BG, MOS2_DPG, MOS2_SPG, MOS2_SPS, MOS2_DPB, MOS2_SPB, MOS2_SPDP,
+    MOS2_ELEMENT_COUNT,
+};
+
+struct Mos2Instance {
+    MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
+    // What every load reads, first: the sizes and thresholds of the
+    // temperature pass, the last load's values, the merged stamps.
+    Mos2Scaled scaled;  // the sizes at the instance temperature (MOS2temp)
+    double vt;          // kT/q at the instance temperature
+    double tVbi;
+    double tPhi;
+    double sourcevcrit;
+    double drainvcrit;
+    double von;
+    double vdsat;
+    double id;
+    double ibs;
+    double ibd;
+    double gmbs;
+    double gm;
+    double gds;
+    double gbd;
+    double gbs;
+    double sourceconductance;
+    double drainconductance;
+    int conductionMode; // +1 normal, -1 drain and source exchanged
+    unsigned given[1];  // the bits below
+    // The real load's stamps merged by element: the distinct elements the
+    // 22 name (the trash element of ground rows and columns left out),
+    // and for each the table indices of the stamps that land on it
+    // (stampSources from stampEnd of the one before to its own stampEnd),
+    // so that each distinct element is written once per load.
+    int stampTargetCount;
+    unsigned char stampEnd[MOS2_ELEMENT_COUNT];
+    unsigned char stampSources[MOS2_ELEMENT_COUNT];
+    SparseElement* stampTargets[MOS2_ELEMENT_COUNT];
+    // What the charges read (transient and small-signal loads).
+    double tPb;
+    double tDepCorner;
+    double capBD;
+    double capBS;
+    double cbd0;
+    double cbdsw0;
+    double cbs0;
+    double cbssw0;
+    double fwdCapD1;
+    double fwdCapD2;
+    double fwdChargeD0;
+    double fwdCapS1;
+    double fwdCapS2;
+    double fwdChargeS0;
+    // The parameters and the rest of the temperature pass's values.
+    double m;
+    double l;
+    double w;
+    double ad;
+    double as;
+    double nrd;
+    double nrs;
+    double pd;
+    double ps;
+    double temp; // kelvin
+    double dtemp;
+    double tKp;
+    double tU0;
+    double tVto;
+    double tIs;
+    double tJs;
+    double tCbd;
+    double tCbs;
+    double tCj;
+    double tCjsw;
+    double icvbs;
+    double icvds;
+    double icvgs;
+    // The matrix elements, in the order prepare obtains them.
+    SparseElement* dd;     // (D, D)
+    SparseElement* gg;     // (G, G)
+    SparseElement* ss;     // (S, S)
+    SparseElement* bb;     // (B, B)
+    SparseElement* dpdp;   // (D', D')
+    SparseElement* spsp;   // (S', S')
+    SparseElement* ddp;    // (D, D')
+    SparseElement* gb;     // (G, B)
+    SparseElement* gdp;    // (G, D')
+    SparseElement* gsp;    // (G, S')
+    SparseElement* ssp;    // (S, S')
+    SparseElement* bdp;    // (B, D')
+    SparseElement* bsp;    // (B, S')
+    SparseElement* dpsp;   // (D', S')
+    SparseElement* dpd;    // (D', D)
+    SparseElement* bg;     // (B, G)
+    SparseElement* dpg;    // (D', G)
+    SparseElement* spg;    // (S', G)
+    SparseElement* sps;    // (S', S)
+    SparseElement* dpb;    // (D', B)
+    SparseElement* spb;    // (S', B)
+    SparseElement* spdp;   // (S', D')
+    // The distortion setup's coefficients and the noise integration.
+    MosDistortion disto;
+    double noiseLastLogDensity[MOS2_NOISE_SOURCES];
+    double noiseOutputIntegral[MOS2_NOISE_SOURCES];
+    double noiseInputIntegral[MOS2_NOISE_SOURCES];
+    // Sensitivity: the first parameter's number, the gate capacitances of
+    // the last load and the work array (freed with the instance).
+    int senParmNo;
+    double sensCgs;
+    double sensCgd;
+    double sensCgb;
+    double* sensValues;
+};
+
+static_assert(std::is_trivial_v<Mos2Model> && std::is_trivial_v<Mos2Instance>);
+static_assert(offsetof(Mos2Instance, head) == 0);
+
+// Instance given bits; MOS2_OFF holds the value of "off", MOS2_SENS_L and
+// MOS2_SENS_W the sensitivity requests, MOS2_SENS_PERTURBED a perturbation
+// of this instance in progress.
+enum : int {
+    MOS2_OFF = 0,
+    MOS2_TEMP_GIVEN = 1,
+    MOS2_DTEMP_GIVEN = 2,
+    MOS2_M_GIVEN = 3,
+    MOS2_L_GIVEN = 4,
+    MOS2_W_GIVEN = 5,
+    MOS2_AD_GIVEN = 6,
+    MOS2_AS_GIVEN = 7,
+    MOS2_NRD_GIVEN = 8,
+    MOS2_NRS_GIVEN = 9,
+    MOS2_PD_GIVEN = 10,
+    MOS2_PS_GIVEN = 11,
+    MOS2_ICVBS_GIVEN = 14,
+    MOS2_ICVDS_GIVEN = 15,
+    MOS2_ICVGS_GIVEN = 16,
+    MOS2_SENS_L = 17,
+    MOS2_SENS_W = 18,
+    MOS2_SENS_PERTURBED = 19,
+};
+
+// State slots from stateBase. The three gate charges sit where MOS2trunc
+// reads them (MOS_GATE_CHARGE_SLOTS).
+enum : int {
+    MOS2_VBD = 0,
+    MOS2_VBS = 1,
+    MOS2_VGS = 2,
+    MOS2_VDS = 3,
+    MOS2_MEYER_CGS = 4,
+    MOS2_QGS = 5,
+    MOS2_CQGS = 6,
+    MOS2_MEYER_CGD = 7,
+    MOS2_QGD = 8,
+    MOS2_CQGD = 9,
+    MOS2_MEYER_CGB = 10,
+    MOS2_QGB = 11,
+    MOS2_CQGB = 12,
+    MOS2_QBD = 13,
+    MOS2_CQBD = 14,
+    MOS2_QBS = 15,
+    MOS2_CQBS = 16,
+    MOS2_STATE_COUNT = 17,
+};
+
+// Instance parameter ids.
+enum : int {
+    MOS2_W = 1,
+    MOS2_L = 2,
+    MOS2_AS = 3,
+    MOS2_AD = 4,
+    MOS2_PS = 5,
+    MOS2_PD = 6,
+    MOS2_NRS = 7,
+    MOS2_NRD = 8,
+    MOS2_OFF_PARAM = 9,
+    MOS2_IC = 10,
+    MOS2_IC_VBS = 11,
+    MOS2_IC_VDS = 12,
+    MOS2_IC_VGS = 13,
+    MOS2_W_SENS = 14,
+    MOS2_L_SENS = 15,
+    MOS2_CB = 16,
+    MOS2_CG = 17,
+    MOS2_CS = 18,
+    MOS2_POWER = 19,
+    MOS2_DNODE = 22,
+    MOS2_GNODE = 23,
+    MOS2_SNODE = 24,
+    MOS2_BNODE = 25,
+    MOS2_DNODEPRIME = 26,
+    MOS2_SNODEPRIME = 27,
+    MOS2_SOURCECONDUCT = 28,
+    MOS2_DRAINCONDUCT = 29,
+    MOS2_VON = 30,
+    MOS2_VDSAT = 31,
+    MOS2_SOURCEVCRIT = 32,
+    MOS2_DRAINVCRIT = 33,
+    MOS2_CD = 34,
+    MOS2_CBS_CURRENT = 35,
+    MOS2_CBD_CURRENT = 36,
+    MOS2_GMBS = 37,
+    MOS2_GM = 38,
+    MOS2_GDS = 39,
+    MOS2_GBD = 40,
+    MOS2_GBS = 41,
+    MOS2_CAPBD = 42,
+    MOS2_CAPBS = 43,
+    MOS2_CAPZEROBIASBD = 44,
+    MOS2_CAPZEROBIASBDSW = 45,
+    MOS2_CAPZEROBIASBS = 46,
+    MOS2_CAPZEROBIASBSSW = 47,
+    MOS2_VBD_PARAM = 48,
+    MOS2_VBS_PARAM = 49,
+    MOS2_VGS_PARAM = 50,
+    MOS2_VDS_PARAM = 51,
+    MOS2_CAPGS = 52,
+    MOS2_QGS_PARAM = 53,
+    MOS2_CQGS_PARAM = 54,
+    MOS2_CAPGD = 55,
+    MOS2_QGD_PARAM = 56,
+    MOS2_CQGD_PARAM = 57,
+    MOS2_CAPGB = 58,
+    MOS2_QGB_PARAM = 59,
+    MOS2_CQGB_PARAM = 60,
+    MOS2_QBD_PARAM = 61,
+    MOS2_CQBD_PARAM = 62,
+    MOS2_QBS_PARAM = 63,
+    MOS2_CQBS_PARAM = 64,
+    MOS2_W_SENS_REAL = 65,
+    MOS2_W_SENS_IMAG = 66,
+    MOS2_W_SENS_MAG = 67,
+    MOS2_W_SENS_PH = 68,
+    MOS2_W_SENS_CPLX = 69,
+    MOS2_L_SENS_REAL = 70,
+    MOS2_L_SENS_IMAG = 71,
+    MOS2_L_SENS_MAG = 72,
+    MOS2_L_SENS_PH = 73,
+    MOS2_L_SENS_CPLX = 74,
+    MOS2_L_SENS_DC = 75,
+    MOS2_W_SENS_DC = 76,
+    MOS2_TEMP = 77,
+    MOS2_SOURCERESIST = 78,
+    MOS2_DRAINRESIST = 79,
+    MOS2_M = 80,
+    MOS2_DTEMP = 81,
+};
+
+// Model parameter ids.
+enum : int {
+    MOS2_MOD_VTO = 101,
+    MOS2_MOD_KP = 102,
+    MOS2_MOD_GAMMA = 103,
+    MOS2_MOD_PHI = 104,
+    MOS2_MOD_LAMBDA = 105,
+    MOS2_MOD_RD = 106,
+    MOS2_MOD_RS = 107,
+    MOS2_MOD_CBD = 108,
+    MOS2_MOD_CBS = 109,
+    MOS2_MOD_IS = 110,
+    MOS2_MOD_PB = 111,
+    MOS2_MOD_CGSO = 112,
+    MOS2_MOD_CGDO = 113,
+    MOS2_MOD_CGBO = 114,
+    MOS2_MOD_CJ = 115,
+    MOS2_MOD_MJ = 116,
+    MOS2_MOD_CJSW = 117,
+    MOS2_MOD_MJSW = 118,
+    MOS2_MOD_JS = 119,
+    MOS2_MOD_TOX = 120,
+    MOS2_MOD_LD = 121,
+    MOS2_MOD_RSH = 122,
+    MOS2_MOD_U0 = 123,
+    MOS2_MOD_FC = 124,
+    MOS2_MOD_NSUB = 125,
+    MOS2_MOD_TPG = 126,
+    MOS2_MOD_NSS = 127,
+    MOS2_MOD_NFS = 128,
+    MOS2_MOD_DELTA = 129,
+    MOS2_MOD_UEXP = 130,
+    MOS2_MOD_VMAX = 131,
+    MOS2_MOD_XJ = 132,
+    MOS2_MOD_NEFF = 133,
+    MOS2_MOD_UCRIT = 134,
+    MOS2_MOD_NMOS = 135,
+    MOS2_MOD_PMOS = 136,
+    MOS2_MOD_TNOM = 137,
+    MOS2_MOD_KF = 139,
+    MOS2_MOD_AF = 140,
+    MOS2_MOD_TYPE = 141,
+};
+
+enum : int { MOS2_INSTANCE_PARAM_COUNT = 81, MOS2_MODEL_PARAM_COUNT = 42 };
+
+extern DeviceDescriptor MOS2descriptor;
+extern const DevParamTable<Mos2Instance> MOS2instanceTable;
+extern const DevParamTable<Mos2Model> MOS2modelTable;
+extern const DevTableView MOS2instanceView;
+extern const DevTableView MOS2modelView;
+extern const std::array<ParamDescriptor, MOS2_INSTANCE_PARAM_COUNT> MOS2instanceParams;
+extern const std::array<ParamDescriptor, MOS2_MODEL_PARAM_COUNT> MOS2modelParams;
+extern const int MOS2instanceParamCount;
+extern const int MOS2modelParamCount;
+
+ErrorCode MOS2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
+ErrorCode MOS2setModelParam(int id, ParamValue* value, ModelHeader* model);
+ErrorCode MOS2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
+ErrorCode MOS2modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+ErrorCode MOS2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+ErrorCode MOS2temp(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2load(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2convCheck(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2initialCond(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2loadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode MOS2noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
+    double* outputNoise);
+ErrorCode MOS2unprepare(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2distortionSetup(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2freeAll(ModelHeader** head);
+
+// Computed by the temperature pass into the instance's `scaled`.
+inline Mos2Scaled MOS2scaled(const Mos2Model* model, const Mos2Instance* here)
+{
+    Mos2Scaled s;
+    s.leff = here->l - 2.0 * model->ld;
+    if (here->tJs == 0.0 || here->ad == 0.0 || here->as == 0.0) {
+        s.drainSatCur = here->m * here->tIs;
+        s.sourceSatCur = s.drainSatCur;
+    } else {
+        s.drainSatCur = here->tJs * here->m * here->ad;
+        s.sourceSatCur = here->tJs * here->m * here->as;
+    }
+    s.cgso = model->cgso * here->m * here->w;
+    s.cgdo = model->cgdo * here->m * here->w;
+    s.cgbo = model->cgbo * here->m * s.leff;
+    s.beta = here->tKp * here->m * here->w / s.leff;
+    s.cox = model->oxideCap * s.leff * here->m * here->w;
+    return s;
+}
+
+// The terminal voltages of the n-channel form from a solution vector:
+// vbs, vgs, vds against the internal source node.
+struct Mos2Bias {
+    double vbs;
+    double vgs;
+    double vds;
+};
+
+inline Mos2Bias MOS2bias(const Mos2Model* model, const Mos2Instance* here, const double* x)
+{
+    const int type = model->channelType;
+    const double vsp = x[here->head.sourcePrimeNode];
+    return { type * (x[here->head.header.terminalNodes[MOS_BULK_TERMINAL]] - vsp),
+        type * (x[here->head.header.terminalNodes[MOS_GATE_TERMINAL]] - vsp), type * (x[here->head.drainPrimeNode] - vsp) };
+}
