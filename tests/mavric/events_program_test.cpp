@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -81,8 +82,12 @@ protected:
 
     ProgramResult run(const std::string& deck)
     {
-        const std::string cm = ZN_CMTEST_DIR;
-        dir.write("work/.spiceinit", "codemodel " + cm + "/cmtest_digital.cm " + cm + "/cmtest_analog.cm\n");
+        // The libraries are named relative to the working directory: a
+        // sourced command file is folded to lower case like a deck.
+        for (const char* name : { "cmtest_digital.cm", "cmtest_analog.cm" })
+            std::filesystem::copy_file(std::string(ZN_CMTEST_DIR) + "/" + name, work + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        dir.write("work/.spiceinit", "codemodel ./cmtest_digital.cm ./cmtest_analog.cm\n");
         dir.write("work/deck.cir", deck);
         return run_program(program, { "-b", "deck.cir" }, "", { { "HOME", home } }, work);
     }

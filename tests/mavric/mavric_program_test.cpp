@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -18,9 +19,14 @@ namespace {
 const std::string program = ZARNELL_C_PATH;
 const std::string decks = std::string(ZN_TEST_DECKS) + "/mavric/";
 
-std::string cmtest(const char* name)
+// A test library copied into the working directory, named relative to it:
+// a sourced command file is folded to lower case like a deck, so an
+// absolute build path with capitals in it would name no file.
+std::string cmtest_in(const std::string& work, const char* name)
 {
-    return std::string(ZN_CMTEST_DIR) + "/" + name;
+    std::filesystem::copy_file(std::string(ZN_CMTEST_DIR) + "/" + name, work + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+    return std::string("./") + name;
 }
 
 std::string deck_text(const char* name)
@@ -62,7 +68,7 @@ TEST_F(CodeModelRun, GainAndIntegratorInEveryAnalysis)
 {
     // op: 3 * 2 V = 6 and no integral outside a transient; ac: the gain
     // 3 + 0j; tran: 1000 * 2 V * 10 ms = 20 V.
-    ProgramResult r = run("gain_integrator.cir", "codemodel " + cmtest("cmtest_analog.cm"));
+    ProgramResult r = run("gain_integrator.cir", "codemodel " + cmtest_in(work, "cmtest_analog.cm"));
     EXPECT_NE(r.out.find("Reducing trtol to 1 for mavric 'A' devices\n"), std::string::npos) << r.out;
     EXPECT_NEAR(printed(r.out, "opout"), 6.0, 1e-9) << r.out << r.err;
     EXPECT_NEAR(printed(r.out, "opint"), 0.0, 1e-12);
@@ -77,7 +83,7 @@ TEST_F(CodeModelRun, NumericalPartialsLeaveTheOtherInstancesInTheFirstPass)
 {
     // 1000 * 2 V * 10 ms = 20 V on both outputs; the instance loaded after
     // the first one's numerical partials still registers its integral.
-    ProgramResult r = run("autopartial_integrators.cir", "codemodel " + cmtest("cmtest_analog.cm"));
+    ProgramResult r = run("autopartial_integrators.cir", "codemodel " + cmtest_in(work, "cmtest_analog.cm"));
     EXPECT_NEAR(printed(r.out, "end1"), 20.0, 20.0 * 1e-3) << r.out << r.err;
     EXPECT_NEAR(printed(r.out, "end2"), 20.0, 20.0 * 1e-3);
 }
@@ -111,7 +117,7 @@ TEST_F(CodeModelRun, PolyTermsInTheOlderOrderAndTheFourGates)
 
 TEST_F(CodeModelRun, CurrentInputsAndOutputs)
 {
-    ProgramResult r = run("current_ports.cir", "codemodel " + cmtest("cmtest_analog.cm"));
+    ProgramResult r = run("current_ports.cir", "codemodel " + cmtest_in(work, "cmtest_analog.cm"));
     EXPECT_NEAR(printed(r.out, "v(a)"), 0.0, 1e-9) << r.out << r.err;
     EXPECT_NEAR(printed(r.out, "v(out)"), 1.0, 1e-9);
     EXPECT_NEAR(printed(r.out, "v(c)"), 2.0, 1e-9);
@@ -119,7 +125,7 @@ TEST_F(CodeModelRun, CurrentInputsAndOutputs)
 
 TEST_F(CodeModelRun, AMissingLibraryIsReportedAndTheNextOneLoads)
 {
-    ProgramResult r = run("gain_integrator.cir", "codemodel /no/such.so " + cmtest("cmtest_analog.cm"));
+    ProgramResult r = run("gain_integrator.cir", "codemodel /no/such.so " + cmtest_in(work, "cmtest_analog.cm"));
     EXPECT_NE(r.out.find("/no/such.so: "), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("Error: Library /no/such.so couldn't be loaded!\n"), std::string::npos) << r.err;
     EXPECT_NEAR(printed(r.out, "opout"), 6.0, 1e-9) << r.out;
@@ -139,7 +145,7 @@ class BrokenLibraryRun : public CodeModelRun, public ::testing::WithParamInterfa
 
 TEST_P(BrokenLibraryRun, RegistersNothingSoTheCardsFail)
 {
-    std::string path = cmtest(GetParam().file);
+    std::string path = cmtest_in(work, GetParam().file);
     ProgramResult r = run("gain_integrator.cir", "codemodel " + path);
     EXPECT_NE(r.err.find(GetParam().errors + "Error: Library " + path + " couldn't be loaded!\n"), std::string::npos)
         << r.err;
@@ -159,14 +165,14 @@ TEST_F(CodeModelRun, AnACardOnADiodeModelFailsAndTheDiodeRuns)
 {
     // 5 V, 1k, is = 1e-14: i = (5 - v) / 1k = is (exp(v / vt) - 1) with
     // vt = kT/q at 27 C (25.865 mV) gives v = 0.692868 (gnucap: 0.69287).
-    ProgramResult r = run("diode_model.cir", "codemodel " + cmtest("cmtest_analog.cm"));
+    ProgramResult r = run("diode_model.cir", "codemodel " + cmtest_in(work, "cmtest_analog.cm"));
     EXPECT_NE(r.out.find("a1 1 2 dm\nInvalid model type for A type device\n"), std::string::npos) << r.out;
     EXPECT_NEAR(printed(r.out, "v(2)"), 0.692868, 1e-5) << r.out << r.err;
 }
 
 TEST_F(CodeModelRun, AFailedCardTakesNoPartInTheRun)
 {
-    ProgramResult r = run("failed_card.cir", "codemodel " + cmtest("cmtest_analog.cm"));
+    ProgramResult r = run("failed_card.cir", "codemodel " + cmtest_in(work, "cmtest_analog.cm"));
     EXPECT_NE(r.out.find("a1 [ in ] bad amp\nERROR - Scalar connection expected, [ found\n"), std::string::npos)
         << r.out;
     EXPECT_NEAR(printed(r.out, "v(out)"), 6.0, 1e-9) << r.out << r.err;
