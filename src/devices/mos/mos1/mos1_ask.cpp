@@ -24,8 +24,8 @@ Mos1TerminalCurrents MOS1terminalCurrents(const CircuitRecord* circuit, const Mo
     Mos1TerminalCurrents c {};
     c.gateCounts =
         circuit && (circuit->currentAnalysis & RUNNING_TRANSIENT) && !(circuit->mode & modeTransientOp);
-    c.bulk = here->ibd + here->ibs - state(MOS1_CQGB);
-    c.gate = c.gateCounts ? state(MOS1_CQGB) + state(MOS1_CQGD) + state(MOS1_CQGS) : 0.0;
+    c.bulk = here->ibd + here->ibs - state(MOS_CQGB);
+    c.gate = c.gateCounts ? state(MOS_CQGB) + state(MOS_CQGD) + state(MOS_CQGS) : 0.0;
     c.source = -here->id - c.bulk - c.gate;
     return c;
 }
@@ -66,10 +66,10 @@ ErrorCode MOS1ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case MOS1_DRAINRESIST:
         value->rValue = here->head.drainPrimeNode == t[MOS_DRAIN_TERMINAL] ? 0.0 : 1.0 / here->drainconductance;
         return ERR_OK;
-    case MOS1_CAPGS: value->rValue = 2.0 * state(MOS1_MEYER_CGS) + model->cgso * here->m * here->w; return ERR_OK;
-    case MOS1_CAPGD: value->rValue = 2.0 * state(MOS1_MEYER_CGD) + model->cgdo * here->m * here->w; return ERR_OK;
+    case MOS1_CAPGS: value->rValue = 2.0 * state(MOS_MEYER_CGS) + model->cgso * here->m * here->w; return ERR_OK;
+    case MOS1_CAPGD: value->rValue = 2.0 * state(MOS_MEYER_CGD) + model->cgdo * here->m * here->w; return ERR_OK;
     case MOS1_CAPGB:
-        value->rValue = 2.0 * state(MOS1_MEYER_CGB) + model->cgbo * here->m * (here->l - 2.0 * model->ld);
+        value->rValue = 2.0 * state(MOS_MEYER_CGB) + model->cgbo * here->m * (here->l - 2.0 * model->ld);
         return ERR_OK;
     case MOS1_CB: value->rValue = MOS1terminalCurrents(circuit, here).bulk; return ERR_OK;
     case MOS1_CG: value->rValue = MOS1terminalCurrents(circuit, here).gate; return ERR_OK;

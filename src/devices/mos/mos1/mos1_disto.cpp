@@ -200,7 +200,7 @@ void MOS1instanceCoefficients(const Mos1Model* model, Mos1Instance* here, const 
     const int type = model->channelType;
     const Mos1Scaled& s = here->scaled;
     const double vt = here->vt;
-    const Mos1Bias bias = MOS1bias(model, here, circuit->rhsOld);
+    const MosBias bias = MOSbias(model->channelType, here->head, circuit->rhsOld);
     const double vbd = bias.vbs - bias.vds;
     const double vgd = bias.vgs - bias.vds;
     Mos1Distortion& c = here->disto;

@@ -26,8 +26,8 @@ Mos2TerminalCurrents MOS2terminalCurrents(const CircuitRecord* circuit, const Mo
     Mos2TerminalCurrents c {};
     c.gateCounts =
         circuit && (circuit->currentAnalysis & RUNNING_TRANSIENT) && !(circuit->mode & modeTransientOp);
-    c.bulk = here->ibd + here->ibs - state(MOS2_CQGB);
-    c.gate = c.gateCounts ? state(MOS2_CQGB) + state(MOS2_CQGD) + state(MOS2_CQGS) : 0.0;
+    c.bulk = here->ibd + here->ibs - state(MOS_CQGB);
+    c.gate = c.gateCounts ? state(MOS_CQGB) + state(MOS_CQGD) + state(MOS_CQGS) : 0.0;
     c.source = -here->id - c.bulk - c.gate;
     return c;
 }
@@ -106,10 +106,10 @@ ErrorCode MOS2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case MOS2_DRAINRESIST:
         value->rValue = here->head.drainPrimeNode == t[MOS_DRAIN_TERMINAL] ? 0.0 : 1.0 / here->drainconductance;
         return ERR_OK;
-    case MOS2_CAPGS: value->rValue = 2.0 * state(MOS2_MEYER_CGS) + model->cgso * here->m * here->w; return ERR_OK;
-    case MOS2_CAPGD: value->rValue = 2.0 * state(MOS2_MEYER_CGD) + model->cgdo * here->m * here->w; return ERR_OK;
+    case MOS2_CAPGS: value->rValue = 2.0 * state(MOS_MEYER_CGS) + model->cgso * here->m * here->w; return ERR_OK;
+    case MOS2_CAPGD: value->rValue = 2.0 * state(MOS_MEYER_CGD) + model->cgdo * here->m * here->w; return ERR_OK;
     case MOS2_CAPGB:
-        value->rValue = 2.0 * state(MOS2_MEYER_CGB) + model->cgbo * here->m * (here->l - 2.0 * model->ld);
+        value->rValue = 2.0 * state(MOS_MEYER_CGB) + model->cgbo * here->m * (here->l - 2.0 * model->ld);
         return ERR_OK;
     case MOS2_CB: value->rValue = MOS2terminalCurrents(circuit, here).bulk; return ERR_OK;
     case MOS2_CG: value->rValue = MOS2terminalCurrents(circuit, here).gate; return ERR_OK;

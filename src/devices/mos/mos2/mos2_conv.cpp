@@ -21,14 +21,14 @@ ErrorCode MOS2convCheck(ModelHeader* head, CircuitRecord* circuit)
     ErrorCode result = DEVvisitOwned<const Mos2Model, const Mos2Instance>(
         head, [circuit](const Mos2Model* model, const Mos2Instance* here) -> ErrorCode {
             const double* state0 = circuit->stateVectors[0] + here->head.header.stateBase;
-            const Mos2Bias b = MOS2bias(model, here, circuit->rhs);
+            const MosBias b = MOSbias(model->channelType, here->head, circuit->rhs);
             const double vbd = b.vbs - b.vds;
             const double vgd = b.vgs - b.vds;
-            const double vgdo = state0[MOS2_VGS] - state0[MOS2_VDS];
-            const double delvbs = b.vbs - state0[MOS2_VBS];
-            const double delvbd = vbd - state0[MOS2_VBD];
-            const double delvgs = b.vgs - state0[MOS2_VGS];
-            const double delvds = b.vds - state0[MOS2_VDS];
+            const double vgdo = state0[MOS_VGS] - state0[MOS_VDS];
+            const double delvbs = b.vbs - state0[MOS_VBS];
+            const double delvbd = vbd - state0[MOS_VBD];
+            const double delvgs = b.vgs - state0[MOS_VGS];
+            const double delvds = b.vds - state0[MOS_VDS];
             const double delvgd = vgd - vgdo;
             const double cdhat = here->conductionMode >= 0
                 ? here->id - here->gbd * delvbd + here->gmbs * delvbs + here->gm * delvgs + here->gds * delvds

@@ -33,7 +33,7 @@ void MOS2instanceCoefficients(const Mos2Model* model, Mos2Instance* here, const 
     const int type = model->channelType;
     const Mos2Scaled& s = here->scaled;
     const double vt = here->vt;
-    const Mos2Bias bias = MOS2bias(model, here, circuit->rhsOld);
+    const MosBias bias = MOSbias(model->channelType, here->head, circuit->rhsOld);
     const double vbd = bias.vbs - bias.vds;
     const double vgd = bias.vgs - bias.vds;
     MosDistortion& c = here->disto;

@@ -165,7 +165,7 @@ TEST(Mos1Nodes, SecondPrepareKeepsAndUnprepareRemovesTheNodes)
     EXPECT_STREQ(CKTnodeOfNumber(bench.circuit(), sp)->name, "x1#source");
     int states = 0;
     ASSERT_EQ(MOS1prepare(bench.circuit()->matrix, bench.model(), bench.circuit(), &states), ERR_OK);
-    EXPECT_EQ(states, MOS1_STATE_COUNT);
+    EXPECT_EQ(states, MOS_STATE_COUNT);
     EXPECT_EQ(here->head.drainPrimeNode, dp);
     EXPECT_EQ(here->head.sourcePrimeNode, sp);
     ASSERT_EQ(BSIM3unprepare(bench.model(), bench.circuit()), ERR_OK);
@@ -241,9 +241,9 @@ TEST(Mos1Ask, TerminalCurrentsByAnalysis)
     const int base = bench.instance()->stateBase;
     ASSERT_TRUE(bench.settle(modeDcOp | initFloating, solution(bench, 5.0, 3.0, 0.0, 0.0)));
     double* state0 = circuit->stateVectors[0];
-    state0[base + MOS1_CQGS] = 1e-6;
-    state0[base + MOS1_CQGD] = 2e-6;
-    state0[base + MOS1_CQGB] = 4e-6;
+    state0[base + MOS_CQGS] = 1e-6;
+    state0[base + MOS_CQGD] = 2e-6;
+    state0[base + MOS_CQGB] = 4e-6;
     circuit->currentAnalysis = RUNNING_TRANSIENT;
     circuit->mode = modeTransientOp;
     EXPECT_EQ(ask(bench, MOS1_CG), 0.0);
@@ -286,8 +286,8 @@ TEST(Mos2Trunc, OnlyGateChargesLowerTheStep)
     ASSERT_TRUE(bench.settle(modeTransient | initFloating, solution(bench, 5.0, 3.0, 0.0, 0.0)));
     bench.holdHistory(1e-9);
     double* state0 = circuit->stateVectors[0];
-    state0[base + MOS1_QBD] += 1e-12;
-    state0[base + MOS1_CQBD] += 1e-3;
+    state0[base + MOS_QBD] += 1e-12;
+    state0[base + MOS_CQBD] += 1e-3;
     double step = 1.0;
     ASSERT_EQ(MOS2trunc(bench.model(), circuit, &step), ERR_OK);
     EXPECT_EQ(step, 1.0);
@@ -299,10 +299,10 @@ TEST(Mos2Trunc, OnlyGateChargesLowerTheStep)
         state0[base + slot + 1] = saved;
         EXPECT_EQ(alone, 1.0) << slot;
     }
-    state0[base + MOS1_QGD] += 1e-12;
-    state0[base + MOS1_CQGD] += 1e-3;
+    state0[base + MOS_QGD] += 1e-12;
+    state0[base + MOS_CQGD] += 1e-3;
     double lowered = 1.0;
-    CKTchargeTruncation(base + MOS1_QGD, circuit, &lowered);
+    CKTchargeTruncation(base + MOS_QGD, circuit, &lowered);
     ASSERT_LT(lowered, 1.0);
     step = 1.0;
     ASSERT_EQ(MOS2trunc(bench.model(), circuit, &step), ERR_OK);
