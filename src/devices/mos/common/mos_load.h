@@ -37,8 +37,7 @@ struct MosGateCaps {
     double gs = 0.0, gd = 0.0, gb = 0.0;
 };
 
-template <typename Traits>
-struct MosStep {
+template <typename Traits> struct MosStep {
     const typename Traits::Model* model;
     typename Traits::Instance* here;
     CircuitRecord* circuit;
@@ -71,8 +70,7 @@ MosPrediction MOSpredict(
 
 // The voltages of this iteration: initialisation, prediction, the
 // solution with bypass and limiting, or the initial conditions.
-template <typename Traits>
-MosVoltages MOSvoltages(MosStep<Traits>& st)
+template <typename Traits> MosVoltages MOSvoltages(MosStep<Traits>& st)
 {
     const typename Traits::Model* model = st.model;
     typename Traits::Instance* here = st.here;
@@ -117,13 +115,13 @@ MosVoltages MOSvoltages(MosStep<Traits>& st)
         if (!(mode & (initSmallSignal | initTransient | initPredictor)) && circuit->bypass) {
             const double reltol = circuit->reltol;
             const double vntol = circuit->vntol;
-            if (std::fabs(cbhat - ibulk) < reltol * (std::max(std::fabs(cbhat), std::fabs(ibulk)) + circuit->abstol) &&
-                std::fabs(delvbs) < reltol * std::max(std::fabs(v.vbs), std::fabs(state0[MOS_VBS])) + vntol &&
-                std::fabs(delvbd) < reltol * std::max(std::fabs(v.vbd), std::fabs(state0[MOS_VBD])) + vntol &&
-                std::fabs(delvgs) < reltol * std::max(std::fabs(v.vgs), std::fabs(state0[MOS_VGS])) + vntol &&
-                std::fabs(delvds) < reltol * std::max(std::fabs(v.vds), std::fabs(state0[MOS_VDS])) + vntol &&
-                std::fabs(cdhat - here->id) <
-                    reltol * std::max(std::fabs(cdhat), std::fabs(here->id)) + circuit->abstol) {
+            if (std::fabs(cbhat - ibulk) < reltol * (std::max(std::fabs(cbhat), std::fabs(ibulk)) + circuit->abstol)
+                && std::fabs(delvbs) < reltol * std::max(std::fabs(v.vbs), std::fabs(state0[MOS_VBS])) + vntol
+                && std::fabs(delvbd) < reltol * std::max(std::fabs(v.vbd), std::fabs(state0[MOS_VBD])) + vntol
+                && std::fabs(delvgs) < reltol * std::max(std::fabs(v.vgs), std::fabs(state0[MOS_VGS])) + vntol
+                && std::fabs(delvds) < reltol * std::max(std::fabs(v.vds), std::fabs(state0[MOS_VDS])) + vntol
+                && std::fabs(cdhat - here->id)
+                    < reltol * std::max(std::fabs(cdhat), std::fabs(here->id)) + circuit->abstol) {
                 v.vbs = state0[MOS_VBS];
                 v.vbd = state0[MOS_VBD];
                 v.vgs = state0[MOS_VGS];
@@ -159,8 +157,8 @@ MosVoltages MOSvoltages(MosStep<Traits>& st)
         v.vds = type * here->icvds;
         v.vgs = type * here->icvgs;
         v.vbs = type * here->icvbs;
-        if (v.vds == 0.0 && v.vgs == 0.0 && v.vbs == 0.0 &&
-            ((mode & (modeTransient | modeDcOp | modeDcSweep)) || !(mode & useInitialConditions))) {
+        if (v.vds == 0.0 && v.vgs == 0.0 && v.vbs == 0.0
+            && ((mode & (modeTransient | modeDcOp | modeDcSweep)) || !(mode & useInitialConditions))) {
             v.vbs = -1.0;
             v.vgs = type * here->tVto;
             v.vds = 0.0;
@@ -210,20 +208,19 @@ inline void MOSdepletion(double v, double bottom, double sidewall, double mj, do
 }
 
 // The junction charges and, in a transient, their integration.
-template <typename Traits>
-ErrorCode MOSjunctionCharges(MosStep<Traits>& st, const MosVoltages& v)
+template <typename Traits> ErrorCode MOSjunctionCharges(MosStep<Traits>& st, const MosVoltages& v)
 {
     const typename Traits::Model* model = st.model;
     typename Traits::Instance* here = st.here;
     double* state0 = st.state0;
     const int base = here->head.header.stateBase;
-    MOSdepletion(v.vbs, here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
-        here->fwdCapS1, here->fwdCapS2, here->fwdChargeS0, &state0[MOS_QBS], &here->capBS);
-    MOSdepletion(v.vbd, here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
-        here->fwdCapD1, here->fwdCapD2, here->fwdChargeD0, &state0[MOS_QBD], &here->capBD);
+    MOSdepletion(v.vbs, here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner, here->fwdCapS1,
+        here->fwdCapS2, here->fwdChargeS0, &state0[MOS_QBS], &here->capBS);
+    MOSdepletion(v.vbd, here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->tPb, here->tDepCorner, here->fwdCapD1,
+        here->fwdCapD2, here->fwdChargeD0, &state0[MOS_QBD], &here->capBD);
     const int mode = st.circuit->mode;
-    if (!(mode & modeTransient) && !(Traits::INTEGRATES_AT_INIT_TRANSIENT && (mode & initTransient) &&
-            !(mode & useInitialConditions)))
+    if (!(mode & modeTransient)
+        && !(Traits::INTEGRATES_AT_INIT_TRANSIENT && (mode & initTransient) && !(mode & useInitialConditions)))
         return ERR_OK;
     // A junction without capacitance keeps a charge of 0 at every point:
     // its integration would give 0 and is left out.
@@ -246,8 +243,7 @@ ErrorCode MOSjunctionCharges(MosStep<Traits>& st, const MosVoltages& v)
 }
 
 // The Meyer capacitances and the gate charges.
-template <typename Traits>
-void MOSgateCharges(MosStep<Traits>& st, const MosVoltages& v, MosGateCaps* caps)
+template <typename Traits> void MOSgateCharges(MosStep<Traits>& st, const MosVoltages& v, MosGateCaps* caps)
 {
     typename Traits::Instance* here = st.here;
     double* state0 = st.state0;
@@ -378,8 +374,7 @@ ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::
 // (what every load reads), the next one its matrix elements and states,
 // while this one loads: the records and the elements they stamp lie
 // anywhere in memory.
-template <typename Instance>
-void MOSprefetch(const Instance* here, const CircuitRecord* circuit, size_t prefetchEnd)
+template <typename Instance> void MOSprefetch(const Instance* here, const CircuitRecord* circuit, size_t prefetchEnd)
 {
     const InstanceHeader* next = here->head.header.nextInstance;
     if (!next)
@@ -396,8 +391,7 @@ void MOSprefetch(const Instance* here, const CircuitRecord* circuit, size_t pref
 }
 
 // The whole load slot of a kind: every instance this process owns.
-template <typename Traits>
-ErrorCode MOSload(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
+template <typename Traits> ErrorCode MOSload(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
 {
     using Model = typename Traits::Model;
     using Instance = typename Traits::Instance;

@@ -15,11 +15,28 @@ ErrorCode MOSgetElements(SparseMatrix* matrix, const MosInstanceHead& head, MosE
         int row;
         int column;
     } entries[] = {
-        { &e->dd, d, d }, { &e->gg, g, g }, { &e->ss, s, s }, { &e->bb, b, b }, { &e->dpdp, dp, dp },
-        { &e->spsp, sp, sp }, { &e->ddp, d, dp }, { &e->gb, g, b }, { &e->gdp, g, dp }, { &e->gsp, g, sp },
-        { &e->ssp, s, sp }, { &e->bdp, b, dp }, { &e->bsp, b, sp }, { &e->dpsp, dp, sp }, { &e->dpd, dp, d },
-        { &e->bg, b, g }, { &e->dpg, dp, g }, { &e->spg, sp, g }, { &e->sps, sp, s }, { &e->dpb, dp, b },
-        { &e->spb, sp, b }, { &e->spdp, sp, dp },
+        { &e->dd, d, d },
+        { &e->gg, g, g },
+        { &e->ss, s, s },
+        { &e->bb, b, b },
+        { &e->dpdp, dp, dp },
+        { &e->spsp, sp, sp },
+        { &e->ddp, d, dp },
+        { &e->gb, g, b },
+        { &e->gdp, g, dp },
+        { &e->gsp, g, sp },
+        { &e->ssp, s, sp },
+        { &e->bdp, b, dp },
+        { &e->bsp, b, sp },
+        { &e->dpsp, dp, sp },
+        { &e->dpd, dp, d },
+        { &e->bg, b, g },
+        { &e->dpg, dp, g },
+        { &e->spg, sp, g },
+        { &e->sps, sp, s },
+        { &e->dpb, dp, b },
+        { &e->spb, sp, b },
+        { &e->spdp, sp, dp },
     };
     static_assert(sizeof(entries) / sizeof(entries[0]) == MOS_ELEMENT_COUNT);
     for (const auto& entry : entries) {
@@ -76,9 +93,20 @@ void MOSstampSmallSignal(const MosElements& e, const MosLinearised& g, const Mos
         SparseElement* element;
         double cap;
     } entries[] = {
-        { e.gg, c.gb + c.gs + c.gd }, { e.bb, c.gb + c.bd + c.bs }, { e.dpdp, c.gd + c.bd }, { e.spsp, c.gs + c.bs },
-        { e.gb, -c.gb }, { e.bg, -c.gb }, { e.gdp, -c.gd }, { e.dpg, -c.gd }, { e.gsp, -c.gs }, { e.spg, -c.gs },
-        { e.bdp, -c.bd }, { e.dpb, -c.bd }, { e.bsp, -c.bs }, { e.spb, -c.bs },
+        { e.gg, c.gb + c.gs + c.gd },
+        { e.bb, c.gb + c.bd + c.bs },
+        { e.dpdp, c.gd + c.bd },
+        { e.spsp, c.gs + c.bs },
+        { e.gb, -c.gb },
+        { e.bg, -c.gb },
+        { e.gdp, -c.gd },
+        { e.dpg, -c.gd },
+        { e.gsp, -c.gs },
+        { e.spg, -c.gs },
+        { e.bdp, -c.bd },
+        { e.dpb, -c.bd },
+        { e.bsp, -c.bs },
+        { e.spb, -c.bs },
     };
     for (const auto& entry : entries) {
         entry.element->Re += entry.cap * re;

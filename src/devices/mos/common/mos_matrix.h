@@ -26,8 +26,7 @@ struct MosLinearised {
 
 // The linearisation of an instance whose record names these fields as the
 // level kinds do.
-template <typename Instance>
-MosLinearised MOSlinearised(const Instance* here)
+template <typename Instance> MosLinearised MOSlinearised(const Instance* here)
 {
     return { here->gm, here->gds, here->gmbs, here->gbd, here->gbs, here->drainconductance, here->sourceconductance,
         here->conductionMode };
@@ -89,15 +88,14 @@ struct MosCapacitances {
 inline MosCapacitances MOSoperatingCapacitances(
     const double* state0, double cgso, double cgdo, double cgbo, double capBD, double capBS)
 {
-    return { cgso + 2.0 * state0[MOS_MEYER_CGS], cgdo + 2.0 * state0[MOS_MEYER_CGD],
-        cgbo + 2.0 * state0[MOS_MEYER_CGB], capBD, capBS };
+    return { cgso + 2.0 * state0[MOS_MEYER_CGS], cgdo + 2.0 * state0[MOS_MEYER_CGD], cgbo + 2.0 * state0[MOS_MEYER_CGB],
+        capBD, capBS };
 }
 
 // The small-signal stamps: the conductances of the linearisation, and the
 // capacitances times the complex factor (re, im): j omega for AC, s for
 // the pole-zero analysis.
-void MOSstampSmallSignal(
-    const MosElements& e, const MosLinearised& g, const MosCapacitances& c, double re, double im);
+void MOSstampSmallSignal(const MosElements& e, const MosLinearised& g, const MosCapacitances& c, double re, double im);
 
 // The small-signal load of every instance this process owns at the
 // factor (re, im), for a kind whose record names `elements`, the

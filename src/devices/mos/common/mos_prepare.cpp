@@ -1,8 +1,8 @@
 #include "devices/mos/common/mos_prepare.h"
 
 #include "circuit/sensitivity.h"
-#include "devices/mos/common/mos_record.h"
 #include "devices/common/dev_node.h"
+#include "devices/mos/common/mos_record.h"
 
 int MOSstateSlots(const CircuitRecord* circuit)
 {
@@ -12,8 +12,8 @@ int MOSstateSlots(const CircuitRecord* circuit)
     return MOS_STATE_COUNT;
 }
 
-ErrorCode MOSinternalNodes(CircuitRecord* circuit, MosInstanceHead* head, bool drainResistance,
-    bool sourceResistance, const char* drainSuffix, const char* sourceSuffix)
+ErrorCode MOSinternalNodes(CircuitRecord* circuit, MosInstanceHead* head, bool drainResistance, bool sourceResistance,
+    const char* drainSuffix, const char* sourceSuffix)
 {
     const int* t = head->header.terminalNodes;
     if (!drainResistance)

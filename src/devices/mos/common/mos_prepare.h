@@ -20,5 +20,5 @@ inline bool MOShasResistance(double r, double rsh, double squares)
 // The internal drain and source nodes: a node named from the instance and
 // the suffix behind a series resistance (kept when it exists already), the
 // terminal's node without one; the node maker's error at once.
-ErrorCode MOSinternalNodes(CircuitRecord* circuit, MosInstanceHead* head, bool drainResistance,
-    bool sourceResistance, const char* drainSuffix, const char* sourceSuffix);
+ErrorCode MOSinternalNodes(CircuitRecord* circuit, MosInstanceHead* head, bool drainResistance, bool sourceResistance,
+    const char* drainSuffix, const char* sourceSuffix);

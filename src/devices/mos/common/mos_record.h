@@ -39,33 +39,53 @@ enum : int {
 // The matrix elements, in the order prepare obtains them (row, column; D'
 // and S' are D and S without internal nodes).
 enum : int {
-    MOS_DD, MOS_GG, MOS_SS, MOS_BB, MOS_DPDP, MOS_SPSP, MOS_DDP, MOS_GB, MOS_GDP, MOS_GSP, MOS_SSP,
-    MOS_BDP, MOS_BSP, MOS_DPSP, MOS_DPD, MOS_BG, MOS_DPG, MOS_SPG, MOS_SPS, MOS_DPB, MOS_SPB, MOS_SPDP,
+    MOS_DD,
+    MOS_GG,
+    MOS_SS,
+    MOS_BB,
+    MOS_DPDP,
+    MOS_SPSP,
+    MOS_DDP,
+    MOS_GB,
+    MOS_GDP,
+    MOS_GSP,
+    MOS_SSP,
+    MOS_BDP,
+    MOS_BSP,
+    MOS_DPSP,
+    MOS_DPD,
+    MOS_BG,
+    MOS_DPG,
+    MOS_SPG,
+    MOS_SPS,
+    MOS_DPB,
+    MOS_SPB,
+    MOS_SPDP,
     MOS_ELEMENT_COUNT,
 };
 
 struct MosElements {
-    SparseElement* dd;   // (D, D)
-    SparseElement* gg;   // (G, G)
-    SparseElement* ss;   // (S, S)
-    SparseElement* bb;   // (B, B)
+    SparseElement* dd; // (D, D)
+    SparseElement* gg; // (G, G)
+    SparseElement* ss; // (S, S)
+    SparseElement* bb; // (B, B)
     SparseElement* dpdp; // (D', D')
     SparseElement* spsp; // (S', S')
-    SparseElement* ddp;  // (D, D')
-    SparseElement* gb;   // (G, B)
-    SparseElement* gdp;  // (G, D')
-    SparseElement* gsp;  // (G, S')
-    SparseElement* ssp;  // (S, S')
-    SparseElement* bdp;  // (B, D')
-    SparseElement* bsp;  // (B, S')
+    SparseElement* ddp; // (D, D')
+    SparseElement* gb; // (G, B)
+    SparseElement* gdp; // (G, D')
+    SparseElement* gsp; // (G, S')
+    SparseElement* ssp; // (S, S')
+    SparseElement* bdp; // (B, D')
+    SparseElement* bsp; // (B, S')
     SparseElement* dpsp; // (D', S')
-    SparseElement* dpd;  // (D', D)
-    SparseElement* bg;   // (B, G)
-    SparseElement* dpg;  // (D', G)
-    SparseElement* spg;  // (S', G)
-    SparseElement* sps;  // (S', S)
-    SparseElement* dpb;  // (D', B)
-    SparseElement* spb;  // (S', B)
+    SparseElement* dpd; // (D', D)
+    SparseElement* bg; // (B, G)
+    SparseElement* dpg; // (D', G)
+    SparseElement* spg; // (S', G)
+    SparseElement* sps; // (S', S)
+    SparseElement* dpb; // (D', B)
+    SparseElement* spb; // (S', B)
     SparseElement* spdp; // (S', D')
 };
 
@@ -103,4 +123,19 @@ inline MosBias MOSbias(int type, const MosInstanceHead& head, const double* x)
 // The voltages of one evaluation, n-channel form.
 struct MosVoltages {
     double vbs, vgs, vds, vbd, vgd, vgb;
+};
+
+// The per-instance sizes that load, setup and small-signal operations
+// share: effective length, saturation currents, overlap capacitances,
+// Beta and the oxide capacitance of the channel (the temperature pass
+// computes them into the instance's `scaled`).
+struct MosScaled {
+    double leff;
+    double drainSatCur; // Isd
+    double sourceSatCur; // Iss
+    double cgso;
+    double cgdo;
+    double cgbo;
+    double beta;
+    double cox;
 };

@@ -36,7 +36,7 @@
 struct Mos1Model {
     ModelHeader header;
     int channelType; // +1 n-channel, -1 p-channel; 0 until prepare
-    double tnom;     // kelvin
+    double tnom; // kelvin
     double ld;
     double js;
     double is;
@@ -128,26 +128,12 @@ struct Mos1Distortion {
     double qgsCoef2, qgsCoef3, qgdCoef2, qgdCoef3;
 };
 
-// The per-instance sizes that load, setup and small-signal operations
-// share: effective length, saturation currents, overlap capacitances,
-// Beta and the oxide capacitance of the channel.
-struct Mos1Scaled {
-    double leff;
-    double drainSatCur;  // Isd
-    double sourceSatCur; // Iss
-    double cgso;
-    double cgdo;
-    double cgbo;
-    double beta;
-    double cox;
-};
-
 struct Mos1Instance {
     MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
     // What every load reads, first: the sizes and thresholds of the
     // temperature pass, the last load's values, the merged stamps.
-    Mos1Scaled scaled;  // the sizes at the instance temperature (MOS1temp)
-    double vt;          // kT/q at the instance temperature
+    MosScaled scaled; // the sizes at the instance temperature (MOS1temp)
+    double vt; // kT/q at the instance temperature
     double tVbi;
     double tPhi;
     double sourcevcrit;
@@ -165,7 +151,7 @@ struct Mos1Instance {
     double sourceconductance;
     double drainconductance;
     int conductionMode; // +1 normal, -1 drain and source exchanged
-    unsigned given[1];  // the bits below
+    unsigned given[1]; // the bits below
     MosStampPlan stamps; // the real load's stamps merged by element
     // What the charges read (transient and small-signal loads).
     double tPb;
@@ -212,8 +198,8 @@ struct Mos1Instance {
     double noiseLastLogDensity[MOS1_NOISE_SOURCES];
     double noiseOutputIntegral[MOS1_NOISE_SOURCES];
     double noiseInputIntegral[MOS1_NOISE_SOURCES];
-    int sensRequests;      // bit 0 sens_l, bit 1 sens_w (nothing reads them)
-    int sensMarked;        // 1 once either was requested
+    int sensRequests; // bit 0 sens_l, bit 1 sens_w (nothing reads them)
+    int sensMarked; // 1 once either was requested
 };
 
 static_assert(std::is_trivial_v<Mos1Model> && std::is_trivial_v<Mos1Instance>);
@@ -381,30 +367,10 @@ ErrorCode MOS1convCheck(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode MOS1noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
-    double* outputNoise);
+ErrorCode MOS1noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 ErrorCode MOS1distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
-
-// Computed by the temperature pass into the instance's `scaled`.
-inline Mos1Scaled MOS1scaled(const Mos1Model* model, const Mos1Instance* here)
-{
-    Mos1Scaled s;
-    s.leff = here->l - 2.0 * model->ld;
-    if (here->tJs == 0.0 || here->ad == 0.0 || here->as == 0.0) {
-        s.drainSatCur = here->m * here->tIs;
-        s.sourceSatCur = s.drainSatCur;
-    } else {
-        s.drainSatCur = here->tJs * here->m * here->ad;
-        s.sourceSatCur = here->tJs * here->m * here->as;
-    }
-    s.cgso = model->cgso * here->m * here->w;
-    s.cgdo = model->cgdo * here->m * here->w;
-    s.cgbo = model->cgbo * here->m * s.leff;
-    s.beta = here->tKp * here->m * here->w / s.leff;
-    s.cox = model->oxideCap * s.leff * here->m * here->w;
-    return s;
-}
 
 // The body-effect square root at the bulk voltage x (vbs in normal mode,
 // vbd reversed) and its derivative factor: sarg and gamma / (2 sqrt tPhi)

@@ -115,8 +115,8 @@ DistoCoefficients MOS1drainCoefficients(const Mos1DrainDerivatives& d, bool norm
         c.third[YYY] = -t[YYY];
         c.third[XXY] = -t[XXY];
         c.third[XYY] = -t[XYY];
-        c.third[ZZZ] = t[XXX] + t[YYY] + t[ZZZ] + 3.0 * (t[XXY] + t[XXZ] + t[XYY] + t[YYZ] + t[XZZ] + t[YZZ]) +
-            6.0 * t[XYZ];
+        c.third[ZZZ]
+            = t[XXX] + t[YYY] + t[ZZZ] + 3.0 * (t[XXY] + t[XXZ] + t[XYY] + t[YYZ] + t[XZZ] + t[YZZ]) + 6.0 * t[XYZ];
         c.third[XXZ] = t[XXX] + t[XXY] + t[XXZ];
         c.third[YYZ] = t[XYY] + t[YYY] + t[YYZ];
         c.third[XYZ] = t[XXY] + t[XYY] + t[XYZ];
@@ -168,8 +168,8 @@ void MOS1junctionChargeCoefficients(const Mos1Model* model, const Mos1Instance* 
 
 // Step 11, with the full capacitances the load integrates (twice the
 // Meyer half-values).
-void MOS1gateChargeCoefficients(Mos1Distortion* c, double vgst, double vdsat, double vdsm, double tPhi, double cox,
-    bool normal, int type)
+void MOS1gateChargeCoefficients(
+    Mos1Distortion* c, double vgst, double vdsat, double vdsm, double tPhi, double cox, bool normal, int type)
 {
     c->qgsCoef2 = c->qgsCoef3 = c->qgdCoef2 = c->qgdCoef3 = c->qgbCoef2 = c->qgbCoef3 = 0.0;
     if (vgst <= -tPhi)
@@ -198,7 +198,7 @@ void MOS1gateChargeCoefficients(Mos1Distortion* c, double vgst, double vdsat, do
 void MOS1instanceCoefficients(const Mos1Model* model, Mos1Instance* here, const CircuitRecord* circuit)
 {
     const int type = model->channelType;
-    const Mos1Scaled& s = here->scaled;
+    const MosScaled& s = here->scaled;
     const double vt = here->vt;
     const MosBias bias = MOSbias(model->channelType, here->head, circuit->rhsOld);
     const double vbd = bias.vbs - bias.vds;
@@ -216,13 +216,12 @@ void MOS1instanceCoefficients(const Mos1Model* model, Mos1Instance* here, const 
     const double vdsat = std::max(vgst, 0.0);
     const double vdsm = here->conductionMode * bias.vds;
     const double betap = s.beta * (1.0 + model->lambda * vdsm);
-    c.drain = MOS1drainCoefficients(
-        MOS1drainDerivatives(s.beta, betap, model->lambda, vgst, vdsm, body), normal, type);
+    c.drain = MOS1drainCoefficients(MOS1drainDerivatives(s.beta, betap, model->lambda, vgst, vdsm, body), normal, type);
 
-    MOS1junctionChargeCoefficients(model, here, bias.vbs, here->cbs0, here->cbssw0, here->fwdCapS2, &c.qbsCoef2,
-        &c.qbsCoef3);
-    MOS1junctionChargeCoefficients(model, here, vbd, here->cbd0, here->cbdsw0, here->fwdCapD2, &c.qbdCoef2,
-        &c.qbdCoef3);
+    MOS1junctionChargeCoefficients(
+        model, here, bias.vbs, here->cbs0, here->cbssw0, here->fwdCapS2, &c.qbsCoef2, &c.qbsCoef3);
+    MOS1junctionChargeCoefficients(
+        model, here, vbd, here->cbd0, here->cbdsw0, here->fwdCapD2, &c.qbdCoef2, &c.qbdCoef3);
     MOS1gateChargeCoefficients(&c, vgst, vdsat, vdsm, here->tPhi, s.cox, normal, type);
 }
 
@@ -245,10 +244,10 @@ DistoComplex MOS1mul(DistoComplex a, DistoComplex b)
 
 // The responses one product needs, as phasor sets.
 struct Mos1Responses {
-    DistoPhasors first;  // F1
+    DistoPhasors first; // F1
     DistoPhasors second; // F2 or its conjugate (modes 6 to 8); S2 in mode 5
-    DistoPhasors twoF1;  // S2 (mode 8)
-    DistoPhasors diff;   // S12 (mode 8)
+    DistoPhasors twoF1; // S2 (mode 8)
+    DistoPhasors diff; // S12 (mode 8)
 };
 
 // A one-variable nonlinearity's variable: the difference a - b of the
@@ -302,8 +301,7 @@ DistoComplex MOS1drainProduct(int mode, const DistoCoefficients& c, const Mos1Re
     case distoThreeF1:
         return { distoThirdHarmonicRe(&c, &r.first, &r.second), distoThirdHarmonicIm(&c, &r.first, &r.second) };
     case distoSumF1F2:
-    case distoDiffF1F2:
-        return { distoSumFreqRe(&c, &r.first, &r.second), distoSumFreqIm(&c, &r.first, &r.second) };
+    case distoDiffF1F2: return { distoSumFreqRe(&c, &r.first, &r.second), distoSumFreqIm(&c, &r.first, &r.second) };
     default: {
         const DistoDiffFreqArgs args { c, r.first, r.second, r.twoF1, r.diff };
         return { distoDiffFreqRe(&args), distoDiffFreqIm(&args) };

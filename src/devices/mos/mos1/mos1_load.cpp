@@ -23,7 +23,7 @@ namespace {
 // The drain current and its conductances; gives cdrain.
 double MOS1drainCurrent(const Mos1Model* model, Mos1Instance* here, const MosVoltages& v)
 {
-    const Mos1Scaled& s = here->scaled;
+    const MosScaled& s = here->scaled;
     here->conductionMode = v.vds >= 0.0 ? 1 : -1;
     const bool normal = here->conductionMode > 0;
     const Mos1Body body = MOS1body(here->tPhi, model->gamma, normal ? v.vbs : v.vbd);

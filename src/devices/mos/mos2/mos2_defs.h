@@ -29,8 +29,8 @@
 #include "circuit/distortion.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
-#include "devices/mos/common/mos_record.h"
 #include "devices/mos/common/mos_disto.h"
+#include "devices/mos/common/mos_record.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -39,12 +39,12 @@
 #include <type_traits>
 
 constexpr double MOS2_SILICON_PERMITTIVITY = 1.0359431399069999e-10; // 11.7 * 8.854214871e-12 F/m
-constexpr double MOS2_OXIDE_PERMITTIVITY = 3.45314379969e-11;        // 3.9 * 8.854214871e-12 F/m
+constexpr double MOS2_OXIDE_PERMITTIVITY = 3.45314379969e-11; // 3.9 * 8.854214871e-12 F/m
 
 struct Mos2Model {
     ModelHeader header;
     int channelType; // +1 n-channel, -1 p-channel; 0 until prepare
-    double tnom;     // kelvin
+    double tnom; // kelvin
     double ld;
     double js;
     double is;
@@ -139,26 +139,12 @@ enum : int {
     MOS2_NOISE_SOURCES = 5,
 };
 
-// The per-instance sizes that load, setup and small-signal operations
-// share: effective length, saturation currents, overlap capacitances,
-// Beta and the oxide capacitance of the channel.
-struct Mos2Scaled {
-    double leff;
-    double drainSatCur;  // Isd
-    double sourceSatCur; // Iss
-    double cgso;
-    double cgdo;
-    double cgbo;
-    double beta;
-    double cox;
-};
-
 struct Mos2Instance {
     MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
     // What every load reads, first: the sizes and thresholds of the
     // temperature pass, the last load's values, the merged stamps.
-    Mos2Scaled scaled;  // the sizes at the instance temperature (MOS2temp)
-    double vt;          // kT/q at the instance temperature
+    MosScaled scaled; // the sizes at the instance temperature (MOS2temp)
+    double vt; // kT/q at the instance temperature
     double tVbi;
     double tPhi;
     double sourcevcrit;
@@ -176,7 +162,7 @@ struct Mos2Instance {
     double sourceconductance;
     double drainconductance;
     int conductionMode; // +1 normal, -1 drain and source exchanged
-    unsigned given[1];  // the bits below
+    unsigned given[1]; // the bits below
     MosStampPlan stamps; // the real load's stamps merged by element
     // What the charges read (transient and small-signal loads).
     double tPb;
@@ -409,30 +395,9 @@ ErrorCode MOS2convCheck(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode MOS2noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
-    double* outputNoise);
+ErrorCode MOS2noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 ErrorCode MOS2unprepare(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2freeAll(ModelHeader** head);
-
-// Computed by the temperature pass into the instance's `scaled`.
-inline Mos2Scaled MOS2scaled(const Mos2Model* model, const Mos2Instance* here)
-{
-    Mos2Scaled s;
-    s.leff = here->l - 2.0 * model->ld;
-    if (here->tJs == 0.0 || here->ad == 0.0 || here->as == 0.0) {
-        s.drainSatCur = here->m * here->tIs;
-        s.sourceSatCur = s.drainSatCur;
-    } else {
-        s.drainSatCur = here->tJs * here->m * here->ad;
-        s.sourceSatCur = here->tJs * here->m * here->as;
-    }
-    s.cgso = model->cgso * here->m * here->w;
-    s.cgdo = model->cgdo * here->m * here->w;
-    s.cgbo = model->cgbo * here->m * s.leff;
-    s.beta = here->tKp * here->m * here->w / s.leff;
-    s.cox = model->oxideCap * s.leff * here->m * here->w;
-    return s;
-}
-

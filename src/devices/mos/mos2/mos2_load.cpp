@@ -12,13 +12,13 @@ namespace {
 // gives cdrain.
 double MOS2channel(const Mos2Model* model, Mos2Instance* here, const MosVoltages& v)
 {
-    const Mos2Scaled& s = here->scaled;
+    const MosScaled& s = here->scaled;
     here->conductionMode = v.vds >= 0.0 ? 1 : -1;
     const bool normal = here->conductionMode > 0;
     const Mos2CurrentInput in { model, here->tPhi, here->tVbi, here->tPb, s.leff, s.beta, s.cox, here->vt, here->m,
         here->w };
-    const Mos2Current<double> c =
-        MOS2drainCurrent<double>(in, normal ? v.vbs : v.vbd, normal ? v.vds : -v.vds, normal ? v.vgs : v.vgd);
+    const Mos2Current<double> c
+        = MOS2drainCurrent<double>(in, normal ? v.vbs : v.vbd, normal ? v.vds : -v.vds, normal ? v.vgs : v.vgd);
     here->gm = c.gm;
     here->gds = c.gds;
     here->gmbs = c.gmbs;
