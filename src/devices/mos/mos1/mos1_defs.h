@@ -25,6 +25,7 @@
 #include "circuit/distortion.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
 #include "maths/sparse/sparse.h"
 
@@ -116,18 +117,6 @@ enum : int {
     MOS1_NOISE_SOURCES = 5,
 };
 
-// The Taylor coefficients of the distortion setup, in record order.
-struct Mos1Distortion {
-    double qbsCoef2, qbsCoef3, qbdCoef2, qbdCoef3;
-    double ibsCoef2, ibsCoef3, ibdCoef2, ibdCoef3;
-    double qgbCoef2, qgbCoef3;
-    // The drain current's idXX, idYY, idZZ, idXY, idYZ, idXZ, then idXXX,
-    // idYYY, idZZZ, idXXY, idXXZ, idXYY, idYYZ, idXZZ, idYZZ, idXYZ: in the
-    // order the three-variable kernels take them.
-    DistoCoefficients drain;
-    double qgsCoef2, qgsCoef3, qgdCoef2, qgdCoef3;
-};
-
 struct Mos1Instance {
     MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
     // What every load reads, first: the sizes and thresholds of the
@@ -194,7 +183,7 @@ struct Mos1Instance {
     double icvgs;
     MosElements elements; // the 22 matrix elements, in the order prepare obtains them
     // The distortion setup's coefficients and the noise integration.
-    Mos1Distortion disto;
+    MosDistortion disto;
     double noiseLastLogDensity[MOS1_NOISE_SOURCES];
     double noiseOutputIntegral[MOS1_NOISE_SOURCES];
     double noiseInputIntegral[MOS1_NOISE_SOURCES];
