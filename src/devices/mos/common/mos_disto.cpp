@@ -32,8 +32,8 @@ DistoCoefficients MOSdrainCoefficients(const MosDrainDerivatives& d, bool normal
         c.third[MOS_YYY] = -t[MOS_YYY];
         c.third[MOS_XXY] = -t[MOS_XXY];
         c.third[MOS_XYY] = -t[MOS_XYY];
-        c.third[MOS_ZZZ] = t[MOS_XXX] + t[MOS_YYY] + t[MOS_ZZZ] +
-            3.0 * (t[MOS_XXY] + t[MOS_XXZ] + t[MOS_XYY] + t[MOS_YYZ] + t[MOS_XZZ] + t[MOS_YZZ]) + 6.0 * t[MOS_XYZ];
+        c.third[MOS_ZZZ] = t[MOS_XXX] + t[MOS_YYY] + t[MOS_ZZZ]
+            + 3.0 * (t[MOS_XXY] + t[MOS_XXZ] + t[MOS_XYY] + t[MOS_YYZ] + t[MOS_XZZ] + t[MOS_YZZ]) + 6.0 * t[MOS_XYZ];
         c.third[MOS_XXZ] = t[MOS_XXX] + t[MOS_XXY] + t[MOS_XXZ];
         c.third[MOS_YYZ] = t[MOS_XYY] + t[MOS_YYY] + t[MOS_YYZ];
         c.third[MOS_XYZ] = t[MOS_XXY] + t[MOS_XYY] + t[MOS_XYZ];
@@ -75,8 +75,8 @@ void MOSjunctionChargeCoefficients(const MosJunctionCharge& j, double v, int typ
     const double sarg = j.mj == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-j.mj * std::log(arg));
     const double sargsw = j.mjsw == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-j.mjsw * std::log(arg));
     *c2 = type * (j.bottom * j.mj * sarg + j.sidewall * j.mjsw * sargsw) / (2.0 * j.pb * arg);
-    *c3 = (j.bottom * sarg * j.mj * (j.mj + 1.0) + j.sidewall * sargsw * j.mjsw * (j.mjsw + 1.0)) /
-        (6.0 * j.pb * j.pb * arg * arg);
+    *c3 = (j.bottom * sarg * j.mj * (j.mj + 1.0) + j.sidewall * sargsw * j.mjsw * (j.mjsw + 1.0))
+        / (6.0 * j.pb * j.pb * arg * arg);
 }
 
 void MOSgateChargeCoefficients(
@@ -124,10 +124,10 @@ DistoComplex MOSmul(DistoComplex a, DistoComplex b)
 
 // The responses one product needs, as phasor sets.
 struct MosResponses {
-    DistoPhasors first;  // F1
+    DistoPhasors first; // F1
     DistoPhasors second; // F2 or its conjugate (modes 6 to 8); S2 in mode 5
-    DistoPhasors twoF1;  // S2 (mode 8)
-    DistoPhasors diff;   // S12 (mode 8)
+    DistoPhasors twoF1; // S2 (mode 8)
+    DistoPhasors diff; // S12 (mode 8)
 };
 
 // A one-variable branch's variable: the difference a - b of the x, y, z
@@ -181,8 +181,7 @@ DistoComplex MOSdrainProduct(int mode, const DistoCoefficients& c, const MosResp
     case distoThreeF1:
         return { distoThirdHarmonicRe(&c, &r.first, &r.second), distoThirdHarmonicIm(&c, &r.first, &r.second) };
     case distoSumF1F2:
-    case distoDiffF1F2:
-        return { distoSumFreqRe(&c, &r.first, &r.second), distoSumFreqIm(&c, &r.first, &r.second) };
+    case distoDiffF1F2: return { distoSumFreqRe(&c, &r.first, &r.second), distoSumFreqIm(&c, &r.first, &r.second) };
     default: {
         const DistoDiffFreqArgs args { c, r.first, r.second, r.twoF1, r.diff };
         return { distoDiffFreqRe(&args), distoDiffFreqIm(&args) };

@@ -57,13 +57,13 @@ void MOSjunctionCurrentCoefficients(double v, double satCur, double vt, int type
 // A junction charge's coefficients at v: the depletion law below the
 // corner, the quadratic continuation above it (c2 = type F3 / 2).
 struct MosJunctionCharge {
-    double bottom;   // zero-bias bottom capacitance
+    double bottom; // zero-bias bottom capacitance
     double sidewall; // zero-bias sidewall capacitance
     double mj;
     double mjsw;
-    double pb;     // junction potential at temperature
+    double pb; // junction potential at temperature
     double corner; // fc pb
-    double f3;     // the slope of the capacitance above the corner
+    double f3; // the slope of the capacitance above the corner
 };
 void MOSjunctionChargeCoefficients(const MosJunctionCharge& j, double v, int type, double* c2, double* c3);
 
@@ -93,7 +93,8 @@ ErrorCode MOSdistortionJob(int mode, const CircuitRecord* circuit, const DistoJo
 // MosInstanceHead and keep a MosDistortion at member `disto`: the setup
 // mode runs `setup`, the product modes add every owned instance's currents.
 template <typename Model, typename Instance>
-ErrorCode MOSdistortion(int mode, ModelHeader* head, CircuitRecord* circuit, ErrorCode (*setup)(ModelHeader*, CircuitRecord*))
+ErrorCode MOSdistortion(
+    int mode, ModelHeader* head, CircuitRecord* circuit, ErrorCode (*setup)(ModelHeader*, CircuitRecord*))
 {
     if (mode == distoSetup)
         return setup(head, circuit);

@@ -9,8 +9,15 @@
 
 struct MosPartials {
     PartialsRecord r;
-    MosPartials() : r {} { }
-    MosPartials(double value) : r {} { r.value = value; }
+    MosPartials()
+        : r {}
+    {
+    }
+    MosPartials(double value)
+        : r {}
+    {
+        r.value = value;
+    }
 };
 
 // A variable: its value and a first derivative of 1 in p (0), q (1) or r (2).

@@ -1,67 +1,15 @@
-// The level-1 MOSFET's convergence test and initial conditions.
+// The level-1 MOSFET's convergence test and initial conditions (the shared
+// steps of mos_conv.h).
 #include "devices/mos/mos1/mos1_defs.h"
 
-#include "devices/common/dev_visit.h"
+#include "devices/mos/common/mos_conv.h"
 
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// Stops the walk once an instance has not converged.
-constexpr ErrorCode MOS1_STOP_WALK = -2;
-
-} // namespace
-
-// The drain and bulk currents predicted from the last linearisation at
-// the newest solution (rhs: the test runs before it becomes rhsOld) must
-// agree with the currents the load computed.
 ErrorCode MOS1convCheck(ModelHeader* head, CircuitRecord* circuit)
 {
-    ErrorCode result = DEVvisitOwned<const Mos1Model, const Mos1Instance>(
-        head, [circuit](const Mos1Model* model, const Mos1Instance* here) -> ErrorCode {
-            const double* state0 = circuit->stateVectors[0] + here->head.header.stateBase;
-            const Mos1Bias b = MOS1bias(model, here, circuit->rhs);
-            const double vbd = b.vbs - b.vds;
-            const double vgd = b.vgs - b.vds;
-            const double vgdo = state0[MOS1_VGS] - state0[MOS1_VDS];
-            const double delvbs = b.vbs - state0[MOS1_VBS];
-            const double delvbd = vbd - state0[MOS1_VBD];
-            const double delvgs = b.vgs - state0[MOS1_VGS];
-            const double delvds = b.vds - state0[MOS1_VDS];
-            const double delvgd = vgd - vgdo;
-            const double cdhat = here->conductionMode >= 0
-                ? here->id - here->gbd * delvbd + here->gmbs * delvbs + here->gm * delvgs + here->gds * delvds
-                : here->id - (here->gbd - here->gmbs) * delvbd - here->gm * delvgd + here->gds * delvds;
-            const double ibulk = here->ibs + here->ibd;
-            const double cbhat = ibulk + here->gbd * delvbd + here->gbs * delvbs;
-            const double reltol = circuit->reltol;
-            const double abstol = circuit->abstol;
-            if (std::fabs(cdhat - here->id) >= reltol * std::max(std::fabs(cdhat), std::fabs(here->id)) + abstol ||
-                std::fabs(cbhat - ibulk) > reltol * std::max(std::fabs(cbhat), std::fabs(ibulk)) + abstol) {
-                circuit->nonConverged++;
-                circuit->troubleInstance = const_cast<InstanceHeader*>(&here->head.header);
-                return MOS1_STOP_WALK;
-            }
-            return ERR_OK;
-        });
-    return result == MOS1_STOP_WALK ? ERR_OK : result;
+    return MOSconvCheck<Mos1Model, Mos1Instance>(head, circuit);
 }
 
-// Each initial condition not given is the difference of the solution at
-// its terminal and the source terminal (external nodes, not times the
-// channel type).
 ErrorCode MOS1initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    const double* x = circuit->rhs;
-    return DEVvisitOwned<Mos1Model, Mos1Instance>(head, [x](Mos1Model*, Mos1Instance* here) {
-        const int* t = here->head.header.terminalNodes;
-        const double vs = x[t[MOS_SOURCE_TERMINAL]];
-        if (!DEVgiven(here->given, MOS1_ICVBS_GIVEN))
-            here->icvbs = x[t[MOS_BULK_TERMINAL]] - vs;
-        if (!DEVgiven(here->given, MOS1_ICVDS_GIVEN))
-            here->icvds = x[t[MOS_DRAIN_TERMINAL]] - vs;
-        if (!DEVgiven(here->given, MOS1_ICVGS_GIVEN))
-            here->icvgs = x[t[MOS_GATE_TERMINAL]] - vs;
-    });
+    return MOSinitialCond<Mos1Model, Mos1Instance>(head, circuit, MOS1_ICVBS_GIVEN, MOS1_ICVDS_GIVEN, MOS1_ICVGS_GIVEN);
 }

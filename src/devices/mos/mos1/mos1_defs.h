@@ -25,6 +25,8 @@
 #include "circuit/distortion.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_disto.h"
+#include "devices/mos/common/mos_record.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -35,7 +37,7 @@
 struct Mos1Model {
     ModelHeader header;
     int channelType; // +1 n-channel, -1 p-channel; 0 until prepare
-    double tnom;     // kelvin
+    double tnom; // kelvin
     double ld;
     double js;
     double is;
@@ -115,46 +117,12 @@ enum : int {
     MOS1_NOISE_SOURCES = 5,
 };
 
-// The Taylor coefficients of the distortion setup, in record order.
-struct Mos1Distortion {
-    double qbsCoef2, qbsCoef3, qbdCoef2, qbdCoef3;
-    double ibsCoef2, ibsCoef3, ibdCoef2, ibdCoef3;
-    double qgbCoef2, qgbCoef3;
-    // The drain current's idXX, idYY, idZZ, idXY, idYZ, idXZ, then idXXX,
-    // idYYY, idZZZ, idXXY, idXXZ, idXYY, idYYZ, idXZZ, idYZZ, idXYZ: in the
-    // order the three-variable kernels take them.
-    DistoCoefficients drain;
-    double qgsCoef2, qgsCoef3, qgdCoef2, qgdCoef3;
-};
-
-// The per-instance sizes that load, setup and small-signal operations
-// share: effective length, saturation currents, overlap capacitances,
-// Beta and the oxide capacitance of the channel.
-struct Mos1Scaled {
-    double leff;
-    double drainSatCur;  // Isd
-    double sourceSatCur; // Iss
-    double cgso;
-    double cgdo;
-    double cgbo;
-    double beta;
-    double cox;
-};
-
-// The matrix elements of an instance, in the order prepare obtains them
-// (row, column; D' and S' are D and S without internal nodes).
-enum : int {
-    MOS1_DD, MOS1_GG, MOS1_SS, MOS1_BB, MOS1_DPDP, MOS1_SPSP, MOS1_DDP, MOS1_GB, MOS1_GDP, MOS1_GSP, MOS1_SSP,
-    MOS1_BDP, MOS1_BSP, MOS1_DPSP, MOS1_DPD, MOS1_BG, MOS1_DPG, MOS1_SPG, MOS1_SPS, MOS1_DPB, MOS1_SPB, MOS1_SPDP,
-    MOS1_ELEMENT_COUNT,
-};
-
 struct Mos1Instance {
     MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
     // What every load reads, first: the sizes and thresholds of the
     // temperature pass, the last load's values, the merged stamps.
-    Mos1Scaled scaled;  // the sizes at the instance temperature (MOS1temp)
-    double vt;          // kT/q at the instance temperature
+    MosScaled scaled; // the sizes at the instance temperature (MOS1temp)
+    double vt; // kT/q at the instance temperature
     double tVbi;
     double tPhi;
     double sourcevcrit;
@@ -172,16 +140,8 @@ struct Mos1Instance {
     double sourceconductance;
     double drainconductance;
     int conductionMode; // +1 normal, -1 drain and source exchanged
-    unsigned given[1];  // the bits below
-    // The real load's stamps merged by element: the distinct elements the
-    // 22 name (the trash element of ground rows and columns left out),
-    // and for each the table indices of the stamps that land on it
-    // (stampSources from stampEnd of the one before to its own stampEnd),
-    // so that each distinct element is written once per load.
-    int stampTargetCount;
-    unsigned char stampEnd[MOS1_ELEMENT_COUNT];
-    unsigned char stampSources[MOS1_ELEMENT_COUNT];
-    SparseElement* stampTargets[MOS1_ELEMENT_COUNT];
+    unsigned given[1]; // the bits below
+    MosStampPlan stamps; // the real load's stamps merged by element
     // What the charges read (transient and small-signal loads).
     double tPb;
     double tDepCorner;
@@ -221,36 +181,14 @@ struct Mos1Instance {
     double icvbs;
     double icvds;
     double icvgs;
-    // The matrix elements, in the order prepare obtains them.
-    SparseElement* dd;     // (D, D)
-    SparseElement* gg;     // (G, G)
-    SparseElement* ss;     // (S, S)
-    SparseElement* bb;     // (B, B)
-    SparseElement* dpdp;   // (D', D')
-    SparseElement* spsp;   // (S', S')
-    SparseElement* ddp;    // (D, D')
-    SparseElement* gb;     // (G, B)
-    SparseElement* gdp;    // (G, D')
-    SparseElement* gsp;    // (G, S')
-    SparseElement* ssp;    // (S, S')
-    SparseElement* bdp;    // (B, D')
-    SparseElement* bsp;    // (B, S')
-    SparseElement* dpsp;   // (D', S')
-    SparseElement* dpd;    // (D', D)
-    SparseElement* bg;     // (B, G)
-    SparseElement* dpg;    // (D', G)
-    SparseElement* spg;    // (S', G)
-    SparseElement* sps;    // (S', S)
-    SparseElement* dpb;    // (D', B)
-    SparseElement* spb;    // (S', B)
-    SparseElement* spdp;   // (S', D')
+    MosElements elements; // the 22 matrix elements, in the order prepare obtains them
     // The distortion setup's coefficients and the noise integration.
-    Mos1Distortion disto;
+    MosDistortion disto;
     double noiseLastLogDensity[MOS1_NOISE_SOURCES];
     double noiseOutputIntegral[MOS1_NOISE_SOURCES];
     double noiseInputIntegral[MOS1_NOISE_SOURCES];
-    int sensRequests;      // bit 0 sens_l, bit 1 sens_w (nothing reads them)
-    int sensMarked;        // 1 once either was requested
+    int sensRequests; // bit 0 sens_l, bit 1 sens_w (nothing reads them)
+    int sensMarked; // 1 once either was requested
 };
 
 static_assert(std::is_trivial_v<Mos1Model> && std::is_trivial_v<Mos1Instance>);
@@ -273,29 +211,6 @@ enum : int {
     MOS1_ICVBS_GIVEN = 14,
     MOS1_ICVDS_GIVEN = 15,
     MOS1_ICVGS_GIVEN = 16,
-};
-
-// State slots from stateBase. The three gate charges sit where MOS2trunc
-// reads them (MOS_GATE_CHARGE_SLOTS).
-enum : int {
-    MOS1_VBD = 0,
-    MOS1_VBS = 1,
-    MOS1_VGS = 2,
-    MOS1_VDS = 3,
-    MOS1_MEYER_CGS = 4,
-    MOS1_QGS = 5,
-    MOS1_CQGS = 6,
-    MOS1_MEYER_CGD = 7,
-    MOS1_QGD = 8,
-    MOS1_CQGD = 9,
-    MOS1_MEYER_CGB = 10,
-    MOS1_QGB = 11,
-    MOS1_CQGB = 12,
-    MOS1_QBD = 13,
-    MOS1_CQBD = 14,
-    MOS1_QBS = 15,
-    MOS1_CQBS = 16,
-    MOS1_STATE_COUNT = 17,
 };
 
 // Instance parameter ids.
@@ -441,46 +356,10 @@ ErrorCode MOS1convCheck(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode MOS1noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
-    double* outputNoise);
+ErrorCode MOS1noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 ErrorCode MOS1distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
-
-// Computed by the temperature pass into the instance's `scaled`.
-inline Mos1Scaled MOS1scaled(const Mos1Model* model, const Mos1Instance* here)
-{
-    Mos1Scaled s;
-    s.leff = here->l - 2.0 * model->ld;
-    if (here->tJs == 0.0 || here->ad == 0.0 || here->as == 0.0) {
-        s.drainSatCur = here->m * here->tIs;
-        s.sourceSatCur = s.drainSatCur;
-    } else {
-        s.drainSatCur = here->tJs * here->m * here->ad;
-        s.sourceSatCur = here->tJs * here->m * here->as;
-    }
-    s.cgso = model->cgso * here->m * here->w;
-    s.cgdo = model->cgdo * here->m * here->w;
-    s.cgbo = model->cgbo * here->m * s.leff;
-    s.beta = here->tKp * here->m * here->w / s.leff;
-    s.cox = model->oxideCap * s.leff * here->m * here->w;
-    return s;
-}
-
-// The terminal voltages of the n-channel form from a solution vector:
-// vbs, vgs, vds against the internal source node.
-struct Mos1Bias {
-    double vbs;
-    double vgs;
-    double vds;
-};
-
-inline Mos1Bias MOS1bias(const Mos1Model* model, const Mos1Instance* here, const double* x)
-{
-    const int type = model->channelType;
-    const double vsp = x[here->head.sourcePrimeNode];
-    return { type * (x[here->head.header.terminalNodes[MOS_BULK_TERMINAL]] - vsp),
-        type * (x[here->head.header.terminalNodes[MOS_GATE_TERMINAL]] - vsp), type * (x[here->head.drainPrimeNode] - vsp) };
-}
 
 // The body-effect square root at the bulk voltage x (vbs in normal mode,
 // vbd reversed) and its derivative factor: sarg and gamma / (2 sqrt tPhi)

@@ -3,6 +3,8 @@
 // requests and the channel type, set here.
 #include "devices/mos/mos1/mos1_defs.h"
 
+#include "devices/mos/common/mos_set.h"
+
 ErrorCode MOS1setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
     auto* here = reinterpret_cast<Mos1Instance*>(instance);
@@ -10,24 +12,10 @@ ErrorCode MOS1setParam(int id, ParamValue* value, InstanceHeader* instance, Para
     if (done != DEV_KIND_ROW)
         return done;
     switch (id) {
-    case MOS1_IC: {
-        // vds, then vgs, then vbs; one to three values.
-        const int n = value->v.numValue;
-        if (n < 1 || n > 3)
-            return ERR_NO_PARAM;
-        const double* v = value->v.vec.rVec;
-        if (n >= 3) {
-            here->icvbs = v[2];
-            DEVmarkGiven(here->given, MOS1_ICVBS_GIVEN);
-        }
-        if (n >= 2) {
-            here->icvgs = v[1];
-            DEVmarkGiven(here->given, MOS1_ICVGS_GIVEN);
-        }
-        here->icvds = v[0];
-        DEVmarkGiven(here->given, MOS1_ICVDS_GIVEN);
-        return ERR_OK;
-    }
+    case MOS1_IC:
+        return MOSsetInitialConditions(value,
+            { &here->icvds, &here->icvgs, &here->icvbs, MOS1_ICVDS_GIVEN, MOS1_ICVGS_GIVEN, MOS1_ICVBS_GIVEN },
+            here->given);
     case MOS1_L_SENS:
     case MOS1_W_SENS:
         if (value->iValue) {
@@ -48,10 +36,7 @@ ErrorCode MOS1setModelParam(int id, ParamValue* value, ModelHeader* header)
     switch (id) {
     case MOS1_MOD_NMOS:
     case MOS1_MOD_PMOS:
-        if (value->iValue) {
-            model->channelType = id == MOS1_MOD_NMOS ? 1 : -1;
-            DEVmarkGiven(model->given, MOS1_TYPE_GIVEN);
-        }
+        MOSsetChannelType(id == MOS1_MOD_NMOS, value, &model->channelType, model->given, MOS1_TYPE_GIVEN);
         return ERR_OK;
     default: return ERR_NO_PARAM;
     }

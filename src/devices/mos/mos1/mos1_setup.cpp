@@ -5,86 +5,9 @@
 // internal nodes and obtains the elements of its new matrix.
 #include "devices/mos/mos1/mos1_defs.h"
 
-#include "devices/common/dev_node.h"
+#include "devices/mos/common/mos_matrix.h"
+#include "devices/mos/common/mos_prepare.h"
 #include "devices/common/dev_visit.h"
-
-namespace {
-
-// rd = 0 and (rsh = 0 or squares = 0): no internal node, D' = D.
-bool MOS1hasResistance(double r, double rsh, double squares)
-{
-    return r != 0.0 || (rsh != 0.0 && squares != 0.0);
-}
-
-ErrorCode MOS1internalNodes(const Mos1Model* model, Mos1Instance* here, CircuitRecord* circuit)
-{
-    MosInstanceHead& head = here->head;
-    const int* t = head.header.terminalNodes;
-    if (!MOS1hasResistance(model->rd, model->rsh, here->nrd))
-        head.drainPrimeNode = t[MOS_DRAIN_TERMINAL];
-    else if (ErrorCode error = DEVinternalNode(
-                 circuit, &head.drainPrimeNode, head.header.instanceName, "drain", t[MOS_DRAIN_TERMINAL]))
-        return error;
-    if (!MOS1hasResistance(model->rs, model->rsh, here->nrs))
-        head.sourcePrimeNode = t[MOS_SOURCE_TERMINAL];
-    else if (ErrorCode error = DEVinternalNode(
-                 circuit, &head.sourcePrimeNode, head.header.instanceName, "source", t[MOS_SOURCE_TERMINAL]))
-        return error;
-    return ERR_OK;
-}
-
-ErrorCode MOS1getElements(SparseMatrix* matrix, Mos1Instance* here)
-{
-    const int* t = here->head.header.terminalNodes;
-    const int d = t[MOS_DRAIN_TERMINAL];
-    const int g = t[MOS_GATE_TERMINAL];
-    const int s = t[MOS_SOURCE_TERMINAL];
-    const int b = t[MOS_BULK_TERMINAL];
-    const int dp = here->head.drainPrimeNode;
-    const int sp = here->head.sourcePrimeNode;
-    // Columns: the instance's pointer, row node, column node.
-    const struct {
-        SparseElement** element;
-        int row;
-        int column;
-    } entries[] = {
-        { &here->dd, d, d }, { &here->gg, g, g }, { &here->ss, s, s }, { &here->bb, b, b },
-        { &here->dpdp, dp, dp }, { &here->spsp, sp, sp }, { &here->ddp, d, dp }, { &here->gb, g, b },
-        { &here->gdp, g, dp }, { &here->gsp, g, sp }, { &here->ssp, s, sp }, { &here->bdp, b, dp },
-        { &here->bsp, b, sp }, { &here->dpsp, dp, sp }, { &here->dpd, dp, d }, { &here->bg, b, g },
-        { &here->dpg, dp, g }, { &here->spg, sp, g }, { &here->sps, sp, s }, { &here->dpb, dp, b },
-        { &here->spb, sp, b }, { &here->spdp, sp, dp },
-    };
-    static_assert(sizeof(entries) / sizeof(entries[0]) == MOS1_ELEMENT_COUNT);
-    for (const auto& entry : entries) {
-        if (!(*entry.element = sparse_element_at(matrix, entry.row, entry.column)))
-            return ERR_NO_MEMORY;
-    }
-    // The merged stamps of the real load: each distinct element once, with
-    // the stamps that land on it; the trash element (a ground row or
-    // column) none.
-    SparseElement* trash = sparse_element_at(matrix, 0, 0);
-    int count = 0;
-    int sources = 0;
-    bool taken[MOS1_ELEMENT_COUNT] = {};
-    for (int k = 0; k < MOS1_ELEMENT_COUNT; k++) {
-        SparseElement* element = *entries[k].element;
-        if (taken[k] || element == trash || entries[k].row == 0 || entries[k].column == 0)
-            continue;
-        for (int j = k; j < MOS1_ELEMENT_COUNT; j++) {
-            if (*entries[j].element == element) {
-                taken[j] = true;
-                here->stampSources[sources++] = static_cast<unsigned char>(j);
-            }
-        }
-        here->stampTargets[count] = element;
-        here->stampEnd[count++] = static_cast<unsigned char>(sources);
-    }
-    here->stampTargetCount = count;
-    return ERR_OK;
-}
-
-} // namespace
 
 ErrorCode MOS1prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
@@ -96,13 +19,15 @@ ErrorCode MOS1prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
     return DEVvisitAll<Mos1Model, Mos1Instance>(head, [&](Mos1Model* model, Mos1Instance* here) -> ErrorCode {
         if (here->head.header.owner == processOwnerId) {
             here->head.header.stateBase = *stateCount;
-            *stateCount += MOS1_STATE_COUNT;
+            *stateCount += MOS_STATE_COUNT;
         }
         DEVapplyDefaults(MOS1instanceTable, here);
         here->von = 0.0;
         here->vdsat = 0.0;
-        if (ErrorCode error = MOS1internalNodes(model, here, circuit))
+        if (ErrorCode error = MOSinternalNodes(circuit, &here->head,
+                MOShasResistance(model->rd, model->rsh, here->nrd), MOShasResistance(model->rs, model->rsh, here->nrs),
+                "drain", "source"))
             return error;
-        return MOS1getElements(matrix, here);
+        return MOSgetElements(matrix, here->head, &here->elements, &here->stamps);
     });
 }

@@ -30,6 +30,7 @@
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_disto.h"
+#include "devices/mos/common/mos_record.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -38,12 +39,12 @@
 #include <type_traits>
 
 constexpr double MOS2_SILICON_PERMITTIVITY = 1.0359431399069999e-10; // 11.7 * 8.854214871e-12 F/m
-constexpr double MOS2_OXIDE_PERMITTIVITY = 3.45314379969e-11;        // 3.9 * 8.854214871e-12 F/m
+constexpr double MOS2_OXIDE_PERMITTIVITY = 3.45314379969e-11; // 3.9 * 8.854214871e-12 F/m
 
 struct Mos2Model {
     ModelHeader header;
     int channelType; // +1 n-channel, -1 p-channel; 0 until prepare
-    double tnom;     // kelvin
+    double tnom; // kelvin
     double ld;
     double js;
     double is;
@@ -138,34 +139,12 @@ enum : int {
     MOS2_NOISE_SOURCES = 5,
 };
 
-// The per-instance sizes that load, setup and small-signal operations
-// share: effective length, saturation currents, overlap capacitances,
-// Beta and the oxide capacitance of the channel.
-struct Mos2Scaled {
-    double leff;
-    double drainSatCur;  // Isd
-    double sourceSatCur; // Iss
-    double cgso;
-    double cgdo;
-    double cgbo;
-    double beta;
-    double cox;
-};
-
-// The matrix elements of an instance, in the order prepare obtains them
-// (row, column; D' and S' are D and S without internal nodes).
-enum : int {
-    MOS2_DD, MOS2_GG, MOS2_SS, MOS2_BB, MOS2_DPDP, MOS2_SPSP, MOS2_DDP, MOS2_GB, MOS2_GDP, MOS2_GSP, MOS2_SSP,
-    MOS2_BDP, MOS2_BSP, MOS2_DPSP, MOS2_DPD, MOS2_BG, MOS2_DPG, MOS2_SPG, MOS2_SPS, MOS2_DPB, MOS2_SPB, MOS2_SPDP,
-    MOS2_ELEMENT_COUNT,
-};
-
 struct Mos2Instance {
     MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
     // What every load reads, first: the sizes and thresholds of the
     // temperature pass, the last load's values, the merged stamps.
-    Mos2Scaled scaled;  // the sizes at the instance temperature (MOS2temp)
-    double vt;          // kT/q at the instance temperature
+    MosScaled scaled; // the sizes at the instance temperature (MOS2temp)
+    double vt; // kT/q at the instance temperature
     double tVbi;
     double tPhi;
     double sourcevcrit;
@@ -183,16 +162,8 @@ struct Mos2Instance {
     double sourceconductance;
     double drainconductance;
     int conductionMode; // +1 normal, -1 drain and source exchanged
-    unsigned given[1];  // the bits below
-    // The real load's stamps merged by element: the distinct elements the
-    // 22 name (the trash element of ground rows and columns left out),
-    // and for each the table indices of the stamps that land on it
-    // (stampSources from stampEnd of the one before to its own stampEnd),
-    // so that each distinct element is written once per load.
-    int stampTargetCount;
-    unsigned char stampEnd[MOS2_ELEMENT_COUNT];
-    unsigned char stampSources[MOS2_ELEMENT_COUNT];
-    SparseElement* stampTargets[MOS2_ELEMENT_COUNT];
+    unsigned given[1]; // the bits below
+    MosStampPlan stamps; // the real load's stamps merged by element
     // What the charges read (transient and small-signal loads).
     double tPb;
     double tDepCorner;
@@ -232,29 +203,7 @@ struct Mos2Instance {
     double icvbs;
     double icvds;
     double icvgs;
-    // The matrix elements, in the order prepare obtains them.
-    SparseElement* dd;     // (D, D)
-    SparseElement* gg;     // (G, G)
-    SparseElement* ss;     // (S, S)
-    SparseElement* bb;     // (B, B)
-    SparseElement* dpdp;   // (D', D')
-    SparseElement* spsp;   // (S', S')
-    SparseElement* ddp;    // (D, D')
-    SparseElement* gb;     // (G, B)
-    SparseElement* gdp;    // (G, D')
-    SparseElement* gsp;    // (G, S')
-    SparseElement* ssp;    // (S, S')
-    SparseElement* bdp;    // (B, D')
-    SparseElement* bsp;    // (B, S')
-    SparseElement* dpsp;   // (D', S')
-    SparseElement* dpd;    // (D', D)
-    SparseElement* bg;     // (B, G)
-    SparseElement* dpg;    // (D', G)
-    SparseElement* spg;    // (S', G)
-    SparseElement* sps;    // (S', S)
-    SparseElement* dpb;    // (D', B)
-    SparseElement* spb;    // (S', B)
-    SparseElement* spdp;   // (S', D')
+    MosElements elements; // the 22 matrix elements, in the order prepare obtains them
     // The distortion setup's coefficients and the noise integration.
     MosDistortion disto;
     double noiseLastLogDensity[MOS2_NOISE_SOURCES];
@@ -294,29 +243,6 @@ enum : int {
     MOS2_SENS_L = 17,
     MOS2_SENS_W = 18,
     MOS2_SENS_PERTURBED = 19,
-};
-
-// State slots from stateBase. The three gate charges sit where MOS2trunc
-// reads them (MOS_GATE_CHARGE_SLOTS).
-enum : int {
-    MOS2_VBD = 0,
-    MOS2_VBS = 1,
-    MOS2_VGS = 2,
-    MOS2_VDS = 3,
-    MOS2_MEYER_CGS = 4,
-    MOS2_QGS = 5,
-    MOS2_CQGS = 6,
-    MOS2_MEYER_CGD = 7,
-    MOS2_QGD = 8,
-    MOS2_CQGD = 9,
-    MOS2_MEYER_CGB = 10,
-    MOS2_QGB = 11,
-    MOS2_CQGB = 12,
-    MOS2_QBD = 13,
-    MOS2_CQBD = 14,
-    MOS2_QBS = 15,
-    MOS2_CQBS = 16,
-    MOS2_STATE_COUNT = 17,
 };
 
 // Instance parameter ids.
@@ -469,45 +395,9 @@ ErrorCode MOS2convCheck(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode MOS2noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
-    double* outputNoise);
+ErrorCode MOS2noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 ErrorCode MOS2unprepare(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2freeAll(ModelHeader** head);
-
-// Computed by the temperature pass into the instance's `scaled`.
-inline Mos2Scaled MOS2scaled(const Mos2Model* model, const Mos2Instance* here)
-{
-    Mos2Scaled s;
-    s.leff = here->l - 2.0 * model->ld;
-    if (here->tJs == 0.0 || here->ad == 0.0 || here->as == 0.0) {
-        s.drainSatCur = here->m * here->tIs;
-        s.sourceSatCur = s.drainSatCur;
-    } else {
-        s.drainSatCur = here->tJs * here->m * here->ad;
-        s.sourceSatCur = here->tJs * here->m * here->as;
-    }
-    s.cgso = model->cgso * here->m * here->w;
-    s.cgdo = model->cgdo * here->m * here->w;
-    s.cgbo = model->cgbo * here->m * s.leff;
-    s.beta = here->tKp * here->m * here->w / s.leff;
-    s.cox = model->oxideCap * s.leff * here->m * here->w;
-    return s;
-}
-
-// The terminal voltages of the n-channel form from a solution vector:
-// vbs, vgs, vds against the internal source node.
-struct Mos2Bias {
-    double vbs;
-    double vgs;
-    double vds;
-};
-
-inline Mos2Bias MOS2bias(const Mos2Model* model, const Mos2Instance* here, const double* x)
-{
-    const int type = model->channelType;
-    const double vsp = x[here->head.sourcePrimeNode];
-    return { type * (x[here->head.header.terminalNodes[MOS_BULK_TERMINAL]] - vsp),
-        type * (x[here->head.header.terminalNodes[MOS_GATE_TERMINAL]] - vsp), type * (x[here->head.drainPrimeNode] - vsp) };
-}

@@ -15,7 +15,8 @@ namespace {
 // voltages p = vgs, q = vbs, r = vds. At vds = 0 the law gives no current
 // but the channel conductance G: the record is then G r to third order
 // (dI/dr = G, d2I/dr2 = dG/dr, d3I/dr3 = d2G/dr2).
-MosPartials MOS2currentRecord(const Mos2CurrentInput& in, double lvbs, double lvds, double lvgs, Mos2Current<MosPartials>* out)
+MosPartials MOS2currentRecord(
+    const Mos2CurrentInput& in, double lvbs, double lvds, double lvgs, Mos2Current<MosPartials>* out)
 {
     *out = MOS2drainCurrent<MosPartials>(in, MOSseed(lvbs, 1), MOSseed(lvds, 2), MOSseed(lvgs, 0));
     if (lvds > 1e-10)
@@ -31,9 +32,9 @@ MosPartials MOS2currentRecord(const Mos2CurrentInput& in, double lvbs, double lv
 void MOS2instanceCoefficients(const Mos2Model* model, Mos2Instance* here, const CircuitRecord* circuit)
 {
     const int type = model->channelType;
-    const Mos2Scaled& s = here->scaled;
+    const MosScaled& s = here->scaled;
     const double vt = here->vt;
-    const Mos2Bias bias = MOS2bias(model, here, circuit->rhsOld);
+    const MosBias bias = MOSbias(model->channelType, here->head, circuit->rhsOld);
     const double vbd = bias.vbs - bias.vds;
     const double vgd = bias.vgs - bias.vds;
     MosDistortion& c = here->disto;
@@ -56,7 +57,8 @@ void MOS2instanceCoefficients(const Mos2Model* model, Mos2Instance* here, const 
         here->fwdCapD2 };
     MOSjunctionChargeCoefficients(source, bias.vbs, type, &c.qbsCoef2, &c.qbsCoef3);
     MOSjunctionChargeCoefficients(drain, vbd, type, &c.qbdCoef2, &c.qbdCoef3);
-    MOSgateChargeCoefficients(&c, lvgs - MOS2value(law.von), MOS2value(law.vdsat), lvds, here->tPhi, s.cox, normal, type);
+    MOSgateChargeCoefficients(
+        &c, lvgs - MOS2value(law.von), MOS2value(law.vdsat), lvds, here->tPhi, s.cox, normal, type);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // requests and the channel type, set here.
 #include "devices/mos/mos2/mos2_defs.h"
 
+#include "devices/mos/common/mos_set.h"
+
 ErrorCode MOS2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
     auto* here = reinterpret_cast<Mos2Instance*>(instance);
@@ -10,24 +12,10 @@ ErrorCode MOS2setParam(int id, ParamValue* value, InstanceHeader* instance, Para
     if (done != DEV_KIND_ROW)
         return done;
     switch (id) {
-    case MOS2_IC: {
-        // vds, then vgs, then vbs; one to three values.
-        const int n = value->v.numValue;
-        if (n < 1 || n > 3)
-            return ERR_NO_PARAM;
-        const double* v = value->v.vec.rVec;
-        if (n >= 3) {
-            here->icvbs = v[2];
-            DEVmarkGiven(here->given, MOS2_ICVBS_GIVEN);
-        }
-        if (n >= 2) {
-            here->icvgs = v[1];
-            DEVmarkGiven(here->given, MOS2_ICVGS_GIVEN);
-        }
-        here->icvds = v[0];
-        DEVmarkGiven(here->given, MOS2_ICVDS_GIVEN);
-        return ERR_OK;
-    }
+    case MOS2_IC:
+        return MOSsetInitialConditions(value,
+            { &here->icvds, &here->icvgs, &here->icvbs, MOS2_ICVDS_GIVEN, MOS2_ICVGS_GIVEN, MOS2_ICVBS_GIVEN },
+            here->given);
     case MOS2_L_SENS:
     case MOS2_W_SENS:
         if (value->iValue) {
@@ -48,10 +36,7 @@ ErrorCode MOS2setModelParam(int id, ParamValue* value, ModelHeader* header)
     switch (id) {
     case MOS2_MOD_NMOS:
     case MOS2_MOD_PMOS:
-        if (value->iValue) {
-            model->channelType = id == MOS2_MOD_NMOS ? 1 : -1;
-            DEVmarkGiven(model->given, MOS2_TYPE_GIVEN);
-        }
+        MOSsetChannelType(id == MOS2_MOD_NMOS, value, &model->channelType, model->given, MOS2_TYPE_GIVEN);
         return ERR_OK;
     default: return ERR_NO_PARAM;
     }

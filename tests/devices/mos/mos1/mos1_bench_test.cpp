@@ -165,7 +165,7 @@ TEST(Mos1Nodes, SecondPrepareKeepsAndUnprepareRemovesTheNodes)
     EXPECT_STREQ(CKTnodeOfNumber(bench.circuit(), sp)->name, "x1#source");
     int states = 0;
     ASSERT_EQ(MOS1prepare(bench.circuit()->matrix, bench.model(), bench.circuit(), &states), ERR_OK);
-    EXPECT_EQ(states, MOS1_STATE_COUNT);
+    EXPECT_EQ(states, MOS_STATE_COUNT);
     EXPECT_EQ(here->head.drainPrimeNode, dp);
     EXPECT_EQ(here->head.sourcePrimeNode, sp);
     ASSERT_EQ(BSIM3unprepare(bench.model(), bench.circuit()), ERR_OK);
@@ -241,9 +241,9 @@ TEST(Mos1Ask, TerminalCurrentsByAnalysis)
     const int base = bench.instance()->stateBase;
     ASSERT_TRUE(bench.settle(modeDcOp | initFloating, solution(bench, 5.0, 3.0, 0.0, 0.0)));
     double* state0 = circuit->stateVectors[0];
-    state0[base + MOS1_CQGS] = 1e-6;
-    state0[base + MOS1_CQGD] = 2e-6;
-    state0[base + MOS1_CQGB] = 4e-6;
+    state0[base + MOS_CQGS] = 1e-6;
+    state0[base + MOS_CQGD] = 2e-6;
+    state0[base + MOS_CQGB] = 4e-6;
     circuit->currentAnalysis = RUNNING_TRANSIENT;
     circuit->mode = modeTransientOp;
     EXPECT_EQ(ask(bench, MOS1_CG), 0.0);
@@ -286,8 +286,8 @@ TEST(Mos2Trunc, OnlyGateChargesLowerTheStep)
     ASSERT_TRUE(bench.settle(modeTransient | initFloating, solution(bench, 5.0, 3.0, 0.0, 0.0)));
     bench.holdHistory(1e-9);
     double* state0 = circuit->stateVectors[0];
-    state0[base + MOS1_QBD] += 1e-12;
-    state0[base + MOS1_CQBD] += 1e-3;
+    state0[base + MOS_QBD] += 1e-12;
+    state0[base + MOS_CQBD] += 1e-3;
     double step = 1.0;
     ASSERT_EQ(MOS2trunc(bench.model(), circuit, &step), ERR_OK);
     EXPECT_EQ(step, 1.0);
@@ -299,10 +299,10 @@ TEST(Mos2Trunc, OnlyGateChargesLowerTheStep)
         state0[base + slot + 1] = saved;
         EXPECT_EQ(alone, 1.0) << slot;
     }
-    state0[base + MOS1_QGD] += 1e-12;
-    state0[base + MOS1_CQGD] += 1e-3;
+    state0[base + MOS_QGD] += 1e-12;
+    state0[base + MOS_CQGD] += 1e-3;
     double lowered = 1.0;
-    CKTchargeTruncation(base + MOS1_QGD, circuit, &lowered);
+    CKTchargeTruncation(base + MOS_QGD, circuit, &lowered);
     ASSERT_LT(lowered, 1.0);
     step = 1.0;
     ASSERT_EQ(MOS2trunc(bench.model(), circuit, &step), ERR_OK);
@@ -311,7 +311,7 @@ TEST(Mos2Trunc, OnlyGateChargesLowerTheStep)
 
 // The distortion coefficients at a bias, from the operating point in
 // rhsOld.
-const Mos1Distortion& distortionAt(KitBench& bench, const std::vector<double>& x)
+const MosDistortion& distortionAt(KitBench& bench, const std::vector<double>& x)
 {
     for (size_t i = 0; i < x.size(); i++)
         bench.circuit()->rhsOld[bench.unknowns()[i].equation] = x[i];
@@ -327,7 +327,7 @@ TEST(Mos1Distortion, DrainCoefficientsInSaturation)
 {
     KitBench bench("Mos1", "vto=1 kp=2e-5 gamma=0.5 phi=0.7 lambda=0.02", "w=10u l=1u");
     ASSERT_EQ(bench.failure(), "");
-    const Mos1Distortion& c = distortionAt(bench, solution(bench, 5.0, 3.0, 0.0, -1.0));
+    const MosDistortion& c = distortionAt(bench, solution(bench, 5.0, 3.0, 0.0, -1.0));
     const double sarg = std::sqrt(1.7);
     const double b1 = -0.25 / sarg;
     EXPECT_NEAR(c.drain.second[0], 1.1e-4, 1e-12);
@@ -338,7 +338,7 @@ TEST(Mos1Distortion, DrainCoefficientsInSaturation)
     EXPECT_EQ(MOS1distortion(2, bench.model(), bench.circuit()), ERR_NO_PARAM);
     EXPECT_EQ(MOS1distortion(3, bench.model(), bench.circuit()), ERR_NO_PARAM);
     // Cut-off: every drain coefficient is 0.
-    const Mos1Distortion& off = distortionAt(bench, solution(bench, 5.0, 0.5, 0.0, -1.0));
+    const MosDistortion& off = distortionAt(bench, solution(bench, 5.0, 0.5, 0.0, -1.0));
     for (double v : off.drain.second)
         EXPECT_EQ(v, 0.0);
     for (double v : off.drain.third)
@@ -365,7 +365,7 @@ TEST(Mos1Distortion, GateChargeCoefficientsFollowTheFullCapacitances)
     double cgsUp = 0, cgbUp = 0, cgsDown = 0, cgbDown = 0;
     capacitances(vgs + h, &cgsUp, &cgbUp);
     capacitances(vgs - h, &cgsDown, &cgbDown);
-    const Mos1Distortion& c = distortionAt(bench, solution(bench, 2.0, vgs, 0.0, 0.0));
+    const MosDistortion& c = distortionAt(bench, solution(bench, 2.0, vgs, 0.0, 0.0));
     const double cox = 3.45314379969e-4 * 100e-6 * 10e-6;
     EXPECT_NEAR(c.qgsCoef2, 0.5 * (cgsUp - cgsDown) / (2 * h), 1e-6 * cox);
     EXPECT_NEAR(c.qgbCoef2, 0.5 * (cgbUp - cgbDown) / (2 * h), 1e-6 * cox);

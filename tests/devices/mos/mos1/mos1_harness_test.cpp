@@ -117,7 +117,7 @@ ErrorCode wrongGateStampLoad(ModelHeader* head, CircuitRecord* circuit)
     if (ErrorCode error = MOS1load(head, circuit))
         return error;
     return DEVvisitOwned<Mos1Model, Mos1Instance>(
-        head, [](Mos1Model*, Mos1Instance* here) { here->dpg->Re += 0.1 * here->gm; });
+        head, [](Mos1Model*, Mos1Instance* here) { here->elements.dpg->Re += 0.1 * here->gm; });
 }
 
 DeviceDescriptor wrongGateStampKind()

@@ -223,7 +223,7 @@ ErrorCode wrongGateStampLoad(ModelHeader* head, CircuitRecord* circuit)
     if (ErrorCode error = MOS2load(head, circuit))
         return error;
     return DEVvisitOwned<Mos2Model, Mos2Instance>(
-        head, [](Mos2Model*, Mos2Instance* here) { here->dpg->Re += 0.1 * here->gm; });
+        head, [](Mos2Model*, Mos2Instance* here) { here->elements.dpg->Re += 0.1 * here->gm; });
 }
 
 DeviceDescriptor wrongGateStampKind()

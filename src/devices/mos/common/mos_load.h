@@ -1,0 +1,402 @@
+// The real load the MOSFET level kinds share, as templates over a kind's
+// traits: the terminal voltages for the circuit's mode (initialisation,
+// prediction, bypass, limiting), the bulk junction currents, the junction
+// and Meyer charges and their integration, and the companion stamps. The
+// kind brings only its drain-current law and the two points where the
+// kinds' loads differ.
+//
+// A kind's traits name its records and the law:
+//   using Model = ...; using Instance = ...;
+//   static constexpr int OFF = ...;  the instance given bit of "off"
+//   static constexpr bool INTEGRATES_AT_INIT_TRANSIENT;  the junction charges
+//       are integrated at the first transient point too (without UIC);
+//   static constexpr bool DOUBLES_AT_SMALL_SIGNAL;  the small-signal
+//       initialisation takes twice the stored Meyer half-capacitances;
+//   static double channel(const Model*, Instance*, const MosVoltages&);
+//       sets conductionMode, gm, gds, gmbs, von, vdsat and id (with the
+//       bulk-drain current subtracted) and returns the channel current.
+// The instance record names its fields as the level kinds do (head,
+// scaled with cgso, cgdo, cgbo, cox and the saturation currents, vt, tPhi,
+// von, vdsat, id, ibs, ibd, gm, gds, gmbs, gbd, gbs, the series
+// conductances, conductionMode, given, the critical voltages, the initial
+// conditions, tVto, the junction coefficients, capBD, capBS, stamps).
+#pragma once
+
+#include "circuit/integrate.h"
+#include "circuit/limiting.h"
+#include "devices/common/dev_junction.h"
+#include "devices/common/dev_visit.h"
+#include "devices/mos/common/mos_matrix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+// The gate capacitances of one evaluation (full values, with the overlap).
+struct MosGateCaps {
+    double gs = 0.0, gd = 0.0, gb = 0.0;
+};
+
+template <typename Traits> struct MosStep {
+    const typename Traits::Model* model;
+    typename Traits::Instance* here;
+    CircuitRecord* circuit;
+    const decltype(Traits::Instance::scaled)& s;
+    double* state0;
+    const double* state1;
+    const double* state2;
+    double vt;
+    double xfact;
+    int check;
+    bool bypassed;
+};
+
+// The drain and bulk currents the last linearisation predicts after the
+// voltage changes (the convergence test and the bypass compare them).
+struct MosPrediction {
+    double cdhat;
+    double cbhat;
+};
+
+template <typename Instance>
+MosPrediction MOSpredict(
+    const Instance* here, double delvbs, double delvbd, double delvgs, double delvds, double delvgd)
+{
+    const double cdhat = here->conductionMode >= 0
+        ? here->id - here->gbd * delvbd + here->gmbs * delvbs + here->gm * delvgs + here->gds * delvds
+        : here->id - (here->gbd - here->gmbs) * delvbd - here->gm * delvgd + here->gds * delvds;
+    return { cdhat, here->ibs + here->ibd + here->gbd * delvbd + here->gbs * delvbs };
+}
+
+// The voltages of this iteration: initialisation, prediction, the
+// solution with bypass and limiting, or the initial conditions.
+template <typename Traits> MosVoltages MOSvoltages(MosStep<Traits>& st)
+{
+    const typename Traits::Model* model = st.model;
+    typename Traits::Instance* here = st.here;
+    CircuitRecord* circuit = st.circuit;
+    const int mode = circuit->mode;
+    const int type = model->channelType;
+    double* state0 = st.state0;
+    const bool off = DEVgiven(here->given, Traits::OFF);
+    MosVoltages v {};
+
+    if ((mode & (initFloating | initSmallSignal | initTransient | initPredictor)) || ((mode & initFixed) && !off)) {
+        if (mode & (initTransient | initPredictor)) {
+            st.xfact = circuit->stepSize / circuit->pastSteps[1];
+            const double xf = st.xfact;
+            state0[MOS_VBS] = st.state1[MOS_VBS];
+            v.vbs = (1.0 + xf) * st.state1[MOS_VBS] - xf * st.state2[MOS_VBS];
+            state0[MOS_VGS] = st.state1[MOS_VGS];
+            v.vgs = (1.0 + xf) * st.state1[MOS_VGS] - xf * st.state2[MOS_VGS];
+            state0[MOS_VDS] = st.state1[MOS_VDS];
+            v.vds = (1.0 + xf) * st.state1[MOS_VDS] - xf * st.state2[MOS_VDS];
+            state0[MOS_VBD] = state0[MOS_VBS] - state0[MOS_VDS];
+        } else {
+            const MosBias b = MOSbias(type, here->head, circuit->rhsOld);
+            v.vbs = b.vbs;
+            v.vgs = b.vgs;
+            v.vds = b.vds;
+        }
+        v.vbd = v.vbs - v.vds;
+        v.vgd = v.vgs - v.vds;
+        const double vgdo = state0[MOS_VGS] - state0[MOS_VDS];
+        const double delvbs = v.vbs - state0[MOS_VBS];
+        const double delvbd = v.vbd - state0[MOS_VBD];
+        const double delvgs = v.vgs - state0[MOS_VGS];
+        const double delvds = v.vds - state0[MOS_VDS];
+        const double delvgd = v.vgd - vgdo;
+
+        const MosPrediction p = MOSpredict(here, delvbs, delvbd, delvgs, delvds, delvgd);
+        const double cdhat = p.cdhat;
+        const double ibulk = here->ibs + here->ibd;
+        const double cbhat = p.cbhat;
+
+        if (!(mode & (initSmallSignal | initTransient | initPredictor)) && circuit->bypass) {
+            const double reltol = circuit->reltol;
+            const double vntol = circuit->vntol;
+            if (std::fabs(cbhat - ibulk) < reltol * (std::max(std::fabs(cbhat), std::fabs(ibulk)) + circuit->abstol)
+                && std::fabs(delvbs) < reltol * std::max(std::fabs(v.vbs), std::fabs(state0[MOS_VBS])) + vntol
+                && std::fabs(delvbd) < reltol * std::max(std::fabs(v.vbd), std::fabs(state0[MOS_VBD])) + vntol
+                && std::fabs(delvgs) < reltol * std::max(std::fabs(v.vgs), std::fabs(state0[MOS_VGS])) + vntol
+                && std::fabs(delvds) < reltol * std::max(std::fabs(v.vds), std::fabs(state0[MOS_VDS])) + vntol
+                && std::fabs(cdhat - here->id)
+                    < reltol * std::max(std::fabs(cdhat), std::fabs(here->id)) + circuit->abstol) {
+                v.vbs = state0[MOS_VBS];
+                v.vbd = state0[MOS_VBD];
+                v.vgs = state0[MOS_VGS];
+                v.vds = state0[MOS_VDS];
+                v.vgd = v.vgs - v.vds;
+                v.vgb = v.vgs - v.vbs;
+                st.bypassed = true;
+                return v;
+            }
+        }
+
+        const double von0 = type * here->von;
+        if (state0[MOS_VDS] >= 0.0) {
+            v.vgs = limitGateVoltage(v.vgs, state0[MOS_VGS], von0);
+            v.vds = v.vgs - v.vgd;
+            v.vds = limitDrainSourceVoltage(v.vds, state0[MOS_VDS]);
+            v.vgd = v.vgs - v.vds;
+        } else {
+            v.vgd = limitGateVoltage(v.vgd, vgdo, von0);
+            v.vds = v.vgs - v.vgd;
+            if (!(circuit->circuitFlags & CIRCUIT_OLDLIMIT))
+                v.vds = -limitDrainSourceVoltage(-v.vds, -state0[MOS_VDS]);
+            v.vgs = v.vgd + v.vds;
+        }
+        if (v.vds >= 0.0) {
+            v.vbs = limitJunctionVoltage(v.vbs, state0[MOS_VBS], st.vt, here->sourcevcrit, &st.check);
+            v.vbd = v.vbs - v.vds;
+        } else {
+            v.vbd = limitJunctionVoltage(v.vbd, state0[MOS_VBD], st.vt, here->drainvcrit, &st.check);
+            v.vbs = v.vbd + v.vds;
+        }
+    } else if ((mode & initJunction) && !off) {
+        v.vds = type * here->icvds;
+        v.vgs = type * here->icvgs;
+        v.vbs = type * here->icvbs;
+        if (v.vds == 0.0 && v.vgs == 0.0 && v.vbs == 0.0
+            && ((mode & (modeTransient | modeDcOp | modeDcSweep)) || !(mode & useInitialConditions))) {
+            v.vbs = -1.0;
+            v.vgs = type * here->tVto;
+            v.vds = 0.0;
+        }
+    }
+    v.vbd = v.vbs - v.vds;
+    v.vgd = v.vgs - v.vds;
+    v.vgb = v.vgs - v.vbs;
+    return v;
+}
+
+// A bulk junction's current and conductance.
+inline void MOSjunction(double v, double satCur, double vt, double gmin, double* current, double* conductance)
+{
+    if (v <= -3.0 * vt) {
+        *conductance = gmin;
+        *current = gmin * v - satCur;
+        return;
+    }
+    // A junction whose terminals share a node (the bulk tied to the
+    // source) sits at exactly 0 V: e^0 needs no exponential.
+    const double ev = v == 0.0 ? 1.0 : std::exp(std::min(v / vt, 709.0));
+    *conductance = satCur * ev / vt + gmin;
+    *current = satCur * (ev - 1.0) + gmin * v;
+}
+
+// The depletion charge and capacitance of one junction: the depletion law
+// below the forward-bias corner, its quadratic continuation above it.
+inline void MOSdepletion(double v, double bottom, double sidewall, double mj, double mjsw, double pb, double corner,
+    double cap1, double cap2, double charge0, double* charge, double* capacitance)
+{
+    if (bottom == 0.0 && sidewall == 0.0) {
+        *charge = 0.0;
+        *capacitance = 0.0;
+        return;
+    }
+    if (v < corner) {
+        const double arg = 1.0 - v / pb;
+        const double sarg = mj == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-mj * std::log(arg));
+        const double sargsw = mjsw == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-mjsw * std::log(arg));
+        *charge = pb * (bottom * (1.0 - arg * sarg) / (1.0 - mj) + sidewall * (1.0 - arg * sargsw) / (1.0 - mjsw));
+        *capacitance = bottom * sarg + sidewall * sargsw;
+        return;
+    }
+    *charge = charge0 + v * (cap1 + v * cap2 * 0.5);
+    *capacitance = cap1 + v * cap2;
+}
+
+// The junction charges and, in a transient, their integration.
+template <typename Traits> ErrorCode MOSjunctionCharges(MosStep<Traits>& st, const MosVoltages& v)
+{
+    const typename Traits::Model* model = st.model;
+    typename Traits::Instance* here = st.here;
+    double* state0 = st.state0;
+    const int base = here->head.header.stateBase;
+    MOSdepletion(v.vbs, here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner, here->fwdCapS1,
+        here->fwdCapS2, here->fwdChargeS0, &state0[MOS_QBS], &here->capBS);
+    MOSdepletion(v.vbd, here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->tPb, here->tDepCorner, here->fwdCapD1,
+        here->fwdCapD2, here->fwdChargeD0, &state0[MOS_QBD], &here->capBD);
+    const int mode = st.circuit->mode;
+    if (!(mode & modeTransient)
+        && !(Traits::INTEGRATES_AT_INIT_TRANSIENT && (mode & initTransient) && !(mode & useInitialConditions)))
+        return ERR_OK;
+    // A junction without capacitance keeps a charge of 0 at every point:
+    // its integration would give 0 and is left out.
+    double geq = 0.0;
+    double ceq = 0.0;
+    if (here->cbd0 != 0.0 || here->cbdsw0 != 0.0) {
+        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS_QBD, &geq, &ceq, here->capBD))
+            return error;
+        here->gbd += geq;
+        here->ibd += state0[MOS_CQBD];
+        here->id -= state0[MOS_CQBD];
+    }
+    if (here->cbs0 != 0.0 || here->cbssw0 != 0.0) {
+        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS_QBS, &geq, &ceq, here->capBS))
+            return error;
+        here->gbs += geq;
+        here->ibs += state0[MOS_CQBS];
+    }
+    return ERR_OK;
+}
+
+// The Meyer capacitances and the gate charges.
+template <typename Traits> void MOSgateCharges(MosStep<Traits>& st, const MosVoltages& v, MosGateCaps* caps)
+{
+    typename Traits::Instance* here = st.here;
+    double* state0 = st.state0;
+    const double* state1 = st.state1;
+    const int mode = st.circuit->mode;
+    const double von = st.model->channelType * here->von;
+    const double vdsat = st.model->channelType * here->vdsat;
+    if (here->conductionMode > 0)
+        meyerCapacitances(v.vgs, v.vgd, von, vdsat, here->tPhi, st.s.cox, &state0[MOS_MEYER_CGS],
+            &state0[MOS_MEYER_CGD], &state0[MOS_MEYER_CGB]);
+    else
+        meyerCapacitances(v.vgd, v.vgs, von, vdsat, here->tPhi, st.s.cox, &state0[MOS_MEYER_CGD],
+            &state0[MOS_MEYER_CGS], &state0[MOS_MEYER_CGB]);
+    const double vgs1 = state1[MOS_VGS];
+    const double vgd1 = vgs1 - state1[MOS_VDS];
+    const double vgb1 = vgs1 - state1[MOS_VBS];
+    if (mode & (modeTransientOp | (Traits::DOUBLES_AT_SMALL_SIGNAL ? initSmallSignal : 0))) {
+        caps->gs = 2.0 * state0[MOS_MEYER_CGS] + st.s.cgso;
+        caps->gd = 2.0 * state0[MOS_MEYER_CGD] + st.s.cgdo;
+        caps->gb = 2.0 * state0[MOS_MEYER_CGB] + st.s.cgbo;
+    } else {
+        caps->gs = state0[MOS_MEYER_CGS] + state1[MOS_MEYER_CGS] + st.s.cgso;
+        caps->gd = state0[MOS_MEYER_CGD] + state1[MOS_MEYER_CGD] + st.s.cgdo;
+        caps->gb = state0[MOS_MEYER_CGB] + state1[MOS_MEYER_CGB] + st.s.cgbo;
+    }
+    if (mode & (initTransient | initPredictor)) {
+        const double xf = st.xfact;
+        for (int slot : { MOS_QGS, MOS_QGD, MOS_QGB })
+            state0[slot] = (1.0 + xf) * state1[slot] - xf * st.state2[slot];
+    } else if (mode & modeTransient) {
+        state0[MOS_QGS] = (v.vgs - vgs1) * caps->gs + state1[MOS_QGS];
+        state0[MOS_QGD] = (v.vgd - vgd1) * caps->gd + state1[MOS_QGD];
+        state0[MOS_QGB] = (v.vgb - vgb1) * caps->gb + state1[MOS_QGB];
+    } else {
+        state0[MOS_QGS] = v.vgs * caps->gs;
+        state0[MOS_QGD] = v.vgd * caps->gd;
+        state0[MOS_QGB] = v.vgb * caps->gb;
+    }
+}
+
+// The companion conductance and current of one gate charge.
+template <typename Traits>
+ErrorCode MOSgateCompanion(MosStep<Traits>& st, int slot, double cap, double v, double* g, double* ceq)
+{
+    if (cap == 0.0)
+        st.state0[slot + 1] = 0.0;
+    if (ErrorCode error = CKTintegrateCharge(st.circuit, st.here->head.header.stateBase + slot, g, ceq, cap))
+        return error;
+    *ceq = *ceq - *g * v + st.circuit->integCoeffs[0] * st.state0[slot];
+    return ERR_OK;
+}
+
+// The right-hand side and the 22 stamps of the companion model.
+template <typename Traits>
+void MOSstamp(const MosStep<Traits>& st, const MosVoltages& v, double cdrain, double gcgs, double ceqgs, double gcgd,
+    double ceqgd, double gcgb, double ceqgb)
+{
+    const typename Traits::Instance* here = st.here;
+    double* rhs = st.circuit->rhs;
+    const int type = st.model->channelType;
+    const int* t = here->head.header.terminalNodes;
+    const MosLinearised g = MOSlinearised(here);
+    const double ceqbs = type * (here->ibs - g.gbs * v.vbs);
+    const double ceqbd = type * (here->ibd - g.gbd * v.vbd);
+    const double cdreq = here->conductionMode > 0 ? type * (cdrain - g.gds * v.vds - g.gm * v.vgs - g.gmbs * v.vbs)
+                                                  : -type * (cdrain + g.gds * v.vds - g.gm * v.vgd - g.gmbs * v.vbd);
+    rhs[t[MOS_GATE_TERMINAL]] -= type * (ceqgs + ceqgb + ceqgd);
+    rhs[t[MOS_BULK_TERMINAL]] -= ceqbs + ceqbd - type * ceqgb;
+    rhs[here->head.drainPrimeNode] += ceqbd - cdreq + type * ceqgd;
+    rhs[here->head.sourcePrimeNode] += cdreq + ceqbs + type * ceqgs;
+    double value[MOS_ELEMENT_COUNT];
+    MOSstampValues(g, gcgs, gcgd, gcgb, value);
+    MOSstampPlanned(here->stamps, value);
+}
+
+template <typename Traits>
+ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::Instance* here, CircuitRecord* circuit)
+{
+    const int base = here->head.header.stateBase;
+    MosStep<Traits> st { model, here, circuit, here->scaled, circuit->stateVectors[0] + base,
+        circuit->stateVectors[1] + base, circuit->stateVectors[2] + base, here->vt, 0.0, 1, false };
+    const int mode = circuit->mode;
+    const MosVoltages v = MOSvoltages(st);
+    MosGateCaps caps;
+    double cdrain = 0.0;
+    if (st.bypassed) {
+        cdrain = here->conductionMode * (here->id + here->ibd);
+        if (mode & (modeTransient | modeTransientOp)) {
+            caps.gs = st.state0[MOS_MEYER_CGS] + st.state1[MOS_MEYER_CGS] + st.s.cgso;
+            caps.gd = st.state0[MOS_MEYER_CGD] + st.state1[MOS_MEYER_CGD] + st.s.cgdo;
+            caps.gb = st.state0[MOS_MEYER_CGB] + st.state1[MOS_MEYER_CGB] + st.s.cgbo;
+        }
+    } else {
+        MOSjunction(v.vbs, st.s.sourceSatCur, st.vt, circuit->gmin, &here->ibs, &here->gbs);
+        MOSjunction(v.vbd, st.s.drainSatCur, st.vt, circuit->gmin, &here->ibd, &here->gbd);
+        cdrain = Traits::channel(model, here, v);
+        const bool charges = mode & (modeTransient | modeTransientOp | initSmallSignal);
+        if (charges) {
+            if (ErrorCode error = MOSjunctionCharges(st, v))
+                return error;
+        }
+        if (st.check == 1 && (!DEVgiven(here->given, Traits::OFF) || !(mode & (initFixed | initSmallSignal)))) {
+            circuit->nonConverged++;
+            circuit->troubleInstance = &here->head.header;
+        }
+        st.state0[MOS_VBS] = v.vbs;
+        st.state0[MOS_VBD] = v.vbd;
+        st.state0[MOS_VGS] = v.vgs;
+        st.state0[MOS_VDS] = v.vds;
+        if (charges)
+            MOSgateCharges(st, v, &caps);
+    }
+
+    double gcgs = 0.0, ceqgs = 0.0, gcgd = 0.0, ceqgd = 0.0, gcgb = 0.0, ceqgb = 0.0;
+    if (!(mode & initTransient) && (mode & modeTransient)) {
+        if (ErrorCode error = MOSgateCompanion(st, MOS_QGS, caps.gs, v.vgs, &gcgs, &ceqgs))
+            return error;
+        if (ErrorCode error = MOSgateCompanion(st, MOS_QGD, caps.gd, v.vgd, &gcgd, &ceqgd))
+            return error;
+        if (ErrorCode error = MOSgateCompanion(st, MOS_QGB, caps.gb, v.vgb, &gcgb, &ceqgb))
+            return error;
+    }
+    MOSstamp(st, v, cdrain, gcgs, ceqgs, gcgd, ceqgd, gcgb, ceqgb);
+    return ERR_OK;
+}
+
+// The instance after the next one has its record fetched up to `prefetchEnd`
+// (what every load reads), the next one its matrix elements and states,
+// while this one loads: the records and the elements they stamp lie
+// anywhere in memory.
+template <typename Instance> void MOSprefetch(const Instance* here, const CircuitRecord* circuit, size_t prefetchEnd)
+{
+    const InstanceHeader* next = here->head.header.nextInstance;
+    if (!next)
+        return;
+    const auto* ahead = reinterpret_cast<const Instance*>(next);
+    if (const InstanceHeader* further = next->nextInstance) {
+        const char* record = reinterpret_cast<const char*>(further);
+        for (size_t offset = 0; offset < prefetchEnd; offset += 64)
+            __builtin_prefetch(record + offset);
+    }
+    for (int slot = 0; slot < ahead->stamps.targetCount; slot++)
+        __builtin_prefetch(ahead->stamps.targets[slot], 1);
+    __builtin_prefetch(circuit->stateVectors[0] + ahead->head.header.stateBase, 1);
+}
+
+// The whole load slot of a kind: every instance this process owns.
+template <typename Traits> ErrorCode MOSload(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
+{
+    using Model = typename Traits::Model;
+    using Instance = typename Traits::Instance;
+    return DEVvisitOwned<const Model, Instance>(head, [circuit, prefetchEnd](const Model* model, Instance* here) {
+        MOSprefetch(here, circuit, prefetchEnd);
+        return MOSloadInstance<Traits>(model, here, circuit);
+    });
+}

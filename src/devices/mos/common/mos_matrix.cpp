@@ -1,0 +1,115 @@
+#include "devices/mos/common/mos_matrix.h"
+
+ErrorCode MOSgetElements(SparseMatrix* matrix, const MosInstanceHead& head, MosElements* e, MosStampPlan* plan)
+{
+    const int* t = head.header.terminalNodes;
+    const int d = t[MOS_DRAIN_TERMINAL];
+    const int g = t[MOS_GATE_TERMINAL];
+    const int s = t[MOS_SOURCE_TERMINAL];
+    const int b = t[MOS_BULK_TERMINAL];
+    const int dp = head.drainPrimeNode;
+    const int sp = head.sourcePrimeNode;
+    // Columns: the element's place, row node, column node.
+    const struct {
+        SparseElement** element;
+        int row;
+        int column;
+    } entries[] = {
+        { &e->dd, d, d },
+        { &e->gg, g, g },
+        { &e->ss, s, s },
+        { &e->bb, b, b },
+        { &e->dpdp, dp, dp },
+        { &e->spsp, sp, sp },
+        { &e->ddp, d, dp },
+        { &e->gb, g, b },
+        { &e->gdp, g, dp },
+        { &e->gsp, g, sp },
+        { &e->ssp, s, sp },
+        { &e->bdp, b, dp },
+        { &e->bsp, b, sp },
+        { &e->dpsp, dp, sp },
+        { &e->dpd, dp, d },
+        { &e->bg, b, g },
+        { &e->dpg, dp, g },
+        { &e->spg, sp, g },
+        { &e->sps, sp, s },
+        { &e->dpb, dp, b },
+        { &e->spb, sp, b },
+        { &e->spdp, sp, dp },
+    };
+    static_assert(sizeof(entries) / sizeof(entries[0]) == MOS_ELEMENT_COUNT);
+    for (const auto& entry : entries) {
+        if (!(*entry.element = sparse_element_at(matrix, entry.row, entry.column)))
+            return ERR_NO_MEMORY;
+    }
+    // Each distinct element once, with the stamps that land on it; the
+    // trash element (a ground row or column) none.
+    SparseElement* trash = sparse_element_at(matrix, 0, 0);
+    int count = 0;
+    int sources = 0;
+    bool taken[MOS_ELEMENT_COUNT] = {};
+    for (int k = 0; k < MOS_ELEMENT_COUNT; k++) {
+        SparseElement* element = *entries[k].element;
+        if (taken[k] || element == trash || entries[k].row == 0 || entries[k].column == 0)
+            continue;
+        for (int j = k; j < MOS_ELEMENT_COUNT; j++) {
+            if (*entries[j].element == element) {
+                taken[j] = true;
+                plan->sources[sources++] = static_cast<unsigned char>(j);
+            }
+        }
+        plan->targets[count] = element;
+        plan->end[count++] = static_cast<unsigned char>(sources);
+    }
+    plan->targetCount = count;
+    return ERR_OK;
+}
+
+void MOSstampSmallSignal(const MosElements& e, const MosLinearised& g, const MosCapacitances& c, double re, double im)
+{
+    const double xnrm = g.conductionMode > 0 ? 1.0 : 0.0;
+    const double xrev = 1.0 - xnrm;
+    const double sign = xnrm - xrev;
+    e.dd->Re += g.gd;
+    e.ss->Re += g.gs;
+    e.bb->Re += g.gbd + g.gbs;
+    e.dpdp->Re += g.gd + g.gds + g.gbd + xrev * (g.gm + g.gmbs);
+    e.spsp->Re += g.gs + g.gds + g.gbs + xnrm * (g.gm + g.gmbs);
+    e.ddp->Re -= g.gd;
+    e.dpd->Re -= g.gd;
+    e.ssp->Re -= g.gs;
+    e.sps->Re -= g.gs;
+    e.bdp->Re -= g.gbd;
+    e.bsp->Re -= g.gbs;
+    e.dpg->Re += sign * g.gm;
+    e.dpb->Re += sign * g.gmbs - g.gbd;
+    e.dpsp->Re -= g.gds + xnrm * (g.gm + g.gmbs);
+    e.spg->Re -= sign * g.gm;
+    e.spb->Re -= g.gbs + sign * g.gmbs;
+    e.spdp->Re -= g.gds + xrev * (g.gm + g.gmbs);
+    // Columns: the element, the capacitance times (re, im) it takes.
+    const struct {
+        SparseElement* element;
+        double cap;
+    } entries[] = {
+        { e.gg, c.gb + c.gs + c.gd },
+        { e.bb, c.gb + c.bd + c.bs },
+        { e.dpdp, c.gd + c.bd },
+        { e.spsp, c.gs + c.bs },
+        { e.gb, -c.gb },
+        { e.bg, -c.gb },
+        { e.gdp, -c.gd },
+        { e.dpg, -c.gd },
+        { e.gsp, -c.gs },
+        { e.spg, -c.gs },
+        { e.bdp, -c.bd },
+        { e.dpb, -c.bd },
+        { e.bsp, -c.bs },
+        { e.spb, -c.bs },
+    };
+    for (const auto& entry : entries) {
+        entry.element->Re += entry.cap * re;
+        entry.element->Im += entry.cap * im;
+    }
+}
