@@ -34,7 +34,7 @@ struct JfetKind {
         return DEVgiven(here->given, JFET_OFF);
     }
 
-    static void currents(const JfetModel* model, const JfetInstance* here, const CircuitRecord* circuit, double vgs,
+    static void currents(const JfetModel* model, const JfetInstance* here, CircuitRecord* circuit, double vgs,
         double vgd, FetPoint* p)
     {
         const double vt = DEVthermalVoltage(here->temp);
@@ -64,7 +64,7 @@ struct JfetKind {
         p->cd = cdrain - cgd;
     }
 
-    static FetCharges charges(const JfetModel* model, const JfetInstance* here, double vgs, double vgd)
+    static FetCharges charges(const JfetModel* model, const JfetInstance* here, CircuitRecord*, double vgs, double vgd)
     {
         const double czgs = here->cgsT * here->area;
         const double czgd = here->cgdT * here->area;
