@@ -12,6 +12,14 @@
 
 #include <array>
 
+// The charges a kind's load integrates, with their capacitances.
+struct FetCharges {
+    double qgs;
+    double capgs;
+    double qgd;
+    double capgd;
+};
+
 // The charge and its derivatives in the first (gate-source) and the second
 // (gate-drain) voltage.
 struct FetGateCharge {

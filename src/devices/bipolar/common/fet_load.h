@@ -34,7 +34,9 @@
 #include "circuit/integrate.h"
 #include "circuit/limiting.h"
 #include "circuit/util/constants.h"
+#include "devices/bipolar/common/fet_charge.h"
 #include "devices/bipolar/common/fet_common.h"
+#include "devices/common/dev_junction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,13 +58,6 @@ struct FetPoint {
     double gds;
     double ggs;
     double ggd;
-};
-
-struct FetCharges {
-    double qgs;
-    double capgs;
-    double qgd;
-    double capgd;
 };
 
 template <typename Kind>
@@ -87,6 +82,36 @@ inline void FETgateJunction(double v, double vt, double csat, double gmin, bool 
         *conductance = 3.0 * csat * a / v + gmin;
     }
 }
+
+// The members of a kind's traits that the junction FETs (JFET, JFET2)
+// share: the series conductances times area, kT/q at the instance, its
+// critical voltage, the model's vto and the off bit of the instance.
+template <typename ModelT, typename InstanceT, int OffBit> struct FetJunctionKind {
+    using Model = ModelT;
+    using Instance = InstanceT;
+
+    static FetScaled scaled(const Model* model, const Instance* here)
+    {
+        return { double(model->channelType), model->drainConductance * here->area,
+            model->sourceConductance * here->area, here->m };
+    }
+    static double thermalVoltage(const Instance* here)
+    {
+        return DEVthermalVoltage(here->temp);
+    }
+    static double criticalVoltage(const Instance* here)
+    {
+        return here->criticalVoltage;
+    }
+    static double threshold(const Model* model)
+    {
+        return model->vto;
+    }
+    static bool off(const Instance* here)
+    {
+        return DEVgiven(here->given, OffBit);
+    }
+};
 
 // The fifteen stamps of an instance with the linearisation p at vgs, vgd.
 inline void FETstamp(const FetCore& fet, const FetScaled& k, const FetPoint& p, double vgs, double vgd,
