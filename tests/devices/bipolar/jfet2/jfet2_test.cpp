@@ -55,9 +55,11 @@ TEST(Jfet2Params, ModelDefaultsAndAliases)
         EXPECT_NEAR(model(bench)->saturationShape, 0.5 * std::sqrt(2.0), 1e-15);
         EXPECT_EQ(jfet2(bench)->powerLawScale, 1.0);
     }
-    KitBench bench("JFET2", "lfgam=0.3 hfgam=0.1", "");
+    KitBench bench("JFET2", "lfgam=0.3 hfgam=0.1 fc=0.99", "");
     ASSERT_EQ(bench.failure(), "");
     EXPECT_EQ(askModel(bench, JFET2_MOD_HFGAM), 0.1);
+    // The depletion coefficient is limited as the JFET's.
+    EXPECT_EQ(askModel(bench, JFET2_MOD_FC), 0.95);
     // Neither flag: n-channel; asking a flag gives 7 though it is askable.
     ParamValue type {};
     ASSERT_EQ(JFET2modelAsk(bench.circuit(), bench.model(), JFET2_MOD_TYPE, &type), ERR_OK);
