@@ -1,11 +1,13 @@
-// The JFET's cost.
+// The junction FETs' cost.
 //
 //   load      10^4 common-source stages (--stages), each with its own drain
 //             node through 10k from a 10 V supply, the gate at 0: the
 //             descriptor's load called again and again at the operating
 //             point's solution (rhsOld fixed, bypass 0): ns per instance
-//             per call, without and with rd, rs; the operator new calls the
-//             loads make are counted (there must be none).
+//             per call, without and with rd, rs, for the JFET and the
+//             level-2 JFET (with its feedback, self-heating and
+//             subthreshold terms on); the operator new calls the loads make
+//             are counted (there must be none).
 //   stages    1,000 such stages on one supply, the gates each through 10k
 //             from one sin(-1 0.5 1meg), cgs = cgd = 0.2p, .tran 10n 10u,
 //             through zarnell_c and, when it is installed, Debian's gnucap
@@ -73,24 +75,37 @@ double bench_now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-FILE* bench_load_deck(int stages, bool resistances)
+// The kinds the load case times: the registry's name and the model card.
+struct BenchKind {
+    const char* name;
+    const char* card;
+};
+
+// Columns: kind, model card.
+const BenchKind benchKinds[] = {
+    { "JFET", "njf lambda=0.01 cgs=0.2p cgd=0.2p" },
+    { "JFET2", "njf level=2 lambda=0.01 cgs=0.2p cgd=0.2p cds=0.1p lfgam=0.1 lfg1=0.05 hfgam=0.1 delta=0.1 "
+               "vst=0.1 mvst=0.2 ibd=1e-9 vbd=10" },
+};
+
+FILE* bench_load_deck(const BenchKind& kind, int stages, bool resistances)
 {
     FILE* deck = std::tmpfile();
     std::fprintf(deck, "%d stages\nvdd dd 0 10\nvg g 0 0\n", stages);
     for (int i = 0; i < stages; i++)
         std::fprintf(deck, "rl%d dd d%d 10k\nj%d d%d g 0 jn\n", i, i, i, i);
-    std::fprintf(deck, ".model jn njf lambda=0.01 cgs=0.2p cgd=0.2p%s\n.end\n", resistances ? " rd=10 rs=10" : "");
+    std::fprintf(deck, ".model jn %s%s\n.end\n", kind.card, resistances ? " rd=10 rs=10" : "");
     std::rewind(deck);
     return deck;
 }
 
-void bench_load(int stages, int calls, int runs, bool resistances)
+void bench_load(const BenchKind& benchKind, int stages, int calls, int runs, bool resistances)
 {
     cp_interactive_input = 0;
-    inp_source_deck(bench_load_deck(stages, resistances), false, nullptr);
+    inp_source_deck(bench_load_deck(benchKind, stages, resistances), false, nullptr);
     cp_evloop("op");
     CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
-    const int type = CKTdeviceTypeIndex("JFET");
+    const int type = CKTdeviceTypeIndex(benchKind.name);
     if (!circuit || type < 0 || !circuit->modelHeads[type]) {
         std::printf("load: no circuit\n");
         return;
@@ -111,9 +126,9 @@ void bench_load(int stages, int calls, int runs, bool resistances)
         perCall.push_back(seconds / calls / stages * 1e9);
     }
     std::sort(perCall.begin(), perCall.end());
-    std::printf("load, %d JFETs, %s: %.1f ns per instance per call (median of %d runs of %d calls, least %.1f);"
+    std::printf("load, %d %s, %s: %.1f ns per instance per call (median of %d runs of %d calls, least %.1f);"
                 " operator new calls in the loads: %ld\n",
-        stages, resistances ? "rd rs set" : "no series resistances", perCall[perCall.size() / 2], runs, calls,
+        stages, benchKind.name, resistances ? "rd rs set" : "no series resistances", perCall[perCall.size() / 2], runs, calls,
         perCall.front(), news);
     cp_evloop("destroy all");
 }
@@ -225,8 +240,10 @@ int main(int argc, char** argv)
         return 1;
     if (only.empty() || only == "load") {
         cp_std_out = cp_cur_out = sink;
-        for (bool resistances : { false, true })
-            bench_load(stages, 2000000 / stages, std::max(runs, 5), resistances);
+        for (const BenchKind& kind : benchKinds) {
+            for (bool resistances : { false, true })
+                bench_load(kind, stages, 2000000 / stages, std::max(runs, 5), resistances);
+        }
         cp_std_out = cp_cur_out = stdout;
     }
     if (only.empty() || only == "stages")

@@ -23,9 +23,10 @@
 // Given flags: a row names a bit of the record's given words (a member
 // `unsigned given[W]`, bit b in word b / 32, as many words as the table
 // needs), or an int field of its own that setting makes 1, or neither.
-// Aliases (PARM_ALIAS) follow the row whose id they share; another row may
-// repeat an earlier id only when it says so (sameId). The walkers act on
-// the first row of an id. A set of a row without PARM_IN and an ask of a
+// Aliases (PARM_ALIAS) follow the row whose id they share, or precede it
+// (a table that lists an alias keyword first); another row may repeat an
+// earlier id only when it says so (sameId). The walkers act on the first
+// row of an id that is not an alias. A set of a row without PARM_IN and an ask of a
 // row without PARM_OUT give ERR_NO_PARAM, as an unknown id does.
 #pragma once
 
@@ -260,17 +261,21 @@ inline bool DEVgivenBit(const unsigned* words, int bit)
 } // namespace dev_param_detail
 
 // The first row whose id repeats an earlier one without being an alias
-// right after a row of that id, or a sameId row; an alias row that follows
-// no row of its id counts too. -1 when the ids are sound.
+// right after a row of that id, or a sameId row; an alias row that neither
+// follows a row of its id nor precedes the first one counts too. -1 when
+// the ids are sound.
 template <typename Rows> constexpr int DEVfirstBadIdOf(const Rows& rows, std::size_t N)
 {
     for (std::size_t i = 0; i < N; i++) {
         bool seen = false;
         for (std::size_t j = 0; j < i; j++)
-            seen = seen || rows[j].id == rows[i].id;
+            seen = seen || (rows[j].id == rows[i].id && !(rows[j].type & PARM_ALIAS));
         const bool alias = rows[i].type & PARM_ALIAS;
         const bool afterItsRow = i > 0 && rows[i - 1].id == rows[i].id;
-        if (alias && !afterItsRow)
+        bool beforeItsRow = false;
+        for (std::size_t j = i + 1; j < N && !seen; j++)
+            beforeItsRow = beforeItsRow || (rows[j].id == rows[i].id && !(rows[j].type & PARM_ALIAS));
+        if (alias && !afterItsRow && !beforeItsRow)
             return static_cast<int>(i);
         if (seen && !alias && !(rows[i].attributes & DEV_SAME_ID))
             return static_cast<int>(i);
@@ -334,11 +339,11 @@ template <typename R> const double* DEVrealAt(const R* record, std::size_t offse
     return reinterpret_cast<const double*>(reinterpret_cast<const unsigned char*>(record) + offset);
 }
 
-// The first row of an id, or null.
+// The first row of an id that is not an alias, or null.
 template <typename R> const DevParamRow<R>* DEVfindRow(const DevParamTable<R>& table, int id)
 {
     for (int i = 0; i < table.count; i++) {
-        if (table.rows[i].id == id)
+        if (table.rows[i].id == id && !(table.rows[i].type & PARM_ALIAS))
             return &table.rows[i];
     }
     return nullptr;

@@ -3,6 +3,7 @@
 #include "circuit/device.h"
 #include "devices/bipolar/bjt/bjt_defs.h"
 #include "devices/bipolar/jfet/jfet_defs.h"
+#include "devices/bipolar/jfet2/jfet2_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
@@ -62,7 +63,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &MUTdescriptor, // 28 mutual
     &ISRCdescriptor, // 29 Isource
     &JFETdescriptor, // 30 JFET
-    nullptr, // 31 JFET2
+    &JFET2descriptor, // 31 JFET2
     &LTRAdescriptor, // 32 LTRA
     nullptr, // 33 MES
     nullptr, // 34 MESA

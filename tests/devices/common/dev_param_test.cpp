@@ -80,7 +80,9 @@ constexpr Row repeatedId[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real),
     Row::real("b", 2, RW, "b", &ProbeRecord::real), Row::real("c", 1, RW, "c", &ProbeRecord::real) };
 constexpr Row strayAlias[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real),
     Row::real("b", 2, RW, "b", &ProbeRecord::real), Row::alias("aa", 1, RW | PARM_ALIAS) };
+// An alias may come before its row; one with no row of its id may not.
 constexpr Row aliasFirst[] = { Row::alias("aa", 1, RW | PARM_ALIAS), Row::real("a", 1, RW, "a", &ProbeRecord::real) };
+constexpr Row aliasAlone[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real), Row::alias("bb", 2, RW | PARM_ALIAS) };
 constexpr Row sameIdAlone[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real), Row::sameId("b", 2, RW, "b") };
 constexpr Row repeatedIn[]
     = { Row::real("a", 1, RW, "a", &ProbeRecord::real), Row::real("b", 2, PARM_IN | PARM_REAL, "b", &ProbeRecord::real),
@@ -94,7 +96,8 @@ TEST(DevParamChecks, EachFaultNamesItsRow)
 {
     static_assert(DEVfirstBadId(repeatedId) == 2);
     static_assert(DEVfirstBadId(strayAlias) == 2);
-    static_assert(DEVfirstBadId(aliasFirst) == 0);
+    static_assert(DEVfirstBadId(aliasFirst) == -1);
+    static_assert(DEVfirstBadId(aliasAlone) == 1);
     static_assert(DEVfirstBadId(sameIdAlone) == 1);
     static_assert(DEVfirstRepeatedKeyword(repeatedIn) == 2);
     static_assert(DEVfirstRepeatedKeyword(repeatedOut) == 1);
@@ -112,6 +115,19 @@ TEST(DevParamChecks, TheDescriptorRowsAreTheTablesColumns)
         EXPECT_EQ(rows[i].paramDescription, probeRows[i].description);
     }
     EXPECT_EQ(rows[1].paramDescription, nullptr) << "an alias has no description";
+}
+
+TEST(DevParamChecks, AnAliasListedFirstSetsAndAsksItsRow)
+{
+    constexpr DevParamTable<ProbeRecord> table { aliasFirst, 2 };
+    ProbeRecord record {};
+    ParamValue value {};
+    value.rValue = 4.5;
+    ASSERT_EQ(DEVsetParam(table, &record, 1, &value), ERR_OK);
+    EXPECT_EQ(record.real, 4.5);
+    ParamValue asked {};
+    ASSERT_EQ(DEVaskParam(table, nullptr, &record, 1, &asked), ERR_OK);
+    EXPECT_EQ(asked.rValue, 4.5);
 }
 
 class DevParamWalk : public ::testing::Test {

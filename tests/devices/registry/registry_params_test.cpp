@@ -11,6 +11,7 @@
 #include "circuit/device.h"
 #include "devices/bipolar/bjt/bjt_defs.h"
 #include "devices/bipolar/jfet/jfet_defs.h"
+#include "devices/bipolar/jfet2/jfet2_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
@@ -75,6 +76,14 @@ const KitKindTables kindTables[] = {
     { "JFET", &JFETinstanceView, &JFETmodelView, "jfet\nvd d 0 5\nj1 d 0 0 jm\n.model jm njf\n.op\n.end\n", "j1",
         { { false, "area", AsksOtherwise, "asks area * m" },
             { false, "ic", AsksOtherwise, "asked through ic-vds and ic-vgs; asking ic gives 7" },
+            { true, "tnom", DefaultElsewhere, "the circuit's at the temperature pass" } } },
+    { "JFET2", &JFET2instanceView, &JFET2modelView,
+        "jfet2\nvd d 0 5\nj1 d 0 0 jm\n.model jm njf level=2\n.op\n.end\n", "j1",
+        { { false, "area", AsksOtherwise, "asks area * m" },
+            { false, "ic", AsksOtherwise, "asked through ic-vds and ic-vgs; asking ic gives 7" },
+            { true, "njf", AsksOtherwise, "the type row answers; asking the flag gives 7" },
+            { true, "pjf", AsksOtherwise, "the type row answers; asking the flag gives 7" },
+            { true, "hfgam", DefaultElsewhere, "lfgam's value at prepare" },
             { true, "tnom", DefaultElsewhere, "the circuit's at the temperature pass" } } },
     { "LTRA", nullptr, nullptr, "ltra\nV1 1 0 1\nO1 1 0 2 0 m\nRL 2 0 200\n.model m ltra r=100 c=1p len=2\n.op\n.end\n",
         "o1",

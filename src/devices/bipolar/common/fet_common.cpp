@@ -1,4 +1,5 @@
-// The internal nodes and matrix elements of the FET kinds.
+// The internal nodes and matrix elements of the FET kinds, and the sets
+// and asks they share.
 #include "devices/bipolar/common/fet_common.h"
 
 ErrorCode FETinternalNode(CircuitRecord* circuit, InstanceHeader* header, int terminal, const char* suffix, int* node)
@@ -64,4 +65,46 @@ ErrorCode FETprepareNodes(SparseMatrix* matrix, CircuitRecord* circuit, Instance
             return ERR_NO_MEMORY;
     }
     return ERR_OK;
+}
+
+ErrorCode FETsetInitialVector(const ParamValue* value, double* icVDS, double* icVGS, unsigned* given, int vdsGiven,
+    int vgsGiven)
+{
+    const int n = value->v.numValue;
+    if (n != 1 && n != 2)
+        return ERR_NO_PARAM;
+    if (n == 2) {
+        *icVGS = value->v.vec.rVec[1];
+        DEVmarkGiven(given, vgsGiven);
+    }
+    *icVDS = value->v.vec.rVec[0];
+    DEVmarkGiven(given, vdsGiven);
+    return ERR_OK;
+}
+
+namespace {
+
+const double* FETstates(const CircuitRecord* circuit, const InstanceHeader* header)
+{
+    return circuit && circuit->stateVectors[0] ? circuit->stateVectors[0] + header->stateBase : nullptr;
+}
+
+} // namespace
+
+double FETsourceCurrent(const CircuitRecord* circuit, const InstanceHeader* header, double m)
+{
+    const double* s = FETstates(circuit, header);
+    return s ? -(s[FET_STATE_ID] + s[FET_STATE_IG]) * m : 0.0;
+}
+
+double FETpower(const CircuitRecord* circuit, const InstanceHeader* header, double m)
+{
+    const double* s = FETstates(circuit, header);
+    const double* v = circuit ? circuit->rhsOld : nullptr;
+    if (!s || !v)
+        return 0.0;
+    const int* t = header->terminalNodes;
+    const double id = s[FET_STATE_ID];
+    const double ig = s[FET_STATE_IG];
+    return (id * v[t[FET_DRAIN]] + ig * v[t[FET_GATE]] - (id + ig) * v[t[FET_SOURCE]]) * m;
 }

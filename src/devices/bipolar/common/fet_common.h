@@ -66,6 +66,9 @@ enum : int {
     FET_STATE_QGD = 11, // the gate-drain capacitance after a small-signal initialisation load
     FET_STATE_CQGD = 12,
     FET_STATE_COMMON = 13,
+    // The drain-source charge and its current, of the kinds that have one.
+    FET_STATE_QDS = 13,
+    FET_STATE_CQDS = 14,
 };
 
 // The internal node behind a terminal: kept when an earlier setup made it
@@ -78,6 +81,34 @@ ErrorCode FETinternalNode(CircuitRecord* circuit, InstanceHeader* header, int te
 // and rd, and the fifteen elements in the order of FetCore.
 ErrorCode FETprepareNodes(SparseMatrix* matrix, CircuitRecord* circuit, InstanceHeader* header, FetCore* fet,
     double rd, double rs);
+
+// The ic=vds[,vgs] vector: one value sets vds, two set both; any other
+// count is refused and changes nothing.
+ErrorCode FETsetInitialVector(const ParamValue* value, double* icVDS, double* icVGS, unsigned* given, int vdsGiven,
+    int vgsGiven);
+
+// The source current -(id + ig) m and the power (id vd + ig vg - (id + ig)
+// vs) m at the terminals, from the drain and gate current slots of state
+// vector 0 and the solution rhsOld (0 before either exists).
+double FETsourceCurrent(const CircuitRecord* circuit, const InstanceHeader* header, double m);
+double FETpower(const CircuitRecord* circuit, const InstanceHeader* header, double m);
+
+// The instance half of a kind's preparation: every owned instance takes the
+// defaults of its table and `slots` state slots; every instance its
+// internal nodes and matrix elements.
+template <typename Model, typename Instance>
+ErrorCode FETprepareInstances(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount,
+    const DevParamTable<Instance>& table, int slots)
+{
+    return DEVvisitAll<Model, Instance>(head, [&](Model* model, Instance* here) -> ErrorCode {
+        if (here->header.owner == processOwnerId) {
+            DEVapplyDefaults(table, here);
+            here->header.stateBase = *stateCount;
+            *stateCount += slots;
+        }
+        return FETprepareNodes(matrix, circuit, &here->header, &here->fet, model->rd, model->rs);
+    });
+}
 
 template <typename Instance, int VdsGiven, int VgsGiven>
 ErrorCode JFETinitialCond(ModelHeader* head, CircuitRecord* circuit)

@@ -11,10 +11,16 @@
 //       static double criticalVoltage(const Instance*);            // of the junction limiting
 //       static double threshold(const Model*);                     // vto of the gate limiting
 //       static bool off(const Instance*);
-//       static void currents(const Model*, const Instance*, const CircuitRecord*, double vgs, double vgd,
+//       static void currents(const Model*, const Instance*, CircuitRecord*, double vgs, double vgd,
 //                            FetPoint*);  // cg, cd, cgd, gm, gds, ggs, ggd
-//       static FetCharges charges(const Model*, const Instance*, double vgs, double vgd);
+//       static FetCharges charges(const Model*, const Instance*, CircuitRecord*, double vgs, double vgd);
+//       // optional: a linear drain-source capacitance, its charge at slots
+//       // 13 and 14 integrated like the gate charges, its conductance in gds
+//       static double drainSourceCapacitance(const Model*, const Instance*);
 //   };
+//
+// The circuit is passed so that a kind may keep states of its own beyond
+// the shared slots (filtered quantities, split charges).
 //
 // The voltages are in the n-channel frame (times the model type); the
 // drain current's gm and gds are those of the node frame in both modes
@@ -28,10 +34,13 @@
 #include "circuit/integrate.h"
 #include "circuit/limiting.h"
 #include "circuit/util/constants.h"
+#include "devices/bipolar/common/fet_charge.h"
 #include "devices/bipolar/common/fet_common.h"
+#include "devices/common/dev_junction.h"
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 
 struct FetScaled {
     double type; // +1 n-channel, -1 p-channel
@@ -51,11 +60,9 @@ struct FetPoint {
     double ggd;
 };
 
-struct FetCharges {
-    double qgs;
-    double capgs;
-    double qgd;
-    double capgd;
+template <typename Kind>
+concept FetDrainSourceCharge = requires(const typename Kind::Model* model, const typename Kind::Instance* here) {
+    { Kind::drainSourceCapacitance(model, here) } -> std::convertible_to<double>;
 };
 
 // A gate junction of saturation current csat at v: the exponential on the
@@ -75,6 +82,36 @@ inline void FETgateJunction(double v, double vt, double csat, double gmin, bool 
         *conductance = 3.0 * csat * a / v + gmin;
     }
 }
+
+// The members of a kind's traits that the junction FETs (JFET, JFET2)
+// share: the series conductances times area, kT/q at the instance, its
+// critical voltage, the model's vto and the off bit of the instance.
+template <typename ModelT, typename InstanceT, int OffBit> struct FetJunctionKind {
+    using Model = ModelT;
+    using Instance = InstanceT;
+
+    static FetScaled scaled(const Model* model, const Instance* here)
+    {
+        return { double(model->channelType), model->drainConductance * here->area,
+            model->sourceConductance * here->area, here->m };
+    }
+    static double thermalVoltage(const Instance* here)
+    {
+        return DEVthermalVoltage(here->temp);
+    }
+    static double criticalVoltage(const Instance* here)
+    {
+        return here->criticalVoltage;
+    }
+    static double threshold(const Model* model)
+    {
+        return model->vto;
+    }
+    static bool off(const Instance* here)
+    {
+        return DEVgiven(here->given, OffBit);
+    }
+};
 
 // The fifteen stamps of an instance with the linearisation p at vgs, vgd.
 inline void FETstamp(const FetCore& fet, const FetScaled& k, const FetPoint& p, double vgs, double vgd,
@@ -231,18 +268,27 @@ ErrorCode FETloadInstance(const typename Kind::Model* model, typename Kind::Inst
 
     const bool uicOp = (mode & modeTransientOp) && (mode & useInitialConditions);
     if ((mode & (modeTransient | modeSmallSignal | initSmallSignal)) || uicOp) {
-        const FetCharges q = Kind::charges(model, here, vgs, vgd);
+        const FetCharges q = Kind::charges(model, here, circuit, vgs, vgd);
         state0[FET_STATE_QGS] = q.qgs;
         state0[FET_STATE_QGD] = q.qgd;
+        double capds = 0.0;
+        if constexpr (FetDrainSourceCharge<Kind>) {
+            capds = Kind::drainSourceCapacitance(model, here);
+            state0[FET_STATE_QDS] = capds * (vgs - vgd);
+        }
         if (!uicOp) {
             if (mode & initSmallSignal) {
                 state0[FET_STATE_QGS] = q.capgs;
                 state0[FET_STATE_QGD] = q.capgd;
+                if constexpr (FetDrainSourceCharge<Kind>)
+                    state0[FET_STATE_QDS] = capds;
                 return ERR_OK;
             }
             if (mode & initTransient) {
                 state1[FET_STATE_QGS] = state0[FET_STATE_QGS];
                 state1[FET_STATE_QGD] = state0[FET_STATE_QGD];
+                if constexpr (FetDrainSourceCharge<Kind>)
+                    state1[FET_STATE_QDS] = state0[FET_STATE_QDS];
             }
             double geq = 0.0;
             double ceq = 0.0;
@@ -256,9 +302,21 @@ ErrorCode FETloadInstance(const typename Kind::Model* model, typename Kind::Inst
             p.cg += state0[FET_STATE_CQGD];
             p.cd -= state0[FET_STATE_CQGD];
             p.cgd += state0[FET_STATE_CQGD];
+            if constexpr (FetDrainSourceCharge<Kind>) {
+                // The charge's conductance goes with its current into the
+                // drain-source conductance: stamped as a current alone it
+                // would lag Newton's iterate, which then diverges once the
+                // integration's a0 capds outgrows the conductances at d'.
+                if (ErrorCode error = CKTintegrateCharge(circuit, base + FET_STATE_QDS, &geq, &ceq, capds))
+                    return error;
+                p.cd += state0[FET_STATE_CQDS];
+                p.gds += geq;
+            }
             if (mode & initTransient) {
                 state1[FET_STATE_CQGS] = state0[FET_STATE_CQGS];
                 state1[FET_STATE_CQGD] = state0[FET_STATE_CQGD];
+                if constexpr (FetDrainSourceCharge<Kind>)
+                    state1[FET_STATE_CQDS] = state0[FET_STATE_CQDS];
             }
         }
     }

@@ -7,7 +7,9 @@
 // AC, with xgs = capgs omega and xgd = capgd omega: the real parts are the
 // fifteen conductance stamps of the load; the imaginary parts are
 //   (g,g) xgd + xgs, (d',d') xgd, (s',s') xgs, (g,d') (d',g) -xgd, (g,s') (s',g) -xgs.
-// Pole-zero: the same with each capacitance c added as c s.
+// Pole-zero: the same with each capacitance c added as c s. A kind with
+// dispersion or a drain-source capacitance stamps complex gm and gds
+// through FETloadAdmittances.
 #pragma once
 
 #include "circuit/circuit.h"
@@ -37,15 +39,18 @@ inline FetSmallSignal FETsmallSignal(const double* state, double gdpr, double gs
         state[FET_STATE_QGS], state[FET_STATE_QGD], m };
 }
 
-// The conductance terms and the capacitances times s (s = j omega for AC).
-inline void FETloadComplex(const FetCore& fet, const FetSmallSignal& a, std::complex<double> s)
+// The fifteen stamps with the channel's gm and gds as admittances (a kind
+// with dispersion or a drain-source capacitance gives them imaginary
+// parts) and the gate capacitances as the admittances ygs and ygd.
+inline void FETloadAdmittances(const FetCore& fet, const FetSmallSignal& a, std::complex<double> gm,
+    std::complex<double> gds, std::complex<double> ygs, std::complex<double> ygd)
 {
     const double m = a.m;
-    const std::complex<double> ygs = s * a.capgs * m;
-    const std::complex<double> ygd = s * a.capgd * m;
-    auto add = [](SparseElement* e, double re, std::complex<double> y) {
-        e->Re += re + y.real();
-        e->Im += y.imag();
+    ygs *= m;
+    ygd *= m;
+    auto add = [](SparseElement* e, std::complex<double> g, std::complex<double> y) {
+        e->Re += g.real() + y.real();
+        e->Im += g.imag() + y.imag();
     };
     const std::complex<double> none {};
     add(fet.drainDrainPrime, -m * a.gdpr, none);
@@ -53,16 +58,22 @@ inline void FETloadComplex(const FetCore& fet, const FetSmallSignal& a, std::com
     add(fet.gateSourcePrime, -m * a.ggs, -ygs);
     add(fet.sourceSourcePrime, -m * a.gspr, none);
     add(fet.drainPrimeDrain, -m * a.gdpr, none);
-    add(fet.drainPrimeGate, m * (a.gm - a.ggd), -ygd);
-    add(fet.drainPrimeSourcePrime, m * (-a.gds - a.gm), none);
-    add(fet.sourcePrimeGate, m * (-a.ggs - a.gm), -ygs);
+    add(fet.drainPrimeGate, m * (gm - a.ggd), -ygd);
+    add(fet.drainPrimeSourcePrime, m * (-gds - gm), none);
+    add(fet.sourcePrimeGate, m * (-a.ggs - gm), -ygs);
     add(fet.sourcePrimeSource, -m * a.gspr, none);
-    add(fet.sourcePrimeDrainPrime, -m * a.gds, none);
+    add(fet.sourcePrimeDrainPrime, -m * gds, none);
     add(fet.drainDrain, m * a.gdpr, none);
     add(fet.gateGate, m * (a.ggd + a.ggs), ygd + ygs);
     add(fet.sourceSource, m * a.gspr, none);
-    add(fet.drainPrimeDrainPrime, m * (a.gdpr + a.gds + a.ggd), ygd);
-    add(fet.sourcePrimeSourcePrime, m * (a.gspr + a.gds + a.gm + a.ggs), ygs);
+    add(fet.drainPrimeDrainPrime, m * (a.gdpr + gds + a.ggd), ygd);
+    add(fet.sourcePrimeSourcePrime, m * (a.gspr + gds + gm + a.ggs), ygs);
+}
+
+// The conductance terms and the capacitances times s (s = j omega for AC).
+inline void FETloadComplex(const FetCore& fet, const FetSmallSignal& a, std::complex<double> s)
+{
+    FETloadAdmittances(fet, a, a.gm, a.gds, s * a.capgs, s * a.capgd);
 }
 
 // Noise sources in the order of their name suffixes.

@@ -13,20 +13,8 @@ ErrorCode JFETask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case JFET_AREA: value->rValue = here->area * here->m; return ERR_OK;
     case JFET_DRAINPRIMENODE: value->iValue = here->fet.drainPrimeNode; return ERR_OK;
     case JFET_SOURCEPRIMENODE: value->iValue = here->fet.sourcePrimeNode; return ERR_OK;
-    default: break;
-    }
-    const double* s = circuit && circuit->stateVectors[0] ? circuit->stateVectors[0] + instance->stateBase : nullptr;
-    const double id_ = s ? s[FET_STATE_ID] : 0.0;
-    const double ig = s ? s[FET_STATE_IG] : 0.0;
-    switch (id) {
-    case JFET_CS: value->rValue = -(id_ + ig) * here->m; return ERR_OK;
-    case JFET_POWER: {
-        const double* v = circuit ? circuit->rhsOld : nullptr;
-        const int* t = instance->terminalNodes;
-        value->rValue = v ? (id_ * v[t[FET_DRAIN]] + ig * v[t[FET_GATE]] - (id_ + ig) * v[t[FET_SOURCE]]) * here->m
-                          : 0.0;
-        return ERR_OK;
-    }
+    case JFET_CS: value->rValue = FETsourceCurrent(circuit, instance, here->m); return ERR_OK;
+    case JFET_POWER: value->rValue = FETpower(circuit, instance, here->m); return ERR_OK;
     default: return ERR_NO_PARAM; // "ic" and unknown ids
     }
 }

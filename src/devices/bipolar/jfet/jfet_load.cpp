@@ -8,33 +8,8 @@
 
 namespace {
 
-struct JfetKind {
-    using Model = JfetModel;
-    using Instance = JfetInstance;
-
-    static FetScaled scaled(const JfetModel* model, const JfetInstance* here)
-    {
-        return { double(model->channelType), model->drainConductance * here->area,
-            model->sourceConductance * here->area, here->m };
-    }
-    static double thermalVoltage(const JfetInstance* here)
-    {
-        return DEVthermalVoltage(here->temp);
-    }
-    static double criticalVoltage(const JfetInstance* here)
-    {
-        return here->criticalVoltage;
-    }
-    static double threshold(const JfetModel* model)
-    {
-        return model->vto;
-    }
-    static bool off(const JfetInstance* here)
-    {
-        return DEVgiven(here->given, JFET_OFF);
-    }
-
-    static void currents(const JfetModel* model, const JfetInstance* here, const CircuitRecord* circuit, double vgs,
+struct JfetKind : FetJunctionKind<JfetModel, JfetInstance, JFET_OFF> {
+    static void currents(const JfetModel* model, const JfetInstance* here, CircuitRecord* circuit, double vgs,
         double vgd, FetPoint* p)
     {
         const double vt = DEVthermalVoltage(here->temp);
@@ -64,7 +39,7 @@ struct JfetKind {
         p->cd = cdrain - cgd;
     }
 
-    static FetCharges charges(const JfetModel* model, const JfetInstance* here, double vgs, double vgd)
+    static FetCharges charges(const JfetModel* model, const JfetInstance* here, CircuitRecord*, double vgs, double vgd)
     {
         const double czgs = here->cgsT * here->area;
         const double czgd = here->cgdT * here->area;

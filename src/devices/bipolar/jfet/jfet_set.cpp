@@ -10,19 +10,8 @@ ErrorCode JFETsetParam(int id, ParamValue* value, InstanceHeader* instance, Para
     if (done != DEV_KIND_ROW)
         return done;
     switch (id) {
-    case JFET_IC: {
-        // ic=vds[,vgs]
-        const int n = value->v.numValue;
-        if (n != 1 && n != 2)
-            return ERR_NO_PARAM;
-        if (n == 2) {
-            here->icVGS = value->v.vec.rVec[1];
-            DEVmarkGiven(here->given, JFET_ICVGS_GIVEN);
-        }
-        here->icVDS = value->v.vec.rVec[0];
-        DEVmarkGiven(here->given, JFET_ICVDS_GIVEN);
-        return ERR_OK;
-    }
+    case JFET_IC: // ic=vds[,vgs]
+        return FETsetInitialVector(value, &here->icVDS, &here->icVGS, here->given, JFET_ICVDS_GIVEN, JFET_ICVGS_GIVEN);
     default: return ERR_NO_PARAM;
     }
 }

@@ -14,12 +14,6 @@ ErrorCode JFETprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
         model->drainConductance = model->rd != 0.0 ? 1.0 / model->rd : 0.0;
         model->sourceConductance = model->rs != 0.0 ? 1.0 / model->rs : 0.0;
     });
-    return DEVvisitAll<JfetModel, JfetInstance>(head, [&](JfetModel* model, JfetInstance* here) -> ErrorCode {
-        if (here->header.owner == processOwnerId) {
-            DEVapplyDefaults(JFETinstanceTable, here);
-            here->header.stateBase = *stateCount;
-            *stateCount += JFET_STATE_COUNT;
-        }
-        return FETprepareNodes(matrix, circuit, &here->header, &here->fet, model->rd, model->rs);
-    });
+    return FETprepareInstances<JfetModel, JfetInstance>(
+        matrix, head, circuit, stateCount, JFETinstanceTable, JFET_STATE_COUNT);
 }
