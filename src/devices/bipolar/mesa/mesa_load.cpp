@@ -282,7 +282,9 @@ ErrorCode MESAloadInstance(const MesaModel* model, MesaInstance* here, CircuitRe
             return ERR_OK;
     }
 
-    if (!((mode & initFixed) && (mode & useInitialConditions))) {
+    // An off device holds its fixed start all through the initFixed pass,
+    // so it is not counted there (else that pass could never end).
+    if (!((mode & initFixed) && ((mode & useInitialConditions) || here->off))) {
         if (icheck == 1 || !MESAclose(cghat, p.cg, circuit->reltol, circuit->abstol) ||
             std::fabs(cdhat - p.cd) > circuit->reltol * std::max(std::fabs(cdhat), std::fabs(p.cd)) + circuit->abstol) {
             circuit->nonConverged++;

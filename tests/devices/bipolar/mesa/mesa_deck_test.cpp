@@ -82,6 +82,16 @@ TEST(MesaDeck, DrainCurrentOfEachLevel)
     }
 }
 
+TEST(MesaDeck, AnOffDeviceLeavesItsFixedStart)
+{
+    // "off" holds the gate junctions at 0 through the fixed-start pass;
+    // the operating point then settles where it would without it.
+    const KitDeckRun run =
+        kitRunDeck("off\n.model za nmf level=2 ggr=0\nvd d 0 1\nvg g 0 0\nz1 d g 0 za off\n.op\n.end\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(relative(-run.plot("Operating Point")->values("i(vd)").at(0), 2.1808e-3), 1e-3);
+}
+
 TEST(MesaDeck, CommonSourceStageInEveryAnalysis)
 {
     // VDD 3 V over 1 kOhm; the gate pulses between -0.6 and 0 V.
