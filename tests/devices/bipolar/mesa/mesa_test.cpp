@@ -197,6 +197,42 @@ TEST(MesaLoad, StartsOfTheJunctionInitialisationCountAsUnconverged)
     }
 }
 
+TEST(MesaLoad, BypassRestampsTheStoredPoint)
+{
+    // An iterate the last load already settled at: with bypass on, the
+    // sixteen stored values are stamped again, and the matrix and the
+    // row currents are those of the full evaluation.
+    KitBench bench("MESA", "nmf level=2 ggr=40 rs=2 rd=2 rg=1 ri=3 rf=3", "m=2");
+    ASSERT_EQ(bench.failure(), "");
+    std::vector<double> x(bench.unknowns().size(), 0.0);
+    x[bench.unknownIndex("Drain")] = 1.0;
+    x[bench.unknownIndex("x1#drain")] = 0.99;
+    x[bench.unknownIndex("x1#gd")] = 0.98;
+    x[bench.unknownIndex("Gate")] = -0.2;
+    x[bench.unknownIndex("x1#gate")] = -0.21;
+    x[bench.unknownIndex("x1#source")] = 0.01;
+    x[bench.unknownIndex("x1#gs")] = 0.02;
+    ASSERT_TRUE(bench.settle(modeDcOp | initFloating, x));
+    const KitMatrix full = bench.stamps();
+    const std::vector<double> current = bench.residual(x);
+    bench.circuit()->bypass = 1;
+    ASSERT_EQ(bench.load(modeDcOp | initFloating), ERR_OK);
+    bench.circuit()->bypass = 0;
+    EXPECT_EQ(bench.stamps(), full);
+    const std::vector<double> again = bench.residual(x);
+    for (size_t i = 0; i < again.size(); i++)
+        EXPECT_DOUBLE_EQ(again[i], current[i]) << bench.unknowns()[i].name;
+    // The stamps are the stored ones: a changed stored gm shows at
+    // (d', g') times m = 2.
+    bench.circuit()->stateVectors[0][bench.instance()->stateBase + MESA_S_GM] += 1e-3;
+    bench.circuit()->bypass = 1;
+    ASSERT_EQ(bench.load(modeDcOp | initFloating), ERR_OK);
+    bench.circuit()->bypass = 0;
+    const int dp = bench.unknownIndex("x1#drain");
+    const int gp = bench.unknownIndex("x1#gate");
+    EXPECT_NEAR(bench.stamps()[dp][gp], full[dp][gp] + 2e-3, 1e-12);
+}
+
 TEST(MesaChannel, AtZeroDrainVoltageTheGateCapacitancesAreEqual)
 {
     for (const char* level : { "level=2 alpha=0.5", "level=3", "level=4" }) {
