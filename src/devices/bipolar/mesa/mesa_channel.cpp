@@ -52,16 +52,12 @@ inline MesaDual MESAsqrt(MesaDual a)
     return { r, a.d / (2.0 * r) };
 }
 inline MesaDual MESAlog(MesaDual a) { return { std::log(a.v), a.d / a.v }; }
-inline MesaDual MESApow(MesaDual a, double y)
+inline MesaDual MESAlog1p(MesaDual a) { return { std::log1p(a.v), a.d / (1.0 + a.v) }; }
+
+// (1 + x)^(-1/y) of x >= 0 through log1p, exact for small x.
+inline MesaDual MESAsaturate(MesaDual x, double y)
 {
-    const double p = std::pow(a.v, y);
-    return { p, y * p / a.v * a.d };
-}
-inline MesaDual MESApow(MesaDual a, MesaDual y)
-{
-    const double l = std::log(a.v);
-    const double p = std::exp(y.v * l);
-    return { p, p * (y.d * l + y.v * a.d / a.v) };
+    return MESAexp(-1.0 * MESAlog1p(x) / y);
 }
 
 // The gate drive and its threshold-shift factor.
@@ -109,11 +105,12 @@ MesaDual MESAsaturation(const MesaInstance* here, const MesaModel* model, MesaDu
 }
 
 // The gate capacitances of the gate-channel capacitance cgc at the
-// effective drain voltage of the knee exponent mc.
+// effective drain voltage of the knee exponent mc; lx = ln(vds / vsate)
+// (vds > 0).
 void MESAcapacitances(const MesaInstance* here, const MesaModel* model, double cgc, double vds, double vsate,
-    MesaChannel* out)
+    double lx, MesaChannel* out)
 {
-    const double vdse = vds * std::pow(1.0 + std::pow(vds / vsate, model->mc), -1.0 / model->mc);
+    const double vdse = vds > 0.0 ? vds * std::exp(-std::log1p(std::exp(model->mc * lx)) / model->mc) : 0.0;
     const double a = (vsate - vdse) / (2.0 * vsate - vdse);
     const double b = vsate / (2.0 * vsate - vdse);
     out->capgs = here->cf + (2.0 / 3.0) * cgc * (1.0 - a * a);
@@ -121,15 +118,21 @@ void MESAcapacitances(const MesaInstance* here, const MesaModel* model, double c
 }
 
 // The drain current of gch and vsate with the knee exponent M, its
-// conductances, and the pieces kept for the small-signal loads.
-void MESAcurrent(MesaInstance* here, const MesaDrive& k, MesaDual gch, MesaDual vsate, MesaDual M, double vds,
+// conductances, and the pieces kept for the small-signal loads. Gives
+// ln(vds / vsate) for the capacitances (0 at vds = 0, where it is unused).
+double MESAcurrent(MesaInstance* here, const MesaDrive& k, MesaDual gch, MesaDual vsate, MesaDual M, double vds,
     MesaChannel* out)
 {
     const double lambda = here->tLambda;
+    // g = (vds/vsate)^M and D = (1 + g)^(1/M), both 0 and 1 at vds = 0.
+    MesaDual lx { 0.0, 0.0 };
     MesaDual g { 0.0, 0.0 };
-    if (vds > 0.0)
-        g = MESApow(vds / vsate, M);
-    const MesaDual D = MESApow(1.0 + g, 1.0 / M);
+    MesaDual D { 1.0, 0.0 };
+    if (vds > 0.0) {
+        lx = MESAlog(vds / vsate);
+        g = MESAexp(M * lx);
+        D = MESAexp(MESAlog1p(g) / M);
+    }
     const MesaDual cdrain = gch * vds * (1.0 + lambda * vds) / D;
     const double X = cdrain.d;
     double* p = here->acPieces;
@@ -138,11 +141,13 @@ void MESAcurrent(MesaInstance* here, const MesaDrive& k, MesaDual gch, MesaDual 
     p[2] = X - p[1] * p[6] * (1.0 + lambda * vds);
     p[3] = k.dvgtdvgs;
     p[4] = gch.v / D.v;
-    p[5] = vds > 0.0 ? std::pow(vds / vsate.v, M.v - 1.0) * cdrain.v / (vsate.v * (1.0 + g.v)) : 0.0;
+    // (vds/vsate)^(M-1) cdrain / (vsate (1 + g)) = g cdrain / (vds (1 + g)).
+    p[5] = vds > 0.0 ? g.v * cdrain.v / (vds * (1.0 + g.v)) : 0.0;
     p[0] = k.sigma * X;
     out->cdrain = cdrain.v;
     out->gm = p[3] * X;
     out->gds = p[0] + (1.0 + 2.0 * lambda * vds) * p[4] - p[5];
+    return lx.v;
 }
 
 MesaChannel MESAoff(const MesaInstance* here)
@@ -176,15 +181,15 @@ MesaChannel MESAchannel2(MesaInstance* here, const MesaModel* model, double vgs,
     const MesaDual gchi = here->gchi0 * mu;
     const MesaDual gch = ns * gchi / (1.0 + ns * gchi * k.rt);
     // 5. Saturation.
-    const MesaDual isatb = here->isatb0 * mu * MESAexp(vgt / k.etavth);
+    const MesaDual isatb = here->isatb0 * mu / tail;
     const MesaDual vsate = MESAsaturation(here, model, a, vgte, isatb) / gch;
     // 6. Current.
     MesaChannel out {};
-    MESAcurrent(here, k, gch, vsate, model->m + model->alpha * vgte, vds, &out);
+    const double lx = MESAcurrent(here, k, gch, vsate, model->m + model->alpha * vgte, vds, &out);
     // 7. Capacitances.
     const double rr = vgt.v <= model->vpo ? std::sqrt(1.0 - vgt.v / model->vpo) : 0.0;
     const double cgc = here->w * here->l * eps / (model->d * (rr + tail.v));
-    MESAcapacitances(here, model, cgc, vds, vsate.v, &out);
+    MESAcapacitances(here, model, cgc, vds, vsate.v, lx, &out);
     return out;
 }
 
@@ -229,8 +234,8 @@ MesaChannel MESAchannel3(MesaInstance* here, const MesaModel* model, double vgs,
     const MesaDual vsate = MESAsaturation(here, model, a, vgte, here->isatb0 * ex) / gch;
     // 6. Current, 7. capacitances.
     MesaChannel out {};
-    MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
-    MESAcapacitances(here, model, here->w * here->l * cdep * cs / (cdep + cs), vds, vsate.v, &out);
+    const double lx = MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
+    MESAcapacitances(here, model, here->w * here->l * cdep * cs / (cdep + cs), vds, vsate.v, lx, &out);
     return out;
 }
 
@@ -243,27 +248,31 @@ MesaChannel MESAchannel4(MesaInstance* here, const MesaModel* model, double vgs,
     const double vl = model->vs * here->l / here->tMu;
     const MesaDual vgte = MESAsmoothDrive(model, k, 2.0);
     // 2. Sheet density, and its saturation at nmax.
-    const MesaDual ns = 2.0 * here->nsubth * MESAlog(1.0 + MESAexp(vgt / k.etavth) / 2.0);
+    const MesaDual ex = MESAexp(vgt / k.etavth);
+    const MesaDual ns = 2.0 * here->nsubth * MESAlog1p(ex / 2.0);
     if (ns.v < MESA_NS_FLOOR)
         return MESAoff(here);
-    const MesaDual saturation = 1.0 + MESApow(ns / model->nmax, gamma);
-    const MesaDual nsm = ns / MESApow(saturation, 1.0 / gamma);
+    // nsm = ns / (1 + (ns/nmax)^gamma)^(1/gamma).
+    const MesaDual excess = MESAexp(gamma * MESAlog(ns / model->nmax));
+    const MesaDual limit = MESAsaturate(excess, gamma);
+    const MesaDual nsm = ns * limit;
     // 3. Channel conductance.
     const MesaDual gch = nsm * here->gchi0 / (1.0 + k.rt * nsm * here->gchi0);
     const MesaDual gchim = ns * here->gchi0;
-    // 4. Saturation current, limited at imax.
+    // 4. Saturation current, limited at imax likewise.
     const MesaDual h = MESAsqrt(1.0 + 2.0 * here->tRsi * gchim + vgte * vgte / (vl * vl));
     const MesaDual p = h + 1.0 + here->tRsi * gchim;
     const MesaDual isata = gchim * vgte / p;
-    const MesaDual isat = isata / MESApow(1.0 + MESApow(isata / here->imax, gamma), 1.0 / gamma);
+    const MesaDual isat = isata * MESAsaturate(MESAexp(gamma * MESAlog(isata / here->imax)), gamma);
     const MesaDual vsate = isat / gch;
     // 5. Current.
     MesaChannel out {};
-    MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
-    // 6. Capacitances of the saturated density.
+    const double lx = MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
+    // 6. Capacitances of the saturated density: cgc over
+    // (1 + (ns/nmax)^gamma)^(1 + 1/gamma).
     const double cgc = here->w * here->l /
-                       (std::exp(-vgt.v / k.etavth) * k.etavth / (model->cbs * q * here->nsubth) +
+                       (k.etavth / (ex.v * model->cbs * q * here->nsubth) +
                            model->d / (model->cas * model->epsi));
-    MESAcapacitances(here, model, cgc / std::pow(saturation.v, 1.0 + 1.0 / gamma), vds, vsate.v, &out);
+    MESAcapacitances(here, model, cgc * limit.v / (1.0 + excess.v), vds, vsate.v, lx, &out);
     return out;
 }

@@ -15,6 +15,8 @@
 #include "devices/common/dev_visit.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -245,8 +247,18 @@ void MESAstamp(const MesaModel* model, const MesaInstance* here, double* rhs, co
     MESAstampConductances(here, g);
 }
 
+// The matrix elements an instance stamps lie all over the matrix: their
+// fetches start before the physics, so that they overlap with it.
+void MESAprefetch(const MesaInstance* here)
+{
+    __builtin_prefetch(here->header.nextInstance, 1);
+    for (const SparseElement* e : std::bit_cast<std::array<SparseElement*, 28>>(here->e))
+        __builtin_prefetch(e, 1);
+}
+
 ErrorCode MESAloadInstance(const MesaModel* model, MesaInstance* here, CircuitRecord* circuit)
 {
+    MESAprefetch(here);
     double* state0 = circuit->stateVectors[0] + here->header.stateBase;
     MesaVoltages v {};
     int icheck = 1;
