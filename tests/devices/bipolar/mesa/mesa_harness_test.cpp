@@ -144,11 +144,10 @@ TEST(MesaHarnessBites, AWrongGateConductanceFailsAtItsEntry)
         all.maxReported = 10000;
         const std::vector<std::string> dc = kitJacobianCheck(bench, points, KitForm::Dc, all);
         ASSERT_FALSE(dc.empty());
-        // Row x1#gate, column x1#source only.
-        for (const std::string& line : dc) {
-            EXPECT_NE(line.find("x1#gate"), std::string::npos) << line;
-            EXPECT_NE(line.find("x1#source"), std::string::npos) << line;
-        }
+        // Every failure is in the internal gate's row (the doubled term
+        // also enters that row's current, so its columns all show it).
+        for (const std::string& line : dc)
+            EXPECT_NE(line.find("row x1#gate, column"), std::string::npos) << line;
     }
     KitBench::extraKinds.clear();
 }
