@@ -12,6 +12,7 @@
 #include "devices/bipolar/bjt/bjt_defs.h"
 #include "devices/bipolar/jfet/jfet_defs.h"
 #include "devices/bipolar/jfet2/jfet2_defs.h"
+#include "devices/bipolar/mesa/mesa_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
@@ -93,6 +94,18 @@ const KitKindTables kindTables[] = {
             { true, "lininterp", AsksOtherwise, "asks the interpolation mode" },
             { true, "quadinterp", AsksOtherwise, "asks the interpolation mode" },
             { true, "mixedinterp", AsksOtherwise, "asks the interpolation mode" } } },
+    { "MESA", &MESAinstanceView, &MESAmodelView,
+        "mesa\nvd d 0 1\nvg g 0 0\nz1 d g 0 zm\n.model zm nmf level=2\n.op\n.end\n", "z1",
+        { { false, "w", AsksOtherwise, "asks w * m" },
+            { true, "phib", AsksOtherwise, "given in eV, asked in joule" },
+            { true, "phib1", AsksOtherwise, "given in eV, asked in joule" },
+            { true, "tphib", AsksOtherwise, "given in eV, asked in joule" },
+            { true, "tlambda", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { true, "teta0", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { true, "teta1", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { true, "tmu", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { true, "tf", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { true, "level", SetRefused, "only the levels 2, 3 and 4 are taken" } } },
     { "Mos1", &MOS1instanceView, &MOS1modelView,
         "mos1\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=1 vto=1\n.op\n.end\n", "m1", {} },
     { "Mos2", &MOS2instanceView, &MOS2modelView,
