@@ -1,0 +1,243 @@
+// The level-6 MOSFET's temperature pass: the process parameters derived
+// from tox, u0, kc and nsub where not given, and for every instance at its
+// temperature T the saturation-current factor and mobility, the surface
+// potential, built-in and threshold voltages, junction saturation
+// currents and critical voltages, junction potential and capacitances with
+// their charge coefficients beyond the forward-bias limit, and the series
+// conductances.
+//
+// With egfet the energy gap, vt = kT/q and the potential factor pbfact of
+// the device kit (dev_junction.h): phi and pb follow the kit's junction law
+// pot(T) = (T / 300.15) (pot - pbfact(tnom)) / (tnom / 300.15) + pbfact(T),
+// the zero-bias capacitances the kit's capacitance law with mj (bottom) or
+// mjsw (sidewall); kc and u0 fall as (T / tnom)^1.5; the saturation
+// currents scale by exp(egfet(tnom) / vt(tnom) - egfet(T) / vt(T)).
+#include "devices/mos/mos6/mos6_defs.h"
+
+#include "circuit/frontend_interface.h"
+#include "devices/common/dev_junction.h"
+#include "devices/common/dev_visit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double MOS6_TWO_SILICON_PERMITTIVITY_Q = 3.3195592080504964e-29; // 2 * 11.7 * 8.854214871e-12 * q
+constexpr double MOS6_INTRINSIC_DENSITY = 1.45e16; // per m^3
+constexpr double MOS6_DEFAULT_MOBILITY = 600.0;    // cm^2 / V s
+
+void MOS6report(int severity, const char* format, const char* name)
+{
+    if (!activeFrontEnd || !activeFrontEnd->reportError)
+        return;
+    const char* names[] = { name };
+    activeFrontEnd->reportError(severity, format, names);
+}
+
+// Step 2 of the model: the parameters derived from the oxide thickness
+// and the substrate doping; 7 when the doping is not above ni.
+ErrorCode MOS6processParameters(Mos6Model* model, double vtnom, double egfet1)
+{
+    const unsigned* given = model->given;
+    if (!DEVgiven(given, MOS6_TOX_GIVEN) || model->tox == 0.0) {
+        model->oxideCapFactor = 0.0;
+        return ERR_OK;
+    }
+    model->oxideCapFactor = MOS6_OXIDE_PERMITTIVITY / model->tox;
+    if (!DEVgiven(given, MOS6_KC_GIVEN)) {
+        if (!DEVgiven(given, MOS6_U0_GIVEN))
+            model->u0 = MOS6_DEFAULT_MOBILITY;
+        model->kc = 0.5 * model->u0 * model->oxideCapFactor * 1e-4;
+    }
+    if (!DEVgiven(given, MOS6_NSUB_GIVEN))
+        return ERR_OK;
+    const double doping = model->nsub * 1e6;
+    if (doping <= MOS6_INTRINSIC_DENSITY) {
+        model->nsub = 0.0;
+        MOS6report(ERR_FATAL, "%s: Nsub < Ni", model->header.modelName);
+        return ERR_NO_PARAM;
+    }
+    const int type = model->type;
+    if (!DEVgiven(given, MOS6_PHI_GIVEN))
+        model->phi = std::max(2.0 * vtnom * std::log(doping / MOS6_INTRINSIC_DENSITY), 0.1);
+    if (!DEVgiven(given, MOS6_TPG_GIVEN))
+        model->tpg = 1;
+    const double fermis = type * 0.5 * model->phi;
+    double wkfm = 3.2;
+    if (model->tpg != 0)
+        wkfm = 3.25 + 0.5 * egfet1 - type * model->tpg * 0.5 * egfet1;
+    const double wkfms = wkfm - (3.25 + 0.5 * egfet1 + fermis);
+    if (!DEVgiven(given, MOS6_GAMMA_GIVEN)) {
+        model->gamma = std::sqrt(MOS6_TWO_SILICON_PERMITTIVITY_Q * doping) / model->oxideCapFactor;
+        if (!DEVgiven(given, MOS6_GAMMA1_GIVEN))
+            model->gamma1 = 0.0;
+    }
+    if (!DEVgiven(given, MOS6_VTO_GIVEN)) {
+        if (!DEVgiven(given, MOS6_NSS_GIVEN))
+            model->nss = 0.0;
+        const double vfb = wkfms - model->nss * 1e4 * PHYS_CHARGE / model->oxideCapFactor;
+        model->vto = vfb + type * (model->gamma * std::sqrt(model->phi) + model->phi);
+    }
+    return ERR_OK;
+}
+
+// Steps 11 and 12: the zero-bias capacitances of one side and the
+// coefficients of its charge beyond the forward-bias limit.
+void MOS6junctionSide(const Mos6Model* model, const Mos6Instance* here, double czb, double czbsw, double* bottom,
+    double* sidewall, double* f2, double* f3, double* f4)
+{
+    const double arg = 1.0 - model->fc;
+    const double sarg = std::exp(-model->mj * std::log(arg));
+    const double sargsw = std::exp(-model->mjsw * std::log(arg));
+    const double pb = here->bulkPotTemp;
+    const double corner = here->depCapTemp;
+    *bottom = czb;
+    *sidewall = czbsw;
+    *f2 = czb * (1.0 - model->fc * (1.0 + model->mj)) * sarg / arg +
+        czbsw * (1.0 - model->fc * (1.0 + model->mjsw)) * sargsw / arg;
+    *f3 = czb * model->mj * sarg / arg / pb + czbsw * model->mjsw * sargsw / arg / pb;
+    *f4 = czb * pb * (1.0 - arg * sarg) / (1.0 - model->mj) + czbsw * pb * (1.0 - arg * sargsw) / (1.0 - model->mjsw) -
+        *f3 / 2.0 * corner * corner - corner * *f2;
+}
+
+// Step 13: 1/r when r is given; else, with rsh given, 1/(rsh squares)
+// after squares not given or 0 became 1; else 0.
+double MOS6seriesConductance(const Mos6Model* model, Mos6Instance* here, int rGiven, double r, double* squares,
+    int squaresGiven)
+{
+    if (DEVgiven(model->given, rGiven))
+        return r != 0.0 ? 1.0 / r : 0.0;
+    if (!DEVgiven(model->given, MOS6_RSH_GIVEN))
+        return 0.0;
+    if (!DEVgiven(here->given, squaresGiven) || *squares == 0.0)
+        *squares = 1.0;
+    return model->rsh != 0.0 ? 1.0 / (model->rsh * *squares) : 0.0;
+}
+
+// The sizes of one device the loads read.
+Mos6Scaled MOS6scaled(const Mos6Model* model, const Mos6Instance* here, double vt)
+{
+    Mos6Scaled s;
+    s.vt = vt;
+    s.leff = here->l - 2.0 * model->ld;
+    if (here->satCurDensTemp == 0.0 || here->ad == 0.0 || here->as == 0.0) {
+        s.drainSatCur = here->satCurTemp;
+        s.sourceSatCur = here->satCurTemp;
+    } else {
+        s.drainSatCur = here->satCurDensTemp * here->ad;
+        s.sourceSatCur = here->satCurDensTemp * here->as;
+    }
+    s.cgso = model->cgso * here->w;
+    s.cgdo = model->cgdo * here->w;
+    s.cgbo = model->cgbo * s.leff;
+    s.betac = here->kcTemp * here->w / s.leff;
+    s.cox = model->oxideCapFactor * s.leff * here->w;
+    return s;
+}
+
+void MOS6instanceTemperature(const Mos6Model* model, Mos6Instance* here, const CircuitRecord* circuit,
+    double vtnom, double egfet1, double pbfact1)
+{
+    const unsigned* given = here->given;
+    const unsigned* modelGiven = model->given;
+    const double tnom = model->tnom;
+    const int type = model->type;
+    // Step 3.1: the instance temperature.
+    if (!DEVgiven(given, MOS6_DTEMP_GIVEN))
+        here->dtemp = 0.0;
+    if (!DEVgiven(given, MOS6_TEMP_GIVEN))
+        here->temp = circuit->temp + here->dtemp;
+    const double t = here->temp;
+    const double vt = DEVthermalVoltage(t);
+    const double ratio = t / tnom;
+    const double fact1 = tnom / PHYS_REFERENCE_TEMP;
+    const double fact2 = t / PHYS_REFERENCE_TEMP;
+    const double egfet = DEVenergyGap(t);
+    const double pbfact = DEVpotentialFactor(t);
+
+    // Steps 3.2, 3.3: the circuit's default geometry.
+    if (!DEVgiven(given, MOS6_AD_GIVEN))
+        here->ad = circuit->defad;
+    if (!DEVgiven(given, MOS6_L_GIVEN))
+        here->l = circuit->defl;
+    if (!DEVgiven(given, MOS6_AS_GIVEN))
+        here->as = circuit->defas;
+    if (!DEVgiven(given, MOS6_W_GIVEN))
+        here->w = circuit->defw;
+    if (here->l - 2.0 * model->ld <= 0.0)
+        MOS6report(ERR_WARNING, "%s: effective channel length less than zero", model->header.modelName);
+
+    // Steps 3.4 to 3.7: the channel at T.
+    const double ratio4 = ratio * std::sqrt(ratio);
+    here->kvTemp = model->kv;
+    here->kcTemp = model->kc / ratio4;
+    here->u0Temp = model->u0 / ratio4;
+    const double phio = (model->phi - pbfact1) / fact1;
+    here->phiTemp = fact2 * phio + pbfact;
+    here->vbiTemp = model->vto - type * model->gamma * std::sqrt(model->phi) + 0.5 * (egfet1 - egfet) +
+        type * 0.5 * (here->phiTemp - model->phi);
+    here->vtoTemp = here->vbiTemp + type * model->gamma * std::sqrt(here->phiTemp);
+    const double satFactor = std::exp(egfet1 / vtnom - egfet / vt);
+    here->satCurTemp = model->is * satFactor;
+    here->satCurDensTemp = model->js * satFactor;
+
+    // Steps 3.8, 3.9: the junction potential and capacitances at T.
+    double pbAtT = 0.0;
+    DEVjunctionAtTemperature(model->pb, model->cbd, model->mj, t, tnom, &pbAtT, &here->cbdTemp);
+    DEVjunctionAtTemperature(model->pb, model->cbs, model->mj, t, tnom, &pbAtT, &here->cbsTemp);
+    DEVjunctionAtTemperature(model->pb, model->cj, model->mj, t, tnom, &pbAtT, &here->cjTemp);
+    DEVjunctionAtTemperature(model->pb, model->cjsw, model->mjsw, t, tnom, &pbAtT, &here->cjswTemp);
+    here->bulkPotTemp = pbAtT;
+    here->depCapTemp = model->fc * here->bulkPotTemp;
+
+    // Step 3.10: the critical voltages of the junction limiting.
+    if (here->satCurDensTemp == 0.0 || here->ad == 0.0 || here->as == 0.0) {
+        here->drainVcrit = DEVcriticalVoltage(vt, here->satCurTemp, 1.0);
+        here->sourceVcrit = here->drainVcrit;
+    } else {
+        here->drainVcrit = DEVcriticalVoltage(vt, here->satCurDensTemp, here->ad);
+        here->sourceVcrit = DEVcriticalVoltage(vt, here->satCurDensTemp, here->as);
+    }
+
+    // Steps 3.11, 3.12: bottom capacitance from cbd (cbs) when given, else
+    // from cj per area; the sidewall from cjsw per perimeter.
+    auto bottom = [&](int capGiven, double capAtT, double area) {
+        if (DEVgiven(modelGiven, capGiven))
+            return capAtT;
+        return DEVgiven(modelGiven, MOS6_CJ_GIVEN) ? here->cjTemp * area : 0.0;
+    };
+    const bool sidewall = DEVgiven(modelGiven, MOS6_CJSW_GIVEN);
+    MOS6junctionSide(model, here, bottom(MOS6_CBD_GIVEN, here->cbdTemp, here->ad),
+        sidewall ? here->cjswTemp * here->pd : 0.0, &here->cbd0, &here->cbdsw0, &here->drainJctF2, &here->drainJctF3,
+        &here->drainJctF4);
+    MOS6junctionSide(model, here, bottom(MOS6_CBS_GIVEN, here->cbsTemp, here->as),
+        sidewall ? here->cjswTemp * here->ps : 0.0, &here->cbs0, &here->cbssw0, &here->sourceJctF2,
+        &here->sourceJctF3, &here->sourceJctF4);
+
+    // Step 3.13.
+    here->drainConductance = MOS6seriesConductance(model, here, MOS6_RD_GIVEN, model->rd, &here->nrd, MOS6_NRD_GIVEN);
+    here->sourceConductance =
+        MOS6seriesConductance(model, here, MOS6_RS_GIVEN, model->rs, &here->nrs, MOS6_NRS_GIVEN);
+    here->scaled = MOS6scaled(model, here, vt);
+}
+
+} // namespace
+
+ErrorCode MOS6temp(ModelHeader* head, CircuitRecord* circuit)
+{
+    return DEVvisitModels<Mos6Model>(head, [&](Mos6Model* model) -> ErrorCode {
+        // Step 1: the nominal temperature's values.
+        if (!DEVgiven(model->given, MOS6_TNOM_GIVEN))
+            model->tnom = circuit->tnom;
+        const double tnom = model->tnom;
+        const double vtnom = DEVthermalVoltage(tnom);
+        const double egfet1 = DEVenergyGap(tnom);
+        const double pbfact1 = DEVpotentialFactor(tnom);
+        if (ErrorCode error = MOS6processParameters(model, vtnom, egfet1))
+            return error;
+        return DEVvisitOwnedOf<Mos6Model, Mos6Instance>(model, [&](Mos6Model*, Mos6Instance* here) {
+            MOS6instanceTemperature(model, here, circuit, vtnom, egfet1, pbfact1);
+        });
+    });
+}
