@@ -159,7 +159,9 @@ void MOS6junction(double v, double satCur, double vt, double gmin, double* curre
         *current = gmin * v - satCur;
         return;
     }
-    const double ev = std::exp(std::min(v / vt, 709.0));
+    // A junction whose terminals share a node (the bulk tied to the
+    // source) sits at exactly 0 V: e^0 needs no exponential.
+    const double ev = v == 0.0 ? 1.0 : std::exp(std::min(v / vt, 709.0));
     *conductance = satCur * ev / vt + gmin;
     *current = satCur * (ev - 1.0) + gmin * v;
 }
@@ -215,17 +217,23 @@ ErrorCode MOS6junctionCharges(Mos6Step& st, const Mos6Voltages& v)
         here->drainJctF2, here->drainJctF3, here->drainJctF4, &state0[MOS6_QBD], &here->capBD);
     if (!(st.circuit->mode & modeTransient))
         return ERR_OK;
+    // A junction without capacitance keeps a charge of 0 at every point:
+    // its integration would give 0 and is left out.
     double geq = 0.0;
     double ceq = 0.0;
-    if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS6_QBD, &geq, &ceq, here->capBD))
-        return error;
-    here->gbd += geq;
-    here->ibd += state0[MOS6_CQBD];
-    here->cd -= state0[MOS6_CQBD];
-    if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS6_QBS, &geq, &ceq, here->capBS))
-        return error;
-    here->gbs += geq;
-    here->ibs += state0[MOS6_CQBS];
+    if (here->cbd0 != 0.0 || here->cbdsw0 != 0.0) {
+        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS6_QBD, &geq, &ceq, here->capBD))
+            return error;
+        here->gbd += geq;
+        here->ibd += state0[MOS6_CQBD];
+        here->cd -= state0[MOS6_CQBD];
+    }
+    if (here->cbs0 != 0.0 || here->cbssw0 != 0.0) {
+        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS6_QBS, &geq, &ceq, here->capBS))
+            return error;
+        here->gbs += geq;
+        here->ibs += state0[MOS6_CQBS];
+    }
     return ERR_OK;
 }
 
