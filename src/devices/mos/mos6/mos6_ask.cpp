@@ -5,9 +5,7 @@
 // the multiplier m where the table marks it.
 #include "devices/mos/mos6/mos6_defs.h"
 
-#include "circuit/sensitivity.h"
-
-#include <cmath>
+#include "devices/mos/common/mos_ask.h"
 
 namespace {
 
@@ -29,8 +27,8 @@ Mos6TerminalCurrents MOS6terminalCurrents(const CircuitRecord* circuit, const Mo
     Mos6TerminalCurrents c {};
     c.gateCounts =
         circuit && (circuit->currentAnalysis & RUNNING_TRANSIENT) && !(circuit->mode & modeTransientOp);
-    c.bulk = here->ibd + here->ibs - state(MOS6_CQGB);
-    c.gate = c.gateCounts ? state(MOS6_CQGB) + state(MOS6_CQGD) + state(MOS6_CQGS) : 0.0;
+    c.bulk = here->ibd + here->ibs - state(MOS_CQGB);
+    c.gate = c.gateCounts ? state(MOS_CQGB) + state(MOS_CQGD) + state(MOS_CQGS) : 0.0;
     c.source = -here->cd - c.bulk - c.gate;
     return c;
 }
@@ -47,43 +45,23 @@ double MOS6power(const CircuitRecord* circuit, const Mos6Instance* here)
             c.source * v[t[MOS_SOURCE_TERMINAL]]);
 }
 
-// The sensitivity rows: the result tables of the circuit's sensitivity
-// record at output row selector + 1 and the instance's length or width
-// column. Without a record, or without the request, the ask succeeds and
-// writes nothing.
+// The sensitivity rows, length then width: dc, real, imaginary, complex,
+// magnitude, phase.
+constexpr MosSensAskIds MOS6sensIds {
+    { MOS6_L_SENS_DC, MOS6_L_SENS_REAL, MOS6_L_SENS_IMAG, MOS6_L_SENS_CPLX, MOS6_L_SENS_MAG, MOS6_L_SENS_PH },
+    { MOS6_W_SENS_DC, MOS6_W_SENS_REAL, MOS6_W_SENS_IMAG, MOS6_W_SENS_CPLX, MOS6_W_SENS_MAG, MOS6_W_SENS_PH },
+};
+
+// The shared rows of the circuit's sensitivity record, for a request the
+// instance made; without it the ask succeeds and writes nothing.
 ErrorCode MOS6askSensitivity(const CircuitRecord* circuit, const Mos6Instance* here, int id, ParamValue* value,
     const ParamValue* select)
 {
-    const SensitivityRecord* sens = circuit ? circuit->sensitivityInfo : nullptr;
     const bool width = id == MOS6_W_SENS_DC || (id >= MOS6_W_SENS_REAL && id <= MOS6_W_SENS_CPLX);
-    if (!sens || !(here->sensFlags & (width ? MOS6_SENS_W : MOS6_SENS_L)))
+    if (!(here->sensFlags & (width ? MOS6_SENS_W : MOS6_SENS_L)))
         return ERR_OK;
-    const int row = (select ? select->iValue : 0) + 1;
-    const bool lengthFirst = here->sensFlags & MOS6_SENS_L;
-    const int column = width && lengthFirst ? here->senParmNo + 1 : here->senParmNo;
-    const double re = sens->sensRhsReal ? sens->sensRhsReal[row][column] : 0.0;
-    const double im = sens->sensRhsImag ? sens->sensRhsImag[row][column] : 0.0;
-    const double vr = circuit->rhsOld ? circuit->rhsOld[row] : 0.0;
-    const double vi = circuit->irhsOld ? circuit->irhsOld[row] : 0.0;
-    const double vm2 = vr * vr + vi * vi;
-    switch (id) {
-    case MOS6_L_SENS_DC:
-    case MOS6_W_SENS_DC: value->rValue = sens->sensVoltage ? sens->sensVoltage[row][column] : 0.0; return ERR_OK;
-    case MOS6_L_SENS_REAL:
-    case MOS6_W_SENS_REAL: value->rValue = re; return ERR_OK;
-    case MOS6_L_SENS_IMAG:
-    case MOS6_W_SENS_IMAG: value->rValue = im; return ERR_OK;
-    case MOS6_L_SENS_CPLX:
-    case MOS6_W_SENS_CPLX:
-        value->cValue.real = re;
-        value->cValue.imag = im;
-        return ERR_OK;
-    case MOS6_L_SENS_MAG:
-    case MOS6_W_SENS_MAG: value->rValue = vm2 == 0.0 ? 0.0 : (vr * re + vi * im) / std::sqrt(vm2); return ERR_OK;
-    case MOS6_L_SENS_PH:
-    case MOS6_W_SENS_PH: value->rValue = vm2 == 0.0 ? 0.0 : (vr * im - vi * re) / vm2; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    return MOSaskSensitivity(
+        MOS6sensIds, circuit, here->senParmNo, here->sensFlags & MOS6_SENS_L, id, value, select);
 }
 
 } // namespace
@@ -109,10 +87,10 @@ ErrorCode MOS6ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case MOS6_DRAINRESIST:
         value->rValue = here->head.drainPrimeNode == t[MOS_DRAIN_TERMINAL] ? 0.0 : 1.0 / here->drainConductance / m;
         return ERR_OK;
-    case MOS6_CAPGS: value->rValue = (2.0 * state(MOS6_MEYER_CGS) + model->cgso * here->w) * m; return ERR_OK;
-    case MOS6_CAPGD: value->rValue = (2.0 * state(MOS6_MEYER_CGD) + model->cgdo * here->w) * m; return ERR_OK;
+    case MOS6_CAPGS: value->rValue = (2.0 * state(MOS_MEYER_CGS) + model->cgso * here->w) * m; return ERR_OK;
+    case MOS6_CAPGD: value->rValue = (2.0 * state(MOS_MEYER_CGD) + model->cgdo * here->w) * m; return ERR_OK;
     case MOS6_CAPGB:
-        value->rValue = (2.0 * state(MOS6_MEYER_CGB) + model->cgbo * (here->l - 2.0 * model->ld)) * m;
+        value->rValue = (2.0 * state(MOS_MEYER_CGB) + model->cgbo * (here->l - 2.0 * model->ld)) * m;
         return ERR_OK;
     case MOS6_CB: value->rValue = MOS6terminalCurrents(circuit, here).bulk * m; return ERR_OK;
     case MOS6_CG: value->rValue = MOS6terminalCurrents(circuit, here).gate * m; return ERR_OK;

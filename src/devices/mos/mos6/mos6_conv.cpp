@@ -21,14 +21,14 @@ ErrorCode MOS6convCheck(ModelHeader* head, CircuitRecord* circuit)
     ErrorCode result = DEVvisitOwned<const Mos6Model, const Mos6Instance>(
         head, [circuit](const Mos6Model* model, const Mos6Instance* here) -> ErrorCode {
             const double* state0 = circuit->stateVectors[0] + here->head.header.stateBase;
-            const Mos6Bias b = MOS6bias(model, here, circuit->rhs);
+            const MosBias b = MOSbias(model->type, here->head, circuit->rhs);
             const double vbd = b.vbs - b.vds;
             const double vgd = b.vgs - b.vds;
-            const double vgdo = state0[MOS6_VGS] - state0[MOS6_VDS];
-            const double delvbs = b.vbs - state0[MOS6_VBS];
-            const double delvbd = vbd - state0[MOS6_VBD];
-            const double delvgs = b.vgs - state0[MOS6_VGS];
-            const double delvds = b.vds - state0[MOS6_VDS];
+            const double vgdo = state0[MOS_VGS] - state0[MOS_VDS];
+            const double delvbs = b.vbs - state0[MOS_VBS];
+            const double delvbd = vbd - state0[MOS_VBD];
+            const double delvgs = b.vgs - state0[MOS_VGS];
+            const double delvds = b.vds - state0[MOS_VDS];
             const double delvgd = vgd - vgdo;
             const double cdhat = here->deviceMode >= 0
                 ? here->cd - here->gbd * delvbd + here->gmbs * delvbs + here->gm * delvgs + here->gds * delvds

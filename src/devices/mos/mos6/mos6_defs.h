@@ -32,13 +32,11 @@
 #include "circuit/circuit.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
-#include "maths/sparse/sparse.h"
+#include "devices/mos/common/mos_record.h"
 
 #include <array>
 #include <cstddef>
 #include <type_traits>
-
-constexpr double MOS6_OXIDE_PERMITTIVITY = 3.45314379969e-11; // 3.9 * 8.854214871e-12 F/m
 
 struct Mos6Model {
     ModelHeader header;
@@ -127,14 +125,6 @@ enum : int {
     MOS6_TNOM_GIVEN = 37,
 };
 
-// The matrix elements of an instance, in the order prepare obtains them
-// (row, column; D' and S' are D and S without internal nodes).
-enum : int {
-    MOS6_DD, MOS6_GG, MOS6_SS, MOS6_BB, MOS6_DPDP, MOS6_SPSP, MOS6_DDP, MOS6_GB, MOS6_GDP, MOS6_GSP, MOS6_SSP,
-    MOS6_BDP, MOS6_BSP, MOS6_DPSP, MOS6_DPD, MOS6_BG, MOS6_DPG, MOS6_SPG, MOS6_SPS, MOS6_DPB, MOS6_SPB, MOS6_SPDP,
-    MOS6_ELEMENT_COUNT,
-};
-
 // The sizes of one device that the loads read, set by the temperature
 // pass: kT/q, the effective length, the junction saturation currents, the
 // overlap capacitances, betac and the channel's oxide capacitance.
@@ -150,42 +140,16 @@ struct Mos6Scaled {
     double cox;   // oxideCapFactor leff w
 };
 
+// The fields the load reads come first, in the order it reads them: the
+// sizes, the last load's values, the thresholds and the merged stamps;
+// then what the charges read, then the parameters and the rest of the
+// temperature pass's values.
 struct Mos6Instance {
     MosInstanceHead head; // terminals D, G, S, B; dNodePrime and sNodePrime
-    double l;
-    double w;
+    Mos6Scaled scaled;
     double m;
-    double ad;
-    double as;
-    double nrd;
-    double nrs;
-    double pd;
-    double ps;
-    double sourceConductance;
-    double drainConductance;
-    double temp; // kelvin
-    double dtemp;
-    double kvTemp;
-    double kcTemp;
-    double u0Temp;
-    double phiTemp;
-    double vtoTemp;
-    double vbiTemp;
-    double satCurTemp;
-    double satCurDensTemp;
-    double cbdTemp;
-    double cbsTemp;
-    double cjTemp;
-    double cjswTemp;
-    double bulkPotTemp;
-    double depCapTemp;
-    double icvbs;
-    double icvds;
-    double icvgs;
     double von;
     double vdsat;
-    double sourceVcrit;
-    double drainVcrit;
     double cd;
     double ibs;
     double ibd;
@@ -194,6 +158,19 @@ struct Mos6Instance {
     double gds;
     double gbd;
     double gbs;
+    double sourceVcrit;
+    double drainVcrit;
+    double phiTemp;
+    double vbiTemp;
+    double vtoTemp;
+    double sourceConductance;
+    double drainConductance;
+    int deviceMode;    // +1 normal, -1 drain and source exchanged
+    unsigned given[1]; // the bits below
+    MosStampPlan stamps;
+    // What the charges read (transient and small-signal loads).
+    double bulkPotTemp;
+    double depCapTemp;
     double capBD;
     double capBS;
     double cbd0;
@@ -206,11 +183,31 @@ struct Mos6Instance {
     double sourceJctF2;
     double sourceJctF3;
     double sourceJctF4;
-    int deviceMode;    // +1 normal, -1 drain and source exchanged
-    unsigned given[1]; // the bits below
-    Mos6Scaled scaled;
+    // The parameters and the rest of the temperature pass's values.
+    double l;
+    double w;
+    double ad;
+    double as;
+    double nrd;
+    double nrs;
+    double pd;
+    double ps;
+    double temp; // kelvin
+    double dtemp;
+    double kvTemp;
+    double kcTemp;
+    double u0Temp;
+    double satCurTemp;
+    double satCurDensTemp;
+    double cbdTemp;
+    double cbsTemp;
+    double cjTemp;
+    double cjswTemp;
+    double icvbs;
+    double icvds;
+    double icvgs;
     // The matrix elements, in the order prepare obtains them.
-    SparseElement* element[MOS6_ELEMENT_COUNT];
+    MosElements elements;
     int senParmNo;
     unsigned sensFlags; // bit 0 sens_l, bit 1 sens_w, bit 2 perturbed (never set here)
 };
@@ -239,29 +236,6 @@ enum : int {
 };
 
 enum : unsigned { MOS6_SENS_L = 0x1, MOS6_SENS_W = 0x2, MOS6_SENS_PERTURBED = 0x4 };
-
-// State slots from stateBase. The three gate charges sit where MOS2trunc
-// reads them (MOS_GATE_CHARGE_SLOTS).
-enum : int {
-    MOS6_VBD = 0,
-    MOS6_VBS = 1,
-    MOS6_VGS = 2,
-    MOS6_VDS = 3,
-    MOS6_MEYER_CGS = 4,
-    MOS6_QGS = 5,
-    MOS6_CQGS = 6,
-    MOS6_MEYER_CGD = 7,
-    MOS6_QGD = 8,
-    MOS6_CQGD = 9,
-    MOS6_MEYER_CGB = 10,
-    MOS6_QGB = 11,
-    MOS6_CQGB = 12,
-    MOS6_QBD = 13,
-    MOS6_CQBD = 14,
-    MOS6_QBS = 15,
-    MOS6_CQBS = 16,
-    MOS6_STATE_COUNT = 17,
-};
 
 // Instance parameter ids.
 enum : int {
@@ -417,19 +391,3 @@ ErrorCode MOS6noiseEval(int mode, int operation, ModelHeader* head, CircuitRecor
     double* outputNoise);
 ErrorCode MOS6distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS6freeAll(ModelHeader** head);
-
-// The terminal voltages of the n-channel form from a solution vector:
-// vbs, vgs, vds against the internal source node.
-struct Mos6Bias {
-    double vbs;
-    double vgs;
-    double vds;
-};
-
-inline Mos6Bias MOS6bias(const Mos6Model* model, const Mos6Instance* here, const double* x)
-{
-    const int type = model->type;
-    const double vsp = x[here->head.sourcePrimeNode];
-    return { type * (x[here->head.header.terminalNodes[MOS_BULK_TERMINAL]] - vsp),
-        type * (x[here->head.header.terminalNodes[MOS_GATE_TERMINAL]] - vsp), type * (x[here->head.drainPrimeNode] - vsp) };
-}

@@ -8,21 +8,13 @@
 #include "circuit/integrate.h"
 #include "circuit/limiting.h"
 #include "devices/common/dev_visit.h"
+#include "devices/mos/common/mos_load.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
-
-// The voltages of one evaluation, n-channel form.
-struct Mos6Voltages {
-    double vbs, vgs, vds, vbd, vgd, vgb;
-};
-
-// The gate capacitances of one evaluation (full values, with the overlap).
-struct Mos6GateCaps {
-    double gs = 0.0, gd = 0.0, gb = 0.0;
-};
 
 struct Mos6Step {
     const Mos6Model* model;
@@ -38,7 +30,7 @@ struct Mos6Step {
 };
 
 // Step 3: whether the last solution of the instance can stand.
-bool MOS6canBypass(const Mos6Step& st, const Mos6Voltages& v, double cdhat, double cbhat)
+bool MOS6canBypass(const Mos6Step& st, const MosVoltages& v, double cdhat, double cbhat)
 {
     const CircuitRecord* circuit = st.circuit;
     const Mos6Instance* here = st.here;
@@ -50,38 +42,38 @@ bool MOS6canBypass(const Mos6Step& st, const Mos6Voltages& v, double cdhat, doub
         return std::fabs(now - state0[slot]) < reltol * std::max(std::fabs(now), std::fabs(state0[slot])) + vntol;
     };
     return std::fabs(cbhat - ibulk) < reltol * (std::max(std::fabs(cbhat), std::fabs(ibulk)) + circuit->abstol) &&
-        small(v.vbs, MOS6_VBS) && small(v.vbd, MOS6_VBD) && small(v.vgs, MOS6_VGS) && small(v.vds, MOS6_VDS) &&
+        small(v.vbs, MOS_VBS) && small(v.vbd, MOS_VBD) && small(v.vgs, MOS_VGS) && small(v.vds, MOS_VDS) &&
         std::fabs(cdhat - here->cd) < reltol * std::max(std::fabs(cdhat), std::fabs(here->cd)) + circuit->abstol;
 }
 
 // Step 4: the new voltages limited against the last ones.
-void MOS6limit(Mos6Step& st, Mos6Voltages& v, double vgdo)
+void MOS6limit(Mos6Step& st, MosVoltages& v, double vgdo)
 {
     const Mos6Instance* here = st.here;
     const double* state0 = st.state0;
     const double von = st.model->type * here->von;
-    if (state0[MOS6_VDS] >= 0.0) {
-        v.vgs = limitGateVoltage(v.vgs, state0[MOS6_VGS], von);
-        v.vds = limitDrainSourceVoltage(v.vgs - v.vgd, state0[MOS6_VDS]);
+    if (state0[MOS_VDS] >= 0.0) {
+        v.vgs = limitGateVoltage(v.vgs, state0[MOS_VGS], von);
+        v.vds = limitDrainSourceVoltage(v.vgs - v.vgd, state0[MOS_VDS]);
         v.vgd = v.vgs - v.vds;
     } else {
         v.vgd = limitGateVoltage(v.vgd, vgdo, von);
         v.vds = v.vgs - v.vgd;
         if (!(st.circuit->circuitFlags & CIRCUIT_OLDLIMIT))
-            v.vds = -limitDrainSourceVoltage(-v.vds, -state0[MOS6_VDS]);
+            v.vds = -limitDrainSourceVoltage(-v.vds, -state0[MOS_VDS]);
         v.vgs = v.vgd + v.vds;
     }
     if (v.vds >= 0.0) {
-        v.vbs = limitJunctionVoltage(v.vbs, state0[MOS6_VBS], st.s.vt, here->sourceVcrit, &st.check);
+        v.vbs = limitJunctionVoltage(v.vbs, state0[MOS_VBS], st.s.vt, here->sourceVcrit, &st.check);
         v.vbd = v.vbs - v.vds;
     } else {
-        v.vbd = limitJunctionVoltage(v.vbd, state0[MOS6_VBD], st.s.vt, here->drainVcrit, &st.check);
+        v.vbd = limitJunctionVoltage(v.vbd, state0[MOS_VBD], st.s.vt, here->drainVcrit, &st.check);
         v.vbs = v.vbd + v.vds;
     }
 }
 
 // Steps 2 to 5: the voltages of this iteration.
-Mos6Voltages MOS6voltages(Mos6Step& st)
+MosVoltages MOS6voltages(Mos6Step& st)
 {
     const Mos6Model* model = st.model;
     Mos6Instance* here = st.here;
@@ -90,32 +82,32 @@ Mos6Voltages MOS6voltages(Mos6Step& st)
     const int type = model->type;
     double* state0 = st.state0;
     const bool off = DEVgiven(here->given, MOS6_OFF);
-    Mos6Voltages v {};
+    MosVoltages v {};
 
     if ((mode & (initFloating | initSmallSignal | initTransient | initPredictor)) || ((mode & initFixed) && !off)) {
         if (mode & (initTransient | initPredictor)) {
             st.xfact = circuit->stepSize / circuit->pastSteps[1];
             const double xf = st.xfact;
             double* trial[] = { &v.vbs, &v.vgs, &v.vds };
-            const int slots[] = { MOS6_VBS, MOS6_VGS, MOS6_VDS };
+            const int slots[] = { MOS_VBS, MOS_VGS, MOS_VDS };
             for (int k = 0; k < 3; k++) {
                 state0[slots[k]] = st.state1[slots[k]];
                 *trial[k] = (1.0 + xf) * st.state1[slots[k]] - xf * st.state2[slots[k]];
             }
-            state0[MOS6_VBD] = state0[MOS6_VBS] - state0[MOS6_VDS];
+            state0[MOS_VBD] = state0[MOS_VBS] - state0[MOS_VDS];
         } else {
-            const Mos6Bias b = MOS6bias(model, here, circuit->rhsOld);
+            const MosBias b = MOSbias(type, here->head, circuit->rhsOld);
             v.vbs = b.vbs;
             v.vgs = b.vgs;
             v.vds = b.vds;
         }
         v.vbd = v.vbs - v.vds;
         v.vgd = v.vgs - v.vds;
-        const double vgdo = state0[MOS6_VGS] - state0[MOS6_VDS];
-        const double delvbs = v.vbs - state0[MOS6_VBS];
-        const double delvbd = v.vbd - state0[MOS6_VBD];
-        const double delvgs = v.vgs - state0[MOS6_VGS];
-        const double delvds = v.vds - state0[MOS6_VDS];
+        const double vgdo = state0[MOS_VGS] - state0[MOS_VDS];
+        const double delvbs = v.vbs - state0[MOS_VBS];
+        const double delvbd = v.vbd - state0[MOS_VBD];
+        const double delvgs = v.vgs - state0[MOS_VGS];
+        const double delvds = v.vds - state0[MOS_VDS];
         const double delvgd = v.vgd - vgdo;
         const double cdhat = here->deviceMode >= 0
             ? here->cd - here->gbd * delvbd + here->gmbs * delvbs + here->gm * delvgs + here->gds * delvds
@@ -124,10 +116,10 @@ Mos6Voltages MOS6voltages(Mos6Step& st)
 
         if (!(mode & (initPredictor | initTransient | initSmallSignal)) && circuit->bypass &&
             MOS6canBypass(st, v, cdhat, cbhat)) {
-            v.vbs = state0[MOS6_VBS];
-            v.vbd = state0[MOS6_VBD];
-            v.vgs = state0[MOS6_VGS];
-            v.vds = state0[MOS6_VDS];
+            v.vbs = state0[MOS_VBS];
+            v.vbd = state0[MOS_VBD];
+            v.vgs = state0[MOS_VGS];
+            v.vds = state0[MOS_VDS];
             v.vgd = v.vgs - v.vds;
             v.vgb = v.vgs - v.vbs;
             st.bypassed = true;
@@ -151,23 +143,8 @@ Mos6Voltages MOS6voltages(Mos6Step& st)
     return v;
 }
 
-// Step 6: a bulk junction's current and conductance.
-void MOS6junction(double v, double satCur, double vt, double gmin, double* current, double* conductance)
-{
-    if (v <= -3.0 * vt) {
-        *conductance = gmin;
-        *current = gmin * v - satCur;
-        return;
-    }
-    // A junction whose terminals share a node (the bulk tied to the
-    // source) sits at exactly 0 V: e^0 needs no exponential.
-    const double ev = v == 0.0 ? 1.0 : std::exp(std::min(v / vt, 709.0));
-    *conductance = satCur * ev / vt + gmin;
-    *current = satCur * (ev - 1.0) + gmin * v;
-}
-
 // Steps 7 to 9: the drain current and its conductances; gives cdrain.
-double MOS6channel(const Mos6Model* model, Mos6Instance* here, const Mos6Scaled& s, const Mos6Voltages& v)
+double MOS6channel(const Mos6Model* model, Mos6Instance* here, const Mos6Scaled& s, const MosVoltages& v)
 {
     here->deviceMode = v.vds >= 0.0 ? 1 : -1;
     const bool normal = here->deviceMode > 0;
@@ -183,38 +160,17 @@ double MOS6channel(const Mos6Model* model, Mos6Instance* here, const Mos6Scaled&
     return c.cdrain;
 }
 
-// Step 10: the depletion charge and capacitance of one junction.
-void MOS6depletion(double v, double bottom, double sidewall, double mj, double mjsw, double pb, double corner,
-    double f2, double f3, double f4, double* charge, double* capacitance)
-{
-    if (bottom == 0.0 && sidewall == 0.0) {
-        *charge = 0.0;
-        *capacitance = 0.0;
-        return;
-    }
-    if (v < corner) {
-        const double a = 1.0 - v / pb;
-        const double s = mj == 0.5 ? 1.0 / std::sqrt(a) : std::exp(-mj * std::log(a));
-        const double ssw = mjsw == mj ? s : mjsw == 0.5 ? 1.0 / std::sqrt(a) : std::exp(-mjsw * std::log(a));
-        *charge = pb * (bottom * (1.0 - a * s) / (1.0 - mj) + sidewall * (1.0 - a * ssw) / (1.0 - mjsw));
-        *capacitance = bottom * s + sidewall * ssw;
-        return;
-    }
-    *charge = f4 + v * (f2 + v * f3 / 2.0);
-    *capacitance = f2 + f3 * v;
-}
-
 // Step 10: the junction charges and, in a transient, their integration.
-ErrorCode MOS6junctionCharges(Mos6Step& st, const Mos6Voltages& v)
+ErrorCode MOS6junctionCharges(Mos6Step& st, const MosVoltages& v)
 {
     const Mos6Model* model = st.model;
     Mos6Instance* here = st.here;
     double* state0 = st.state0;
     const int base = here->head.header.stateBase;
-    MOS6depletion(v.vbs, here->cbs0, here->cbssw0, model->mj, model->mjsw, here->bulkPotTemp, here->depCapTemp,
-        here->sourceJctF2, here->sourceJctF3, here->sourceJctF4, &state0[MOS6_QBS], &here->capBS);
-    MOS6depletion(v.vbd, here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->bulkPotTemp, here->depCapTemp,
-        here->drainJctF2, here->drainJctF3, here->drainJctF4, &state0[MOS6_QBD], &here->capBD);
+    MOSdepletion(v.vbs, here->cbs0, here->cbssw0, model->mj, model->mjsw, here->bulkPotTemp, here->depCapTemp,
+        here->sourceJctF2, here->sourceJctF3, here->sourceJctF4, &state0[MOS_QBS], &here->capBS);
+    MOSdepletion(v.vbd, here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->bulkPotTemp, here->depCapTemp,
+        here->drainJctF2, here->drainJctF3, here->drainJctF4, &state0[MOS_QBD], &here->capBD);
     if (!(st.circuit->mode & modeTransient))
         return ERR_OK;
     // A junction without capacitance keeps a charge of 0 at every point:
@@ -222,23 +178,23 @@ ErrorCode MOS6junctionCharges(Mos6Step& st, const Mos6Voltages& v)
     double geq = 0.0;
     double ceq = 0.0;
     if (here->cbd0 != 0.0 || here->cbdsw0 != 0.0) {
-        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS6_QBD, &geq, &ceq, here->capBD))
+        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS_QBD, &geq, &ceq, here->capBD))
             return error;
         here->gbd += geq;
-        here->ibd += state0[MOS6_CQBD];
-        here->cd -= state0[MOS6_CQBD];
+        here->ibd += state0[MOS_CQBD];
+        here->cd -= state0[MOS_CQBD];
     }
     if (here->cbs0 != 0.0 || here->cbssw0 != 0.0) {
-        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS6_QBS, &geq, &ceq, here->capBS))
+        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS_QBS, &geq, &ceq, here->capBS))
             return error;
         here->gbs += geq;
-        here->ibs += state0[MOS6_CQBS];
+        here->ibs += state0[MOS_CQBS];
     }
     return ERR_OK;
 }
 
 // Step 12: the Meyer capacitances and the gate charges.
-void MOS6gateCharges(Mos6Step& st, const Mos6Voltages& v, Mos6GateCaps* caps)
+void MOS6gateCharges(Mos6Step& st, const MosVoltages& v, MosGateCaps* caps)
 {
     Mos6Instance* here = st.here;
     double* state0 = st.state0;
@@ -247,35 +203,35 @@ void MOS6gateCharges(Mos6Step& st, const Mos6Voltages& v, Mos6GateCaps* caps)
     const double von = st.model->type * here->von;
     const double vdsat = st.model->type * here->vdsat;
     if (here->deviceMode > 0)
-        meyerCapacitances(v.vgs, v.vgd, von, vdsat, here->phiTemp, st.s.cox, &state0[MOS6_MEYER_CGS],
-            &state0[MOS6_MEYER_CGD], &state0[MOS6_MEYER_CGB]);
+        meyerCapacitances(v.vgs, v.vgd, von, vdsat, here->phiTemp, st.s.cox, &state0[MOS_MEYER_CGS],
+            &state0[MOS_MEYER_CGD], &state0[MOS_MEYER_CGB]);
     else
-        meyerCapacitances(v.vgd, v.vgs, von, vdsat, here->phiTemp, st.s.cox, &state0[MOS6_MEYER_CGD],
-            &state0[MOS6_MEYER_CGS], &state0[MOS6_MEYER_CGB]);
+        meyerCapacitances(v.vgd, v.vgs, von, vdsat, here->phiTemp, st.s.cox, &state0[MOS_MEYER_CGD],
+            &state0[MOS_MEYER_CGS], &state0[MOS_MEYER_CGB]);
     if (mode & (modeTransientOp | initSmallSignal)) {
-        caps->gs = 2.0 * state0[MOS6_MEYER_CGS] + st.s.cgso;
-        caps->gd = 2.0 * state0[MOS6_MEYER_CGD] + st.s.cgdo;
-        caps->gb = 2.0 * state0[MOS6_MEYER_CGB] + st.s.cgbo;
+        caps->gs = 2.0 * state0[MOS_MEYER_CGS] + st.s.cgso;
+        caps->gd = 2.0 * state0[MOS_MEYER_CGD] + st.s.cgdo;
+        caps->gb = 2.0 * state0[MOS_MEYER_CGB] + st.s.cgbo;
     } else {
-        caps->gs = state0[MOS6_MEYER_CGS] + state1[MOS6_MEYER_CGS] + st.s.cgso;
-        caps->gd = state0[MOS6_MEYER_CGD] + state1[MOS6_MEYER_CGD] + st.s.cgdo;
-        caps->gb = state0[MOS6_MEYER_CGB] + state1[MOS6_MEYER_CGB] + st.s.cgbo;
+        caps->gs = state0[MOS_MEYER_CGS] + state1[MOS_MEYER_CGS] + st.s.cgso;
+        caps->gd = state0[MOS_MEYER_CGD] + state1[MOS_MEYER_CGD] + st.s.cgdo;
+        caps->gb = state0[MOS_MEYER_CGB] + state1[MOS_MEYER_CGB] + st.s.cgbo;
     }
     if (mode & (initTransient | initPredictor)) {
         const double xf = st.xfact;
-        for (int slot : { MOS6_QGS, MOS6_QGD, MOS6_QGB })
+        for (int slot : { MOS_QGS, MOS_QGD, MOS_QGB })
             state0[slot] = (1.0 + xf) * state1[slot] - xf * st.state2[slot];
     } else if (mode & modeTransient) {
-        const double vgs1 = state1[MOS6_VGS];
-        const double vgd1 = vgs1 - state1[MOS6_VDS];
-        const double vgb1 = vgs1 - state1[MOS6_VBS];
-        state0[MOS6_QGS] = (v.vgs - vgs1) * caps->gs + state1[MOS6_QGS];
-        state0[MOS6_QGD] = (v.vgd - vgd1) * caps->gd + state1[MOS6_QGD];
-        state0[MOS6_QGB] = (v.vgb - vgb1) * caps->gb + state1[MOS6_QGB];
+        const double vgs1 = state1[MOS_VGS];
+        const double vgd1 = vgs1 - state1[MOS_VDS];
+        const double vgb1 = vgs1 - state1[MOS_VBS];
+        state0[MOS_QGS] = (v.vgs - vgs1) * caps->gs + state1[MOS_QGS];
+        state0[MOS_QGD] = (v.vgd - vgd1) * caps->gd + state1[MOS_QGD];
+        state0[MOS_QGB] = (v.vgb - vgb1) * caps->gb + state1[MOS_QGB];
     } else {
-        state0[MOS6_QGS] = v.vgs * caps->gs;
-        state0[MOS6_QGD] = v.vgd * caps->gd;
-        state0[MOS6_QGB] = v.vgb * caps->gb;
+        state0[MOS_QGS] = v.vgs * caps->gs;
+        state0[MOS_QGD] = v.vgd * caps->gd;
+        state0[MOS_QGB] = v.vgb * caps->gb;
     }
 }
 
@@ -295,7 +251,7 @@ struct Mos6GateCompanion {
 };
 
 // Steps 14 and 15: the right-hand side and the matrix, times m.
-void MOS6stamp(const Mos6Step& st, const Mos6Voltages& v, double cdrain, const Mos6GateCompanion& g)
+void MOS6stamp(const Mos6Step& st, const MosVoltages& v, double cdrain, const Mos6GateCompanion& g)
 {
     const Mos6Instance* here = st.here;
     double* rhs = st.circuit->rhs;
@@ -311,48 +267,18 @@ void MOS6stamp(const Mos6Step& st, const Mos6Voltages& v, double cdrain, const M
     const double gspr = here->sourceConductance;
     const double ceqbs = type * (here->ibs - gbs * v.vbs);
     const double ceqbd = type * (here->ibd - gbd * v.vbd);
-    double xnrm = 1.0;
-    double xrev = 0.0;
-    double cdreq = 0.0;
-    if (here->deviceMode > 0) {
-        cdreq = type * (cdrain - gds * v.vds - gm * v.vgs - gmbs * v.vbs);
-    } else {
-        xnrm = 0.0;
-        xrev = 1.0;
-        cdreq = -type * (cdrain + gds * v.vds - gm * v.vgd - gmbs * v.vbd);
-    }
+    const double cdreq = here->deviceMode > 0 ? type * (cdrain - gds * v.vds - gm * v.vgs - gmbs * v.vbs)
+                                              : -type * (cdrain + gds * v.vds - gm * v.vgd - gmbs * v.vbd);
     rhs[t[MOS_GATE_TERMINAL]] -= m * type * (g.ceqgs + g.ceqgb + g.ceqgd);
     rhs[t[MOS_BULK_TERMINAL]] -= m * (ceqbs + ceqbd - type * g.ceqgb);
     rhs[here->head.drainPrimeNode] += m * (ceqbd - cdreq + type * g.ceqgd);
     rhs[here->head.sourcePrimeNode] += m * (cdreq + ceqbs + type * g.ceqgs);
 
-    const double sign = xnrm - xrev;
-    // Columns: the element, its value (element order).
-    double value[MOS6_ELEMENT_COUNT];
-    value[MOS6_DD] = gdpr;
-    value[MOS6_GG] = g.gcgd + g.gcgs + g.gcgb;
-    value[MOS6_SS] = gspr;
-    value[MOS6_BB] = gbd + gbs + g.gcgb;
-    value[MOS6_DPDP] = gdpr + gds + gbd + xrev * (gm + gmbs) + g.gcgd;
-    value[MOS6_SPSP] = gspr + gds + gbs + xnrm * (gm + gmbs) + g.gcgs;
-    value[MOS6_DDP] = -gdpr;
-    value[MOS6_GB] = -g.gcgb;
-    value[MOS6_GDP] = -g.gcgd;
-    value[MOS6_GSP] = -g.gcgs;
-    value[MOS6_SSP] = -gspr;
-    value[MOS6_BDP] = -gbd;
-    value[MOS6_BSP] = -gbs;
-    value[MOS6_DPSP] = -gds - xnrm * (gm + gmbs);
-    value[MOS6_DPD] = -gdpr;
-    value[MOS6_BG] = -g.gcgb;
-    value[MOS6_DPG] = sign * gm - g.gcgd;
-    value[MOS6_SPG] = -sign * gm - g.gcgs;
-    value[MOS6_SPS] = -gspr;
-    value[MOS6_DPB] = -gbd + sign * gmbs;
-    value[MOS6_SPB] = -gbs - sign * gmbs;
-    value[MOS6_SPDP] = -gds - xrev * (gm + gmbs);
-    for (int k = 0; k < MOS6_ELEMENT_COUNT; k++)
-        here->element[k]->Re += m * value[k];
+    // One device's linearisation times m: the stamps of m devices.
+    const MosLinearised scaled { m * gm, m * gds, m * gmbs, m * gbd, m * gbs, m * gdpr, m * gspr, here->deviceMode };
+    double value[MOS_ELEMENT_COUNT];
+    MOSstampValues(scaled, m * g.gcgs, m * g.gcgd, m * g.gcgb, value);
+    MOSstampPlanned(here->stamps, value);
 }
 
 ErrorCode MOS6loadInstance(const Mos6Model* model, Mos6Instance* here, CircuitRecord* circuit)
@@ -361,19 +287,19 @@ ErrorCode MOS6loadInstance(const Mos6Model* model, Mos6Instance* here, CircuitRe
     Mos6Step st { model, here, circuit, here->scaled, circuit->stateVectors[0] + base,
         circuit->stateVectors[1] + base, circuit->stateVectors[2] + base, 0.0, 1, false };
     const int mode = circuit->mode;
-    const Mos6Voltages v = MOS6voltages(st);
-    Mos6GateCaps caps;
+    const MosVoltages v = MOS6voltages(st);
+    MosGateCaps caps;
     double cdrain = 0.0;
     if (st.bypassed) {
         cdrain = here->deviceMode * (here->cd + here->ibd);
         if (mode & (modeTransient | modeTransientOp)) {
-            caps.gs = st.state0[MOS6_MEYER_CGS] + st.state1[MOS6_MEYER_CGS] + st.s.cgso;
-            caps.gd = st.state0[MOS6_MEYER_CGD] + st.state1[MOS6_MEYER_CGD] + st.s.cgdo;
-            caps.gb = st.state0[MOS6_MEYER_CGB] + st.state1[MOS6_MEYER_CGB] + st.s.cgbo;
+            caps.gs = st.state0[MOS_MEYER_CGS] + st.state1[MOS_MEYER_CGS] + st.s.cgso;
+            caps.gd = st.state0[MOS_MEYER_CGD] + st.state1[MOS_MEYER_CGD] + st.s.cgdo;
+            caps.gb = st.state0[MOS_MEYER_CGB] + st.state1[MOS_MEYER_CGB] + st.s.cgbo;
         }
     } else {
-        MOS6junction(v.vbs, st.s.sourceSatCur, st.s.vt, circuit->gmin, &here->ibs, &here->gbs);
-        MOS6junction(v.vbd, st.s.drainSatCur, st.s.vt, circuit->gmin, &here->ibd, &here->gbd);
+        MOSjunction(v.vbs, st.s.sourceSatCur, st.s.vt, circuit->gmin, &here->ibs, &here->gbs);
+        MOSjunction(v.vbd, st.s.drainSatCur, st.s.vt, circuit->gmin, &here->ibd, &here->gbd);
         cdrain = MOS6channel(model, here, st.s, v);
         const bool charges = mode & (modeTransient | modeTransientOp | initSmallSignal);
         if (charges) {
@@ -385,21 +311,21 @@ ErrorCode MOS6loadInstance(const Mos6Model* model, Mos6Instance* here, CircuitRe
             circuit->nonConverged++;
             circuit->troubleInstance = &here->head.header;
         }
-        st.state0[MOS6_VBS] = v.vbs;
-        st.state0[MOS6_VBD] = v.vbd;
-        st.state0[MOS6_VGS] = v.vgs;
-        st.state0[MOS6_VDS] = v.vds;
+        st.state0[MOS_VBS] = v.vbs;
+        st.state0[MOS_VBD] = v.vbd;
+        st.state0[MOS_VGS] = v.vgs;
+        st.state0[MOS_VDS] = v.vds;
         if (charges)
             MOS6gateCharges(st, v, &caps);
     }
 
     Mos6GateCompanion g;
     if (!(mode & initTransient) && (mode & modeTransient)) {
-        if (ErrorCode error = MOS6gateCompanion(st, MOS6_QGS, caps.gs, v.vgs, &g.gcgs, &g.ceqgs))
+        if (ErrorCode error = MOS6gateCompanion(st, MOS_QGS, caps.gs, v.vgs, &g.gcgs, &g.ceqgs))
             return error;
-        if (ErrorCode error = MOS6gateCompanion(st, MOS6_QGD, caps.gd, v.vgd, &g.gcgd, &g.ceqgd))
+        if (ErrorCode error = MOS6gateCompanion(st, MOS_QGD, caps.gd, v.vgd, &g.gcgd, &g.ceqgd))
             return error;
-        if (ErrorCode error = MOS6gateCompanion(st, MOS6_QGB, caps.gb, v.vgb, &g.gcgb, &g.ceqgb))
+        if (ErrorCode error = MOS6gateCompanion(st, MOS_QGB, caps.gb, v.vgb, &g.gcgb, &g.ceqgb))
             return error;
     }
     MOS6stamp(st, v, cdrain, g);
@@ -410,6 +336,8 @@ ErrorCode MOS6loadInstance(const Mos6Model* model, Mos6Instance* here, CircuitRe
 
 ErrorCode MOS6load(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitOwned<const Mos6Model, Mos6Instance>(
-        head, [circuit](const Mos6Model* model, Mos6Instance* here) { return MOS6loadInstance(model, here, circuit); });
+    return DEVvisitOwned<const Mos6Model, Mos6Instance>(head, [circuit](const Mos6Model* model, Mos6Instance* here) {
+        MOSprefetch(here, circuit, offsetof(Mos6Instance, bulkPotTemp));
+        return MOS6loadInstance(model, here, circuit);
+    });
 }

@@ -37,10 +37,10 @@ constexpr InstanceRow MOS6instanceRows[] = {
     InstanceRow::kind("ib", MOS6_CB, RO, "Bulk current ").acRefused(ERR_ASK_CURRENT),
     InstanceRow::real("ibs", MOS6_CBS_CURRENT, RO, "B-S junction capacitance", &I::ibs).timesM(),
     InstanceRow::real("ibd", MOS6_CBD_CURRENT, RO, "B-D junction capacitance", &I::ibd).timesM(),
-    InstanceRow::state("vgs", MOS6_VGS_PARAM, RO, "Gate-Source voltage", MOS6_VGS),
-    InstanceRow::state("vds", MOS6_VDS_PARAM, RO, "Drain-Source voltage", MOS6_VDS),
-    InstanceRow::state("vbs", MOS6_VBS_PARAM, RO, "Bulk-Source voltage", MOS6_VBS),
-    InstanceRow::state("vbd", MOS6_VBD_PARAM, RO | X, "Bulk-Drain voltage", MOS6_VBD),
+    InstanceRow::state("vgs", MOS6_VGS_PARAM, RO, "Gate-Source voltage", MOS_VGS),
+    InstanceRow::state("vds", MOS6_VDS_PARAM, RO, "Drain-Source voltage", MOS_VDS),
+    InstanceRow::state("vbs", MOS6_VBS_PARAM, RO, "Bulk-Source voltage", MOS_VBS),
+    InstanceRow::state("vbd", MOS6_VBD_PARAM, RO | X, "Bulk-Drain voltage", MOS_VBD),
     InstanceRow::real("nrd", MOS6_NRD, RW | X, "Drain squares", &I::nrd, MOS6_NRD_GIVEN).timesM(),
     InstanceRow::real("nrs", MOS6_NRS, RW | X, "Source squares", &I::nrs, MOS6_NRS_GIVEN).timesM(),
     InstanceRow::flagBit("off", MOS6_OFF_PARAM, FLAG_IN, "Device initially off", MOS6_OFF),
@@ -87,21 +87,21 @@ constexpr InstanceRow MOS6instanceRows[] = {
     InstanceRow::real("cbdsw0", MOS6_CAPZEROBIASBDSW, RO, " ", &I::cbdsw0).timesM(),
     InstanceRow::real("cbs0", MOS6_CAPZEROBIASBS, RO, "Zero-Bias B-S junction capacitance", &I::cbs0).timesM(),
     InstanceRow::real("cbssw0", MOS6_CAPZEROBIASBSSW, RO, " ", &I::cbssw0).timesM(),
-    InstanceRow::state("cqgs", MOS6_CQGS_PARAM, RO | X, "Capacitance due to gate-source charge storage", MOS6_CQGS)
+    InstanceRow::state("cqgs", MOS6_CQGS_PARAM, RO | X, "Capacitance due to gate-source charge storage", MOS_CQGS)
         .timesM(),
-    InstanceRow::state("cqgd", MOS6_CQGD_PARAM, RO | X, "Capacitance due to gate-drain charge storage", MOS6_CQGD)
+    InstanceRow::state("cqgd", MOS6_CQGD_PARAM, RO | X, "Capacitance due to gate-drain charge storage", MOS_CQGD)
         .timesM(),
-    InstanceRow::state("cqgb", MOS6_CQGB_PARAM, RO | X, "Capacitance due to gate-bulk charge storage", MOS6_CQGB)
+    InstanceRow::state("cqgb", MOS6_CQGB_PARAM, RO | X, "Capacitance due to gate-bulk charge storage", MOS_CQGB)
         .timesM(),
-    InstanceRow::state("cqbd", MOS6_CQBD_PARAM, RO | X, "Capacitance due to bulk-drain charge storage", MOS6_CQBD)
+    InstanceRow::state("cqbd", MOS6_CQBD_PARAM, RO | X, "Capacitance due to bulk-drain charge storage", MOS_CQBD)
         .timesM(),
-    InstanceRow::state("cqbs", MOS6_CQBS_PARAM, RO | X, "Capacitance due to bulk-source charge storage", MOS6_CQBS)
+    InstanceRow::state("cqbs", MOS6_CQBS_PARAM, RO | X, "Capacitance due to bulk-source charge storage", MOS_CQBS)
         .timesM(),
-    InstanceRow::state("qgs", MOS6_QGS_PARAM, RO | X, "Gate-Source charge storage", MOS6_QGS).timesM(),
-    InstanceRow::state("qgd", MOS6_QGD_PARAM, RO | X, "Gate-Drain charge storage", MOS6_QGD).timesM(),
-    InstanceRow::state("qgb", MOS6_QGB_PARAM, RO | X, "Gate-Bulk charge storage", MOS6_QGB).timesM(),
-    InstanceRow::state("qbd", MOS6_QBD_PARAM, RO | X, "Bulk-Drain charge storage", MOS6_QBD).timesM(),
-    InstanceRow::state("qbs", MOS6_QBS_PARAM, RO | X, "Bulk-Source charge storage", MOS6_QBS).timesM(),
+    InstanceRow::state("qgs", MOS6_QGS_PARAM, RO | X, "Gate-Source charge storage", MOS_QGS).timesM(),
+    InstanceRow::state("qgd", MOS6_QGD_PARAM, RO | X, "Gate-Drain charge storage", MOS_QGD).timesM(),
+    InstanceRow::state("qgb", MOS6_QGB_PARAM, RO | X, "Gate-Bulk charge storage", MOS_QGB).timesM(),
+    InstanceRow::state("qbd", MOS6_QBD_PARAM, RO | X, "Bulk-Drain charge storage", MOS_QBD).timesM(),
+    InstanceRow::state("qbs", MOS6_QBS_PARAM, RO | X, "Bulk-Source charge storage", MOS_QBS).timesM(),
     InstanceRow::kind("p", MOS6_POWER, RO | X, "Instaneous power").acRefused(ERR_ASK_POWER),
     // The sensitivity entries read the circuit's sensitivity record.
     InstanceRow::kind("sens_l_dc", MOS6_L_SENS_DC, RO | X, "dc sensitivity wrt length"),

@@ -17,23 +17,12 @@
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_junction.h"
 #include "devices/common/dev_visit.h"
+#include "devices/mos/common/mos_temp.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double MOS6_TWO_SILICON_PERMITTIVITY_Q = 3.3195592080504964e-29; // 2 * 11.7 * 8.854214871e-12 * q
-constexpr double MOS6_INTRINSIC_DENSITY = 1.45e16; // per m^3
-constexpr double MOS6_DEFAULT_MOBILITY = 600.0;    // cm^2 / V s
-
-void MOS6report(int severity, const char* format, const char* name)
-{
-    if (!activeFrontEnd || !activeFrontEnd->reportError)
-        return;
-    const char* names[] = { name };
-    activeFrontEnd->reportError(severity, format, names);
-}
 
 // Step 2 of the model: the parameters derived from the oxide thickness
 // and the substrate doping; 7 when the doping is not above ni.
@@ -44,23 +33,23 @@ ErrorCode MOS6processParameters(Mos6Model* model, double vtnom, double egfet1)
         model->oxideCapFactor = 0.0;
         return ERR_OK;
     }
-    model->oxideCapFactor = MOS6_OXIDE_PERMITTIVITY / model->tox;
+    model->oxideCapFactor = MOS_OXIDE_PERMITTIVITY / model->tox;
     if (!DEVgiven(given, MOS6_KC_GIVEN)) {
         if (!DEVgiven(given, MOS6_U0_GIVEN))
-            model->u0 = MOS6_DEFAULT_MOBILITY;
+            model->u0 = MOS_DEFAULT_MOBILITY;
         model->kc = 0.5 * model->u0 * model->oxideCapFactor * 1e-4;
     }
     if (!DEVgiven(given, MOS6_NSUB_GIVEN))
         return ERR_OK;
     const double doping = model->nsub * 1e6;
-    if (doping <= MOS6_INTRINSIC_DENSITY) {
+    if (doping <= MOS_INTRINSIC_DENSITY) {
         model->nsub = 0.0;
-        MOS6report(ERR_FATAL, "%s: Nsub < Ni", model->header.modelName);
+        MOSreport(ERR_FATAL, "%s: Nsub < Ni", model->header.modelName);
         return ERR_NO_PARAM;
     }
     const int type = model->type;
     if (!DEVgiven(given, MOS6_PHI_GIVEN))
-        model->phi = std::max(2.0 * vtnom * std::log(doping / MOS6_INTRINSIC_DENSITY), 0.1);
+        model->phi = std::max(2.0 * vtnom * std::log(doping / MOS_INTRINSIC_DENSITY), 0.1);
     if (!DEVgiven(given, MOS6_TPG_GIVEN))
         model->tpg = 1;
     const double fermis = type * 0.5 * model->phi;
@@ -69,7 +58,7 @@ ErrorCode MOS6processParameters(Mos6Model* model, double vtnom, double egfet1)
         wkfm = 3.25 + 0.5 * egfet1 - type * model->tpg * 0.5 * egfet1;
     const double wkfms = wkfm - (3.25 + 0.5 * egfet1 + fermis);
     if (!DEVgiven(given, MOS6_GAMMA_GIVEN)) {
-        model->gamma = std::sqrt(MOS6_TWO_SILICON_PERMITTIVITY_Q * doping) / model->oxideCapFactor;
+        model->gamma = std::sqrt(MOS_TWO_SILICON_PERMITTIVITY_Q * doping) / model->oxideCapFactor;
         if (!DEVgiven(given, MOS6_GAMMA1_GIVEN))
             model->gamma1 = 0.0;
     }
@@ -80,25 +69,6 @@ ErrorCode MOS6processParameters(Mos6Model* model, double vtnom, double egfet1)
         model->vto = vfb + type * (model->gamma * std::sqrt(model->phi) + model->phi);
     }
     return ERR_OK;
-}
-
-// Steps 11 and 12: the zero-bias capacitances of one side and the
-// coefficients of its charge beyond the forward-bias limit.
-void MOS6junctionSide(const Mos6Model* model, const Mos6Instance* here, double czb, double czbsw, double* bottom,
-    double* sidewall, double* f2, double* f3, double* f4)
-{
-    const double arg = 1.0 - model->fc;
-    const double sarg = std::exp(-model->mj * std::log(arg));
-    const double sargsw = std::exp(-model->mjsw * std::log(arg));
-    const double pb = here->bulkPotTemp;
-    const double corner = here->depCapTemp;
-    *bottom = czb;
-    *sidewall = czbsw;
-    *f2 = czb * (1.0 - model->fc * (1.0 + model->mj)) * sarg / arg +
-        czbsw * (1.0 - model->fc * (1.0 + model->mjsw)) * sargsw / arg;
-    *f3 = czb * model->mj * sarg / arg / pb + czbsw * model->mjsw * sargsw / arg / pb;
-    *f4 = czb * pb * (1.0 - arg * sarg) / (1.0 - model->mj) + czbsw * pb * (1.0 - arg * sargsw) / (1.0 - model->mjsw) -
-        *f3 / 2.0 * corner * corner - corner * *f2;
 }
 
 // Step 13: 1/r when r is given; else, with rsh given, 1/(rsh squares)
@@ -166,7 +136,7 @@ void MOS6instanceTemperature(const Mos6Model* model, Mos6Instance* here, const C
     if (!DEVgiven(given, MOS6_W_GIVEN))
         here->w = circuit->defw;
     if (here->l - 2.0 * model->ld <= 0.0)
-        MOS6report(ERR_WARNING, "%s: effective channel length less than zero", model->header.modelName);
+        MOSreport(ERR_WARNING, "%s: effective channel length less than zero", model->header.modelName);
 
     // Steps 3.4 to 3.7: the channel at T.
     const double ratio4 = ratio * std::sqrt(ratio);
@@ -208,12 +178,20 @@ void MOS6instanceTemperature(const Mos6Model* model, Mos6Instance* here, const C
         return DEVgiven(modelGiven, MOS6_CJ_GIVEN) ? here->cjTemp * area : 0.0;
     };
     const bool sidewall = DEVgiven(modelGiven, MOS6_CJSW_GIVEN);
-    MOS6junctionSide(model, here, bottom(MOS6_CBD_GIVEN, here->cbdTemp, here->ad),
-        sidewall ? here->cjswTemp * here->pd : 0.0, &here->cbd0, &here->cbdsw0, &here->drainJctF2, &here->drainJctF3,
-        &here->drainJctF4);
-    MOS6junctionSide(model, here, bottom(MOS6_CBS_GIVEN, here->cbsTemp, here->as),
-        sidewall ? here->cjswTemp * here->ps : 0.0, &here->cbs0, &here->cbssw0, &here->sourceJctF2,
-        &here->sourceJctF3, &here->sourceJctF4);
+    const MosJunctionSide drain = MOSjunctionSide(model->fc, model->mj, model->mjsw, here->bulkPotTemp,
+        here->depCapTemp, bottom(MOS6_CBD_GIVEN, here->cbdTemp, here->ad), sidewall ? here->cjswTemp * here->pd : 0.0);
+    here->cbd0 = drain.bottom;
+    here->cbdsw0 = drain.sidewall;
+    here->drainJctF2 = drain.cap1;
+    here->drainJctF3 = drain.cap2;
+    here->drainJctF4 = drain.charge0;
+    const MosJunctionSide source = MOSjunctionSide(model->fc, model->mj, model->mjsw, here->bulkPotTemp,
+        here->depCapTemp, bottom(MOS6_CBS_GIVEN, here->cbsTemp, here->as), sidewall ? here->cjswTemp * here->ps : 0.0);
+    here->cbs0 = source.bottom;
+    here->cbssw0 = source.sidewall;
+    here->sourceJctF2 = source.cap1;
+    here->sourceJctF3 = source.cap2;
+    here->sourceJctF4 = source.charge0;
 
     // Step 3.13.
     here->drainConductance = MOS6seriesConductance(model, here, MOS6_RD_GIVEN, model->rd, &here->nrd, MOS6_NRD_GIVEN);

@@ -212,8 +212,8 @@ TEST(Mos6Charges, JunctionCapacitancesAreTheChargesDerivatives)
     // The charges and capacitances at a bulk bias, source and drain at 0.
     auto at = [&](double vb, double* qbs, double* qbd) {
         EXPECT_TRUE(bench.settle(modeTransientOp | initFloating, solution(bench, 0.0, 0.0, 0.0, vb)));
-        *qbs = bench.circuit()->stateVectors[0][base + MOS6_QBS];
-        *qbd = bench.circuit()->stateVectors[0][base + MOS6_QBD];
+        *qbs = bench.circuit()->stateVectors[0][base + MOS_QBS];
+        *qbd = bench.circuit()->stateVectors[0][base + MOS_QBD];
         return std::pair { here->capBS, here->capBD };
     };
     const double h = 1e-6;
@@ -279,14 +279,14 @@ TEST(Mos6Load, FirstIterationVoltages)
     const int base = bench.instance()->stateBase;
     ASSERT_EQ(bench.load(modeDcOp | initJunction), ERR_OK);
     const double* state0 = bench.circuit()->stateVectors[0] + base;
-    EXPECT_EQ(state0[MOS6_VBS], -1.0);
-    EXPECT_EQ(state0[MOS6_VGS], mos(bench)->vtoTemp);
-    EXPECT_EQ(state0[MOS6_VDS], 0.0);
+    EXPECT_EQ(state0[MOS_VBS], -1.0);
+    EXPECT_EQ(state0[MOS_VGS], mos(bench)->vtoTemp);
+    EXPECT_EQ(state0[MOS_VDS], 0.0);
     KitBench off("Mos6", baseCard, "w=1u l=1u off");
     ASSERT_EQ(off.load(modeDcOp | initJunction), ERR_OK);
     const double* offState = off.circuit()->stateVectors[0] + off.instance()->stateBase;
-    EXPECT_EQ(offState[MOS6_VBS], 0.0);
-    EXPECT_EQ(offState[MOS6_VGS], 0.0);
+    EXPECT_EQ(offState[MOS_VBS], 0.0);
+    EXPECT_EQ(offState[MOS_VGS], 0.0);
 }
 
 // A p-channel device at mirrored voltages holds the same record current
@@ -320,7 +320,7 @@ TEST(Mos6Nodes, SecondPrepareKeepsAndUnprepareRemovesTheNodes)
     EXPECT_STREQ(CKTnodeOfNumber(bench.circuit(), sp)->name, "x1#source");
     int states = 0;
     ASSERT_EQ(MOS6descriptor.pzPrepare(bench.circuit()->matrix, bench.model(), bench.circuit(), &states), ERR_OK);
-    EXPECT_EQ(states, MOS6_STATE_COUNT);
+    EXPECT_EQ(states, MOS_STATE_COUNT);
     EXPECT_EQ(here->head.drainPrimeNode, dp);
     EXPECT_EQ(here->head.sourcePrimeNode, sp);
     ASSERT_EQ(MOS6descriptor.unprepare(bench.model(), bench.circuit()), ERR_OK);
@@ -384,9 +384,9 @@ TEST(Mos6Ask, TerminalCurrentsByAnalysis)
     // there.)
     ASSERT_TRUE(bench.settle(modeDcOp | initFloating, solution(bench, 3.0, 3.0, 0.0, 0.0)));
     double* state0 = circuit->stateVectors[0];
-    state0[base + MOS6_CQGS] = 1e-6;
-    state0[base + MOS6_CQGD] = 2e-6;
-    state0[base + MOS6_CQGB] = 4e-6;
+    state0[base + MOS_CQGS] = 1e-6;
+    state0[base + MOS_CQGD] = 2e-6;
+    state0[base + MOS_CQGB] = 4e-6;
     circuit->currentAnalysis = RUNNING_TRANSIENT;
     circuit->mode = modeTransientOp;
     EXPECT_EQ(ask(bench, MOS6_CG), 0.0);

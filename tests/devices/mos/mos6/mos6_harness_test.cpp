@@ -187,7 +187,7 @@ ErrorCode wrongGateStampLoad(ModelHeader* head, CircuitRecord* circuit)
     if (ErrorCode error = MOS6load(head, circuit))
         return error;
     return DEVvisitOwned<Mos6Model, Mos6Instance>(
-        head, [](Mos6Model*, Mos6Instance* here) { here->element[MOS6_DPG]->Re += 0.1 * here->m * here->gm; });
+        head, [](Mos6Model*, Mos6Instance* here) { here->elements.dpg->Re += 0.1 * here->m * here->gm; });
 }
 
 DeviceDescriptor wrongGateStampKind()
