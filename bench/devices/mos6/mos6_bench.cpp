@@ -134,7 +134,7 @@ void bench_load(int instances, int calls, int runs, const char* extra)
     }
     std::fprintf(benchReport, "load [%s]: %d instances in saturation (id %.4g A, gm %.4g S), %d calls: %.1f ns per instance per call "
                 "(median of %d; least %.1f), %ld allocations in the calls\n",
-        *extra ? extra : "nc 1, nv 0.5", instances, first->cd, first->gm, calls, bench_median(perCall), runs,
+        *extra ? extra : "nc 1, nv 0.5", instances, first->id, first->gm, calls, bench_median(perCall), runs,
         *std::min_element(perCall.begin(), perCall.end()), allocations);
 }
 

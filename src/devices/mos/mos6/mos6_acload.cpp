@@ -14,7 +14,7 @@ void MOS6stampSmallSignal(const Mos6Instance* here, const CircuitRecord* circuit
 {
     const double m = here->m;
     const MosLinearised g { m * here->gm, m * here->gds, m * here->gmbs, m * here->gbd, m * here->gbs,
-        m * here->drainConductance, m * here->sourceConductance, here->deviceMode };
+        m * here->drainconductance, m * here->sourceconductance, here->conductionMode };
     const double* state0 = circuit->stateVectors[0] + here->head.header.stateBase;
     const Mos6Scaled& s = here->scaled;
     const MosCapacitances c = MOSoperatingCapacitances(state0, s.cgso, s.cgdo, s.cgbo, here->capBD, here->capBS);

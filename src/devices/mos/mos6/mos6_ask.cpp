@@ -29,7 +29,7 @@ Mos6TerminalCurrents MOS6terminalCurrents(const CircuitRecord* circuit, const Mo
         circuit && (circuit->currentAnalysis & RUNNING_TRANSIENT) && !(circuit->mode & modeTransientOp);
     c.bulk = here->ibd + here->ibs - state(MOS_CQGB);
     c.gate = c.gateCounts ? state(MOS_CQGB) + state(MOS_CQGD) + state(MOS_CQGS) : 0.0;
-    c.source = -here->cd - c.bulk - c.gate;
+    c.source = -here->id - c.bulk - c.gate;
     return c;
 }
 
@@ -41,7 +41,7 @@ double MOS6power(const CircuitRecord* circuit, const Mos6Instance* here)
     const Mos6TerminalCurrents c = MOS6terminalCurrents(circuit, here);
     const int* t = here->head.header.terminalNodes;
     return here->m *
-        (here->cd * v[t[MOS_DRAIN_TERMINAL]] + c.bulk * v[t[MOS_BULK_TERMINAL]] + c.gate * v[t[MOS_GATE_TERMINAL]] +
+        (here->id * v[t[MOS_DRAIN_TERMINAL]] + c.bulk * v[t[MOS_BULK_TERMINAL]] + c.gate * v[t[MOS_GATE_TERMINAL]] +
             c.source * v[t[MOS_SOURCE_TERMINAL]]);
 }
 
@@ -82,10 +82,10 @@ ErrorCode MOS6ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     case MOS6_SNODEPRIME: value->iValue = here->head.sourcePrimeNode; return ERR_OK;
     case MOS6_SOURCERESIST:
         value->rValue =
-            here->head.sourcePrimeNode == t[MOS_SOURCE_TERMINAL] ? 0.0 : 1.0 / here->sourceConductance / m;
+            here->head.sourcePrimeNode == t[MOS_SOURCE_TERMINAL] ? 0.0 : 1.0 / here->sourceconductance / m;
         return ERR_OK;
     case MOS6_DRAINRESIST:
-        value->rValue = here->head.drainPrimeNode == t[MOS_DRAIN_TERMINAL] ? 0.0 : 1.0 / here->drainConductance / m;
+        value->rValue = here->head.drainPrimeNode == t[MOS_DRAIN_TERMINAL] ? 0.0 : 1.0 / here->drainconductance / m;
         return ERR_OK;
     case MOS6_CAPGS: value->rValue = (2.0 * state(MOS_MEYER_CGS) + model->cgso * here->w) * m; return ERR_OK;
     case MOS6_CAPGD: value->rValue = (2.0 * state(MOS_MEYER_CGD) + model->cgdo * here->w) * m; return ERR_OK;
@@ -119,7 +119,7 @@ ErrorCode MOS6modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, Para
     if (done != DEV_KIND_ROW)
         return done;
     if (id == MOS6_MOD_TYPE) {
-        value->sValue = const_cast<char*>(model->type < 1 ? "pmos" : "nmos");
+        value->sValue = const_cast<char*>(model->channelType < 1 ? "pmos" : "nmos");
         return ERR_OK;
     }
     return ERR_NO_PARAM;

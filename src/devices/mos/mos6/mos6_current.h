@@ -17,7 +17,7 @@
 #include <cmath>
 
 struct Mos6CurrentInput {
-    double phi;  // phiTemp
+    double phi;  // tPhi
     double vbi;  // type vbiTemp: the threshold without bulk and drain terms
     double betac;
     const Mos6Model* model;

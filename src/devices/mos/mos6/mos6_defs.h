@@ -26,7 +26,7 @@
 // multiplier m. The device is evaluated in its n-channel form: the channel
 // type (+1 n, -1 p) multiplies the terminal voltage differences on the way
 // in and the companion currents on the way out, and when vds < 0 drain and
-// source exchange their roles (deviceMode -1).
+// source exchange their roles (conductionMode -1).
 #pragma once
 
 #include "circuit/circuit.h"
@@ -40,7 +40,7 @@
 
 struct Mos6Model {
     ModelHeader header;
-    int type;    // +1 n-channel, -1 p-channel
+    int channelType; // +1 n-channel, -1 p-channel (asked as type)
     double tnom; // kelvin
     double ld;
     double js;
@@ -126,10 +126,9 @@ enum : int {
 };
 
 // The sizes of one device that the loads read, set by the temperature
-// pass: kT/q, the effective length, the junction saturation currents, the
+// pass: the effective length, the junction saturation currents, the
 // overlap capacitances, betac and the channel's oxide capacitance.
 struct Mos6Scaled {
-    double vt;
     double leff;
     double drainSatCur;
     double sourceSatCur;
@@ -147,10 +146,11 @@ struct Mos6Scaled {
 struct Mos6Instance {
     MosInstanceHead head; // terminals D, G, S, B; dNodePrime and sNodePrime
     Mos6Scaled scaled;
+    double vt; // kT/q at the instance temperature
     double m;
     double von;
     double vdsat;
-    double cd;
+    double id; // drain current (asked as id or cd)
     double ibs;
     double ibd;
     double gmbs;
@@ -158,31 +158,31 @@ struct Mos6Instance {
     double gds;
     double gbd;
     double gbs;
-    double sourceVcrit;
-    double drainVcrit;
-    double phiTemp;
+    double sourcevcrit;
+    double drainvcrit;
+    double tPhi;
     double vbiTemp;
-    double vtoTemp;
-    double sourceConductance;
-    double drainConductance;
-    int deviceMode;    // +1 normal, -1 drain and source exchanged
+    double tVto;
+    double sourceconductance;
+    double drainconductance;
+    int conductionMode; // +1 normal, -1 drain and source exchanged
     unsigned given[1]; // the bits below
     MosStampPlan stamps;
     // What the charges read (transient and small-signal loads).
-    double bulkPotTemp;
-    double depCapTemp;
+    double tPb;
+    double tDepCorner;
     double capBD;
     double capBS;
     double cbd0;
     double cbdsw0;
     double cbs0;
     double cbssw0;
-    double drainJctF2;
-    double drainJctF3;
-    double drainJctF4;
-    double sourceJctF2;
-    double sourceJctF3;
-    double sourceJctF4;
+    double fwdCapD1;
+    double fwdCapD2;
+    double fwdChargeD0;
+    double fwdCapS1;
+    double fwdCapS2;
+    double fwdChargeS0;
     // The parameters and the rest of the temperature pass's values.
     double l;
     double w;

@@ -29,7 +29,7 @@ constexpr InstanceRow MOS6instanceRows[] = {
     InstanceRow::real("as", MOS6_AS, RW | X, "Source area", &I::as, MOS6_AS_GIVEN).timesM(),
     InstanceRow::real("pd", MOS6_PD, RW | X, "Drain perimeter", &I::pd, MOS6_PD_GIVEN).byDefault(0.0).timesM(),
     InstanceRow::real("ps", MOS6_PS, RW | X, "Source perimeter", &I::ps, MOS6_PS_GIVEN).byDefault(0.0).timesM(),
-    InstanceRow::real("id", MOS6_CD, RO, "Drain current", &I::cd).timesM(),
+    InstanceRow::real("id", MOS6_CD, RO, "Drain current", &I::id).timesM(),
     InstanceRow::alias("cd", MOS6_CD, RO | PARM_ALIAS, "Drain current"),
     // The terminal currents and the power are sums of the last load's.
     InstanceRow::kind("is", MOS6_CS, RO, "Source current").acRefused(ERR_ASK_CURRENT),
@@ -62,15 +62,15 @@ constexpr InstanceRow MOS6instanceRows[] = {
     InstanceRow::kind("snodeprime", MOS6_SNODEPRIME, NODE, "Number of int. source node "),
     // 0 without the internal node, not an infinite resistance.
     InstanceRow::kind("rs", MOS6_SOURCERESIST, RO, "Source resistance"),
-    InstanceRow::real("sourceconductance", MOS6_SOURCECONDUCT, RO | X, "Source conductance", &I::sourceConductance)
+    InstanceRow::real("sourceconductance", MOS6_SOURCECONDUCT, RO | X, "Source conductance", &I::sourceconductance)
         .timesM(),
     InstanceRow::kind("rd", MOS6_DRAINRESIST, RO, "Drain resistance"),
-    InstanceRow::real("drainconductance", MOS6_DRAINCONDUCT, RO | X, "Drain conductance", &I::drainConductance)
+    InstanceRow::real("drainconductance", MOS6_DRAINCONDUCT, RO | X, "Drain conductance", &I::drainconductance)
         .timesM(),
     InstanceRow::real("von", MOS6_VON, RO, "Turn-on voltage", &I::von),
     InstanceRow::real("vdsat", MOS6_VDSAT, RO, "Saturation drain voltage", &I::vdsat),
-    InstanceRow::real("sourcevcrit", MOS6_SOURCEVCRIT, RO | X, "Critical source voltage", &I::sourceVcrit),
-    InstanceRow::real("drainvcrit", MOS6_DRAINVCRIT, RO | X, "Critical drain voltage", &I::drainVcrit),
+    InstanceRow::real("sourcevcrit", MOS6_SOURCEVCRIT, RO | X, "Critical source voltage", &I::sourcevcrit),
+    InstanceRow::real("drainvcrit", MOS6_DRAINVCRIT, RO | X, "Critical drain voltage", &I::drainvcrit),
     InstanceRow::real("gmbs", MOS6_GMBS, RO, "Bulk-Source transconductance", &I::gmbs).timesM(),
     InstanceRow::real("gm", MOS6_GM, RO, "Transconductance", &I::gm).timesM(),
     InstanceRow::real("gds", MOS6_GDS, RO, "Drain-Source conductance", &I::gds).timesM(),

@@ -37,7 +37,7 @@ ErrorCode MOS6setModelParam(int id, ParamValue* value, ModelHeader* header)
     switch (id) {
     case MOS6_MOD_NMOS:
     case MOS6_MOD_PMOS:
-        MOSsetChannelType(id == MOS6_MOD_NMOS, value, &model->type, model->given, MOS6_TYPE_GIVEN);
+        MOSsetChannelType(id == MOS6_MOD_NMOS, value, &model->channelType, model->given, MOS6_TYPE_GIVEN);
         return ERR_OK;
     default: return ERR_NO_PARAM;
     }

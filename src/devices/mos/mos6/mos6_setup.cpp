@@ -39,7 +39,7 @@ ErrorCode MOS6prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
 {
     DEVvisitModels<Mos6Model>(head, [](Mos6Model* model) {
         if (!DEVgiven(model->given, MOS6_TYPE_GIVEN))
-            model->type = 1;
+            model->channelType = 1;
         DEVapplyDefaults(MOS6modelTable, model);
         if (!DEVgiven(model->given, MOS6_LAMBDA0_GIVEN))
             model->lambda0 = DEVgiven(model->given, MOS6_LAMBDA_GIVEN) ? model->lambda : 0.0;

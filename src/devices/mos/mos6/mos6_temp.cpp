@@ -47,7 +47,7 @@ ErrorCode MOS6processParameters(Mos6Model* model, double vtnom, double egfet1)
         MOSreport(ERR_FATAL, "%s: Nsub < Ni", model->header.modelName);
         return ERR_NO_PARAM;
     }
-    const int type = model->type;
+    const int type = model->channelType;
     if (!DEVgiven(given, MOS6_PHI_GIVEN))
         model->phi = std::max(2.0 * vtnom * std::log(doping / MOS_INTRINSIC_DENSITY), 0.1);
     if (!DEVgiven(given, MOS6_TPG_GIVEN))
@@ -86,10 +86,9 @@ double MOS6seriesConductance(const Mos6Model* model, Mos6Instance* here, int rGi
 }
 
 // The sizes of one device the loads read.
-Mos6Scaled MOS6scaled(const Mos6Model* model, const Mos6Instance* here, double vt)
+Mos6Scaled MOS6scaled(const Mos6Model* model, const Mos6Instance* here)
 {
     Mos6Scaled s;
-    s.vt = vt;
     s.leff = here->l - 2.0 * model->ld;
     if (here->satCurDensTemp == 0.0 || here->ad == 0.0 || here->as == 0.0) {
         s.drainSatCur = here->satCurTemp;
@@ -112,7 +111,7 @@ void MOS6instanceTemperature(const Mos6Model* model, Mos6Instance* here, const C
     const unsigned* given = here->given;
     const unsigned* modelGiven = model->given;
     const double tnom = model->tnom;
-    const int type = model->type;
+    const int type = model->channelType;
     // Step 3.1: the instance temperature.
     if (!DEVgiven(given, MOS6_DTEMP_GIVEN))
         here->dtemp = 0.0;
@@ -144,10 +143,10 @@ void MOS6instanceTemperature(const Mos6Model* model, Mos6Instance* here, const C
     here->kcTemp = model->kc / ratio4;
     here->u0Temp = model->u0 / ratio4;
     const double phio = (model->phi - pbfact1) / fact1;
-    here->phiTemp = fact2 * phio + pbfact;
+    here->tPhi = fact2 * phio + pbfact;
     here->vbiTemp = model->vto - type * model->gamma * std::sqrt(model->phi) + 0.5 * (egfet1 - egfet) +
-        type * 0.5 * (here->phiTemp - model->phi);
-    here->vtoTemp = here->vbiTemp + type * model->gamma * std::sqrt(here->phiTemp);
+        type * 0.5 * (here->tPhi - model->phi);
+    here->tVto = here->vbiTemp + type * model->gamma * std::sqrt(here->tPhi);
     const double satFactor = std::exp(egfet1 / vtnom - egfet / vt);
     here->satCurTemp = model->is * satFactor;
     here->satCurDensTemp = model->js * satFactor;
@@ -158,16 +157,16 @@ void MOS6instanceTemperature(const Mos6Model* model, Mos6Instance* here, const C
     DEVjunctionAtTemperature(model->pb, model->cbs, model->mj, t, tnom, &pbAtT, &here->cbsTemp);
     DEVjunctionAtTemperature(model->pb, model->cj, model->mj, t, tnom, &pbAtT, &here->cjTemp);
     DEVjunctionAtTemperature(model->pb, model->cjsw, model->mjsw, t, tnom, &pbAtT, &here->cjswTemp);
-    here->bulkPotTemp = pbAtT;
-    here->depCapTemp = model->fc * here->bulkPotTemp;
+    here->tPb = pbAtT;
+    here->tDepCorner = model->fc * here->tPb;
 
     // Step 3.10: the critical voltages of the junction limiting.
     if (here->satCurDensTemp == 0.0 || here->ad == 0.0 || here->as == 0.0) {
-        here->drainVcrit = DEVcriticalVoltage(vt, here->satCurTemp, 1.0);
-        here->sourceVcrit = here->drainVcrit;
+        here->drainvcrit = DEVcriticalVoltage(vt, here->satCurTemp, 1.0);
+        here->sourcevcrit = here->drainvcrit;
     } else {
-        here->drainVcrit = DEVcriticalVoltage(vt, here->satCurDensTemp, here->ad);
-        here->sourceVcrit = DEVcriticalVoltage(vt, here->satCurDensTemp, here->as);
+        here->drainvcrit = DEVcriticalVoltage(vt, here->satCurDensTemp, here->ad);
+        here->sourcevcrit = DEVcriticalVoltage(vt, here->satCurDensTemp, here->as);
     }
 
     // Steps 3.11, 3.12: bottom capacitance from cbd (cbs) when given, else
@@ -178,26 +177,27 @@ void MOS6instanceTemperature(const Mos6Model* model, Mos6Instance* here, const C
         return DEVgiven(modelGiven, MOS6_CJ_GIVEN) ? here->cjTemp * area : 0.0;
     };
     const bool sidewall = DEVgiven(modelGiven, MOS6_CJSW_GIVEN);
-    const MosJunctionSide drain = MOSjunctionSide(model->fc, model->mj, model->mjsw, here->bulkPotTemp,
-        here->depCapTemp, bottom(MOS6_CBD_GIVEN, here->cbdTemp, here->ad), sidewall ? here->cjswTemp * here->pd : 0.0);
+    const MosJunctionSide drain = MOSjunctionSide(model->fc, model->mj, model->mjsw, here->tPb,
+        here->tDepCorner, bottom(MOS6_CBD_GIVEN, here->cbdTemp, here->ad), sidewall ? here->cjswTemp * here->pd : 0.0);
     here->cbd0 = drain.bottom;
     here->cbdsw0 = drain.sidewall;
-    here->drainJctF2 = drain.cap1;
-    here->drainJctF3 = drain.cap2;
-    here->drainJctF4 = drain.charge0;
-    const MosJunctionSide source = MOSjunctionSide(model->fc, model->mj, model->mjsw, here->bulkPotTemp,
-        here->depCapTemp, bottom(MOS6_CBS_GIVEN, here->cbsTemp, here->as), sidewall ? here->cjswTemp * here->ps : 0.0);
+    here->fwdCapD1 = drain.cap1;
+    here->fwdCapD2 = drain.cap2;
+    here->fwdChargeD0 = drain.charge0;
+    const MosJunctionSide source = MOSjunctionSide(model->fc, model->mj, model->mjsw, here->tPb,
+        here->tDepCorner, bottom(MOS6_CBS_GIVEN, here->cbsTemp, here->as), sidewall ? here->cjswTemp * here->ps : 0.0);
     here->cbs0 = source.bottom;
     here->cbssw0 = source.sidewall;
-    here->sourceJctF2 = source.cap1;
-    here->sourceJctF3 = source.cap2;
-    here->sourceJctF4 = source.charge0;
+    here->fwdCapS1 = source.cap1;
+    here->fwdCapS2 = source.cap2;
+    here->fwdChargeS0 = source.charge0;
 
     // Step 3.13.
-    here->drainConductance = MOS6seriesConductance(model, here, MOS6_RD_GIVEN, model->rd, &here->nrd, MOS6_NRD_GIVEN);
-    here->sourceConductance =
+    here->drainconductance = MOS6seriesConductance(model, here, MOS6_RD_GIVEN, model->rd, &here->nrd, MOS6_NRD_GIVEN);
+    here->sourceconductance =
         MOS6seriesConductance(model, here, MOS6_RS_GIVEN, model->rs, &here->nrs, MOS6_NRS_GIVEN);
-    here->scaled = MOS6scaled(model, here, vt);
+    here->scaled = MOS6scaled(model, here);
+    here->vt = vt;
 }
 
 } // namespace

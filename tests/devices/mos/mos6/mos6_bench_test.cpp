@@ -199,7 +199,7 @@ TEST(Mos6Current, ContinuousAtTheSaturationEdge)
 }
 
 // With cj, cjsw, ad, pd the source junction's capacitance is the
-// derivative of its charge on both sides of depCapTemp = fc pb = 0.4 V and
+// derivative of its charge on both sides of tDepCorner = fc pb = 0.4 V and
 // continuous across it (the charge too); the drain side likewise at vbd.
 TEST(Mos6Charges, JunctionCapacitancesAreTheChargesDerivatives)
 {
@@ -207,7 +207,7 @@ TEST(Mos6Charges, JunctionCapacitancesAreTheChargesDerivatives)
         "w=1u l=1u ad=1e-11 as=1e-11 pd=4e-6 ps=4e-6");
     ASSERT_EQ(bench.failure(), "");
     const Mos6Instance* here = mos(bench);
-    ASSERT_NEAR(here->depCapTemp, 0.4, 1e-12);
+    ASSERT_NEAR(here->tDepCorner, 0.4, 1e-12);
     const int base = bench.instance()->stateBase;
     // The charges and capacitances at a bulk bias, source and drain at 0.
     auto at = [&](double vb, double* qbs, double* qbd) {
@@ -255,10 +255,10 @@ TEST(Mos6Load, MultiplierScalesTheStampsNotTheRecord)
     const std::vector<double> x = solution(one, 5.0, 3.0, 0.0, 0.0);
     ASSERT_TRUE(one.settle(modeDcOp | initFloating, x));
     ASSERT_TRUE(three.settle(modeDcOp | initFloating, x));
-    EXPECT_EQ(mos(one)->cd, mos(three)->cd);
+    EXPECT_EQ(mos(one)->id, mos(three)->id);
     // Id = 1e-4 (3 - 1)^2 (1 + 0.02 vds), vds just under 5 V behind rd.
-    EXPECT_NEAR(mos(one)->cd, 4.4e-4, 1e-7);
-    EXPECT_DOUBLE_EQ(ask(three, MOS6_CD), 3.0 * mos(three)->cd);
+    EXPECT_NEAR(mos(one)->id, 4.4e-4, 1e-7);
+    EXPECT_DOUBLE_EQ(ask(three, MOS6_CD), 3.0 * mos(three)->id);
     EXPECT_DOUBLE_EQ(ask(three, MOS6_DRAINRESIST), 10.0 / 3.0);
     const KitMatrix a = one.stamps();
     const KitMatrix b = three.stamps();
@@ -269,8 +269,8 @@ TEST(Mos6Load, MultiplierScalesTheStampsNotTheRecord)
 }
 
 // The first iteration of an operating point (initJunction) starts from
-// vbs = -1, vgs = vtoTemp, vds = 0 (type-signed: the p-channel twin at
-// vgs = -vto... times -1 again, so its state holds vtoTemp of the signed
+// vbs = -1, vgs = tVto, vds = 0 (type-signed: the p-channel twin at
+// vgs = -vto... times -1 again, so its state holds tVto of the signed
 // model), an off device from all zeros.
 TEST(Mos6Load, FirstIterationVoltages)
 {
@@ -280,7 +280,7 @@ TEST(Mos6Load, FirstIterationVoltages)
     ASSERT_EQ(bench.load(modeDcOp | initJunction), ERR_OK);
     const double* state0 = bench.circuit()->stateVectors[0] + base;
     EXPECT_EQ(state0[MOS_VBS], -1.0);
-    EXPECT_EQ(state0[MOS_VGS], mos(bench)->vtoTemp);
+    EXPECT_EQ(state0[MOS_VGS], mos(bench)->tVto);
     EXPECT_EQ(state0[MOS_VDS], 0.0);
     KitBench off("Mos6", baseCard, "w=1u l=1u off");
     ASSERT_EQ(off.load(modeDcOp | initJunction), ERR_OK);
@@ -299,8 +299,8 @@ TEST(Mos6Load, PChannelMirrorsTheNChannel)
     KitBench p("Mos6", "pmos vto=-1 kc=1e-4 nc=2 kv=1 nv=1", "w=1u l=1u");
     ASSERT_TRUE(n.settle(modeDcOp | initFloating, solution(n, 1.0, 3.0, 0.0, 0.0)));
     ASSERT_TRUE(p.settle(modeDcOp | initFloating, solution(p, -1.0, -3.0, 0.0, 0.0)));
-    EXPECT_NEAR(mos(n)->cd, 3e-4 + 1.01e-12, 1e-18);
-    EXPECT_EQ(mos(p)->cd, mos(n)->cd);
+    EXPECT_NEAR(mos(n)->id, 3e-4 + 1.01e-12, 1e-18);
+    EXPECT_EQ(mos(p)->id, mos(n)->id);
     EXPECT_NEAR(ask(p, MOS6_VON), -1.0, 1e-12);
     EXPECT_NEAR(ask(p, MOS6_VDSAT), -2.0, 1e-12);
 }
@@ -336,7 +336,7 @@ struct SeriesCase {
     const char* model;
     const char* instance;
     bool drainNode;
-    double drainConductance;
+    double drainconductance;
     double askedRd;
 };
 
@@ -363,7 +363,7 @@ TEST_P(Mos6Series, InternalDrainNodeAndConductance)
     const Mos6Instance* here = mos(bench);
     EXPECT_EQ(bench.unknownIndex("x1#drain") >= 0, c.drainNode);
     EXPECT_EQ(here->head.drainPrimeNode != here->head.header.terminalNodes[MOS_DRAIN_TERMINAL], c.drainNode);
-    EXPECT_DOUBLE_EQ(here->drainConductance, c.drainConductance);
+    EXPECT_DOUBLE_EQ(here->drainconductance, c.drainconductance);
     EXPECT_DOUBLE_EQ(ask(bench, MOS6_DRAINRESIST), c.askedRd);
 }
 
@@ -395,7 +395,7 @@ TEST(Mos6Ask, TerminalCurrentsByAnalysis)
     EXPECT_NEAR(ask(bench, MOS6_CQGB_PARAM), 2.0 * 4e-6, 1e-18);
     const Mos6Instance* here = mos(bench);
     // is = (-cd - (ibd + ibs - cqgb) - ig) m.
-    EXPECT_NEAR(ask(bench, MOS6_CS), 2.0 * (-here->cd - (here->ibd + here->ibs - 4e-6) - 7e-6), 1e-18);
+    EXPECT_NEAR(ask(bench, MOS6_CS), 2.0 * (-here->id - (here->ibd + here->ibs - 4e-6) - 7e-6), 1e-18);
     circuit->currentAnalysis = RUNNING_AC;
     EXPECT_EQ(ask(bench, MOS6_POWER, ERR_ASK_POWER), -12345.0);
     EXPECT_EQ(ask(bench, MOS6_CS, ERR_ASK_CURRENT), -12345.0);

@@ -4,7 +4,7 @@
 // adds over its load), over cut-off, saturation, the linear region,
 // reversed conduction (vds < 0), deep reverse bulk bias (vbs = -1), both
 // branches of the junction law (below and above vbs = -3 vt), forward bulk
-// bias below and above the junction's corner (depCapTemp = fc pb = 0.4 V)
+// bias below and above the junction's corner (tDepCorner = fc pb = 0.4 V)
 // and with the body-effect root clipped (vbs = +1.5), with the bulk and
 // drain terms of the threshold on (gamma, gamma1, sigma, lambda1) and
 // every part of the model present (series resistances, overlap, Meyer and
