@@ -268,6 +268,31 @@ TEST(Mos6Load, MultiplierScalesTheStampsNotTheRecord)
     }
 }
 
+// With bypass on and the solution unchanged, the next load keeps the last
+// evaluation: it re-stamps the stored conductances and current (a gm
+// changed in the record shows in the stamp) without computing them anew.
+TEST(Mos6Load, BypassRestampsTheLastEvaluation)
+{
+    KitBench bench("Mos6", std::string(baseCard) + " lambda=0.02", "w=1u l=1u");
+    ASSERT_EQ(bench.failure(), "");
+    const std::vector<double> x = solution(bench, 3.0, 3.0, 0.0, 0.0);
+    ASSERT_TRUE(bench.settle(modeDcOp | initFloating, x));
+    ASSERT_EQ(bench.load(modeDcOp | initFloating), ERR_OK);
+    const KitMatrix before = bench.stamps();
+    const int d = bench.unknownIndex("Drain");
+    const int gate = bench.unknownIndex("Gate");
+    Mos6Instance* here = mos(bench);
+    const double gm = here->gm;
+    here->gm = 2.0 * gm;
+    bench.circuit()->bypass = 1;
+    ASSERT_EQ(bench.load(modeDcOp | initFloating), ERR_OK);
+    EXPECT_EQ(here->gm, 2.0 * gm);
+    EXPECT_NEAR(bench.stamps()[d][gate], before[d][gate] + gm, 1e-15);
+    bench.circuit()->bypass = 0;
+    ASSERT_EQ(bench.load(modeDcOp | initFloating), ERR_OK);
+    EXPECT_EQ(here->gm, gm);
+}
+
 // The first iteration of an operating point (initJunction) starts from
 // vbs = -1, vgs = tVto, vds = 0 (type-signed: the p-channel twin at
 // vgs = -vto... times -1 again, so its state holds tVto of the signed
