@@ -26,6 +26,7 @@
 #include "devices/elementary/vsrc/vsrc.h"
 #include "devices/mos/mos1/mos1_defs.h"
 #include "devices/mos/mos2/mos2_defs.h"
+#include "devices/mos/mos6/mos6_defs.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &MOS1descriptor, // 35 Mos1
     &MOS2descriptor, // 36 Mos2
     nullptr, // 37 Mos3
-    nullptr, // 38 Mos6
+    &MOS6descriptor, // 38 Mos6
     nullptr, // 39 Mos9
     &RESdescriptor, // 40 Resistor
     nullptr, // 41 SOI3

@@ -26,6 +26,7 @@
 #include "devices/elementary/vsrc/vsrc.h"
 #include "devices/mos/mos1/mos1_defs.h"
 #include "devices/mos/mos2/mos2_defs.h"
+#include "devices/mos/mos6/mos6_defs.h"
 #include "devices/registry/registry.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,15 @@ const KitKindTables kindTables[] = {
             { true, "cj", DefaultElsewhere, "derived by the temperature pass from nsub and pb when not given" },
             { true, "tox", DefaultElsewhere, "1e-7 by the temperature pass when not given" },
             { true, "u0", DefaultElsewhere, "600 by the temperature pass when not given" } } },
+    { "Mos6", &MOS6instanceView, &MOS6modelView,
+        "mos6\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=6 vto=1\n.op\n.end\n", "m1",
+        { { false, "w", AsksOtherwise, "asked times m, which a fresh record holds as 0" },
+            { false, "ad", AsksOtherwise, "asked times m, which a fresh record holds as 0" },
+            { false, "as", AsksOtherwise, "asked times m, which a fresh record holds as 0" },
+            { false, "pd", AsksOtherwise, "asked times m, which a fresh record holds as 0" },
+            { false, "ps", AsksOtherwise, "asked times m, which a fresh record holds as 0" },
+            { false, "nrd", AsksOtherwise, "asked times m, which a fresh record holds as 0" },
+            { false, "nrs", AsksOtherwise, "asked times m, which a fresh record holds as 0" } } },
     { "Resistor", &RESinstanceView, &RESmodelView, "res\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "r1",
         { { true, "af", DefaultElsewhere, "asks 0 until given, though the temperature pass uses 1" } } },
     { "Switch", nullptr, nullptr, "sw\nv1 1 0 1\nvc 2 0 1\ns1 1 3 2 0 sm\nr3 3 0 1k\n.model sm sw vt=0.5\n.op\n.end\n",
