@@ -157,7 +157,7 @@ VbicQ VBICreachThrough(double v, double p, double m, double aj, double fc, doubl
     const double dvl = dvnl;
     const double qlo = p * (1.0 - std::pow(1.0 - vl / p, 1.0 - m)) / (1.0 - m);
     const double sel = 0.5 * (vnl + 1.0);
-    const double dsel = 0.5 * dvl;
+    const double dsel = dvnl / span;
     const double crt = std::pow(1.0 + vrt / p, -m);
     const double cmx = std::pow(1.0 + dv0 / p, -m);
     const double cfct = (1.0 - sel) * crt + sel * cmx;
