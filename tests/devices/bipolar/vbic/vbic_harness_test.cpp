@@ -65,7 +65,7 @@ TEST_P(VbicHarness, DcAndTransientJacobiansMatchTheDifferences)
     ASSERT_EQ(dc.failure(), "");
     ASSERT_EQ(dc.unknowns().size(), v.series ? 11u : 7u);
     const std::vector<KitBiasPoint> points = kitBiasPoints(dc, vbicPlan(dc, v.type));
-    ASSERT_EQ(points.size(), 32u); // 4 regions of 8
+    ASSERT_EQ(points.size(), 88u); // 4 regions of a 4 x 4 grid and 6 random points
     EXPECT_EQ(kitReport(kitJacobianCheck(dc, points, KitForm::Dc)), "");
     // The depletion, overlap and epi charges: exact.
     KitBench tran("VBIC", card(v, junctions), "area=1.5 m=2");

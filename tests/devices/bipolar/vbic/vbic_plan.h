@@ -39,7 +39,7 @@ inline KitBiasRegion vbicRegion(const VbicPlanRegion& r, int type)
 }
 
 // Forward active, saturation, reverse and off.
-inline KitBiasPlan vbicPlan(const KitBench& bench, int type, int grid = 6, int random = 4)
+inline KitBiasPlan vbicPlan(const KitBench& bench, int type, int grid = 16, int random = 6)
 {
     const VbicPlanRegion regions[] = {
         { "forward active", 0.55, 0.8, -4.0, -0.5 },
