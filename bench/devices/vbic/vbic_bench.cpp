@@ -173,8 +173,14 @@ std::string bench_rtl_deck(int chains, int stages, const std::string& stop, cons
     deck << "VCC vcc 0 5\nVIN in 0 pulse(0 5 1n 1n 1n 20n 40n)\n";
     for (int k = 0; k < chains; k++) {
         for (int j = 1; j <= stages; j++) {
-            const std::string input = j == 1 ? "in" : "c" + std::to_string(k) + "_" + std::to_string(j - 1);
-            const std::string s = std::to_string(k) + "_" + std::to_string(j);
+            // snprintf: GCC 12 warns falsely on short string concatenations.
+            char input[32];
+            char s[32];
+            if (j == 1)
+                std::snprintf(input, sizeof input, "in");
+            else
+                std::snprintf(input, sizeof input, "c%d_%d", k, j - 1);
+            std::snprintf(s, sizeof s, "%d_%d", k, j);
             deck << "RB" << s << " " << input << " b" << s << " 10k\n";
             deck << "RC" << s << " vcc c" << s << " 1k\n";
             deck << "Q" << s << " c" << s << " b" << s << " 0 qn\n";

@@ -43,17 +43,18 @@ constexpr struct {
 };
 static_assert(std::size(VBICconductanceRows) == 15 && std::size(VBICcapacitanceRows) == 8);
 
-// The admittance g + c s of every owned instance at s = sr + j si.
+// The admittance g + c s of an instance at s = sr + j si.
 void VBICstampAdmittance(VbicInstance* here, const double* s0, double sr, double si)
 {
-    SparseElement* const* e = here->elements;
+    double g[VBIC_ELEMENT_COUNT] = {};
+    double c[VBIC_ELEMENT_COUNT] = {};
     for (const auto& row : VBICconductanceRows)
-        VBICstampMatrix(e, row.branch, s0 + row.slot, [](SparseElement* el, double g) { el->Re += g; });
-    for (const auto& row : VBICcapacitanceRows) {
-        VBICstampMatrix(e, row.branch, s0 + row.slot, [sr, si](SparseElement* el, double c) {
-            el->Re += c * sr;
-            el->Im += c * si;
-        });
+        VBICstampMatrix(row.branch, s0 + row.slot, [&g](int e, double y) { g[e] += y; });
+    for (const auto& row : VBICcapacitanceRows)
+        VBICstampMatrix(row.branch, s0 + row.slot, [&c](int e, double y) { c[e] += y; });
+    for (int e = 0; e < VBIC_ELEMENT_COUNT; e++) {
+        here->elements[e]->Re += g[e] + c[e] * sr;
+        here->elements[e]->Im += c[e] * si;
     }
 }
 

@@ -111,17 +111,21 @@ VbicQ VBICdepletion(double v, double p, double m, double aj, double fc)
             const double qhi = dvh * (1.0 - fc + 0.5 * m * dvh / p) * pwq;
             return { qlo + qhi, (1.0 - fc + m * dvh / p) * pwq };
         }
-        const double qlo = p * (1.0 - std::pow(1.0 - v / p, 1.0 - m)) / (1.0 - m);
-        return { qlo, std::pow(1.0 - v / p, -m) };
+        // (1 - v/p)^(1 - m) = a (1 - v/p)^-m: one power for both.
+        const double a = 1.0 - v / p;
+        const double power = std::exp(-m * std::log(a));
+        return { p * (1.0 - a * power) / (1.0 - m), power };
     }
     const double vl0 = -0.5 * (dv0 + std::sqrt(dv0 * dv0 + 4.0 * aj * aj));
     const double root = std::sqrt(dvh * dvh + 4.0 * aj * aj);
     const double vl = 0.5 * (dvh - root) - dv0;
     const double dvl = 0.5 * (1.0 - dvh / root);
-    const double qlo = -p * std::pow(1.0 - vl / p, 1.0 - m) / (1.0 - m);
+    const double a = 1.0 - vl / p;
+    const double power = std::exp(-m * std::log(a));
+    const double qlo = -p * a * power / (1.0 - m);
     const double qlo0 = -p * std::pow(1.0 - vl0 / p, 1.0 - m) / (1.0 - m);
     const double corner = std::pow(1.0 - fc, -m);
-    return { qlo + corner * (v - vl + vl0) - qlo0, std::pow(1.0 - vl / p, -m) * dvl + corner * (1.0 - dvl) };
+    return { qlo + corner * (v - vl + vl0) - qlo0, power * dvl + corner * (1.0 - dvl) };
 }
 
 // The same with the reach-through at vrt, smoothed by art.
@@ -155,15 +159,16 @@ VbicQ VBICreachThrough(double v, double p, double m, double aj, double fc, doubl
     // dvl/dv = 0.5 span dvnl/dvn dvn/dv = dvnl/dvn.
     const double vl = 0.5 * (vnl * span - vrt - dv0);
     const double dvl = dvnl;
-    const double qlo = p * (1.0 - std::pow(1.0 - vl / p, 1.0 - m)) / (1.0 - m);
+    const double a = 1.0 - vl / p;
+    const double power = std::exp(-m * std::log(a));
+    const double qlo = p * (1.0 - a * power) / (1.0 - m);
     const double sel = 0.5 * (vnl + 1.0);
     const double dsel = dvnl / span;
     const double crt = std::pow(1.0 + vrt / p, -m);
     const double cmx = std::pow(1.0 + dv0 / p, -m);
     const double cfct = (1.0 - sel) * crt + sel * cmx;
     const double span0 = v - vl + vl0;
-    return { qlo + cfct * span0 - qlo0,
-        std::pow(1.0 - vl / p, -m) * dvl + dsel * (cmx - crt) * span0 + cfct * (1.0 - dvl) };
+    return { qlo + cfct * span0 - qlo0, power * dvl + dsel * (cmx - crt) * span0 + cfct * (1.0 - dvl) };
 }
 
 // i (e^(v / nvt) - 1) and its derivative.
@@ -196,9 +201,13 @@ ErrorCode VBICmodelEquations(const double* p, const double* v, double* out, doub
     // 2 to 4. The depletion charges.
     const double fc = p[VP_FC];
     const VbicQ qdbe = VBICdepletion(vbei, p[VP_PE], p[VP_ME], p[VP_AJE], fc);
-    const VbicQ qdbex = VBICdepletion(vbex, p[VP_PE], p[VP_ME], p[VP_AJE], fc);
+    // qdbe and qdbc enter q1 as well; the other three only their charges,
+    // which are 0 without their capacitance.
+    const bool extrinsic = p[VP_CJE] != 0.0 && p[VP_WBE] != 1.0;
+    const VbicQ qdbex = extrinsic ? VBICdepletion(vbex, p[VP_PE], p[VP_ME], p[VP_AJE], fc) : VbicQ { 0.0, 0.0 };
     const VbicQ qdbc = VBICreachThrough(vbci, p[VP_PC], p[VP_MC], p[VP_AJC], fc, p[VP_VRT], p[VP_ART]);
-    const VbicQ qdbep = VBICreachThrough(vbep, p[VP_PC], p[VP_MC], p[VP_AJC], fc, p[VP_VRT], p[VP_ART]);
+    const VbicQ qdbep = p[VP_CJEP] != 0.0 ? VBICreachThrough(vbep, p[VP_PC], p[VP_MC], p[VP_AJC], fc, p[VP_VRT], p[VP_ART])
+                                         : VbicQ { 0.0, 0.0 };
     const VbicQ qdbcp = p[VP_CJCP] > 0.0 ? VBICdepletion(vbcp, p[VP_PS], p[VP_MS], p[VP_AJS], fc) : VbicQ { 0.0, 0.0 };
 
     // 5. The intrinsic transport current and the base charge qb.
@@ -216,10 +225,11 @@ ErrorCode VBICmodelEquations(const double* p, const double* v, double* out, doub
     const double nkf = p[VP_NKF];
     double qb = 0.0, qb_q1 = 0.0, qb_q2 = 0.0;
     if (p[VP_QBM] < 0.5) {
-        const double arg = std::pow(q1, 1.0 / nkf) + 4.0 * q2;
+        const double q1Power = std::exp(std::log(q1) / nkf);
+        const double arg = q1Power + 4.0 * q2;
         const double argPower = std::pow(arg, nkf - 1.0);
         qb = 0.5 * (q1 + argPower * arg);
-        qb_q1 = 0.5 * (1.0 + argPower * std::pow(q1, 1.0 / nkf - 1.0));
+        qb_q1 = 0.5 * (1.0 + argPower * q1Power / q1);
         qb_q2 = 2.0 * nkf * argPower;
     } else {
         const double argPower = std::pow(1.0 + 4.0 * q2, nkf - 1.0);

@@ -283,24 +283,38 @@ constexpr struct {
 };
 static_assert(std::size(VBICdeviceRows) + 3 == VBIC_LOAD_BRANCHES);
 
-// Step 4: the eighteen rows of the stamp table from state 0.
+// Step 4: the eighteen rows of the stamp table from state 0, summed per
+// element and node, then written in the elements' order.
 void VBICstamp(VbicInstance* here, const int* nodes, double* rhs, double type, const double* s0, const double* v,
     const VbicChargeRows& rows)
 {
-    SparseElement* const* e = here->elements;
-    VBICstampBranch(e, nodes, rhs, VB_QBEO, type, rows.cqbeo, &rows.gqbeo, v);
-    VBICstampBranch(e, nodes, rhs, VB_QBCO, type, rows.cqbco, &rows.gqbco, v);
-    VBICstampBranch(e, nodes, rhs, VB_QBCX, type, rows.cqbcx, &rows.gqbcx, v);
+    VbicStampSums sums {};
+    VBICstampBranch(&sums, VB_QBEO, type, rows.cqbeo, &rows.gqbeo, v);
+    VBICstampBranch(&sums, VB_QBCO, type, rows.cqbco, &rows.gqbco, v);
+    VBICstampBranch(&sums, VB_QBCX, type, rows.cqbcx, &rows.gqbcx, v);
     for (const auto& row : VBICdeviceRows) {
         if (row.current < 0)
-            VBICstampMatrix(e, row.branch, s0 + row.coefficients, [](SparseElement* el, double y) { el->Re += y; });
+            VBICstampMatrix(row.branch, s0 + row.coefficients, [&sums](int e, double y) { sums.element[e] += y; });
         else
-            VBICstampBranch(e, nodes, rhs, row.branch, type, s0[row.current], s0 + row.coefficients, v);
+            VBICstampBranch(&sums, row.branch, type, s0[row.current], s0 + row.coefficients, v);
     }
+    for (int e = 0; e < VBIC_ELEMENT_COUNT; e++)
+        here->elements[e]->Re += sums.element[e];
+    for (int n = 0; n < VN_COUNT; n++)
+        rhs[nodes[n]] += sums.rhs[n];
 }
 
 ErrorCode VBICloadInstance(const VbicModel* model, VbicInstance* here, CircuitRecord* circuit)
 {
+    // The elements lie all over the matrix: their fetches start before
+    // the physics, so that they overlap with it.
+    // The next instance's record (its parameter vector and pointers).
+    if (const auto* next = reinterpret_cast<const char*>(here->header.nextInstance)) {
+        for (std::size_t at = 0; at < sizeof(VbicInstance); at += 64)
+            __builtin_prefetch(next + at);
+    }
+    for (SparseElement* e : here->elements)
+        __builtin_prefetch(e, 1);
     const int mode = circuit->mode;
     double* s0 = circuit->stateVectors[0] + here->header.stateBase;
     const double type = model->type;

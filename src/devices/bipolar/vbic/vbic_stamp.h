@@ -161,32 +161,36 @@ constexpr bool VBICcornersComplete()
 }
 static_assert(VBICcornersComplete());
 
-// The matrix part of a branch: each coefficient g[k] times the factor
-// `add` applies to an element (g into Re for a conductance, c omega into Im
-// for a susceptance, c s for the pole-zero load).
-template <typename Add>
-inline void VBICstampMatrix(SparseElement* const* elements, int branch, const double* g, Add add)
+// The matrix part of a branch: each coefficient g[k] handed to `add` with
+// the index of the element it goes to, +g or -g by the stamp rule. The
+// loads add into one sum per element and write each element once.
+template <typename Add> inline void VBICstampMatrix(int branch, const double* g, Add add)
 {
     const VbicCorners& c = VBICcorners.branch[branch];
     for (int k = 0; k < VBICshapes[branch].controls; k++) {
-        add(elements[c.plus[k][0]], g[k]);
-        add(elements[c.plus[k][1]], g[k]);
-        add(elements[c.minus[k][0]], -g[k]);
-        add(elements[c.minus[k][1]], -g[k]);
+        add(c.plus[k][0], g[k]);
+        add(c.plus[k][1], g[k]);
+        add(c.minus[k][0], -g[k]);
+        add(c.minus[k][1], -g[k]);
     }
 }
 
-// The whole large-signal stamp of a branch: the conductances into the
-// real parts, and type (i - sum g V) out of rhs(from) into rhs(to).
-inline void VBICstampBranch(SparseElement* const* elements, const int* nodes, double* rhs, int branch, double type,
-    double i, const double* g, const double* v)
+// The sums of a large-signal load: one per element and one per node.
+struct VbicStampSums {
+    double element[VBIC_ELEMENT_COUNT];
+    double rhs[VN_COUNT];
+};
+
+// The whole large-signal stamp of a branch into the sums: the
+// conductances, and type (i - sum g V) out of rhs(from) into rhs(to).
+inline void VBICstampBranch(VbicStampSums* sums, int branch, double type, double i, const double* g, const double* v)
 {
-    VBICstampMatrix(elements, branch, g, [](SparseElement* e, double y) { e->Re += y; });
+    VBICstampMatrix(branch, g, [sums](int e, double y) { sums->element[e] += y; });
     double linear = i;
     for (int k = 0; k < VBICshapes[branch].controls; k++)
         linear -= g[k] * v[VBICshapes[branch].control[k].voltage];
-    rhs[nodes[VBICshapes[branch].from]] -= type * linear;
-    rhs[nodes[VBICshapes[branch].to]] += type * linear;
+    sums->rhs[VBICshapes[branch].from] -= type * linear;
+    sums->rhs[VBICshapes[branch].to] += type * linear;
 }
 
 // The node numbers of an instance by VbicNode.
