@@ -7,51 +7,41 @@
 
 #include "devices/common/dev_visit.h"
 
-#include <iterator>
 
 namespace {
 
-// Columns: branch, the state slot of its first coefficient.
-constexpr struct {
-    int branch;
-    int slot;
-} VBICconductanceRows[] = {
-    { VB_IBE, VBIC_IBE_VBEI },
-    { VB_IBEX, VBIC_IBEX_VBEX },
-    { VB_ITZF, VBIC_ITZF_VBEI },
-    { VB_ITZR, VBIC_ITZR_VBCI },
-    { VB_IBC, VBIC_IBC_VBCI },
-    { VB_IBEP, VBIC_IBEP_VBEP },
-    { VB_RCX, VBIC_IRCX_VRCX },
-    { VB_IRCI, VBIC_IRCI_VRCI },
-    { VB_RBX, VBIC_IRBX_VRBX },
-    { VB_IRBI, VBIC_IRBI_VRBI },
-    { VB_RE, VBIC_IRE_VRE },
-    { VB_IRBP, VBIC_IRBP_VRBP },
-    { VB_IBCP, VBIC_IBCP_VBCP },
-    { VB_ICCP, VBIC_ICCP_VBEP },
-    { VB_RS, VBIC_IRS_VRS },
-}, VBICcapacitanceRows[] = {
-    { VB_CQBE, VBIC_CQBE },
-    { VB_CQBEX, VBIC_CQBEX },
-    { VB_CQBC, VBIC_CQBC },
-    { VB_CQBCX, VBIC_CQBCX },
-    { VB_CQBEP, VBIC_CQBEP },
-    { VB_CQBCP, VBIC_CQBCP },
-    { VB_QBEO, VBIC_CQBEO },
-    { VB_QBCO, VBIC_CQBCO },
-};
-static_assert(std::size(VBICconductanceRows) == 15 && std::size(VBICcapacitanceRows) == 8);
-
-// The admittance g + c s of an instance at s = sr + j si.
+// The admittance g + c s of an instance at s = sr + j si: the conductance
+// rows of the large-signal load (without its charge rows), then the
+// capacitances of the small-signal initialisation with the overlap ones.
 void VBICstampAdmittance(VbicInstance* here, const double* s0, double sr, double si)
 {
     double g[VBIC_ELEMENT_COUNT] = {};
     double c[VBIC_ELEMENT_COUNT] = {};
-    for (const auto& row : VBICconductanceRows)
-        VBICstampMatrix(row.branch, s0 + row.slot, [&g](int e, double y) { g[e] += y; });
-    for (const auto& row : VBICcapacitanceRows)
-        VBICstampMatrix(row.branch, s0 + row.slot, [&c](int e, double y) { c[e] += y; });
+    auto conductance = [&g](int e, double y) { g[e] += y; };
+    auto capacitance = [&c](int e, double y) { c[e] += y; };
+    VBICstampMatrix<VB_IBE>(s0 + VBIC_IBE_VBEI, conductance);
+    VBICstampMatrix<VB_IBEX>(s0 + VBIC_IBEX_VBEX, conductance);
+    VBICstampMatrix<VB_ITZF>(s0 + VBIC_ITZF_VBEI, conductance);
+    VBICstampMatrix<VB_ITZR>(s0 + VBIC_ITZR_VBCI, conductance);
+    VBICstampMatrix<VB_IBC>(s0 + VBIC_IBC_VBCI, conductance);
+    VBICstampMatrix<VB_IBEP>(s0 + VBIC_IBEP_VBEP, conductance);
+    VBICstampMatrix<VB_RCX>(s0 + VBIC_IRCX_VRCX, conductance);
+    VBICstampMatrix<VB_IRCI>(s0 + VBIC_IRCI_VRCI, conductance);
+    VBICstampMatrix<VB_RBX>(s0 + VBIC_IRBX_VRBX, conductance);
+    VBICstampMatrix<VB_IRBI>(s0 + VBIC_IRBI_VRBI, conductance);
+    VBICstampMatrix<VB_RE>(s0 + VBIC_IRE_VRE, conductance);
+    VBICstampMatrix<VB_IRBP>(s0 + VBIC_IRBP_VRBP, conductance);
+    VBICstampMatrix<VB_IBCP>(s0 + VBIC_IBCP_VBCP, conductance);
+    VBICstampMatrix<VB_ICCP>(s0 + VBIC_ICCP_VBEP, conductance);
+    VBICstampMatrix<VB_RS>(s0 + VBIC_IRS_VRS, conductance);
+    VBICstampMatrix<VB_CQBE>(s0 + VBIC_CQBE, capacitance);
+    VBICstampMatrix<VB_CQBEX>(s0 + VBIC_CQBEX, capacitance);
+    VBICstampMatrix<VB_CQBC>(s0 + VBIC_CQBC, capacitance);
+    VBICstampMatrix<VB_CQBCX>(s0 + VBIC_CQBCX, capacitance);
+    VBICstampMatrix<VB_CQBEP>(s0 + VBIC_CQBEP, capacitance);
+    VBICstampMatrix<VB_CQBCP>(s0 + VBIC_CQBCP, capacitance);
+    VBICstampMatrix<VB_QBEO>(s0 + VBIC_CQBEO, capacitance);
+    VBICstampMatrix<VB_QBCO>(s0 + VBIC_CQBCO, capacitance);
     for (int e = 0; e < VBIC_ELEMENT_COUNT; e++) {
         here->elements[e]->Re += g[e] + c[e] * sr;
         here->elements[e]->Im += c[e] * si;

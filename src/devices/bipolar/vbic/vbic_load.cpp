@@ -257,47 +257,32 @@ void VBICstore(VbicInstance* here, double* s0, const double* v, const double* o,
     here->gqbcx = rows.gqbcx;
 }
 
-// The device branches of the stamp table by their state slots. Columns:
-// branch, the slot of its current (-1: a linear resistance, whose stamp is
-// its conductance alone), the slot of its first coefficient.
-constexpr struct {
-    int branch;
-    int current;
-    int coefficients;
-} VBICdeviceRows[] = {
-    { VB_IBE, VBIC_IBE, VBIC_IBE_VBEI },
-    { VB_IBEX, VBIC_IBEX, VBIC_IBEX_VBEX },
-    { VB_ITZF, VBIC_ITZF, VBIC_ITZF_VBEI },
-    { VB_ITZR, VBIC_ITZR, VBIC_ITZR_VBCI },
-    { VB_IBC, VBIC_IBC, VBIC_IBC_VBCI },
-    { VB_IBEP, VBIC_IBEP, VBIC_IBEP_VBEP },
-    { VB_RCX, -1, VBIC_IRCX_VRCX },
-    { VB_IRCI, VBIC_IRCI, VBIC_IRCI_VRCI },
-    { VB_RBX, -1, VBIC_IRBX_VRBX },
-    { VB_IRBI, VBIC_IRBI, VBIC_IRBI_VRBI },
-    { VB_RE, -1, VBIC_IRE_VRE },
-    { VB_IRBP, VBIC_IRBP, VBIC_IRBP_VRBP },
-    { VB_IBCP, VBIC_IBCP, VBIC_IBCP_VBCP },
-    { VB_ICCP, VBIC_ICCP, VBIC_ICCP_VBEP },
-    { VB_RS, -1, VBIC_IRS_VRS },
-};
-static_assert(std::size(VBICdeviceRows) + 3 == VBIC_LOAD_BRANCHES);
-
-// Step 4: the eighteen rows of the stamp table from state 0, summed per
-// element and node, then written in the elements' order.
+// Step 4: the eighteen rows of the stamp table, from state 0 but for the
+// charge rows, summed per element and node, then written in the elements'
+// order. A row's coefficients are consecutive state slots.
 void VBICstamp(VbicInstance* here, const int* nodes, double* rhs, double type, const double* s0, const double* v,
     const VbicChargeRows& rows)
 {
     VbicStampSums sums {};
-    VBICstampBranch(&sums, VB_QBEO, type, rows.cqbeo, &rows.gqbeo, v);
-    VBICstampBranch(&sums, VB_QBCO, type, rows.cqbco, &rows.gqbco, v);
-    VBICstampBranch(&sums, VB_QBCX, type, rows.cqbcx, &rows.gqbcx, v);
-    for (const auto& row : VBICdeviceRows) {
-        if (row.current < 0)
-            VBICstampMatrix(row.branch, s0 + row.coefficients, [&sums](int e, double y) { sums.element[e] += y; });
-        else
-            VBICstampBranch(&sums, row.branch, type, s0[row.current], s0 + row.coefficients, v);
-    }
+    VbicStampSums* t = &sums;
+    VBICstampBranch<VB_QBEO>(t, type, rows.cqbeo, &rows.gqbeo, v);
+    VBICstampBranch<VB_QBCO>(t, type, rows.cqbco, &rows.gqbco, v);
+    VBICstampBranch<VB_QBCX>(t, type, rows.cqbcx, &rows.gqbcx, v);
+    VBICstampBranch<VB_IBE>(t, type, s0[VBIC_IBE], s0 + VBIC_IBE_VBEI, v);
+    VBICstampBranch<VB_IBEX>(t, type, s0[VBIC_IBEX], s0 + VBIC_IBEX_VBEX, v);
+    VBICstampBranch<VB_ITZF>(t, type, s0[VBIC_ITZF], s0 + VBIC_ITZF_VBEI, v);
+    VBICstampBranch<VB_ITZR>(t, type, s0[VBIC_ITZR], s0 + VBIC_ITZR_VBCI, v);
+    VBICstampBranch<VB_IBC>(t, type, s0[VBIC_IBC], s0 + VBIC_IBC_VBCI, v);
+    VBICstampBranch<VB_IBEP>(t, type, s0[VBIC_IBEP], s0 + VBIC_IBEP_VBEP, v);
+    VBICstampConductance<VB_RCX>(t, s0 + VBIC_IRCX_VRCX);
+    VBICstampBranch<VB_IRCI>(t, type, s0[VBIC_IRCI], s0 + VBIC_IRCI_VRCI, v);
+    VBICstampConductance<VB_RBX>(t, s0 + VBIC_IRBX_VRBX);
+    VBICstampBranch<VB_IRBI>(t, type, s0[VBIC_IRBI], s0 + VBIC_IRBI_VRBI, v);
+    VBICstampConductance<VB_RE>(t, s0 + VBIC_IRE_VRE);
+    VBICstampBranch<VB_IRBP>(t, type, s0[VBIC_IRBP], s0 + VBIC_IRBP_VRBP, v);
+    VBICstampBranch<VB_IBCP>(t, type, s0[VBIC_IBCP], s0 + VBIC_IBCP_VBCP, v);
+    VBICstampBranch<VB_ICCP>(t, type, s0[VBIC_ICCP], s0 + VBIC_ICCP_VBEP, v);
+    VBICstampConductance<VB_RS>(t, s0 + VBIC_IRS_VRS);
     for (int e = 0; e < VBIC_ELEMENT_COUNT; e++)
         here->elements[e]->Re += sums.element[e];
     for (int n = 0; n < VN_COUNT; n++)

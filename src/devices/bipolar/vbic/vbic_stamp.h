@@ -163,11 +163,13 @@ static_assert(VBICcornersComplete());
 
 // The matrix part of a branch: each coefficient g[k] handed to `add` with
 // the index of the element it goes to, +g or -g by the stamp rule. The
-// loads add into one sum per element and write each element once.
-template <typename Add> inline void VBICstampMatrix(int branch, const double* g, Add add)
+// branch is known at compile time, so are its elements. The loads add into
+// one sum per element and write each element once.
+template <int Branch, typename Add> inline void VBICstampMatrix(const double* g, Add add)
 {
-    const VbicCorners& c = VBICcorners.branch[branch];
-    for (int k = 0; k < VBICshapes[branch].controls; k++) {
+    constexpr VbicCorners c = VBICcorners.branch[Branch];
+    constexpr int controls = VBICshapes[Branch].controls;
+    for (int k = 0; k < controls; k++) {
         add(c.plus[k][0], g[k]);
         add(c.plus[k][1], g[k]);
         add(c.minus[k][0], -g[k]);
@@ -181,16 +183,25 @@ struct VbicStampSums {
     double rhs[VN_COUNT];
 };
 
-// The whole large-signal stamp of a branch into the sums: the
-// conductances, and type (i - sum g V) out of rhs(from) into rhs(to).
-inline void VBICstampBranch(VbicStampSums* sums, int branch, double type, double i, const double* g, const double* v)
+// The conductances of a branch alone (a linear resistance: its current is
+// exactly g V).
+template <int Branch> inline void VBICstampConductance(VbicStampSums* sums, const double* g)
 {
-    VBICstampMatrix(branch, g, [sums](int e, double y) { sums->element[e] += y; });
+    VBICstampMatrix<Branch>(g, [sums](int e, double y) { sums->element[e] += y; });
+}
+
+// The whole large-signal stamp of a branch: the conductances, and type
+// (i - sum g V) out of rhs(from) into rhs(to).
+template <int Branch>
+inline void VBICstampBranch(VbicStampSums* sums, double type, double i, const double* g, const double* v)
+{
+    constexpr VbicShape shape = VBICshapes[Branch];
+    VBICstampConductance<Branch>(sums, g);
     double linear = i;
-    for (int k = 0; k < VBICshapes[branch].controls; k++)
-        linear -= g[k] * v[VBICshapes[branch].control[k].voltage];
-    sums->rhs[VBICshapes[branch].from] -= type * linear;
-    sums->rhs[VBICshapes[branch].to] += type * linear;
+    for (int k = 0; k < shape.controls; k++)
+        linear -= g[k] * v[shape.control[k].voltage];
+    sums->rhs[shape.from] -= type * linear;
+    sums->rhs[shape.to] += type * linear;
 }
 
 // The node numbers of an instance by VbicNode.
