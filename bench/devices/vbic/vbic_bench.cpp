@@ -1,8 +1,8 @@
 // The VBIC transistor's cost.
 //
-//   equations VBICmodelEquations at a forward-active bias with every
-//             effect of the harness card on: ns per call (median and least
-//             of the runs).
+//   equations VBICmodelEquations at a forward-active bias, with every
+//             effect of the harness card on and with the RTL deck's card:
+//             ns per call (median and least of the runs).
 //   load      10^4 transistors (--transistors), each with its own collector
 //             and base node, biased in forward active; the descriptor's
 //             load called again and again at the operating point's
@@ -83,13 +83,12 @@ const char* const bench_card = "vef=50 ver=5 ikf=1e-3 ikr=1e-4 iben=1e-15 ibcn=1
                                "cjcp=1p tf=10p xtf=1 vtf=2 itf=1e-3 tr=1n";
 
 // ns per call of the model equations, on the vector of a bench circuit's
-// instance.
-void bench_equations(int calls, int runs)
+// instance with the card.
+void bench_equations(const char* name, const char* card, int calls, int runs)
 {
     cp_interactive_input = 0;
     FILE* deck = std::tmpfile();
-    std::fprintf(deck, "one\nvc c 0 3\nvb b 0 0.7\nq1 c b 0 qv\n.model qv npn level=4 rcx=10 rbx=20 re=1 rs=10 %s\n.end\n",
-        bench_card);
+    std::fprintf(deck, "one\nvc c 0 3\nvb b 0 0.7\nq1 c b 0 qv\n.model qv npn level=4 %s\n.end\n", card);
     std::rewind(deck);
     inp_source_deck(deck, false, nullptr);
     cp_evloop("op");
@@ -114,7 +113,7 @@ void bench_equations(int calls, int runs)
         perCall.push_back((bench_now() - start) / calls * 1e9);
     }
     std::sort(perCall.begin(), perCall.end());
-    std::printf("equations: %.1f ns per call (median of %d runs of %d calls, least %.1f; checksum %g)\n",
+    std::printf("equations, %s: %.1f ns per call (median of %d runs of %d calls, least %.1f; checksum %g)\n", name,
         perCall[perCall.size() / 2], runs, calls, perCall.front(), sink);
     cp_evloop("destroy all");
 }
@@ -281,7 +280,10 @@ int main(int argc, char** argv)
         return 1;
     if (only.empty() || only == "equations") {
         cp_std_out = cp_cur_out = sink;
-        bench_equations(calls ? calls : 2000000, std::max(runs, 5));
+        const std::string full = std::string(bench_card) + " rcx=10 rbx=20 re=1 rs=10";
+        bench_equations("every effect on", full.c_str(), calls ? calls : 2000000, std::max(runs, 5));
+        bench_equations("the RTL card (is, cje, cjc, tf)", "is=1e-16 cje=0.5p cjc=0.5p tf=0.1n",
+            calls ? calls : 2000000, std::max(runs, 5));
         cp_std_out = cp_cur_out = stdout;
     }
     if (only.empty() || only == "load") {

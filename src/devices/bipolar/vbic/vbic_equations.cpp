@@ -171,9 +171,11 @@ VbicQ VBICreachThrough(double v, double p, double m, double aj, double fc, doubl
     return { qlo + cfct * span0 - qlo0, power * dvl + dsel * (cmx - crt) * span0 + cfct * (1.0 - dvl) };
 }
 
-// i (e^(v / nvt) - 1) and its derivative.
+// i (e^(v / nvt) - 1) and its derivative (0 without a saturation current).
 VbicQ VBICdiode(double v, double i, double nvt)
 {
+    if (i == 0.0)
+        return { 0.0, 0.0 };
     const double e = std::exp(v / nvt);
     return { i * (e - 1.0), i * e / nvt };
 }
@@ -333,8 +335,8 @@ ErrorCode VBICmodelEquations(const double* p, const double* v, double* out, doub
 
     // 10. The intrinsic collector: the Kull law with velocity saturation.
     const double gamm = p[VP_GAMM];
-    const double ebci = gamm * std::exp(vbci / vtv);
-    const double ebcx = gamm * std::exp(vbcx / vtv);
+    const double ebci = gamm != 0.0 ? gamm * std::exp(vbci / vtv) : 0.0;
+    const double ebcx = gamm != 0.0 ? gamm * std::exp(vbcx / vtv) : 0.0;
     const double kbci = std::sqrt(1.0 + ebci);
     const double kbcx = std::sqrt(1.0 + ebcx);
     const double kbci_vbci = ebci / (2.0 * vtv * kbci);
@@ -343,7 +345,7 @@ ErrorCode VBICmodelEquations(const double* p, const double* v, double* out, doub
     const double rci = p[VP_RCI];
     if (rci > 0.0) {
         const double rKp1 = (kbci + 1.0) / (kbcx + 1.0);
-        const double iohm = (vrci + vtv * (kbci - kbcx - std::log(rKp1))) / rci;
+        const double iohm = (vrci + (gamm != 0.0 ? vtv * (kbci - kbcx - std::log(rKp1)) : 0.0)) / rci;
         const double iohm_vrci = 1.0 / rci;
         const double iohm_vbci = vtv * kbci_vbci * (1.0 - 1.0 / (kbci + 1.0)) / rci;
         const double iohm_vbcx = -vtv * kbcx_vbcx * (1.0 - 1.0 / (kbcx + 1.0)) / rci;
@@ -377,7 +379,7 @@ ErrorCode VBICmodelEquations(const double* p, const double* v, double* out, doub
     const double rIf_vbei = ifi.dq * sgIf * iitf;
     const double mIf = rIf / (rIf + 1.0);
     const double mIf_vbei = rIf_vbei / ((rIf + 1.0) * (rIf + 1.0));
-    const double etf = std::exp(vbci * ivtf / 1.44);
+    const double etf = ivtf != 0.0 ? std::exp(vbci * ivtf / 1.44) : 1.0;
     const double tfq = p[VP_TF] * (1.0 + p[VP_QTF] * q1);
     const double tfx = 1.0 + p[VP_XTF] * etf * (slTF + mIf * mIf) * sgIf;
     const double tff = tfq * tfx;
