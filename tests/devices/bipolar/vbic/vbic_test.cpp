@@ -286,6 +286,33 @@ TEST(VbicLoad, BypassStampsTheStoredEvaluationWithTheEpiCharge)
     }
 }
 
+TEST(VbicSmallSignal, TransitChargeCrossTermsAreInTheAdmittance)
+{
+    // The transient Jacobian leaves dQbe/dVbci and dQbep/dVbci out; the
+    // small-signal loads have them: after the small-signal initialisation
+    // the imaginary part at (EI, CI) is omega dQbe/dVbci (the Qbe branch
+    // from BI to EI, controlled by V(BI) - V(CI), adds +c at (to, minus) =
+    // (EI, CI)), and nothing else is reactive there.
+    KitBench bench("VBIC", "tf=10p xtf=1 vtf=2 itf=1e-3 tr=1n isp=1e-17 wsp=0.8 cje=1p cjc=1p", "");
+    ASSERT_EQ(bench.failure(), "");
+    ASSERT_TRUE(bench.settle(modeDcOp | initFloating, forwardActive(bench)));
+    ASSERT_EQ(bench.load(modeSmallSignal | initSmallSignal), ERR_OK);
+    const double* s0 = bench.circuit()->stateVectors[0] + bench.instance()->stateBase;
+    ASSERT_NE(s0[VBIC_CQBECI], 0.0);
+    ASSERT_NE(s0[VBIC_CQBEPCI], 0.0);
+    const double omega = 1e9;
+    ASSERT_EQ(bench.loadAc(omega), ERR_OK);
+    const KitComplexMatrix y = bench.complexStamps();
+    const size_t ei = static_cast<size_t>(bench.unknownIndex("emitter"));
+    const size_t ci = static_cast<size_t>(bench.unknownIndex("x1#collCI"));
+    const size_t bp = static_cast<size_t>(bench.unknownIndex("x1#baseBP"));
+    EXPECT_NEAR(y[ei][ci].imag(), omega * s0[VBIC_CQBECI], 1e-9 * std::fabs(omega * s0[VBIC_CQBECI]));
+    // (BP, CI): the Qbep branch from BX to BP, controlled by BI - CI, adds
+    // dQbep/dVbci there; the base-collector capacitance of Qbc does not
+    // reach BP.
+    EXPECT_NEAR(y[bp][ci].imag(), omega * s0[VBIC_CQBEPCI], 1e-9 * std::fabs(omega * s0[VBIC_CQBEPCI]));
+}
+
 // The harness bites on the VBIC transistor: a load that adds 1e-3 of the
 // transconductance at (CI, BI) fails the DC Jacobian in that row alone.
 ErrorCode wrongGmLoad(ModelHeader* head, CircuitRecord* circuit)
