@@ -5,6 +5,7 @@
 #include "devices/bipolar/jfet/jfet_defs.h"
 #include "devices/bipolar/jfet2/jfet2_defs.h"
 #include "devices/bipolar/mesa/mesa_defs.h"
+#include "devices/bipolar/vbic/vbic_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
@@ -79,7 +80,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &SWdescriptor, // 42 Switch
     &TRANLINEdescriptor, // 43 Tranline
     &TXLdescriptor, // 44 TransLine
-    nullptr, // 45 VBIC
+    &VBICdescriptor, // 45 VBIC
     &VCCSdescriptor, // 46 VCCS
     &VCVSdescriptor, // 47 VCVS
     &VSRCdescriptor, // 48 Vsource

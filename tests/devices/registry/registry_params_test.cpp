@@ -13,6 +13,7 @@
 #include "devices/bipolar/jfet/jfet_defs.h"
 #include "devices/bipolar/jfet2/jfet2_defs.h"
 #include "devices/bipolar/mesa/mesa_defs.h"
+#include "devices/bipolar/vbic/vbic_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
@@ -139,6 +140,22 @@ const KitKindTables kindTables[] = {
         { { false, "ic", SetRefused, "listed as settable, with no place to keep it" } } },
     { "VCVS", &VCVSview, nullptr, "vcvs\nv1 1 0 1\nr1 1 0 1k\ne1 2 0 1 0 2\nr2 2 0 1k\n.op\n.end\n", "e1",
         { { false, "ic", SetRefused, "listed as settable, with no place to keep it" } } },
+    { "VBIC", &VBICinstanceView, &VBICmodelView,
+        "vbic\nvc c 0 5\nvb b 0 0.7\nq1 c b 0 qv\n.model qv npn level=4\n.op\n.end\n", "q1",
+        { { true, "npn", AsksOtherwise, "the type row answers; asking the flag gives 7" },
+            { true, "pnp", AsksOtherwise, "the type row answers; asking the flag gives 7" },
+            { true, "tnom", DefaultElsewhere, "the circuit's, in degrees Celsius, at the temperature pass" },
+            { false, "dtemp", AsksOtherwise, "settable; asking it gives 7" },
+            { false, "dtemp", NotAskable, "settable; asking it gives 7" },
+            { false, "collCInode", NotAskable, "listed; asking it gives 7" },
+            { false, "baseBInode", NotAskable, "listed; asking it gives 7" },
+            { false, "baseBPnode", NotAskable, "listed; asking it gives 7" },
+            { false, "geqcb", NotAskable, "listed; asking it gives 7" },
+            { false, "geqbx", NotAskable, "listed; asking it gives 7" },
+            { false, "cqbe", NotAskable, "listed; asking it gives 7" },
+            { false, "cqbc", NotAskable, "listed; asking it gives 7" },
+            { false, "qbx", NotAskable, "listed; asking it gives 7" },
+            { false, "cqbx", NotAskable, "listed; asking it gives 7" } } },
     { "Vsource", &VSRCview, nullptr, "vsrc\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "v1",
         { { false, "r", SetRefused, "a repeat time needs a pwl function with that time point" } }, true },
 };
