@@ -1,8 +1,8 @@
-// The BSIM3 descriptor. The AC, pole-zero, noise, convergence and
-// truncation slots stay empty until the instance evaluation is built.
+// The BSIM3 descriptor.
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
 #include "circuit/util/memory.h"
+#include "devices/bsim3/common/b3_family.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
@@ -56,7 +56,7 @@ DeviceDescriptor BSIM3descriptor = {
     .unprepare = BSIM3unprepare,
     .pzPrepare = BSIM3prepare,
     .temp = BSIM3temp,
-    .trunc = nullptr,
+    .trunc = BSIM3v0trunc,
     .branchLookup = nullptr,
     .loadAc = nullptr,
     .stepAccepted = nullptr,
@@ -67,7 +67,7 @@ DeviceDescriptor BSIM3descriptor = {
     .ask = BSIM3ask,
     .modelAsk = BSIM3modelAsk,
     .loadPz = nullptr,
-    .convCheck = nullptr,
+    .convCheck = BSIM3convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,
