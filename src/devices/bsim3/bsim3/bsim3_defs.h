@@ -142,7 +142,11 @@ struct BSIM3instance {
     double DdStamp, GgStamp, SsStamp, BbStamp, DPdpStamp, SPspStamp, DdpStamp, GbStamp, GdpStamp, GspStamp;
     double SspStamp, BdpStamp, BspStamp, DPspStamp, DPdStamp, BgStamp, DPgStamp, SPgStamp, SPsStamp, DPbStamp;
     double SPbStamp, SPdpStamp, QqStamp, QdpStamp, QgStamp, QspStamp, QbStamp, DPqStamp, GqStamp, SPqStamp;
-    double noise[16];
+    // The noise sources' state over one sweep, in the order drain
+    // resistance, source resistance, channel, flicker, total.
+    double noiseLastLogDensity[5];
+    double noiseOutputIntegral[5];
+    double noiseInputIntegral[5];
 };
 
 static_assert(std::is_trivial_v<BSIM3model> && std::is_trivial_v<BSIM3instance>);
