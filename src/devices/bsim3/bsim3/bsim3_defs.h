@@ -78,7 +78,8 @@ struct BSIM3model {
     ModelHeader header;
     int type; // 1 n-channel, -1 p-channel
     int mobMod, capMod, noiMod, acnqsMod, binUnit, paramChk;
-    char* version; // the text of the value that set it, or the default's
+    char* version; // versionText when given, else the default's
+    char* versionText; // the model's copy of the given text (the reader's goes with its next value)
     // One field per base parameter, named by its keyword (vtho is vth0).
     double tox, toxm, cdsc, cdscb, cdscd, cit, nfactor, xj, vsat, at, a0, ags, a1, a2, keta, nsub, nch;
     double ngate, gamma1, gamma2, vbx, vbm, xt, k1, kt1, kt1l, kt2, k2, k3, k3b, w0, nlx, dvt0, dvt1, dvt2;

@@ -20,6 +20,8 @@ ErrorCode BSIM3freeAll(ModelHeader** head)
     BSIM3instance** array = nullptr;
     DEVvisitModels<BSIM3model>(*head, [&array](BSIM3model* model) {
         DEVsizeRecordRelease(&model->sizeParamList);
+        mem_release(model->versionText);
+        model->versionText = nullptr;
         if (!array)
             array = model->instanceArray;
         model->instanceArray = nullptr;
