@@ -124,13 +124,19 @@ TEST_P(Bsim3Harness, JacobianOverTheGrid)
         const KitTolerance clamped = form == KitForm::Dc ? clampTolerance() : clampTransientTolerance();
         EXPECT_EQ(kitReport(kitJacobianCheck(bench, points.clamped, form, clamped)), "");
     }
-    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points.smooth, 2.0 * M_PI, bsim3Tolerance())), "");
-    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points.clamped, 2.0 * M_PI, bsim3Tolerance())), "");
+    // With nqsmod the DC load (no charges) relaxes the channel charge with
+    // the floor of gtau alone, 16 u0 Vtm / Leff^2 x 1e-9; the small-signal
+    // operating point adds |tconst qcheq| x 1e-9: the charge node's column
+    // differs between the two on purpose.
+    const std::vector<KitStampException> nqs { { "*", "x1#charge", "DC relaxation without the charge term" } };
+    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points.smooth, 2.0 * M_PI, bsim3Tolerance(), nqs)), "");
+    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points.clamped, 2.0 * M_PI, bsim3Tolerance(), nqs)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, Bsim3Harness,
     ::testing::Values(Card { "n1", card, 1.0, "m=1" }, Card { "n1m3", card, 1.0, "m=3" },
-        Card { "p1", "pmos " + card, -1.0, "m=1" }, Card { "p1m3", "pmos " + card, -1.0, "m=3" }),
+        Card { "p1", "pmos " + card, -1.0, "m=1" }, Card { "p1m3", "pmos " + card, -1.0, "m=3" },
+        Card { "n1nqs", card, 1.0, "nqsmod=1" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Columns: capMod, xpart.
