@@ -99,8 +99,12 @@ std::string bench_chain_deck(int chains, int stages)
             "C1 out 0 0.1p\n.ends\nVDD vdd 0 3.3\nVIN c0 0 pulse(0 3.3 1n 0.1n 0.1n 100n 200n)\n";
     for (int c = 0; c < chains; c++) {
         for (int s = 1; s <= stages; s++) {
-            text << "X" << c << "_" << s << " " << (s == 1 ? std::string("c0") : "n" + std::to_string(c) + "_" + std::to_string(s - 1))
-                 << " n" << c << "_" << s << " vdd inv\n";
+            text << "X" << c << "_" << s << " ";
+            if (s == 1)
+                text << "c0";
+            else
+                text << "n" << c << "_" << s - 1;
+            text << " n" << c << "_" << s << " vdd inv\n";
         }
     }
     text << ".print tran v(n0_" << stages << ")\n.tran 0.1n 400n\n.end\n";

@@ -11,13 +11,6 @@
 
 namespace {
 
-// The currents the last evaluation predicts at the new voltages, as the
-// convergence test forms them.
-struct BSIM3prediction {
-    double delvbs, delvbd, delvgs, delvds, delvgd;
-    double cdd, cdhat, ibtot, cbhat;
-};
-
 // Step 1: whether the charges are needed in this iteration.
 bool BSIM3chargesNeeded(int mode)
 {
@@ -104,33 +97,6 @@ bool BSIM3iterationVoltages(BSIM3eval& e)
     return true;
 }
 
-BSIM3prediction BSIM3predict(const BSIM3eval& e)
-{
-    const BSIM3instance* h = e.here;
-    const double* s0 = e.state0;
-    BSIM3prediction p;
-    const double vbd = e.vbs - e.vds;
-    const double vgd = e.vgs - e.vds;
-    const double vgdo = s0[BSIM3_STATE_VGS] - s0[BSIM3_STATE_VDS];
-    p.delvbs = e.vbs - s0[BSIM3_STATE_VBS];
-    p.delvbd = vbd - s0[BSIM3_STATE_VBD];
-    p.delvgs = e.vgs - s0[BSIM3_STATE_VGS];
-    p.delvds = e.vds - s0[BSIM3_STATE_VDS];
-    p.delvgd = vgd - vgdo;
-    p.ibtot = h->cbs + h->cbd - h->csub;
-    if (h->mode >= 0) {
-        p.cdd = h->cd - h->cbd + h->csub;
-        p.cdhat = p.cdd - h->gbd * p.delvbd + (h->gmbs + h->gbbs) * p.delvbs + (h->gm + h->gbgs) * p.delvgs
-            + (h->gds + h->gbds) * p.delvds;
-        p.cbhat = p.ibtot + h->gbd * p.delvbd + (h->gbs - h->gbbs) * p.delvbs - h->gbgs * p.delvgs - h->gbds * p.delvds;
-    } else {
-        p.cdd = h->cd - h->cbd;
-        p.cdhat = p.cdd + (h->gmbs - h->gbd) * p.delvbd + h->gm * p.delvgd - h->gds * p.delvds;
-        p.cbhat = p.ibtot + h->gbs * p.delvbs + (h->gbd - h->gbbs) * p.delvbd - h->gbgs * p.delvgd + h->gbds * p.delvds;
-    }
-    return p;
-}
-
 // |delta| < reltol max(|new|, |old|) + vntol.
 bool BSIM3voltageSettled(double delta, double now, double before, const CircuitRecord* circuit)
 {
@@ -145,7 +111,7 @@ bool BSIM3bypass(BSIM3eval& e)
     if (!circuit->bypass || (circuit->mode & initPredictor))
         return false;
     const double* s0 = e.state0;
-    const BSIM3prediction p = BSIM3predict(e);
+    const BSIM3prediction p = BSIM3predict(e.here, e.state0, e.vbs, e.vgs, e.vds);
     const double vbd = e.vbs - e.vds;
     const bool settled = BSIM3voltageSettled(p.delvbs, e.vbs, s0[BSIM3_STATE_VBS], circuit)
         && BSIM3voltageSettled(p.delvbd, vbd, s0[BSIM3_STATE_VBD], circuit)
@@ -262,6 +228,31 @@ ErrorCode BSIM3charges(BSIM3eval& e, bool withCharges)
 }
 
 } // namespace
+
+BSIM3prediction BSIM3predict(const BSIM3instance* h, const double* s0, double vbs, double vgs, double vds)
+{
+    BSIM3prediction p;
+    const double vbd = vbs - vds;
+    const double vgd = vgs - vds;
+    const double vgdo = s0[BSIM3_STATE_VGS] - s0[BSIM3_STATE_VDS];
+    p.delvbs = vbs - s0[BSIM3_STATE_VBS];
+    p.delvbd = vbd - s0[BSIM3_STATE_VBD];
+    p.delvgs = vgs - s0[BSIM3_STATE_VGS];
+    p.delvds = vds - s0[BSIM3_STATE_VDS];
+    p.delvgd = vgd - vgdo;
+    p.ibtot = h->cbs + h->cbd - h->csub;
+    if (h->mode >= 0) {
+        p.cdd = h->cd - h->cbd + h->csub;
+        p.cdhat = p.cdd - h->gbd * p.delvbd + (h->gmbs + h->gbbs) * p.delvbs + (h->gm + h->gbgs) * p.delvgs
+            + (h->gds + h->gbds) * p.delvds;
+        p.cbhat = p.ibtot + h->gbd * p.delvbd + (h->gbs - h->gbbs) * p.delvbs - h->gbgs * p.delvgs - h->gbds * p.delvds;
+    } else {
+        p.cdd = h->cd - h->cbd;
+        p.cdhat = p.cdd + (h->gmbs - h->gbd) * p.delvbd + h->gm * p.delvgd - h->gds * p.delvds;
+        p.cbhat = p.ibtot + h->gbs * p.delvbs + (h->gbd - h->gbbs) * p.delvbd - h->gbgs * p.delvgd + h->gbds * p.delvds;
+    }
+    return p;
+}
 
 ErrorCode BSIM3instanceLoad(BSIM3instance* here, CircuitRecord* circuit)
 {

@@ -47,6 +47,15 @@ struct BSIM3eval {
 
 ErrorCode BSIM3instanceLoad(BSIM3instance* here, CircuitRecord* circuit);
 
+// The drain and bulk currents the last evaluation predicts at new
+// type-signed voltages (bypass test and convergence test): cdd and ibtot
+// the stored ones, cdhat and cbhat the predicted.
+struct BSIM3prediction {
+    double delvbs, delvbd, delvgs, delvds, delvgd;
+    double cdd, cdhat, ibtot, cbhat;
+};
+BSIM3prediction BSIM3predict(const BSIM3instance* here, const double* state0, double vbs, double vgs, double vds);
+
 // bsim3_eval_dc.cpp: the oriented currents and conductances into the
 // instance; gives cdrain.
 void BSIM3drainCurrent(BSIM3eval& e, double Vgs, double Vds, double Vbs);

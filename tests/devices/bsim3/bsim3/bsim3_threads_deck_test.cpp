@@ -6,24 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
 
 std::string chainDeck(int threads)
 {
-    std::string deck = "200 inverters\n"
-                       ".model n1 nmos level=49 version=3.3.0 tox=1e-8 nch=1e17 rsh=0 alpha0=1e-6 beta0=20\n"
-                       ".model p1 pmos level=49 version=3.3.0 tox=1e-8 nch=1e17 rsh=0 alpha0=1e-6 beta0=20\n"
-                       "vdd vdd 0 3.3\nvin n0 0 pulse(0 3.3 1n 1n 1n 5n 12n)\n";
+    std::ostringstream deck;
+    deck << "200 inverters\n"
+            ".model n1 nmos level=49 version=3.3.0 tox=1e-8 nch=1e17 rsh=0 alpha0=1e-6 beta0=20\n"
+            ".model p1 pmos level=49 version=3.3.0 tox=1e-8 nch=1e17 rsh=0 alpha0=1e-6 beta0=20\n"
+            "vdd vdd 0 3.3\nvin n0 0 pulse(0 3.3 1n 1n 1n 5n 12n)\n";
     for (int i = 0; i < 200; i++) {
-        const std::string in = "n" + std::to_string(i);
-        const std::string out = "n" + std::to_string(i + 1);
-        deck += "mn" + std::to_string(i) + " " + out + " " + in + " 0 0 n1 w=10u l=1u ad=1e-11 as=1e-11 pd=12u ps=12u\n";
-        deck += "mp" + std::to_string(i) + " " + out + " " + in
-            + " vdd vdd p1 w=20u l=1u ad=2e-11 as=2e-11 pd=22u ps=22u\n";
+        deck << "mn" << i << " n" << i + 1 << " n" << i << " 0 0 n1 w=10u l=1u ad=1e-11 as=1e-11 pd=12u ps=12u\n";
+        deck << "mp" << i << " n" << i + 1 << " n" << i << " vdd vdd p1 w=20u l=1u ad=2e-11 as=2e-11 pd=22u ps=22u\n";
     }
-    return deck + ".control\nset num_threads=" + std::to_string(threads) + "\ntran 0.1n 20n\nwrite out.raw\nquit\n.endc\n.end\n";
+    deck << ".control\nset num_threads=" << threads << "\ntran 0.1n 20n\nwrite out.raw\nquit\n.endc\n.end\n";
+    return deck.str();
 }
 
 // The raw file without its Date line.
