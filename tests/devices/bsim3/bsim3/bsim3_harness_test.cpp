@@ -64,9 +64,10 @@ KitTolerance bsim3Tolerance()
 // -30 and Vbs = 0 is 1 - 0.001 x 30 / 30^2 = 1 - 3.3e-5. The bulk
 // derivatives there are that much off the differences, on purpose; those
 // points are checked at 1e-4, with floors of 3.3e-5 times the size of the
-// terms that cancel in a row: capacitances of some 3e-14 F (1e-18 F) and,
-// in the transient form at ag0 = 1e9, their conductances of 3e-5 S
-// (1e-9 S), times m = 3 for the multiplied card.
+// terms that cancel in a row: capacitances of some 3e-14 F (1e-18 F) and
+// conductances of some 1e-4 S (a junction near its ijth limit against the
+// channel; in the transient form at ag0 = 1e9 the charges' conductances,
+// 3e-5 S times m = 3): 3e-9 S.
 bool clampedBody(const KitBench& bench, const KitBiasPoint& p, double sign)
 {
     const double vds = sign * p.x[bench.unknownIndex("Drain")];
@@ -92,12 +93,6 @@ KitTolerance clampTolerance()
     KitTolerance t = bsim3Tolerance();
     t.relative = 1e-4;
     t.capacitanceFloor = 1e-18;
-    return t;
-}
-
-KitTolerance clampTransientTolerance()
-{
-    KitTolerance t = clampTolerance();
     t.absolute = 3e-9;
     return t;
 }
@@ -121,8 +116,7 @@ TEST_P(Bsim3Harness, JacobianOverTheGrid)
     ASSERT_GE(points.smooth.size(), 30u);
     for (KitForm form : { KitForm::Dc, KitForm::Transient }) {
         EXPECT_EQ(kitReport(kitJacobianCheck(bench, points.smooth, form, bsim3Tolerance())), "");
-        const KitTolerance clamped = form == KitForm::Dc ? clampTolerance() : clampTransientTolerance();
-        EXPECT_EQ(kitReport(kitJacobianCheck(bench, points.clamped, form, clamped)), "");
+        EXPECT_EQ(kitReport(kitJacobianCheck(bench, points.clamped, form, clampTolerance())), "");
     }
     // With nqsmod the DC load (no charges) relaxes the channel charge with
     // the floor of gtau alone, 16 u0 Vtm / Leff^2 x 1e-9; the small-signal
@@ -136,7 +130,14 @@ TEST_P(Bsim3Harness, JacobianOverTheGrid)
 INSTANTIATE_TEST_SUITE_P(Cards, Bsim3Harness,
     ::testing::Values(Card { "n1", card, 1.0, "m=1" }, Card { "n1m3", card, 1.0, "m=3" },
         Card { "p1", "pmos " + card, -1.0, "m=1" }, Card { "p1m3", "pmos " + card, -1.0, "m=3" },
-        Card { "n1nqs", card, 1.0, "nqsmod=1" }),
+        Card { "n1nqs", card, 1.0, "nqsmod=1" },
+        // The other branches: poly-gate depletion, a1 > 0 and a1 < 0, the
+        // mobility models 2 and 3, a series resistance (the general Vdsat),
+        // bias-dependent width, keta and pdiblcb, the ijth linearisation.
+        Card { "n1branches", card + " ngate=5e19 a1=0.2 a2=0.8 mobmod=2 rdsw=200 prwg=0.1 prwb=-0.1 dwg=-1e-8 "
+                 "dwb=1e-8 keta=-0.05 pdiblcb=-0.2 ijth=1e-6 js=1e-4",
+            1.0, "m=1" },
+        Card { "p1branches", "pmos " + card + " a1=-0.2 a2=0.9 mobmod=3 rdsw=100 capmod=1", -1.0, "m=2" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Columns: capMod, xpart.
