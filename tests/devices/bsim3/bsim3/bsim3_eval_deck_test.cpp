@@ -109,6 +109,22 @@ TEST(Bsim3Stage, ChannelNoise)
     EXPECT_LT(relative(noise->values("v(onoise.m1)").at(0), expected), 1e-4);
 }
 
+// The flicker noise of noiMod 1: kf |id|^af / (f^ef leff^2 cox) |Z|^2 with
+// kf 1e-25, af = ef = 1, leff = L = 1e-6 m, cox = 3.453133e-11 / 1e-8 =
+// 3.453133e-3 F/m^2, at 1 kHz.
+TEST(Bsim3Stage, FlickerNoise)
+{
+    const KitDeckRun run = kitRunDeck(stage("noimod=1 kf=1e-25 af=1 ef=1", "", ".op\n.noise v(d) vg dec 1 1k 1k 1\n"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const double id = first(run, "Operating", "v(@m1[id])");
+    const double gds = first(run, "Operating", "@m1[gds]");
+    const double z = 1.0 / (1e-4 + gds);
+    const double expected = 1e-25 * id / (1e3 * 1e-12 * 3.453133e-3) * z * z;
+    const KitRawPlot* noise = run.plot("Noise Spectral");
+    ASSERT_NE(noise, nullptr);
+    EXPECT_LT(relative(noise->values("v(onoise.m1.1overf)").at(0), expected), 1e-4);
+}
+
 // The long channel of vth0 = 0.7, k1 = 0.5, k2 = 0 (no short-channel,
 // DIBL or narrow terms), W = L = 100u: the threshold by hand is 0.700000
 // at vbs 0 and 0.922258 at vbs -1 (phi = 0.8145425, vbsc = -30, Vbseff =
