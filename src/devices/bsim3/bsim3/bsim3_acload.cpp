@@ -4,12 +4,10 @@
 // 1 / (1 + (omega taunet)^2) on the real and omega taunet / (...) on the
 // imaginary side), BSIM3loadPz G + s C at a complex s (the NQS form, with
 // the charge node, whenever nqsMod or acnqsMod is set).
-#include "devices/bsim3/bsim3/bsim3_defs.h"
+#include "devices/bsim3/bsim3/bsim3_eval.h"
 
 #include "devices/common/dev_visit.h"
 
-#include <cmath>
-#include <utility>
 
 namespace {
 
@@ -24,41 +22,16 @@ struct BSIM3smallSignal {
     double gbbdp, gbbsp, gbdpg, gbdpdp, gbdpb, gbdpsp, gbspg, gbspdp, gbspb, gbspsp;
 };
 
-// The partition of the NQS form (as the evaluation forms it).
+// The partition of the NQS form (as the evaluation forms it) and its ggt
+// terms.
 void BSIM3nqsShares(const BSIM3model* model, const BSIM3instance* h, const CircuitRecord* circuit, BSIM3smallSignal& c)
 {
-    const BSIM3sizeParams* s = h->sizeParams;
-    const double qcheq = -(h->qbulk + h->qgate);
-    double x;
-    double dg = 0.0, dOwnD = 0.0, dOwnS = 0.0;
-    if (std::fabs(qcheq) <= 1.0e-5 * model->cox * s->weffCV * s->leffCV) {
-        x = model->xpart < 0.5 ? 0.4 : model->xpart > 0.5 ? 0.0 : 0.5;
-    } else {
-        x = h->qdrn / qcheq;
-        const double csd = -(h->cgdb + h->cddb + h->cbdb);
-        const double csg = -(h->cggb + h->cdgb + h->cbgb);
-        const double css = -(h->cgsb + h->cdsb + h->cbsb);
-        dg = (h->cdgb - x * (h->cdgb + csg)) / qcheq;
-        dOwnD = (h->cddb - x * (h->cddb + csd)) / qcheq;
-        dOwnS = (h->cdsb - x * (h->cdsb + css)) / qcheq;
-    }
+    const BSIM3shares sh = BSIM3channelShares(model, h, -(h->qbulk + h->qgate));
+    c.dxpart = sh.dxpart;
+    c.sxpart = sh.sxpart;
+    c.ddxpart_dVg = sh.ddx[0], c.ddxpart_dVd = sh.ddx[1], c.ddxpart_dVs = sh.ddx[2], c.ddxpart_dVb = sh.ddx[3];
+    c.dsxpart_dVg = sh.dsx[0], c.dsxpart_dVd = sh.dsx[1], c.dsxpart_dVs = sh.dsx[2], c.dsxpart_dVb = sh.dsx[3];
     const bool forward = h->mode >= 0;
-    const double dd = forward ? dOwnD : dOwnS;
-    const double ds = forward ? dOwnS : dOwnD;
-    const double db = -(dg + dd + ds);
-    double* own[4] = { &c.ddxpart_dVg, &c.ddxpart_dVd, &c.ddxpart_dVs, &c.ddxpart_dVb };
-    double* other[4] = { &c.dsxpart_dVg, &c.dsxpart_dVd, &c.dsxpart_dVs, &c.dsxpart_dVb };
-    if (!forward) {
-        for (int k = 0; k < 4; k++)
-            std::swap(own[k], other[k]);
-    }
-    const double d[4] = { dg, dd, ds, db };
-    for (int k = 0; k < 4; k++) {
-        *own[k] = d[k];
-        *other[k] = -d[k];
-    }
-    c.dxpart = forward ? x : 1.0 - x;
-    c.sxpart = 1.0 - c.dxpart;
     c.ggtg = h->gtg;
     c.ggtb = h->gtb;
     c.ggtd = forward ? h->gtd : h->gts;
@@ -66,7 +39,7 @@ void BSIM3nqsShares(const BSIM3model* model, const BSIM3instance* h, const Circu
     c.T1 = circuit->stateVectors[0][h->head.header.stateBase + BSIM3_STATE_QDEF] * h->gtau;
 }
 
-BSIM3smallSignal BSIM3shares(const BSIM3model* model, const BSIM3instance* h, const CircuitRecord* circuit, bool nqs)
+BSIM3smallSignal BSIM3smallSignalShares(const BSIM3model* model, const BSIM3instance* h, const CircuitRecord* circuit, bool nqs)
 {
     BSIM3smallSignal c {};
     if (nqs) {
@@ -285,7 +258,7 @@ void BSIM3acInstance(const BSIM3model* model, const BSIM3instance* h, const Circ
     const double omega = circuit->omega;
     const bool nqsForm = h->nqsMod != 0 && h->acnqsMod != 1;
     const BSIM3response r = BSIM3channelResponse(h, omega, h->acnqsMod != 0);
-    const BSIM3smallSignal c = BSIM3shares(model, h, circuit, h->nqsMod != 0);
+    const BSIM3smallSignal c = BSIM3smallSignalShares(model, h, circuit, h->nqsMod != 0);
     const BSIM3capacitanceSet a = nqsForm ? BSIM3capacitanceSet {}
                                           : BSIM3terminalCapacitances(h, r.Cdgr, r.Cddr, r.Cdsr, r.Cggr, r.Cgdr, r.Cgsr);
     BSIM3capacitiveStamps(h, BSIM3withOverlaps(h, a), 0.0, omega);
@@ -321,7 +294,7 @@ void BSIM3pzInstance(const BSIM3model* model, const BSIM3instance* h, const Circ
     const bool nqsForm = h->nqsMod != 0 || h->acnqsMod != 0;
     BSIM3response r {};
     r.gm = h->gm, r.gmbs = h->gmbs, r.gds = h->gds;
-    BSIM3smallSignal c = BSIM3shares(model, h, circuit, nqsForm);
+    BSIM3smallSignal c = BSIM3smallSignalShares(model, h, circuit, nqsForm);
     const BSIM3capacitanceSet a =
         nqsForm ? BSIM3capacitanceSet {} : BSIM3terminalCapacitances(h, h->cdgb, h->cddb, h->cdsb, h->cggb, h->cgdb, h->cgsb);
     BSIM3capacitiveStamps(h, BSIM3withOverlaps(h, a), s->real, s->imag);

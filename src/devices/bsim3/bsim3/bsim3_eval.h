@@ -64,6 +64,15 @@ void BSIM3drainCurrent(BSIM3eval& e, double Vgs, double Vds, double Vbs);
 void BSIM3intrinsicCharges(BSIM3eval& e);
 
 // bsim3_eval_charge.cpp.
+// The shares of the drain and source terminals in the channel charge of
+// the NQS form, and their derivatives in the gate, drain, source and bulk
+// voltages: fixed by xpart (0.4, 0 or 0.5 for the oriented drain) when
+// |qcheq| <= 1e-5 cox WeffCV LeffCV, else qdrn / qcheq.
+struct BSIM3shares {
+    double dxpart, sxpart;
+    double ddx[4], dsx[4]; // gate, drain, source, bulk
+};
+BSIM3shares BSIM3channelShares(const BSIM3model* model, const BSIM3instance* here, double qcheq);
 void BSIM3junctionCharges(BSIM3eval& e);
 ErrorCode BSIM3chargePhase(BSIM3eval& e);
 void BSIM3zeroCharges(BSIM3eval& e);

@@ -147,42 +147,14 @@ void BSIM3quasiStatic(BSIM3eval& e, BSIM3chargeTerms& c, double ag0, double cgdo
     c.sxpart = 1.0 - c.dxpart;
 }
 
-// B.3, the drain share of the channel charge of the NQS form and its
-// derivatives: X of the oriented drain, the other side 1 - X.
+// B.3: the shares of the NQS form in the charge terms.
 void BSIM3nqsPartition(const BSIM3eval& e, BSIM3chargeTerms& c, double qcheq)
 {
-    const BSIM3instance* h = e.here;
-    const BSIM3sizeParams* s = e.s;
-    double x = 0.0;
-    double dg = 0.0;
-    double dOwnD = 0.0; // the oriented drain's own voltage
-    double dOwnS = 0.0;
-    if (std::fabs(qcheq) <= 1.0e-5 * e.model->cox * s->weffCV * s->leffCV) {
-        x = e.model->xpart < 0.5 ? 0.4 : e.model->xpart > 0.5 ? 0.0 : 0.5;
-    } else {
-        x = h->qdrn / qcheq;
-        const double csd = -(h->cgdb + h->cddb + h->cbdb);
-        const double csg = -(h->cggb + h->cdgb + h->cbgb);
-        const double css = -(h->cgsb + h->cdsb + h->cbsb);
-        dg = (h->cdgb - x * (h->cdgb + csg)) / qcheq;
-        dOwnD = (h->cddb - x * (h->cddb + csd)) / qcheq;
-        dOwnS = (h->cdsb - x * (h->cdsb + css)) / qcheq;
-    }
-    // In terminal voltages: with mode < 0 the oriented drain is the source.
-    const double dd = h->mode > 0 ? dOwnD : dOwnS;
-    const double ds = h->mode > 0 ? dOwnS : dOwnD;
-    const double db = -(dg + dd + ds);
-    if (h->mode > 0) {
-        c.dxpart = x;
-        c.ddxpart_dVg = dg, c.ddxpart_dVd = dd, c.ddxpart_dVs = ds, c.ddxpart_dVb = db;
-        c.sxpart = 1.0 - x;
-        c.dsxpart_dVg = -dg, c.dsxpart_dVd = -dd, c.dsxpart_dVs = -ds, c.dsxpart_dVb = -db;
-    } else {
-        c.sxpart = x;
-        c.dsxpart_dVg = dg, c.dsxpart_dVd = dd, c.dsxpart_dVs = ds, c.dsxpart_dVb = db;
-        c.dxpart = 1.0 - x;
-        c.ddxpart_dVg = -dg, c.ddxpart_dVd = -dd, c.ddxpart_dVs = -ds, c.ddxpart_dVb = -db;
-    }
+    const BSIM3shares sh = BSIM3channelShares(e.model, e.here, qcheq);
+    c.dxpart = sh.dxpart;
+    c.sxpart = sh.sxpart;
+    c.ddxpart_dVg = sh.ddx[0], c.ddxpart_dVd = sh.ddx[1], c.ddxpart_dVs = sh.ddx[2], c.ddxpart_dVb = sh.ddx[3];
+    c.dsxpart_dVg = sh.dsx[0], c.dsxpart_dVd = sh.dsx[1], c.dsxpart_dVs = sh.dsx[2], c.dsxpart_dVb = sh.dsx[3];
 }
 
 // B.3, non-quasi-static: only the overlap and junction capacitances in the
@@ -371,6 +343,41 @@ void BSIM3stampValues(BSIM3eval& e, BSIM3chargeTerms& c)
 }
 
 } // namespace
+
+BSIM3shares BSIM3channelShares(const BSIM3model* model, const BSIM3instance* h, double qcheq)
+{
+    const BSIM3sizeParams* s = h->sizeParams;
+    double x = 0.0;
+    double dg = 0.0;
+    double dOwnD = 0.0; // by the oriented drain's own voltage
+    double dOwnS = 0.0;
+    if (std::fabs(qcheq) <= 1.0e-5 * model->cox * s->weffCV * s->leffCV) {
+        x = model->xpart < 0.5 ? 0.4 : model->xpart > 0.5 ? 0.0 : 0.5;
+    } else {
+        x = h->qdrn / qcheq;
+        const double csd = -(h->cgdb + h->cddb + h->cbdb);
+        const double csg = -(h->cggb + h->cdgb + h->cbgb);
+        const double css = -(h->cgsb + h->cdsb + h->cbsb);
+        dg = (h->cdgb - x * (h->cdgb + csg)) / qcheq;
+        dOwnD = (h->cddb - x * (h->cddb + csd)) / qcheq;
+        dOwnS = (h->cdsb - x * (h->cdsb + css)) / qcheq;
+    }
+    // In terminal voltages: reversed, the oriented drain is the source.
+    const bool forward = h->mode > 0;
+    const double dd = forward ? dOwnD : dOwnS;
+    const double ds = forward ? dOwnS : dOwnD;
+    const double own[4] = { dg, dd, ds, -(dg + dd + ds) };
+    BSIM3shares out;
+    double* ownShare = forward ? out.ddx : out.dsx;
+    double* otherShare = forward ? out.dsx : out.ddx;
+    for (int k = 0; k < 4; k++) {
+        ownShare[k] = own[k];
+        otherShare[k] = -own[k];
+    }
+    out.dxpart = forward ? x : 1.0 - x;
+    out.sxpart = 1.0 - out.dxpart;
+    return out;
+}
 
 void BSIM3junctionCharges(BSIM3eval& e)
 {
