@@ -316,24 +316,21 @@ BSIM3charges BSIM3capMod3(const BSIM3eval& e, const B3Dual& vbseffCV, const B3Du
     return q;
 }
 
-// A: the charges of the selected model, or none.
-bool BSIM3chargeModel(const BSIM3eval& e, BSIM3charges* q)
+// A: the charges of the selected model (setup's default 3 for a capMod
+// out of range).
+BSIM3charges BSIM3chargeModel(const BSIM3eval& e)
 {
     const int capMod = e.model->capModUsed;
-    if (capMod == 0) {
-        *q = BSIM3capMod0(e);
-        return true;
-    }
+    if (capMod == 0)
+        return BSIM3capMod0(e);
     const B3Dual vbseffCV = e.Vbseff.v < 0.0 ? e.Vbseff : e.s->phi - e.Phis;
     const B3Dual vgsteff = BSIM3gateDriveCV(e);
     const B3Dual abulkCV = e.Abulk0 * e.s->abulkCVfactor;
     if (capMod == 1)
-        *q = BSIM3capMod1(e, vbseffCV, vgsteff, abulkCV);
-    else if (capMod == 2)
-        *q = BSIM3capMod2(e, vbseffCV, vgsteff, abulkCV);
-    else
-        *q = BSIM3capMod3(e, vbseffCV, vgsteff, abulkCV);
-    return true;
+        return BSIM3capMod1(e, vbseffCV, vgsteff, abulkCV);
+    if (capMod == 2)
+        return BSIM3capMod2(e, vbseffCV, vgsteff, abulkCV);
+    return BSIM3capMod3(e, vbseffCV, vgsteff, abulkCV);
 }
 
 } // namespace
@@ -341,8 +338,7 @@ bool BSIM3chargeModel(const BSIM3eval& e, BSIM3charges* q)
 void BSIM3intrinsicCharges(BSIM3eval& e)
 {
     BSIM3instance* here = e.here;
-    BSIM3charges q;
-    if (e.model->xpart < 0.0 || !e.chargeNeeded || !BSIM3chargeModel(e, &q)) {
+    if (e.model->xpart < 0.0 || !e.chargeNeeded) {
         e.qgate = e.qbulk = e.qdrn = 0.0;
         here->cggb = here->cgdb = here->cgsb = 0.0;
         here->cbgb = here->cbdb = here->cbsb = 0.0;
@@ -351,6 +347,7 @@ void BSIM3intrinsicCharges(BSIM3eval& e)
         here->gtau = 0.0;
         return;
     }
+    const BSIM3charges q = BSIM3chargeModel(e);
     e.qgate = q.qgate.v;
     e.qbulk = q.qbulk.v;
     e.qdrn = q.qdrn.v;
