@@ -106,8 +106,8 @@ ErrorCode CKTintegrationCoeffs(CircuitRecord* circuit)
     }
 }
 
-ErrorCode CKTintegrateCharge(
-    CircuitRecord* circuit, int chargeSlot, double* conductance, double* current, double capacitance)
+ErrorCode CKTintegrateChargeCode(
+    const CircuitRecord* circuit, int chargeSlot, double* conductance, double* current, double capacitance)
 {
     double* const* s = circuit->stateVectors;
     const double* c = circuit->integCoeffs;
@@ -119,7 +119,6 @@ ErrorCode CKTintegrateCharge(
         } else if (circuit->integOrder == 2) {
             s[0][q + 1] = -c[1] * s[1][q + 1] + c[0] * (s[0][q] - s[1][q]);
         } else {
-            set_pending_error("Illegal integration order", nullptr);
             return ERR_BAD_ORDER;
         }
         break;
@@ -134,11 +133,29 @@ ErrorCode CKTintegrateCharge(
         s[0][q + 1] = sum;
         break;
     }
-    default: set_pending_error("Unknown integration method", nullptr); return ERR_BAD_METHOD;
+    default: return ERR_BAD_METHOD;
     }
     *conductance = c[0] * capacitance;
     *current = s[0][q + 1] - c[0] * s[0][q];
     return ERR_OK;
+}
+
+// A bad Gear order leaves no text of its own: the code's text is reported.
+void CKTintegrateChargeReport(const CircuitRecord* circuit, ErrorCode code)
+{
+    if (code == ERR_BAD_ORDER && circuit->integMethod == METHOD_TRAPEZOIDAL)
+        set_pending_error("Illegal integration order", nullptr);
+    else if (code == ERR_BAD_METHOD)
+        set_pending_error("Unknown integration method", nullptr);
+}
+
+ErrorCode CKTintegrateCharge(
+    CircuitRecord* circuit, int chargeSlot, double* conductance, double* current, double capacitance)
+{
+    const ErrorCode code = CKTintegrateChargeCode(circuit, chargeSlot, conductance, current, capacitance);
+    if (code)
+        CKTintegrateChargeReport(circuit, code);
+    return code;
 }
 
 void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan)

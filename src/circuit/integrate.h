@@ -34,6 +34,16 @@ ErrorCode CKTintegrationCoeffs(CircuitRecord* circuit);
 ErrorCode CKTintegrateCharge(
     CircuitRecord* circuit, int chargeSlot, double* conductance, double* current, double capacitance);
 
+// CKTintegrateCharge without the text: the same state write and companion
+// values and the same code, and nothing else changed, so that loads running
+// on several threads may call it. CKTintegrateChargeReport(circuit, code)
+// leaves afterwards, on one thread, the text CKTintegrateCharge leaves with
+// that code ("Illegal integration order" for a bad trapezoidal order,
+// "Unknown integration method"); CKTintegrateCharge is the two in turn.
+ErrorCode CKTintegrateChargeCode(
+    const CircuitRecord* circuit, int chargeSlot, double* conductance, double* current, double capacitance);
+void CKTintegrateChargeReport(const CircuitRecord* circuit, ErrorCode code);
+
 // Lowers *proposedStep to the step that keeps the local truncation error of
 // the charge at state slot `chargeSlot` within tolerance.
 void CKTchargeTruncation(int chargeSlot, CircuitRecord* circuit, double* proposedStep);

@@ -15,8 +15,13 @@
 //                  binned, temperature-adjusted and derived values, each
 //                  new one checked by BSIM3parameterCheck ("b3v3check.log");
 //   BSIM3initialCond  the initial voltages from the solution.
-// The instance evaluation (load, AC, pole-zero, noise, convergence) is not
-// built yet: BSIM3load refuses to run (bsim3_load.cpp).
+//   BSIM3load      every instance evaluated in a parallel loop
+//                  (BSIM3instanceLoad, bsim3_eval*.cpp), then stamped in
+//                  array order on one thread (BSIM3matrixStamp);
+//   BSIM3convCheck the predicted currents against the stored ones;
+//   BSIM3loadAc, BSIM3loadPz  the admittance at omega, at s;
+//   BSIM3noiseEval the series resistances, the channel and the flicker
+//                  noise; truncation is the family's BSIM3v0trunc.
 //
 // The kind keeps its own physical constants (k/q 8.617087e-5, the oxide
 // and silicon permittivities 3.453133e-11 and 1.03594e-10), not the kit's.
@@ -26,6 +31,7 @@
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "circuit/noise.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -72,7 +78,8 @@ struct BSIM3model {
     ModelHeader header;
     int type; // 1 n-channel, -1 p-channel
     int mobMod, capMod, noiMod, acnqsMod, binUnit, paramChk;
-    char* version; // the text of the value that set it, or the default's
+    char* version; // versionText when given, else the default's
+    char* versionText; // the model's copy of the given text (the reader's goes with its next value)
     // One field per base parameter, named by its keyword (vtho is vth0).
     double tox, toxm, cdsc, cdscb, cdscd, cit, nfactor, xj, vsat, at, a0, ags, a1, a2, keta, nsub, nch;
     double ngate, gamma1, gamma2, vbx, vbm, xt, k1, kt1, kt1l, kt2, k2, k3, k3b, w0, nlx, dvt0, dvt1, dvt2;
@@ -136,7 +143,11 @@ struct BSIM3instance {
     double DdStamp, GgStamp, SsStamp, BbStamp, DPdpStamp, SPspStamp, DdpStamp, GbStamp, GdpStamp, GspStamp;
     double SspStamp, BdpStamp, BspStamp, DPspStamp, DPdStamp, BgStamp, DPgStamp, SPgStamp, SPsStamp, DPbStamp;
     double SPbStamp, SPdpStamp, QqStamp, QdpStamp, QgStamp, QspStamp, QbStamp, DPqStamp, GqStamp, SPqStamp;
-    double noise[16];
+    // The noise sources' state over one sweep, in the order drain
+    // resistance, source resistance, channel, flicker, total.
+    double noiseLastLogDensity[5];
+    double noiseOutputIntegral[5];
+    double noiseInputIntegral[5];
 };
 
 static_assert(std::is_trivial_v<BSIM3model> && std::is_trivial_v<BSIM3instance>);
@@ -557,5 +568,15 @@ ErrorCode BSIM3initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM3prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode BSIM3temp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM3load(ModelHeader* head, CircuitRecord* circuit);
+// The serial stamp after the parallel evaluation (bsim3_load.cpp).
+void BSIM3matrixStamp(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM3convCheck(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM3loadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM3loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode BSIM3noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+// The unified flicker-noise density of noiMod 2, 3 and 6 (bsim3_noise.cpp).
+double BSIM3flickerNoiseDensity(
+    const BSIM3model* model, const BSIM3instance* here, double vds, double frequency, double temperature);
 // 1 when a finding is fatal, else 0 (also when the log cannot be opened).
 int BSIM3parameterCheck(BSIM3model* model, BSIM3instance* here);

@@ -1,8 +1,8 @@
-// The BSIM3 descriptor. The AC, pole-zero, noise, convergence and
-// truncation slots stay empty until the instance evaluation is built.
+// The BSIM3 descriptor.
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
 #include "circuit/util/memory.h"
+#include "devices/bsim3/common/b3_family.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
@@ -20,6 +20,8 @@ ErrorCode BSIM3freeAll(ModelHeader** head)
     BSIM3instance** array = nullptr;
     DEVvisitModels<BSIM3model>(*head, [&array](BSIM3model* model) {
         DEVsizeRecordRelease(&model->sizeParamList);
+        mem_release(model->versionText);
+        model->versionText = nullptr;
         if (!array)
             array = model->instanceArray;
         model->instanceArray = nullptr;
@@ -56,9 +58,9 @@ DeviceDescriptor BSIM3descriptor = {
     .unprepare = BSIM3unprepare,
     .pzPrepare = BSIM3prepare,
     .temp = BSIM3temp,
-    .trunc = nullptr,
+    .trunc = BSIM3v0trunc,
     .branchLookup = nullptr,
-    .loadAc = nullptr,
+    .loadAc = BSIM3loadAc,
     .stepAccepted = nullptr,
     .freeAll = BSIM3freeAll,
     .removeModel = nullptr,
@@ -66,8 +68,8 @@ DeviceDescriptor BSIM3descriptor = {
     .initialCond = BSIM3initialCond,
     .ask = BSIM3ask,
     .modelAsk = BSIM3modelAsk,
-    .loadPz = nullptr,
-    .convCheck = nullptr,
+    .loadPz = BSIM3loadPz,
+    .convCheck = BSIM3convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,
@@ -75,7 +77,7 @@ DeviceDescriptor BSIM3descriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = BSIM3noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &BSIM3instanceSize,

@@ -65,7 +65,7 @@ constexpr ModelRow BSIM3baseRows[] = {
     ModelRow::integer("acnqsmod", BSIM3_MOD_ACNQSMOD, PARM_INOUT | PARM_INT, "AC NQS model selector", &M::acnqsMod, BSIM3_ACNQSMOD_GIVEN).byDefault(0),
     ModelRow::integer("paramchk", BSIM3_MOD_PARAMCHK, PARM_INOUT | PARM_INT, "Model parameter checking selector", &M::paramChk, BSIM3_PARAMCHK_GIVEN).byDefault(0),
     ModelRow::integer("binunit", BSIM3_MOD_BINUNIT, PARM_INOUT | PARM_INT, "Bin  unit  selector", &M::binUnit, BSIM3_BINUNIT_GIVEN).byDefault(1),
-    ModelRow::text("version", BSIM3_MOD_VERSION, PARM_INOUT | PARM_STRING, " parameter for model version", &M::version, BSIM3_VERSION_GIVEN),
+    ModelRow::text("version", BSIM3_MOD_VERSION, PARM_INOUT | PARM_STRING, " parameter for model version", &M::version, BSIM3_VERSION_GIVEN).kindSets(),
     ModelRow::real("tox", BSIM3_MOD_TOX, RW, "Gate oxide thickness in meters", &M::tox, BSIM3_TOX_GIVEN).byDefault(1.5e-8),
     ModelRow::real("toxm", BSIM3_MOD_TOXM, RW, "Gate oxide thickness used in extraction", &M::toxm, BSIM3_TOXM_GIVEN),
     ModelRow::real("cdsc", BSIM3_MOD_CDSC, RW, "Drain/Source and channel coupling capacitance", &M::cdsc, BSIM3_CDSC_GIVEN).byDefault(2.4e-4),

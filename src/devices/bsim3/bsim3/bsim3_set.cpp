@@ -3,6 +3,8 @@
 // vector, the doping units, tnom in kelvin and the channel type.
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
+#include "circuit/util/memory.h"
+
 #include "frontend/vars/variables.h"
 
 namespace {
@@ -89,6 +91,14 @@ ErrorCode BSIM3setModelParam(int id, ParamValue* value, ModelHeader* header)
     case BSIM3_MOD_TNOM:
         model->tnom = value->rValue + PHYS_KELVIN_OFFSET;
         DEVmarkGiven(model->given, BSIM3_TNOM_GIVEN);
+        return ERR_OK;
+    case BSIM3_MOD_VERSION:
+        // The text is the reader's until its next value: the model keeps a
+        // copy.
+        mem_release(model->versionText);
+        model->versionText = value->sValue ? txt_clone(value->sValue) : nullptr;
+        model->version = model->versionText;
+        DEVmarkGiven(model->given, BSIM3_VERSION_GIVEN);
         return ERR_OK;
     case BSIM3_MOD_NMOS:
     case BSIM3_MOD_PMOS:

@@ -9,7 +9,12 @@
 //   B3depletion(nch, ni, ...)  phi, sqrt(phi), phi^1.5, Xdep0, vbi, cdep0
 //   B3bodyEffect(...)          vbx, vbm, gamma1, gamma2 where derived, k1, k2,
 //                              and vbsc by the version's own rule
+//   BSIM3v0trunc               the trunc slot of every BSIM3 kind: the
+//                              charges at state slots 4, 6 and 8
 #pragma once
+
+#include "circuit/circuit.h"
+#include "circuit/device.h"
 
 struct B3Intrinsic {
     double Vtm0; // thermal voltage at Tnom
@@ -66,3 +71,8 @@ void B3bodyFromDoping(
 
 // vbsc of the body effect by the version's rule.
 void B3bodyLimit(B3BodyEffect* body, double phi, B3VbscRule rule);
+
+// The truncation-error step of the BSIM3 kinds (b3_trunc.cpp): for every
+// owned instance, CKTchargeTruncation on stateBase + 4, + 6 and + 8 (qb,
+// qg, qd) in that order; 0 always.
+ErrorCode BSIM3v0trunc(ModelHeader* head, CircuitRecord* circuit, double* proposedStep);

@@ -1,8 +1,6 @@
 // BSIM3 through the batch program: the asks of the setter's and setup's
 // values, the version dispatch, the parameter check and its log
-// "b3v3check.log" in the working directory. The instance evaluation is not
-// built yet, so the operating point itself fails; setup, the temperature
-// pass and the asks run.
+// "b3v3check.log" in the working directory.
 #include "support/program_runner.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +100,21 @@ TEST(Bsim3Deck, Versions)
         EXPECT_EQ(contains(run.result.out, warning), c.warns) << c.version;
         EXPECT_TRUE(contains(run.log, "BSIM3v3.3.0 Parameter Checking.\nModel = n1\n") || c.warns) << run.log;
     }
+}
+
+// Each model keeps its own version text: the reader's text of the first
+// card is gone once it reads the second card's, and the first model's
+// check still sees "3.3.1" (one warning, for n1 alone).
+TEST(Bsim3Deck, EachModelKeepsItsVersion)
+{
+    const Bsim3Run run = bsim3Run("two versions\n" + circuit + "m1 d g 0 0 n1 w=10u l=1u\nm2 d g 0 0 n2 w=10u l=1u\n"
+        + ".model n1 nmos level=49 version=3.3.1\n.model n2 nmos level=49 version=3.3.0\n"
+          ".control\nop\n.endc\n.end\n");
+    const std::string warning = "Warning: This model is BSIM3v3.3.0; you specified a wrong version number.\n";
+    const std::size_t first = run.result.out.find(warning);
+    ASSERT_NE(first, std::string::npos) << run.result.out << run.result.err;
+    EXPECT_EQ(run.result.out.find(warning, first + 1), std::string::npos) << run.result.out;
+    EXPECT_FALSE(contains(run.result.err, "ERROR")) << run.result.err;
 }
 
 // A fatal finding: the log and standard output hold it, the fatal line of

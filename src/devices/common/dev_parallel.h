@@ -1,0 +1,71 @@
+// The parallel instance loop of the kinds whose load evaluates one array of
+// all its instances on several threads and then stamps them on one.
+//
+//   ErrorCode code = DEVparallelInstanceLoop(array, count, circuit, evaluate, report);
+//
+//   1. the loop forks on the OpenMP thread count that the kind's setup
+//      applied; each thread takes one contiguous block of indices
+//      (schedule(static)) and walks it in ascending order, calling
+//      evaluate(array[i], circuit); an evaluation writes only its own
+//      instance and its own state slots;
+//   2. a failing evaluation does not stop the loop; the result is the code
+//      of the failing instance with the lowest index, so it is the same at
+//      every thread count (a success never overwrites a failure);
+//   3. after the join, on the calling thread, report(circuit, code) leaves
+//      the text of that failure: no worker writes the program-wide pending
+//      error (a race, and an allocation inside the region).
+// The caller stamps afterwards, whatever the result. With count < 1
+// nothing runs and the result is 0.
+//
+// The header is compiled into the kind's own library, which links OpenMP;
+// without OpenMP the loop runs on the calling thread alone.
+#pragma once
+
+#include "circuit/circuit.h"
+
+#include <atomic>
+#include <climits>
+
+// One more non-converged instance, safe against the other threads of the
+// loop (an evaluation whose voltages were limited).
+inline void DEVcountNonConverged(CircuitRecord* circuit)
+{
+    std::atomic_ref<int>(circuit->nonConverged).fetch_add(1, std::memory_order_relaxed);
+}
+
+template <typename Instance, typename Evaluate, typename Report>
+ErrorCode DEVparallelInstanceLoop(
+    Instance* const* array, int count, CircuitRecord* circuit, Evaluate&& evaluate, Report&& report)
+{
+    if (count < 1)
+        return ERR_OK;
+    int firstIndex = INT_MAX;
+    ErrorCode firstCode = ERR_OK;
+#pragma omp parallel default(shared)
+    {
+        // This thread's lowest failing index; its block ascends, so the
+        // first failure it meets.
+        int index = INT_MAX;
+        ErrorCode code = ERR_OK;
+#pragma omp for schedule(static)
+        for (int i = 0; i < count; i++) {
+            const ErrorCode r = evaluate(array[i], circuit);
+            if (r != ERR_OK && i < index) {
+                index = i;
+                code = r;
+            }
+        }
+        if (code != ERR_OK) {
+#pragma omp critical(dev_parallel_result)
+            {
+                if (index < firstIndex) {
+                    firstIndex = index;
+                    firstCode = code;
+                }
+            }
+        }
+    }
+    if (firstCode != ERR_OK)
+        report(circuit, firstCode);
+    return firstCode;
+}

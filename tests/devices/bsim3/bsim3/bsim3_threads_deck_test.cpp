@@ -1,0 +1,69 @@
+// The parallel BSIM3 load gives the same bits at every thread count: 200
+// CMOS inverters in a chain, a transient of 20 ns with the thread count
+// of the variable num_threads at 1, 2 and 8, and the binary raw files
+// compared byte for byte (their "Date:" lines aside).
+#include "support/program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string chainDeck(int threads)
+{
+    std::ostringstream deck;
+    deck << "200 inverters\n"
+            ".model n1 nmos level=49 version=3.3.0 tox=1e-8 nch=1e17 rsh=0 alpha0=1e-6 beta0=20\n"
+            ".model p1 pmos level=49 version=3.3.0 tox=1e-8 nch=1e17 rsh=0 alpha0=1e-6 beta0=20\n"
+            "vdd vdd 0 3.3\nvin n0 0 pulse(0 3.3 1n 1n 1n 5n 12n)\n";
+    for (int i = 0; i < 200; i++) {
+        deck << "mn" << i << " n" << i + 1 << " n" << i << " 0 0 n1 w=10u l=1u ad=1e-11 as=1e-11 pd=12u ps=12u\n";
+        deck << "mp" << i << " n" << i + 1 << " n" << i << " vdd vdd p1 w=20u l=1u ad=2e-11 as=2e-11 pd=22u ps=22u\n";
+    }
+    deck << ".control\nset num_threads=" << threads << "\ntran 0.1n 20n\nwrite out.raw\nquit\n.endc\n.end\n";
+    return deck.str();
+}
+
+// The raw file without its Date line.
+std::string withoutDate(std::string raw)
+{
+    for (std::size_t at = raw.find("Date:"); at != std::string::npos; at = raw.find("Date:", at)) {
+        const std::size_t end = raw.find('\n', at);
+        raw.erase(at, end - at);
+    }
+    return raw;
+}
+
+struct ChainRun {
+    ProgramResult result;
+    std::string raw;
+};
+
+ChainRun runChain(int threads)
+{
+    TempDir dir;
+    const std::string path = dir.write("deck.cir", chainDeck(threads));
+    ChainRun run;
+    run.result = run_program(ZARNELL_C_PATH, { "-b", path }, "", {}, dir.path());
+    run.raw = dir.read("out.raw");
+    return run;
+}
+
+TEST(Bsim3Threads, RawFilesAreBitIdentical)
+{
+    const ChainRun one = runChain(1);
+    ASSERT_FALSE(one.raw.empty()) << one.result.out << one.result.err;
+    EXPECT_NE(one.result.out.find("OpenMP: 1 thread is requested in BSIM3\n"), std::string::npos) << one.result.out;
+    // 200 time points at least: the pulse edges need the steps.
+    EXPECT_GT(one.raw.size(), 200u * 402u * 8u);
+    for (int threads : { 2, 8 }) {
+        const ChainRun many = runChain(threads);
+        const std::string line = "OpenMP: " + std::to_string(threads) + " threads are requested in BSIM3\n";
+        EXPECT_NE(many.result.out.find(line), std::string::npos) << many.result.out;
+        EXPECT_TRUE(withoutDate(many.raw) == withoutDate(one.raw)) << threads << " threads";
+    }
+}
+
+} // namespace
