@@ -11,7 +11,8 @@
 //   ring      a 101-stage ring of buffered-FET-logic gates (an inverter
 //             with a depletion load, a source follower, two level-shift
 //             diodes and a pull-down; cgs = cgd = 0.1p per unit area),
-//             .tran 10p 20n, through zarnell_c and, when it is installed,
+//             .tran 10p 20n uic (the ring has no stable operating point
+//             to start from), through zarnell_c and, when it is installed,
 //             Debian's gnucap with a level-1 MOSFET in each MESFET's place
 //             (kp = 2 beta, vto, W = area um, L = 1 um, cgso = cgdo =
 //             0.1 F/m): wall time (median of the runs), accepted points,
@@ -96,16 +97,25 @@ void bench_load(int stages, int calls, int runs)
 // One buffered-FET-logic gate from `in` to `out`: the switch and its
 // depletion load, the source follower, two diodes down to the output and
 // the pull-down to vss. `fet` writes one transistor card.
-template <typename Fet> void bench_gate(std::ostringstream& deck, int k, const std::string& in, const std::string& out, Fet fet)
+// A node or device name: the letter and the stage number.
+std::string bench_name(char letter, int k)
 {
-    const std::string a = "a" + std::to_string(k);
-    const std::string b = "b" + std::to_string(k);
-    const std::string c = "c" + std::to_string(k);
-    fet(deck, "s" + std::to_string(k), a, in, "0", 1.0);
-    fet(deck, "l" + std::to_string(k), "vdd", a, a, 0.5);
-    fet(deck, "f" + std::to_string(k), "vdd", a, b, 1.0);
+    std::ostringstream name;
+    name << letter << k;
+    return name.str();
+}
+
+template <typename Fet>
+void bench_gate(std::ostringstream& deck, int k, const std::string& in, const std::string& out, Fet fet)
+{
+    const std::string a = bench_name('a', k);
+    const std::string b = bench_name('b', k);
+    const std::string c = bench_name('c', k);
+    fet(deck, bench_name('s', k), a, in, "0", 1.0);
+    fet(deck, bench_name('l', k), "vdd", a, a, 0.5);
+    fet(deck, bench_name('f', k), "vdd", a, b, 1.0);
     deck << "d1_" << k << " " << b << " " << c << " dls\nd2_" << k << " " << c << " " << out << " dls\n";
-    fet(deck, "p" + std::to_string(k), out, "vss", "vss", 0.5);
+    fet(deck, bench_name('p', k), out, "vss", "vss", 0.5);
 }
 
 std::string bench_ring_deck(int stages, bool gnucap)
@@ -123,15 +133,15 @@ std::string bench_ring_deck(int stages, bool gnucap)
               << "\n";
     };
     for (int k = 0; k < stages; k++)
-        bench_gate(deck, k, "o" + std::to_string(k), "o" + std::to_string((k + 1) % stages), fet);
+        bench_gate(deck, k, bench_name('o', k), bench_name('o', (k + 1) % stages), fet);
     // A kick that starts the oscillation.
     deck << "ik 0 o0 pulse(0 1m 0 10p 10p 100p 1)\n";
     deck << ".model dls d is=1e-14 cjo=0.02p\n";
     if (gnucap) {
         deck << ".model mn nmos level=1 kp=5e-3 vto=-1 lambda=0.05 cgso=0.1 cgdo=0.1\n";
-        deck << ".print tran v(o0)\n.tran 10p 20n\n";
+        deck << ".print tran v(o0)\n.tran 10p 20n uic\n";
     } else {
-        deck << ".model zm nmf vto=-1 lambda=0.05 cgs=0.1p cgd=0.1p\n.options acct\n.tran 10p 20n\n"
+        deck << ".model zm nmf vto=-1 lambda=0.05 cgs=0.1p cgd=0.1p\n.options acct\n.tran 10p 20n uic\n"
                 ".print tran v(o0)\n";
     }
     deck << ".end\n";
