@@ -306,11 +306,10 @@ TEST_F(SemisCardTest, FetsWithoutTheirDefaultKinds)
     EXPECT_TRUE(semis_logged("z2 area=2"));
 }
 
-// The program's own registry has the BJT, the JFET and Mos1 but no MESFET
-// yet: a Z card falls back to its letter's default kind and reports it
-// missing, while a J card without its model makes a default JFET, a Q card
-// a BJT (with the default model when it names none: q1's fourth word is
-// its substrate node) and an M card without its model a default Mos1.
+// The program's own registry: a J card without its model makes a default
+// JFET, a Q card a BJT (with the default model when it names none: q1's
+// fourth word is its substrate node), an M card without its model a default
+// Mos1 and a Z card without its model a default MESFET.
 TEST(SemisRegistryTest, ProgramKindsGiveNotSupportedTexts)
 {
     RegistryDeck deck("t\n"
@@ -326,8 +325,8 @@ TEST(SemisRegistryTest, ProgramKindsGiveNotSupportedTexts)
     EXPECT_EQ(deck.errors("m1"), "Unable to find definition of model mm - default assumed \n");
     EXPECT_EQ(deck.errors("q1"), "Unable to find definition of model  - default BJT assumed \n");
     EXPECT_EQ(deck.errors("q2"), "");
-    EXPECT_EQ(deck.errors("z1"), "Unable to find definition of model zm - default assumed \n\n"
-                                 "Device type MES not supported by this binary\n");
+    EXPECT_EQ(deck.errors("z1"), "Unable to find definition of model zm - default assumed \n");
+    EXPECT_NE(deck.instance("z1"), nullptr);
     EXPECT_NE(deck.instance("j1"), nullptr);
     EXPECT_NE(deck.instance("q1"), nullptr);
     EXPECT_NE(deck.instance("q2"), nullptr);

@@ -31,49 +31,17 @@
 #include "circuit/models.h"
 #include "circuit/siminterface.h"
 
+#include "device_bench.h"
+
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <new>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-std::atomic<long> allocations { 0 };
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations++;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-namespace {
-
-double bench_now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The kinds the load case times: the registry's name and the model card.
 struct BenchKind {
@@ -117,12 +85,12 @@ void bench_load(const BenchKind& benchKind, int stages, int calls, int runs, boo
     std::vector<double> perCall;
     long news = 0;
     for (int r = 0; r < runs; r++) {
-        const long before = allocations.load();
+        const long before = benchAllocations.load();
         const double start = bench_now();
         for (int c = 0; c < calls; c++)
             kind->load(head, circuit);
         const double seconds = bench_now() - start;
-        news += allocations.load() - before;
+        news += benchAllocations.load() - before;
         perCall.push_back(seconds / calls / stages * 1e9);
     }
     std::sort(perCall.begin(), perCall.end());
@@ -155,45 +123,6 @@ std::string bench_stages_deck(int stages, bool gnucap)
     }
     deck << ".end\n";
     return deck.str();
-}
-
-struct BenchRun {
-    double seconds = 1e300;
-    std::string output;
-    int status = -1;
-};
-
-BenchRun bench_spawn(const std::string& command, const std::string& deckText, int runs)
-{
-    BenchRun result;
-    char deckPath[] = "/tmp/jfet_bench_XXXXXX";
-    const int fd = mkstemp(deckPath);
-    if (fd < 0)
-        return result;
-    close(fd);
-    std::ofstream(deckPath) << deckText;
-    const std::string out = std::string(deckPath) + ".out";
-    std::vector<double> times;
-    for (int r = 0; r < runs; r++) {
-        const double start = bench_now();
-        result.status = std::system((command + " " + deckPath + " > " + out + " 2>&1").c_str());
-        times.push_back(bench_now() - start);
-    }
-    std::sort(times.begin(), times.end());
-    result.seconds = times[times.size() / 2];
-    std::ifstream text(out);
-    std::ostringstream all;
-    all << text.rdbuf();
-    result.output = all.str();
-    std::remove(deckPath);
-    std::remove(out.c_str());
-    return result;
-}
-
-double bench_statistic(const std::string& output, const std::string& label)
-{
-    const size_t at = output.find("\n" + label + " = ");
-    return at == std::string::npos ? -1.0 : std::atof(output.c_str() + at + label.size() + 4);
 }
 
 void bench_stages(int stages, int runs, bool gnucap)

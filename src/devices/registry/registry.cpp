@@ -4,6 +4,7 @@
 #include "devices/bipolar/bjt/bjt_defs.h"
 #include "devices/bipolar/jfet/jfet_defs.h"
 #include "devices/bipolar/jfet2/jfet2_defs.h"
+#include "devices/bipolar/mes/mes_defs.h"
 #include "devices/bipolar/mesa/mesa_defs.h"
 #include "devices/bipolar/vbic/vbic_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
@@ -68,7 +69,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &JFETdescriptor, // 30 JFET
     &JFET2descriptor, // 31 JFET2
     &LTRAdescriptor, // 32 LTRA
-    nullptr, // 33 MES
+    &MESdescriptor, // 33 MES
     &MESAdescriptor, // 34 MESA
     &MOS1descriptor, // 35 Mos1
     &MOS2descriptor, // 36 Mos2

@@ -10,6 +10,9 @@
 #include "maths/sparse/sparse.h"
 #include "support/recording_frontend.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -184,13 +187,22 @@ ErrorCode KitBench::load(int mode)
 
 bool KitBench::settle(int mode, const std::vector<double>& x, int loads)
 {
+    // A kind without a convergence test may limit a voltage and still find
+    // its currents converged (a step along a flat characteristic): it has
+    // settled when a converged load also leaves its states where the one
+    // before left them, the fixed point of its load at x.
+    const double* states = circuit_->stateVectors[0];
+    const int count = states ? circuit_->numStates : 0;
+    std::vector<double> before(states, states + count);
     for (int n = 0; n < loads; n++) {
         for (size_t i = 0; i < unknowns_.size(); i++)
             circuit_->rhsOld[unknowns_[i].equation] = x[i];
         if (load(mode) != ERR_OK)
             return false;
-        if (circuit_->nonConverged == 0 && convergedAt(x))
+        const bool still = kind_->convCheck || std::equal(before.begin(), before.end(), states);
+        if (circuit_->nonConverged == 0 && convergedAt(x) && still)
             return true;
+        before.assign(states, states + count);
     }
     return false;
 }

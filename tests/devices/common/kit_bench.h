@@ -97,7 +97,8 @@ public:
 
     // Puts x at every unknown (rhsOld and rhs) and loads in `mode` until a
     // load reports no non-convergence (so limiting has nothing left to
-    // do) and the kind's convergence test passes at x, at most `loads`
+    // do) and the kind's convergence test passes at x (a kind without one:
+    // and the load left the states as the one before), at most `loads`
     // times; false when it never settled.
     bool settle(int mode, const std::vector<double>& x, int loads = 200);
     // One load in `mode` at the solution already in place.

@@ -12,6 +12,7 @@
 #include "devices/bipolar/bjt/bjt_defs.h"
 #include "devices/bipolar/jfet/jfet_defs.h"
 #include "devices/bipolar/jfet2/jfet2_defs.h"
+#include "devices/bipolar/mes/mes_defs.h"
 #include "devices/bipolar/mesa/mesa_defs.h"
 #include "devices/bipolar/vbic/vbic_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
@@ -96,6 +97,9 @@ const KitKindTables kindTables[] = {
             { true, "lininterp", AsksOtherwise, "asks the interpolation mode" },
             { true, "quadinterp", AsksOtherwise, "asks the interpolation mode" },
             { true, "mixedinterp", AsksOtherwise, "asks the interpolation mode" } } },
+    { "MES", &MESinstanceView, &MESmodelView, "mes\nvd d 0 2\nz1 d 0 0 zm\n.model zm nmf\n.op\n.end\n", "z1",
+        { { false, "area", AsksOtherwise, "asks area * m" },
+            { false, "off", SetRefused, "listed as an output; the card's flag sets it" } } },
     { "MESA", &MESAinstanceView, &MESAmodelView,
         "mesa\nvd d 0 1\nvg g 0 0\nz1 d g 0 zm\n.model zm nmf level=2\n.op\n.end\n", "z1",
         { { false, "w", AsksOtherwise, "asks w * m" },

@@ -7,10 +7,12 @@
 //   struct Kind {
 //       using Model = ...; using Instance = ...;
 //       static FetScaled scaled(const Model*, const Instance*);     // type, gdpr, gspr, m
-//       static double thermalVoltage(const Instance*);             // kT/q at the instance
-//       static double criticalVoltage(const Instance*);            // of the junction limiting
+//       static double thermalVoltage(const Model*, const Instance*);  // of the junction limiting
+//       static double criticalVoltage(const Model*, const Instance*); // of the junction limiting
 //       static double threshold(const Model*);                     // vto of the gate limiting
 //       static bool off(const Instance*);
+//       static constexpr int chargeModes = ...;  // the modes that form charges (besides the
+//                                                // transient operating point with initial conditions)
 //       static void currents(const Model*, const Instance*, CircuitRecord*, double vgs, double vgd,
 //                            FetPoint*);  // cg, cd, cgd, gm, gds, ggs, ggd
 //       static FetCharges charges(const Model*, const Instance*, CircuitRecord*, double vgs, double vgd);
@@ -89,17 +91,18 @@ inline void FETgateJunction(double v, double vt, double csat, double gmin, bool 
 template <typename ModelT, typename InstanceT, int OffBit> struct FetJunctionKind {
     using Model = ModelT;
     using Instance = InstanceT;
+    static constexpr int chargeModes = modeTransient | modeSmallSignal | initSmallSignal;
 
     static FetScaled scaled(const Model* model, const Instance* here)
     {
         return { double(model->channelType), model->drainConductance * here->area,
             model->sourceConductance * here->area, here->m };
     }
-    static double thermalVoltage(const Instance* here)
+    static double thermalVoltage(const Model*, const Instance* here)
     {
         return DEVthermalVoltage(here->temp);
     }
-    static double criticalVoltage(const Instance* here)
+    static double criticalVoltage(const Model*, const Instance* here)
     {
         return here->criticalVoltage;
     }
@@ -112,6 +115,38 @@ template <typename ModelT, typename InstanceT, int OffBit> struct FetJunctionKin
         return DEVgiven(here->given, OffBit);
     }
 };
+
+// The linearisation of a FET with two gate junctions of saturation
+// current csat at vt (the forward branch from -3 vt on; `strict` leaves
+// -3 vt itself to the cubic one) and a channel law given for the normal
+// mode, law(vgst, vds >= 0) -> { id, gm, gds }: the inverse mode is its
+// mirror image in vgd and -vds, with gm and gds back in the node frame.
+template <typename Law>
+void FETjunctionChannel(double vgs, double vgd, double vt, double csat, double gmin, bool strict, double vto, Law law,
+    FetPoint* p)
+{
+    const double corner = -3.0 * vt;
+    double cgs = 0.0;
+    double cgd = 0.0;
+    FETgateJunction(vgs, vt, csat, gmin, strict ? vgs > corner : vgs >= corner, &cgs, &p->ggs);
+    FETgateJunction(vgd, vt, csat, gmin, strict ? vgd > corner : vgd >= corner, &cgd, &p->ggd);
+    const double vds = vgs - vgd;
+    double cdrain = 0.0;
+    if (vds >= 0.0) {
+        const auto c = law(vgs - vto, vds);
+        cdrain = c.id;
+        p->gm = c.gm;
+        p->gds = c.gds;
+    } else {
+        const auto c = law(vgd - vto, -vds);
+        cdrain = -c.id;
+        p->gm = -c.gm;
+        p->gds = c.gds + c.gm;
+    }
+    p->cg = cgs + cgd;
+    p->cgd = cgd;
+    p->cd = cdrain - cgd;
+}
 
 // The fifteen stamps of an instance with the linearisation p at vgs, vgd.
 inline void FETstamp(const FetCore& fet, const FetScaled& k, const FetPoint& p, double vgs, double vgd,
@@ -252,8 +287,8 @@ ErrorCode FETloadInstance(const typename Kind::Model* model, typename Kind::Inst
                 circuit->rhs, gateNode);
             return ERR_OK;
         }
-        const double vt = Kind::thermalVoltage(here);
-        const double vcrit = Kind::criticalVoltage(here);
+        const double vt = Kind::thermalVoltage(model, here);
+        const double vcrit = Kind::criticalVoltage(model, here);
         int limitedGs = 0;
         int limitedGd = 0;
         vgs = limitJunctionVoltage(vgs, state0[FET_STATE_VGS], vt, vcrit, &limitedGs);
@@ -267,7 +302,7 @@ ErrorCode FETloadInstance(const typename Kind::Model* model, typename Kind::Inst
     Kind::currents(model, here, circuit, vgs, vgd, &p);
 
     const bool uicOp = (mode & modeTransientOp) && (mode & useInitialConditions);
-    if ((mode & (modeTransient | modeSmallSignal | initSmallSignal)) || uicOp) {
+    if ((mode & Kind::chargeModes) || uicOp) {
         const FetCharges q = Kind::charges(model, here, circuit, vgs, vgd);
         state0[FET_STATE_QGS] = q.qgs;
         state0[FET_STATE_QGD] = q.qgd;

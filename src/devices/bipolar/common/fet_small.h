@@ -15,6 +15,8 @@
 #include "circuit/circuit.h"
 #include "circuit/noise.h"
 #include "devices/bipolar/common/fet_common.h"
+#include "devices/common/dev_noise.h"
+#include "devices/common/dev_visit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,4 +108,44 @@ inline void FETnoiseDensities(CircuitRecord* circuit, const InstanceHeader& head
     density[FET_NOISE_TOTAL] =
         density[FET_NOISE_RD] + density[FET_NOISE_RS] + density[FET_NOISE_ID] + density[FET_NOISE_FLICKER];
     logDensity[FET_NOISE_TOTAL] = noiseLogDensity(density[FET_NOISE_TOTAL]);
+}
+
+// The operations of a kind whose small-signal model is the group's own
+// (JFET, MES; the noise also JFET2), over its records: the series
+// conductances times area, the parallel multiplier m, kf and af.
+template <typename Model, typename Instance>
+FetSmallSignal FETsmallSignalOf(const CircuitRecord* circuit, const Model* model, const Instance* here)
+{
+    return FETsmallSignal(circuit->stateVectors[0] + here->header.stateBase, model->drainConductance * here->area,
+        model->sourceConductance * here->area, here->m);
+}
+
+template <typename Model, typename Instance> ErrorCode FETloadAcOf(ModelHeader* head, CircuitRecord* circuit)
+{
+    const std::complex<double> s { 0.0, circuit->omega };
+    return DEVvisitOwned<const Model, Instance>(head, [&](const Model* model, Instance* here) {
+        FETloadComplex(here->fet, FETsmallSignalOf(circuit, model, here), s);
+    });
+}
+
+template <typename Model, typename Instance>
+ErrorCode FETloadPzOf(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
+{
+    const std::complex<double> at { s->real, s->imag };
+    return DEVvisitOwned<const Model, Instance>(head, [&](const Model* model, Instance* here) {
+        FETloadComplex(here->fet, FETsmallSignalOf(circuit, model, here), at);
+    });
+}
+
+template <typename Model, typename Instance>
+ErrorCode FETnoiseEvalOf(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
+    double* outputNoise)
+{
+    return DEVnoiseEval<const Model, Instance>(mode, operation, head, circuit, data, outputNoise, FETnoiseSuffixes,
+        [&](const Model* model, Instance* here, double* density, double* logDensity) {
+            const FetSmallSignal a = FETsmallSignalOf(circuit, model, here);
+            const double id = circuit->stateVectors[0][here->header.stateBase + FET_STATE_ID];
+            FETnoiseDensities(
+                circuit, here->header, here->fet, a, id, model->kf, model->af, data->freq, density, logDensity);
+        });
 }

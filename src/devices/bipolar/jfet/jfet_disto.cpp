@@ -15,8 +15,7 @@
 // With b = 1 the doping-tail terms vanish and this is the square law.
 #include "devices/bipolar/jfet/jfet_defs.h"
 
-#include "circuit/analysis_jobs.h"
-#include "circuit/distortion.h"
+#include "devices/bipolar/common/fet_disto.h"
 #include "devices/common/dev_junction.h"
 #include "devices/common/dev_visit.h"
 
@@ -24,12 +23,7 @@
 
 namespace {
 
-// The partial derivatives of the normal-mode drain current.
-struct JfetPartials {
-    double x, z, xx, zz, xz, xxx, zzz, xxz, xzz;
-};
-
-JfetPartials JFETchannelPartials(const JfetModel* model, double beta, double vgst, double z)
+FetDrainPartials JFETchannelPartials(const JfetModel* model, double beta, double vgst, double z)
 {
     if (vgst <= 0.0)
         return {};
@@ -115,32 +109,12 @@ void JFETinstanceCoefficients(const JfetModel* model, JfetInstance* here, const 
     const double csat = here->satCurrentT * scale;
     const JfetJunctionTerms ga = JFETjunctionTerms(va, vt, csat, circuit->gmin);
     const JfetJunctionTerms gb = JFETjunctionTerms(vb, vt, csat, circuit->gmin);
-    const JfetPartials p = JFETchannelPartials(model, model->beta * scale, va - model->vto, vds);
+    const FetDrainPartials p = JFETchannelPartials(model, model->beta * scale, va - model->vto, vds);
     // Junction A takes cgs and junction B cgd, in both modes.
     const JfetJunctionTerms ca = JFETcapacitanceTerms(model, here, va, here->cgsT * scale);
     const JfetJunctionTerms cb = JFETcapacitanceTerms(model, here, vb, here->cgdT * scale);
 
-    if (d.mode > 0) {
-        d.dx = p.x;
-        d.dz = p.z;
-        d.dxx = 0.5 * type * p.xx;
-        d.dzz = 0.5 * type * p.zz;
-        d.dxz = type * p.xz;
-        d.dxxx = p.xxx / 6.0;
-        d.dzzz = p.zzz / 6.0;
-        d.dxxz = 0.5 * p.xxz;
-        d.dxzz = 0.5 * p.xzz;
-    } else {
-        d.dx = -p.x;
-        d.dz = p.z + p.x;
-        d.dxx = -0.5 * type * p.xx;
-        d.dzz = -0.5 * type * (2.0 * p.xz + p.zz + p.xx);
-        d.dxz = type * (p.xz + p.xx);
-        d.dxxx = -p.xxx / 6.0;
-        d.dzzz = (p.zzz + 3.0 * (p.xzz + p.xxz) + p.xxx) / 6.0;
-        d.dxxz = 0.5 * (p.xxz + p.xxx);
-        d.dxzz = -0.5 * (2.0 * p.xxz + p.xzz + p.xxx);
-    }
+    FETstoreDrainCoefficients(p, type, &d);
     const bool normal = d.mode > 0;
     const JfetJunctionTerms& gs = normal ? ga : gb;
     const JfetJunctionTerms& gd = normal ? gb : ga;
@@ -160,118 +134,26 @@ void JFETinstanceCoefficients(const JfetModel* model, JfetInstance* here, const 
     d.cd3 = cd.g3;
 }
 
-DistoComplex JFETresponse(const double* re, const double* im, int a, int b)
-{
-    return { re[a] - re[b], im[a] - im[b] };
-}
-
-DistoComplex JFETconj(DistoComplex z)
-{
-    return { z.re, -z.im };
-}
-
-DistoComplex JFETtimes(DistoComplex a, DistoComplex b)
-{
-    return { a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re };
-}
-
-// The gate-source, gate-drain and drain-source responses of one vector.
-struct JfetResponses {
-    DistoComplex x, u, z;
-};
-
-JfetResponses JFETresponses(const double* re, const double* im, int g, int dp, int sp)
-{
-    return { JFETresponse(re, im, g, sp), JFETresponse(re, im, g, dp), JFETresponse(re, im, dp, sp) };
-}
-
-DistoPhasors JFETphasors(const JfetResponses& r)
-{
-    return { r.x.re, r.x.im, r.z.re, r.z.im, 0.0, 0.0 };
-}
-
-// One-variable current of a junction or a charge (c2, c3) for a product.
-DistoComplex JFETone(int mode, double c2, double c3, DistoComplex v1, DistoComplex v2, DistoComplex v11,
-    DistoComplex vm)
-{
-    switch (mode) {
-    case distoTwoF1: return JFETtimes({ c2, 0.0 }, JFETtimes(v1, v1));
-    case distoThreeF1: return { distoThirdHarmonic1Re(c2, c3, v1, v11), distoThirdHarmonic1Im(c2, c3, v1, v11) };
-    case distoSumF1F2: return JFETtimes({ c2, 0.0 }, JFETtimes(v1, v2));
-    case distoDiffF1F2: return JFETtimes({ c2, 0.0 }, JFETtimes(v1, JFETconj(v2)));
-    default: {
-        const DistoComplex vb = JFETconj(v2);
-        return { distoDiffFreq1Re(c2, c3, v1, vb, v11, vm), distoDiffFreq1Im(c2, c3, v1, vb, v11, vm) };
-    }
-    }
-}
-
-DistoComplex JFETdrain(int mode, const DistoCoefficients& c, const JfetResponses& r1, const JfetResponses& r2,
-    const JfetResponses& r11, const JfetResponses& rm)
-{
-    const DistoPhasors p1 = JFETphasors(r1);
-    switch (mode) {
-    case distoTwoF1: return { distoSecondHarmonicRe(&c, &p1), distoSecondHarmonicIm(&c, &p1) };
-    case distoThreeF1: {
-        const DistoPhasors p11 = JFETphasors(r11);
-        return { distoThirdHarmonicRe(&c, &p1, &p11), distoThirdHarmonicIm(&c, &p1, &p11) };
-    }
-    case distoSumF1F2: {
-        const DistoPhasors p2 = JFETphasors(r2);
-        return { distoSumFreqRe(&c, &p1, &p2), distoSumFreqIm(&c, &p1, &p2) };
-    }
-    case distoDiffF1F2: {
-        DistoPhasors p2 = JFETphasors(r2);
-        p2.xIm = -p2.xIm;
-        p2.yIm = -p2.yIm;
-        return { distoSumFreqRe(&c, &p1, &p2), distoSumFreqIm(&c, &p1, &p2) };
-    }
-    default: {
-        DistoDiffFreqArgs args { c, p1, JFETphasors(r2), JFETphasors(r11), JFETphasors(rm) };
-        return { distoDiffFreqRe(&args), distoDiffFreqIm(&args) };
-    }
-    }
-}
-
-void JFETinject(CircuitRecord* circuit, int from, int to, DistoComplex current)
-{
-    circuit->rhs[from] -= current.re;
-    circuit->irhs[from] -= current.im;
-    circuit->rhs[to] += current.re;
-    circuit->irhs[to] += current.im;
-}
-
 void JFETproduct(int mode, const JfetInstance* here, const DistoJob* job, CircuitRecord* circuit)
 {
     const int g = here->header.terminalNodes[FET_GATE];
     const int dp = here->fet.drainPrimeNode;
     const int sp = here->fet.sourcePrimeNode;
     const JfetDistortion& d = here->disto;
-    const JfetResponses r1 = JFETresponses(job->f1Re, job->f1Im, g, dp, sp);
-    JfetResponses r2 {};
-    JfetResponses r11 {};
-    JfetResponses rm {};
-    if (mode != distoTwoF1 && mode != distoThreeF1)
-        r2 = JFETresponses(job->f2Re, job->f2Im, g, dp, sp);
-    if (mode == distoThreeF1 || mode == distoTwoF1MinusF2)
-        r11 = JFETresponses(job->twoF1Re, job->twoF1Im, g, dp, sp);
-    if (mode == distoTwoF1MinusF2)
-        rm = JFETresponses(job->diffRe, job->diffIm, g, dp, sp);
+    const FetProductResponses r = FETproductResponses(mode, job, g, dp, sp);
 
-    // Columns of the coefficient record: cxx cyy czz cxy cyz cxz; cxxx cyyy
-    // czzz cxxy cxxz cxyy cyyz cxzz cyzz cxyz, with x = vgs and y = vds.
-    const DistoCoefficients c { { d.dxx, d.dzz, 0.0, d.dxz, 0.0, 0.0 },
-        { d.dxxx, d.dzzz, 0.0, d.dxxz, 0.0, d.dxzz, 0.0, 0.0, 0.0, 0.0 } };
-    JFETinject(circuit, dp, sp, JFETdrain(mode, c, r1, r2, r11, rm));
+    const DistoCoefficients c = FETdrainRecord(d);
+    FETinject(circuit, dp, sp,
+        FETdistoTwo(mode, c, FETphasors(r.r1.x, r.r1.z), FETphasors(r.r2.x, r.r2.z), FETphasors(r.r11.x, r.r11.z),
+            FETphasors(r.rm.x, r.rm.z)));
 
     const double omega = circuit->omega;
-    auto capacitive = [omega](DistoComplex q) { return DistoComplex { -omega * q.im, omega * q.re }; };
-    const DistoComplex igs = JFETone(mode, d.gs2, d.gs3, r1.x, r2.x, r11.x, rm.x);
-    const DistoComplex qgs = capacitive(JFETone(mode, d.cs2, d.cs3, r1.x, r2.x, r11.x, rm.x));
-    const DistoComplex igd = JFETone(mode, d.gd2, d.gd3, r1.u, r2.u, r11.u, rm.u);
-    const DistoComplex qgd = capacitive(JFETone(mode, d.cd2, d.cd3, r1.u, r2.u, r11.u, rm.u));
-    JFETinject(circuit, g, sp, { igs.re + qgs.re, igs.im + qgs.im });
-    JFETinject(circuit, g, dp, { igd.re + qgd.re, igd.im + qgd.im });
+    const DistoComplex igs = FETdistoOne(mode, d.gs2, d.gs3, r.r1.x, r.r2.x, r.r11.x, r.rm.x);
+    const DistoComplex qgs = FETcapacitive(omega, FETdistoOne(mode, d.cs2, d.cs3, r.r1.x, r.r2.x, r.r11.x, r.rm.x));
+    const DistoComplex igd = FETdistoOne(mode, d.gd2, d.gd3, r.r1.u, r.r2.u, r.r11.u, r.rm.u);
+    const DistoComplex qgd = FETcapacitive(omega, FETdistoOne(mode, d.cd2, d.cd3, r.r1.u, r.r2.u, r.r11.u, r.rm.u));
+    FETinject(circuit, g, sp, { igs.re + qgs.re, igs.im + qgs.im });
+    FETinject(circuit, g, dp, { igd.re + qgd.re, igd.im + qgd.im });
 }
 
 } // namespace
@@ -286,12 +168,9 @@ ErrorCode JFETdistortion(int mode, ModelHeader* head, CircuitRecord* circuit)
 {
     if (mode == distoSetup)
         return JFETdistortionSetup(head, circuit);
-    if (mode < distoTwoF1 || mode > distoTwoF1MinusF2)
-        return ERR_NO_PARAM;
-    const JobHeader* header = circuit->currentJob;
-    if (!header || header->type != ANALYSIS_DISTO)
-        return ERR_IMPOSSIBLE;
-    const auto* job = reinterpret_cast<const DistoJob*>(header);
+    const DistoJob* job = nullptr;
+    if (ErrorCode error = FETdistoJob(mode, circuit, &job))
+        return error;
     return DEVvisitOwned<const JfetModel, const JfetInstance>(
         head, [&](const JfetModel*, const JfetInstance* here) { JFETproduct(mode, here, job, circuit); });
 }

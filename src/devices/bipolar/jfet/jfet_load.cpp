@@ -12,31 +12,9 @@ struct JfetKind : FetJunctionKind<JfetModel, JfetInstance, JFET_OFF> {
     static void currents(const JfetModel* model, const JfetInstance* here, CircuitRecord* circuit, double vgs,
         double vgd, FetPoint* p)
     {
-        const double vt = DEVthermalVoltage(here->temp);
-        const double csat = here->satCurrentT * here->area;
-        const double gmin = circuit->gmin;
-        double cgs = 0.0;
-        double cgd = 0.0;
-        FETgateJunction(vgs, vt, csat, gmin, vgs >= -3.0 * vt, &cgs, &p->ggs);
-        FETgateJunction(vgd, vt, csat, gmin, vgd >= -3.0 * vt, &cgd, &p->ggd);
         const double betaA = model->beta * here->area;
-        const double vds = vgs - vgd;
-        double cdrain = 0.0;
-        if (vds >= 0.0) {
-            const JfetChannel c = JFETchannel(model, betaA, vgs - model->vto, vds);
-            cdrain = c.id;
-            p->gm = c.gm;
-            p->gds = c.gds;
-        } else {
-            // The mirror image in vgd and -vds, in the node frame.
-            const JfetChannel c = JFETchannel(model, betaA, vgd - model->vto, -vds);
-            cdrain = -c.id;
-            p->gm = -c.gm;
-            p->gds = c.gds + c.gm;
-        }
-        p->cg = cgs + cgd;
-        p->cgd = cgd;
-        p->cd = cdrain - cgd;
+        FETjunctionChannel(vgs, vgd, DEVthermalVoltage(here->temp), here->satCurrentT * here->area, circuit->gmin,
+            false, model->vto, [&](double vgst, double vds) { return JFETchannel(model, betaA, vgst, vds); }, p);
     }
 
     static FetCharges charges(const JfetModel* model, const JfetInstance* here, CircuitRecord*, double vgs, double vgd)

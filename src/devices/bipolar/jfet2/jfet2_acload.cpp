@@ -20,8 +20,7 @@ const double* JFET2states(const CircuitRecord* circuit, const Jfet2Instance* her
 
 FetSmallSignal JFET2smallSignal(const CircuitRecord* circuit, const Jfet2Model* model, const Jfet2Instance* here)
 {
-    return FETsmallSignal(JFET2states(circuit, here), model->drainConductance * here->area,
-        model->sourceConductance * here->area, here->m);
+    return FETsmallSignalOf(circuit, model, here);
 }
 
 } // namespace
@@ -88,11 +87,5 @@ ErrorCode JFET2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s
 ErrorCode JFET2noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
     double* outputNoise)
 {
-    return DEVnoiseEval<const Jfet2Model, Jfet2Instance>(mode, operation, head, circuit, data, outputNoise,
-        FETnoiseSuffixes, [&](const Jfet2Model* model, Jfet2Instance* here, double* density, double* logDensity) {
-            const FetSmallSignal a = JFET2smallSignal(circuit, model, here);
-            const double id = JFET2states(circuit, here)[FET_STATE_ID];
-            FETnoiseDensities(
-                circuit, here->header, here->fet, a, id, model->kf, model->af, data->freq, density, logDensity);
-        });
+    return FETnoiseEvalOf<Jfet2Model, Jfet2Instance>(mode, operation, head, circuit, data, outputNoise);
 }

@@ -6,6 +6,7 @@
 // threshold, with the gate forward and in breakdown; and a JFET2 with one
 // wrong stamp, which the checks catch at that entry.
 #include "kit_checks.h"
+#include "kit_fet.h"
 
 #include "devices/bipolar/jfet2/jfet2_defs.h"
 
@@ -15,46 +16,24 @@
 
 namespace {
 
-// Regions in vgs and vds, or in vgd and vds for the inverse mode, with
-// the series drops on the internal nodes when the bench has them.
+// Regions in vgs and vds, or in vgd and vds for the inverse mode
+// (kit_fet.h).
 KitBiasPlan jfet2Plan(const KitBench& bench, double sign)
 {
-    const bool internalDrain = bench.unknownIndex("x1#drain") >= 0;
-    const bool internalSource = bench.unknownIndex("x1#source") >= 0;
-    auto at = [=](double vgs, double vds, double vs) {
-        const double sp = vs + (internalSource ? 0.013 : 0.0);
-        const double dp = sp + vds;
-        std::map<std::string, double> x { { "Source", vs }, { "Gate", sp + vgs },
-            { "Drain", dp + (internalDrain ? 0.021 : 0.0) } };
-        if (internalSource)
-            x["x1#source"] = sp;
-        if (internalDrain)
-            x["x1#drain"] = dp;
-        for (auto& entry : x)
-            entry.second *= sign;
-        return x;
-    };
-    auto byGateSource = [=](const char* name, std::pair<double, double> vgs, std::pair<double, double> vds) {
-        return KitBiasRegion { name, { vgs, vds, { -1.0, 1.0 } },
-            [=](const std::vector<double>& a) { return at(a[0], a[1], a[2]); } };
-    };
-    auto byGateDrain = [=](const char* name, std::pair<double, double> vgd, std::pair<double, double> vds) {
-        return KitBiasRegion { name, { vgd, vds, { -1.0, 1.0 } },
-            [=](const std::vector<double>& a) { return at(a[0] + a[1], a[1], a[2]); } };
-    };
+    const KitFetRegions fet(bench, sign);
     KitBiasPlan plan;
     plan.regions = {
-        byGateSource("normal, triode", { -1.5, 0.2 }, { 0.05, 0.6 }),
-        byGateSource("normal, saturated", { -1.5, 0.2 }, { 1.0, 4.0 }),
-        byGateDrain("inverse, triode", { -1.5, 0.2 }, { -0.6, -0.05 }),
-        byGateDrain("inverse, saturated", { -1.5, 0.2 }, { -4.0, -1.0 }),
+        fet.byGateSource("normal, triode", { -1.5, 0.2 }, { 0.05, 0.6 }),
+        fet.byGateSource("normal, saturated", { -1.5, 0.2 }, { 1.0, 4.0 }),
+        fet.byGateDrain("inverse, triode", { -1.5, 0.2 }, { -0.6, -0.05 }),
+        fet.byGateDrain("inverse, saturated", { -1.5, 0.2 }, { -4.0, -1.0 }),
         // vst = 0.1: the exponential tail below vto = -2, and cut off past -10 vst.
-        byGateSource("subthreshold", { -2.6, -1.9 }, { 0.2, 3.0 }),
-        byGateSource("cut off", { -4.5, -3.5 }, { 0.2, 3.0 }),
-        byGateSource("gate forward", { 0.45, 0.6 }, { 0.1, 3.0 }),
-        byGateDrain("gate forward inverse", { 0.45, 0.6 }, { -3.0, -0.1 }),
+        fet.byGateSource("subthreshold", { -2.6, -1.9 }, { 0.2, 3.0 }),
+        fet.byGateSource("cut off", { -4.5, -3.5 }, { 0.2, 3.0 }),
+        fet.byGateSource("gate forward", { 0.45, 0.6 }, { 0.1, 3.0 }),
+        fet.byGateDrain("gate forward inverse", { 0.45, 0.6 }, { -3.0, -0.1 }),
         // vbd = 10: the breakdown exponential of the gate-drain junction.
-        byGateDrain("gate-drain breakdown", { -10.5, -9.5 }, { 9.0, 10.0 }),
+        fet.byGateDrain("gate-drain breakdown", { -10.5, -9.5 }, { 9.0, 10.0 }),
     };
     plan.gridPoints = 27;
     plan.randomPoints = 9;
