@@ -230,7 +230,8 @@ inline void MOSdepletion(double v, double bottom, double sidewall, double mj, do
 // The junction charges and, in a transient (unless `integrate` is false),
 // their integration.
 template <typename Traits>
-ErrorCode MOSjunctionCharges(MosStep<Traits>& st, const MosVoltages& v, bool integrate = true)
+[[gnu::always_inline]] inline ErrorCode MOSjunctionCharges(
+    MosStep<Traits>& st, const MosVoltages& v, bool integrate = true)
 {
     const typename Traits::Model* model = st.model;
     typename Traits::Instance* here = st.here;
@@ -281,7 +282,8 @@ template <typename Traits> void MOSkeepSensitivityCaps(const MosStep<Traits>& st
 // The Meyer capacitances and the gate charges (without `updateCharges`
 // the capacitances only).
 template <typename Traits>
-void MOSgateCharges(MosStep<Traits>& st, const MosVoltages& v, MosGateCaps* caps, bool updateCharges = true)
+[[gnu::always_inline]] inline void MOSgateCharges(
+    MosStep<Traits>& st, const MosVoltages& v, MosGateCaps* caps, bool updateCharges = true)
 {
     typename Traits::Instance* here = st.here;
     double* state0 = st.state0;
@@ -394,10 +396,11 @@ template <typename Traits> MosVoltages MOSperturbedVoltages(const MosStep<Traits
 // voltages of MOSperturbedVoltages, the currents, conductances, junction
 // charges (not integrated in a transient sensitivity) and capacitances,
 // the gate charges in a transient sensitivity only; no convergence count,
-// nothing stamped.
+// nothing stamped. Kept out of line: the real load stays small enough for
+// its steps to be inlined.
 template <typename Traits>
-ErrorCode MOSloadPerturbed(const typename Traits::Model* model, typename Traits::Instance* here, CircuitRecord* circuit,
-    const SensitivityRecord& sens)
+[[gnu::cold, gnu::noinline]] ErrorCode MOSloadPerturbed(const typename Traits::Model* model,
+    typename Traits::Instance* here, CircuitRecord* circuit, const SensitivityRecord& sens)
 {
     const int base = here->head.header.stateBase;
     const MosScaled s = MOSscaled(model, here);

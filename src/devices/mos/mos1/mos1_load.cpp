@@ -21,7 +21,8 @@
 namespace {
 
 // The drain current and its conductances; gives cdrain.
-double MOS1drainCurrent(const Mos1Model* model, Mos1Instance* here, const MosScaled& s, const MosVoltages& v)
+[[gnu::always_inline]] inline double MOS1drainCurrent(
+    const Mos1Model* model, Mos1Instance* here, const MosScaled& s, const MosVoltages& v)
 {
     here->conductionMode = v.vds >= 0.0 ? 1 : -1;
     const bool normal = here->conductionMode > 0;

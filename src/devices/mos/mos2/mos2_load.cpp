@@ -10,7 +10,8 @@ namespace {
 
 // The drain current and its conductances (mos2_current.h);
 // gives cdrain.
-double MOS2channel(const Mos2Model* model, Mos2Instance* here, const MosScaled& s, const MosVoltages& v)
+[[gnu::always_inline]] inline double MOS2channel(
+    const Mos2Model* model, Mos2Instance* here, const MosScaled& s, const MosVoltages& v)
 {
     here->conductionMode = v.vds >= 0.0 ? 1 : -1;
     const bool normal = here->conductionMode > 0;
