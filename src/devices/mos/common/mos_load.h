@@ -14,7 +14,8 @@
 //       initialisation takes twice the stored Meyer half-capacitances;
 //   static double channel(const Model*, Instance*, const MosScaled&, const MosVoltages&);
 //       sets conductionMode, gm, gds, gmbs, von, vdsat and id (with the
-//       bulk-drain current subtracted) and returns the channel current;
+//       bulk-drain current subtracted) and returns the channel current (a
+//       law without the MosScaled argument reads the instance's `scaled`);
 // and, for a kind with sensitivity operations (mos_sens.h), optionally
 //   static bool perturbed(const Instance*);  the instance is the one a
 //       sensitivity operation perturbs.
@@ -362,6 +363,18 @@ void MOSstamp(const MosStep<Traits>& st, const MosVoltages& v, double cdrain, do
     MOSstampPlanned(here->stamps, value);
 }
 
+// The kind's drain-current law at the sizes s; a law written without the
+// sizes argument reads the instance's own.
+template <typename Traits>
+[[gnu::always_inline]] inline double MOSchannel(
+    const typename Traits::Model* model, typename Traits::Instance* here, const MosScaled& s, const MosVoltages& v)
+{
+    if constexpr (requires { Traits::channel(model, here, s, v); })
+        return Traits::channel(model, here, s, v);
+    else
+        return Traits::channel(model, here, v);
+}
+
 // The voltages of a perturbed evaluation, from the state vectors (no
 // limiting, no bypass): state 1 at the first point of a transient
 // sensitivity; in an AC sensitivity vbs and vbd of state 0 and vgb of the
@@ -409,7 +422,7 @@ template <typename Traits>
     const MosVoltages v = MOSperturbedVoltages(st, sens);
     MOSjunction(v.vbs, s.sourceSatCur, st.vt, circuit->gmin, &here->ibs, &here->gbs);
     MOSjunction(v.vbd, s.drainSatCur, st.vt, circuit->gmin, &here->ibd, &here->gbd);
-    Traits::channel(model, here, s, v);
+    MOSchannel<Traits>(model, here, s, v);
     const bool charges = circuit->mode & (modeTransient | modeTransientOp | initSmallSignal);
     if (charges) {
         if (ErrorCode error = MOSjunctionCharges(st, v, sens.sensMode != SENS_MODE_TRANSIENT))
@@ -452,7 +465,7 @@ ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::
     } else {
         MOSjunction(v.vbs, st.s.sourceSatCur, st.vt, circuit->gmin, &here->ibs, &here->gbs);
         MOSjunction(v.vbd, st.s.drainSatCur, st.vt, circuit->gmin, &here->ibd, &here->gbd);
-        cdrain = Traits::channel(model, here, st.s, v);
+        cdrain = MOSchannel<Traits>(model, here, st.s, v);
         const bool charges = mode & (modeTransient | modeTransientOp | initSmallSignal);
         if (charges) {
             if (ErrorCode error = MOSjunctionCharges(st, v))
