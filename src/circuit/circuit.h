@@ -275,6 +275,7 @@ struct CircuitRecord {
     unsigned char* rowMarks;  // per equation: the rows a load pins (assemble.cpp)
     int rowMarkCapacity;
     SensitivityRecord* sensitivityInfo;  // null unless a sensitivity run provides one (sensitivity.h)
+    double* rhsOperatingPoint;  // the operating point a sensitivity run keeps for its small-signal part; null otherwise
 };
 
 static_assert(std::is_trivial_v<CircuitRecord> && std::is_trivial_v<NodeRecord>);

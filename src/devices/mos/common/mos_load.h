@@ -12,9 +12,18 @@
 //       are integrated at the first transient point too (without UIC);
 //   static constexpr bool DOUBLES_AT_SMALL_SIGNAL;  the small-signal
 //       initialisation takes twice the stored Meyer half-capacitances;
-//   static double channel(const Model*, Instance*, const MosVoltages&);
+//   static double channel(const Model*, Instance*, const MosScaled&, const MosVoltages&);
 //       sets conductionMode, gm, gds, gmbs, von, vdsat and id (with the
-//       bulk-drain current subtracted) and returns the channel current.
+//       bulk-drain current subtracted) and returns the channel current (a
+//       law without the MosScaled argument reads the instance's `scaled`);
+// and, for a kind with sensitivity operations (mos_sens.h), optionally
+//   static bool perturbed(const Instance*);  the instance is the one a
+//       sensitivity operation perturbs.
+// With `perturbed` the record keeps sensCgs, sensCgd, sensCgb: the load
+// copies the total gate capacitances there while the circuit carries a
+// sensitivity record, and while a perturbation is in progress (sensStatus
+// 0x4) it evaluates only the perturbed instance, in the perturbation mode
+// of MOSloadPerturbed.
 // The instance record names its fields as the level kinds do (head,
 // scaled with cgso, cgdo, cgbo, cox and the saturation currents, vt, tPhi,
 // von, vdsat, id, ibs, ibd, gm, gds, gmbs, gbd, gbs, the series
@@ -24,17 +33,29 @@
 
 #include "circuit/integrate.h"
 #include "circuit/limiting.h"
+#include "circuit/sensitivity.h"
 #include "devices/common/dev_junction.h"
 #include "devices/common/dev_visit.h"
 #include "devices/mos/common/mos_matrix.h"
+#include "devices/mos/common/mos_temp.h"
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 
 // The gate capacitances of one evaluation (full values, with the overlap).
 struct MosGateCaps {
     double gs = 0.0, gd = 0.0, gb = 0.0;
+};
+
+// The kind takes part in the sensitivity operations.
+template <typename Traits>
+concept MosSensitiveTraits = requires(const typename Traits::Instance* here)
+{
+    {
+        Traits::perturbed(here)
+        } -> std::convertible_to<bool>;
 };
 
 template <typename Traits> struct MosStep {
@@ -207,8 +228,11 @@ inline void MOSdepletion(double v, double bottom, double sidewall, double mj, do
     *capacitance = cap1 + v * cap2;
 }
 
-// The junction charges and, in a transient, their integration.
-template <typename Traits> ErrorCode MOSjunctionCharges(MosStep<Traits>& st, const MosVoltages& v)
+// The junction charges and, in a transient (unless `integrate` is false),
+// their integration.
+template <typename Traits>
+[[gnu::always_inline]] inline ErrorCode MOSjunctionCharges(
+    MosStep<Traits>& st, const MosVoltages& v, bool integrate = true)
 {
     const typename Traits::Model* model = st.model;
     typename Traits::Instance* here = st.here;
@@ -219,8 +243,9 @@ template <typename Traits> ErrorCode MOSjunctionCharges(MosStep<Traits>& st, con
     MOSdepletion(v.vbd, here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->tPb, here->tDepCorner, here->fwdCapD1,
         here->fwdCapD2, here->fwdChargeD0, &state0[MOS_QBD], &here->capBD);
     const int mode = st.circuit->mode;
-    if (!(mode & modeTransient)
-        && !(Traits::INTEGRATES_AT_INIT_TRANSIENT && (mode & initTransient) && !(mode & useInitialConditions)))
+    if (!integrate
+        || (!(mode & modeTransient)
+            && !(Traits::INTEGRATES_AT_INIT_TRANSIENT && (mode & initTransient) && !(mode & useInitialConditions))))
         return ERR_OK;
     // A junction without capacitance keeps a charge of 0 at every point:
     // its integration would give 0 and is left out.
@@ -242,8 +267,24 @@ template <typename Traits> ErrorCode MOSjunctionCharges(MosStep<Traits>& st, con
     return ERR_OK;
 }
 
-// The Meyer capacitances and the gate charges.
-template <typename Traits> void MOSgateCharges(MosStep<Traits>& st, const MosVoltages& v, MosGateCaps* caps)
+// The total gate capacitances kept for the sensitivity operations while
+// the circuit carries a sensitivity record.
+template <typename Traits> void MOSkeepSensitivityCaps(const MosStep<Traits>& st, const MosGateCaps& caps)
+{
+    if constexpr (MosSensitiveTraits<Traits>) {
+        if (st.circuit->sensitivityInfo) {
+            st.here->sensCgs = caps.gs;
+            st.here->sensCgd = caps.gd;
+            st.here->sensCgb = caps.gb;
+        }
+    }
+}
+
+// The Meyer capacitances and the gate charges (without `updateCharges`
+// the capacitances only).
+template <typename Traits>
+[[gnu::always_inline]] inline void MOSgateCharges(
+    MosStep<Traits>& st, const MosVoltages& v, MosGateCaps* caps, bool updateCharges = true)
 {
     typename Traits::Instance* here = st.here;
     double* state0 = st.state0;
@@ -269,6 +310,9 @@ template <typename Traits> void MOSgateCharges(MosStep<Traits>& st, const MosVol
         caps->gd = state0[MOS_MEYER_CGD] + state1[MOS_MEYER_CGD] + st.s.cgdo;
         caps->gb = state0[MOS_MEYER_CGB] + state1[MOS_MEYER_CGB] + st.s.cgbo;
     }
+    MOSkeepSensitivityCaps(st, *caps);
+    if (!updateCharges)
+        return;
     if (mode & (initTransient | initPredictor)) {
         const double xf = st.xfact;
         for (int slot : { MOS_QGS, MOS_QGD, MOS_QGB })
@@ -319,9 +363,90 @@ void MOSstamp(const MosStep<Traits>& st, const MosVoltages& v, double cdrain, do
     MOSstampPlanned(here->stamps, value);
 }
 
+// The kind's drain-current law at the sizes s; a law written without the
+// sizes argument reads the instance's own.
+template <typename Traits>
+[[gnu::always_inline]] inline double MOSchannel(
+    const typename Traits::Model* model, typename Traits::Instance* here, const MosScaled& s, const MosVoltages& v)
+{
+    if constexpr (requires { Traits::channel(model, here, s, v); })
+        return Traits::channel(model, here, s, v);
+    else
+        return Traits::channel(model, here, v);
+}
+
+// The voltages of a perturbed evaluation, from the state vectors (no
+// limiting, no bypass): state 1 at the first point of a transient
+// sensitivity; in an AC sensitivity vbs and vbd of state 0 and vgb of the
+// kept operating point; otherwise the four of state 0.
+template <typename Traits> MosVoltages MOSperturbedVoltages(const MosStep<Traits>& st, const SensitivityRecord& sens)
+{
+    MosVoltages v {};
+    if (sens.sensMode == SENS_MODE_AC) {
+        const double* op = st.circuit->rhsOperatingPoint;
+        const int* t = st.here->head.header.terminalNodes;
+        v.vgb = st.model->channelType * (op[t[MOS_GATE_TERMINAL]] - op[t[MOS_BULK_TERMINAL]]);
+        v.vbs = st.state0[MOS_VBS];
+        v.vbd = st.state0[MOS_VBD];
+        v.vgs = v.vgb + v.vbs;
+        v.vgd = v.vgb + v.vbd;
+        v.vds = v.vbs - v.vbd;
+        return v;
+    }
+    const bool first = sens.sensMode == SENS_MODE_TRANSIENT && (st.circuit->mode & initTransient);
+    const double* from = first ? st.state1 : st.state0;
+    v.vbs = from[MOS_VBS];
+    v.vbd = from[MOS_VBD];
+    v.vgs = from[MOS_VGS];
+    v.vds = from[MOS_VDS];
+    v.vgd = v.vgs - v.vds;
+    v.vgb = v.vgs - v.vbs;
+    return v;
+}
+
+// The evaluation of the instance a sensitivity operation perturbs: the
+// sizes from its present (perturbed) length, width and areas, the
+// voltages of MOSperturbedVoltages, the currents, conductances, junction
+// charges (not integrated in a transient sensitivity) and capacitances,
+// the gate charges in a transient sensitivity only; no convergence count,
+// nothing stamped. Kept out of line: the real load stays small enough for
+// its steps to be inlined.
+template <typename Traits>
+[[gnu::cold, gnu::noinline]] ErrorCode MOSloadPerturbed(const typename Traits::Model* model,
+    typename Traits::Instance* here, CircuitRecord* circuit, const SensitivityRecord& sens)
+{
+    const int base = here->head.header.stateBase;
+    const MosScaled s = MOSscaled(model, here);
+    MosStep<Traits> st { model, here, circuit, s, circuit->stateVectors[0] + base, circuit->stateVectors[1] + base,
+        circuit->stateVectors[2] + base, here->vt, 0.0, 0, false };
+    const MosVoltages v = MOSperturbedVoltages(st, sens);
+    MOSjunction(v.vbs, s.sourceSatCur, st.vt, circuit->gmin, &here->ibs, &here->gbs);
+    MOSjunction(v.vbd, s.drainSatCur, st.vt, circuit->gmin, &here->ibd, &here->gbd);
+    MOSchannel<Traits>(model, here, s, v);
+    const bool charges = circuit->mode & (modeTransient | modeTransientOp | initSmallSignal);
+    if (charges) {
+        if (ErrorCode error = MOSjunctionCharges(st, v, sens.sensMode != SENS_MODE_TRANSIENT))
+            return error;
+    }
+    st.state0[MOS_VBS] = v.vbs;
+    st.state0[MOS_VBD] = v.vbd;
+    st.state0[MOS_VGS] = v.vgs;
+    st.state0[MOS_VDS] = v.vds;
+    if (charges) {
+        MosGateCaps caps;
+        MOSgateCharges(st, v, &caps, sens.sensMode == SENS_MODE_TRANSIENT);
+    }
+    return ERR_OK;
+}
+
 template <typename Traits>
 ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::Instance* here, CircuitRecord* circuit)
 {
+    if constexpr (MosSensitiveTraits<Traits>) {
+        if (const SensitivityRecord* sens = circuit->sensitivityInfo;
+            sens && (sens->sensStatus & SENS_STATUS_PERTURBING))
+            return Traits::perturbed(here) ? MOSloadPerturbed<Traits>(model, here, circuit, *sens) : ERR_OK;
+    }
     const int base = here->head.header.stateBase;
     MosStep<Traits> st { model, here, circuit, here->scaled, circuit->stateVectors[0] + base,
         circuit->stateVectors[1] + base, circuit->stateVectors[2] + base, here->vt, 0.0, 1, false };
@@ -335,11 +460,12 @@ ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::
             caps.gs = st.state0[MOS_MEYER_CGS] + st.state1[MOS_MEYER_CGS] + st.s.cgso;
             caps.gd = st.state0[MOS_MEYER_CGD] + st.state1[MOS_MEYER_CGD] + st.s.cgdo;
             caps.gb = st.state0[MOS_MEYER_CGB] + st.state1[MOS_MEYER_CGB] + st.s.cgbo;
+            MOSkeepSensitivityCaps(st, caps);
         }
     } else {
         MOSjunction(v.vbs, st.s.sourceSatCur, st.vt, circuit->gmin, &here->ibs, &here->gbs);
         MOSjunction(v.vbd, st.s.drainSatCur, st.vt, circuit->gmin, &here->ibd, &here->gbd);
-        cdrain = Traits::channel(model, here, v);
+        cdrain = MOSchannel<Traits>(model, here, st.s, v);
         const bool charges = mode & (modeTransient | modeTransientOp | initSmallSignal);
         if (charges) {
             if (ErrorCode error = MOSjunctionCharges(st, v))

@@ -21,9 +21,9 @@
 namespace {
 
 // The drain current and its conductances; gives cdrain.
-double MOS1drainCurrent(const Mos1Model* model, Mos1Instance* here, const MosVoltages& v)
+[[gnu::always_inline]] inline double MOS1drainCurrent(
+    const Mos1Model* model, Mos1Instance* here, const MosScaled& s, const MosVoltages& v)
 {
-    const MosScaled& s = here->scaled;
     here->conductionMode = v.vds >= 0.0 ? 1 : -1;
     const bool normal = here->conductionMode > 0;
     const Mos1Body body = MOS1body(here->tPhi, model->gamma, normal ? v.vbs : v.vbd);
@@ -64,9 +64,9 @@ struct Mos1LoadTraits {
     static constexpr int OFF = MOS1_OFF;
     static constexpr bool INTEGRATES_AT_INIT_TRANSIENT = true;
     static constexpr bool DOUBLES_AT_SMALL_SIGNAL = true;
-    static double channel(const Mos1Model* model, Mos1Instance* here, const MosVoltages& v)
+    static double channel(const Mos1Model* model, Mos1Instance* here, const MosScaled& s, const MosVoltages& v)
     {
-        return MOS1drainCurrent(model, here, v);
+        return MOS1drainCurrent(model, here, s, v);
     }
 };
 

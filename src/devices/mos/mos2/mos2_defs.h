@@ -401,3 +401,8 @@ ErrorCode MOS2unprepare(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2freeAll(ModelHeader** head);
+ErrorCode MOS2sensPrepare(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2loadSens(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2updateSens(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2loadSensAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS2printSens(ModelHeader* head, CircuitRecord* circuit);

@@ -10,9 +10,9 @@ namespace {
 
 // The drain current and its conductances (mos2_current.h);
 // gives cdrain.
-double MOS2channel(const Mos2Model* model, Mos2Instance* here, const MosVoltages& v)
+[[gnu::always_inline]] inline double MOS2channel(
+    const Mos2Model* model, Mos2Instance* here, const MosScaled& s, const MosVoltages& v)
 {
-    const MosScaled& s = here->scaled;
     here->conductionMode = v.vds >= 0.0 ? 1 : -1;
     const bool normal = here->conductionMode > 0;
     const Mos2CurrentInput in { model, here->tPhi, here->tVbi, here->tPb, s.leff, s.beta, s.cox, here->vt, here->m,
@@ -37,9 +37,13 @@ struct Mos2LoadTraits {
     static constexpr int OFF = MOS2_OFF;
     static constexpr bool INTEGRATES_AT_INIT_TRANSIENT = false;
     static constexpr bool DOUBLES_AT_SMALL_SIGNAL = false;
-    static double channel(const Mos2Model* model, Mos2Instance* here, const MosVoltages& v)
+    static double channel(const Mos2Model* model, Mos2Instance* here, const MosScaled& s, const MosVoltages& v)
     {
-        return MOS2channel(model, here, v);
+        return MOS2channel(model, here, s, v);
+    }
+    static bool perturbed(const Mos2Instance* here)
+    {
+        return DEVgiven(here->given, MOS2_SENS_PERTURBED);
     }
 };
 

@@ -29,8 +29,8 @@ const char* const instanceCard = "w=10u l=1u ad=1e-11 as=1.2e-11 pd=4e-6 ps=5e-6
 
 // A region by the intrinsic voltages vgs, vds, vbs (against the internal
 // source node, which sits at an offset), with the drops across rd and rs.
-KitBiasRegion region(const char* name, std::pair<double, double> vgs, std::pair<double, double> vds,
-    std::pair<double, double> vbs)
+KitBiasRegion region(
+    const char* name, std::pair<double, double> vgs, std::pair<double, double> vds, std::pair<double, double> vbs)
 {
     return KitBiasRegion { name, { vgs, vds, vbs, { -1.0, 1.0 }, { -0.05, 0.05 }, { -0.05, 0.05 } },
         [](const std::vector<double>& a) {
@@ -115,8 +115,32 @@ TEST_P(Mos2HarnessTemperature, PassesAwayFromNominal)
     expectEveryCheckPasses(bench, kitBiasPoints(bench, mosPlan()));
 }
 
+// Velocity saturation (vmax, the quartic's saturation voltage) at nominal
+// and away from it, over every region but reversed conduction and the
+// bulk forward-biased past the junction corner, where its conductances are
+// not the derivatives (ConductancesThatAreNotDerivatives).
+class Mos2HarnessVelocity : public ::testing::TestWithParam<double> { };
+
+TEST_P(Mos2HarnessVelocity, PassesAtAndAwayFromNominal)
+{
+    KitBench bench("Mos2", baseCard + " vmax=5e4", instanceCard, GetParam());
+    ASSERT_EQ(bench.failure(), "");
+    KitBiasPlan plan = mosPlan();
+    std::erase_if(
+        plan.regions, [](const KitBiasRegion& r) { return r.name == "reversed" || r.name == "above the corner"; });
+    ASSERT_EQ(plan.regions.size(), mosPlan().regions.size() - 2);
+    expectEveryCheckPasses(bench, kitBiasPoints(bench, plan));
+}
+
 INSTANTIATE_TEST_SUITE_P(Temperatures, Mos2HarnessTemperature, ::testing::Values(-40.0, 125.0),
     [](const auto& info) { return info.param < 0 ? std::string("minus40") : std::string("plus125"); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Temperatures, Mos2HarnessVelocity, ::testing::Values(-40.0, 27.0, 125.0), [](const auto& info) {
+        return info.param < 0  ? std::string("minus40")
+            : info.param < 100 ? std::string("nominal")
+                               : std::string("plus125");
+    });
 
 // vds = 0 exactly: the channel's resistor form, its AC against its DC.
 TEST(Mos2HarnessRegions, ZeroDrainVoltage)
@@ -165,24 +189,35 @@ std::map<std::string, double> mismatches(const std::string& extra, const KitBias
 // - velocity saturation reversed (vds < 0): gmbs 6 %, gds 1.2 %, gm 0.2 %
 //   (the saturation voltage's slopes come from the quartic's implicit
 //   derivative at the normal-mode voltages);
+// - velocity saturation with the bulk forward-biased past the junction
+//   corner (vbs 0.42 to 0.6 V): gmbs 1 %, gm 0.18 %, and the (D', S')
+//   and (S', B) entries through them, 0.14 % and 0.04 %;
 // - between vbin and von without nfs the saturation voltage is clipped at
 //   0 and the current is 0, but gm = beta1 (vgs - von) dsdvgs and gmbs
 //   stay: the stamps are not derivatives at all there.
 TEST(Mos2HarnessRegions, ConductancesThatAreNotDerivatives)
 {
-    const std::map<std::string, double> weak =
-        mismatches("nfs=1e11", region("weak inversion", { 1.0, 1.15 }, { 0.5, 4.0 }, { -0.5, -0.1 }));
+    const std::map<std::string, double> weak
+        = mismatches("nfs=1e11", region("weak inversion", { 1.0, 1.15 }, { 0.5, 4.0 }, { -0.5, -0.1 }));
     ASSERT_EQ(weak.size(), 3u);
     EXPECT_NEAR(weak.at("row x1#internal#drain, column Bulk"), 0.09, 0.02);
     EXPECT_NEAR(weak.at("row x1#internal#source, column Bulk"), 0.09, 0.02);
     EXPECT_NEAR(weak.at("row x1#internal#drain, column x1#internal#source"), 0.02, 0.005);
 
-    const std::map<std::string, double> vmax =
-        mismatches("vmax=5e4", region("reversed", { 2.5, 3.0 }, { -3.0, -0.5 }, { -0.5, -0.1 }));
+    const std::map<std::string, double> vmax
+        = mismatches("vmax=5e4", region("reversed", { 2.5, 3.0 }, { -3.0, -0.5 }, { -0.5, -0.1 }));
     ASSERT_EQ(vmax.size(), 3u);
     EXPECT_NEAR(vmax.at("row x1#internal#source, column Bulk"), 0.057, 0.01);
     EXPECT_NEAR(vmax.at("row x1#internal#source, column x1#internal#drain"), 0.012, 0.003);
     EXPECT_NEAR(vmax.at("row x1#internal#source, column Gate"), 0.002, 0.0005);
+    const std::map<std::string, double> forward =
+        mismatches("vmax=5e4", region("above the corner", { 2.5, 3.5 }, { 3.5, 5.0 }, { 0.42, 0.6 }));
+    ASSERT_EQ(forward.size(), 5u);
+    EXPECT_NEAR(forward.at("row x1#internal#drain, column Bulk"), 0.0097, 0.002);
+    EXPECT_NEAR(forward.at("row x1#internal#drain, column Gate"), 0.0018, 0.0004);
+    EXPECT_NEAR(forward.at("row x1#internal#source, column Gate"), 0.0018, 0.0004);
+    EXPECT_NEAR(forward.at("row x1#internal#drain, column x1#internal#source"), 0.0014, 0.0003);
+    EXPECT_NEAR(forward.at("row x1#internal#source, column Bulk"), 0.0004, 0.0001);
     for (const char* region_ : { "saturation", "linear" }) {
         const bool saturation = std::string(region_) == "saturation";
         EXPECT_TRUE(mismatches("vmax=5e4",
@@ -192,7 +227,8 @@ TEST(Mos2HarnessRegions, ConductancesThatAreNotDerivatives)
             << region_;
     }
 
-    const std::map<std::string, double> band = mismatches("", region("band", { 0.62, 0.7 }, { 0.5, 4.0 }, { -0.5, -0.1 }));
+    const std::map<std::string, double> band
+        = mismatches("", region("band", { 0.62, 0.7 }, { 0.5, 4.0 }, { -0.5, -0.1 }));
     EXPECT_GT(band.count("row x1#internal#drain, column Gate"), 0u);
     EXPECT_GT(band.at("row x1#internal#drain, column Gate"), 1.0);
 }
@@ -246,8 +282,8 @@ TEST(Mos2HarnessBites, AWrongStampFailsNamingItsElement)
         plan.regions = { region("saturation", { 2.5, 3.0 }, { 3.5, 5.0 }, { -0.5, -0.1 }) };
         plan.gridPoints = 1;
         plan.randomPoints = 2;
-        const std::vector<std::string> failures =
-            kitJacobianCheck(bench, kitBiasPoints(bench, plan), KitForm::Dc, mosTolerance());
+        const std::vector<std::string> failures
+            = kitJacobianCheck(bench, kitBiasPoints(bench, plan), KitForm::Dc, mosTolerance());
         ASSERT_FALSE(failures.empty());
         for (const std::string& line : failures) {
             if (line.find("more") != std::string::npos)
