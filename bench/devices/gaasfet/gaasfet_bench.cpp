@@ -1,11 +1,12 @@
-// The cost of the GaAs and heterostructure FET kinds (MESA, HFET2).
+// The cost of the GaAs and heterostructure FET kinds (MESA, HFET1, HFET2).
 //
 //   load      10^4 devices (--devices) of one kind, each with its own
 //             drain node through 1k from a 3 V supply (2 V for HFET2), the
 //             gates at 0 (0.6 V): the descriptor's load called again and
 //             again at the operating point's solution (rhsOld fixed,
 //             bypass 0): ns per instance per call for MESA levels 2, 3 and
-//             4 and for HFET2, without and with the series resistances;
+//             4, HFET2 and HFET1 (with and without gatemod), without and
+//             with the series resistances;
 //             the operator new calls the loads make are counted (there
 //             must be none).
 //   ring      a ring oscillator of 101 (--stages) buffered-FET-logic
@@ -303,6 +304,9 @@ int main(int argc, char** argv)
             { "MESA", "nmf level=3", mesaSeries, 3.0, 0.0 },
             { "MESA", "nmf level=4", mesaSeries, 3.0, 0.0 },
             { "HFET2", "nhfet level=6 ggr=40 js=1e-3", " rs=2 rd=2 rsi=1 rdi=1", 2.0, 0.6 },
+            // The series gate diodes (two Wright omega calls a side).
+            { "HFET1", "nhfet level=5", " rg=2 rs=2 rd=2 ri=2 rf=2 rsi=1 rdi=1", 2.0, 0.6 },
+            { "HFET1", "nhfet level=5 gatemod=1", " rg=2 rs=2 rd=2 ri=2 rf=2 rsi=1 rdi=1", 2.0, 0.6 },
         };
         for (const BenchKind& k : kinds) {
             for (bool resistances : { false, true })

@@ -119,6 +119,35 @@ TEST(Hfet1Deck, GateLeakageConductanceIsItsDerivative)
     EXPECT_LT(relative(ac, std::fabs((i[2] - i[0]) / 2e-3)), 1e-4);
 }
 
+TEST(Hfet1Deck, GateRampDrawsTheGateCapacitance)
+{
+    // Drain and source grounded, the gate ramped at 1 V/ns from -0.5 to
+    // 0.5 V, no gate diodes: at each of these biases the gate draws 1e9 C,
+    // with C the total gate capacitance of the AC analysis there. Steps of
+    // 0.2 mV keep the integration's lag of one step under 1 % where the
+    // capacitance grows by e every eta vt = 33 mV.
+    const KitDeckRun ramp = kitRunDeck(std::string("ramp\n.model zh nhfet level=5 ") + channelOnly +
+                                       "\nvg g 0 pwl(0 -0.5 1n 0.5)\nz1 0 g 0 zh\n.tran 0.2p 1n 0 0.2p\n.end\n");
+    ASSERT_EQ(ramp.status, 0) << ramp.err;
+    const std::vector<double> t = ramp.plot("Transient")->values("time");
+    const std::vector<double> i = ramp.plot("Transient")->values("i(vg)");
+    for (double vg : { -0.25, 0.0, 0.15, 0.3 }) {
+        const KitDeckRun ac = kitRunDeck(std::string("cap\n.model zh nhfet level=5 ") + channelOnly + "\nvg g 0 " +
+                                         number(vg) + " ac 1\nz1 0 g 0 zh\n.ac lin 1 1meg 1meg\n.end\n");
+        ASSERT_EQ(ac.status, 0) << ac.err;
+        const double c =
+            std::fabs(ac.plot("AC")->complexValues("i(vg)").at(0).imag()) / (2.0 * std::numbers::pi * 1e6);
+        // At least the two fringing capacitances, epsi w / 2 each = 1.08e-15 F.
+        EXPECT_GT(c, 2e-15) << vg;
+        const double when = (vg + 0.5) * 1e-9;
+        size_t k = 0;
+        while (k + 1 < t.size() && t[k] < when - 1e-15)
+            k++;
+        ASSERT_NEAR(t[k], when, 1e-12) << vg;
+        EXPECT_LT(relative(-i[k], 1e9 * c), 1e-2) << "vg " << vg << " at " << t[k];
+    }
+}
+
 TEST(Hfet1Deck, OutputConductanceRisesByKappa)
 {
     // kappa 1, fgds 1 MHz and delf 100 kHz at the default tf = temp:
