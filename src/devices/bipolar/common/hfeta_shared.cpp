@@ -6,14 +6,8 @@
 
 namespace {
 
-// The charge slots, each followed by its current; the gate and drain
-// currents.
-enum : int { HFETA_QGS = 10, HFETA_QGD = 12, HFETA_CG = 2, HFETA_CD = 3 };
-
-const double* HFETAstate(const CircuitRecord* circuit, const InstanceHeader* instance)
-{
-    return circuit && circuit->stateVectors[0] ? circuit->stateVectors[0] + instance->stateBase : nullptr;
-}
+// The charge slots, each followed by its current.
+enum : int { HFETA_QGS = 10, HFETA_QGD = 12 };
 
 } // namespace
 
@@ -29,25 +23,6 @@ ErrorCode HFETAtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep
         const int slots[] = { here->stateBase + HFETA_QGS, here->stateBase + HFETA_QGD };
         *timeStep = CKTtruncationFold(plan, slots, 2, *timeStep);
     });
-}
-
-double HFETAaskSourceCurrent(const CircuitRecord* circuit, const InstanceHeader* instance, double m)
-{
-    const double* s = HFETAstate(circuit, instance);
-    return s ? -(s[HFETA_CD] + s[HFETA_CG]) * m : 0.0;
-}
-
-// The terminal voltages from the last solution.
-double HFETAaskPower(const CircuitRecord* circuit, const InstanceHeader* instance, double m)
-{
-    const double* s = HFETAstate(circuit, instance);
-    const double* v = circuit ? circuit->rhsOld : nullptr;
-    if (!s || !v)
-        return 0.0;
-    const int* t = instance->terminalNodes;
-    const double cd = s[HFETA_CD];
-    const double cg = s[HFETA_CG];
-    return (cd * v[t[0]] + cg * v[t[1]] - (cd + cg) * v[t[2]]) * m;
 }
 
 namespace {
@@ -91,24 +66,21 @@ HfetaChannel HFETAchannel(const HfetaChannelParams& k, double vg, double vds)
         return out;
     }
     // 4.
-    const HfetaDual nsm = ns * HFETAsaturate(HFETAexp(k.gamma * HFETAlog(ns / k.nmax)), k.gamma);
+    const HfetaDual nsm = ns * HFETAsaturate(HFETApow(ns / k.nmax, k.gamma), k.gamma);
     const HfetaDual gch = nsm * k.gchi0 / (1.0 + rt * nsm * k.gchi0);
     const HfetaDual gchim = ns * k.gchi0;
     // 5.
     const HfetaDual h = HFETAsqrt(1.0 + 2.0 * k.rsi * gchim + out.vgte * out.vgte / (vl * vl));
     const HfetaDual p = h + 1.0 + k.rsi * gchim;
     const HfetaDual isata = gchim * out.vgte / p;
-    const HfetaDual isat = isata * HFETAsaturate(HFETAexp(k.gamma * HFETAlog(isata / k.imax)), k.gamma);
+    const HfetaDual isat = isata * HFETAsaturate(HFETApow(isata / k.imax, k.gamma), k.gamma);
     out.vsate = isat / gch;
     // 6. g = (vds/vsate)^m and D = (1 + g)^(1/m), 0 and 1 at vds = 0.
-    double lx = 0.0;
     HfetaDual g { 0.0, 0.0 };
     HfetaDual D { 1.0, 0.0 };
     if (vds > 0.0) {
-        const HfetaDual x = HFETAlog(vds / out.vsate);
-        lx = x.v;
-        g = HFETAexp(k.m * x);
-        D = HFETAexp(HFETAlog1p(g) / k.m);
+        g = HFETApow(vds / out.vsate, k.m);
+        D = 1.0 / HFETAsaturate(g, k.m);
     }
     const HfetaDual cdrain = gch * vds * (1.0 + k.tLambda * vds) / D;
     // 7. (vds/vsate)^(m-1) cdrain / (vsate (1 + g)) = g cdrain / (vds (1 + g)).
@@ -119,7 +91,7 @@ HfetaChannel HFETAchannel(const HfetaChannelParams& k, double vg, double vds)
     out.gds = out.sigma * X + (1.0 + 2.0 * k.tLambda * vds) * gch.v / D.v - knee;
     // 8.
     const double vsate = out.vsate.v;
-    const double vdse = vds > 0.0 ? vds * std::exp(-std::log1p(std::exp(k.mc * lx)) / k.mc) : 0.0;
+    const double vdse = vds > 0.0 ? vds * HFETAsaturate({ HFETApow(vds / vsate, k.mc), 0.0 }, k.mc).v : 0.0;
     const double cgc = k.w * k.l *
                        (1.0 / (k.eta1 * k.vt * std::exp(-(vg - k.vt1) / (k.eta1 * k.vt)) + k.d1 / k.epsi) +
                            HFETA_Q * nsm.d * out.dvgtdvg);

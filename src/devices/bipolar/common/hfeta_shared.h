@@ -7,10 +7,6 @@
 //   HFETAgateLeak      the reverse leakage of a Schottky gate,
 //                      i = ggrwl v e^arg with arg = -v del / vt, and its
 //                      conductance di/dv = ggrwl e^arg (1 + arg);
-//   HFETAaskSourceCurrent, HFETAaskPower  the source current -(cd + cg) m
-//                      and the power cd vd + cg vg - (cd + cg) vs (times m)
-//                      of an instance whose gate current is state slot 2 and
-//                      whose drain current is slot 3;
 //   HFETAdispersionWeight  the weight (1 + tanh((f - fc) / df)) / 2 that
 //                      moves an output-conductance parameter from its low-
 //                      to its high-frequency value around fc;
@@ -27,9 +23,6 @@
 #include <cmath>
 
 ErrorCode HFETAtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
-
-double HFETAaskSourceCurrent(const CircuitRecord* circuit, const InstanceHeader* instance, double m);
-double HFETAaskPower(const CircuitRecord* circuit, const InstanceHeader* instance, double m);
 
 inline void HFETAgateLeak(double ggrwl, double v, double del, double vt, double* current, double* conductance)
 {
@@ -74,10 +67,29 @@ inline HfetaDual HFETAsqrt(HfetaDual a)
 }
 inline HfetaDual HFETAlog(HfetaDual a) { return { std::log(a.v), a.d / a.v }; }
 inline HfetaDual HFETAlog1p(HfetaDual a) { return { std::log1p(a.v), a.d / (1.0 + a.v) }; }
-// (1 + x)^(-1/y) of x >= 0 through log1p, exact for small x.
+// (1 + x)^(-1/y) of x >= 0 (its value near 1 for small x needs no log1p).
 inline HfetaDual HFETAsaturate(HfetaDual x, double y)
 {
-    return HFETAexp(-1.0 * HFETAlog1p(x) / y);
+    const double r = std::exp(-std::log(1.0 + x.v) / y);
+    return { r, -r / (y * (1.0 + x.v)) * x.d };
+}
+// x^n of x > 0; the squares and cubes the default exponents give are
+// products.
+inline HfetaDual HFETApow(HfetaDual x, double n)
+{
+    if (n == 3.0)
+        return x * x * x;
+    if (n == 2.0)
+        return x * x;
+    return HFETAexp(n * HFETAlog(x));
+}
+inline double HFETApow(double x, double n)
+{
+    if (n == 3.0)
+        return x * x * x;
+    if (n == 2.0)
+        return x * x;
+    return std::exp(n * std::log(x));
 }
 
 // What the heterostructure channel reads, filled by each kind from its

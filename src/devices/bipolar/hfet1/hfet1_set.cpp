@@ -5,10 +5,10 @@
 #include "devices/bipolar/hfet1/hfet1_defs.h"
 
 #include "circuit/util/constants.h"
-#include "devices/bipolar/common/hfeta_shared.h"
 
-// The family's source current and power read the gate and drain currents here.
-static_assert(HFETA_S_CG == 2 && HFETA_S_CD == 3);
+
+// The FET group's source current and power read the gate and drain currents here.
+static_assert(int(HFETA_S_CG) == int(FET_STATE_IG) && int(HFETA_S_CD) == int(FET_STATE_ID));
 
 ErrorCode HFETAsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
@@ -52,8 +52,8 @@ ErrorCode HFETAask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
         return done;
     switch (id) {
     case HFETA_WIDTH: value->rValue = here->w * here->m; return ERR_OK;
-    case HFETA_CS: value->rValue = HFETAaskSourceCurrent(circuit, instance, here->m); return ERR_OK;
-    case HFETA_POWER: value->rValue = HFETAaskPower(circuit, instance, here->m); return ERR_OK;
+    case HFETA_CS: value->rValue = FETsourceCurrent(circuit, instance, here->m); return ERR_OK;
+    case HFETA_POWER: value->rValue = FETpower(circuit, instance, here->m); return ERR_OK;
     default: return ERR_NO_PARAM;
     }
 }

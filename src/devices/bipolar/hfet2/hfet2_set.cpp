@@ -3,10 +3,7 @@
 // internal nodes, the source current and the power.
 #include "devices/bipolar/hfet2/hfet2_defs.h"
 
-#include "devices/bipolar/common/hfeta_shared.h"
 
-// The family's source current and power read the gate and drain currents here.
-static_assert(FET_STATE_IG == 2 && FET_STATE_ID == 3);
 
 ErrorCode HFET2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
@@ -47,8 +44,8 @@ ErrorCode HFET2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
     default: break;
     }
     switch (id) {
-    case HFET2_CS: value->rValue = HFETAaskSourceCurrent(circuit, instance, here->m); return ERR_OK;
-    case HFET2_POWER: value->rValue = HFETAaskPower(circuit, instance, here->m); return ERR_OK;
+    case HFET2_CS: value->rValue = FETsourceCurrent(circuit, instance, here->m); return ERR_OK;
+    case HFET2_POWER: value->rValue = FETpower(circuit, instance, here->m); return ERR_OK;
     default: return ERR_NO_PARAM;
     }
 }

@@ -78,14 +78,8 @@ void HFET2instanceTemperature(const Hfet2Model* model, Hfet2Instance* here, cons
 ErrorCode HFET2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
     DEVvisitModels<Hfet2Model>(head, HFET2prepareModel);
-    return DEVvisitAll<Hfet2Model, Hfet2Instance>(head, [&](Hfet2Model* model, Hfet2Instance* here) -> ErrorCode {
-        if (here->header.owner == processOwnerId) {
-            DEVapplyDefaults(HFET2instanceTable, here);
-            here->header.stateBase = *stateCount;
-            *stateCount += HFET2_STATE_COUNT;
-        }
-        return FETprepareNodes(matrix, circuit, &here->header, &here->fet, model->rd, model->rs);
-    });
+    return FETprepareInstances<Hfet2Model, Hfet2Instance>(
+        matrix, head, circuit, stateCount, HFET2instanceTable, HFET2_STATE_COUNT);
 }
 
 ErrorCode HFET2temp(ModelHeader* head, CircuitRecord* circuit)

@@ -3,10 +3,10 @@
 // the power and the type.
 #include "devices/bipolar/mesa/mesa_defs.h"
 
-#include "devices/bipolar/common/hfeta_shared.h"
 
-// The family's source current and power read the gate and drain currents here.
-static_assert(MESA_S_CG == 2 && MESA_S_CD == 3);
+
+// The FET group's source current and power read the gate and drain currents here.
+static_assert(int(MESA_S_CG) == int(FET_STATE_IG) && int(MESA_S_CD) == int(FET_STATE_ID));
 
 ErrorCode MESAask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
@@ -19,8 +19,8 @@ ErrorCode MESAask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
         return ERR_OK;
     }
     switch (id) {
-    case MESA_CS: value->rValue = HFETAaskSourceCurrent(circuit, instance, here->m); return ERR_OK;
-    case MESA_POWER: value->rValue = HFETAaskPower(circuit, instance, here->m); return ERR_OK;
+    case MESA_CS: value->rValue = FETsourceCurrent(circuit, instance, here->m); return ERR_OK;
+    case MESA_POWER: value->rValue = FETpower(circuit, instance, here->m); return ERR_OK;
     default: return ERR_NO_PARAM;
     }
 }
