@@ -69,12 +69,12 @@ HfetaDual MESAsaturation(const MesaInstance* here, const MesaModel* model, Hfeta
 }
 
 // The gate capacitances of the gate-channel capacitance cgc at the
-// effective drain voltage of the knee exponent mc; lx = ln(vds / vsate)
-// (vds > 0).
+// effective drain voltage of the knee exponent mc.
 void MESAcapacitances(const MesaInstance* here, const MesaModel* model, double cgc, double vds, double vsate,
-    double lx, MesaChannel* out)
+    MesaChannel* out)
 {
-    const double vdse = vds > 0.0 ? vds * std::exp(-std::log1p(std::exp(model->mc * lx)) / model->mc) : 0.0;
+    const double vdse =
+        vds > 0.0 ? vds * HFETAsaturate({ HFETApow(vds / vsate, model->mc), 0.0 }, model->mc).v : 0.0;
     const double a = (vsate - vdse) / (2.0 * vsate - vdse);
     const double b = vsate / (2.0 * vsate - vdse);
     out->capgs = here->cf + (2.0 / 3.0) * cgc * (1.0 - a * a);
@@ -82,20 +82,17 @@ void MESAcapacitances(const MesaInstance* here, const MesaModel* model, double c
 }
 
 // The drain current of gch and vsate with the knee exponent M, its
-// conductances, and the pieces kept for the small-signal loads. Gives
-// ln(vds / vsate) for the capacitances (0 at vds = 0, where it is unused).
-double MESAcurrent(MesaInstance* here, const MesaDrive& k, HfetaDual gch, HfetaDual vsate, HfetaDual M, double vds,
+// conductances, and the pieces kept for the small-signal loads.
+void MESAcurrent(MesaInstance* here, const MesaDrive& k, HfetaDual gch, HfetaDual vsate, HfetaDual M, double vds,
     MesaChannel* out)
 {
     const double lambda = here->tLambda;
     // g = (vds/vsate)^M and D = (1 + g)^(1/M), both 0 and 1 at vds = 0.
-    HfetaDual lx { 0.0, 0.0 };
     HfetaDual g { 0.0, 0.0 };
     HfetaDual D { 1.0, 0.0 };
     if (vds > 0.0) {
-        lx = HFETAlog(vds / vsate);
-        g = HFETAexp(M * lx);
-        D = HFETAexp(HFETAlog1p(g) / M);
+        g = HFETAexp(M * HFETAlog(vds / vsate));
+        D = HFETAexp(HFETAlog(1.0 + g) / M);
     }
     const HfetaDual cdrain = gch * vds * (1.0 + lambda * vds) / D;
     const double X = cdrain.d;
@@ -111,7 +108,6 @@ double MESAcurrent(MesaInstance* here, const MesaDrive& k, HfetaDual gch, HfetaD
     out->cdrain = cdrain.v;
     out->gm = p[3] * X;
     out->gds = p[0] + (1.0 + 2.0 * lambda * vds) * p[4] - p[5];
-    return lx.v;
 }
 
 MesaChannel MESAoff(const MesaInstance* here)
@@ -149,11 +145,11 @@ MesaChannel MESAchannel2(MesaInstance* here, const MesaModel* model, double vgs,
     const HfetaDual vsate = MESAsaturation(here, model, a, vgte, isatb) / gch;
     // 6. Current.
     MesaChannel out {};
-    const double lx = MESAcurrent(here, k, gch, vsate, model->m + model->alpha * vgte, vds, &out);
+    MESAcurrent(here, k, gch, vsate, model->m + model->alpha * vgte, vds, &out);
     // 7. Capacitances.
     const double rr = vgt.v <= model->vpo ? std::sqrt(1.0 - vgt.v / model->vpo) : 0.0;
     const double cgc = here->w * here->l * eps / (model->d * (rr + tail.v));
-    MESAcapacitances(here, model, cgc, vds, vsate.v, lx, &out);
+    MESAcapacitances(here, model, cgc, vds, vsate.v, &out);
     return out;
 }
 
@@ -198,8 +194,8 @@ MesaChannel MESAchannel3(MesaInstance* here, const MesaModel* model, double vgs,
     const HfetaDual vsate = MESAsaturation(here, model, a, vgte, here->isatb0 * ex) / gch;
     // 6. Current, 7. capacitances.
     MesaChannel out {};
-    const double lx = MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
-    MESAcapacitances(here, model, here->w * here->l * cdep * cs / (cdep + cs), vds, vsate.v, lx, &out);
+    MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
+    MESAcapacitances(here, model, here->w * here->l * cdep * cs / (cdep + cs), vds, vsate.v, &out);
     return out;
 }
 
@@ -217,7 +213,7 @@ MesaChannel MESAchannel4(MesaInstance* here, const MesaModel* model, double vgs,
     if (ns.v < MESA_NS_FLOOR)
         return MESAoff(here);
     // nsm = ns / (1 + (ns/nmax)^gamma)^(1/gamma).
-    const HfetaDual excess = HFETAexp(gamma * HFETAlog(ns / model->nmax));
+    const HfetaDual excess = HFETApow(ns / model->nmax, gamma);
     const HfetaDual limit = HFETAsaturate(excess, gamma);
     const HfetaDual nsm = ns * limit;
     // 3. Channel conductance.
@@ -227,16 +223,16 @@ MesaChannel MESAchannel4(MesaInstance* here, const MesaModel* model, double vgs,
     const HfetaDual h = HFETAsqrt(1.0 + 2.0 * here->tRsi * gchim + vgte * vgte / (vl * vl));
     const HfetaDual p = h + 1.0 + here->tRsi * gchim;
     const HfetaDual isata = gchim * vgte / p;
-    const HfetaDual isat = isata * HFETAsaturate(HFETAexp(gamma * HFETAlog(isata / here->imax)), gamma);
+    const HfetaDual isat = isata * HFETAsaturate(HFETApow(isata / here->imax, gamma), gamma);
     const HfetaDual vsate = isat / gch;
     // 5. Current.
     MesaChannel out {};
-    const double lx = MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
+    MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
     // 6. Capacitances of the saturated density: cgc over
     // (1 + (ns/nmax)^gamma)^(1 + 1/gamma).
     const double cgc = here->w * here->l /
                        (k.etavth / (ex.v * model->cbs * q * here->nsubth) +
                            model->d / (model->cas * model->epsi));
-    MESAcapacitances(here, model, cgc * limit.v / (1.0 + excess.v), vds, vsate.v, lx, &out);
+    MESAcapacitances(here, model, cgc * limit.v / (1.0 + excess.v), vds, vsate.v, &out);
     return out;
 }
