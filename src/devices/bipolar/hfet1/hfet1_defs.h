@@ -72,6 +72,13 @@ struct Hfet1Elements {
 
 static_assert(sizeof(Hfet1Elements) == 28 * sizeof(SparseElement*));
 
+// What the series gate diodes derive from their fixed parameters, once per
+// temperature pass for each side of an instance.
+struct HfetaDiode {
+    double R, is1, is2, vt1, vt2, vt12, is12;
+    double lnA1, lnA2; // ln(R is1 / vt1), ln(R is12 / vt12) (R != 0)
+};
+
 struct Hfet1Instance {
     InstanceHeader header; // terminals d, g, s
     int drainPrimeNode, gatePrimeNode, sourcePrimeNode;
@@ -91,6 +98,7 @@ struct Hfet1Instance {
     double imax;
     double delfT, fgdsT;
     double ggrwl;
+    HfetaDiode sourceDiode, drainDiode; // the series gate diodes' constants at temp
 };
 
 static_assert(std::is_trivial_v<Hfet1Model> && std::is_trivial_v<Hfet1Instance>);
@@ -270,6 +278,9 @@ double HFETAwrightOmega(double x);
 // is2, ideality factors m1, m2) in series with the resistance R at v.
 void HFETAgateDiode(double gmin, double vt, double v, double R, double is1, double is2, double m1, double m2,
     double* i, double* g);
+
+HfetaDiode HFETAdiodeConstants(double vt, double R, double is1, double is2, double m1, double m2);
+void HFETAgateDiodeAt(const HfetaDiode& d, double gmin, double v, double* i, double* g);
 
 // The gatemod gate currents of the channel at vg and vds >= 0, which also
 // add their coupling to the channel's cdrain, gm and gds.

@@ -26,36 +26,55 @@ double HFETAwrightOmega(double x)
     return w * (1.0 + r / w1 + r * r / (2.0 * w1 * w1 * w1));
 }
 
-void HFETAgateDiode(double gmin, double vt, double v, double R, double is1, double is2, double m1, double m2,
-    double* i, double* g)
+HfetaDiode HFETAdiodeConstants(double vt, double R, double is1, double is2, double m1, double m2)
+{
+    HfetaDiode d {};
+    d.R = R;
+    d.is1 = is1;
+    d.is2 = is2;
+    d.vt1 = m1 * vt;
+    d.vt2 = m2 * vt;
+    d.vt12 = d.vt1 + d.vt2;
+    d.is12 = is2 != 0.0 ? is2 * std::pow(is1 / is2, m1 / (m1 + m2)) : 0.0;
+    if (R != 0.0 && is1 != 0.0 && is2 != 0.0) {
+        d.lnA1 = std::log(R * is1 / d.vt1);
+        d.lnA2 = std::log(R * d.is12 / d.vt12);
+    }
+    return d;
+}
+
+void HFETAgateDiodeAt(const HfetaDiode& d, double gmin, double v, double* i, double* g)
 {
     // 1. Deep reverse bias.
-    const double vt1 = m1 * vt;
-    const double vt2 = m2 * vt;
-    if (v <= -10.0 * vt1) {
+    if (v <= -10.0 * d.vt1) {
         *g = gmin;
-        *i = gmin * v - is1;
+        *i = gmin * v - d.is1;
         return;
     }
     // 2., 3. Each diode alone with R, then 4. in series.
-    const double vt12 = vt1 + vt2;
-    const double is12 = is2 * std::pow(is1 / is2, m1 / (m1 + m2));
+    const double R = d.R;
     double i1, i2;
     if (R == 0.0) {
-        i1 = is1 * (std::exp(v / vt1) - 1.0);
-        i2 = is12 * (std::exp(v / vt12) - 1.0);
+        i1 = d.is1 * (std::exp(v / d.vt1) - 1.0);
+        i2 = d.is12 * (std::exp(v / d.vt12) - 1.0);
     } else {
-        i1 = (vt1 / R) * HFETAwrightOmega(std::log(R * is1 / vt1) + (R * is1 + v) / vt1) - is1;
-        i2 = (vt12 / R) * HFETAwrightOmega(std::log(R * is12 / vt12) + (R * is12 + v) / vt12) - is12;
+        i1 = (d.vt1 / R) * HFETAwrightOmega(d.lnA1 + (R * d.is1 + v) / d.vt1) - d.is1;
+        i2 = (d.vt12 / R) * HFETAwrightOmega(d.lnA2 + (R * d.is12 + v) / d.vt12) - d.is12;
     }
     double c = i1 * i2 != 0.0 ? 1.0 / (1.0 / i1 + 1.0 / i2) : (i1 + i2) / 2.0;
     // 5. One Newton step on v = i R + vt1 ln(1 + i/is1) + vt2 ln(1 + i/is2).
-    c += (v - (c * R + vt1 * std::log(1.0 + c / is1) + vt2 * std::log(1.0 + c / is2))) /
-         (R + vt1 / (is1 + c) + vt2 / (is2 + c));
+    c += (v - (c * R + d.vt1 * std::log(1.0 + c / d.is1) + d.vt2 * std::log(1.0 + c / d.is2))) /
+         (R + d.vt1 / (d.is1 + c) + d.vt2 / (d.is2 + c));
     // 6.
-    c = std::max(c, -is1) * 0.99999;
+    c = std::max(c, -d.is1) * 0.99999;
     *i = c;
-    *g = 1.0 / (R + vt1 / (is1 + c) + vt2 / (is2 + c));
+    *g = 1.0 / (R + d.vt1 / (d.is1 + c) + d.vt2 / (d.is2 + c));
+}
+
+void HFETAgateDiode(double gmin, double vt, double v, double R, double is1, double is2, double m1, double m2,
+    double* i, double* g)
+{
+    HFETAgateDiodeAt(HFETAdiodeConstants(vt, R, is1, is2, m1, m2), gmin, v, i, g);
 }
 
 namespace {

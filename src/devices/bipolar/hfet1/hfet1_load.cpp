@@ -112,14 +112,14 @@ bool HFETAbypass(const CircuitRecord* circuit, const double* s, const Hfet1Volta
 
 // Step 3, one side: the series diodes (when both saturation currents are
 // there) and the reverse leakage.
-void HFETAgateSide(const Hfet1Model* model, const Hfet1Instance* here, double gmin, double v, double r, double is1,
-    double is2, double m1, double m2, double* current, double* conductance)
+void HFETAgateSide(const Hfet1Model* model, const Hfet1Instance* here, double gmin, double v, const HfetaDiode& d,
+    double* current, double* conductance)
 {
     const double vt = PHYS_K_OVER_Q * here->temp;
     *current = 0.0;
     *conductance = 0.0;
-    if (is1 != 0.0 && is2 != 0.0)
-        HFETAgateDiode(gmin, vt, v, r, is1, is2, m1, m2, current, conductance);
+    if (d.is1 != 0.0 && d.is2 != 0.0)
+        HFETAgateDiodeAt(d, gmin, v, current, conductance);
     double leak = 0.0;
     double gleak = 0.0;
     HFETAgateLeak(here->ggrwl, v, model->del, vt, &leak, &gleak);
@@ -153,10 +153,8 @@ HfetaChannel HFETAevaluate(const Hfet1Model* model, const Hfet1Instance* here, d
         p->g.dcgdVgs = gc.dcgdVgs;
         p->g.dcgdVds = vds < 0.0 ? -gc.dcgdVds : gc.dcgdVds;
     } else {
-        HFETAgateSide(model, here, gmin, v.vgs, model->rgs, here->is1s, here->is2s, model->m1s, model->m2s, &p->cgs,
-            &p->g.ggs);
-        HFETAgateSide(model, here, gmin, v.vgd, model->rgd, here->is1d, here->is2d, model->m1d, model->m2d, &p->cgd,
-            &p->g.ggd);
+        HFETAgateSide(model, here, gmin, v.vgs, here->sourceDiode, &p->cgs, &p->g.ggs);
+        HFETAgateSide(model, here, gmin, v.vgd, here->drainDiode, &p->cgd, &p->g.ggd);
     }
     p->cg = p->cgs + p->cgd;
     if (vds < 0.0) {

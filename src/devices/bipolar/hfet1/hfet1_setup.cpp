@@ -171,6 +171,8 @@ void HFETAinstanceTemperature(const Hfet1Model* model, Hfet1Instance* here, cons
     here->is2s = model->js2s * lw / 2.0;
     here->iso = model->astar * lw / 2.0;
     here->ggrwl = model->ggr * lw / 2.0;
+    here->sourceDiode = HFETAdiodeConstants(vt, model->rgs, here->is1s, here->is2s, model->m1s, model->m2s);
+    here->drainDiode = HFETAdiodeConstants(vt, model->rgd, here->is1d, here->is2d, model->m1d, model->m2d);
     here->fgdsT = model->fgds * std::exp(t / model->tf);
     here->delfT = model->delf * std::exp(t / model->tf);
 }
