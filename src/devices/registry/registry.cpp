@@ -2,6 +2,8 @@
 
 #include "circuit/device.h"
 #include "devices/bipolar/bjt/bjt_defs.h"
+#include "devices/bipolar/hfet1/hfet1_defs.h"
+#include "devices/bipolar/hfet2/hfet2_defs.h"
 #include "devices/bipolar/jfet/jfet_defs.h"
 #include "devices/bipolar/jfet2/jfet2_defs.h"
 #include "devices/bipolar/mes/mes_defs.h"
@@ -59,8 +61,8 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &CPLdescriptor, // 20 CplLines
     &CSWdescriptor, // 21 CSwitch
     &DIOdescriptor, // 22 Diode
-    nullptr, // 23 HFET1
-    nullptr, // 24 HFET2
+    &HFETAdescriptor, // 23 HFET1
+    &HFET2descriptor, // 24 HFET2
     nullptr, // 25 HiSIM2
     nullptr, // 26 HiSIMHV
     &INDdescriptor, // 27 Inductor

@@ -10,6 +10,8 @@
 
 #include "circuit/device.h"
 #include "devices/bipolar/bjt/bjt_defs.h"
+#include "devices/bipolar/hfet1/hfet1_defs.h"
+#include "devices/bipolar/hfet2/hfet2_defs.h"
 #include "devices/bipolar/jfet/jfet_defs.h"
 #include "devices/bipolar/jfet2/jfet2_defs.h"
 #include "devices/bipolar/mes/mes_defs.h"
@@ -70,6 +72,18 @@ const KitKindTables kindTables[] = {
         "csw\nv1 1 0 1\nvc 2 0 1\nrc 2 0 1k\nw1 1 3 vc wm\nr3 3 0 1k\n.model wm csw it=0.5m\n.op\n.end\n", "w1",
         { { true, "csw", AsksOtherwise, "the model card's type word is accepted and stores nothing to ask" } } },
     { "Diode", &DIOinstanceView, &DIOmodelView, "diode\nv1 1 0 0.7\nd1 1 0 dm\n.model dm d\n.op\n.end\n", "d1", {} },
+    { "HFET1", &HFETAinstanceView, &HFETAmodelView,
+        "hfet1\nvd d 0 1\nvg g 0 0.6\nz1 d g 0 zh\n.model zh nhfet level=5\n.op\n.end\n", "z1",
+        { { false, "w", AsksOtherwise, "asks w * m" },
+            { true, "phib", AsksOtherwise, "given in eV, asked in joule" },
+            { true, "tf", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { true, "nhfet", AsksOtherwise, "the type row answers; asking the flag gives 7" },
+            { true, "phfet", AsksOtherwise, "the type row answers; asking the flag gives 7" } } },
+    { "HFET2", &HFET2instanceView, &HFET2modelView,
+        "hfet2\nvd d 0 1\nvg g 0 0.6\nz1 d g 0 zh\n.model zh nhfet level=6\n.op\n.end\n", "z1",
+        { { false, "w", AsksOtherwise, "asks w * m" },
+            { true, "nhfet", AsksOtherwise, "the type row answers; asking the flag gives 7" },
+            { true, "phfet", AsksOtherwise, "the type row answers; asking the flag gives 7" } } },
     { "Inductor", &INDinstanceView, &INDmodelView, "ind\nv1 1 0 1\nr1 1 2 1k\nl1 2 0 1m\n.op\n.end\n", "l1",
         { { false, "inductance", AsksOtherwise, "asks the temperature pass's inductance" } } },
     { "mutual", &MUTinstanceView, nullptr,

@@ -3,6 +3,11 @@
 // the power and the type.
 #include "devices/bipolar/mesa/mesa_defs.h"
 
+
+
+// The FET group's source current and power read the gate and drain currents here.
+static_assert(int(MESA_S_CG) == int(FET_STATE_IG) && int(MESA_S_CD) == int(FET_STATE_ID));
+
 ErrorCode MESAask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     const auto* here = reinterpret_cast<const MesaInstance*>(instance);
@@ -13,18 +18,9 @@ ErrorCode MESAask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
         value->rValue = here->w * here->m;
         return ERR_OK;
     }
-    const double* s = circuit && circuit->stateVectors[0] ? circuit->stateVectors[0] + instance->stateBase : nullptr;
-    const double cd = s ? s[MESA_S_CD] : 0.0;
-    const double cg = s ? s[MESA_S_CG] : 0.0;
     switch (id) {
-    case MESA_CS: value->rValue = -(cd + cg) * here->m; return ERR_OK;
-    case MESA_POWER: {
-        const double* v = circuit ? circuit->rhsOld : nullptr;
-        const int* t = instance->terminalNodes;
-        value->rValue =
-            v ? (cd * v[t[FET_DRAIN]] + cg * v[t[FET_GATE]] - (cd + cg) * v[t[FET_SOURCE]]) * here->m : 0.0;
-        return ERR_OK;
-    }
+    case MESA_CS: value->rValue = FETsourceCurrent(circuit, instance, here->m); return ERR_OK;
+    case MESA_POWER: value->rValue = FETpower(circuit, instance, here->m); return ERR_OK;
     default: return ERR_NO_PARAM;
     }
 }

@@ -5,7 +5,7 @@
 //   vgt = vgs - von + sigma vds,   sigma = sigma0 / (1 + exp((vgs - von - vsigmat) / vsigma)).
 // gch, vsate and (level 2) the knee exponent M depend on vgt alone, so the
 // evaluation carries their derivatives in vgt along with their values
-// (MesaDual) and gets X = dcdrain/dvgt through every dependence at once;
+// (HfetaDual) and gets X = dcdrain/dvgt through every dependence at once;
 // then gm = X dvgt/dvgs and gds = sigma X + dcdrain/dvds at fixed vgt.
 // The pieces the small-signal loads rebuild gm and gds from are stored with
 // the same meaning at every level (p2 holds the whole of X not through gch,
@@ -14,6 +14,7 @@
 #include "devices/bipolar/mesa/mesa_defs.h"
 
 #include "circuit/util/constants.h"
+#include "devices/bipolar/common/hfeta_shared.h"
 
 #include <cmath>
 
@@ -23,43 +24,6 @@ constexpr double q = PHYS_CHARGE;
 constexpr double eps = MESA_EPSILON_GAAS;
 constexpr double MESA_NS_FLOOR = 1e-38;
 
-// A value and its derivative in vgt.
-struct MesaDual {
-    double v;
-    double d;
-};
-
-inline MesaDual operator+(MesaDual a, MesaDual b) { return { a.v + b.v, a.d + b.d }; }
-inline MesaDual operator+(MesaDual a, double b) { return { a.v + b, a.d }; }
-inline MesaDual operator+(double a, MesaDual b) { return { a + b.v, b.d }; }
-inline MesaDual operator-(MesaDual a, MesaDual b) { return { a.v - b.v, a.d - b.d }; }
-inline MesaDual operator-(MesaDual a, double b) { return { a.v - b, a.d }; }
-inline MesaDual operator-(double a, MesaDual b) { return { a - b.v, -b.d }; }
-inline MesaDual operator*(MesaDual a, MesaDual b) { return { a.v * b.v, a.d * b.v + a.v * b.d }; }
-inline MesaDual operator*(double a, MesaDual b) { return { a * b.v, a * b.d }; }
-inline MesaDual operator*(MesaDual a, double b) { return { a.v * b, a.d * b }; }
-inline MesaDual operator/(MesaDual a, MesaDual b) { return { a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v) }; }
-inline MesaDual operator/(MesaDual a, double b) { return { a.v / b, a.d / b }; }
-inline MesaDual operator/(double a, MesaDual b) { return { a / b.v, -a * b.d / (b.v * b.v) }; }
-inline MesaDual MESAexp(MesaDual a)
-{
-    const double e = std::exp(a.v);
-    return { e, e * a.d };
-}
-inline MesaDual MESAsqrt(MesaDual a)
-{
-    const double r = std::sqrt(a.v);
-    return { r, a.d / (2.0 * r) };
-}
-inline MesaDual MESAlog(MesaDual a) { return { std::log(a.v), a.d / a.v }; }
-inline MesaDual MESAlog1p(MesaDual a) { return { std::log1p(a.v), a.d / (1.0 + a.v) }; }
-
-// (1 + x)^(-1/y) of x >= 0 through log1p, exact for small x.
-inline MesaDual MESAsaturate(MesaDual x, double y)
-{
-    return MESAexp(-1.0 * MESAlog1p(x) / y);
-}
-
 // The gate drive and its threshold-shift factor.
 struct MesaDrive {
     double vt; // thermal voltage at ts
@@ -67,7 +31,7 @@ struct MesaDrive {
     double rt;
     double sigma;
     double dvgtdvgs;
-    MesaDual vgt;
+    HfetaDual vgt;
 };
 
 MesaDrive MESAdrive(const MesaInstance* here, const MesaModel* model, double vgs, double vds, double von)
@@ -86,31 +50,31 @@ MesaDrive MESAdrive(const MesaInstance* here, const MesaModel* model, double vgs
 
 // The smoothed drive vt/2 (2 + u + sqrt(u^2 + delta^2)) with u = vgt/vt - 1
 // (scale 1), or vt (2 + u + ...) with u = vgt/(2 vt) - 1 (scale 2).
-MesaDual MESAsmoothDrive(const MesaModel* model, const MesaDrive& k, double scale)
+HfetaDual MESAsmoothDrive(const MesaModel* model, const MesaDrive& k, double scale)
 {
-    const MesaDual u = k.vgt / (scale * k.vt) - 1.0;
-    const MesaDual t = MESAsqrt(u * u + model->deltaSqr);
+    const HfetaDual u = k.vgt / (scale * k.vt) - 1.0;
+    const HfetaDual t = HFETAsqrt(u * u + model->deltaSqr);
     return (scale * k.vt / 2.0) * (2.0 + u + t);
 }
 
 // The saturation current of level 2 and 3 from a = 2 beta vgte and the
 // subthreshold current isatb.
-MesaDual MESAsaturation(const MesaInstance* here, const MesaModel* model, MesaDual a, MesaDual vgte, MesaDual isatb)
+HfetaDual MESAsaturation(const MesaInstance* here, const MesaModel* model, HfetaDual a, HfetaDual vgte, HfetaDual isatb)
 {
-    const MesaDual h = MESAsqrt(1.0 + 2.0 * here->tRsi * a);
-    const MesaDual p = h + 1.0 + here->tRsi * a;
-    const MesaDual qc = 1.0 + model->tc * vgte;
-    const MesaDual isata = a * vgte / (p * qc);
+    const HfetaDual h = HFETAsqrt(1.0 + 2.0 * here->tRsi * a);
+    const HfetaDual p = h + 1.0 + here->tRsi * a;
+    const HfetaDual qc = 1.0 + model->tc * vgte;
+    const HfetaDual isata = a * vgte / (p * qc);
     return isata * isatb / (isata + isatb);
 }
 
 // The gate capacitances of the gate-channel capacitance cgc at the
-// effective drain voltage of the knee exponent mc; lx = ln(vds / vsate)
-// (vds > 0).
+// effective drain voltage of the knee exponent mc.
 void MESAcapacitances(const MesaInstance* here, const MesaModel* model, double cgc, double vds, double vsate,
-    double lx, MesaChannel* out)
+    MesaChannel* out)
 {
-    const double vdse = vds > 0.0 ? vds * std::exp(-std::log1p(std::exp(model->mc * lx)) / model->mc) : 0.0;
+    const double vdse =
+        vds > 0.0 ? vds * HFETAsaturate({ HFETApow(vds / vsate, model->mc), 0.0 }, model->mc).v : 0.0;
     const double a = (vsate - vdse) / (2.0 * vsate - vdse);
     const double b = vsate / (2.0 * vsate - vdse);
     out->capgs = here->cf + (2.0 / 3.0) * cgc * (1.0 - a * a);
@@ -118,22 +82,19 @@ void MESAcapacitances(const MesaInstance* here, const MesaModel* model, double c
 }
 
 // The drain current of gch and vsate with the knee exponent M, its
-// conductances, and the pieces kept for the small-signal loads. Gives
-// ln(vds / vsate) for the capacitances (0 at vds = 0, where it is unused).
-double MESAcurrent(MesaInstance* here, const MesaDrive& k, MesaDual gch, MesaDual vsate, MesaDual M, double vds,
+// conductances, and the pieces kept for the small-signal loads.
+void MESAcurrent(MesaInstance* here, const MesaDrive& k, HfetaDual gch, HfetaDual vsate, HfetaDual M, double vds,
     MesaChannel* out)
 {
     const double lambda = here->tLambda;
     // g = (vds/vsate)^M and D = (1 + g)^(1/M), both 0 and 1 at vds = 0.
-    MesaDual lx { 0.0, 0.0 };
-    MesaDual g { 0.0, 0.0 };
-    MesaDual D { 1.0, 0.0 };
+    HfetaDual g { 0.0, 0.0 };
+    HfetaDual D { 1.0, 0.0 };
     if (vds > 0.0) {
-        lx = MESAlog(vds / vsate);
-        g = MESAexp(M * lx);
-        D = MESAexp(MESAlog1p(g) / M);
+        g = HFETAexp(M * HFETAlog(vds / vsate));
+        D = HFETAexp(HFETAlog(1.0 + g) / M);
     }
-    const MesaDual cdrain = gch * vds * (1.0 + lambda * vds) / D;
+    const HfetaDual cdrain = gch * vds * (1.0 + lambda * vds) / D;
     const double X = cdrain.d;
     double* p = here->acPieces;
     p[6] = vds / D.v;
@@ -147,7 +108,6 @@ double MESAcurrent(MesaInstance* here, const MesaDrive& k, MesaDual gch, MesaDua
     out->cdrain = cdrain.v;
     out->gm = p[3] * X;
     out->gds = p[0] + (1.0 + 2.0 * lambda * vds) * p[4] - p[5];
-    return lx.v;
 }
 
 MesaChannel MESAoff(const MesaInstance* here)
@@ -160,57 +120,57 @@ MesaChannel MESAoff(const MesaInstance* here)
 MesaChannel MESAchannel2(MesaInstance* here, const MesaModel* model, double vgs, double vds, double von)
 {
     const MesaDrive k = MESAdrive(here, model, vgs, vds, von);
-    const MesaDual vgt = k.vgt;
+    const HfetaDual vgt = k.vgt;
     // 1. Mobility and transconductance factor.
-    const MesaDual mu = here->tMu + model->theta * vgt;
-    const MesaDual vl = model->vs * here->l / mu;
-    const MesaDual beta = here->betaI / (model->vpo + 3.0 * vl);
+    const HfetaDual mu = here->tMu + model->theta * vgt;
+    const HfetaDual vl = model->vs * here->l / mu;
+    const HfetaDual beta = here->betaI / (model->vpo + 3.0 * vl);
     // 2. The smoothed drive.
-    const MesaDual vgte = MESAsmoothDrive(model, k, 1.0);
-    const MesaDual a = 2.0 * beta * vgte;
+    const HfetaDual vgte = MESAsmoothDrive(model, k, 1.0);
+    const HfetaDual a = 2.0 * beta * vgte;
     // 3. Sheet density: depletion above threshold in series with the
     // subthreshold exponential.
-    MesaDual r { 0.0, 0.0 };
+    HfetaDual r { 0.0, 0.0 };
     if (vgte.v < model->vpo)
-        r = MESAsqrt(1.0 - vgte / model->vpo);
-    const MesaDual tail = MESAexp(-1.0 * vgt / k.etavth);
-    const MesaDual ns = 1.0 / (1.0 / (model->nd * model->d * (1.0 - r)) + tail / here->nsubth);
+        r = HFETAsqrt(1.0 - vgte / model->vpo);
+    const HfetaDual tail = HFETAexp(-1.0 * vgt / k.etavth);
+    const HfetaDual ns = 1.0 / (1.0 / (model->nd * model->d * (1.0 - r)) + tail / here->nsubth);
     if (ns.v < MESA_NS_FLOOR)
         return MESAoff(here);
     // 4. Channel conductance with the intrinsic resistances.
-    const MesaDual gchi = here->gchi0 * mu;
-    const MesaDual gch = ns * gchi / (1.0 + ns * gchi * k.rt);
+    const HfetaDual gchi = here->gchi0 * mu;
+    const HfetaDual gch = ns * gchi / (1.0 + ns * gchi * k.rt);
     // 5. Saturation.
-    const MesaDual isatb = here->isatb0 * mu / tail;
-    const MesaDual vsate = MESAsaturation(here, model, a, vgte, isatb) / gch;
+    const HfetaDual isatb = here->isatb0 * mu / tail;
+    const HfetaDual vsate = MESAsaturation(here, model, a, vgte, isatb) / gch;
     // 6. Current.
     MesaChannel out {};
-    const double lx = MESAcurrent(here, k, gch, vsate, model->m + model->alpha * vgte, vds, &out);
+    MESAcurrent(here, k, gch, vsate, model->m + model->alpha * vgte, vds, &out);
     // 7. Capacitances.
     const double rr = vgt.v <= model->vpo ? std::sqrt(1.0 - vgt.v / model->vpo) : 0.0;
     const double cgc = here->w * here->l * eps / (model->d * (rr + tail.v));
-    MESAcapacitances(here, model, cgc, vds, vsate.v, lx, &out);
+    MESAcapacitances(here, model, cgc, vds, vsate.v, &out);
     return out;
 }
 
 MesaChannel MESAchannel3(MesaInstance* here, const MesaModel* model, double vgs, double vds, double von)
 {
     const MesaDrive k = MESAdrive(here, model, vgs, vds, von);
-    const MesaDual vgt = k.vgt;
+    const HfetaDual vgt = k.vgt;
     // 1. The smoothed drive.
-    const MesaDual vgte = MESAsmoothDrive(model, k, 1.0);
-    const MesaDual a = 2.0 * model->beta * vgte;
+    const HfetaDual vgte = MESAsmoothDrive(model, k, 1.0);
+    const HfetaDual a = 2.0 * model->beta * vgte;
     // 2. Undepleted sheet density of the delta layer and the cap, and the
     // depletion capacitance.
     const double delta = model->ndelta * model->th;
-    MesaDual ns0;
+    HfetaDual ns0;
     double cdep;
     if (vgt.v > model->vpod) {
         if (vgte.v > model->vpo) {
             ns0 = { delta + model->ndu * model->du, 0.0 };
             cdep = eps / model->du;
         } else {
-            const MesaDual r = MESAsqrt((model->vpo - vgte) / model->vpou);
+            const HfetaDual r = HFETAsqrt((model->vpo - vgte) / model->vpou);
             ns0 = delta + (1.0 - r) * (model->ndu * model->du);
             cdep = eps / (model->du * r.v);
         }
@@ -218,61 +178,61 @@ MesaChannel MESAchannel3(MesaInstance* here, const MesaModel* model, double vgs,
         ns0 = { delta * (1.0 - model->du / model->th), 0.0 };
         cdep = eps / model->du;
     } else {
-        const MesaDual r = MESAsqrt(1.0 + (model->vpod - vgte) * (model->ndu / model->ndelta) / model->vpou);
+        const HfetaDual r = HFETAsqrt(1.0 + (model->vpod - vgte) * (model->ndu / model->ndelta) / model->vpou);
         ns0 = delta * (1.0 - (model->du / model->th) * (r - 1.0));
         cdep = eps / (model->du * r.v);
     }
     // 3. In series with the subthreshold density.
-    const MesaDual ex = MESAexp(vgt / k.etavth);
+    const HfetaDual ex = HFETAexp(vgt / k.etavth);
     const double cs = eps * ex.v / (model->th + model->du);
-    const MesaDual nsb = here->nsb0 * ex;
-    const MesaDual ns = ns0 * nsb / (ns0 + nsb);
+    const HfetaDual nsb = here->nsb0 * ex;
+    const HfetaDual ns = ns0 * nsb / (ns0 + nsb);
     if (ns.v < MESA_NS_FLOOR)
         return MESAoff(here);
     // 4. Channel conductance, 5. saturation.
-    const MesaDual gch = ns * here->gchi0 / (1.0 + k.rt * ns * here->gchi0);
-    const MesaDual vsate = MESAsaturation(here, model, a, vgte, here->isatb0 * ex) / gch;
+    const HfetaDual gch = ns * here->gchi0 / (1.0 + k.rt * ns * here->gchi0);
+    const HfetaDual vsate = MESAsaturation(here, model, a, vgte, here->isatb0 * ex) / gch;
     // 6. Current, 7. capacitances.
     MesaChannel out {};
-    const double lx = MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
-    MESAcapacitances(here, model, here->w * here->l * cdep * cs / (cdep + cs), vds, vsate.v, lx, &out);
+    MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
+    MESAcapacitances(here, model, here->w * here->l * cdep * cs / (cdep + cs), vds, vsate.v, &out);
     return out;
 }
 
 MesaChannel MESAchannel4(MesaInstance* here, const MesaModel* model, double vgs, double vds, double von)
 {
     const MesaDrive k = MESAdrive(here, model, vgs, vds, von);
-    const MesaDual vgt = k.vgt;
+    const HfetaDual vgt = k.vgt;
     const double gamma = model->gamma;
     // 1. The smoothed drive.
     const double vl = model->vs * here->l / here->tMu;
-    const MesaDual vgte = MESAsmoothDrive(model, k, 2.0);
+    const HfetaDual vgte = MESAsmoothDrive(model, k, 2.0);
     // 2. Sheet density, and its saturation at nmax.
-    const MesaDual ex = MESAexp(vgt / k.etavth);
-    const MesaDual ns = 2.0 * here->nsubth * MESAlog1p(ex / 2.0);
+    const HfetaDual ex = HFETAexp(vgt / k.etavth);
+    const HfetaDual ns = 2.0 * here->nsubth * HFETAlog1p(ex / 2.0);
     if (ns.v < MESA_NS_FLOOR)
         return MESAoff(here);
     // nsm = ns / (1 + (ns/nmax)^gamma)^(1/gamma).
-    const MesaDual excess = MESAexp(gamma * MESAlog(ns / model->nmax));
-    const MesaDual limit = MESAsaturate(excess, gamma);
-    const MesaDual nsm = ns * limit;
+    const HfetaDual excess = HFETApow(ns / model->nmax, gamma);
+    const HfetaDual limit = HFETAsaturate(excess, gamma);
+    const HfetaDual nsm = ns * limit;
     // 3. Channel conductance.
-    const MesaDual gch = nsm * here->gchi0 / (1.0 + k.rt * nsm * here->gchi0);
-    const MesaDual gchim = ns * here->gchi0;
+    const HfetaDual gch = nsm * here->gchi0 / (1.0 + k.rt * nsm * here->gchi0);
+    const HfetaDual gchim = ns * here->gchi0;
     // 4. Saturation current, limited at imax likewise.
-    const MesaDual h = MESAsqrt(1.0 + 2.0 * here->tRsi * gchim + vgte * vgte / (vl * vl));
-    const MesaDual p = h + 1.0 + here->tRsi * gchim;
-    const MesaDual isata = gchim * vgte / p;
-    const MesaDual isat = isata * MESAsaturate(MESAexp(gamma * MESAlog(isata / here->imax)), gamma);
-    const MesaDual vsate = isat / gch;
+    const HfetaDual h = HFETAsqrt(1.0 + 2.0 * here->tRsi * gchim + vgte * vgte / (vl * vl));
+    const HfetaDual p = h + 1.0 + here->tRsi * gchim;
+    const HfetaDual isata = gchim * vgte / p;
+    const HfetaDual isat = isata * HFETAsaturate(HFETApow(isata / here->imax, gamma), gamma);
+    const HfetaDual vsate = isat / gch;
     // 5. Current.
     MesaChannel out {};
-    const double lx = MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
+    MESAcurrent(here, k, gch, vsate, { model->m, 0.0 }, vds, &out);
     // 6. Capacitances of the saturated density: cgc over
     // (1 + (ns/nmax)^gamma)^(1 + 1/gamma).
     const double cgc = here->w * here->l /
                        (k.etavth / (ex.v * model->cbs * q * here->nsubth) +
                            model->d / (model->cas * model->epsi));
-    MESAcapacitances(here, model, cgc * limit.v / (1.0 + excess.v), vds, vsate.v, lx, &out);
+    MESAcapacitances(here, model, cgc * limit.v / (1.0 + excess.v), vds, vsate.v, &out);
     return out;
 }
