@@ -356,7 +356,10 @@ ErrorCode FETloadInstance(const typename Kind::Model* model, typename Kind::Inst
         }
     }
 
-    if (!((mode & initFixed) && (mode & useInitialConditions))) {
+    // An off device is held at zero junction voltages through the fixed
+    // start, whatever the nodes say, so it takes no part in that pass's
+    // convergence test: counting it would keep the pass from ever ending.
+    if (!((mode & initFixed) && (mode & useInitialConditions)) && !((mode & initFixed) && Kind::off(here))) {
         if (icheck == 1 || !FETclose(cghat, p.cg, circuit->reltol, circuit->abstol) ||
             std::fabs(cdhat - p.cd) > circuit->reltol * std::max(std::fabs(cdhat), std::fabs(p.cd)) + circuit->abstol) {
             circuit->nonConverged++;

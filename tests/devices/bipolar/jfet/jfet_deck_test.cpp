@@ -62,6 +62,24 @@ TEST(JfetDeck, DrainCurrentsOfTheChannelLaw)
     }
 }
 
+TEST(JfetDeck, AnOffDeviceStillReachesItsOperatingPoint)
+{
+    // "off" holds both junctions at 0 V through the fixed start only; the
+    // operating point is then the one without it. VG = 0, VD = 5 is
+    // saturation: beta*vto^2 = 1e-4*4 = 4.000e-4 A for the JFET; the
+    // level-2 JFET's velocity-saturated channel gives 3.99323e-4 A there.
+    const struct {
+        const char* model;
+        double id;
+    } cases[] = { { "njf", 4.0e-4 }, { "njf level=2", 3.99323e-4 } };
+    for (const auto& c : cases) {
+        const KitDeckRun run =
+            kitRunDeck(std::string("off\nvd d 0 5\nvg g 0 0\nj1 d g 0 jm off\n.model jm ") + c.model + "\n.op\n.end\n");
+        ASSERT_EQ(run.status, 0) << c.model << run.err;
+        EXPECT_LT(relative(-run.plot("Operating Point")->values("i(vd)").at(0), c.id), 1e-4) << c.model;
+    }
+}
+
 TEST(JfetDeck, StageOperatingPointGainAndSweep)
 {
     const KitDeckRun run = kitRunDeck(stage("dc 0 ac 1", "", ".op\n.ac lin 1 1k 1k\n.dc VG -2.5 0 0.05\n"));
