@@ -109,8 +109,10 @@ void sparse_traversal_copy_upper(SparseMatrix* matrix)
 }
 
 // The element values into LUValues. A refactorisation takes only these:
-// the rows of U are copied when its factors are complete.
-static void sparse_traversal_take_values(SparseMatrix* matrix)
+// the rows of U are copied when its factors are complete. In real mode the
+// result says whether some element holds a nonzero (or NaN) imaginary part,
+// read from the cache line the real part brought in anyway.
+static bool sparse_traversal_take_values(SparseMatrix* matrix)
 {
     const int count = matrix->ColStart[matrix->Size + 1];
     SparseElement** elems = matrix->ColElems;
@@ -121,10 +123,14 @@ static void sparse_traversal_take_values(SparseMatrix* matrix)
             lu[2 * i] = elems[i]->Re;
             lu[2 * i + 1] = elems[i]->Im;
         }
-    } else {
-        for (int i = 0; i < count; i++)
-            lu[i] = elems[i]->Re;
+        return true;
     }
+    bool imaginary = false;
+    for (int i = 0; i < count; i++) {
+        lu[i] = elems[i]->Re;
+        imaginary |= elems[i]->Im != 0.0;
+    }
+    return imaginary;
 }
 
 void sparse_traversal_gather(SparseMatrix* matrix)
@@ -492,20 +498,28 @@ bool sparse_refactor_checked_real(SparseMatrix* matrix)
     if (matrix->Complex || !matrix->TraversalReady || matrix->OrderingNeeded)
         return false;
     sparse_partition(matrix);
-    sparse_traversal_take_values(matrix);
+    const bool imaginary = sparse_traversal_take_values(matrix);
     const double tolerance = matrix->RelPivotTol;
     const double* lu = matrix->LUValues;
     SparseElement* const* elems = matrix->ColElems;
     // An element's magnitude counts its imaginary part, which a real
-    // elimination leaves as it is.
-    auto passes = [&](int, int diag, int end) {
+    // elimination leaves as it is. With every imaginary part zero the
+    // elements need not be read: |x| + 0 is |x|, bit for bit.
+    auto passesImaginary = [&](int, int diag, int end) {
         double largest = 0.0;
         for (int i = diag + 1; i < end; i++)
             largest = std::max(largest, std::fabs(lu[i]) + std::fabs(elems[i]->Im));
         double pivot = std::fabs(lu[diag]) + std::fabs(elems[diag]->Im);
         return tolerance * largest < pivot && lu[diag] != 0.0;
     };
-    if (sparse_refactor_real_columns(matrix, passes))
+    auto passesReal = [&](int, int diag, int end) {
+        double largest = 0.0;
+        for (int i = diag + 1; i < end; i++)
+            largest = std::max(largest, std::fabs(lu[i]));
+        return tolerance * largest < std::fabs(lu[diag]) && lu[diag] != 0.0;
+    };
+    if (imaginary ? sparse_refactor_real_columns(matrix, passesImaginary)
+                  : sparse_refactor_real_columns(matrix, passesReal))
         return false;
     sparse_traversal_scatter(matrix);
     matrix->Factored = true;

@@ -384,4 +384,38 @@ TEST(SparseFactor, ComplexRefactorisationNeedsComplexMode)
     sparse_destroy(m);
 }
 
+// The kept order's pivot test in real mode counts an element's imaginary
+// part: [[p + i*im, 1], [1, 4]] with p = 2^-12 passes the relative
+// threshold 1e-3 against the 1 below it only when im = 1 (|p| + 1 > 1e-3);
+// with im = 0 it fails (2^-12 < 1e-3) and the matrix is ordered afresh,
+// which takes the dominant (2, 2) first.
+TEST(SparseFactor, KeptPivotTestInRealModeCountsTheImaginaryPart)
+{
+    const double p = std::ldexp(1.0, -12);
+    for (double im : {1.0, 0.0}) {
+        SCOPED_TRACE(im);
+        SparseMatrix* m = fresh();
+        auto load = [&](double diagonal, double imaginary) {
+            sparse_clear(m);
+            set(m, 1, 1, diagonal);
+            sparse_element_at(m, 1, 1)->Im = imaginary;
+            set(m, 1, 2, 1.0);
+            set(m, 2, 1, 1.0);
+            set(m, 2, 2, 4.0);
+        };
+        load(4.0, 0.0);
+        ASSERT_EQ(sparse_pivot_factor(m, 1e-3, -1.0), ERR_OK);
+        ASSERT_EQ(m->RowIntToExt[1], 1);
+        ASSERT_EQ(m->ColIntToExt[1], 1);
+        load(p, im);
+        ASSERT_EQ(sparse_pivot_factor(m, 1e-3, -1.0), ERR_OK);
+        const bool kept = m->RowIntToExt[1] == 1 && m->ColIntToExt[1] == 1;
+        EXPECT_EQ(kept, im != 0.0);
+        if (kept) {
+            EXPECT_EQ(sparse_find_element(m, 1, 1)->Re, 4096.0);  // 1 / 2^-12
+        }
+        sparse_destroy(m);
+    }
+}
+
 }  // namespace
