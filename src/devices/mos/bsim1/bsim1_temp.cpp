@@ -57,16 +57,19 @@ void B1sizeParameters(const Bsim1Model* mo, Bsim1Instance* here, double leff, do
     here->von = here->vt0;
 }
 
+// The effective sizes are tested in micrometres, where dl and dw are given:
+// l = 5u with dl = 5 is exactly 0 there, while 5e-6 - 5 1e-6 rounds to a
+// length of 1e-21 m.
 ErrorCode B1tempInstance(const Bsim1Model* model, Bsim1Instance* here)
 {
     const double leff = here->l - model->dl * 1e-6;
-    if (leff <= 0.0) {
+    if (1e6 * here->l - model->dl <= 0.0) {
         B1report("B1: mosfet %s, model %s: Effective channel length <=0", here->head.header.instanceName,
             model->header.modelName);
         return ERR_NO_PARAM;
     }
     const double weff = here->w - model->dw * 1e-6;
-    if (weff <= 0.0) {
+    if (1e6 * here->w - model->dw <= 0.0) {
         B1report("B1: mosfet %s, model %s: Effective channel width <=0", here->head.header.instanceName,
             model->header.modelName);
         return ERR_NO_PARAM;
