@@ -215,4 +215,47 @@ TEST(Bsim1Load, FirstJunctionIteration)
     EXPECT_DOUBLE_EQ(s0[BSIM_GBS], 1e-15 / 0.02586418638455146 + bench.circuit()->gmin);
 }
 
+// The symmetric device with drain and source exchanged (mode -1) gives the
+// admittance matrix of the normal one with the drain and source rows and
+// columns exchanged: the charges and capacitances are carried over to the
+// real terminals (the drain row by charge conservation).
+TEST(Bsim1Load, ExchangedDeviceHasTheExchangedAdmittances)
+{
+    const std::string model = card + " k1=0.5 k2=0.02 eta=0.01 u0=0.05 u1=0.1 x2e=-0.01 n0=1.5 cj=1e-4 cjsw=1e-10 "
+                                     "cgso=2e-10 cgdo=2e-10 cgbo=1e-10";
+    const char* geometry = "w=10u l=1u ad=1e-11 as=1e-11 pd=4e-6 ps=4e-6";
+    for (double vds : { 1.0, 5.0 }) {
+        KitBench normal("BSIM1", model, geometry);
+        KitBench swapped("BSIM1", model, geometry);
+        ASSERT_EQ(normal.failure(), "");
+        auto at = [](const KitBench& bench, double d, double s) {
+            std::vector<double> x(bench.unknowns().size(), 0.0);
+            x[static_cast<size_t>(bench.unknownIndex("Drain"))] = d;
+            x[static_cast<size_t>(bench.unknownIndex("Gate"))] = 3.0;
+            x[static_cast<size_t>(bench.unknownIndex("Source"))] = s;
+            x[static_cast<size_t>(bench.unknownIndex("Bulk"))] = -0.5;
+            return x;
+        };
+        ASSERT_TRUE(normal.settle(modeDcOp | initFloating, at(normal, vds, 0.0)));
+        ASSERT_TRUE(swapped.settle(modeDcOp | initFloating, at(swapped, 0.0, vds)));
+        for (KitBench* bench : { &normal, &swapped }) {
+            bench->load(modeDcOp | initSmallSignal);
+            bench->loadAc(2 * M_PI * 1e9);
+        }
+        const KitComplexMatrix a = normal.complexStamps();
+        const KitComplexMatrix b = swapped.complexStamps();
+        const int d = normal.unknownIndex("Drain");
+        const int s = normal.unknownIndex("Source");
+        auto exchanged = [d, s](int k) { return k == d ? s : k == s ? d : k; };
+        for (size_t i = 0; i < a.size(); i++) {
+            for (size_t j = 0; j < a.size(); j++) {
+                const std::complex<double> other = b[static_cast<size_t>(exchanged(static_cast<int>(i)))]
+                                                    [static_cast<size_t>(exchanged(static_cast<int>(j)))];
+                EXPECT_LT(std::abs(a[i][j] - other), 1e-9 * std::abs(a[i][j]) + 1e-18)
+                    << vds << " " << normal.unknowns()[i].name << "," << normal.unknowns()[j].name;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -124,6 +124,30 @@ TEST(Bsim1Deck, InverterDischargesItsLoad)
     EXPECT_NEAR(v.back(), 0.0, 1e-4);
 }
 
+// Five inverters in a ring, 1 pF per node, kicked by a 1 mA, 1 ns pulse:
+// the period gnucap's level 4 gives on this deck is 29.00 ns; the charge
+// models differ between the simulators, so within 3 %.
+TEST(Bsim1Deck, RingOscillatorPeriod)
+{
+    const KitDeckRun run = kitRunDeck("ring\n" + inverterModels +
+        ".subckt inv in out vdd\nM1 out in 0 0 b1 l=1u w=10u\nM2 out in vdd vdd b1p l=1u w=10u\nC1 out 0 1p\n.ends\n"
+        "X1 n0 n1 vdd inv\nX2 n1 n2 vdd inv\nX3 n2 n3 vdd inv\nX4 n3 n4 vdd inv\nX5 n4 n0 vdd inv\nVDD vdd 0 5\n"
+        "I1 0 n0 pulse(0 1m 0 0.1n 0.1n 1n 1)\n.tran 0.05n 200n\n.end\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const KitRawPlot* tran = run.plot("Transient");
+    ASSERT_NE(tran, nullptr);
+    const std::vector<double> t = tran->values("time");
+    const std::vector<double> v = tran->values("v(n0)");
+    std::vector<double> rises;
+    for (size_t k = 1; k < t.size(); k++) {
+        if (t[k] > 50e-9 && v[k - 1] < 2.5 && v[k] >= 2.5)
+            rises.push_back(t[k - 1] + (2.5 - v[k - 1]) * (t[k] - t[k - 1]) / (v[k] - v[k - 1]));
+    }
+    ASSERT_GE(rises.size(), 3u);
+    const double period = (rises.back() - rises.front()) / static_cast<double>(rises.size() - 1);
+    EXPECT_NEAR(period, 29.00e-9, 0.03 * 29.00e-9);
+}
+
 const std::string commonSource = "cs\n" + b1Model + "M1 d g 0 0 b1 l=1u w=10u\nRL vdd d 10k\nVDD vdd 0 10\n";
 
 // Vd = 10 - 10k Beta/2 (3 - 1)^2 = 5.8564 V; the gain gm RL = Beta 2 RL =
