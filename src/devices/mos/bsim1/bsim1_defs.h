@@ -144,7 +144,7 @@ enum : int {
     B1_IC_VBS = 10,
     B1_IC_VDS = 11,
     B1_IC_VGS = 12,
-    B1_IC = 13,
+    B1_IC = BSIM_IC,
     B1_M = 14,
 };
 

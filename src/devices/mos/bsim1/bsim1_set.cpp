@@ -1,52 +1,27 @@
-// Setting BSIM1's parameters: the rows of its tables (bsim1_param.cpp),
-// and the initial-condition vector, the partition flag and the channel
-// type here; the initial conditions from a solution.
+// Setting BSIM1's parameters (bsim1_param.cpp and the shared rules of
+// bsim_params.h), and the initial conditions from a solution.
 #include "devices/mos/bsim1/bsim1_defs.h"
 
-#include "devices/common/dev_visit.h"
+#include "devices/mos/common/bsim_params.h"
 
 namespace {
 
 constexpr BsimIcBits B1icBits { B1_ICVDS_GIVEN, B1_ICVGS_GIVEN, B1_ICVBS_GIVEN };
+constexpr BsimModelBits B1modelBits { B1_MOD_XPART, B1_MOD_XPART - 101, B1_MOD_NMOS, B1_MOD_PMOS, B1_TYPE_GIVEN };
 
 } // namespace
 
 ErrorCode B1setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    auto* here = reinterpret_cast<Bsim1Instance*>(instance);
-    ErrorCode done = DEVsetParam(B1instanceTable, here, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    if (id == B1_IC)
-        return BSIMsetIc(value, here, here->given, B1icBits);
-    return ERR_NO_PARAM;
+    return BSIMsetParam(B1instanceTable, B1icBits, id, value, instance);
 }
 
 ErrorCode B1setModelParam(int id, ParamValue* value, ModelHeader* header)
 {
-    auto* model = reinterpret_cast<Bsim1Model*>(header);
-    ErrorCode done = DEVsetParam(B1modelTable, model, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    switch (id) {
-    case B1_MOD_XPART:
-        model->xpart = value->iValue != 0;
-        DEVmarkGiven(model->given, B1_MOD_XPART - 101);
-        return ERR_OK;
-    case B1_MOD_NMOS:
-    case B1_MOD_PMOS:
-        if (value->iValue) {
-            model->channelType = id == B1_MOD_NMOS ? 1 : -1;
-            DEVmarkGiven(model->given, B1_TYPE_GIVEN);
-        }
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    return BSIMsetModelParam(B1modelTable, B1modelBits, id, value, header);
 }
 
 ErrorCode B1initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitOwned<Bsim1Model, Bsim1Instance>(head, [circuit](Bsim1Model*, Bsim1Instance* here) {
-        BSIMinitialCond(circuit->rhs, here, here->given, B1icBits);
-    });
+    return BSIMinitialConditions<Bsim1Model, Bsim1Instance>(head, circuit, B1icBits);
 }

@@ -148,3 +148,6 @@ void BSIMinitialCond(const double* x, BsimInstanceHead* here, const unsigned* gi
 // Noise sources of one instance: the drain and source resistances, the
 // channel, the flicker noise and the instance's total.
 enum : int { BSIM_NOISE_SOURCE_COUNT = 5 };
+
+// The instance id of the "ic" vector in both kinds.
+enum : int { BSIM_IC = 13 };

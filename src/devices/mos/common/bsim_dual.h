@@ -79,3 +79,24 @@ inline BsimDual BSIMsqrt(BsimDual a)
     const double f = 0.5 / s;
     return { s, f * a.dg, f * a.dd, f * a.db };
 }
+
+inline BsimDual BSIMexp(BsimDual a)
+{
+    const double e = std::exp(a.v);
+    return { e, e * a.dg, e * a.dd, e * a.db };
+}
+
+// The value held at a bound with the slopes of the unbounded expression:
+// where the model floors or caps a quantity but keeps its derivatives.
+inline BsimDual BSIMatLeast(BsimDual a, double bound)
+{
+    if (a.v < bound)
+        a.v = bound;
+    return a;
+}
+inline BsimDual BSIMatMost(BsimDual a, double bound)
+{
+    if (a.v > bound)
+        a.v = bound;
+    return a;
+}
