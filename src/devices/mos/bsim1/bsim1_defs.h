@@ -83,29 +83,7 @@ struct Bsim1Instance : BsimInstanceHead {
     double gdOverlap, gsOverlap, gbOverlap; // Weff cgdo, Weff cgso, l cgbo
     double vt0;
     unsigned given[1]; // the bits below
-    // The matrix elements, in the order prepare obtains them.
-    SparseElement* dd;   // (D, D)
-    SparseElement* gg;   // (G, G)
-    SparseElement* ss;   // (S, S)
-    SparseElement* bb;   // (B, B)
-    SparseElement* dpdp; // (D', D')
-    SparseElement* spsp; // (S', S')
-    SparseElement* ddp;  // (D, D')
-    SparseElement* gb;   // (G, B)
-    SparseElement* gdp;  // (G, D')
-    SparseElement* gsp;  // (G, S')
-    SparseElement* ssp;  // (S, S')
-    SparseElement* bdp;  // (B, D')
-    SparseElement* bsp;  // (B, S')
-    SparseElement* dpsp; // (D', S')
-    SparseElement* dpd;  // (D', D)
-    SparseElement* bg;   // (B, G)
-    SparseElement* dpg;  // (D', G)
-    SparseElement* spg;  // (S', G)
-    SparseElement* sps;  // (S', S)
-    SparseElement* dpb;  // (D', B)
-    SparseElement* spb;  // (S', B)
-    SparseElement* spdp; // (S', D')
+    BsimElements el; // the matrix elements, in the order prepare obtains them
     Bsim1Distortion disto;
     double noiseLastLogDensity[BSIM_NOISE_SOURCES];
     double noiseOutputIntegral[BSIM_NOISE_SOURCES];

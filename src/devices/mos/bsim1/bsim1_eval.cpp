@@ -203,18 +203,7 @@ void B1charges(const Bsim1Instance* here, const Bsim1Model* model, const B1Body&
         if (model->xpart == 0)
             qd = -(4.0 / 15.0) * coxWL * vg;
     }
-    e->qg = qg.v;
-    e->qb = qb.v;
-    e->qd = qd.v;
-    e->cggb = qg.dg;
-    e->cgdb = qg.dd;
-    e->cgsb = -(qg.dg + qg.dd + qg.db);
-    e->cbgb = qb.dg;
-    e->cbdb = qb.dd;
-    e->cbsb = -(qb.dg + qb.dd + qb.db);
-    e->cdgb = qd.dg;
-    e->cddb = qd.dd;
-    e->cdsb = -(qd.dg + qd.dd + qd.db);
+    BSIMstoreCharges(qg, qb, qd, e);
 }
 
 } // namespace

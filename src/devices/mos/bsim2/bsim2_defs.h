@@ -69,29 +69,7 @@ enum : int { B2_KF_GIVEN = 133, B2_AF_GIVEN = 134, B2_TYPE_GIVEN = 135 };
 struct Bsim2Instance : BsimInstanceHead {
     Bsim2Sizes* sizes; // the set of the instance's drawn size (the model's)
     unsigned given[1]; // the bits below
-    // The matrix elements, in the order prepare obtains them.
-    SparseElement* dd;   // (D, D)
-    SparseElement* gg;   // (G, G)
-    SparseElement* ss;   // (S, S)
-    SparseElement* bb;   // (B, B)
-    SparseElement* dpdp; // (D', D')
-    SparseElement* spsp; // (S', S')
-    SparseElement* ddp;  // (D, D')
-    SparseElement* gb;   // (G, B)
-    SparseElement* gdp;  // (G, D')
-    SparseElement* gsp;  // (G, S')
-    SparseElement* ssp;  // (S, S')
-    SparseElement* bdp;  // (B, D')
-    SparseElement* bsp;  // (B, S')
-    SparseElement* dpsp; // (D', S')
-    SparseElement* dpd;  // (D', D)
-    SparseElement* bg;   // (B, G)
-    SparseElement* dpg;  // (D', G)
-    SparseElement* spg;  // (S', G)
-    SparseElement* sps;  // (S', S)
-    SparseElement* dpb;  // (D', B)
-    SparseElement* spb;  // (S', B)
-    SparseElement* spdp; // (S', D')
+    BsimElements el; // the matrix elements, in the order prepare obtains them
     double noiseLastLogDensity[BSIM_NOISE_SOURCE_COUNT];
     double noiseOutputIntegral[BSIM_NOISE_SOURCE_COUNT];
     double noiseInputIntegral[BSIM_NOISE_SOURCE_COUNT];

@@ -218,18 +218,7 @@ void B2charges(const Bsim2Sizes* p, const B2Body& b, D vg, D vd, D vb, BsimEval*
         }
         qb = -qb0;
     }
-    e->qg = qg.v;
-    e->qb = qb.v;
-    e->qd = qd.v;
-    e->cggb = qg.dg;
-    e->cgdb = qg.dd;
-    e->cgsb = -(qg.dg + qg.dd + qg.db);
-    e->cbgb = qb.dg;
-    e->cbdb = qb.dd;
-    e->cbsb = -(qb.dg + qb.dd + qb.db);
-    e->cdgb = qd.dg;
-    e->cddb = qd.dd;
-    e->cdsb = -(qd.dg + qd.dd + qd.db);
+    BSIMstoreCharges(qg, qb, qd, e);
 }
 
 } // namespace

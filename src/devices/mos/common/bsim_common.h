@@ -13,6 +13,7 @@
 #include "circuit/circuit.h"
 #include "circuit/param.h"
 #include "devices/common/dev_mos.h"
+#include "maths/sparse/sparse.h"
 
 #include <type_traits>
 
@@ -41,6 +42,32 @@ struct BsimInstanceHead {
     double vdsat; // likewise
     int off;
     int mode; // +1 vds >= 0 at the last evaluation, -1 drain and source exchanged
+};
+
+// The matrix elements of an instance, in the order prepare obtains them.
+struct BsimElements {
+    SparseElement* dd;   // (D, D)
+    SparseElement* gg;   // (G, G)
+    SparseElement* ss;   // (S, S)
+    SparseElement* bb;   // (B, B)
+    SparseElement* dpdp; // (D', D')
+    SparseElement* spsp; // (S', S')
+    SparseElement* ddp;  // (D, D')
+    SparseElement* gb;   // (G, B)
+    SparseElement* gdp;  // (G, D')
+    SparseElement* gsp;  // (G, S')
+    SparseElement* ssp;  // (S, S')
+    SparseElement* bdp;  // (B, D')
+    SparseElement* bsp;  // (B, S')
+    SparseElement* dpsp; // (D', S')
+    SparseElement* dpd;  // (D', D)
+    SparseElement* bg;   // (B, G)
+    SparseElement* dpg;  // (D', G)
+    SparseElement* spg;  // (S', G)
+    SparseElement* sps;  // (S', S)
+    SparseElement* dpb;  // (D', B)
+    SparseElement* spb;  // (S', B)
+    SparseElement* spdp; // (S', D')
 };
 
 static_assert(std::is_trivial_v<BsimModelHead> && std::is_trivial_v<BsimInstanceHead>);

@@ -6,6 +6,8 @@
 // BSIMdual and that slope.
 #pragma once
 
+#include "devices/mos/common/bsim_common.h"
+
 #include <cmath>
 
 struct BsimDual {
@@ -99,4 +101,23 @@ inline BsimDual BSIMatMost(BsimDual a, double bound)
     if (a.v > bound)
         a.v = bound;
     return a;
+}
+
+// The three charges into an evaluation's result, with the nine
+// capacitances cXgb = dqX/dvgs, cXdb = dqX/dvds, cXsb = -(cXgb + cXdb +
+// dqX/dvbs).
+inline void BSIMstoreCharges(const BsimDual& qg, const BsimDual& qb, const BsimDual& qd, BsimEval* e)
+{
+    e->qg = qg.v;
+    e->qb = qb.v;
+    e->qd = qd.v;
+    e->cggb = qg.dg;
+    e->cgdb = qg.dd;
+    e->cgsb = -(qg.dg + qg.dd + qg.db);
+    e->cbgb = qb.dg;
+    e->cbdb = qb.dd;
+    e->cbsb = -(qb.dg + qb.dd + qb.db);
+    e->cdgb = qd.dg;
+    e->cddb = qd.dd;
+    e->cdsb = -(qd.dg + qd.dd + qd.db);
 }

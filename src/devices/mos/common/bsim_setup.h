@@ -41,12 +41,12 @@ ErrorCode BSIMprepareInstance(
         int row;
         int column;
     } entries[] = {
-        { &here->dd, d, d }, { &here->gg, g, g }, { &here->ss, s, s }, { &here->bb, b, b },
-        { &here->dpdp, dp, dp }, { &here->spsp, sp, sp }, { &here->ddp, d, dp }, { &here->gb, g, b },
-        { &here->gdp, g, dp }, { &here->gsp, g, sp }, { &here->ssp, s, sp }, { &here->bdp, b, dp },
-        { &here->bsp, b, sp }, { &here->dpsp, dp, sp }, { &here->dpd, dp, d }, { &here->bg, b, g },
-        { &here->dpg, dp, g }, { &here->spg, sp, g }, { &here->sps, sp, s }, { &here->dpb, dp, b },
-        { &here->spb, sp, b }, { &here->spdp, sp, dp },
+        { &here->el.dd, d, d }, { &here->el.gg, g, g }, { &here->el.ss, s, s }, { &here->el.bb, b, b },
+        { &here->el.dpdp, dp, dp }, { &here->el.spsp, sp, sp }, { &here->el.ddp, d, dp }, { &here->el.gb, g, b },
+        { &here->el.gdp, g, dp }, { &here->el.gsp, g, sp }, { &here->el.ssp, s, sp }, { &here->el.bdp, b, dp },
+        { &here->el.bsp, b, sp }, { &here->el.dpsp, dp, sp }, { &here->el.dpd, dp, d }, { &here->el.bg, b, g },
+        { &here->el.dpg, dp, g }, { &here->el.spg, sp, g }, { &here->el.sps, sp, s }, { &here->el.dpb, dp, b },
+        { &here->el.spb, sp, b }, { &here->el.spdp, sp, dp },
     };
     static_assert(sizeof(entries) / sizeof(entries[0]) == 22);
     for (const auto& entry : entries) {
