@@ -26,6 +26,7 @@
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
 #include "devices/mos/bsim1/bsim1_defs.h"
+#include "devices/mos/bsim2/bsim2_defs.h"
 #include "devices/mos/mos1/mos1_defs.h"
 #include "devices/mos/mos2/mos2_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
@@ -113,6 +114,14 @@ const KitKindTables kindTables[] = {
         "bsim1\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 b1 w=10u l=1u\n.model b1 nmos level=4 vfb=0.4 phi=0.6 muz=600 mus=600 "
         "tox=0.1 vdd=5\n.op\n.end\n",
         "m1",
+        { { false, "w", AsksOtherwise, "asked times m, 0 on a fresh record" },
+            { false, "ad", AsksOtherwise, "asked times m" }, { false, "as", AsksOtherwise, "asked times m" },
+            { false, "pd", AsksOtherwise, "asked times m" }, { false, "ps", AsksOtherwise, "asked times m" },
+            { false, "nrd", AsksOtherwise, "asked times m" }, { false, "nrs", AsksOtherwise, "asked times m" },
+            { true, "pb", DefaultElsewhere, "raised to at least 0.1 by the temperature pass" },
+            { true, "pbsw", DefaultElsewhere, "raised to at least 0.1 by the temperature pass" } } },
+    { "BSIM2", &B2instanceView, &B2modelView,
+        "bsim2\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 b2 w=10u l=1u\n.model b2 nmos level=5\n.op\n.end\n", "m1",
         { { false, "w", AsksOtherwise, "asked times m, 0 on a fresh record" },
             { false, "ad", AsksOtherwise, "asked times m" }, { false, "as", AsksOtherwise, "asked times m" },
             { false, "pd", AsksOtherwise, "asked times m" }, { false, "ps", AsksOtherwise, "asked times m" },

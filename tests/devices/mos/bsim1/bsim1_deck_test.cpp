@@ -1,13 +1,17 @@
 // BSIM1 through the batch program: the square-law limit of its equations,
 // drain-source symmetry, a CMOS inverter (DC transfer and a transient
 // edge), a ring oscillator, a common-source stage (gain and noise), the
-// missing temperature dependence and the size and oxide errors.
+// missing temperature dependence and the size and oxide errors. The
+// square-law decks run BSIM2's square-law card as well: both kinds load
+// through the same short-channel load, and both cards give one law.
 //
-// The square-law card: k1 = k2 = 0, muz = mus (no vds dependence of the
-// mobility), u0 = u1 = 0, eta = 0 and n0 = 200 (no subthreshold current)
-// leave VT = vfb + phi = 1 V and Beta = muz Cox W/L with Cox =
+// BSIM1's square-law card: k1 = k2 = 0, muz = mus (no vds dependence of
+// the mobility), u0 = u1 = 0, eta = 0 and n0 = 200 (no subthreshold
+// current) leave VT = vfb + phi = 1 V and Beta = muz Cox W/L with Cox =
 // 3.453e-13 / (0.1 1e-4) = 3.453e-8 F/cm^2: 600 * 3.453e-8 * 10 =
-// 2.0718e-4 A/V^2, A = 1 and K = 1.
+// 2.0718e-4 A/V^2, A = 1 and K = 1. BSIM2's: k1 = 0 (A = 1), mu20 = 0
+// (tanh 0 = 0, so Beta = mu0 Cox W/L), mu30 = 0, ua0 = u10 = 0 (D = K =
+// 1) and n0 = 0 (Vgeff = VgsVth): the same VT and Beta.
 #include "kit_deck.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +22,29 @@
 namespace {
 
 const std::string squareCard = "vfb=0.4 phi=0.6 k1=0 k2=0 muz=600 mus=600 tox=0.1 vdd=5 n0=200";
-const std::string b1Model = ".model b1 nmos level=4 " + squareCard + "\n";
+const std::string b2Card = "vfb=0.4 phi=0.6 k1=0 mu0=600 mus0=606 mu20=0 mu30=0 ua0=0 u10=0 n0=0 tox=0.1";
 constexpr double beta = 2.0718e-4;
+
+// The square-law cards of both kinds, under the model names b1 and b1p.
+struct SquareKind {
+    const char* name;
+    std::string level;
+    std::string card;
+    std::string symmetric; // the card's bias dependences, for the symmetry check
+};
+
+const SquareKind squareKinds[] = {
+    { "bsim1", "level=4", squareCard, "k1=0.5 k2=0.02 eta=0.01 u0=0.05 u1=0.1 x2e=-0.01 n0=1.5" },
+    { "bsim2", "level=5", b2Card, "k1=0.5 u10=0.1 n0=1.4" },
+};
+
+std::string models(const SquareKind& kind, const std::string& extra = "")
+{
+    return ".model b1 nmos " + kind.level + " " + kind.card + " " + extra + "\n.model b1p pmos " + kind.level + " " +
+        kind.card + " " + extra + "\n";
+}
+
+class BsimSquareKinds : public ::testing::TestWithParam<SquareKind> { };
 
 double relative(double value, double expected)
 {
@@ -56,10 +81,12 @@ class Bsim1SquareLaw : public ::testing::TestWithParam<SquareLawCase> { };
 TEST_P(Bsim1SquareLaw, DrainCurrentReducesToTheSquareLaw)
 {
     const SquareLawCase& c = GetParam();
-    const KitDeckRun run = kitRunDeck("square law\n" + b1Model + "M1 d g 0 0 b1 l=1u w=10u " + c.instance +
-        "\nVD d 0 " + std::to_string(c.vds) + "\nVG g 0 3\n.op\n.end\n");
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_LT(relative(-opValue(run, "i(vd)"), c.id), 1e-4) << opValue(run, "i(vd)");
+    for (const SquareKind& kind : squareKinds) {
+        const KitDeckRun run = kitRunDeck("square law\n" + models(kind) + "M1 d g 0 0 b1 l=1u w=10u " + c.instance +
+            "\nVD d 0 " + std::to_string(c.vds) + "\nVG g 0 3\n.op\n.end\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_LT(relative(-opValue(run, "i(vd)"), c.id), 1e-4) << kind.name << " " << opValue(run, "i(vd)");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Bsim1SquareLaw, ::testing::ValuesIn(squareLawCases),
@@ -67,10 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Bsim1SquareLaw, ::testing::ValuesIn(squareLawCas
 
 // A device with every bias dependence on and equal drain and source
 // geometry: drain and source exchanged carry the same current through VD.
-TEST(Bsim1Deck, ExchangingDrainAndSourceNegatesTheDrainCurrent)
+TEST_P(BsimSquareKinds, ExchangingDrainAndSourceNegatesTheDrainCurrent)
 {
-    const std::string model = ".model b1 nmos level=4 " + squareCard +
-        " k1=0.5 k2=0.02 eta=0.01 u0=0.05 u1=0.1 x2e=-0.01 n0=1.5 cj=1e-4 cjsw=1e-10\n";
+    const std::string model = models(GetParam(), GetParam().symmetric + " cj=1e-4 cjsw=1e-10");
     const std::string geometry = " b1 l=1u w=10u ad=1e-11 as=1e-11 pd=4e-6 ps=4e-6\n";
     for (double vd : { -5.0, -1.0, 1.0, 5.0 }) {
         const std::string sources = "VD d 0 " + std::to_string(vd) + "\nVG g 0 3\n.op\n.end\n";
@@ -85,7 +111,6 @@ TEST(Bsim1Deck, ExchangingDrainAndSourceNegatesTheDrainCurrent)
     }
 }
 
-const std::string inverterModels = b1Model + ".model b1p pmos level=4 " + squareCard + "\n";
 const std::string inverter = "M1 out in 0 0 b1 l=1u w=10u\nM2 out in vdd vdd b1p l=1u w=10u\nVDD vdd 0 5\n";
 
 // Equal Beta on both sides and no output conductance: at Vin = 2 the n
@@ -93,10 +118,10 @@ const std::string inverter = "M1 out in 0 0 b1 l=1u w=10u\nM2 out in vdd vdd b1p
 // Beta/2 = Beta (2 x - x^2 / 2) with x = 5 - Vout: x = 2 - sqrt(3) and Vout
 // = 4.73205; Vin = 2.25: 0.78125 = 1.75 x - x^2 / 2, Vout = 4.47474; the
 // others by symmetry. 2.5 V has no unique solution and is left out.
-TEST(Bsim1Deck, InverterTransferCurve)
+TEST_P(BsimSquareKinds, InverterTransferCurve)
 {
     const KitDeckRun run =
-        kitRunDeck("inverter\n" + inverterModels + inverter + "VIN in 0 0\n.dc VIN 2 3 0.25\n.end\n");
+        kitRunDeck("inverter\n" + models(GetParam()) + inverter + "VIN in 0 0\n.dc VIN 2 3 0.25\n.end\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const KitRawPlot* dc = run.plot("DC transfer");
     ASSERT_NE(dc, nullptr);
@@ -112,9 +137,9 @@ TEST(Bsim1Deck, InverterTransferCurve)
 
 // A 0 -> 5 V step into the inverter loading 1 pF: the output falls and
 // settles at 0 V (the p device off, nothing else drawing current).
-TEST(Bsim1Deck, InverterDischargesItsLoad)
+TEST_P(BsimSquareKinds, InverterDischargesItsLoad)
 {
-    const KitDeckRun run = kitRunDeck("inverter step\n" + inverterModels + inverter +
+    const KitDeckRun run = kitRunDeck("inverter step\n" + models(GetParam()) + inverter +
         "C1 out 0 1p\nVIN in 0 pulse(0 5 1n 0.1n 0.1n 100n 200n)\n.tran 0.01n 20n\n.end\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const KitRawPlot* tran = run.plot("Transient");
@@ -129,7 +154,7 @@ TEST(Bsim1Deck, InverterDischargesItsLoad)
 // models differ between the simulators, so within 3 %.
 TEST(Bsim1Deck, RingOscillatorPeriod)
 {
-    const KitDeckRun run = kitRunDeck("ring\n" + inverterModels +
+    const KitDeckRun run = kitRunDeck("ring\n" + models(squareKinds[0]) +
         ".subckt inv in out vdd\nM1 out in 0 0 b1 l=1u w=10u\nM2 out in vdd vdd b1p l=1u w=10u\nC1 out 0 1p\n.ends\n"
         "X1 n0 n1 vdd inv\nX2 n1 n2 vdd inv\nX3 n2 n3 vdd inv\nX4 n3 n4 vdd inv\nX5 n4 n0 vdd inv\nVDD vdd 0 5\n"
         "I1 0 n0 pulse(0 1m 0 0.1n 0.1n 1n 1)\n.tran 0.05n 200n\n.end\n");
@@ -148,13 +173,17 @@ TEST(Bsim1Deck, RingOscillatorPeriod)
     EXPECT_NEAR(period, 29.00e-9, 0.03 * 29.00e-9);
 }
 
-const std::string commonSource = "cs\n" + b1Model + "M1 d g 0 0 b1 l=1u w=10u\nRL vdd d 10k\nVDD vdd 0 10\n";
+std::string commonSource(const SquareKind& kind)
+{
+    return "cs\n" + models(kind) + "M1 d g 0 0 b1 l=1u w=10u\nRL vdd d 10k\nVDD vdd 0 10\n";
+}
 
 // Vd = 10 - 10k Beta/2 (3 - 1)^2 = 5.8564 V; the gain gm RL = Beta 2 RL =
 // 4.1436, which two operating points 2 mV apart give too (the law is
 // quadratic, so the central difference is exact).
-TEST(Bsim1Deck, CommonSourceStageGain)
+TEST_P(BsimSquareKinds, CommonSourceStageGain)
 {
+    const std::string commonSource = ::commonSource(GetParam());
     const KitDeckRun ac = kitRunDeck(commonSource + "VG g 0 dc 3 ac 1\n.op\n.ac lin 1 1k 1k\n.end\n");
     ASSERT_EQ(ac.status, 0) << ac.err;
     EXPECT_NEAR(opValue(ac, "v(d)"), 5.8564, 1e-4);
@@ -170,9 +199,9 @@ TEST(Bsim1Deck, CommonSourceStageGain)
 
 // kf = 0: the channel's 4kT (2/3) gm and RL's 4kT / RL, both through RL:
 // 4kT ((2/3) 4.1436e-4 1e8 + 1e4) = 6.2365e-16 V^2/Hz at 300.15 K.
-TEST(Bsim1Deck, CommonSourceStageNoise)
+TEST_P(BsimSquareKinds, CommonSourceStageNoise)
 {
-    const KitDeckRun run = kitRunDeck(commonSource + "VG g 0 dc 3 ac 1\n.noise v(d) VG dec 1 1k 1k\n.end\n");
+    const KitDeckRun run = kitRunDeck(commonSource(GetParam()) + "VG g 0 dc 3 ac 1\n.noise v(d) VG dec 1 1k 1k\n.end\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const KitRawPlot* noise = run.plot("Noise Spectral");
     ASSERT_NE(noise, nullptr);
@@ -181,6 +210,9 @@ TEST(Bsim1Deck, CommonSourceStageNoise)
     EXPECT_NEAR(onoise, 6.2365e-16, 1e-20);
     EXPECT_LT(relative(noise->values("v(onoise_spectrum)").at(0), onoise), 1e-4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BsimSquareKinds, ::testing::ValuesIn(squareKinds),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Nothing of BSIM1 reads the circuit temperature: a subthreshold point
 // (n0 = 1.5), where a temperature would show first, is the same at 27 and
