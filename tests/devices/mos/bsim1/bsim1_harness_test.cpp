@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -130,6 +131,68 @@ TEST(Bsim1HarnessPmos, PassesAtMirroredBias)
     plan.randomPoints = 8;
     expectEveryCheckPasses(bench, kitBiasPoints(bench, plan));
 }
+
+// Where the models' own slopes are not the derivatives of their currents,
+// the harness finds the difference in the entries named and nowhere else:
+// the stamps follow the models, the table says where and why. (BSIM1's
+// subthreshold gds takes L / (X2 Wgs + L) for L / (Iexp + L): the two
+// differ by the factor 1 - exp(-vds / Vtm) inside a term that only matters
+// where Iexp nears L, at threshold, so no region shows it.) BSIM2's
+// rows run its harness card (bsim2_harness_test.cpp) with the same
+// regions.
+struct SlopeException {
+    const char* name;
+    const char* kind;
+    const char* extra;
+    KitBiasRegion region;
+    std::set<std::string> columns; // of the drain and source rows
+    const char* reason;
+};
+
+const std::string b2Card =
+    "vfb=-0.6 phi=0.7 k1=0.5 k2=0.02 eta0=0.01 mu0=400 mus0=500 ua0=0.2 u10=0.1 n0=1.4 nb=0.5 tox=0.02 rsh=20";
+
+const SlopeException slopeExceptions[] = {
+    { "bsim1_forward_bulk", "BSIM1", "", region("forward bulk", { 2.0, 3.0 }, { 3.5, 5.0 }, { 0.05, 0.2 }),
+        { "Bulk", "x1#source" }, "dVon/dvbs = k2 - k1 / (2 sqrt(Vpb)) also where Vpb = phi is constant" },
+    { "bsim1_slope_factor_floor", "BSIM1", "nb=2",
+        region("N held at 0.5", { 0.5, 0.6 }, { 0.5, 3.0 }, { -0.8, -0.6 }),
+        { "Bulk", "x1#drain", "x1#source" }, "N = max(n0 + nB vbs + nD vds, 0.5) keeps its nB and nD slopes at the floor" },
+    { "bsim2_forward_bulk", "BSIM2", "", region("forward bulk", { 2.0, 3.0 }, { 3.5, 5.0 }, { 0.05, 0.2 }),
+        { "Bulk", "x1#source" }, "dVth/dvbs keeps +k2 where Vpb = phi^2 / (phi + vbs)" },
+};
+
+class Bsim1SlopeExceptions : public ::testing::TestWithParam<SlopeException> { };
+
+TEST_P(Bsim1SlopeExceptions, DifferOnlyWhereTheModelSaysSo)
+{
+    const SlopeException& c = GetParam();
+    const std::string card = std::string(c.kind) == "BSIM1" ? baseCard : b2Card;
+    KitBench bench(c.kind, card + " " + c.extra, instanceCard);
+    ASSERT_EQ(bench.failure(), "");
+    KitBiasPlan plan;
+    plan.regions = { c.region };
+    plan.gridPoints = 8;
+    plan.randomPoints = 8;
+    KitTolerance t;
+    t.maxReported = 1000;
+    const std::vector<std::string> failures = kitJacobianCheck(bench, kitBiasPoints(bench, plan), KitForm::Dc, t);
+    EXPECT_FALSE(failures.empty()) << c.reason;
+    for (const std::string& line : failures) {
+        const size_t row = line.find("row ");
+        const size_t column = line.find(", column ");
+        const size_t end = line.find(": stamped");
+        if (row == std::string::npos || column == std::string::npos || end == std::string::npos)
+            continue;
+        const std::string rowName = line.substr(row + 4, column - row - 4);
+        const std::string columnName = line.substr(column + 9, end - column - 9);
+        EXPECT_TRUE(rowName == "x1#drain" || rowName == "x1#source") << line;
+        EXPECT_EQ(c.columns.count(columnName), 1u) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Bsim1SlopeExceptions, ::testing::ValuesIn(slopeExceptions),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // BSIM1 with its (D', G) stamp off by a tenth of gm in the real load, the
 // right-hand side moved with it so that the current at the point stays.
