@@ -13,7 +13,7 @@
 // X2 exp(VgsVth / (N Vtm)) (1 - exp(-vds / Vtm)).
 #include "devices/mos/bsim1/bsim1_defs.h"
 
-#include "devices/mos/common/bsim_dual.h"
+#include "devices/mos/bsim1/bsim1_equations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,55 +155,16 @@ void B1subthreshold(const Bsim1Instance* here, const B1Threshold& t, double vds,
     e->gds += p * p * x2 * wgs * (w1 / vtm - (here->nD * vgsVth / n + t.dVondVds) * (1.0 - w1) / (n * vtm));
 }
 
-// The charges and, as their derivatives, the nine capacitances.
+// The charges and, as their derivatives, the nine capacitances: S with
+// the slope -1 / (2 S) and A with dA/dvbs of step 8 everywhere.
 void B1charges(const Bsim1Instance* here, const Bsim1Model* model, const B1Body& body, double vds, double vbs,
     double vgs, BsimEval* e)
 {
     const double coxWL = model->cox * (here->l - model->dl * 1e-6) * (here->w - model->dw * 1e-6) * 1e4;
-    const double vfb = here->vfb;
-    const double k1 = here->k1;
-    const BsimDual vg_s = BSIMdual(vgs, 1.0, 0.0, 0.0);
-    const BsimDual vd_s = BSIMdual(vds, 0.0, 1.0, 0.0);
-    const BsimDual vb_s = BSIMdual(vbs, 0.0, 0.0, 1.0);
-    // The body root and A with the slopes the model gives them everywhere.
-    const BsimDual s = BSIMdual(body.sqrtVpb, 0.0, 0.0, -0.5 / body.sqrtVpb);
-    const BsimDual a = BSIMdual(body.a, 0.0, 0.0, body.dAdVbs);
-    const double phiC = std::max(here->phi, 0.1);
-    const BsimDual vth0 = vfb + phiC + k1 * s;
-    const BsimDual vg = vg_s - vth0;
-    const BsimDual a1 = a * vd_s;
-    const BsimDual a2raw = vg - 0.5 * a1;
-    const bool floored = a2raw.v < 1e-8;
-    const BsimDual a2 = floored ? BSIMdual(1e-8) : a2raw;
-    const double vdsSatC = std::max(vg.v / a.v, 0.0);
-    const BsimDual vgb = vg_s - vb_s - vfb;
-    BsimDual qg, qb, qd = BSIMdual(0.0);
-    if (vgb.v < 0.0) {
-        qg = coxWL * vgb;
-        qb = -qg;
-    } else if (vgs < vth0.v) {
-        // Without body effect the depletion charge vanishes (its limit k1 -> 0).
-        qg = k1 > 0.0 ? 0.5 * coxWL * k1 * k1 * (BSIMsqrt(1.0 + 4.0 * vgb / (k1 * k1)) - 1.0) : BSIMdual(0.0);
-        qb = -qg;
-    } else if (vds < vdsSatC) {
-        const BsimDual a5 = floored ? BSIMdual(2.0) : a1 / a2;
-        qg = coxWL * (vg_s - vfb - phiC - 0.5 * vd_s + a5 * vd_s / 12.0);
-        qb = coxWL * (vfb - vth0 + phiC + 0.5 * (vd_s - a1) - (vd_s - a1) * a5 / 12.0);
-        if (model->xpart == 0) {
-            const BsimDual ent = 0.025 * a1 * a1 + vg * vg / 6.0 - 0.125 * a1 * vg;
-            const BsimDual a6 = floored ? BSIMdual(4.0 / 15.0) : ent / (a2 * a2);
-            qd = -coxWL * (0.5 * (vg - a1) + a6 * a1);
-        } else {
-            qd = -coxWL * (0.125 * a1 * a5 + 0.5 * vg - 0.75 * a1);
-        }
-    } else {
-        const BsimDual r = 1.0 / (3.0 * a);
-        qg = coxWL * (vg_s - vfb - phiC - r * vg);
-        qb = coxWL * (vfb + phiC - vth0 + (1.0 - a) * r * vg);
-        if (model->xpart == 0)
-            qd = -(4.0 / 15.0) * coxWL * vg;
-    }
-    BSIMstoreCharges(qg, qb, qd, e);
+    const B1Charges<BsimDual> q = B1channelCharges(here, model, coxWL, BSIMdual(vds, 0.0, 1.0, 0.0),
+        BSIMdual(vbs, 0.0, 0.0, 1.0), BSIMdual(vgs, 1.0, 0.0, 0.0),
+        BSIMdual(body.sqrtVpb, 0.0, 0.0, -0.5 / body.sqrtVpb), BSIMdual(body.a, 0.0, 0.0, body.dAdVbs));
+    BSIMstoreCharges(q.qg, q.qb, q.qd, e);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "kit_bench.h"
 
 #include "devices/mos/bsim1/bsim1_defs.h"
+#include "devices/mos/bsim1/bsim1_equations.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,23 @@ TEST(Bsim1Equations, PartitionOfTheSaturatedChannel)
             EXPECT_EQ(e.cdsb, 0.0);
         }
     }
+}
+
+// The distortion expansion runs the current's law written over a number
+// type; with doubles it is the load's current, in every region; and a
+// mode that is neither the setup nor a product is refused with 7.
+TEST(Bsim1Equations, TheExpandedLawIsTheLoadsCurrent)
+{
+    KitBench bench("BSIM1", card + " eta=0.01 u0=0.05 u1=0.1 x2e=-0.01 x3ms=2 n0=1.5 nb=0.1 nd=0.05", "w=10u l=1u");
+    ASSERT_EQ(bench.failure(), "");
+    bench.circuit()->mode = modeDcOp;
+    // Columns: vds, vbs, vgs: subthreshold, linear, saturation, vbs > 0.
+    const double points[][3] = { { 2.0, -0.5, 0.3 }, { 0.3, -0.5, 3.0 }, { 5.0, -0.5, 2.5 }, { 3.0, 0.2, 2.0 } };
+    for (const auto& p : points) {
+        const BsimEval e = B1modelEquations(b1(bench), modelOf(bench), bench.circuit(), p[0], p[1], p[2]);
+        EXPECT_NEAR(B1drainCurrentOf(b1(bench), modelOf(bench), p[0], p[1], p[2], false), e.ids, 1e-14 * e.ids);
+    }
+    EXPECT_EQ(B1distortion(2, bench.model(), bench.circuit()), ERR_NO_PARAM);
 }
 
 // The overlaps and junctions join the intrinsic values: with c0 = 2,

@@ -248,4 +248,40 @@ TEST(Bsim1Deck, EffectiveLengthAndOxideErrorsFailTheRun)
     EXPECT_EQ((oxide.out + oxide.err).find("nan"), std::string::npos);
 }
 
+struct DistoResult {
+    double second = NAN;
+    double third = NAN;
+};
+
+DistoResult distortion(const std::string& device, const std::string& gate)
+{
+    const KitDeckRun run = kitRunDeck("disto\n.model b1 nmos level=4 " + squareCard + "\n" + device +
+        "\nVD d 0 5\nVG g 0 " + gate + "\n.disto dec 1 1k 1k\n.end\n");
+    DistoResult r;
+    const KitRawPlot* second = run.plot("DISTORTION - 2nd harmonic");
+    const KitRawPlot* third = run.plot("DISTORTION - 3rd harmonic");
+    if (second)
+        r.second = std::abs(second->complexValues("i(vd)").at(0));
+    if (third)
+        r.third = std::abs(third->complexValues("i(vd)").at(0));
+    return r;
+}
+
+// A gate tone of amplitude a in saturation: Id = Beta/2 (Vgs - 1)^2 has
+// the Taylor coefficient Beta/2 in vgs, so 2f1 = (Beta/2) a^2 / 2 =
+// 5.1795e-9 A at a = 0.01, four times that at 0.02, and nothing of third
+// order (the law and, with A = 1, the saturated charges have none). The
+// device with drain and source exchanged gives the same products.
+TEST(Bsim1Deck, DistortionOfAGateTone)
+{
+    const std::string normal = "M1 d g 0 0 b1 l=1u w=10u";
+    const DistoResult r = distortion(normal, "dc 3 distof1 0.01");
+    EXPECT_LT(relative(r.second, beta / 2 * 0.01 * 0.01 / 2), 1e-4) << r.second;
+    EXPECT_LT(r.third, 1e-9 * beta * 2.0 * 0.01);
+    const DistoResult doubled = distortion(normal, "dc 3 distof1 0.02");
+    EXPECT_LT(relative(doubled.second, 4.0 * r.second), 1e-6);
+    const DistoResult swapped = distortion("M1 0 g d 0 b1 l=1u w=10u", "dc 3 distof1 0.01");
+    EXPECT_LT(relative(swapped.second, r.second), 1e-6) << swapped.second;
+}
+
 } // namespace
