@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -236,41 +237,51 @@ TEST(Bsim1Load, FirstJunctionIteration)
 // The symmetric device with drain and source exchanged (mode -1) gives the
 // admittance matrix of the normal one with the drain and source rows and
 // columns exchanged: the charges and capacitances are carried over to the
-// real terminals (the drain row by charge conservation).
+// real terminals (the drain row by charge conservation). BSIM2 shares the
+// load that does it, and is checked alike.
 TEST(Bsim1Load, ExchangedDeviceHasTheExchangedAdmittances)
 {
-    const std::string model = card + " k1=0.5 k2=0.02 eta=0.01 u0=0.05 u1=0.1 x2e=-0.01 n0=1.5 cj=1e-4 cjsw=1e-10 "
-                                     "cgso=2e-10 cgdo=2e-10 cgbo=1e-10";
+    const std::string overlaps = " cj=1e-4 cjsw=1e-10 cgso=2e-10 cgdo=2e-10 cgbo=1e-10";
+    // Columns: the kind, its card.
+    const std::pair<const char*, std::string> kinds[] = {
+        { "BSIM1", card + " k1=0.5 k2=0.02 eta=0.01 u0=0.05 u1=0.1 x2e=-0.01 n0=1.5" + overlaps },
+        { "BSIM2", "vfb=-0.6 phi=0.7 k1=0.5 u10=0.1 n0=1.4 tox=0.02" + overlaps },
+    };
     const char* geometry = "w=10u l=1u ad=1e-11 as=1e-11 pd=4e-6 ps=4e-6";
-    for (double vds : { 1.0, 5.0 }) {
-        KitBench normal("BSIM1", model, geometry);
-        KitBench swapped("BSIM1", model, geometry);
-        ASSERT_EQ(normal.failure(), "");
-        auto at = [](const KitBench& bench, double d, double s) {
-            std::vector<double> x(bench.unknowns().size(), 0.0);
-            x[static_cast<size_t>(bench.unknownIndex("Drain"))] = d;
-            x[static_cast<size_t>(bench.unknownIndex("Gate"))] = 3.0;
-            x[static_cast<size_t>(bench.unknownIndex("Source"))] = s;
-            x[static_cast<size_t>(bench.unknownIndex("Bulk"))] = -0.5;
-            return x;
-        };
-        ASSERT_TRUE(normal.settle(modeDcOp | initFloating, at(normal, vds, 0.0)));
-        ASSERT_TRUE(swapped.settle(modeDcOp | initFloating, at(swapped, 0.0, vds)));
-        for (KitBench* bench : { &normal, &swapped }) {
-            bench->load(modeDcOp | initSmallSignal);
-            bench->loadAc(2 * M_PI * 1e9);
-        }
-        const KitComplexMatrix a = normal.complexStamps();
-        const KitComplexMatrix b = swapped.complexStamps();
-        const int d = normal.unknownIndex("Drain");
-        const int s = normal.unknownIndex("Source");
-        auto exchanged = [d, s](int k) { return k == d ? s : k == s ? d : k; };
-        for (size_t i = 0; i < a.size(); i++) {
-            for (size_t j = 0; j < a.size(); j++) {
-                const std::complex<double> other = b[static_cast<size_t>(exchanged(static_cast<int>(i)))]
-                                                    [static_cast<size_t>(exchanged(static_cast<int>(j)))];
-                EXPECT_LT(std::abs(a[i][j] - other), 1e-9 * std::abs(a[i][j]) + 1e-18)
-                    << vds << " " << normal.unknowns()[i].name << "," << normal.unknowns()[j].name;
+    // The stamps at 1 GHz of a device at (drain, source); one bench at a
+    // time, as the harness's sessions ask.
+    auto admittances = [geometry](const char* kind, const std::string& model, double d, double s,
+                           std::vector<std::string>* names) {
+        KitBench bench(kind, model, geometry);
+        EXPECT_EQ(bench.failure(), "");
+        std::vector<double> x(bench.unknowns().size(), 0.0);
+        x[static_cast<size_t>(bench.unknownIndex("Drain"))] = d;
+        x[static_cast<size_t>(bench.unknownIndex("Gate"))] = 3.0;
+        x[static_cast<size_t>(bench.unknownIndex("Source"))] = s;
+        x[static_cast<size_t>(bench.unknownIndex("Bulk"))] = -0.5;
+        EXPECT_TRUE(bench.settle(modeDcOp | initFloating, x));
+        bench.load(modeDcOp | initSmallSignal);
+        bench.loadAc(2 * M_PI * 1e9);
+        names->clear();
+        for (const KitUnknown& u : bench.unknowns())
+            names->push_back(u.name);
+        return bench.complexStamps();
+    };
+    for (const auto& [kind, model] : kinds) {
+        for (double vds : { 1.0, 5.0 }) {
+            std::vector<std::string> names;
+            const KitComplexMatrix b = admittances(kind, model, 0.0, vds, &names);
+            const KitComplexMatrix a = admittances(kind, model, vds, 0.0, &names);
+            const int d = static_cast<int>(std::find(names.begin(), names.end(), "Drain") - names.begin());
+            const int s = static_cast<int>(std::find(names.begin(), names.end(), "Source") - names.begin());
+            auto exchanged = [d, s](size_t k) { return static_cast<size_t>(
+                                                    static_cast<int>(k) == d ? s : static_cast<int>(k) == s ? d : static_cast<int>(k)); };
+            for (size_t i = 0; i < a.size(); i++) {
+                for (size_t j = 0; j < a.size(); j++) {
+                    const std::complex<double> other = b[exchanged(i)][exchanged(j)];
+                    EXPECT_LT(std::abs(a[i][j] - other), 1e-9 * std::abs(a[i][j]) + 1e-18)
+                        << kind << " " << vds << " " << names[i] << "," << names[j];
+                }
             }
         }
     }
