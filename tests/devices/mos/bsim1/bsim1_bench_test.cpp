@@ -4,6 +4,9 @@
 // iteration of an operating point.
 #include "kit_bench.h"
 
+#include "circuit/deck_run.h"
+#include "devices/mos/common/bsim_conv.h"
+
 #include "devices/mos/bsim1/bsim1_defs.h"
 #include "devices/mos/bsim1/bsim1_equations.h"
 
@@ -232,6 +235,36 @@ TEST(Bsim1Load, FirstJunctionIteration)
     EXPECT_EQ(s0[BSIM_VDS], 0.0);
     EXPECT_EQ(bench.circuit()->nonConverged, 1);
     EXPECT_DOUBLE_EQ(s0[BSIM_GBS], 1e-15 / 0.02586418638455146 + bench.circuit()->gmin);
+}
+
+// The convergence test predicts each instance's currents at the newest
+// solution from its last linearisation: moving every gate by 0.1 V fails
+// both devices of the deck, and the test counts the first in list order
+// only; an instance that is off is not tested at the fixed initialisation.
+TEST(Bsim1Conv, StopsAtTheFirstInstanceThatFails)
+{
+    DeckRun run("conv\n.model b1 nmos level=4 " + card + "\nm1 d g 0 0 b1 l=1u w=10u\nm2 d g 0 0 b1 l=1u w=10u off\n"
+                "vd d 0 5\nvg g 0 3\n.op\n.end\n");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.run(), ERR_OK) << run.messages();
+    CircuitRecord* circuit = run.circuit;
+    ModelHeader* head = CKTmodelHead(circuit, CKTdeviceTypeIndex("BSIM1"));
+    ASSERT_NE(head, nullptr);
+    const int gate = head->instances->terminalNodes[MOS_GATE_TERMINAL];
+    std::copy(circuit->rhsOld, circuit->rhsOld + circuit->solutionSize, circuit->rhs);
+    circuit->rhs[gate] += 0.1;
+    circuit->mode = modeDcOp | initFloating;
+    circuit->nonConverged = 0;
+    EXPECT_EQ(B2convCheck(head, circuit), ERR_OK);
+    EXPECT_EQ(circuit->nonConverged, 1);
+    EXPECT_EQ(circuit->troubleInstance, head->instances);
+    // At the fixed initialisation only m1 is tested: still one, and m1.
+    circuit->mode = modeDcOp | initFixed;
+    circuit->nonConverged = 0;
+    circuit->troubleInstance = nullptr;
+    EXPECT_EQ(B2convCheck(head, circuit), ERR_OK);
+    EXPECT_EQ(circuit->nonConverged, 1);
+    EXPECT_EQ(circuit->troubleInstance, run.instance("m1"));
 }
 
 // The symmetric device with drain and source exchanged (mode -1) gives the
