@@ -54,9 +54,6 @@ enum : int { B1_KF_GIVEN = 77, B1_AF_GIVEN = 78, B1_TYPE_GIVEN = 79 };
 // "_rs", "_id", "_1overf" and "" (the total).
 enum : int { BSIM_NOISE_SOURCES = BSIM_NOISE_SOURCE_COUNT };
 
-// The matrix elements of an instance, in the order prepare obtains them.
-enum : int { BSIM_ELEMENT_COUNT = 22 };
-
 // The Taylor coefficients of the distortion setup: the gate, bulk and
 // drain charges and the drain current in (vgs, vbs, vds) of the real
 // orientation (the three first-order terms, then the kernels' order), and

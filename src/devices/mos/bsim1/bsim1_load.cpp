@@ -10,6 +10,7 @@ ErrorCode B1load(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitOwned<const Bsim1Model, Bsim1Instance>(
         head, [circuit](const Bsim1Model* model, Bsim1Instance* here) {
+            BSIMprefetch(here, circuit);
             return BSIMloadInstance(model, here, circuit, here->vt0, [&](double vds, double vbs, double vgs) {
                 return B1modelEquations(here, model, circuit, vds, vbs, vgs);
             });

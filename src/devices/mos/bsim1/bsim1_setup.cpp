@@ -14,6 +14,6 @@ ErrorCode B1prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circ
     });
     return DEVvisitAll<Bsim1Model, Bsim1Instance>(head, [&](Bsim1Model* model, Bsim1Instance* here) {
         DEVapplyDefaults(B1instanceTable, here);
-        return BSIMprepareInstance(matrix, circuit, here, model->rsh, stateCount);
+        return BSIMprepareInstance(matrix, circuit, here, model->rsh, model->js, stateCount);
     });
 }

@@ -10,6 +10,7 @@ ErrorCode B2load(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitOwned<const Bsim2Model, Bsim2Instance>(
         head, [circuit](const Bsim2Model* model, Bsim2Instance* here) {
+            BSIMprefetch(here, circuit);
             return BSIMloadInstance(model, here, circuit, here->sizes->vt0, [&](double vds, double vbs, double vgs) {
                 return B2modelEquations(here, model, circuit, vds, vbs, vgs);
             });

@@ -15,6 +15,6 @@ ErrorCode B2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circ
     });
     return DEVvisitAll<Bsim2Model, Bsim2Instance>(head, [&](Bsim2Model* model, Bsim2Instance* here) {
         DEVapplyDefaults(B2instanceTable, here);
-        return BSIMprepareInstance(matrix, circuit, here, model->rsh, stateCount);
+        return BSIMprepareInstance(matrix, circuit, here, model->rsh, model->js, stateCount);
     });
 }

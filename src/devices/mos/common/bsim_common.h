@@ -42,35 +42,54 @@ struct BsimInstanceHead {
     double vdsat; // likewise
     int off;
     int mode; // +1 vds >= 0 at the last evaluation, -1 drain and source exchanged
+    double drainVcrit;  // Vtm ln(Vtm / (sqrt 2 Isd)), the junction limiting's bound
+    double sourceVcrit; // likewise with Iss
 };
 
 // The matrix elements of an instance, in the order prepare obtains them.
+enum : int {
+    BSIM_DD, // (D, D)
+    BSIM_GG, // (G, G)
+    BSIM_SS, // (S, S)
+    BSIM_BB, // (B, B)
+    BSIM_DPDP, // (D', D')
+    BSIM_SPSP, // (S', S')
+    BSIM_DDP, // (D, D')
+    BSIM_GB, // (G, B)
+    BSIM_GDP, // (G, D')
+    BSIM_GSP, // (G, S')
+    BSIM_SSP, // (S, S')
+    BSIM_BDP, // (B, D')
+    BSIM_BSP, // (B, S')
+    BSIM_DPSP, // (D', S')
+    BSIM_DPD, // (D', D)
+    BSIM_BG, // (B, G)
+    BSIM_DPG, // (D', G)
+    BSIM_SPG, // (S', G)
+    BSIM_SPS, // (S', S)
+    BSIM_DPB, // (D', B)
+    BSIM_SPB, // (S', B)
+    BSIM_SPDP, // (S', D')
+    BSIM_ELEMENT_COUNT,
+};
+
+// The elements, and the real load's stamps merged by element: the
+// distinct elements the 22 name (the trash element of ground rows and
+// columns left out), each with the stamps that land on it (sources from
+// the end of the one before to its own end), so that the load writes each
+// distinct element once.
 struct BsimElements {
-    SparseElement* dd;   // (D, D)
-    SparseElement* gg;   // (G, G)
-    SparseElement* ss;   // (S, S)
-    SparseElement* bb;   // (B, B)
-    SparseElement* dpdp; // (D', D')
-    SparseElement* spsp; // (S', S')
-    SparseElement* ddp;  // (D, D')
-    SparseElement* gb;   // (G, B)
-    SparseElement* gdp;  // (G, D')
-    SparseElement* gsp;  // (G, S')
-    SparseElement* ssp;  // (S, S')
-    SparseElement* bdp;  // (B, D')
-    SparseElement* bsp;  // (B, S')
-    SparseElement* dpsp; // (D', S')
-    SparseElement* dpd;  // (D', D)
-    SparseElement* bg;   // (B, G)
-    SparseElement* dpg;  // (D', G)
-    SparseElement* spg;  // (S', G)
-    SparseElement* sps;  // (S', S)
-    SparseElement* dpb;  // (D', B)
-    SparseElement* spb;  // (S', B)
-    SparseElement* spdp; // (S', D')
+    SparseElement* at[BSIM_ELEMENT_COUNT];
+    int targetCount;
+    unsigned char end[BSIM_ELEMENT_COUNT];
+    unsigned char sources[BSIM_ELEMENT_COUNT];
+    SparseElement* targets[BSIM_ELEMENT_COUNT];
 };
 
 static_assert(std::is_trivial_v<BsimModelHead> && std::is_trivial_v<BsimInstanceHead>);
+
+// The thermal voltage of the junctions and the limiting of both kinds.
+constexpr double BSIM_JUNCTION_VTM = 0.02586418638455146;
 
 // The state slots of both kinds, from stateBase.
 enum : int {

@@ -28,9 +28,6 @@
 #include <algorithm>
 #include <cmath>
 
-// The thermal voltage of the junctions and the limiting of both kinds.
-constexpr double BSIM_JUNCTION_VTM = 0.02586418638455146;
-
 struct BsimVoltages {
     double vbs, vgs, vds, vbd, vgd, vgb;
 };
@@ -218,11 +215,9 @@ template <typename Model, typename Instance> void BSIMlimit(BsimLoadStep<Model, 
         v->vgs = limitedVgd + v->vds;
     }
     if (v->vds >= 0.0) {
-        const double vcrit = vtm * std::log(vtm / (PHYS_SQRT2 * st.iss));
-        v->vbs = limitJunctionVoltage(v->vbs, s0[BSIM_VBS], vtm, vcrit, &st.limited);
+        v->vbs = limitJunctionVoltage(v->vbs, s0[BSIM_VBS], vtm, st.here->sourceVcrit, &st.limited);
     } else {
-        const double vcrit = vtm * std::log(vtm / (PHYS_SQRT2 * st.isd));
-        const double vbd = limitJunctionVoltage(v->vbs - v->vds, s0[BSIM_VBD], vtm, vcrit, &st.limited);
+        const double vbd = limitJunctionVoltage(v->vbs - v->vds, s0[BSIM_VBD], vtm, st.here->drainVcrit, &st.limited);
         v->vbs = vbd + v->vds;
     }
 }
@@ -266,28 +261,38 @@ void BSIMstamp(const BsimLoadStep<Model, Instance>& st, const BsimVoltages& v, c
     const double gd = here->drainConductance;
     const double gs = here->sourceConductance;
     const double xs = xnrm - xrev;
-    here->el.dd->Re += m * gd;
-    here->el.gg->Re += m * g.gcggb;
-    here->el.ss->Re += m * gs;
-    here->el.bb->Re += m * (gbd + gbs - g.gcbgb - g.gcbdb - g.gcbsb);
-    here->el.dpdp->Re += m * (gd + gds + gbd + xrev * (gm + gmbs) + g.gcddb);
-    here->el.spsp->Re += m * (gs + gds + gbs + xnrm * (gm + gmbs) + g.gcssb);
-    here->el.ddp->Re -= m * gd;
-    here->el.gb->Re -= m * (g.gcggb + g.gcgdb + g.gcgsb);
-    here->el.gdp->Re += m * g.gcgdb;
-    here->el.gsp->Re += m * g.gcgsb;
-    here->el.ssp->Re -= m * gs;
-    here->el.bg->Re += m * g.gcbgb;
-    here->el.bdp->Re += m * (g.gcbdb - gbd);
-    here->el.bsp->Re += m * (g.gcbsb - gbs);
-    here->el.dpd->Re -= m * gd;
-    here->el.dpg->Re += m * (xs * gm + g.gcdgb);
-    here->el.dpb->Re += m * (xs * gmbs - gbd - g.gcdgb - g.gcddb - g.gcdsb);
-    here->el.dpsp->Re += m * (g.gcdsb - gds - xnrm * (gm + gmbs));
-    here->el.spg->Re += m * (g.gcsgb - xs * gm);
-    here->el.sps->Re -= m * gs;
-    here->el.spb->Re += m * (-gbs - xs * gmbs - g.gcsgb - g.gcsdb - g.gcssb);
-    here->el.spdp->Re += m * (g.gcsdb - gds - xrev * (gm + gmbs));
+    double value[BSIM_ELEMENT_COUNT];
+    value[BSIM_DD] = gd;
+    value[BSIM_GG] = g.gcggb;
+    value[BSIM_SS] = gs;
+    value[BSIM_BB] = gbd + gbs - g.gcbgb - g.gcbdb - g.gcbsb;
+    value[BSIM_DPDP] = gd + gds + gbd + xrev * (gm + gmbs) + g.gcddb;
+    value[BSIM_SPSP] = gs + gds + gbs + xnrm * (gm + gmbs) + g.gcssb;
+    value[BSIM_DDP] = -gd;
+    value[BSIM_GB] = -(g.gcggb + g.gcgdb + g.gcgsb);
+    value[BSIM_GDP] = g.gcgdb;
+    value[BSIM_GSP] = g.gcgsb;
+    value[BSIM_SSP] = -gs;
+    value[BSIM_BG] = g.gcbgb;
+    value[BSIM_BDP] = g.gcbdb - gbd;
+    value[BSIM_BSP] = g.gcbsb - gbs;
+    value[BSIM_DPD] = -gd;
+    value[BSIM_DPG] = xs * gm + g.gcdgb;
+    value[BSIM_DPB] = xs * gmbs - gbd - g.gcdgb - g.gcddb - g.gcdsb;
+    value[BSIM_DPSP] = g.gcdsb - gds - xnrm * (gm + gmbs);
+    value[BSIM_SPG] = g.gcsgb - xs * gm;
+    value[BSIM_SPS] = -gs;
+    value[BSIM_SPB] = -gbs - xs * gmbs - g.gcsgb - g.gcsdb - g.gcssb;
+    value[BSIM_SPDP] = g.gcsdb - gds - xrev * (gm + gmbs);
+    // Summed per distinct element, each written once.
+    const BsimElements& el = here->el;
+    int k = 0;
+    for (int target = 0; target < el.targetCount; target++) {
+        double sum = 0.0;
+        for (; k < el.end[target]; k++)
+            sum += value[el.sources[k]];
+        el.targets[target]->Re += m * sum;
+    }
 }
 
 // The capacitance block of the states (real orientation).
@@ -449,4 +454,29 @@ ErrorCode BSIMloadInstance(const Model* model, Instance* here, CircuitRecord* ci
     }
     BSIMstamp(st, v, c);
     return ERR_OK;
+}
+
+// The instance after the next one has its record fetched, the next one its
+// elements and states, while this one loads: the records and the elements
+// they stamp lie anywhere in memory.
+template <typename Instance> void BSIMprefetch(const Instance* here, const CircuitRecord* circuit)
+{
+    const InstanceHeader* next = here->head.header.nextInstance;
+    if (!next)
+        return;
+    const auto* ahead = reinterpret_cast<const Instance*>(next);
+    if (const InstanceHeader* further = next->nextInstance) {
+        const char* record = reinterpret_cast<const char*>(further);
+        for (size_t offset = 0; offset < sizeof(BsimInstanceHead) + 256; offset += 64)
+            __builtin_prefetch(record + offset);
+        __builtin_prefetch(&reinterpret_cast<const Instance*>(further)->el.targets[0]);
+    }
+    for (int k = 0; k < ahead->el.targetCount; k++)
+        __builtin_prefetch(ahead->el.targets[k], 1);
+    const double* s0 = circuit->stateVectors[0] + ahead->head.header.stateBase;
+    __builtin_prefetch(s0, 1);
+    __builtin_prefetch(s0 + 8, 1);
+    __builtin_prefetch(s0 + 16, 1);
+    __builtin_prefetch(s0 + 24, 1);
+    __builtin_prefetch(s0 + 32, 1);
 }

@@ -7,11 +7,15 @@
 
 #include "devices/common/dev_node.h"
 #include "devices/mos/common/bsim_common.h"
+#include "circuit/util/constants.h"
 #include "maths/sparse/sparse.h"
+
+#include <algorithm>
+#include <cmath>
 
 template <typename Instance>
 ErrorCode BSIMprepareInstance(
-    SparseMatrix* matrix, CircuitRecord* circuit, Instance* here, double rsh, int* stateCount)
+    SparseMatrix* matrix, CircuitRecord* circuit, Instance* here, double rsh, double js, int* stateCount)
 {
     InstanceHeader& header = here->head.header;
     if (header.owner == processOwnerId) {
@@ -20,6 +24,9 @@ ErrorCode BSIMprepareInstance(
     }
     here->von = 0.0;
     here->vdsat = 0.0;
+    const double vtm = BSIM_JUNCTION_VTM;
+    here->drainVcrit = vtm * std::log(vtm / (PHYS_SQRT2 * std::max(js * here->ad, 1e-15)));
+    here->sourceVcrit = vtm * std::log(vtm / (PHYS_SQRT2 * std::max(js * here->as, 1e-15)));
     const int* t = header.terminalNodes;
     const int d = t[MOS_DRAIN_TERMINAL];
     const int g = t[MOS_GATE_TERMINAL];
@@ -35,23 +42,30 @@ ErrorCode BSIMprepareInstance(
         return error;
     const int dp = here->head.drainPrimeNode;
     const int sp = here->head.sourcePrimeNode;
-    // Columns: the instance's pointer, row node, column node.
-    const struct {
-        SparseElement** element;
-        int row;
-        int column;
-    } entries[] = {
-        { &here->el.dd, d, d }, { &here->el.gg, g, g }, { &here->el.ss, s, s }, { &here->el.bb, b, b },
-        { &here->el.dpdp, dp, dp }, { &here->el.spsp, sp, sp }, { &here->el.ddp, d, dp }, { &here->el.gb, g, b },
-        { &here->el.gdp, g, dp }, { &here->el.gsp, g, sp }, { &here->el.ssp, s, sp }, { &here->el.bdp, b, dp },
-        { &here->el.bsp, b, sp }, { &here->el.dpsp, dp, sp }, { &here->el.dpd, dp, d }, { &here->el.bg, b, g },
-        { &here->el.dpg, dp, g }, { &here->el.spg, sp, g }, { &here->el.sps, sp, s }, { &here->el.dpb, dp, b },
-        { &here->el.spb, sp, b }, { &here->el.spdp, sp, dp },
-    };
-    static_assert(sizeof(entries) / sizeof(entries[0]) == 22);
-    for (const auto& entry : entries) {
-        if (!(*entry.element = sparse_element_at(matrix, entry.row, entry.column)))
+    // Columns: row node, column node (the order of the element enum).
+    const int entries[BSIM_ELEMENT_COUNT][2] = { { d, d }, { g, g }, { s, s }, { b, b }, { dp, dp }, { sp, sp },
+        { d, dp }, { g, b }, { g, dp }, { g, sp }, { s, sp }, { b, dp }, { b, sp }, { dp, sp }, { dp, d }, { b, g },
+        { dp, g }, { sp, g }, { sp, s }, { dp, b }, { sp, b }, { sp, dp } };
+    BsimElements& el = here->el;
+    for (int k = 0; k < BSIM_ELEMENT_COUNT; k++) {
+        if (!(el.at[k] = sparse_element_at(matrix, entries[k][0], entries[k][1])))
             return ERR_NO_MEMORY;
     }
+    bool taken[BSIM_ELEMENT_COUNT] = {};
+    int count = 0;
+    int sources = 0;
+    for (int k = 0; k < BSIM_ELEMENT_COUNT; k++) {
+        if (taken[k] || entries[k][0] == 0 || entries[k][1] == 0)
+            continue;
+        for (int j = k; j < BSIM_ELEMENT_COUNT; j++) {
+            if (el.at[j] == el.at[k]) {
+                taken[j] = true;
+                el.sources[sources++] = static_cast<unsigned char>(j);
+            }
+        }
+        el.targets[count] = el.at[k];
+        el.end[count++] = static_cast<unsigned char>(sources);
+    }
+    el.targetCount = count;
     return ERR_OK;
 }
