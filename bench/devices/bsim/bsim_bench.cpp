@@ -97,17 +97,20 @@ std::string bench_chain_deck(int chains, int stages, bool gnucap)
     text << chains << " chains of " << stages << " BSIM1 CMOS inverters\n.model nm nmos level=4 " << b1Card
          << "\n.model pm pmos level=4 " << b1Card << "\n";
     std::string deck = text.str();
-    if (gnucap) {
-        const size_t p = deck.find("pmos level=4 vfb=0.4");
-        deck.replace(p, std::strlen("pmos level=4 vfb=0.4"), "pmos level=4 vfb=-0.4");
-    }
+    const std::string pCard = "pmos level=4 vfb=0.4";
+    if (gnucap)
+        deck.replace(deck.find(pCard), pCard.size(), "pmos level=4 vfb=-0.4");
     std::ostringstream rest;
     rest << ".subckt inv in out vdd\nM1 out in 0 0 nm W=10u L=1u\nM2 out in vdd vdd pm W=10u L=1u\n"
             "C1 out 0 0.1p\n.ends\nVDD vdd 0 5\nVIN c0 0 pulse(0 5 1n 0.1n 0.1n 100n 200n)\n";
     for (int c = 0; c < chains; c++) {
         for (int s = 1; s <= stages; s++) {
-            rest << "X" << c << "_" << s << " " << (s == 1 ? std::string("c0") : "n" + std::to_string(c) + "_" +
-                std::to_string(s - 1)) << " n" << c << "_" << s << " vdd inv\n";
+            rest << "X" << c << "_" << s << " ";
+            if (s == 1)
+                rest << "c0";
+            else
+                rest << "n" << c << "_" << s - 1;
+            rest << " n" << c << "_" << s << " vdd inv\n";
         }
     }
     rest << ".print tran v(n0_" << stages << ")\n.tran 0.1n 400n\n.end\n";
@@ -221,9 +224,11 @@ void bench_sets()
     CircuitRecord* circuit = nullptr;
     ModelHeader* head = bench_models("BSIM2", &circuit);
     const DeviceDescriptor* descriptor = DeviceList[CKTdeviceTypeIndex("BSIM2")];
+    const size_t before = mallinfo2().uordblks;
+    descriptor->temp(head, circuit);
     const size_t first = mallinfo2().uordblks;
     size_t least = first, most = first;
-    for (int pass = 0; pass < 100; pass++) {
+    for (int pass = 1; pass < 100; pass++) {
         descriptor->temp(head, circuit);
         const size_t used = mallinfo2().uordblks;
         least = std::min(least, used);
@@ -231,8 +236,8 @@ void bench_sets()
     }
     std::fprintf(benchReport,
         "sets: BSIM2, 1000 instances of 10 sizes, 100 temperature passes: heap in use %zu bytes after the run, "
-        "between %zu and %zu after each pass (%+ld bytes at the end)\n",
-        first, least, most, static_cast<long>(mallinfo2().uordblks) - static_cast<long>(first));
+        "%zu after the first pass, between %zu and %zu after each later one\n",
+        before, first, least, most);
     cp_evloop("destroy all");
     cp_evloop("remcirc");
 }

@@ -60,12 +60,21 @@ inline void BSIMjunctionCharge(double v, double bottom, double sidewall, double 
         *capacitance = bottom + sidewall + v * (bottom * mj / pb + sidewall * mjsw / pbsw);
         return;
     }
-    const double u = 1.0 - v / pb;
-    const double usw = 1.0 - v / pbsw;
-    const double s = std::exp(-mj * std::log(u));
-    const double ssw = std::exp(-mjsw * std::log(usw));
-    *charge = pb * bottom * (1.0 - u * s) / (1.0 - mj) + pbsw * sidewall * (1.0 - usw * ssw) / (1.0 - mjsw);
-    *capacitance = bottom * s + sidewall * ssw;
+    // A part without capacitance adds nothing: its powers are not taken.
+    *charge = 0.0;
+    *capacitance = 0.0;
+    if (bottom != 0.0) {
+        const double u = 1.0 - v / pb;
+        const double s = std::exp(-mj * std::log(u));
+        *charge += pb * bottom * (1.0 - u * s) / (1.0 - mj);
+        *capacitance += bottom * s;
+    }
+    if (sidewall != 0.0) {
+        const double usw = 1.0 - v / pbsw;
+        const double ssw = std::exp(-mjsw * std::log(usw));
+        *charge += pbsw * sidewall * (1.0 - usw * ssw) / (1.0 - mjsw);
+        *capacitance += sidewall * ssw;
+    }
 }
 
 // The drain row of the real orientation from the gate, bulk and source rows.
