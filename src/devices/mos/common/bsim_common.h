@@ -13,7 +13,7 @@
 #include "circuit/circuit.h"
 #include "circuit/param.h"
 #include "devices/common/dev_mos.h"
-#include "maths/sparse/sparse.h"
+#include "devices/mos/common/mos_record.h"
 
 #include <type_traits>
 
@@ -46,44 +46,11 @@ struct BsimInstanceHead {
     double sourceVcrit; // likewise with Iss
 };
 
-// The matrix elements of an instance, in the order prepare obtains them.
-enum : int {
-    BSIM_DD, // (D, D)
-    BSIM_GG, // (G, G)
-    BSIM_SS, // (S, S)
-    BSIM_BB, // (B, B)
-    BSIM_DPDP, // (D', D')
-    BSIM_SPSP, // (S', S')
-    BSIM_DDP, // (D, D')
-    BSIM_GB, // (G, B)
-    BSIM_GDP, // (G, D')
-    BSIM_GSP, // (G, S')
-    BSIM_SSP, // (S, S')
-    BSIM_BDP, // (B, D')
-    BSIM_BSP, // (B, S')
-    BSIM_DPSP, // (D', S')
-    BSIM_DPD, // (D', D)
-    BSIM_BG, // (B, G)
-    BSIM_DPG, // (D', G)
-    BSIM_SPG, // (S', G)
-    BSIM_SPS, // (S', S)
-    BSIM_DPB, // (D', B)
-    BSIM_SPB, // (S', B)
-    BSIM_SPDP, // (S', D')
-    BSIM_ELEMENT_COUNT,
-};
-
-// The elements, and the real load's stamps merged by element: the
-// distinct elements the 22 name (the trash element of ground rows and
-// columns left out), each with the stamps that land on it (sources from
-// the end of the one before to its own end), so that the load writes each
-// distinct element once.
+// The matrix elements (mos_record.h: MosElements in the order prepare
+// obtains them, and the merged-stamp plan of the real load).
 struct BsimElements {
-    SparseElement* at[BSIM_ELEMENT_COUNT];
-    int targetCount;
-    unsigned char end[BSIM_ELEMENT_COUNT];
-    unsigned char sources[BSIM_ELEMENT_COUNT];
-    SparseElement* targets[BSIM_ELEMENT_COUNT];
+    MosElements at;
+    MosStampPlan stamps;
 };
 
 static_assert(std::is_trivial_v<BsimModelHead> && std::is_trivial_v<BsimInstanceHead>);
@@ -181,10 +148,6 @@ struct BsimIcBits {
     int vgs;
     int vbs;
 };
-
-// The "ic" vector: vds, then vgs, then vbs, each stored with its given
-// bit; one to three values, else 7 and nothing changes.
-ErrorCode BSIMsetIc(const ParamValue* value, BsimInstanceHead* here, unsigned* given, const BsimIcBits& bits);
 
 // Each initial voltage not given becomes the difference of the solution at
 // its terminal and the source terminal (the terminals, not the internal

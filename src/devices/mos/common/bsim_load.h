@@ -24,6 +24,7 @@
 #include "circuit/limiting.h"
 #include "circuit/util/constants.h"
 #include "devices/mos/common/bsim_common.h"
+#include "devices/mos/common/mos_matrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,38 +271,32 @@ void BSIMstamp(const BsimLoadStep<Model, Instance>& st, const BsimVoltages& v, c
     const double gd = here->drainConductance;
     const double gs = here->sourceConductance;
     const double xs = xnrm - xrev;
-    double value[BSIM_ELEMENT_COUNT];
-    value[BSIM_DD] = gd;
-    value[BSIM_GG] = g.gcggb;
-    value[BSIM_SS] = gs;
-    value[BSIM_BB] = gbd + gbs - g.gcbgb - g.gcbdb - g.gcbsb;
-    value[BSIM_DPDP] = gd + gds + gbd + xrev * (gm + gmbs) + g.gcddb;
-    value[BSIM_SPSP] = gs + gds + gbs + xnrm * (gm + gmbs) + g.gcssb;
-    value[BSIM_DDP] = -gd;
-    value[BSIM_GB] = -(g.gcggb + g.gcgdb + g.gcgsb);
-    value[BSIM_GDP] = g.gcgdb;
-    value[BSIM_GSP] = g.gcgsb;
-    value[BSIM_SSP] = -gs;
-    value[BSIM_BG] = g.gcbgb;
-    value[BSIM_BDP] = g.gcbdb - gbd;
-    value[BSIM_BSP] = g.gcbsb - gbs;
-    value[BSIM_DPD] = -gd;
-    value[BSIM_DPG] = xs * gm + g.gcdgb;
-    value[BSIM_DPB] = xs * gmbs - gbd - g.gcdgb - g.gcddb - g.gcdsb;
-    value[BSIM_DPSP] = g.gcdsb - gds - xnrm * (gm + gmbs);
-    value[BSIM_SPG] = g.gcsgb - xs * gm;
-    value[BSIM_SPS] = -gs;
-    value[BSIM_SPB] = -gbs - xs * gmbs - g.gcsgb - g.gcsdb - g.gcssb;
-    value[BSIM_SPDP] = g.gcsdb - gds - xrev * (gm + gmbs);
-    // Summed per distinct element, each written once.
-    const BsimElements& el = here->el;
-    int k = 0;
-    for (int target = 0; target < el.targetCount; target++) {
-        double sum = 0.0;
-        for (; k < el.end[target]; k++)
-            sum += value[el.sources[k]];
-        el.targets[target]->Re += m * sum;
-    }
+    double value[MOS_ELEMENT_COUNT];
+    value[MOS_DD] = gd;
+    value[MOS_GG] = g.gcggb;
+    value[MOS_SS] = gs;
+    value[MOS_BB] = gbd + gbs - g.gcbgb - g.gcbdb - g.gcbsb;
+    value[MOS_DPDP] = gd + gds + gbd + xrev * (gm + gmbs) + g.gcddb;
+    value[MOS_SPSP] = gs + gds + gbs + xnrm * (gm + gmbs) + g.gcssb;
+    value[MOS_DDP] = -gd;
+    value[MOS_GB] = -(g.gcggb + g.gcgdb + g.gcgsb);
+    value[MOS_GDP] = g.gcgdb;
+    value[MOS_GSP] = g.gcgsb;
+    value[MOS_SSP] = -gs;
+    value[MOS_BG] = g.gcbgb;
+    value[MOS_BDP] = g.gcbdb - gbd;
+    value[MOS_BSP] = g.gcbsb - gbs;
+    value[MOS_DPD] = -gd;
+    value[MOS_DPG] = xs * gm + g.gcdgb;
+    value[MOS_DPB] = xs * gmbs - gbd - g.gcdgb - g.gcddb - g.gcdsb;
+    value[MOS_DPSP] = g.gcdsb - gds - xnrm * (gm + gmbs);
+    value[MOS_SPG] = g.gcsgb - xs * gm;
+    value[MOS_SPS] = -gs;
+    value[MOS_SPB] = -gbs - xs * gmbs - g.gcsgb - g.gcsdb - g.gcssb;
+    value[MOS_SPDP] = g.gcsdb - gds - xrev * (gm + gmbs);
+    for (double& v : value)
+        v *= m;
+    MOSstampPlanned(here->el.stamps, value);
 }
 
 // The capacitance block of the states (real orientation).
@@ -478,10 +473,10 @@ template <typename Instance> void BSIMprefetch(const Instance* here, const Circu
         const char* record = reinterpret_cast<const char*>(further);
         for (size_t offset = 0; offset < sizeof(BsimInstanceHead) + 256; offset += 64)
             __builtin_prefetch(record + offset);
-        __builtin_prefetch(&reinterpret_cast<const Instance*>(further)->el.targets[0]);
+        __builtin_prefetch(&reinterpret_cast<const Instance*>(further)->el.stamps.targets[0]);
     }
-    for (int k = 0; k < ahead->el.targetCount; k++)
-        __builtin_prefetch(ahead->el.targets[k], 1);
+    for (int k = 0; k < ahead->el.stamps.targetCount; k++)
+        __builtin_prefetch(ahead->el.stamps.targets[k], 1);
     const double* s0 = circuit->stateVectors[0] + ahead->head.header.stateBase;
     __builtin_prefetch(s0, 1);
     __builtin_prefetch(s0 + 8, 1);

@@ -8,6 +8,7 @@
 #include "devices/common/dev_param.h"
 #include "devices/common/dev_visit.h"
 #include "devices/mos/common/bsim_common.h"
+#include "devices/mos/common/mos_set.h"
 
 // Where a kind keeps the given bits of its kind-handled rows.
 struct BsimModelBits {
@@ -26,8 +27,10 @@ ErrorCode BSIMsetParam(
     const ErrorCode done = DEVsetParam(table, here, id, value);
     if (done != DEV_KIND_ROW)
         return done;
-    if (id == BSIM_IC)
-        return BSIMsetIc(value, here, here->given, bits);
+    if (id == BSIM_IC) {
+        const MosInitialConditions ic { &here->icVds, &here->icVgs, &here->icVbs, bits.vds, bits.vgs, bits.vbs };
+        return MOSsetInitialConditions(value, ic, here->given);
+    }
     return ERR_NO_PARAM;
 }
 
@@ -45,10 +48,7 @@ ErrorCode BSIMsetModelParam(
         return ERR_OK;
     }
     if (id == bits.nmosId || id == bits.pmosId) {
-        if (value->iValue) {
-            model->channelType = id == bits.nmosId ? 1 : -1;
-            DEVmarkGiven(model->given, bits.typeBit);
-        }
+        MOSsetChannelType(id == bits.nmosId, value, &model->channelType, model->given, bits.typeBit);
         return ERR_OK;
     }
     return ERR_NO_PARAM;

@@ -202,7 +202,7 @@ ErrorCode wrongGateStampLoad(ModelHeader* head, CircuitRecord* circuit)
         return error;
     return DEVvisitOwned<Bsim1Model, Bsim1Instance>(head, [circuit](Bsim1Model*, Bsim1Instance* here) {
         const double extra = 0.1 * here->m * circuit->stateVectors[0][here->head.header.stateBase + BSIM_GM];
-        here->el.at[BSIM_DPG]->Re += extra;
+        here->el.at.dpg->Re += extra;
         circuit->rhs[here->head.drainPrimeNode] +=
             extra * circuit->rhsOld[here->head.header.terminalNodes[MOS_GATE_TERMINAL]];
     });
