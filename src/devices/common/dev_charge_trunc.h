@@ -10,6 +10,11 @@
 // The charge slots, from an instance's stateBase.
 inline constexpr int DEV_TRUNC_CHARGE_SLOTS[3] = { 12, 14, 16 };
 
-// For every instance this process owns, lets each of the three charges
-// lower the proposed step (CKTchargeTruncation); 0.
+// For every instance this process owns, lets the charge at each of the
+// slots (offsets from its stateBase, at most 96) lower the proposed step
+// as CKTchargeTruncation does, in list order; 0.
+ErrorCode DEVtruncateCharges(
+    ModelHeader* head, CircuitRecord* circuit, double* timeStep, const int* chargeSlots, int slotCount);
+
+// DEVtruncateCharges over the slots 12, 14 and 16; 0.
 ErrorCode B1trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
