@@ -28,6 +28,8 @@
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
+#include "devices/mos/bsim1/bsim1_defs.h"
+#include "devices/mos/bsim2/bsim2_defs.h"
 #include "devices/mos/mos1/mos1_defs.h"
 #include "devices/mos/mos2/mos2_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
@@ -41,8 +43,8 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &URCdescriptor, // 0 URC
     &ASRCdescriptor, // 1 ASRC
     &BJTdescriptor, // 2 BJT
-    nullptr, // 3 BSIM1
-    nullptr, // 4 BSIM2
+    &BSIM1descriptor, // 3 BSIM1
+    &BSIM2descriptor, // 4 BSIM2
     &BSIM3descriptor, // 5 BSIM3
     nullptr, // 6 BSIM3v0
     nullptr, // 7 BSIM3v1

@@ -28,6 +28,8 @@
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
+#include "devices/mos/bsim1/bsim1_defs.h"
+#include "devices/mos/bsim2/bsim2_defs.h"
 #include "devices/mos/mos1/mos1_defs.h"
 #include "devices/mos/mos2/mos2_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
@@ -126,6 +128,24 @@ const KitKindTables kindTables[] = {
             { true, "tmu", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
             { true, "tf", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
             { true, "level", SetRefused, "only the levels 2, 3 and 4 are taken" } } },
+    { "BSIM1", &B1instanceView, &B1modelView,
+        "bsim1\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 b1 w=10u l=1u\n.model b1 nmos level=4 vfb=0.4 phi=0.6 muz=600 mus=600 "
+        "tox=0.1 vdd=5\n.op\n.end\n",
+        "m1",
+        { { false, "w", AsksOtherwise, "asked times m, 0 on a fresh record" },
+            { false, "ad", AsksOtherwise, "asked times m" }, { false, "as", AsksOtherwise, "asked times m" },
+            { false, "pd", AsksOtherwise, "asked times m" }, { false, "ps", AsksOtherwise, "asked times m" },
+            { false, "nrd", AsksOtherwise, "asked times m" }, { false, "nrs", AsksOtherwise, "asked times m" },
+            { true, "pb", DefaultElsewhere, "raised to at least 0.1 by the temperature pass" },
+            { true, "pbsw", DefaultElsewhere, "raised to at least 0.1 by the temperature pass" } } },
+    { "BSIM2", &B2instanceView, &B2modelView,
+        "bsim2\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 b2 w=10u l=1u\n.model b2 nmos level=5\n.op\n.end\n", "m1",
+        { { false, "w", AsksOtherwise, "asked times m, 0 on a fresh record" },
+            { false, "ad", AsksOtherwise, "asked times m" }, { false, "as", AsksOtherwise, "asked times m" },
+            { false, "pd", AsksOtherwise, "asked times m" }, { false, "ps", AsksOtherwise, "asked times m" },
+            { false, "nrd", AsksOtherwise, "asked times m" }, { false, "nrs", AsksOtherwise, "asked times m" },
+            { true, "pb", DefaultElsewhere, "raised to at least 0.1 by the temperature pass" },
+            { true, "pbsw", DefaultElsewhere, "raised to at least 0.1 by the temperature pass" } } },
     { "Mos1", &MOS1instanceView, &MOS1modelView,
         "mos1\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=1 vto=1\n.op\n.end\n", "m1", {} },
     { "Mos2", &MOS2instanceView, &MOS2modelView,

@@ -1,0 +1,72 @@
+// The set and ask operations of the short-channel kinds' parameters, over
+// the kind's kit tables: the rows the kit places, and the three the kinds
+// handle themselves (the "ic" vector, the partition flag stored as 0 or 1,
+// and the nmos and pmos flags, which set the channel type only when
+// given as non-zero).
+#pragma once
+
+#include "devices/common/dev_param.h"
+#include "devices/common/dev_visit.h"
+#include "devices/mos/common/bsim_common.h"
+#include "devices/mos/common/mos_set.h"
+
+// Where a kind keeps the given bits of its kind-handled rows.
+struct BsimModelBits {
+    int xpartId;
+    int xpartBit;
+    int nmosId;
+    int pmosId;
+    int typeBit;
+};
+
+template <typename Instance>
+ErrorCode BSIMsetParam(
+    const DevParamTable<Instance>& table, const BsimIcBits& bits, int id, ParamValue* value, InstanceHeader* instance)
+{
+    auto* here = reinterpret_cast<Instance*>(instance);
+    const ErrorCode done = DEVsetParam(table, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    if (id == BSIM_IC) {
+        const MosInitialConditions ic { &here->icVds, &here->icVgs, &here->icVbs, bits.vds, bits.vgs, bits.vbs };
+        return MOSsetInitialConditions(value, ic, here->given);
+    }
+    return ERR_NO_PARAM;
+}
+
+template <typename Model>
+ErrorCode BSIMsetModelParam(
+    const DevParamTable<Model>& table, const BsimModelBits& bits, int id, ParamValue* value, ModelHeader* header)
+{
+    auto* model = reinterpret_cast<Model*>(header);
+    const ErrorCode done = DEVsetParam(table, model, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    if (id == bits.xpartId) {
+        model->xpart = value->iValue != 0;
+        DEVmarkGiven(model->given, bits.xpartBit);
+        return ERR_OK;
+    }
+    if (id == bits.nmosId || id == bits.pmosId) {
+        MOSsetChannelType(id == bits.nmosId, value, &model->channelType, model->given, bits.typeBit);
+        return ERR_OK;
+    }
+    return ERR_NO_PARAM;
+}
+
+// Every row a kind asks is the kit's; the type flags cannot be asked.
+template <typename Record>
+ErrorCode BSIMask(const DevParamTable<Record>& table, const CircuitRecord* circuit, const void* record, int id,
+    ParamValue* value)
+{
+    const ErrorCode done = DEVaskParam(table, circuit, static_cast<const Record*>(record), id, value);
+    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+}
+
+template <typename Model, typename Instance>
+ErrorCode BSIMinitialConditions(ModelHeader* head, CircuitRecord* circuit, const BsimIcBits& bits)
+{
+    return DEVvisitOwned<Model, Instance>(head, [circuit, &bits](Model*, Instance* here) {
+        BSIMinitialCond(circuit->rhs, here, here->given, bits);
+    });
+}
