@@ -6,7 +6,13 @@
 //   BSIM3v32setParam, BSIM3v32setModelParam, BSIM3v32ask, BSIM3v32modelAsk
 //                  the parameter tables (bsim3v32_param.cpp) and their
 //                  computed rows: "scale" on the sizes, the doping units,
-//                  tnom in kelvin, the channel type.
+//                  tnom in kelvin, the channel type;
+//   BSIM3v32prepare  defaults, versionCode, the oxide and overlap
+//                  capacitances, 17 state slots, the internal drain,
+//                  source and charge nodes (the series-resistance rules of
+//                  acm, hdif, ldif, ld, rd, rs, rdc, rsc), 31 matrix
+//                  elements; BSIM3unprepare removes the nodes again;
+//   BSIM3v32initialCond  the initial voltages from the solution.
 // The kind shares the binned keyword list of the 3.3 kind
 // (bsim3/common/b3_binned.h), BSIM3unprepare and the family's truncation.
 #pragma once
@@ -534,3 +540,5 @@ ErrorCode BSIM3v32setParam(int id, ParamValue* value, InstanceHeader* instance, 
 ErrorCode BSIM3v32setModelParam(int id, ParamValue* value, ModelHeader* model);
 ErrorCode BSIM3v32ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode BSIM3v32modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+ErrorCode BSIM3v32prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+ErrorCode BSIM3v32initialCond(ModelHeader* head, CircuitRecord* circuit);
