@@ -3,7 +3,7 @@
 // voltages that were not given, from the solution.
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
-#include "devices/common/dev_visit.h"
+#include "devices/bsim3/common/b3_setup.h"
 
 ErrorCode BSIM3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
@@ -21,15 +21,6 @@ ErrorCode BSIM3modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, Par
 
 ErrorCode BSIM3initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    const double* rhs = circuit->rhs;
-    return DEVvisitOwned<BSIM3model, BSIM3instance>(head, [rhs](BSIM3model*, BSIM3instance* here) {
-        const int* t = here->head.header.terminalNodes;
-        const double vs = rhs[t[MOS_SOURCE_TERMINAL]];
-        if (!DEVgiven(here->given, BSIM3_INST_ICVBS_GIVEN))
-            here->icVBS = rhs[t[MOS_BULK_TERMINAL]] - vs;
-        if (!DEVgiven(here->given, BSIM3_INST_ICVDS_GIVEN))
-            here->icVDS = rhs[t[MOS_DRAIN_TERMINAL]] - vs;
-        if (!DEVgiven(here->given, BSIM3_INST_ICVGS_GIVEN))
-            here->icVGS = rhs[t[MOS_GATE_TERMINAL]] - vs;
-    });
+    return B3initialCond<BSIM3model, BSIM3instance>(
+        head, circuit, { BSIM3_INST_ICVBS_GIVEN, BSIM3_INST_ICVDS_GIVEN, BSIM3_INST_ICVGS_GIVEN });
 }

@@ -4,58 +4,23 @@
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
 #include "circuit/util/memory.h"
-
-#include "frontend/vars/variables.h"
+#include "devices/bsim3/common/b3_set.h"
 
 namespace {
 
-// The variable "scale", read at every call; 1 when it is not set.
-double BSIM3scale()
-{
-    double scale = 1.0;
-    if (!cp_getvar("scale", CP_DOUBLE, &scale))
-        scale = 1.0;
-    return scale;
-}
-
-// One to three values: vds, then vgs, then vbs.
 ErrorCode BSIM3setInitialConditions(BSIM3instance* here, const ParamValue* value)
 {
-    const int n = value->v.numValue;
-    if (n < 1 || n > 3)
-        return ERR_NO_PARAM;
-    const double* v = value->v.vec.rVec;
-    double* fields[] = { &here->icVDS, &here->icVGS, &here->icVBS };
-    const int bits[] = { BSIM3_INST_ICVDS_GIVEN, BSIM3_INST_ICVGS_GIVEN, BSIM3_INST_ICVBS_GIVEN };
-    for (int k = 0; k < n; k++) {
-        *fields[k] = v[k];
-        DEVmarkGiven(here->given, bits[k]);
-    }
-    return ERR_OK;
+    const B3InitialConditions places { { &here->icVDS, &here->icVGS, &here->icVBS },
+        { BSIM3_INST_ICVDS_GIVEN, BSIM3_INST_ICVGS_GIVEN, BSIM3_INST_ICVBS_GIVEN } };
+    return B3setInitialConditions(places, here->given, value);
 }
 
-// A doping above the limit was given per cubic metre: per cubic centimetre.
-void BSIM3dopingUnit(double* doping, double limit)
-{
-    if (*doping > limit)
-        *doping *= 1e-6;
-}
-
-// nch and its binned forms above 1e20, ngate and its forms above 1e23.
 void BSIM3dopingUnits(BSIM3model* model, int id)
 {
-    double* coefficients[] = { model->lengthCoef, model->widthCoef, model->crossCoef };
-    const int firstIds[] = { BSIM3_LENGTH_ID_FIRST, BSIM3_WIDTH_ID_FIRST, BSIM3_CROSS_ID_FIRST };
-    if (id == BSIM3_MOD_NCH)
-        BSIM3dopingUnit(&model->nch, 1e20);
-    if (id == BSIM3_MOD_NGATE)
-        BSIM3dopingUnit(&model->ngate, 1e23);
-    for (int g = 0; g < 3; g++) {
-        if (id == firstIds[g] + BSIM3_BIN_NCH)
-            BSIM3dopingUnit(&coefficients[g][BSIM3_BIN_NCH], 1e20);
-        if (id == firstIds[g] + BSIM3_BIN_NGATE)
-            BSIM3dopingUnit(&coefficients[g][BSIM3_BIN_NGATE], 1e23);
-    }
+    const B3Doping doping { &model->nch, &model->ngate, { model->lengthCoef, model->widthCoef, model->crossCoef },
+        BSIM3_MOD_NCH, BSIM3_MOD_NGATE, { BSIM3_LENGTH_ID_FIRST, BSIM3_WIDTH_ID_FIRST, BSIM3_CROSS_ID_FIRST },
+        BSIM3_BIN_NCH, BSIM3_BIN_NGATE };
+    B3dopingUnits(doping, id);
 }
 
 } // namespace
@@ -66,7 +31,7 @@ ErrorCode BSIM3setParam(int id, ParamValue* value, InstanceHeader* instance, Par
     ErrorCode done = DEVsetParam(BSIM3instanceTable, here, id, value);
     if (done != DEV_KIND_ROW)
         return done;
-    const double scale = BSIM3scale();
+    const double scale = B3scale();
     switch (id) {
     case BSIM3_W: here->w = value->rValue * scale; DEVmarkGiven(here->given, BSIM3_INST_W_GIVEN); return ERR_OK;
     case BSIM3_L: here->l = value->rValue * scale; DEVmarkGiven(here->given, BSIM3_INST_L_GIVEN); return ERR_OK;

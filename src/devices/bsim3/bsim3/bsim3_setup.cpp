@@ -8,6 +8,8 @@
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
 #include "circuit/util/memory.h"
+#include "devices/bsim3/common/b3_defaults.h"
+#include "devices/bsim3/common/b3_setup.h"
 #include "devices/common/dev_node.h"
 #include "devices/common/dev_visit.h"
 #include "frontend/vars/variables.h"
@@ -28,12 +30,6 @@ bool BSIM3given(const BSIM3model* model, int bit)
     return DEVgiven(model->given, bit);
 }
 
-void BSIM3copyUnlessGiven(BSIM3model* model, double* field, int bit, double value)
-{
-    if (!BSIM3given(model, bit))
-        *field = value;
-}
-
 // Steps 1 and 2: the selectors and the channel type, the version, the
 // oxide thickness and its capacitance (from tox whether given or not).
 void BSIM3selectorsAndOxide(BSIM3model* model)
@@ -50,65 +46,21 @@ void BSIM3selectorsAndOxide(BSIM3model* model)
     if (!BSIM3given(model, BSIM3_VERSION_GIVEN))
         model->version = BSIM3defaultVersion;
     model->cox = BSIM3_EPSOX / model->tox;
-    BSIM3copyUnlessGiven(model, &model->toxm, BSIM3_TOXM_GIVEN, model->tox);
+    B3copyUnlessGiven(model, &model->toxm, BSIM3_TOXM_GIVEN, model->tox);
 }
 
-// Steps 3 and 4: the defaults that follow another parameter, the channel
-// type or the mobility model (the constant ones are the table's).
-void BSIM3dependentDefaults(BSIM3model* model, const CircuitRecord* circuit)
-{
-    const bool nChannel = model->type == 1;
-    const bool mobMod3 = model->mobMod == 3;
-    BSIM3copyUnlessGiven(model, &model->dsub, BSIM3_DSUB_GIVEN, model->drout);
-    BSIM3copyUnlessGiven(model, &model->vth0, BSIM3_VTH0_GIVEN, nChannel ? 0.7 : -0.7);
-    BSIM3copyUnlessGiven(model, &model->uc, BSIM3_UC_GIVEN, mobMod3 ? -0.0465 : -4.65e-11);
-    BSIM3copyUnlessGiven(model, &model->uc1, BSIM3_UC1_GIVEN, mobMod3 ? -0.056 : -5.6e-11);
-    BSIM3copyUnlessGiven(model, &model->u0, BSIM3_U0_GIVEN, nChannel ? 0.067 : 0.025);
-    BSIM3copyUnlessGiven(model, &model->tnom, BSIM3_TNOM_GIVEN, circuit->tnom);
-    BSIM3copyUnlessGiven(model, &model->llc, BSIM3_LLC_GIVEN, model->ll);
-    BSIM3copyUnlessGiven(model, &model->lwc, BSIM3_LWC_GIVEN, model->lw);
-    BSIM3copyUnlessGiven(model, &model->lwlc, BSIM3_LWLC_GIVEN, model->lwl);
-    BSIM3copyUnlessGiven(model, &model->wlc, BSIM3_WLC_GIVEN, model->wl);
-    BSIM3copyUnlessGiven(model, &model->wwc, BSIM3_WWC_GIVEN, model->ww);
-    BSIM3copyUnlessGiven(model, &model->wwlc, BSIM3_WWLC_GIVEN, model->wwl);
-    BSIM3copyUnlessGiven(model, &model->dwc, BSIM3_DWC_GIVEN, model->wint);
-    BSIM3copyUnlessGiven(model, &model->dlc, BSIM3_DLC_GIVEN, model->lint);
-}
-
-// Steps 5 to 7: fringe and overlap capacitances. The overlap test is on
-// the given flag of dlc: a dlc copied from lint does not count.
-void BSIM3overlapCapacitances(BSIM3model* model)
-{
-    // 2 EPSOX / pi
-    BSIM3copyUnlessGiven(model, &model->cf, BSIM3_CF_GIVEN, 2.1983327441279408e-11 * std::log(1.0 + 4e-7 / model->tox));
-    const bool fromDlc = BSIM3given(model, BSIM3_DLC_GIVEN) && model->dlc > 0.0;
-    if (!BSIM3given(model, BSIM3_CGDO_GIVEN))
-        model->cgdo = fromDlc ? model->dlc * model->cox - model->cgdl : 0.6 * model->xj * model->cox;
-    if (!BSIM3given(model, BSIM3_CGSO_GIVEN))
-        model->cgso = fromDlc ? model->dlc * model->cox - model->cgsl : 0.6 * model->xj * model->cox;
-    BSIM3copyUnlessGiven(model, &model->cgbo, BSIM3_CGBO_GIVEN, 2.0 * model->dwc * model->cox);
-}
-
-// Step 8: the junction side walls follow the plain ones; the noise
-// defaults follow the channel type.
-void BSIM3junctionAndNoiseDefaults(BSIM3model* model)
-{
-    const bool nChannel = model->type == 1;
-    BSIM3copyUnlessGiven(model, &model->cjswg, BSIM3_CJSWG_GIVEN, model->cjsw);
-    BSIM3copyUnlessGiven(model, &model->pbswg, BSIM3_PBSWG_GIVEN, model->pbsw);
-    BSIM3copyUnlessGiven(model, &model->mjswg, BSIM3_MJSWG_GIVEN, model->mjsw);
-    BSIM3copyUnlessGiven(model, &model->noia, BSIM3_NOIA_GIVEN, nChannel ? 1.0e20 : 9.9e18);
-    BSIM3copyUnlessGiven(model, &model->noib, BSIM3_NOIB_GIVEN, nChannel ? 5.0e4 : 2.4e3);
-    BSIM3copyUnlessGiven(model, &model->noic, BSIM3_NOIC_GIVEN, nChannel ? -1.4e-12 : 1.4e-12);
-}
+B3_DEFAULT_BITS(BSIM3defaultBits, BSIM3_);
 
 void BSIM3modelDefaults(BSIM3model* model, const CircuitRecord* circuit)
 {
     DEVapplyDefaults(BSIM3modelTable, model);
     BSIM3selectorsAndOxide(model);
-    BSIM3dependentDefaults(model, circuit);
-    BSIM3overlapCapacitances(model);
-    BSIM3junctionAndNoiseDefaults(model);
+    // Steps 3 to 8: the defaults that follow another parameter, the
+    // channel type or the mobility model; fringe and overlap capacitances;
+    // the junction side walls and the noise coefficients.
+    B3dependentDefaults<BSIM3defaultBits>(model, circuit);
+    B3overlapCapacitances<BSIM3defaultBits>(model);
+    B3junctionAndNoiseDefaults<BSIM3defaultBits>(model);
 }
 
 // Step 10: the instance defaults; an acnqsmod other than 0 or 1 takes the
@@ -166,26 +118,8 @@ ErrorCode BSIM3internalNodes(const BSIM3model* model, BSIM3instance* here, Circu
 // element (row or column 0).
 ErrorCode BSIM3getElements(SparseMatrix* matrix, BSIM3instance* here)
 {
-    const int* t = here->head.header.terminalNodes;
-    const int d = t[MOS_DRAIN_TERMINAL];
-    const int g = t[MOS_GATE_TERMINAL];
-    const int s = t[MOS_SOURCE_TERMINAL];
-    const int b = t[MOS_BULK_TERMINAL];
-    const int dp = here->head.drainPrimeNode;
-    const int sp = here->head.sourcePrimeNode;
-    const int q = here->chargeNode;
-    // Columns: row node, column node; in the order of the element enum.
-    const int positions[BSIM3_ELEMENT_COUNT][2] = {
-        { d, d }, { g, g }, { s, s }, { b, b }, { dp, dp }, { sp, sp }, { d, dp }, { g, b }, { g, dp }, { g, sp },
-        { s, sp }, { b, dp }, { b, sp }, { dp, sp }, { dp, d }, { b, g }, { dp, g }, { sp, g }, { sp, s }, { dp, b },
-        { sp, b }, { sp, dp }, { q, q }, { q, dp }, { q, g }, { q, sp }, { q, b }, { dp, q }, { g, q }, { sp, q },
-        { b, q },
-    };
-    for (int k = 0; k < BSIM3_ELEMENT_COUNT; k++) {
-        if (!(here->elements[k] = sparse_element_at(matrix, positions[k][0], positions[k][1])))
-            return ERR_NO_MEMORY;
-    }
-    return ERR_OK;
+    static_assert(static_cast<int>(BSIM3_ELEMENT_COUNT) == static_cast<int>(B3_ELEMENT_COUNT));
+    return B3getElements(matrix, here->head, here->chargeNode, here->elements);
 }
 
 ErrorCode BSIM3prepareInstance(

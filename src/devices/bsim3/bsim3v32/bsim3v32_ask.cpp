@@ -1,0 +1,18 @@
+// Asking the BSIM3v32 parameters: every row is the kit's
+// (bsim3v32_param.cpp); the channel-type flags nmos and pmos and the
+// initial-condition vector cannot be asked.
+#include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
+
+ErrorCode BSIM3v32ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
+{
+    const auto* here = reinterpret_cast<const BSIM3v32instance*>(instance);
+    ErrorCode done = DEVaskParam(BSIM3v32instanceTable, circuit, here, id, value);
+    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+}
+
+ErrorCode BSIM3v32modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
+{
+    const auto* model = reinterpret_cast<const BSIM3v32model*>(header);
+    ErrorCode done = DEVaskParam(BSIM3v32modelTable, circuit, model, id, value);
+    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+}

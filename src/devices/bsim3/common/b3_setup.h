@@ -1,0 +1,40 @@
+// What the BSIM3 kinds' setups share: the 31 matrix elements of an
+// instance.
+#pragma once
+
+#include "devices/common/dev_mos.h"
+#include "devices/common/dev_param.h"
+#include "devices/common/dev_visit.h"
+#include "maths/sparse/sparse.h"
+
+enum : int { B3_ELEMENT_COUNT = 31 };
+
+// The elements in the order (row, column; D' and S' the internal nodes, Q
+// the charge node) (D,D) (G,G) (S,S) (B,B) (D',D') (S',S') (D,D') (G,B)
+// (G,D') (G,S') (S,S') (B,D') (B,S') (D',S') (D',D) (B,G) (D',G) (S',G)
+// (S',S) (D',B) (S',B) (S',D') (Q,Q) (Q,D') (Q,G) (Q,S') (Q,B) (D',Q)
+// (G,Q) (S',Q) (B,Q); without a charge node the last nine are the trash
+// element (row or column 0). ERR_NO_MEMORY when the matrix has none to
+// give.
+ErrorCode B3getElements(
+    SparseMatrix* matrix, const MosInstanceHead& head, int chargeNode, SparseElement* elements[B3_ELEMENT_COUNT]);
+
+// The initial voltages an instance was not given, from the solution:
+// vbs, vds and vgs against the source, for every owned instance. Instance
+// is the kind's record (head, given, icVBS, icVDS, icVGS); the bits are its
+// given bits of the three, in that order.
+template <class Model, class Instance>
+ErrorCode B3initialCond(ModelHeader* head, CircuitRecord* circuit, const int (&bits)[3])
+{
+    const double* rhs = circuit->rhs;
+    return DEVvisitOwned<Model, Instance>(head, [rhs, &bits](Model*, Instance* here) {
+        const int* t = here->head.header.terminalNodes;
+        const double vs = rhs[t[MOS_SOURCE_TERMINAL]];
+        if (!DEVgiven(here->given, bits[0]))
+            here->icVBS = rhs[t[MOS_BULK_TERMINAL]] - vs;
+        if (!DEVgiven(here->given, bits[1]))
+            here->icVDS = rhs[t[MOS_DRAIN_TERMINAL]] - vs;
+        if (!DEVgiven(here->given, bits[2]))
+            here->icVGS = rhs[t[MOS_GATE_TERMINAL]] - vs;
+    });
+}
