@@ -131,6 +131,8 @@ std::vector<Mos3Variant> variants()
         { "weak_inversion", "delta=0 nfs=1e11", true, weak },
         { "no_substrate_doping", "delta=0 nsub=1e15 xj=0", true, all },
         { "narrow_width", "", true, reverseBulk },
+        // Below saturation velocity saturation keeps the derivatives.
+        { "velocity_saturation", "delta=0 vmax=1e5 kappa=0.2", true, { all[0], all[2] } },
     };
 }
 
