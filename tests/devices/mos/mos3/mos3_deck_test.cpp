@@ -128,6 +128,31 @@ TEST(Mos3Deck, ResistorLoadStageGain)
     EXPECT_LT(relative(difference, gain), 1e-6);
 }
 
+// With rd = rs = 100 the internal nodes keep their numbers through a
+// pole-zero analysis that prepares the circuit again (it keeps them with
+// their resistances), and the output pole is -1 / (RL CL) = -1e7 rad/s
+// (Cgd = 0 in saturation, gds = 0 without modulation, so the series
+// resistances do not move it).
+TEST(Mos3Deck, SeriesResistancesThroughPoleZero)
+{
+    const std::string deck = "cs rd rs\n" + cardR + " rd=100 rs=100\nM1 d in 0 0 n3 W=10u L=2u\nRL vdd d 10k\n"
+                                                   "CL d 0 10p\nVDD vdd 0 5\nVIN in 0 dc 3 ac 1\n";
+    const KitDeckRun pz = kitRunDeck(deck + ".control\nop\nprint @m1[dnodeprime] @m1[snodeprime]\n"
+                                            "pz in 0 d 0 vol pol\nprint all\n"
+                                            "print @m1[dnodeprime] @m1[snodeprime]\n.endc\n.end\n",
+        false);
+    const std::string& out = pz.out;
+    auto lineAt = [&](size_t at) { return out.substr(at, out.find('\n', at) - at); };
+    for (const char* node : { "@m1[dnodeprime] = ", "@m1[snodeprime] = " }) {
+        const size_t first = out.find(node);
+        const size_t second = out.find(node, first + 1);
+        ASSERT_NE(second, std::string::npos) << out;
+        EXPECT_EQ(lineAt(first), lineAt(second));
+        EXPECT_EQ(lineAt(first).find("= 0"), std::string::npos) << lineAt(first);
+    }
+    EXPECT_NE(out.find("-1.00000e+07"), std::string::npos) << out;
+}
+
 // Card R and its p-channel twin: equal Beta, no channel-length
 // modulation. Elsewhere than Vin = 2.5 (ill-posed: both devices saturated
 // with equal currents at any output) one device saturates and the other
