@@ -69,6 +69,40 @@ TEST(Mos3Deck, ExchangingDrainAndSourceNegatesTheDrainCurrent)
     }
 }
 
+// nsub = 1e15 with gamma, phi and vto given leaves the square law but
+// gives alpha = 2 eps_si / (q nsub 1e6) = 1.29316e-12 m^2/V, so kappa =
+// 0.2 shortens the channel by delxl, Id = Id0 / (1 - delxl / L):
+//   linear (Vds = 1, vdsat = 2): sqrt(kappa alpha vdsat / 8) (Vds/vdsat)^4
+//     = 1.5892e-8 m; badmos3: none;
+//   saturation (Vds = 5): sqrt(kappa alpha (Vds - vdsat + vdsat / 8)) =
+//     9.1682e-7 m; badmos3: sqrt(kappa alpha (Vds - vdsat)) = 8.8085e-7 m.
+TEST(Mos3Deck, Badmos3SelectsTheOlderChannelLengthModulation)
+{
+    const double alpha = 2.0718862798139998e-10 / (1.6021918e-19 * 1e21);
+    const double kappa = 0.2;
+    const double length = 2e-6;
+    struct Case {
+        double vds;
+        bool badmos3;
+        double id0;
+        double delxl;
+    };
+    const Case cases[] = {
+        { 1.0, false, 1.5e-4, std::sqrt(kappa * alpha * 2.0 / 8.0) * std::pow(0.5, 4) },
+        { 1.0, true, 1.5e-4, 0.0 },
+        { 5.0, false, 2e-4, std::sqrt(kappa * alpha * (3.0 + 0.25)) },
+        { 5.0, true, 2e-4, std::sqrt(kappa * alpha * 3.0) },
+    };
+    for (const Case& c : cases) {
+        const KitDeckRun run = kitRunDeck("badmos3\n" + cardR + " nsub=1e15 gamma=0 phi=0.6 kappa=0.2\n" +
+            (c.badmos3 ? ".options badmos3\n" : "") + "M1 d g 0 0 n3 W=10u L=2u\nVD d 0 " + std::to_string(c.vds) +
+            "\nVG g 0 3\n.op\n.end\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_LT(relative(-opValue(run, "i(vd)"), c.id0 / (1.0 - c.delxl / length)), 5e-8)
+            << c.vds << " " << c.badmos3;
+    }
+}
+
 std::string stage(const char* rl)
 {
     return "stage\n" + cardR + "\nM1 d in 0 0 n3 W=10u L=2u\nRL vdd d " + rl + "\nVDD vdd 0 5\n";
