@@ -10,7 +10,9 @@
 //            the distortion setup per instance (the drain current run with
 //            derivative records) at the same solution;
 //   chains   C chains of S CMOS inverters (level 3, card R and its pmos
-//            twin, W/L 10u/2u, 0.1 pF per stage, VDD 5 V),
+//            twin with nsub 1e15, gamma 0, phi 0.6 for kappa's channel
+//            shortening in its badmos3 form, W/L 10u/2u, 0.1 pF per
+//            stage, VDD 5 V),
 //            every chain driven by pulse(0 5 1n 0.1n 0.1n 100n 200n),
 //            "tran 0.1n 400n": wall time, Newton iterations, accepted
 //            points, the time in device loads against factor and solve,
@@ -63,8 +65,16 @@ double bench_now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-const char* const benchModels = ".model nm nmos level=3 vto=1 kp=2e-5 tox=1e-7\n"
-                                ".model pm pmos level=3 vto=-1 kp=2e-5 tox=1e-7\n";
+// nsub with gamma and phi given keeps card R's square law but lets kappa
+// shorten the saturated channel, as lambda does in the level-1 chains:
+// without an output conductance the operating point of a chain of 40 or
+// more stages is lost (NaN here at every level, an endless limiting loop in
+// gnucap). gnucap's level 3 shortens the channel by the form badmos3
+// selects here (357.41 uA against 369.28 uA without it at Vgs 3, Vds 5),
+// so the deck asks for it; gnucap warns about the option and goes on.
+const char* const benchModels = ".model nm nmos level=3 vto=1 kp=2e-5 tox=1e-7 nsub=1e15 gamma=0 phi=0.6\n"
+                                ".model pm pmos level=3 vto=-1 kp=2e-5 tox=1e-7 nsub=1e15 gamma=0 phi=0.6\n"
+                                ".options badmos3\n";
 
 FILE* bench_load_deck(int instances, const char* extra)
 {

@@ -1,13 +1,28 @@
 // Asking the level-3 and level-9 MOSFETs' parameters: the rows of their
-// tables (mos3_param.cpp), and the computed ones here: the internal nodes,
-// the series resistances, the gate capacitances, the terminal currents and
-// the power, the sensitivity results, and the model's type, delta and
+// tables (mos3_param.cpp), the family's computed rows (mos_ask.h: the
+// internal nodes, the series resistances, the gate capacitances with the
+// effective width and length, the bulk current, the sensitivity results),
+// and the kinds' own here: the gate and source currents and the power
+// (the gate current counts outside an operating point or DC sweep, the
+// power's source term leaves the gate-bulk charge current out), the Meyer
+// capacitances of ids 20 and 21, and the model's type, delta and
 // input_delta.
 #include "devices/mos/mos3/mos3_defs.h"
+
+#include "devices/mos/common/mos_ask.h"
 
 #include <cmath>
 
 namespace {
+
+// The family's computed rows this kind has (the gate and source currents
+// and the power are its own).
+const MosAskIds MOS3askIds { MOS3_DNODEPRIME, MOS3_SNODEPRIME, MOS3_SOURCERESIST, MOS3_DRAINRESIST, MOS3_CAPGS,
+    MOS3_CAPGD, MOS3_CAPGB, MOS3_CB, 0, 0, 0 };
+
+const MosSensAskIds MOS3sensAskIds { { MOS3_L_SENS_DC, MOS3_L_SENS_REAL, MOS3_L_SENS_IMAG, MOS3_L_SENS_CPLX,
+                                         MOS3_L_SENS_MAG, MOS3_L_SENS_PH },
+    { MOS3_W_SENS_DC, MOS3_W_SENS_REAL, MOS3_W_SENS_IMAG, MOS3_W_SENS_CPLX, MOS3_W_SENS_MAG, MOS3_W_SENS_PH } };
 
 // The analysis bits of an operating point or a DC sweep.
 constexpr int MOS3_DC_ANALYSES = 0x3;
@@ -51,44 +66,6 @@ double MOS3power(const CircuitRecord* circuit, const Mos3Instance* here)
         (-here->id - here->ibd - here->ibs - c.gateFlow) * v[t[MOS_SOURCE_TERMINAL]];
 }
 
-// The sensitivity rows: the result tables of the circuit's sensitivity
-// record at output row select + 1 and the instance's length column or its
-// width column (one further when the length is asked too). Without a
-// record the ask succeeds and writes nothing.
-ErrorCode MOS3askSensitivity(const CircuitRecord* circuit, const Mos3Instance* here, int id, ParamValue* value,
-    const ParamValue* select)
-{
-    const SensitivityRecord* sens = circuit ? circuit->sensitivityInfo : nullptr;
-    if (!sens)
-        return ERR_OK;
-    const int row = (select ? select->iValue : 0) + 1;
-    const bool width = id == MOS3_W_SENS_DC || (id >= MOS3_W_SENS_REAL && id <= MOS3_W_SENS_CPLX);
-    const int column = here->senParmNo + (width && (here->sensFlags & MOS3_SENS_L) ? 1 : 0);
-    const double re = sens->sensRhsReal ? sens->sensRhsReal[row][column] : 0.0;
-    const double im = sens->sensRhsImag ? sens->sensRhsImag[row][column] : 0.0;
-    const double vr = circuit->rhsOld ? circuit->rhsOld[row] : 0.0;
-    const double vi = circuit->irhsOld ? circuit->irhsOld[row] : 0.0;
-    const double vm2 = vr * vr + vi * vi;
-    switch (id) {
-    case MOS3_L_SENS_DC:
-    case MOS3_W_SENS_DC: value->rValue = sens->sensVoltage ? sens->sensVoltage[row][column] : 0.0; return ERR_OK;
-    case MOS3_L_SENS_REAL:
-    case MOS3_W_SENS_REAL: value->rValue = re; return ERR_OK;
-    case MOS3_L_SENS_IMAG:
-    case MOS3_W_SENS_IMAG: value->rValue = im; return ERR_OK;
-    case MOS3_L_SENS_CPLX:
-    case MOS3_W_SENS_CPLX:
-        value->cValue.real = re;
-        value->cValue.imag = im;
-        return ERR_OK;
-    case MOS3_L_SENS_MAG:
-    case MOS3_W_SENS_MAG: value->rValue = vm2 == 0.0 ? 0.0 : (vr * re + vi * im) / std::sqrt(vm2); return ERR_OK;
-    case MOS3_L_SENS_PH:
-    case MOS3_W_SENS_PH: value->rValue = vm2 == 0.0 ? 0.0 : (vr * im - vi * re) / vm2; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
-}
-
 } // namespace
 
 ErrorCode MOS3askAs(
@@ -99,29 +76,20 @@ ErrorCode MOS3askAs(
     ErrorCode done = DEVaskParam(table, circuit, here, id, value);
     if (done != DEV_KIND_ROW && !(done == ERR_NO_PARAM && (id == MOS3_MEYER_CGS_PARAM || id == MOS3_MEYER_CGD_PARAM)))
         return done;
-    const auto* model = reinterpret_cast<const Mos3Model*>(instance->model);
     const double* state0 = circuit ? circuit->stateVectors[0] : nullptr;
     auto state = [&](int slot) { return state0 ? state0[instance->stateBase + slot] : 0.0; };
-    const int* t = instance->terminalNodes;
-    const double weff = here->w - 2.0 * model->wd + model->xw;
-    const double leff = here->l - 2.0 * model->ld + model->xl;
+    const Mos3Scaled& s = here->scaled;
+    const MosAskPoint point { here->id, here->ibs, here->ibd, here->sourceconductance, here->drainconductance, s.cgso,
+        s.cgdo, s.cgbo };
+    if (MOSaskComputed(MOS3askIds, circuit, here->head, point, id, value) == ERR_OK)
+        return ERR_OK;
+    if (MOSaskSensitivity(MOS3sensAskIds, circuit, here->senParmNo, here->sensFlags & MOS3_SENS_L, id, value, select) ==
+        ERR_OK)
+        return ERR_OK;
     switch (id) {
-    case MOS3_DNODEPRIME: value->iValue = here->head.drainPrimeNode; return ERR_OK;
-    case MOS3_SNODEPRIME: value->iValue = here->head.sourcePrimeNode; return ERR_OK;
-    case MOS3_SOURCERESIST:
-        value->rValue =
-            here->head.sourcePrimeNode == t[MOS_SOURCE_TERMINAL] ? 0.0 : 1.0 / here->sourceconductance;
-        return ERR_OK;
-    case MOS3_DRAINRESIST:
-        value->rValue = here->head.drainPrimeNode == t[MOS_DRAIN_TERMINAL] ? 0.0 : 1.0 / here->drainconductance;
-        return ERR_OK;
-    case MOS3_CAPGS: value->rValue = 2.0 * state(MOS_MEYER_CGS) + model->cgso * here->m * weff; return ERR_OK;
-    case MOS3_CAPGD: value->rValue = 2.0 * state(MOS_MEYER_CGD) + model->cgdo * here->m * weff; return ERR_OK;
-    case MOS3_CAPGB: value->rValue = 2.0 * state(MOS_MEYER_CGB) + model->cgbo * here->m * leff; return ERR_OK;
     // No keyword reaches these two: the Meyer capacitances without overlap.
     case MOS3_MEYER_CGS_PARAM: value->rValue = 2.0 * state(MOS_MEYER_CGS); return ERR_OK;
     case MOS3_MEYER_CGD_PARAM: value->rValue = 2.0 * state(MOS_MEYER_CGD); return ERR_OK;
-    case MOS3_CB: value->rValue = MOS3terminalCurrents(circuit, here).bulk; return ERR_OK;
     case MOS3_CG: value->rValue = MOS3terminalCurrents(circuit, here).gate; return ERR_OK;
     case MOS3_CS: {
         const Mos3TerminalCurrents c = MOS3terminalCurrents(circuit, here);
@@ -129,18 +97,6 @@ ErrorCode MOS3askAs(
         return ERR_OK;
     }
     case MOS3_POWER: value->rValue = MOS3power(circuit, here); return ERR_OK;
-    case MOS3_L_SENS_DC:
-    case MOS3_L_SENS_REAL:
-    case MOS3_L_SENS_IMAG:
-    case MOS3_L_SENS_CPLX:
-    case MOS3_L_SENS_MAG:
-    case MOS3_L_SENS_PH:
-    case MOS3_W_SENS_DC:
-    case MOS3_W_SENS_REAL:
-    case MOS3_W_SENS_IMAG:
-    case MOS3_W_SENS_CPLX:
-    case MOS3_W_SENS_MAG:
-    case MOS3_W_SENS_PH: return MOS3askSensitivity(circuit, here, id, value, select);
     default: return ERR_NO_PARAM;
     }
 }

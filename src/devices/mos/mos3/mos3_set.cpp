@@ -4,6 +4,8 @@
 // here.
 #include "devices/mos/mos3/mos3_defs.h"
 
+#include "devices/mos/common/mos_set.h"
+
 ErrorCode MOS3setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
     auto* here = reinterpret_cast<Mos3Instance*>(instance);
@@ -11,24 +13,10 @@ ErrorCode MOS3setParam(int id, ParamValue* value, InstanceHeader* instance, Para
     if (done != DEV_KIND_ROW)
         return done;
     switch (id) {
-    case MOS3_IC: {
-        // vds, then vgs, then vbs; one to three values.
-        const int n = value->v.numValue;
-        if (n < 1 || n > 3)
-            return ERR_NO_PARAM;
-        const double* v = value->v.vec.rVec;
-        if (n >= 3) {
-            here->icvbs = v[2];
-            DEVmarkGiven(here->given, MOS3_ICVBS_GIVEN);
-        }
-        if (n >= 2) {
-            here->icvgs = v[1];
-            DEVmarkGiven(here->given, MOS3_ICVGS_GIVEN);
-        }
-        here->icvds = v[0];
-        DEVmarkGiven(here->given, MOS3_ICVDS_GIVEN);
-        return ERR_OK;
-    }
+    case MOS3_IC:
+        return MOSsetInitialConditions(value,
+            { &here->icvds, &here->icvgs, &here->icvbs, MOS3_ICVDS_GIVEN, MOS3_ICVGS_GIVEN, MOS3_ICVBS_GIVEN },
+            here->given);
     case MOS3_L_SENS:
     case MOS3_W_SENS:
         if (value->iValue) {
@@ -51,10 +39,7 @@ ErrorCode MOS9setModelParam(int id, ParamValue* value, ModelHeader* header)
     switch (id) {
     case MOS3_MOD_NMOS:
     case MOS3_MOD_PMOS:
-        if (value->iValue) {
-            model->channelType = id == MOS3_MOD_NMOS ? 1 : -1;
-            DEVmarkGiven(model->given, MOS3_TYPE_GIVEN);
-        }
+        MOSsetChannelType(id == MOS3_MOD_NMOS, value, &model->channelType, model->given, MOS3_TYPE_GIVEN);
         return ERR_OK;
     default: return ERR_NO_PARAM;
     }

@@ -18,29 +18,20 @@
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_junction.h"
 #include "devices/common/dev_visit.h"
+#include "devices/mos/common/mos_temp.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double MOS3_TWO_SILICON_PERMITTIVITY_Q = 3.3195592080504964e-29; // 2 eps_si q
 constexpr double MOS3_TWO_SILICON_PERMITTIVITY = 2.0718862798139998e-10;   // 2 eps_si
-constexpr double MOS3_DEFAULT_MOBILITY = 600.0;                            // cm^2 / V s
 constexpr double MOS3_LEVEL9_MIN_SIZE = 1e-6;                              // m
-
-void MOS3report(const char* format, const char* name)
-{
-    if (!activeFrontEnd || !activeFrontEnd->reportError)
-        return;
-    const char* names[] = { name };
-    activeFrontEnd->reportError(ERR_FATAL, format, names);
-}
 
 // The intrinsic carrier density at tnom, per m^3 (from 300 K, not 300.15).
 double MOS3intrinsicDensity(double tnom, double egfet1)
 {
-    return 1.45e16 * std::pow(tnom / 300.0, 1.5) * std::exp(0.5 * egfet1 * (1.0 / 300.0 - 1.0 / tnom) / PHYS_K_OVER_Q);
+    return MOS_INTRINSIC_DENSITY * std::pow(tnom / 300.0, 1.5) * std::exp(0.5 * egfet1 * (1.0 / 300.0 - 1.0 / tnom) / PHYS_K_OVER_Q);
 }
 
 // Steps 4 to 6 of the model: the parameters derived from the oxide
@@ -51,7 +42,7 @@ ErrorCode MOS3processParameters(Mos3Model* model, double vtnom, double egfet1)
     const unsigned* given = model->given;
     model->oxideCapFactor = MOS3_OXIDE_PERMITTIVITY / model->tox;
     if (!DEVgiven(given, MOS3_U0_GIVEN))
-        model->u0 = MOS3_DEFAULT_MOBILITY;
+        model->u0 = MOS_DEFAULT_MOBILITY;
     if (!DEVgiven(given, MOS3_KP_GIVEN))
         model->kp = model->u0 * model->oxideCapFactor * 1e-4;
     if (DEVgiven(given, MOS3_NSUB_GIVEN)) {
@@ -59,7 +50,7 @@ ErrorCode MOS3processParameters(Mos3Model* model, double vtnom, double egfet1)
         const double ni = MOS3intrinsicDensity(model->tnom, egfet1);
         if (doping <= ni) {
             model->nsub = 0.0;
-            MOS3report("%s: Nsub < Ni ", model->header.modelName);
+            MOSreport(ERR_FATAL, "%s: Nsub < Ni ", model->header.modelName);
             return ERR_NO_PARAM;
         }
         const int type = model->channelType;
@@ -75,7 +66,7 @@ ErrorCode MOS3processParameters(Mos3Model* model, double vtnom, double egfet1)
         }
         const double wkfngs = wkfng - (3.25 + 0.5 * egfet1 + fermis);
         if (!DEVgiven(given, MOS3_GAMMA_GIVEN))
-            model->gamma = std::sqrt(MOS3_TWO_SILICON_PERMITTIVITY_Q * doping) / model->oxideCapFactor;
+            model->gamma = std::sqrt(MOS_TWO_SILICON_PERMITTIVITY_Q * doping) / model->oxideCapFactor;
         if (!DEVgiven(given, MOS3_VTO_GIVEN)) {
             if (!DEVgiven(given, MOS3_NSS_GIVEN))
                 model->nss = 0.0;
@@ -89,37 +80,6 @@ ErrorCode MOS3processParameters(Mos3Model* model, double vtnom, double egfet1)
     return ERR_OK;
 }
 
-// The coefficients of one junction side's charge above the forward-bias
-// corner: f2 (capacitance at 0), f3 (its slope), f4 (charge offset).
-struct Mos3JunctionSide {
-    double f2, f3, f4;
-};
-
-Mos3JunctionSide MOS3junctionSide(const Mos3Model* model, const Mos3Instance* here, double czb, double czbsw)
-{
-    const double arg = 1.0 - model->fc;
-    const double sarg = std::exp(-model->mj * std::log(arg));
-    const double sargsw = std::exp(-model->mjsw * std::log(arg));
-    const double pb = here->tPb;
-    const double corner = here->tDepCorner;
-    Mos3JunctionSide j;
-    j.f2 = czb * (1.0 - model->fc * (1.0 + model->mj)) * sarg / arg +
-        czbsw * (1.0 - model->fc * (1.0 + model->mjsw)) * sargsw / arg;
-    j.f3 = czb * model->mj * sarg / arg / pb + czbsw * model->mjsw * sargsw / arg / pb;
-    j.f4 = czb * pb * (1.0 - arg * sarg) / (1.0 - model->mj) + czbsw * pb * (1.0 - arg * sargsw) / (1.0 - model->mjsw) -
-        j.f3 / 2.0 * corner * corner - corner * j.f2;
-    return j;
-}
-
-double MOS3seriesConductance(const Mos3Model* model, double m, int rGiven, double r, double squares)
-{
-    if (DEVgiven(model->given, rGiven))
-        return r != 0.0 ? m / r : 0.0;
-    if (DEVgiven(model->given, MOS3_RSH_GIVEN) && model->rsh != 0.0 && squares != 0.0)
-        return m / (squares * model->rsh);
-    return 0.0;
-}
-
 // Step 10: 11 (and the message) when the effective length or width is
 // below the kind's limit.
 ErrorCode MOS3checkGeometry(Mos3Kind kind, const Mos3Model* model, const Mos3Instance* here)
@@ -129,11 +89,11 @@ ErrorCode MOS3checkGeometry(Mos3Kind kind, const Mos3Model* model, const Mos3Ins
     const bool level9 = kind == Mos3Kind::Level9;
     const char* name = here->head.header.instanceName;
     if (level9 ? leff < MOS3_LEVEL9_MIN_SIZE : leff <= 0.0) {
-        MOS3report("%s: effective channel length less than zero", name);
+        MOSreport(ERR_FATAL, "%s: effective channel length less than zero", name);
         return ERR_BAD_VALUE;
     }
     if (level9 ? weff < MOS3_LEVEL9_MIN_SIZE : weff <= 0.0) {
-        MOS3report("%s: effective channel width less than zero", name);
+        MOSreport(ERR_FATAL, "%s: effective channel width less than zero", name);
         return ERR_BAD_VALUE;
     }
     return ERR_OK;
@@ -169,8 +129,10 @@ ErrorCode MOS3instanceTemperature(Mos3Kind kind, const Mos3Model* model, Mos3Ins
     if (!DEVgiven(given, MOS3_W_GIVEN))
         here->w = circuit->defw;
     const double m = here->m;
-    here->drainconductance = MOS3seriesConductance(model, m, MOS3_RD_GIVEN, model->rd, here->nrd);
-    here->sourceconductance = MOS3seriesConductance(model, m, MOS3_RS_GIVEN, model->rs, here->nrs);
+    here->drainconductance =
+        MOSseriesConductance(model->given, MOS3_RD_GIVEN, model->rd, MOS3_RSH_GIVEN, model->rsh, m, here->nrd);
+    here->sourceconductance =
+        MOSseriesConductance(model->given, MOS3_RS_GIVEN, model->rs, MOS3_RSH_GIVEN, model->rsh, m, here->nrs);
     if (ErrorCode error = MOS3checkGeometry(kind, model, here))
         return error;
 
@@ -210,18 +172,20 @@ ErrorCode MOS3instanceTemperature(Mos3Kind kind, const Mos3Model* model, Mos3Ins
         return DEVgiven(modelGiven, MOS3_CJ_GIVEN) ? here->tCj * area * m : 0.0;
     };
     const bool sidewall = DEVgiven(modelGiven, MOS3_CJSW_GIVEN);
-    here->cbd0 = bottom(MOS3_CBD_GIVEN, here->tCbd, here->ad);
-    here->cbdsw0 = sidewall ? here->tCjsw * here->pd * m : 0.0;
-    const Mos3JunctionSide drain = MOS3junctionSide(model, here, here->cbd0, here->cbdsw0);
-    here->fwdCapD1 = drain.f2;
-    here->fwdCapD2 = drain.f3;
-    here->fwdChargeD0 = drain.f4;
-    here->cbs0 = bottom(MOS3_CBS_GIVEN, here->tCbs, here->as);
-    here->cbssw0 = sidewall ? here->tCjsw * here->ps * m : 0.0;
-    const Mos3JunctionSide source = MOS3junctionSide(model, here, here->cbs0, here->cbssw0);
-    here->fwdCapS1 = source.f2;
-    here->fwdCapS2 = source.f3;
-    here->fwdChargeS0 = source.f4;
+    const MosJunctionSide drain = MOSjunctionSide(model->fc, model->mj, model->mjsw, here->tPb, here->tDepCorner,
+        bottom(MOS3_CBD_GIVEN, here->tCbd, here->ad), sidewall ? here->tCjsw * here->pd * m : 0.0);
+    here->cbd0 = drain.bottom;
+    here->cbdsw0 = drain.sidewall;
+    here->fwdCapD1 = drain.cap1;
+    here->fwdCapD2 = drain.cap2;
+    here->fwdChargeD0 = drain.charge0;
+    const MosJunctionSide source = MOSjunctionSide(model->fc, model->mj, model->mjsw, here->tPb, here->tDepCorner,
+        bottom(MOS3_CBS_GIVEN, here->tCbs, here->as), sidewall ? here->tCjsw * here->ps * m : 0.0);
+    here->cbs0 = source.bottom;
+    here->cbssw0 = source.sidewall;
+    here->fwdCapS1 = source.cap1;
+    here->fwdCapS2 = source.cap2;
+    here->fwdChargeS0 = source.charge0;
 
     here->scaled = MOS3scaled(model, here);
     here->vt = vt;
