@@ -45,8 +45,8 @@
 #include <cstring>
 #include <new>
 #include <sstream>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -79,8 +79,10 @@ const char* const benchModels = ".model nm nmos level=3 vto=1 kp=2e-5 tox=1e-7 n
 FILE* bench_load_deck(int instances, const char* extra)
 {
     FILE* deck = std::tmpfile();
-    std::fprintf(deck, "%d saturated level-3 MOSFETs\n.model nm nmos level=3 vto=1 kp=2e-5 tox=1e-7 %s\n"
-                 "VDD vdd 0 10\nVG g 0 3\n", instances, extra);
+    std::fprintf(deck,
+        "%d saturated level-3 MOSFETs\n.model nm nmos level=3 vto=1 kp=2e-5 tox=1e-7 %s\n"
+        "VDD vdd 0 10\nVG g 0 3\n",
+        instances, extra);
     for (int i = 0; i < instances; i++)
         std::fprintf(deck, "M%d d%d g 0 0 nm W=10u L=2u\nR%d vdd d%d 10k\n", i, i, i, i);
     std::fputs(".end\n", deck);
@@ -93,7 +95,8 @@ FILE* bench_load_deck(int instances, const char* extra)
 std::string bench_chain_deck(int chains, int stages)
 {
     std::ostringstream text;
-    text << chains << " chains of " << stages << " CMOS inverters\n" << benchModels
+    text << chains << " chains of " << stages << " CMOS inverters\n"
+         << benchModels
          << ".subckt inv in out vdd\nM1 out in 0 0 nm W=10u L=2u\nM2 out in vdd vdd pm W=10u L=2u\n"
             "C1 out 0 0.1p\n.ends\nVDD vdd 0 5\nVIN c0 0 pulse(0 5 1n 0.1n 0.1n 100n 200n)\n";
     for (int c = 0; c < chains; c++) {
@@ -143,8 +146,9 @@ void bench_load(int instances, int calls, int runs, const char* extra)
         allocations += benchAllocations.load() - before;
         perCall.push_back(1e9 * seconds / (static_cast<double>(calls) * instances));
     }
-    std::fprintf(benchReport, "load [%s]: %d instances in saturation (id %.4g A, gm %.4g S), %d calls: %.1f ns per instance per call "
-                "(median of %d; least %.1f), %ld allocations in the calls\n",
+    std::fprintf(benchReport,
+        "load [%s]: %d instances in saturation (id %.4g A, gm %.4g S), %d calls: %.1f ns per instance per call "
+        "(median of %d; least %.1f), %ld allocations in the calls\n",
         *extra ? extra : "plain", instances, first->id, first->gm, calls, bench_median(perCall), runs,
         *std::min_element(perCall.begin(), perCall.end()), allocations);
     // The distortion setup: the same drain-current law run with derivative
@@ -158,8 +162,8 @@ void bench_load(int instances, int calls, int runs, const char* extra)
                 MOS3descriptor.distortion(1, head, circuit);
             perSetup.push_back(1e9 * (bench_now() - start) / (static_cast<double>(setups) * instances));
         }
-        std::fprintf(benchReport, "distortion setup [%s]: %.1f ns per instance (median of %d)\n", *extra ? extra : "plain",
-            bench_median(perSetup), runs);
+        std::fprintf(benchReport, "distortion setup [%s]: %.1f ns per instance (median of %d)\n",
+            *extra ? extra : "plain", bench_median(perSetup), runs);
     }
 }
 
@@ -198,9 +202,10 @@ void bench_chains(int chains, int stages, int runs)
         cp_evloop("destroy all");
         cp_evloop("remcirc");
     }
-    std::fprintf(benchReport, "chains: %d x %d inverters (%d transistors), tran 0.1n 400n: %.3f s wall (median of %d; least %.3f), "
-                "%d transient iterations, %d accepted points; load %.3f s, factor %.3f s, solve %.3f s; "
-                "stage %d of chain 0 rises through 2.5 V at %.4g s\n",
+    std::fprintf(benchReport,
+        "chains: %d x %d inverters (%d transistors), tran 0.1n 400n: %.3f s wall (median of %d; least %.3f), "
+        "%d transient iterations, %d accepted points; load %.3f s, factor %.3f s, solve %.3f s; "
+        "stage %d of chain 0 rises through 2.5 V at %.4g s\n",
         chains, stages, 2 * chains * stages, bench_median(wall), runs, *std::min_element(wall.begin(), wall.end()),
         iterations, accepted, bench_median(load), bench_median(factor), bench_median(solve), stages, crossing);
 }

@@ -29,8 +29,8 @@ constexpr int MOS3_DC_ANALYSES = 0x3;
 
 struct Mos3TerminalCurrents {
     double bulk;
-    double gate;      // as asked: 0 at an operating point
-    double gateFlow;  // what is and p subtract: the gate current of a transient past its operating point
+    double gate; // as asked: 0 at an operating point
+    double gateFlow; // what is and p subtract: the gate current of a transient past its operating point
 };
 
 // The terminal currents of the last load: the bulk draws the junction
@@ -61,9 +61,8 @@ double MOS3power(const CircuitRecord* circuit, const Mos3Instance* here)
         return 0.0;
     const Mos3TerminalCurrents c = MOS3terminalCurrents(circuit, here);
     const int* t = here->head.header.terminalNodes;
-    return here->id * v[t[MOS_DRAIN_TERMINAL]] + c.bulk * v[t[MOS_BULK_TERMINAL]] +
-        c.gateFlow * v[t[MOS_GATE_TERMINAL]] +
-        (-here->id - here->ibd - here->ibs - c.gateFlow) * v[t[MOS_SOURCE_TERMINAL]];
+    return here->id * v[t[MOS_DRAIN_TERMINAL]] + c.bulk * v[t[MOS_BULK_TERMINAL]] + c.gateFlow * v[t[MOS_GATE_TERMINAL]]
+        + (-here->id - here->ibd - here->ibs - c.gateFlow) * v[t[MOS_SOURCE_TERMINAL]];
 }
 
 } // namespace
@@ -83,8 +82,8 @@ ErrorCode MOS3askAs(
         s.cgdo, s.cgbo };
     if (MOSaskComputed(MOS3askIds, circuit, here->head, point, id, value) == ERR_OK)
         return ERR_OK;
-    if (MOSaskSensitivity(MOS3sensAskIds, circuit, here->senParmNo, here->sensFlags & MOS3_SENS_L, id, value, select) ==
-        ERR_OK)
+    if (MOSaskSensitivity(MOS3sensAskIds, circuit, here->senParmNo, here->sensFlags & MOS3_SENS_L, id, value, select)
+        == ERR_OK)
         return ERR_OK;
     switch (id) {
     // No keyword reaches these two: the Meyer capacitances without overlap.

@@ -46,7 +46,7 @@
 #include <type_traits>
 
 constexpr double MOS3_SILICON_PERMITTIVITY = 1.0359431399069999e-10; // 11.7 * 8.854214871e-12 F/m
-constexpr double MOS3_OXIDE_PERMITTIVITY = 3.45314379969e-11;        // 3.9 * 8.854214871e-12 F/m
+constexpr double MOS3_OXIDE_PERMITTIVITY = 3.45314379969e-11; // 3.9 * 8.854214871e-12 F/m
 
 // The kind an operation runs for, where the two differ.
 enum class Mos3Kind { Level3, Level9 };
@@ -54,7 +54,7 @@ enum class Mos3Kind { Level3, Level9 };
 struct Mos3Model {
     ModelHeader header;
     int channelType; // +1 n-channel, -1 p-channel
-    double tnom;     // kelvin
+    double tnom; // kelvin
     double ld;
     double xl;
     double wd;
@@ -88,9 +88,9 @@ struct Mos3Model {
     double u0;
     double eta;
     double xj;
-    double xd;           // sqrt(alpha), 0 without nsub
+    double xd; // sqrt(alpha), 0 without nsub
     double narrowFactor; // delta pi eps_si / (2 cox)
-    double delta;        // as set
+    double delta; // as set
     double nfs;
     double theta;
     double vmax;
@@ -170,7 +170,7 @@ struct Mos3Scaled {
     double cgdo; // GateDrainOverlapCap = cgdo m Weff
     double cgbo; // GateBulkOverlapCap = cgbo m Leff
     double beta; // tTransconductance m Weff / Leff
-    double cox;  // OxideCap = oxideCapFactor Leff m Weff
+    double cox; // OxideCap = oxideCapFactor Leff m Weff
 };
 
 struct Mos3Instance {
@@ -185,9 +185,9 @@ struct Mos3Instance {
     double tVto;
     double sourcevcrit;
     double drainvcrit;
-    double von;   // times the channel type
+    double von; // times the channel type
     double vdsat; // times the channel type
-    double id;    // cd
+    double id; // cd
     double ibs;
     double ibd;
     double gmbs;
@@ -198,22 +198,22 @@ struct Mos3Instance {
     double sourceconductance;
     double drainconductance;
     int conductionMode; // +1 normal, -1 drain and source exchanged
-    unsigned given[1];  // the bits below
+    unsigned given[1]; // the bits below
     MosStampPlan stamps;
     // What the charges read (transient and small-signal loads).
-    double tPb;        // tBulkPot, the junction potential at temperature
+    double tPb; // tBulkPot, the junction potential at temperature
     double tDepCorner; // tDepCap = fc tPb
     double capBD;
     double capBS;
-    double cbd0;   // czbd
+    double cbd0; // czbd
     double cbdsw0; // czbdsw
-    double cbs0;   // czbs
+    double cbs0; // czbs
     double cbssw0; // czbssw
-    double fwdCapD1;    // f2d: the capacitance of the continuation above the corner at 0 V
-    double fwdCapD2;    // f3d: its slope
+    double fwdCapD1; // f2d: the capacitance of the continuation above the corner at 0 V
+    double fwdCapD2; // f3d: its slope
     double fwdChargeD0; // f4d: the charge offset
-    double fwdCapS1;    // f2s
-    double fwdCapS2;    // f3s
+    double fwdCapS1; // f2s
+    double fwdCapS2; // f3s
     double fwdChargeS0; // f4s
     // The parameters and the rest of the temperature pass's values.
     double m;
@@ -431,8 +431,8 @@ extern const int MOS3modelParamCount;
 
 ErrorCode MOS3setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode MOS9setModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode MOS3askAs(Mos3Kind kind, CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value,
-    ParamValue* select);
+ErrorCode MOS3askAs(
+    Mos3Kind kind, CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode MOS3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode MOS3modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
 ErrorCode MOS9prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);

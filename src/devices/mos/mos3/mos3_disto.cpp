@@ -16,8 +16,8 @@ namespace {
 // q = vbs, r = vds. At vdsx = 0 the law gives no current but the channel
 // conductance G: the record is then G r to third order (dI/dr = G,
 // d2I/dr2 = dG/dr, d3I/dr3 = d2G/dr2), and the instance's gds is G.
-MosPartials MOS3currentRecord(const Mos3CurrentInput& in, double p, double q, double r, Mos3Instance* here,
-    Mos3Current<MosPartials>* out)
+MosPartials MOS3currentRecord(
+    const Mos3CurrentInput& in, double p, double q, double r, Mos3Instance* here, Mos3Current<MosPartials>* out)
 {
     *out = MOS3drainCurrent<MosPartials>(in, MOSseed(p, 0), MOSseed(q, 1), MOSseed(r, 2));
     if (!out->channelOnly)

@@ -37,8 +37,8 @@ double MOS3channel(const Mos3Model* model, Mos3Instance* here, const MosVoltages
     const bool normal = here->conductionMode > 0;
     const Mos3CurrentInput in { model, here->tPhi, here->tVbi, here->tSurfMob, &here->scaled, here->vt, here->m,
         badmos3 };
-    const Mos3Current<double> c =
-        MOS3drainCurrent<double>(in, normal ? v.vgs : v.vgd, normal ? v.vbs : v.vbd, here->conductionMode * v.vds);
+    const Mos3Current<double> c
+        = MOS3drainCurrent<double>(in, normal ? v.vgs : v.vgd, normal ? v.vbs : v.vbd, here->conductionMode * v.vds);
     here->gm = c.gm;
     here->gds = c.gds;
     here->gmbs = c.gmbs;

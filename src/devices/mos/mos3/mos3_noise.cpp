@@ -32,11 +32,11 @@ void MOS3noiseDensities(Mos3Kind kind, CircuitRecord* circuit, const Mos3Model* 
     if (kind == Mos3Kind::Level9)
         area *= here->m;
     const double current = std::max(std::fabs(here->id), NOISE_LOG_FLOOR);
-    density[MOS3_NOISE_FLICKER] = model->kf * std::exp(model->af * std::log(current)) /
-        (data->freq * area * cox * cox) * noiseTransferSquared(circuit, dp, sp);
+    density[MOS3_NOISE_FLICKER] = model->kf * std::exp(model->af * std::log(current)) / (data->freq * area * cox * cox)
+        * noiseTransferSquared(circuit, dp, sp);
     logDensity[MOS3_NOISE_FLICKER] = noiseLogDensity(density[MOS3_NOISE_FLICKER]);
-    density[MOS3_NOISE_TOTAL] =
-        density[MOS3_NOISE_RD] + density[MOS3_NOISE_RS] + density[MOS3_NOISE_ID] + density[MOS3_NOISE_FLICKER];
+    density[MOS3_NOISE_TOTAL]
+        = density[MOS3_NOISE_RD] + density[MOS3_NOISE_RS] + density[MOS3_NOISE_ID] + density[MOS3_NOISE_FLICKER];
     logDensity[MOS3_NOISE_TOTAL] = noiseLogDensity(density[MOS3_NOISE_TOTAL]);
 }
 

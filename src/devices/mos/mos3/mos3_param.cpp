@@ -57,8 +57,7 @@ constexpr InstanceRow MOS3instanceRows[] = {
         .byDefault(0.0),
     // One to three values: vds, then vgs, then vbs. Asking it gives 7.
     InstanceRow::kind("ic", MOS3_IC, PARM_INOUT | PARM_REAL | PARM_VECTOR | X, "Vector of D-S, G-S, B-S voltages"),
-    InstanceRow::real("temp", MOS3_TEMP, RW | X, "Instance operating temperature", &I::temp, MOS3_TEMP_GIVEN)
-        .celsius(),
+    InstanceRow::real("temp", MOS3_TEMP, RW | X, "Instance operating temperature", &I::temp, MOS3_TEMP_GIVEN).celsius(),
     InstanceRow::real("dtemp", MOS3_DTEMP, RW | X, MOS3_DTEMP_TEXT, &I::dtemp, MOS3_DTEMP_GIVEN),
     InstanceRow::kind("sens_l", MOS3_L_SENS, FLAG_IN, "flag to request sensitivity WRT length"),
     InstanceRow::kind("sens_w", MOS3_W_SENS, FLAG_IN, "flag to request sensitivity WRT width"),
@@ -134,8 +133,7 @@ constexpr ModelRow MOS3modelRows[] = {
     ModelRow::real("vto", MOS3_MOD_VTO, RW, "Threshold voltage", &M::vto, MOS3_VTO_GIVEN).byDefault(0.0),
     ModelRow::alias("vt0", MOS3_MOD_VTO, RW | PARM_ALIAS),
     ModelRow::real("kp", MOS3_MOD_KP, RW, "Transconductance parameter", &M::kp, MOS3_KP_GIVEN).byDefault(2e-5),
-    ModelRow::real("gamma", MOS3_MOD_GAMMA, RW, "Bulk threshold parameter", &M::gamma, MOS3_GAMMA_GIVEN)
-        .byDefault(0.0),
+    ModelRow::real("gamma", MOS3_MOD_GAMMA, RW, "Bulk threshold parameter", &M::gamma, MOS3_GAMMA_GIVEN).byDefault(0.0),
     ModelRow::real("phi", MOS3_MOD_PHI, RW, "Surface potential", &M::phi, MOS3_PHI_GIVEN).byDefault(0.6),
     ModelRow::real("rd", MOS3_MOD_RD, RW, "Drain ohmic resistance", &M::rd, MOS3_RD_GIVEN).byDefault(0.0),
     ModelRow::real("rs", MOS3_MOD_RS, RW, "Source ohmic resistance", &M::rs, MOS3_RS_GIVEN).byDefault(0.0),
@@ -147,8 +145,7 @@ constexpr ModelRow MOS3modelRows[] = {
         .byDefault(0.0),
     ModelRow::real("cgdo", MOS3_MOD_CGDO, RW | CAP, "Gate-drain overlap cap.", &M::cgdo, MOS3_CGDO_GIVEN)
         .byDefault(0.0),
-    ModelRow::real("cgbo", MOS3_MOD_CGBO, RW | CAP, "Gate-bulk overlap cap.", &M::cgbo, MOS3_CGBO_GIVEN)
-        .byDefault(0.0),
+    ModelRow::real("cgbo", MOS3_MOD_CGBO, RW | CAP, "Gate-bulk overlap cap.", &M::cgbo, MOS3_CGBO_GIVEN).byDefault(0.0),
     ModelRow::real("rsh", MOS3_MOD_RSH, RW, "Sheet resistance", &M::rsh, MOS3_RSH_GIVEN).byDefault(0.0),
     ModelRow::real("cj", MOS3_MOD_CJ, RW | CAP, "Bottom junction cap per area", &M::cj, MOS3_CJ_GIVEN).byDefault(0.0),
     ModelRow::real("mj", MOS3_MOD_MJ, RW, "Bottom grading coefficient", &M::mj, MOS3_MJ_GIVEN).byDefault(0.5),
@@ -195,8 +192,9 @@ constexpr ModelRow MOS3modelRows[] = {
 constexpr std::size_t MOS3_INPUT_DELTA_ROW = 43;
 static_assert(std::size(MOS3modelRows) == MOS3_MODEL_PARAM_COUNT);
 static_assert(MOS3modelRows[MOS3_INPUT_DELTA_ROW].id == MOS3_MOD_INPUT_DELTA);
-static_assert(DEVfirstBadIdOf(MOS3modelRows, MOS3_INPUT_DELTA_ROW) < 0 &&
-    DEVfirstBadIdOf(MOS3modelRows + MOS3_INPUT_DELTA_ROW + 1, MOS3_MODEL_PARAM_COUNT - MOS3_INPUT_DELTA_ROW - 1) < 0);
+static_assert(DEVfirstBadIdOf(MOS3modelRows, MOS3_INPUT_DELTA_ROW) < 0
+    && DEVfirstBadIdOf(MOS3modelRows + MOS3_INPUT_DELTA_ROW + 1, MOS3_MODEL_PARAM_COUNT - MOS3_INPUT_DELTA_ROW - 1)
+        < 0);
 static_assert(DEVfirstRepeatedKeyword(MOS3modelRows) < 0);
 
 // The level-9 instance rows: the level-3 rows with their own dtemp text.
@@ -219,10 +217,9 @@ constexpr DevParamTable<Mos3Model> MOS3modelTable { MOS3modelRows, MOS3_MODEL_PA
 constexpr DevTableView MOS3instanceView = DEVtableView<MOS3instanceTable>();
 constexpr DevTableView MOS3modelView = DEVtableView<MOS3modelTable>();
 
-constexpr std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS3instanceParams =
-    DEVdescriptors(MOS3instanceRows);
-constexpr std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS9instanceParams =
-    MOS9descriptorsOf(DEVdescriptors(MOS3instanceRows));
+constexpr std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS3instanceParams = DEVdescriptors(MOS3instanceRows);
+constexpr std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS9instanceParams
+    = MOS9descriptorsOf(DEVdescriptors(MOS3instanceRows));
 constexpr std::array<ParamDescriptor, MOS3_MODEL_PARAM_COUNT> MOS3modelParams = DEVdescriptors(MOS3modelRows);
 const int MOS3instanceParamCount = MOS3_INSTANCE_PARAM_COUNT;
 const int MOS3modelParamCount = MOS3_MODEL_PARAM_COUNT;

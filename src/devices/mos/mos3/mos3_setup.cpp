@@ -28,9 +28,8 @@ ErrorCode MOS9prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
         here->von = 0.0;
         here->vdsat = 0.0;
         here->conductionMode = 1;
-        if (ErrorCode error = MOSinternalNodes(circuit, &here->head,
-                MOShasResistance(model->rd, model->rsh, here->nrd), MOShasResistance(model->rs, model->rsh, here->nrs),
-                "internal#drain", "internal#source"))
+        if (ErrorCode error = MOSinternalNodes(circuit, &here->head, MOShasResistance(model->rd, model->rsh, here->nrd),
+                MOShasResistance(model->rs, model->rsh, here->nrs), "internal#drain", "internal#source"))
             return error;
         return MOSgetElements(matrix, here->head, &here->elements, &here->stamps);
     });

@@ -25,13 +25,14 @@
 
 namespace {
 
-constexpr double MOS3_TWO_SILICON_PERMITTIVITY = 2.0718862798139998e-10;   // 2 eps_si
-constexpr double MOS3_LEVEL9_MIN_SIZE = 1e-6;                              // m
+constexpr double MOS3_TWO_SILICON_PERMITTIVITY = 2.0718862798139998e-10; // 2 eps_si
+constexpr double MOS3_LEVEL9_MIN_SIZE = 1e-6; // m
 
 // The intrinsic carrier density at tnom, per m^3 (from 300 K, not 300.15).
 double MOS3intrinsicDensity(double tnom, double egfet1)
 {
-    return MOS_INTRINSIC_DENSITY * std::pow(tnom / 300.0, 1.5) * std::exp(0.5 * egfet1 * (1.0 / 300.0 - 1.0 / tnom) / PHYS_K_OVER_Q);
+    return MOS_INTRINSIC_DENSITY * std::pow(tnom / 300.0, 1.5)
+        * std::exp(0.5 * egfet1 * (1.0 / 300.0 - 1.0 / tnom) / PHYS_K_OVER_Q);
 }
 
 // Steps 4 to 6 of the model: the parameters derived from the oxide
@@ -70,8 +71,8 @@ ErrorCode MOS3processParameters(Mos3Model* model, double vtnom, double egfet1)
         if (!DEVgiven(given, MOS3_VTO_GIVEN)) {
             if (!DEVgiven(given, MOS3_NSS_GIVEN))
                 model->nss = 0.0;
-            model->vto = wkfngs - model->nss * 1e4 * PHYS_CHARGE / model->oxideCapFactor +
-                type * (model->gamma * std::sqrt(model->phi) + model->phi);
+            model->vto = wkfngs - model->nss * 1e4 * PHYS_CHARGE / model->oxideCapFactor
+                + type * (model->gamma * std::sqrt(model->phi) + model->phi);
         }
         model->alpha = MOS3_TWO_SILICON_PERMITTIVITY / (PHYS_CHARGE * doping);
         model->xd = std::sqrt(model->alpha);
@@ -100,7 +101,8 @@ ErrorCode MOS3checkGeometry(Mos3Kind kind, const Mos3Model* model, const Mos3Ins
 }
 
 // Steps 7 to 19 for one instance.
-ErrorCode MOS3instanceTemperature(Mos3Kind kind, const Mos3Model* model, Mos3Instance* here, const CircuitRecord* circuit)
+ErrorCode MOS3instanceTemperature(
+    Mos3Kind kind, const Mos3Model* model, Mos3Instance* here, const CircuitRecord* circuit)
 {
     const unsigned* given = here->given;
     const unsigned* modelGiven = model->given;
@@ -129,10 +131,10 @@ ErrorCode MOS3instanceTemperature(Mos3Kind kind, const Mos3Model* model, Mos3Ins
     if (!DEVgiven(given, MOS3_W_GIVEN))
         here->w = circuit->defw;
     const double m = here->m;
-    here->drainconductance =
-        MOSseriesConductance(model->given, MOS3_RD_GIVEN, model->rd, MOS3_RSH_GIVEN, model->rsh, m, here->nrd);
-    here->sourceconductance =
-        MOSseriesConductance(model->given, MOS3_RS_GIVEN, model->rs, MOS3_RSH_GIVEN, model->rsh, m, here->nrs);
+    here->drainconductance
+        = MOSseriesConductance(model->given, MOS3_RD_GIVEN, model->rd, MOS3_RSH_GIVEN, model->rsh, m, here->nrd);
+    here->sourceconductance
+        = MOSseriesConductance(model->given, MOS3_RS_GIVEN, model->rs, MOS3_RSH_GIVEN, model->rsh, m, here->nrs);
     if (ErrorCode error = MOS3checkGeometry(kind, model, here))
         return error;
 
@@ -142,8 +144,8 @@ ErrorCode MOS3instanceTemperature(Mos3Kind kind, const Mos3Model* model, Mos3Ins
     const double phio = (model->phi - pbfact1) / fact1;
     here->tPhi = fact2 * phio + pbfact;
     const int type = model->channelType;
-    here->tVbi = model->vto + model->delvto - type * model->gamma * std::sqrt(model->phi) + 0.5 * (egfet1 - egfet) +
-        type * 0.5 * (here->tPhi - model->phi);
+    here->tVbi = model->vto + model->delvto - type * model->gamma * std::sqrt(model->phi) + 0.5 * (egfet1 - egfet)
+        + type * 0.5 * (here->tPhi - model->phi);
     here->tVto = here->tVbi + type * model->gamma * std::sqrt(here->tPhi);
     const double satFactor = std::exp(egfet1 / vtnom - egfet / vt);
     here->tSatCur = model->is * satFactor;
@@ -202,9 +204,8 @@ ErrorCode MOS3tempAs(Mos3Kind kind, ModelHeader* head, CircuitRecord* circuit)
         const double t0 = model->tnom;
         if (ErrorCode error = MOS3processParameters(model, DEVthermalVoltage(t0), DEVenergyGap(t0)))
             return error;
-        return DEVvisitOwnedOf<Mos3Model, Mos3Instance>(model, [&](Mos3Model*, Mos3Instance* here) {
-            return MOS3instanceTemperature(kind, model, here, circuit);
-        });
+        return DEVvisitOwnedOf<Mos3Model, Mos3Instance>(
+            model, [&](Mos3Model*, Mos3Instance* here) { return MOS3instanceTemperature(kind, model, here, circuit); });
     });
 }
 

@@ -44,8 +44,8 @@ double opValue(const KitDeckRun& run, const std::string& variable)
 TEST(Mos3Deck, CardRReducesToTheSquareLaw)
 {
     for (auto [vds, id] : { std::pair { 5.0, 2.0e-4 }, std::pair { 1.0, 1.5e-4 } }) {
-        const KitDeckRun run = kitRunDeck("card R\n" + cardR + "\nM1 d g 0 0 n3 W=10u L=2u\nVD d 0 " +
-            std::to_string(vds) + "\nVG g 0 3\n.op\n.end\n");
+        const KitDeckRun run = kitRunDeck("card R\n" + cardR + "\nM1 d g 0 0 n3 W=10u L=2u\nVD d 0 "
+            + std::to_string(vds) + "\nVG g 0 3\n.op\n.end\n");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_LT(relative(-opValue(run, "i(vd)"), id), 5e-8) << vds;
     }
@@ -94,9 +94,9 @@ TEST(Mos3Deck, Badmos3SelectsTheOlderChannelLengthModulation)
         { 5.0, true, 2e-4, std::sqrt(kappa * alpha * 3.0) },
     };
     for (const Case& c : cases) {
-        const KitDeckRun run = kitRunDeck("badmos3\n" + cardR + " nsub=1e15 gamma=0 phi=0.6 kappa=0.2\n" +
-            (c.badmos3 ? ".options badmos3\n" : "") + "M1 d g 0 0 n3 W=10u L=2u\nVD d 0 " + std::to_string(c.vds) +
-            "\nVG g 0 3\n.op\n.end\n");
+        const KitDeckRun run = kitRunDeck("badmos3\n" + cardR + " nsub=1e15 gamma=0 phi=0.6 kappa=0.2\n"
+            + (c.badmos3 ? ".options badmos3\n" : "") + "M1 d g 0 0 n3 W=10u L=2u\nVD d 0 " + std::to_string(c.vds)
+            + "\nVG g 0 3\n.op\n.end\n");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_LT(relative(-opValue(run, "i(vd)"), c.id0 / (1.0 - c.delxl / length)), 5e-8)
             << c.vds << " " << c.badmos3;
@@ -139,8 +139,8 @@ TEST(Mos3Deck, ResistorLoadStageSweepAndStep)
     for (size_t k = 1; k < vd.size(); k++)
         EXPECT_LE(vd[k], vd[k - 1]) << k;
 
-    const KitDeckRun tran =
-        kitRunDeck(stage("10k") + "CL d 0 1p\nVIN in 0 pulse(0 3 1n 1n 1n 1 2)\n.tran 1n 200n\n.end\n");
+    const KitDeckRun tran
+        = kitRunDeck(stage("10k") + "CL d 0 1p\nVIN in 0 pulse(0 3 1n 1n 1n 1 2)\n.tran 1n 200n\n.end\n");
     ASSERT_EQ(tran.status, 0) << tran.err;
     EXPECT_NEAR(tran.plot("Transient")->values("v(d)").back(), 3.0, 1e-3);
 }
@@ -169,11 +169,13 @@ TEST(Mos3Deck, ResistorLoadStageGain)
 // resistances do not move it).
 TEST(Mos3Deck, SeriesResistancesThroughPoleZero)
 {
-    const std::string deck = "cs rd rs\n" + cardR + " rd=100 rs=100\nM1 d in 0 0 n3 W=10u L=2u\nRL vdd d 10k\n"
-                                                   "CL d 0 10p\nVDD vdd 0 5\nVIN in 0 dc 3 ac 1\n";
-    const KitDeckRun pz = kitRunDeck(deck + ".control\nop\nprint @m1[dnodeprime] @m1[snodeprime]\n"
-                                            "pz in 0 d 0 vol pol\nprint all\n"
-                                            "print @m1[dnodeprime] @m1[snodeprime]\n.endc\n.end\n",
+    const std::string deck = "cs rd rs\n" + cardR
+        + " rd=100 rs=100\nM1 d in 0 0 n3 W=10u L=2u\nRL vdd d 10k\n"
+          "CL d 0 10p\nVDD vdd 0 5\nVIN in 0 dc 3 ac 1\n";
+    const KitDeckRun pz = kitRunDeck(deck
+            + ".control\nop\nprint @m1[dnodeprime] @m1[snodeprime]\n"
+              "pz in 0 d 0 vol pol\nprint all\n"
+              "print @m1[dnodeprime] @m1[snodeprime]\n.endc\n.end\n",
         false);
     const std::string& out = pz.out;
     auto lineAt = [&](size_t at) { return out.substr(at, out.find('\n', at) - at); };
@@ -193,9 +195,9 @@ TEST(Mos3Deck, SeriesResistancesThroughPoleZero)
 // is linear; gnucap's level 3 gives 4.7321, 4.4747, 0.52526, 0.26795 V.
 TEST(Mos3Deck, InverterTransferCurve)
 {
-    const KitDeckRun run = kitRunDeck("inverter\n" + cardR + "\n" + twinR +
-        "\nM1 out in 0 0 n3 W=10u L=2u\nM2 out in vdd vdd p3 W=10u L=2u\nVDD vdd 0 5\nVIN in 0 0\n"
-        ".dc VIN 2 3 0.25\n.end\n");
+    const KitDeckRun run = kitRunDeck("inverter\n" + cardR + "\n" + twinR
+        + "\nM1 out in 0 0 n3 W=10u L=2u\nM2 out in vdd vdd p3 W=10u L=2u\nVDD vdd 0 5\nVIN in 0 0\n"
+          ".dc VIN 2 3 0.25\n.end\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<double> out = run.plot("DC transfer")->values("v(out)");
     ASSERT_EQ(out.size(), 5u);
@@ -209,10 +211,10 @@ TEST(Mos3Deck, InverterTransferCurve)
 // within 2 % (the mean spacing of the rising 2.5 V crossings after 100 ns).
 TEST(Mos3Deck, RingOscillatorPeriod)
 {
-    const KitDeckRun run = kitRunDeck("ring\n" + cardR + "\n" + twinR +
-        "\n.subckt inv in out vdd\nM1 out in 0 0 n3 W=10u L=2u\nM2 out in vdd vdd p3 W=10u L=2u\nC1 out 0 1p\n"
-        ".ends\nX1 n0 n1 vdd inv\nX2 n1 n2 vdd inv\nX3 n2 n3 vdd inv\nX4 n3 n4 vdd inv\nX5 n4 n0 vdd inv\n"
-        "VDD vdd 0 5\nI1 0 n0 pulse(0 1m 0 0.1n 0.1n 1n 1)\n.tran 0.1n 400n\n.end\n");
+    const KitDeckRun run = kitRunDeck("ring\n" + cardR + "\n" + twinR
+        + "\n.subckt inv in out vdd\nM1 out in 0 0 n3 W=10u L=2u\nM2 out in vdd vdd p3 W=10u L=2u\nC1 out 0 1p\n"
+          ".ends\nX1 n0 n1 vdd inv\nX2 n1 n2 vdd inv\nX3 n2 n3 vdd inv\nX4 n3 n4 vdd inv\nX5 n4 n0 vdd inv\n"
+          "VDD vdd 0 5\nI1 0 n0 pulse(0 1m 0 0.1n 0.1n 1n 1)\n.tran 0.1n 400n\n.end\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const KitRawPlot* tran = run.plot("Transient");
     ASSERT_NE(tran, nullptr);
@@ -236,8 +238,10 @@ TEST(Mos3Deck, RingOscillatorPeriod)
 TEST(Mos3Deck, TemperatureScalesTransconductanceAndThreshold)
 {
     auto slopeSquared = [](const char* temp, double* von) -> double {
-        const KitDeckRun run = kitRunDeck("temp\n" + cardR + "\nM1 d g 0 0 n3 W=10u L=2u\nVD d 0 5\n"
-            "VG g 0 3\n.temp " + temp + "\n.save all @m1[id] @m1[von]\n.dc VG 3 3.5 0.5\n.end\n");
+        const KitDeckRun run = kitRunDeck("temp\n" + cardR
+            + "\nM1 d g 0 0 n3 W=10u L=2u\nVD d 0 5\n"
+              "VG g 0 3\n.temp "
+            + temp + "\n.save all @m1[id] @m1[von]\n.dc VG 3 3.5 0.5\n.end\n");
         const KitRawPlot* dc = run.plot("DC transfer");
         if (!dc)
             return NAN;
@@ -259,12 +263,12 @@ TEST(Mos3Deck, TemperatureScalesTransconductanceAndThreshold)
 // fails the run (the message keeps its trailing blank).
 TEST(Mos3Deck, SubstrateDopingAtOrBelowIntrinsicFails)
 {
-    const KitDeckRun run = kitRunDeck(
-        "nsub\n" + cardR + " nsub=1.4e10\nM1 d g 0 0 n3 W=10u L=2u\nVD d 0 5\nVG g 0 3\n.op\n.end\n");
+    const KitDeckRun run
+        = kitRunDeck("nsub\n" + cardR + " nsub=1.4e10\nM1 d g 0 0 n3 W=10u L=2u\nVD d 0 5\nVG g 0 3\n.op\n.end\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE((run.out + run.err).find("Fatal error: n3: Nsub < Ni \n"), std::string::npos) << run.out << run.err;
-    const KitDeckRun above = kitRunDeck(
-        "nsub\n" + cardR + " nsub=1.5e10\nM1 d g 0 0 n3 W=10u L=2u\nVD d 0 5\nVG g 0 3\n.op\n.end\n");
+    const KitDeckRun above
+        = kitRunDeck("nsub\n" + cardR + " nsub=1.5e10\nM1 d g 0 0 n3 W=10u L=2u\nVD d 0 5\nVG g 0 3\n.op\n.end\n");
     EXPECT_EQ(above.status, 0) << above.err;
 }
 
@@ -275,8 +279,10 @@ TEST(Mos3Deck, SubstrateDopingAtOrBelowIntrinsicFails)
 TEST(Mos3Deck, DistortionProductsScaleWithTheAmplitude)
 {
     auto harmonic = [](const std::string& extra, double amplitude, const char* plot) {
-        const KitDeckRun run = kitRunDeck("disto\n" + cardR + " " + extra + "\nM1 d g 0 0 n3 W=10u L=2u\nVD d 0 5\n"
-            "VG g 0 dc 1.5 distof1 " + std::to_string(amplitude) + "\n.disto dec 1 1k 1k\n.end\n");
+        const KitDeckRun run = kitRunDeck("disto\n" + cardR + " " + extra
+            + "\nM1 d g 0 0 n3 W=10u L=2u\nVD d 0 5\n"
+              "VG g 0 dc 1.5 distof1 "
+            + std::to_string(amplitude) + "\n.disto dec 1 1k 1k\n.end\n");
         const KitRawPlot* p = run.plot(plot);
         return p ? std::abs(p->complexValues("i(vd)").at(0)) : NAN;
     };

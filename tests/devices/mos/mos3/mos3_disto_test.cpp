@@ -16,13 +16,14 @@
 namespace {
 
 const char* const cardR = "vto=1 kp=2e-5 tox=1e-7";
-const std::string shortChannel =
-    std::string(cardR) + " gamma=0.5 nsub=1e15 xj=0.2u eta=0.1 theta=0.05 delta=0.3 kappa=0.2";
+const std::string shortChannel
+    = std::string(cardR) + " gamma=0.5 nsub=1e15 xj=0.2u eta=0.1 theta=0.05 delta=0.3 kappa=0.2";
 const char* const instance = "w=10u l=2u";
 
 struct Bench {
     KitBench bench;
-    explicit Bench(const std::string& card) : bench("Mos3", card, instance)
+    explicit Bench(const std::string& card)
+        : bench("Mos3", card, instance)
     {
         EXPECT_EQ(bench.failure(), "");
         bench.circuit()->optionFlags |= OPTION_BADMOS3;
@@ -86,8 +87,8 @@ TEST_P(Mos3DistortionAt, CoefficientsAreTheLoadsDifferences)
     const MosDistortion c = b.coefficients(p.vgs, p.vds, p.vbs);
     const double h = 1e-3;
     auto along = [&](int axis, double k) {
-        return b.cd(p.vgs + (axis == 0 ? k * h : 0.0), p.vds + (axis == 2 ? k * h : 0.0),
-            p.vbs + (axis == 1 ? k * h : 0.0));
+        return b.cd(
+            p.vgs + (axis == 0 ? k * h : 0.0), p.vds + (axis == 2 ? k * h : 0.0), p.vbs + (axis == 1 ? k * h : 0.0));
     };
     const int index[] = { MOS_XX, MOS_YY, MOS_ZZ };
     for (int axis = 0; axis < 3; axis++) {

@@ -31,8 +31,8 @@ const char* const instanceCard = "w=10u l=2u ad=1e-11 as=1.2e-11 pd=4e-6 ps=5e-6
 
 // A region by the intrinsic voltages vgs, vds, vbs (against the internal
 // source node, which sits at an offset), with the drops across rd and rs.
-KitBiasRegion region(const char* name, std::pair<double, double> vgs, std::pair<double, double> vds,
-    std::pair<double, double> vbs)
+KitBiasRegion region(
+    const char* name, std::pair<double, double> vgs, std::pair<double, double> vds, std::pair<double, double> vbs)
 {
     return KitBiasRegion { name, { vgs, vds, vbs, { -1.0, 1.0 }, { -0.05, 0.05 }, { -0.05, 0.05 } },
         [](const std::vector<double>& a) {
@@ -165,8 +165,8 @@ TEST(Mos3HarnessRegions, ZeroDrainVoltage)
 {
     KitBench bench("Mos3", baseCard, instanceCard);
     ASSERT_EQ(bench.failure(), "");
-    const std::vector<KitBiasPoint> points =
-        kitBiasPoints(bench, plan({ region("vds 0", { 2.5, 3.5 }, { 0.0, 0.0 }, { -0.5, -0.1 }) }, 4, 8));
+    const std::vector<KitBiasPoint> points
+        = kitBiasPoints(bench, plan({ region("vds 0", { 2.5, 3.5 }, { 0.0, 0.0 }, { -0.5, -0.1 }) }, 4, 8));
     EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 2 * M_PI * 1e3, mosTolerance())), "");
     setBadmos3(bench, true);
     EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, mosTolerance())), "");

@@ -23,8 +23,8 @@ TEST(Mos9Deck, SameCurrentsAsLevel3)
 {
     for (const char* extra : { "", "gamma=0.5 nsub=1e15 xj=0.2u eta=0.1 theta=0.05 vmax=1e5 nfs=1e11 delta=0.3" }) {
         auto run = [&](int level) {
-            return kitRunDeck("levels\n" + card(level, extra) +
-                "M1 d g 0 0 n3 W=10u L=2u\nVD d 0 5\nVG g 0 3\n.dc VD -5 5 1\n.end\n");
+            return kitRunDeck("levels\n" + card(level, extra)
+                + "M1 d g 0 0 n3 W=10u L=2u\nVD d 0 5\nVG g 0 3\n.dc VD -5 5 1\n.end\n");
         };
         const KitDeckRun three = run(3);
         const KitDeckRun nine = run(9);
@@ -50,8 +50,7 @@ TEST(Mos9Deck, EffectiveGeometryBelowOneMicronIsRefused)
     const std::string sources = "VD d 0 5\nVG g 0 3\n.op\n.end\n";
     const KitDeckRun nine = kitRunDeck("geometry\n" + card(9, "ld=0.3u") + "M1 d g 0 0 n3 W=10u L=1.5u\n" + sources);
     EXPECT_EQ(nine.status, 1);
-    EXPECT_NE((nine.out + nine.err).find("Fatal error: m1: effective channel length less than zero"),
-        std::string::npos)
+    EXPECT_NE((nine.out + nine.err).find("Fatal error: m1: effective channel length less than zero"), std::string::npos)
         << nine.out << nine.err;
     const KitDeckRun three = kitRunDeck("geometry\n" + card(3, "ld=0.3u") + "M1 d g 0 0 n3 W=10u L=1.5u\n" + sources);
     EXPECT_EQ(three.status, 0) << three.err;
@@ -59,8 +58,8 @@ TEST(Mos9Deck, EffectiveGeometryBelowOneMicronIsRefused)
     EXPECT_EQ(exact.status, 0) << exact.err;
     const KitDeckRun narrow = kitRunDeck("geometry\n" + card(9) + "M1 d g 0 0 n3 W=0.9u L=2u\n" + sources);
     EXPECT_EQ(narrow.status, 1);
-    EXPECT_NE((narrow.out + narrow.err).find("Fatal error: m1: effective channel width less than zero"),
-        std::string::npos)
+    EXPECT_NE(
+        (narrow.out + narrow.err).find("Fatal error: m1: effective channel width less than zero"), std::string::npos)
         << narrow.out << narrow.err;
 }
 
@@ -71,9 +70,9 @@ TEST(Mos9Deck, EffectiveGeometryBelowOneMicronIsRefused)
 TEST(Mos9Deck, FlickerNoiseDividesByTheMultiplier)
 {
     auto run = [](int level) {
-        return kitRunDeck("noise\n" + card(level, "kf=1e-26 af=1") +
-            "M1 d g 0 0 n3 W=10u L=2u m=4\nRL vdd d 10k\nVDD vdd 0 5\nVIN g 0 dc 1.5 ac 1\n"
-            ".noise v(d) VIN dec 1 100 100 1\n.end\n");
+        return kitRunDeck("noise\n" + card(level, "kf=1e-26 af=1")
+            + "M1 d g 0 0 n3 W=10u L=2u m=4\nRL vdd d 10k\nVDD vdd 0 5\nVIN g 0 dc 1.5 ac 1\n"
+              ".noise v(d) VIN dec 1 100 100 1\n.end\n");
     };
     const KitDeckRun three = run(3);
     const KitDeckRun nine = run(9);
