@@ -32,7 +32,9 @@
 #include "devices/mos/bsim2/bsim2_defs.h"
 #include "devices/mos/mos1/mos1_defs.h"
 #include "devices/mos/mos2/mos2_defs.h"
+#include "devices/mos/mos3/mos3_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
+#include "devices/mos/mos9/mos9_defs.h"
 
 namespace {
 
@@ -77,9 +79,9 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &MESAdescriptor, // 34 MESA
     &MOS1descriptor, // 35 Mos1
     &MOS2descriptor, // 36 Mos2
-    nullptr, // 37 Mos3
+    &MOS3descriptor, // 37 Mos3
     &MOS6descriptor, // 38 Mos6
-    nullptr, // 39 Mos9
+    &MOS9descriptor, // 39 Mos9
     &RESdescriptor, // 40 Resistor
     nullptr, // 41 SOI3
     &SWdescriptor, // 42 Switch

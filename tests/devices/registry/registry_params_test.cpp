@@ -32,6 +32,7 @@
 #include "devices/mos/bsim2/bsim2_defs.h"
 #include "devices/mos/mos1/mos1_defs.h"
 #include "devices/mos/mos2/mos2_defs.h"
+#include "devices/mos/mos3/mos3_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
 #include "devices/registry/registry.h"
 
@@ -42,6 +43,17 @@
 namespace {
 
 using enum KitRowRule;
+
+// The level-3 and level-9 MOSFETs share their tables and these rows.
+std::vector<KitRowException> MOS3rowExceptions()
+{
+    return { { true, "xd", SetRefused, "derived from nsub by the temperature pass; asked only" },
+        { true, "alpha", SetRefused, "derived from nsub by the temperature pass; asked only" },
+        { true, "delta", AsksOtherwise, "asks the derived narrow-width factor; input_delta asks the value set" },
+        { true, "kp", DefaultElsewhere, "derived by the temperature pass from u0 and tox when not given" },
+        { true, "input_delta", SetRefused, "asks the delta as set; setting it gives 7" },
+        { false, "ic", AsksOtherwise, "listed as askable, but the ask gives 7" } };
+}
 
 // Columns: kind, kit views (instance, model), operating-point deck and its
 // instance, and the rows that do otherwise.
@@ -154,6 +166,9 @@ const KitKindTables kindTables[] = {
             { true, "cj", DefaultElsewhere, "derived by the temperature pass from nsub and pb when not given" },
             { true, "tox", DefaultElsewhere, "1e-7 by the temperature pass when not given" },
             { true, "u0", DefaultElsewhere, "600 by the temperature pass when not given" } } },
+    { "Mos3", &MOS3instanceView, &MOS3modelView,
+        "mos3\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 nm w=10u l=2u\n.model nm nmos level=3 vto=1\n.op\n.end\n", "m1",
+        MOS3rowExceptions() },
     { "Mos6", &MOS6instanceView, &MOS6modelView,
         "mos6\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=6 vto=1\n.op\n.end\n", "m1",
         { { false, "w", AsksOtherwise, "asked times m, which a fresh record holds as 0" },
@@ -163,6 +178,9 @@ const KitKindTables kindTables[] = {
             { false, "ps", AsksOtherwise, "asked times m, which a fresh record holds as 0" },
             { false, "nrd", AsksOtherwise, "asked times m, which a fresh record holds as 0" },
             { false, "nrs", AsksOtherwise, "asked times m, which a fresh record holds as 0" } } },
+    { "Mos9", &MOS3instanceView, &MOS3modelView,
+        "mos9\nvd d 0 5\nvg g 0 3\nm1 d g 0 0 nm w=10u l=2u\n.model nm nmos level=9 vto=1\n.op\n.end\n", "m1",
+        MOS3rowExceptions() },
     { "Resistor", &RESinstanceView, &RESmodelView, "res\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "r1",
         { { true, "af", DefaultElsewhere, "asks 0 until given, though the temperature pass uses 1" } } },
     { "Switch", nullptr, nullptr, "sw\nv1 1 0 1\nvc 2 0 1\ns1 1 3 2 0 sm\nr3 3 0 1k\n.model sm sw vt=0.5\n.op\n.end\n",
