@@ -214,7 +214,9 @@ int CKTnewtonConverged(CircuitRecord* circuit)
         double before = rhsOld[i];
         double tolerance
             = reltol * std::max(std::fabs(now), std::fabs(before)) + (node->kind == NODE_VOLTAGE ? vntol : abstol);
-        if (std::fabs(now - before) > tolerance) {
+        // Written so that a NaN (or an infinity on both sides) counts as
+        // moved: such a solution never passes for a converged one.
+        if (!(std::fabs(now - before) <= tolerance)) {
             circuit->troubleNode = i;
             circuit->troubleInstance = nullptr;
             return 1;

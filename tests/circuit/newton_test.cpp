@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -310,6 +311,28 @@ TEST_F(NewtonTest, BranchCurrentsAreTestedAgainstAbstol)
     circuit->rhsOld[branch] = 1e-9;
     EXPECT_EQ(CKTnewtonConverged(circuit), 1);
     EXPECT_EQ(circuit->troubleNode, branch);
+}
+
+TEST_F(NewtonTest, ANotANumberSolutionIsNeverConverged)
+{
+    // A NaN, or the same infinity twice, compares false with every
+    // tolerance; the test must still count the node as moved, or a
+    // solution of NaNs passes for an operating point.
+    buildDivider();
+    net->setUp();
+    CircuitRecord* circuit = net->circuit;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double now, before;
+    } cases[] = { { nan, 2.5 }, { 2.5, nan }, { nan, nan }, { inf, inf } };
+    for (const auto& c : cases) {
+        circuit->rhs[2] = c.now;
+        circuit->rhsOld[2] = c.before;
+        circuit->troubleNode = 0;
+        EXPECT_EQ(CKTnewtonConverged(circuit), 1) << c.now << " after " << c.before;
+        EXPECT_EQ(circuit->troubleNode, 2);
+    }
 }
 
 } // namespace

@@ -87,6 +87,34 @@ TEST_P(Mos1SquareLaw, DrainCurrentFollowsTheLaw)
 INSTANTIATE_TEST_SUITE_P(Cases, Mos1SquareLaw, ::testing::ValuesIn(squareLawCases),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Mos1Deck, ALongInverterChainWithoutOutputConductanceReachesItsOperatingPoint)
+{
+    // Forty CMOS inverters without lambda: on the way a saturated pair
+    // leaves a node with nothing but gmin, the plain iteration runs into
+    // NaNs, and those must not pass for a converged solution. Gmin
+    // stepping then finds the true point: the input is 0, so odd stages sit
+    // at VDD and even ones near 0 (the off p-channel's 1e-12 S of gmin
+    // against the on n-channel's 1e-4*(5-1) S: 5*1e-12/4e-4 = 1.25e-8 V).
+    std::string deck = "chain\nvdd vdd 0 5\nvin n0 0 0\n.model nm nmos level=1 vto=1 kp=2e-5\n"
+                       ".model pm pmos level=1 vto=-1 kp=2e-5\n";
+    for (int i = 1; i <= 40; i++) {
+        const std::string in = "n" + std::to_string(i - 1), out = "n" + std::to_string(i);
+        deck += "mn" + std::to_string(i) + " " + out + " " + in + " 0 0 nm w=10u l=2u\n";
+        deck += "mp" + std::to_string(i) + " " + out + " " + in + " vdd vdd pm w=10u l=2u\n";
+    }
+    const KitDeckRun run = kitRunDeck(deck + ".op\n.end\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const KitRawPlot* op = run.plot("Operating Point");
+    ASSERT_NE(op, nullptr);
+    for (int i = 1; i <= 40; i++) {
+        const double v = op->values("v(n" + std::to_string(i) + ")").at(0);
+        if (i % 2)
+            EXPECT_NEAR(v, 5.0, 1e-6) << "n" << i;
+        else
+            EXPECT_NEAR(v, 1.25e-8, 1e-9) << "n" << i;
+    }
+}
+
 TEST(Mos1Deck, BodyEffectThresholdAndZeroDrainVoltage)
 {
     const KitDeckRun body = squareLawRun("gamma=0.5 phi=0.7 lambda=0.02", "", 5.0, -1.0);
