@@ -153,3 +153,8 @@ ErrorCode BSIM4v6setParam(int id, ParamValue* value, InstanceHeader* instance, P
 ErrorCode BSIM4v6setModelParam(int id, ParamValue* value, ModelHeader* model);
 ErrorCode BSIM4v6ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode BSIM4v6modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+
+// The first stage of the prepare: the model parameters not given take
+// their defaults (the circuit's tnom among them, in kelvin); out-of-range
+// selectors are repaired with a warning on standard output.
+void BSIM4v6modelDefaults(BSIM4v6model* model, double circuitTnom);
