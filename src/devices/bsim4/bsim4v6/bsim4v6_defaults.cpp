@@ -6,6 +6,7 @@
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <iterator>
 
@@ -22,6 +23,20 @@ void BSIM4v6defaultTo(M* model, double* field, int bit, double value)
 {
     if (!BSIM4v6given(model, bit))
         *field = value;
+}
+
+// A default that is another parameter's value. Columns: field, its given
+// bit, the parameter it copies.
+struct BSIM4v6copy {
+    double M::*field;
+    int bit;
+    double M::*source;
+};
+
+template <std::size_t N> void BSIM4v6copyAll(M* m, const BSIM4v6copy (&copies)[N])
+{
+    for (const BSIM4v6copy& c : copies)
+        BSIM4v6defaultTo(m, &(m->*c.field), c.bit, m->*c.source);
 }
 
 // Columns: selector, given bit, default, largest accepted value (the
@@ -95,12 +110,7 @@ void BSIM4v6junctionDefaults(M* m)
     BSIM4v6defaultTo(m, &m->pbswgs, BSIM4v6_PBSWGS_GIVEN, m->pbsws);
     BSIM4v6defaultTo(m, &m->mjswgs, BSIM4v6_MJSWGS_GIVEN, m->mjsws);
     BSIM4v6defaultTo(m, &m->cjswgs, BSIM4v6_CJSWGS_GIVEN, m->cjsws);
-    struct Pair {
-        double M::*drain;
-        int bit;
-        double M::*source;
-    };
-    constexpr Pair pairs[] = {
+    constexpr BSIM4v6copy pairs[] = {
         { &M::jsd, BSIM4v6_JSD_GIVEN, &M::jss }, { &M::jswd, BSIM4v6_JSWD_GIVEN, &M::jsws },
         { &M::jswgd, BSIM4v6_JSWGD_GIVEN, &M::jswgs }, { &M::pbd, BSIM4v6_PBD_GIVEN, &M::pbs },
         { &M::njd, BSIM4v6_NJD_GIVEN, &M::njs }, { &M::xtid, BSIM4v6_XTID_GIVEN, &M::xtis },
@@ -109,8 +119,7 @@ void BSIM4v6junctionDefaults(M* m)
         { &M::mjswgd, BSIM4v6_MJSWGD_GIVEN, &M::mjswgs }, { &M::cjd, BSIM4v6_CJD_GIVEN, &M::cjs },
         { &M::cjswd, BSIM4v6_CJSWD_GIVEN, &M::cjsws }, { &M::cjswgd, BSIM4v6_CJSWGD_GIVEN, &M::cjswgs },
     };
-    for (const Pair& p : pairs)
-        BSIM4v6defaultTo(m, &(m->*p.drain), p.bit, m->*p.source);
+    BSIM4v6copyAll(m, pairs);
 }
 
 // Step 4: the layout and capacitance offsets, cf from epsrox and toxe.
@@ -208,25 +217,29 @@ void BSIM4v6leakageDefaults(M* m)
         BSIM4v6_BIN_BIGS, BSIM4v6_BIN_BIGD);
     BSIM4v6tunnelBinned(m, BSIM4v6_CIGSD_GIVEN, BSIM4v6_CIGS_GIVEN, BSIM4v6_CIGD_GIVEN, BSIM4v6_BIN_CIGSD,
         BSIM4v6_BIN_CIGS, BSIM4v6_BIN_CIGD);
-    BSIM4v6defaultTo(m, &m->ijthdfwd, BSIM4v6_IJTHDFWD_GIVEN, m->ijthsfwd);
-    BSIM4v6defaultTo(m, &m->ijthdrev, BSIM4v6_IJTHDREV_GIVEN, m->ijthsrev);
-    BSIM4v6defaultTo(m, &m->xjbvd, BSIM4v6_XJBVD_GIVEN, m->xjbvs);
-    BSIM4v6defaultTo(m, &m->bvd, BSIM4v6_BVD_GIVEN, m->bvs);
-    BSIM4v6defaultTo(m, &m->jtsd, BSIM4v6_JTSD_GIVEN, m->jtss);
-    BSIM4v6defaultTo(m, &m->jtsswd, BSIM4v6_JTSSWD_GIVEN, m->jtssws);
-    BSIM4v6defaultTo(m, &m->jtsswgd, BSIM4v6_JTSSWGD_GIVEN, m->jtsswgs);
+    constexpr BSIM4v6copy drainSide[] = {
+        { &M::ijthdfwd, BSIM4v6_IJTHDFWD_GIVEN, &M::ijthsfwd }, { &M::ijthdrev, BSIM4v6_IJTHDREV_GIVEN, &M::ijthsrev },
+        { &M::xjbvd, BSIM4v6_XJBVD_GIVEN, &M::xjbvs }, { &M::bvd, BSIM4v6_BVD_GIVEN, &M::bvs },
+        { &M::jtsd, BSIM4v6_JTSD_GIVEN, &M::jtss }, { &M::jtsswd, BSIM4v6_JTSSWD_GIVEN, &M::jtssws },
+        { &M::jtsswgd, BSIM4v6_JTSSWGD_GIVEN, &M::jtsswgs },
+    };
+    BSIM4v6copyAll(m, drainSide);
     BSIM4v6gislFrom(m, &m->njtsd, BSIM4v6_NJTSD_GIVEN, m->njts, BSIM4v6_NJTS_GIVEN, 20.0);
     BSIM4v6gislFrom(m, &m->njtsswd, BSIM4v6_NJTSSWD_GIVEN, m->njtssw, BSIM4v6_NJTSSW_GIVEN, 20.0);
     BSIM4v6gislFrom(m, &m->njtsswgd, BSIM4v6_NJTSSWGD_GIVEN, m->njtsswg, BSIM4v6_NJTSSWG_GIVEN, 20.0);
-    BSIM4v6defaultTo(m, &m->xtsd, BSIM4v6_XTSD_GIVEN, m->xtss);
-    BSIM4v6defaultTo(m, &m->xtsswd, BSIM4v6_XTSSWD_GIVEN, m->xtssws);
-    BSIM4v6defaultTo(m, &m->xtsswgd, BSIM4v6_XTSSWGD_GIVEN, m->xtsswgs);
+    constexpr BSIM4v6copy trapExponents[] = {
+        { &M::xtsd, BSIM4v6_XTSD_GIVEN, &M::xtss }, { &M::xtsswd, BSIM4v6_XTSSWD_GIVEN, &M::xtssws },
+        { &M::xtsswgd, BSIM4v6_XTSSWGD_GIVEN, &M::xtsswgs },
+    };
+    BSIM4v6copyAll(m, trapExponents);
     BSIM4v6gislFrom(m, &m->tnjtsd, BSIM4v6_TNJTSD_GIVEN, m->tnjts, BSIM4v6_TNJTS_GIVEN, 0.0);
     BSIM4v6gislFrom(m, &m->tnjtsswd, BSIM4v6_TNJTSSWD_GIVEN, m->tnjtssw, BSIM4v6_TNJTSSW_GIVEN, 0.0);
     BSIM4v6gislFrom(m, &m->tnjtsswgd, BSIM4v6_TNJTSSWGD_GIVEN, m->tnjtsswg, BSIM4v6_TNJTSSWG_GIVEN, 0.0);
-    BSIM4v6defaultTo(m, &m->vtsd, BSIM4v6_VTSD_GIVEN, m->vtss);
-    BSIM4v6defaultTo(m, &m->vtsswd, BSIM4v6_VTSSWD_GIVEN, m->vtssws);
-    BSIM4v6defaultTo(m, &m->vtsswgd, BSIM4v6_VTSSWGD_GIVEN, m->vtsswgs);
+    constexpr BSIM4v6copy trapVoltages[] = {
+        { &M::vtsd, BSIM4v6_VTSD_GIVEN, &M::vtss }, { &M::vtsswd, BSIM4v6_VTSSWD_GIVEN, &M::vtssws },
+        { &M::vtsswgd, BSIM4v6_VTSSWGD_GIVEN, &M::vtsswgs },
+    };
+    BSIM4v6copyAll(m, trapVoltages);
     BSIM4v6defaultTo(m, &m->lengthCoef[BSIM4v6_BIN_ETAB], int(BSIM4v6_BINNED_GIVEN_FIRST) + BSIM4v6_BIN_ETAB, -0.0);
     BSIM4v6defaultTo(m, &m->noia, BSIM4v6_NOIA_GIVEN, n ? 6.25e41 : 6.188e40);
     BSIM4v6defaultTo(m, &m->noib, BSIM4v6_NOIB_GIVEN, n ? 3.125e26 : 1.5e25);
