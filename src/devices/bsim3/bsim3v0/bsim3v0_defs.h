@@ -32,6 +32,11 @@ enum : int { BSIM3V0_BINNED_COUNT = 76, BSIM3V0_BINNED_KEYWORDS = 77 };
 
 struct BSIM3v0instance;
 
+// The kind's own physical constants (not the kit's).
+constexpr double BSIM3V0_KB_Q = 8.617087e-5; // V/K
+constexpr double BSIM3V0_EPSOX = 3.453133e-11; // F/m
+constexpr double BSIM3V0_EPS_RATIO = 3.000000289592089; // EPSSI / EPSOX
+
 struct BSIM3v0model {
     ModelHeader header;
     int type; // 1 n-channel, -1 p-channel
@@ -447,3 +452,11 @@ ErrorCode BSIM3v0setParam(int id, ParamValue* value, InstanceHeader* instance, P
 ErrorCode BSIM3v0ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode BSIM3v0setModelParam(int id, ParamValue* value, ModelHeader* model);
 ErrorCode BSIM3v0modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+ErrorCode BSIM3v0prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+// Steps 2.1 to 2.6 of the setup for one instance, shared with BSIM3v1: its
+// state slots, defaults (nqsmod the model's), internal nodes and elements.
+ErrorCode BSIM3v0prepareInstance(SparseMatrix* matrix, double rsh, int modelNqsMod, BSIM3v0instance* here,
+    CircuitRecord* circuit, int* stateCount);
+// Shared with BSIM3v1 (whose model record keeps `type` where BSIM3v0's does).
+ErrorCode BSIM3v1convCheck(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM3v1initialCond(ModelHeader* head, CircuitRecord* circuit);
