@@ -32,10 +32,28 @@ enum : int { BSIM3V0_BINNED_COUNT = 76, BSIM3V0_BINNED_KEYWORDS = 77 };
 
 struct BSIM3v0instance;
 
+// The values of one drawn size (w, l) of a model: the binned parameters
+// (ua, ub, uc at temperature; nch, gamma1, gamma2, vbx, vbm, k1, k2, vth0
+// possibly derived), the effective sizes and the derived values.
+struct BSIM3v0sizeParams {
+    double width, length; // the drawn size of the instances that share the record
+    double cdsc, cdscb, cdscd, cit, nfactor, xj, vsat, at, a0, ags, a1, a2, keta, nsub, nch, ngate, gamma1;
+    double gamma2, vbx, vbm, xt, k1, kt1, kt1l, kt2, k2, k3, k3b, w0, nlx, dvt0, dvt1, dvt2, dvt0w, dvt1w;
+    double dvt2w, drout, dsub, vth0, ua, ua1, ub, ub1, uc, uc1, u0, ute, voff, delta, rdsw, prwg, prwb, prt;
+    double eta0, etab, pclm, pdiblc1, pdiblc2, pdiblcb, pscbe1, pscbe2, pvag, wr, dwg, dwb, b0, b1, alpha0;
+    double beta0, elm, cgsl, cgdl, ckappa, cf, clc, cle;
+    double dw, dl, dwc, dlc, leff, weff, leffCV, weffCV;
+    double abulkCVfactor, cgso, cgdo, cgbo;
+    double u0temp, vsattemp, rds0;
+    double phi, sqrtPhi, phis3, Xdep0, sqrtXdep0, litl, vbi, cdep0, vbsc, vfb, theta0vb0, thetaRout;
+    BSIM3v0sizeParams* next;
+};
+
 // The kind's own physical constants (not the kit's).
 constexpr double BSIM3V0_KB_Q = 8.617087e-5; // V/K
 constexpr double BSIM3V0_EPSOX = 3.453133e-11; // F/m
 constexpr double BSIM3V0_EPS_RATIO = 3.000000289592089; // EPSSI / EPSOX
+constexpr double BSIM3V0_VT0 = 0.02586418638455146; // thermal voltage at 300.15 K
 
 struct BSIM3v0model {
     ModelHeader header;
@@ -57,7 +75,7 @@ struct BSIM3v0model {
     // Derived by setup and the temperature pass.
     double vtm, cox, vcrit, factor1;
     double noia, noib, noic, em, ef, af, kf;
-    void* sizeParamList; // the size records of the temperature pass
+    BSIM3v0sizeParams* sizeParamList; // the size records of the temperature pass
     unsigned given[11]; // the BSIM3V0_..._GIVEN bits
 };
 
@@ -89,12 +107,13 @@ struct BSIM3v0instance {
     double qinv, cd, cbs, cbd, csub, gm, gds, gmbs, gbd, gbs, gbbs, gbgs, gbds;
     double cggb, cgdb, cgsb, cbgb, cbdb, cbsb, cdgb, cddb, cdsb, capbd, capbs, cqgb, cqdb, cqsb, cqbb;
     double gtau, gtg, gtd, gts, gtb, tconst;
-    void* sizeParams; // the instance's size record (the temperature pass)
+    BSIM3v0sizeParams* sizeParams; // the instance's size record (the temperature pass)
     unsigned given[1]; // the BSIM3V0_INST_..._GIVEN bits
     SparseElement* elements[BSIM3V0_ELEMENT_COUNT];
 };
 
 static_assert(std::is_trivial_v<BSIM3v0model> && std::is_trivial_v<BSIM3v0instance>);
+static_assert(std::is_trivial_v<BSIM3v0sizeParams>);
 // BSIM3unprepare walks the shared head.
 static_assert(offsetof(BSIM3v0instance, head) == 0);
 
@@ -445,6 +464,8 @@ extern const std::array<ParamDescriptor, BSIM3V0_INSTANCE_PARAM_COUNT> BSIM3v0in
 extern const std::array<ParamDescriptor, BSIM3V0_MODEL_PARAM_COUNT> BSIM3v0modelParams;
 extern const int BSIM3v0instanceParamCount;
 extern const int BSIM3v0modelParamCount;
+// The binned values: keyword, the model's base field, the size record's field.
+extern const DevBinnedField<BSIM3v0model, BSIM3v0sizeParams> BSIM3v0binnedFields[BSIM3V0_BINNED_COUNT];
 
 // Shared with BSIM3v1: the instance rows of the two kinds are the first
 // 25 and 21 rows of one table over the shared prefix.
@@ -460,3 +481,4 @@ ErrorCode BSIM3v0prepareInstance(SparseMatrix* matrix, double rsh, int modelNqsM
 // Shared with BSIM3v1 (whose model record keeps `type` where BSIM3v0's does).
 ErrorCode BSIM3v1convCheck(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM3v1initialCond(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM3v0temp(ModelHeader* head, CircuitRecord* circuit);
