@@ -482,3 +482,5 @@ ErrorCode BSIM3v0prepareInstance(SparseMatrix* matrix, double rsh, int modelNqsM
 ErrorCode BSIM3v1convCheck(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM3v1initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM3v0temp(ModelHeader* head, CircuitRecord* circuit);
+
+extern DeviceDescriptor BSIM3v0descriptor;
