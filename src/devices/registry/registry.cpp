@@ -10,6 +10,7 @@
 #include "devices/bipolar/mesa/mesa_defs.h"
 #include "devices/bipolar/vbic/vbic_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
+#include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 #include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
@@ -48,7 +49,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &BSIM1descriptor, // 3 BSIM1
     &BSIM2descriptor, // 4 BSIM2
     &BSIM3descriptor, // 5 BSIM3
-    nullptr, // 6 BSIM3v0
+    &BSIM3v0descriptor, // 6 BSIM3v0
     nullptr, // 7 BSIM3v1
     nullptr, // 8 BSIM3v32
     nullptr, // 9 B4SOI

@@ -18,6 +18,7 @@
 #include "devices/bipolar/mesa/mesa_defs.h"
 #include "devices/bipolar/vbic/vbic_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
+#include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
@@ -71,6 +72,14 @@ const KitKindTables kindTables[] = {
     { "BSIM3", &BSIM3instanceView, &BSIM3modelView,
         "bsim3\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=49\n.end\n", "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
+    // Without an analysis, as BSIM3 (the evaluation is not built yet).
+    { "BSIM3v0", &BSIM3v0instanceView, &BSIM3v0modelView,
+        "bsim3v0\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=49 version=3.0\n.end\n", "m1",
+        { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { true, "u0", AsksOtherwise, "above 1 given in cm^2/V s, kept and asked in m^2/V s" },
+            { true, "lu0", AsksOtherwise, "above 1 given in cm^2/V s, kept and asked in m^2/V s" },
+            { true, "wu0", AsksOtherwise, "above 1 given in cm^2/V s, kept and asked in m^2/V s" },
+            { true, "pu0", AsksOtherwise, "above 1 given in cm^2/V s, kept and asked in m^2/V s" } } },
     { "Capacitor", &CAPinstanceView, &CAPmodelView, "cap\nv1 1 0 1\nc1 1 0 1p\n.op\n.end\n", "c1",
         { { false, "capacitance", AsksOtherwise, "asks the temperature pass's capacitance times m" },
             { false, "cap", AsksOtherwise, "the same row" }, { false, "c", AsksOtherwise, "the same row" } } },
