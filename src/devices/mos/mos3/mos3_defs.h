@@ -247,7 +247,7 @@ struct Mos3Instance {
     // capacitances of the last load and the work array (freed with the
     // instance).
     int senParmNo;
-    int sensFlags; // MOS3_SENS_L, MOS3_SENS_W, MOS3_SENS_PERTURBED
+    unsigned sensFlags; // MOS3_SENS_L, MOS3_SENS_W, MOS3_SENS_PERTURBED
     double sensCgs;
     double sensCgd;
     double sensCgb;
@@ -276,8 +276,11 @@ enum : int {
     MOS3_ICVGS_GIVEN = 16,
 };
 
-// sensFlags bits.
-enum : int { MOS3_SENS_L = 0x1, MOS3_SENS_W = 0x2, MOS3_SENS_PERTURBED = 0x4 };
+// sensFlags bits; MOS3_SENS_PERTURBED_BIT numbers the perturbation bit
+// for the family's sensitivity operations.
+enum : unsigned { MOS3_SENS_L = 0x1, MOS3_SENS_W = 0x2, MOS3_SENS_PERTURBED = 0x4 };
+inline constexpr int MOS3_SENS_PERTURBED_BIT = 2;
+static_assert(MOS3_SENS_PERTURBED == 1u << MOS3_SENS_PERTURBED_BIT);
 
 // Instance parameter ids.
 enum : int {
@@ -450,6 +453,12 @@ ErrorCode MOS3noiseEval(
 ErrorCode MOS9distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS9distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS3freeAll(ModelHeader** head);
+ErrorCode MOS3sensPrepare(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS3loadSens(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS3updateSens(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS3loadSensAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS3printSens(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode MOS9printSens(ModelHeader* head, CircuitRecord* circuit);
 
 // The instance's sizes at its temperature (MOS3temp keeps them in
 // `scaled`).

@@ -1,0 +1,101 @@
+// The level-3 and level-9 MOSFETs' sensitivity operations: the family's
+// (mos_sens.h) on the shared record, with its 72-double work array,
+// re-evaluating through the kind's load (MOS3load and MOS9load share one).
+#include "devices/mos/mos3/mos3_defs.h"
+
+#include "devices/mos/common/mos_sens.h"
+
+namespace {
+
+MosSensView MOS3sensView(Mos3Model* model, Mos3Instance* here)
+{
+    MosSensView v {};
+    v.head = &here->head;
+    v.model = &model->header;
+    v.type = model->channelType;
+    v.ld = model->ld;
+    v.fc = model->fc;
+    v.mj = model->mj;
+    v.mjsw = model->mjsw;
+    v.tPb = here->tPb;
+    v.tDepCorner = here->tDepCorner;
+    v.sensL = (here->sensFlags & MOS3_SENS_L) != 0;
+    v.sensW = (here->sensFlags & MOS3_SENS_W) != 0;
+    v.mGiven = DEVgiven(here->given, MOS3_M_GIVEN);
+    v.lGiven = DEVgiven(here->given, MOS3_L_GIVEN);
+    v.wGiven = DEVgiven(here->given, MOS3_W_GIVEN);
+    v.perturbedWord = &here->sensFlags;
+    v.perturbedBit = MOS3_SENS_PERTURBED_BIT;
+    v.senParmNo = &here->senParmNo;
+    v.conductionMode = &here->conductionMode;
+    v.m = &here->m;
+    v.l = &here->l;
+    v.w = &here->w;
+    v.ad = &here->ad;
+    v.as = &here->as;
+    v.pd = &here->pd;
+    v.ps = &here->ps;
+    v.sourceConductance = &here->sourceconductance;
+    v.drainConductance = &here->drainconductance;
+    v.von = &here->von;
+    v.vdsat = &here->vdsat;
+    v.cd = &here->id;
+    v.ibs = &here->ibs;
+    v.ibd = &here->ibd;
+    v.gmbs = &here->gmbs;
+    v.gm = &here->gm;
+    v.gds = &here->gds;
+    v.gbd = &here->gbd;
+    v.gbs = &here->gbs;
+    v.capBD = &here->capBD;
+    v.capBS = &here->capBS;
+    v.cbd0 = &here->cbd0;
+    v.cbdsw0 = &here->cbdsw0;
+    v.cbs0 = &here->cbs0;
+    v.cbssw0 = &here->cbssw0;
+    v.drainF2 = &here->fwdCapD1;
+    v.drainF3 = &here->fwdCapD2;
+    v.drainF4 = &here->fwdChargeD0;
+    v.sourceF2 = &here->fwdCapS1;
+    v.sourceF3 = &here->fwdCapS2;
+    v.sourceF4 = &here->fwdChargeS0;
+    v.sensCgs = &here->sensCgs;
+    v.sensCgd = &here->sensCgd;
+    v.sensCgb = &here->sensCgb;
+    v.sensValues = &here->sensValues;
+    return v;
+}
+
+} // namespace
+
+ErrorCode MOS3sensPrepare(ModelHeader* head, CircuitRecord* circuit)
+{
+    return MOSsensPrepare<Mos3Model, Mos3Instance>(head, circuit, MOS_SENS_LEVEL3, MOS3sensView);
+}
+
+ErrorCode MOS3loadSens(ModelHeader* head, CircuitRecord* circuit)
+{
+    return MOSsensLoad<Mos3Model, Mos3Instance>(head, circuit, MOS_SENS_LEVEL3, MOS3sensView, MOS3load);
+}
+
+ErrorCode MOS3updateSens(ModelHeader* head, CircuitRecord* circuit)
+{
+    return MOSsensUpdate<Mos3Model, Mos3Instance>(head, circuit, MOS_SENS_LEVEL3, MOS3sensView);
+}
+
+ErrorCode MOS3loadSensAc(ModelHeader* head, CircuitRecord* circuit)
+{
+    return MOSsensLoadAc<Mos3Model, Mos3Instance>(head, circuit, MOS_SENS_LEVEL3, MOS3sensView, MOS3load);
+}
+
+ErrorCode MOS3printSens(ModelHeader* head, CircuitRecord* circuit)
+{
+    return MOSsensPrint<Mos3Model, Mos3Instance>(head, circuit, MOS3sensView, "LEVEL 3 MOSFETS-----------------\n",
+        "    MOS3senParmNo:l = %d ", "    MOS3senParmNo:l = 0 ");
+}
+
+ErrorCode MOS9printSens(ModelHeader* head, CircuitRecord* circuit)
+{
+    return MOSsensPrint<Mos3Model, Mos3Instance>(head, circuit, MOS3sensView,
+        "LEVEL 9 MOSFETS -----------------\n", "    MOS9senParmNo:l = %d ", "    MOS9senParmNo:l = 0 ");
+}
