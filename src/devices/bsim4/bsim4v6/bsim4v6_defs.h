@@ -10,8 +10,10 @@
 #include "circuit/circuit.h"
 #include "circuit/device.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_ids.h"
+#include "devices/bsim4/common/b4_elements.h"
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_param.h"
+#include "maths/sparse/sparse.h"
 
 #include <array>
 #include <cstddef>
@@ -19,14 +21,44 @@
 
 enum : int { BSIM4v6_MODEL_GIVEN_WORDS = 26, BSIM4v6_INSTANCE_GIVEN_WORDS = 2 };
 
-struct BSIM4v6sizeParams;
 struct BSIM4v6instance;
+
+// The values of one drawn size (l, w, nf) of a model, made by the
+// temperature pass and shared by the instances of that size.
+struct BSIM4v6sizeParams {
+    // The key, as the instances give it (w not divided by nf).
+    double width, length, nf;
+    // Offsets and effective dimensions.
+    double dl, dw, dlc, dwc, dwj, leff, weff, leffCV, weffCV, weffCJ;
+    // The binned values (BSIM4v6binnedFields), in the binned list's order.
+    double cdsc, cdscb, cdscd, cit, nfactor, xj, vsat, at, a0, ags, a1, a2, keta, nsub, ndep, nsd, phin;
+    double ngate, gamma1, gamma2, vbx, vbm, xt, k1, kt1, kt1l, kt2, k2, k3, k3b, w0, dvtp0, dvtp1, lpe0;
+    double lpeb, dvt0, dvt1, dvt2, dvt0w, dvt1w, dvt2w, drout, dsub, vth0, ua, ua1, ub, ub1, uc, uc1, ud;
+    double ud1, up, lp, u0, eu, ucs, ute, ucste, voff, tvoff, minv, minvcv, vfb, delta, rdsw, rsw, rdw;
+    double prwg, prwb, prt, eta0, etab, pclm, pdiblc1, pdiblc2, pdiblcb, fprout, pdits, pditsd, pscbe1;
+    double pscbe2, pvag, wr, dwg, dwb, b0, b1, alpha0, alpha1, beta0, agidl, bgidl, cgidl, egidl, agisl;
+    double bgisl, cgisl, egisl, aigc, bigc, cigc, aigs, bigs, cigs, aigd, bigd, cigd, aigbacc, bigbacc;
+    double cigbacc, aigbinv, bigbinv, cigbinv, nigc, nigbacc, nigbinv, ntox, eigbinv, pigcd, poxedge;
+    double xrcrg1, xrcrg2, lambda, vtl, xn, vfbsdoff, tvfbsdoff, kvth0we, k2we, ku0we, cgsl, cgdl;
+    double ckappas, ckappad, cf, clc, cle, vfbcv, noff, voffcv, acde, moin;
+    // Derived values.
+    double vbi, phi, sqrtPhi, phiSqrtPhi, xdep0, sqrtXdep0, litl, vfbsd, cdep0, ldeb, k1ox, theta0vb0;
+    double thetaRout, vfbzbFactor, abulkCvFactor, cgsoTotal, cgdoTotal, cgboTotal, u0temp, vsattemp;
+    double rds0, rdswmin0, rd0, rdwmin0, rs0, rswmin0, toxRatio, toxRatioEdge, aechvb, bechvb;
+    double aechvbEdgeS, aechvbEdgeD, bechvbEdge, mstar, mstarcv, voffcbn, voffcbncv, tfactor;
+    double ku0Geom, kvth0Geom, ku0Temp, rhoRef, invOdRef, lc;
+    double vgsteffVth; // written again by every instance of the size (mobmod 3)
+    BSIM4v6sizeParams* next;
+};
+
+static_assert(std::is_trivial_v<BSIM4v6sizeParams>);
 
 struct BSIM4v6model {
     ModelHeader header;
     int polarity; // +1 n-channel, -1 p-channel (nmos, pmos)
     int cvchargemod, capmod, diomod, rdsmod, trnqsmod, acnqsmod, mobmod, rbodymod, rgatemod, permod, geomod, fnoimod, tnoimod, mtrlmod, igcmod, igbmod, tempmod, paramchk, binunit;
-    char* version; // the card's text (the reader's, not copied) or the default
+    char* version; // versionText when given, else the default text
+    char* versionText; // the model's own copy of the card's text, freed with the model
     // One field per real base parameter, in table order.
     double eot, vddeot, tempeot, leffeot, weffeot, ados, bdos, toxe, toxp, toxm, toxref, dtox, epsrox, cdsc, cdscb;
     double cdscd, cit, nfactor, xj, vsat, at, a0, ags, a1, a2, keta, phig, epsrgate, easub, epsrsub, ni0sub, bg0sub;
@@ -57,6 +89,20 @@ struct BSIM4v6model {
     double lengthCoef[BSIM4v6_BINNED_COUNT];
     double widthCoef[BSIM4v6_BINNED_COUNT];
     double crossCoef[BSIM4v6_BINNED_COUNT];
+    // The temperature pass: thermal voltages at tnom and T, the band gap at
+    // tnom, the oxide capacitances per area, the junction limiting voltage.
+    double vtm0, vtm, eg0, coxe, coxp, vcrit, factor1;
+    // Junction saturation current densities at T (bottom, sidewall, gate edge).
+    double sJctTempSatCurDensity, sJctSidewallTempSatCurDensity, sJctGateSidewallTempSatCurDensity;
+    double dJctTempSatCurDensity, dJctSidewallTempSatCurDensity, dJctGateSidewallTempSatCurDensity;
+    // Junction capacitances per area or length at T.
+    double sUnitAreaTempJctCap, dUnitAreaTempJctCap;
+    double sUnitLengthSidewallTempJctCap, dUnitLengthSidewallTempJctCap;
+    double sUnitLengthGateSidewallTempJctCap, dUnitLengthGateSidewallTempJctCap;
+    // Junction built-in potentials at T.
+    double phiBS, phiBSWS, phiBSWGS, phiBD, phiBSWD, phiBSWGD;
+    // Trap-assisted tunnelling emission coefficients at T.
+    double njtsTemp, njtsswTemp, njtsswgTemp, njtsdTemp, njtsswdTemp, njtsswgdTemp;
     BSIM4v6sizeParams* sizeParamsList;
     int instanceCount; // every BSIM4v6 instance of the circuit, the same in every model
     BSIM4v6instance** instanceArray;
@@ -82,8 +128,25 @@ struct BSIM4v6instance {
     double gm, gds, gmbs, gbd, gbs;
     double cgg, cgd, cgs, cbg, cbd, cbs, cdg, cdd, cds, csg, csd, css, cgb, cdb, csb, cbb, capbd, capbs;
     double qg, qb, qd, qs;
+    // The temperature pass: stress- and well-corrected values, the
+    // threshold and flat-band values, the overlap capacitances.
+    double u0temp, vsattemp, vth0, eta0, k2;
+    double vfb, vtfbphi1, vtfbphi2, vbsc, k2ox, vfbzb;
+    double cgsoEff, cgdoEff;
+    // Body resistance conductances and the gate electrode's.
+    double grbdb, grbpb, grbps, grbsb, grbpd, grgeltd;
+    // Effective junction perimeters and areas.
+    double pseff, pdeff, aseff, adeff;
+    // Junction linearisation points: source, then drain.
+    double xExpBVS, vjsmFwd, ivjsmFwd, sslpFwd, vjsmRev, ivjsmRev, sslpRev;
+    double xExpBVD, vjdmFwd, ivjdmFwd, dslpFwd, vjdmRev, ivjdmRev, dslpRev;
+    // Trap-assisted tunnelling saturation currents at T.
+    double sjctTempRevSatCur, djctTempRevSatCur, sswTempRevSatCur, dswTempRevSatCur;
+    double sswgTempRevSatCur, dswgTempRevSatCur;
+    double nstar; // subthreshold factor (mobmod 3 or mtrlmod 1)
     BSIM4v6sizeParams* sizeParams;
     unsigned given[BSIM4v6_INSTANCE_GIVEN_WORDS]; // the BSIM4v6_INST_..._GIVEN bits
+    SparseElement* elements[B4_ELEMENT_COUNT]; // by B4Element, taken by the setup
 };
 
 static_assert(std::is_trivial_v<BSIM4v6instance>);
