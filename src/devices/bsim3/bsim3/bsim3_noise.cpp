@@ -8,41 +8,17 @@
 // and the total "onoise.<instance>".
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
+#include "devices/bsim3/common/b3_noise.h"
 #include "devices/common/dev_visit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace {
-
-enum : int { BSIM3_NOISE_SOURCES = 5 };
-const char* const BSIM3noiseSuffixes[BSIM3_NOISE_SOURCES] = { ".rd", ".rs", ".id", ".1overf", "" };
 
 constexpr double BSIM3_BOLTZMANN = 1.3806226e-23;
 constexpr double BSIM3_Q = 1.6021918e-19;
 constexpr double BSIM3_NOISE_FLOOR = 1.0e-38;
-
-// The open step: one name per source (two in integrated mode), only when
-// the job asks for per-device output.
-ErrorCode BSIM3noiseNames(CircuitRecord* circuit, NoiseData* data, int mode, const char* instance)
-{
-    if (!noisePerDevice(circuit))
-        return ERR_OK;
-    for (const char* suffix : BSIM3noiseSuffixes) {
-        const std::string tail = std::string(instance) + suffix;
-        if (mode == NOISE_DENSITY) {
-            if (ErrorCode error = noiseAddName(circuit, data, ("onoise." + tail).c_str()))
-                return error;
-        } else {
-            if (ErrorCode error = noiseAddName(circuit, data, ("onoise_total." + tail).c_str()))
-                return error;
-            if (ErrorCode error = noiseAddName(circuit, data, ("inoise_total." + tail).c_str()))
-                return error;
-        }
-    }
-    return ERR_OK;
-}
 
 // The channel's thermal current density over 4kT.
 double BSIM3channelThermal(const BSIM3model* model, const BSIM3instance* h, double vds)
@@ -94,7 +70,7 @@ void BSIM3noiseDensities(const BSIM3model* model, const BSIM3instance* h, Circui
     density[2] = kT4 * BSIM3channelThermal(model, h, vds) * channel;
     density[3] = BSIM3flicker(model, h, vds, data->freq, circuit->temp) * channel;
     density[4] = density[0] + density[1] + density[2] + density[3];
-    for (int i = 0; i < BSIM3_NOISE_SOURCES; i++)
+    for (int i = 0; i < B3_NOISE_SOURCES; i++)
         logDensity[i] = noiseLogDensity(density[i]);
 }
 
@@ -131,21 +107,10 @@ double BSIM3flickerNoiseDensity(
 ErrorCode BSIM3noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise)
 {
-    return DEVvisitAll<BSIM3model, BSIM3instance>(head, [&](BSIM3model* model, BSIM3instance* here) -> ErrorCode {
-        const NoiseSourceState state { here->noiseLastLogDensity, here->noiseOutputIntegral, here->noiseInputIntegral };
-        if (operation == NOISE_OPEN)
-            return BSIM3noiseNames(circuit, data, mode, here->head.header.instanceName);
-        if (operation != NOISE_CALC)
-            return ERR_OK;
-        if (mode == NOISE_DENSITY) {
-            double density[BSIM3_NOISE_SOURCES];
-            double logDensity[BSIM3_NOISE_SOURCES];
-            BSIM3noiseDensities(model, here, circuit, data, density, logDensity);
-            *outputNoise += density[BSIM3_NOISE_SOURCES - 1];
-            noiseUpdateSources(circuit, data, BSIM3_NOISE_SOURCES, true, density, logDensity, state);
-        } else if (mode == NOISE_INTEGRATED) {
-            noiseAppendIntegrals(circuit, data, BSIM3_NOISE_SOURCES, state);
-        }
-        return ERR_OK;
+    return DEVvisitAll<BSIM3model, BSIM3instance>(head, [&](BSIM3model* model, BSIM3instance* here) {
+        return B3noiseInstance(mode, operation, circuit, data, outputNoise, here,
+            [&](double* density, double* logDensity) {
+                BSIM3noiseDensities(model, here, circuit, data, density, logDensity);
+            });
     });
 }

@@ -12,7 +12,11 @@
 //                  slots, the internal drain, source and charge nodes and 31
 //                  matrix elements; BSIM3unprepare removes the nodes again;
 //   BSIM3v0temp    the model's temperature values and one size record per
-//                  distinct (w, l) of a model.
+//                  distinct (w, l) of a model;
+//   BSIM3v0load    the version 3.0 currents, charges and stamps of every
+//                  instance, serially (bsim3v0_eval.h);
+//   BSIM3v0loadAc, BSIM3v0loadPz, BSIM3v0noiseEval  at the operating point
+//                  the load stored.
 // Version 3.0 checks no parameters and writes no log.
 #pragma once
 
@@ -110,6 +114,11 @@ struct BSIM3v0instance {
     BSIM3v0sizeParams* sizeParams; // the instance's size record (the temperature pass)
     unsigned given[1]; // the BSIM3V0_INST_..._GIVEN bits
     SparseElement* elements[BSIM3V0_ELEMENT_COUNT];
+    // The noise sources' state over one sweep, in the order drain
+    // resistance, source resistance, channel, flicker, total.
+    double noiseLastLogDensity[5];
+    double noiseOutputIntegral[5];
+    double noiseInputIntegral[5];
 };
 
 static_assert(std::is_trivial_v<BSIM3v0model> && std::is_trivial_v<BSIM3v0instance>);
@@ -482,5 +491,15 @@ ErrorCode BSIM3v0prepareInstance(SparseMatrix* matrix, double rsh, int modelNqsM
 ErrorCode BSIM3v1convCheck(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM3v1initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM3v0temp(ModelHeader* head, CircuitRecord* circuit);
+// The load (bsim3v0_load.cpp and the evaluation files), the small-signal
+// and pole-zero loads at its stored operating point, the noise.
+ErrorCode BSIM3v0load(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM3v0loadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM3v0loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode BSIM3v0noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+// The unified flicker-noise density of noiMod 2 at vgs, vds (oriented).
+double BSIM3v0flickerNoiseDensity(const BSIM3v0model* model, const BSIM3v0instance* here, double vgs, double vds,
+    double frequency, double temperature);
 
 extern DeviceDescriptor BSIM3v0descriptor;

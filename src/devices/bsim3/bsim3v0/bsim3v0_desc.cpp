@@ -1,7 +1,4 @@
-// The BSIM3v0 descriptor. Until its evaluation is built the load reports
-// that it is not there (ERR_UNSUPPORTED), so no analysis of a circuit with
-// a BSIM3v0 device reports success; the small-signal, pole-zero and noise
-// slots stay empty for the same reason.
+// The BSIM3v0 descriptor.
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 
 #include "devices/bsim3/common/b3_family.h"
@@ -20,11 +17,6 @@ ErrorCode BSIM3v0freeAll(ModelHeader** head)
 {
     DEVvisitModels<BSIM3v0model>(*head, [](BSIM3v0model* model) { DEVsizeRecordRelease(&model->sizeParamList); });
     return MUTfreeAll(head);
-}
-
-ErrorCode BSIM3v0load(ModelHeader*, CircuitRecord*)
-{
-    return ERR_UNSUPPORTED;
 }
 
 } // namespace
@@ -56,7 +48,7 @@ DeviceDescriptor BSIM3v0descriptor = {
     .temp = BSIM3v0temp,
     .trunc = BSIM3v0trunc,
     .branchLookup = nullptr,
-    .loadAc = nullptr,
+    .loadAc = BSIM3v0loadAc,
     .stepAccepted = nullptr,
     .freeAll = BSIM3v0freeAll,
     .removeModel = nullptr,
@@ -64,7 +56,7 @@ DeviceDescriptor BSIM3v0descriptor = {
     .initialCond = BSIM3v1initialCond,
     .ask = BSIM3v0ask,
     .modelAsk = BSIM3v0modelAsk,
-    .loadPz = nullptr,
+    .loadPz = BSIM3v0loadPz,
     .convCheck = BSIM3v1convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
@@ -73,7 +65,7 @@ DeviceDescriptor BSIM3v0descriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = BSIM3v0noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &BSIM3v0instanceSize,

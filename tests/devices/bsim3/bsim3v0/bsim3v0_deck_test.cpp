@@ -1,6 +1,6 @@
 // BSIM3v0 through the batch program: the model card's version choosing the
-// kind, the asks of the setter's and the temperature pass's values, and an
-// analysis that fails (no success) while the kind has no evaluation.
+// kind, the asks of the setter's and the temperature pass's values after an
+// operating point.
 #include "support/program_runner.h"
 
 #include <gtest/gtest.h>
@@ -52,13 +52,12 @@ TEST(Bsim3v0Deck, VersionChoosesTheKind)
         << other.out << other.err;
 }
 
-// The operating point cannot be computed yet: the run fails, and the
-// temperature pass before it has clamped pb 0.05 to 0.1.
-TEST(Bsim3v0Deck, AnalysisFailsWithoutEvaluation)
+// The operating point runs, and the temperature pass before it has
+// clamped pb 0.05 to 0.1.
+TEST(Bsim3v0Deck, OperatingPointRunsAfterTheClamps)
 {
     const ProgramResult run = v0Run(deckWith("version=3.0 pb=0.05", "op\nprint @n1[pb]\n"));
-    EXPECT_NE(run.status, 0) << run.out;
-    EXPECT_FALSE(contains(run.out, "No. of Data Rows")) << run.out;
+    EXPECT_TRUE(contains(run.out, "No. of Data Rows")) << run.out << run.err;
     EXPECT_NEAR(printed(run.out, "@n1[pb]"), 0.1, 1e-12) << run.out;
 }
 
