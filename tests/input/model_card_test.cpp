@@ -83,7 +83,7 @@ TEST_F(ModelCardTest, KindByTypeWordLevelAndVersion)
         { ".model m2 pmos level=2", "Device type MOS2 not available in this binary\n", "-1" },
         { ".model m3 nmos level=12",
           "Only MOS device levels 1-6,8-10,14,49,54-58,60-62 are supported in this binary\n", "-1" },
-        { ".model m4 nmos level=49 version=3.2.4", "Device type BSIM3 version 3.2.4 not available in this binary\n",
+        { ".model m4 nmos level=49 version=3.0.0", "Device type BSIM3 version 3.0.0 not available in this binary\n",
           "-1" },
         { ".model m5 nmos level=54 version=4.8", "Device type BSIM4 version 4.8 not available in this binary\n",
           "-1" },

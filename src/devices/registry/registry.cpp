@@ -11,6 +11,7 @@
 #include "devices/bipolar/vbic/vbic_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
+#include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 #include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
@@ -51,7 +52,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &BSIM3descriptor, // 5 BSIM3
     &BSIM3v0descriptor, // 6 BSIM3v0
     nullptr, // 7 BSIM3v1
-    nullptr, // 8 BSIM3v32
+    &BSIM3v32descriptor, // 8 BSIM3v32
     nullptr, // 9 B4SOI
     nullptr, // 10 BSIM4
     nullptr, // 11 BSIM4v4

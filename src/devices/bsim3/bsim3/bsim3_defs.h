@@ -557,8 +557,6 @@ extern const std::array<ParamDescriptor, BSIM3_INSTANCE_PARAM_COUNT> BSIM3instan
 extern const std::array<ParamDescriptor, BSIM3_MODEL_PARAM_COUNT> BSIM3modelParams;
 extern const int BSIM3instanceParamCount;
 extern const int BSIM3modelParamCount;
-// The binned values: keyword, the model's base field, the size record's field.
-extern const DevBinnedField<BSIM3model, BSIM3sizeParams> BSIM3binnedFields[BSIM3_BINNED_COUNT];
 
 ErrorCode BSIM3setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode BSIM3setModelParam(int id, ParamValue* value, ModelHeader* model);

@@ -12,9 +12,17 @@
 //                  source and charge nodes (the series-resistance rules of
 //                  acm, hdif, ldif, ld, rd, rs, rdc, rsc), 31 matrix
 //                  elements; BSIM3unprepare removes the nodes again;
+//   BSIM3v32temp   the model's junction values at T, and for every
+//                  distinct (w, l) of a model one size record
+//                  (BSIM3v32sizeParams) of binned, temperature-adjusted and
+//                  derived values, each new one checked by
+//                  BSIM3v32parameterCheck ("b3v3check.log"); then every
+//                  instance's values from its own record;
 //   BSIM3v32initialCond  the initial voltages from the solution.
-// The kind shares the binned keyword list of the 3.3 kind
-// (bsim3/common/b3_binned.h), BSIM3unprepare and the family's truncation.
+// The kind shares with the 3.3 kind the binned keyword list and field
+// table (bsim3/common/b3_binned.h), the temperature steps of a size record
+// (b3_temp.h), the check's tests (b3_check.h), BSIM3unprepare and the
+// family's truncation.
 #pragma once
 
 #include "circuit/circuit.h"
@@ -41,6 +49,15 @@ struct BSIM3v32sizeParams {
     double dvt2w, drout, dsub, vth0, ua, ua1, ub, ub1, uc, uc1, u0, ute, voff, elm, delta, rdsw, prwg, prwb;
     double prt, eta0, etab, pclm, pdiblc1, pdiblc2, pdiblcb, pscbe1, pscbe2, pvag, wr, dwg, dwb, b0, b1, cgsl;
     double cgdl, ckappa, cf, clc, cle, alpha0, alpha1, beta0, vfbcv, vfb, acde, moin, noff, voffcv;
+    // Derived by the temperature pass, named as the 3.3 kind's.
+    double vbi; // built-in potential
+    double vbsc; // lower limit of the body bias
+    double phi; // surface potential
+    double litl; // characteristic length
+    double rds0; // series resistance per width at temperature
+    double dw, dl, leff, weff, dwc, dlc, leffCV, weffCV, abulkCVfactor;
+    double cgso, cgdo, cgbo, tconst, u0temp, vsattemp, sqrtPhi, phis3, Xdep0, sqrtXdep0, theta0vb0, thetaRout;
+    double cdep0, vfbzb, ldeb, k1ox, k2ox;
     BSIM3v32sizeParams* next;
 };
 
@@ -67,7 +84,9 @@ struct BSIM3v32model {
     double tnom, cgso, cgdo, cgbo, xpart, rsh, js, jsw, pb, mj, mjsw, mjswg, pbsw, pbswg, cj, cjsw, cjswg;
     double nj, xti, lint, ll, llc, lln, lw, lwc, lwn, lwl, lwlc, lmin, lmax, wint, wl, wlc, wln, ww, wwc;
     double wwn, wwl, wwlc, wmin, wmax, xl, xw;
-    // Derived by setup and the temperature pass.
+    // Derived by setup and the temperature pass. The junction capacitances
+    // at temperature are kept apart from cj, cjsw and cjswg for every
+    // version code: the loads read cjAtTemp, cjswAtTemp and cjswgAtTemp.
     double vtm, cox, criticalVoltage, depletionFactor, pbAtTemp, pbswAtTemp, pbswgAtTemp;
     double jsAtTemp, jswAtTemp, cjAtTemp, cjswAtTemp, cjswgAtTemp;
     double noia, noib, noic, em, ef, af, kf;
@@ -105,6 +124,11 @@ struct BSIM3v32instance {
     double qinv, cd, cbs, cbd, csub, gm, gds, gmbs, gbd, gbs, gbbs, gbgs, gbds;
     double cggb, cgdb, cgsb, cbgb, cbdb, cbsb, cdgb, cddb, cdsb, capbd, capbs, cqgb, cqdb, cqsb, cqbb;
     double qgate, qbulk, qdrn, gtau, gtg, gtd, gts, gtb, rds, Vgsteff, Vdseff, Abulk, AbovVgst2Vtm;
+    // The noise sources' state over one sweep, in the order drain
+    // resistance, source resistance, channel, flicker, total.
+    double noiseLastLogDensity[5];
+    double noiseOutputIntegral[5];
+    double noiseInputIntegral[5];
     BSIM3v32sizeParams* sizeDependParam;
     unsigned given[1]; // the BSIM3V32_INST_..._GIVEN bits
     SparseElement* elements[BSIM3V32_ELEMENT_COUNT];
@@ -542,3 +566,6 @@ ErrorCode BSIM3v32ask(CircuitRecord* circuit, InstanceHeader* instance, int id, 
 ErrorCode BSIM3v32modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
 ErrorCode BSIM3v32prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode BSIM3v32initialCond(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM3v32temp(ModelHeader* head, CircuitRecord* circuit);
+// 1 when a finding is fatal, else 0 (also when the log cannot be opened).
+int BSIM3v32parameterCheck(BSIM3v32model* model, BSIM3v32instance* here);

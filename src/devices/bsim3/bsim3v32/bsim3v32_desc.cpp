@@ -1,6 +1,7 @@
-// The BSIM3v32 descriptor. The phases not built yet are empty slots; the
-// kind's registry row stays empty until prepare and the temperature pass
-// are there.
+// The BSIM3v32 descriptor (registry row 8). Until its evaluation is built
+// the load reports that it is not there (ERR_UNSUPPORTED), so no analysis
+// of a circuit with a BSIM3v32 device reports success; the other phases
+// not built yet are empty slots.
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 
 #include "circuit/util/memory.h"
@@ -27,6 +28,12 @@ ErrorCode BSIM3v32freeAll(ModelHeader** head)
     return MUTfreeAll(head);
 }
 
+// The stand-in of the load until the evaluation is there.
+ErrorCode BSIM3v32loadNotBuilt(ModelHeader*, CircuitRecord*)
+{
+    return ERR_UNSUPPORTED;
+}
+
 } // namespace
 
 DeviceDescriptor BSIM3v32descriptor = {
@@ -49,11 +56,11 @@ DeviceDescriptor BSIM3v32descriptor = {
     .deviceFlags = DEV_VISIT_DEFAULT,
     .setParam = BSIM3v32setParam,
     .setModelParam = BSIM3v32setModelParam,
-    .load = nullptr,
+    .load = BSIM3v32loadNotBuilt,
     .prepare = BSIM3v32prepare,
     .unprepare = BSIM3unprepare,
     .pzPrepare = BSIM3v32prepare,
-    .temp = nullptr,
+    .temp = BSIM3v32temp,
     .trunc = BSIM3v0trunc,
     .branchLookup = nullptr,
     .loadAc = nullptr,

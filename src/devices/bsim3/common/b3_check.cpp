@@ -1,0 +1,26 @@
+// The report lines of the BSIM3 parameter checks.
+#include "devices/bsim3/common/b3_check.h"
+
+void B3checkNote(B3CheckReport* r, const char* format, double value)
+{
+    std::fprintf(r->log, format, value);
+    std::printf(format, value);
+}
+
+void B3checkFatal(B3CheckReport* r, const char* format, double value)
+{
+    B3checkNote(r, format, value);
+    r->fatal = 1;
+}
+
+void B3checkNoteTwice(B3CheckReport* r, const char* logFormat, const char* outFormat, double value)
+{
+    std::fprintf(r->log, logFormat, value);
+    std::printf(outFormat, value);
+}
+
+void B3checkText(B3CheckReport* r, const char* text)
+{
+    std::fprintf(r->log, "%s", text);
+    std::printf("%s", text);
+}

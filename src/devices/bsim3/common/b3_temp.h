@@ -1,0 +1,282 @@
+// What the temperature passes of the BSIM3 3.2 and 3.3 kinds share: the
+// junction values of a model at the circuit temperature, and the steps that
+// turn a new size record's binned values into its temperature, depletion,
+// body-effect and threshold values. The templates read a kind's model and
+// size record by the fields' common names (cox, tox, toxm, type; leff,
+// weff, u0temp, phi, vbi, Xdep0, k1ox, vfbzb, ...) and its given bits by a
+// B3_TEMP_BITS struct.
+//
+//   B3passTemps(T, Tnom)           TRatio and the intrinsic values at Tnom
+//   B3saturationFactor(...)         the junction saturation current's law
+//   B3capacitanceAt, B3potentialAt  junction capacitances and potentials at T
+//   B3effectiveSizes(...)           offsets and effective sizes, with the
+//                                   kind's four fatal messages
+//   B3binning(m, s)                 the binned values of the size
+//   B3sizeTemperature ... B3flatBandAtZeroBias   the record's steps in order
+#pragma once
+
+#include "circuit/analysis_jobs.h"
+#include "circuit/circuit.h"
+#include "devices/bsim3/common/b3_binned.h"
+#include "devices/bsim3/common/b3_family.h"
+#include "devices/common/dev_param.h"
+
+#include <cmath>
+#include <cstdio>
+
+struct B3PassTemps {
+    double temp; // circuit
+    double tnom; // model
+    double ratio; // temp / tnom
+    B3Intrinsic intrinsic; // at tnom
+};
+
+B3PassTemps B3passTemps(double temp, double tnom);
+
+// A given junction potential below 0.1 is raised to 0.1, with its message
+// on the standard error stream.
+void B3clampPotential(double* pb, const char* message);
+
+// The places of a model's junction values at T: the capacitances per
+// area, side-wall length and gate side-wall length, and the three built-in
+// potentials.
+struct B3JunctionsAtTemp {
+    double* cj;
+    double* cjsw;
+    double* cjswg;
+    double* pb;
+    double* pbsw;
+    double* pbswg;
+};
+
+// The junction capacitances and potentials at T from the card's cj, cjsw,
+// cjswg, pb, pbsw, pbswg and their temperature coefficients, with their
+// clamp messages on the standard error stream.
+template <class Model> void B3junctionsAt(const Model* m, double delTemp, const B3JunctionsAtTemp& out);
+
+// exp((Eg0 / Vtm0 - Eg(T) / vtm + xti ln(T / Tnom)) / nj); exactly 1 at Tnom.
+double B3saturationFactor(const B3PassTemps& t, double vtm, double xti, double nj);
+
+// c (1 + tc delTemp) into *out; below zero a positive c gives 0 with the
+// message, a non-positive one stores nothing.
+void B3capacitanceAt(double* out, double c, double tc, double delTemp, const char* message);
+
+// pb - tpb delTemp, at least 0.01 (with the message; also at exactly 0.01
+// when clampAtEqual).
+double B3potentialAt(double pb, double tpb, double delTemp, bool clampAtEqual, const char* message);
+
+// base + byL / L^ln + byW / W^wn + byLW / (L^ln W^wn).
+double B3sizeOffset(double base, double l, double w, double byL, double byW, double byLW, double ln, double wn);
+
+// The lower body-bias limit of the 3.2 and 3.3 versions: 0.9 (phi -
+// (k1 / 2 k2)^2) within [-30, -3] when k2 < 0, else -30; at most vbm.
+double B3vbsc(double k1, double k2, double phi, double vbm);
+
+// exp(x) (1 + 2 exp(x)), floored for very short or narrow devices.
+double B3shortChannelTerm(double x);
+
+// reportError(severity 2, format, instance, model); ERR_NO_PARAM.
+ErrorCode B3fatal(const char* format, const char* instanceName, const char* modelName);
+
+// The body-effect warnings are silent during a sensitivity or a
+// periodic-steady-state analysis (job types from 9).
+bool B3bodyWarningsMuted(const CircuitRecord* circuit);
+
+// The given bits the shared steps read, one kind's, e.g.
+//   B3_TEMP_BITS(BSIM3TempBits, BSIM3_)
+#define B3_TEMP_BITS(Name, P)                                                                                      \
+    struct Name {                                                                                                  \
+        static constexpr int nch = P##NCH_GIVEN, gamma1 = P##GAMMA1_GIVEN, gamma2 = P##GAMMA2_GIVEN;               \
+        static constexpr int vbx = P##VBX_GIVEN, nsub = P##NSUB_GIVEN, xt = P##XT_GIVEN, k1 = P##K1_GIVEN;         \
+        static constexpr int k2 = P##K2_GIVEN, vfb = P##VFB_GIVEN, vth0 = P##VTH0_GIVEN;                           \
+    }
+
+// The four texts of a non-positive leff, weff, leffCV, weffCV, in that order.
+using B3SizeMessages = const char* const[4];
+
+// The offsets dl, dlc, dw, dwc of the drawn size (l, w) and the effective
+// sizes l + xl - 2 dl, w + xw - 2 dw, l + xl - 2 dlc, w + xw - 2 dwc, each
+// tested in that order: a non-positive one reports its message and gives
+// ERR_NO_PARAM.
+template <class Model, class Size>
+ErrorCode B3effectiveSizes(const Model* m, double l, double w, double xl, double xw, B3SizeMessages& messages,
+    const char* instanceName, Size* s)
+{
+    s->dl = B3sizeOffset(m->lint, l, w, m->ll, m->lw, m->lwl, m->lln, m->lwn);
+    s->dlc = B3sizeOffset(m->dlc, l, w, m->llc, m->lwc, m->lwlc, m->lln, m->lwn);
+    s->dw = B3sizeOffset(m->wint, l, w, m->wl, m->ww, m->wwl, m->wln, m->wwn);
+    s->dwc = B3sizeOffset(m->dwc, l, w, m->wlc, m->wwc, m->wwlc, m->wln, m->wwn);
+    s->leff = l + xl - 2.0 * s->dl;
+    if (s->leff <= 0.0)
+        return B3fatal(messages[0], instanceName, m->header.modelName);
+    s->weff = w + xw - 2.0 * s->dw;
+    if (s->weff <= 0.0)
+        return B3fatal(messages[1], instanceName, m->header.modelName);
+    s->leffCV = l + xl - 2.0 * s->dlc;
+    if (s->leffCV <= 0.0)
+        return B3fatal(messages[2], instanceName, m->header.modelName);
+    s->weffCV = w + xw - 2.0 * s->dwc;
+    if (s->weffCV <= 0.0)
+        return B3fatal(messages[3], instanceName, m->header.modelName);
+    return ERR_OK;
+}
+
+// Every binned value of the record at its effective size (iL, iW in units
+// of 1e-6 m when binunit is 1).
+template <class Model, class Size> void B3binning(const Model* m, Size* s)
+{
+    const double unit = m->binUnit == 1 ? 1.0e-6 : 1.0;
+    const DevBinFactors f { unit / s->leff, unit / s->weff, unit * unit / (s->leff * s->weff) };
+    DEVbinningSum(m, s, B3BinnedFieldTable<Model, Size>::fields, m->lengthCoef, m->widthCoef, m->crossCoef, f);
+}
+
+// The bulk-charge factor of C-V and the mobility, saturation velocity and
+// series resistance at T (u0 above 1 is in cm^2 / V s).
+template <class Size> void B3sizeTemperature(const B3PassTemps& t, Size* s)
+{
+    s->abulkCVfactor = 1.0 + std::pow(s->clc / s->leffCV, s->cle);
+    const double t0 = t.ratio - 1.0;
+    s->ua += s->ua1 * t0;
+    s->ub += s->ub1 * t0;
+    s->uc += s->uc1 * t0;
+    if (s->u0 > 1.0)
+        s->u0 /= 1.0e4;
+    s->u0temp = s->u0 * std::pow(t.ratio, s->ute);
+    s->vsattemp = s->vsat - s->at * t0;
+    s->rds0 = (s->rdsw + s->prt * t0) / std::pow(s->weff * 1.0e6, s->wr);
+}
+
+// The overlap capacitances of the size (after the check may have zeroed a
+// negative cgdo, cgso, cgbo of the model) and the NQS time-constant factor.
+template <class Model, class Size> void B3overlapAndTau(const Model* m, Size* s)
+{
+    s->cgdo = (m->cgdo + s->cf) * s->weffCV;
+    s->cgso = (m->cgso + s->cf) * s->weffCV;
+    s->cgbo = m->cgbo * s->leffCV;
+    s->tconst = s->u0temp * s->elm / (m->cox * s->weffCV * s->leffCV * s->leffCV * s->leffCV);
+}
+
+// nch from gamma1 when only gamma1 is given, then the depletion constants,
+// the Debye length and acde scaled by the doping.
+template <class Bits, class Model, class Size> void B3depletionValues(const Model* m, const B3PassTemps& t, Size* s)
+{
+    if (!DEVgiven(m->given, Bits::nch) && DEVgiven(m->given, Bits::gamma1))
+        s->nch = 3.021e22 * (m->cox * s->gamma1) * (m->cox * s->gamma1);
+    const B3Depletion d = B3depletion(s->nch, t.intrinsic);
+    s->phi = d.phi;
+    s->sqrtPhi = d.sqrtPhi;
+    s->phis3 = d.phis3;
+    s->Xdep0 = d.Xdep0;
+    s->sqrtXdep0 = d.sqrtXdep0;
+    s->litl = std::sqrt(3.0 * s->xj * m->tox);
+    s->vbi = d.vbi;
+    s->cdep0 = d.cdep0;
+    // sqrt(EPSSI Vtm0 / (q nch 1e6)) / 3
+    s->ldeb = std::sqrt(1.03594e-10 * t.intrinsic.Vtm0 / (1.60219e-19 * s->nch * 1.0e6)) / 3.0;
+    s->acde *= std::pow(s->nch / 2.0e16, -0.25);
+}
+
+// With k1 or k2 on the card: the missing one's default and the ignored
+// process parameters, said on standard output unless muted.
+template <class Bits, class Model> void B3bodyWarnings(const Model* m, const CircuitRecord* circuit)
+{
+    if (B3bodyWarningsMuted(circuit))
+        return;
+    const unsigned* g = m->given;
+    if (!DEVgiven(g, Bits::k1))
+        std::printf("Warning: k1 should be specified with k2.\n");
+    if (!DEVgiven(g, Bits::k2))
+        std::printf("Warning: k2 should be specified with k1.\n");
+    // Columns: given bit, the warning.
+    const struct {
+        int bit;
+        const char* text;
+    } ignored[] = {
+        { Bits::nsub, "Warning: nsub is ignored because k1 or k2 is given.\n" },
+        { Bits::xt, "Warning: xt is ignored because k1 or k2 is given.\n" },
+        { Bits::vbx, "Warning: vbx is ignored because k1 or k2 is given.\n" },
+        { Bits::gamma1, "Warning: gamma1 is ignored because k1 or k2 is given.\n" },
+        { Bits::gamma2, "Warning: gamma2 is ignored because k1 or k2 is given.\n" },
+    };
+    for (const auto& row : ignored) {
+        if (DEVgiven(g, row.bit))
+            std::printf("%s", row.text);
+    }
+}
+
+// k1 and k2 from the doping profile, or the card's with the defaults of
+// the missing one; then the lower body-bias limit.
+template <class Bits, class Model, class Size>
+void B3bodyEffect(const Model* m, const CircuitRecord* circuit, Size* s)
+{
+    B3BodyEffect body { s->vbx, s->vbm, s->gamma1, s->gamma2, s->k1, s->k2, 0.0 };
+    const unsigned* g = m->given;
+    if (!DEVgiven(g, Bits::k1) && !DEVgiven(g, Bits::k2)) {
+        const B3BodyGiven given { DEVgiven(g, Bits::vbx), DEVgiven(g, Bits::gamma1), DEVgiven(g, Bits::gamma2) };
+        const B3Depletion d { s->phi, s->sqrtPhi, s->phis3, s->Xdep0, s->sqrtXdep0, s->vbi, s->cdep0 };
+        B3bodyFromDoping(&body, given, s->nch, s->nsub, s->xt, m->cox, d);
+    } else {
+        B3bodyWarnings<Bits>(m, circuit);
+        if (!DEVgiven(g, Bits::k1))
+            body.k1 = 0.53;
+        if (!DEVgiven(g, Bits::k2))
+            body.k2 = -0.0186;
+    }
+    B3bodyLimit(&body, s->phi, B3vbsc);
+    s->vbx = body.vbx;
+    s->vbm = body.vbm;
+    s->gamma1 = body.gamma1;
+    s->gamma2 = body.gamma2;
+    s->k1 = body.k1;
+    s->k2 = body.k2;
+    s->vbsc = body.vbsc;
+}
+
+// vfb and vth0 each from the other when not given; the oxide-scaled body
+// coefficients; the DIBL and output-resistance length factors.
+template <class Bits, class Model, class Size> void B3thresholdValues(const Model* m, Size* s)
+{
+    if (!DEVgiven(m->given, Bits::vfb))
+        s->vfb = DEVgiven(m->given, Bits::vth0) ? m->type * s->vth0 - s->phi - s->k1 * s->sqrtPhi : -1.0;
+    if (!DEVgiven(m->given, Bits::vth0))
+        s->vth0 = m->type * (s->vfb + s->phi + s->k1 * s->sqrtPhi);
+    s->k1ox = s->k1 * m->tox / m->toxm;
+    s->k2ox = s->k2 * m->tox / m->toxm;
+    // sqrt(EPSSI / EPSOX tox Xdep0)
+    const double t1 = std::sqrt(3.000000289592089 * m->tox * s->Xdep0);
+    double t0 = std::exp(-0.5 * s->dsub * s->leff / t1);
+    s->theta0vb0 = t0 + 2.0 * t0 * t0;
+    t0 = std::exp(-0.5 * s->drout * s->leff / t1);
+    s->thetaRout = s->pdiblc1 * (t0 + 2.0 * t0 * t0) + s->pdiblc2;
+}
+
+// The flat-band voltage at zero bias; factor1 = sqrt(EPSSI / EPSOX tox),
+// k3 the kind's (the 3.3 kind reads the model's, the 3.2 kind the size's).
+template <class Model, class Size>
+void B3flatBandAtZeroBias(const Model* m, const B3PassTemps& t, double factor1, double k3, Size* s)
+{
+    const double tmp1 = s->vbi - s->phi;
+    const double tmp2 = factor1 * std::sqrt(s->Xdep0);
+    const double t2 = s->dvt0w * B3shortChannelTerm(-0.5 * s->dvt1w * s->weff * s->leff / tmp2) * tmp1;
+    const double t3 = s->dvt0 * B3shortChannelTerm(-0.5 * s->dvt1 * s->leff / tmp2) * tmp1;
+    const double t4 = m->tox * s->phi / (s->weff + s->w0);
+    const double t5 = s->k1ox * (std::sqrt(1.0 + s->nlx / s->leff) - 1.0) * s->sqrtPhi
+        + (s->kt1 + s->kt1l / s->leff) * (t.ratio - 1.0);
+    s->vfbzb = m->type * s->vth0 - t2 - t3 + k3 * t4 + t5 - s->phi - s->k1 * s->sqrtPhi;
+}
+
+template <class Model> void B3junctionsAt(const Model* m, double delTemp, const B3JunctionsAtTemp& out)
+{
+    B3capacitanceAt(out.cj, m->cj, m->tcj, delTemp,
+        "Temperature effect has caused cj to be negative. Cj is clamped to zero.\n");
+    B3capacitanceAt(out.cjsw, m->cjsw, m->tcjsw, delTemp,
+        "Temperature effect has caused cjsw to be negative. Cjsw is clamped to zero.\n");
+    B3capacitanceAt(out.cjswg, m->cjswg, m->tcjswg, delTemp,
+        "Temperature effect has caused cjswg to be negative. Cjswg is clamped to zero.\n");
+    *out.pb = B3potentialAt(m->pb, m->tpb, delTemp, false,
+        "Temperature effect has caused pb to be less than 0.01. Pb is clamped to 0.01.\n");
+    *out.pbsw = B3potentialAt(m->pbsw, m->tpbsw, delTemp, true,
+        "Temperature effect has caused pbsw to be less than 0.01. Pbsw is clamped to 0.01.\n");
+    *out.pbswg = B3potentialAt(m->pbswg, m->tpbswg, delTemp, true,
+        "Temperature effect has caused pbswg to be less than 0.01. Pbswg is clamped to 0.01.\n");
+}
