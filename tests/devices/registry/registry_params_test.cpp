@@ -19,6 +19,7 @@
 #include "devices/bipolar/vbic/vbic_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
@@ -80,6 +81,10 @@ const KitKindTables kindTables[] = {
             { true, "lu0", AsksOtherwise, "above 1 given in cm^2/V s, kept and asked in m^2/V s" },
             { true, "wu0", AsksOtherwise, "above 1 given in cm^2/V s, kept and asked in m^2/V s" },
             { true, "pu0", AsksOtherwise, "above 1 given in cm^2/V s, kept and asked in m^2/V s" } } },
+    // Without an analysis, as BSIM3 (the evaluation is not built yet).
+    { "BSIM4v6", &BSIM4v6instanceView, &BSIM4v6modelView,
+        "bsim4v6\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=54 version=4.6.5\n.end\n", "m1",
+        { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
     { "Capacitor", &CAPinstanceView, &CAPmodelView, "cap\nv1 1 0 1\nc1 1 0 1p\n.op\n.end\n", "c1",
         { { false, "capacitance", AsksOtherwise, "asks the temperature pass's capacitance times m" },
             { false, "cap", AsksOtherwise, "the same row" }, { false, "c", AsksOtherwise, "the same row" } } },
