@@ -27,6 +27,8 @@ struct UtilHooks {
     int (*measAutostopDone)();
     // Runs one command line of the control language.
     void (*runControlLine)(const char* line);
+    // True when the current circuit's default task holds a job of this name.
+    bool (*defaultTaskHasJob)(const char* name);
 };
 
 extern UtilHooks utilHooks;

@@ -17,14 +17,34 @@
 // The caller stamps afterwards, whatever the result. With count < 1
 // nothing runs and the result is 0.
 //
+// The kind's setup prepares the loop:
+//   DEVparallelThreadCount(kindName)   the variable "num_threads" (2 when
+//       unset) becomes the thread count of the later loops and is printed,
+//       "OpenMP: 1 thread is requested in <kind>" or "OpenMP: N threads are
+//       requested in <kind>"; a count below 1 is printed but leaves the
+//       runtime's count as it was;
+//   DEVbuildInstanceArray<Model, Instance>(head)   one array of every
+//       instance of every model, whatever its owner, model by model in list
+//       order, stored with its count in every model (instanceArray,
+//       instanceCount); the array of the previous setup is released.
+//
 // The header is compiled into the kind's own library, which links OpenMP;
 // without OpenMP the loop runs on the calling thread alone.
 #pragma once
 
 #include "circuit/circuit.h"
+#include "circuit/util/memory.h"
+#include "devices/common/dev_visit.h"
+#include "frontend/vars/variables.h"
 
 #include <atomic>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 // One more non-converged instance, safe against the other threads of the
 // loop (an evaluation whose voltages were limited).
@@ -68,4 +88,39 @@ ErrorCode DEVparallelInstanceLoop(
     if (firstCode != ERR_OK)
         report(circuit, firstCode);
     return firstCode;
+}
+
+inline int DEVparallelThreadCount(const char* kindName)
+{
+    int32_t threads = 2;
+    if (!cp_getvar("num_threads", CP_INT, &threads))
+        threads = 2;
+#ifdef _OPENMP
+    if (threads >= 1)
+        omp_set_num_threads(threads);
+#endif
+    if (threads == 1)
+        std::printf("OpenMP: %d thread is requested in %s\n", threads, kindName);
+    else
+        std::printf("OpenMP: %d threads are requested in %s\n", threads, kindName);
+    return threads;
+}
+
+template <typename Model, typename Instance> void DEVbuildInstanceArray(ModelHeader* head)
+{
+    Instance** previous = nullptr;
+    DEVvisitModels<Model>(head, [&previous](Model* model) {
+        if (!previous)
+            previous = model->instanceArray;
+    });
+    mem_release(previous);
+    int count = 0;
+    DEVvisitAll<Model, Instance>(head, [&count](Model*, Instance*) { count++; });
+    Instance** array = count > 0 ? mem_alloc_array<Instance*>(static_cast<std::size_t>(count)) : nullptr;
+    int at = 0;
+    DEVvisitAll<Model, Instance>(head, [&](Model*, Instance* here) { array[at++] = here; });
+    DEVvisitModels<Model>(head, [&](Model* model) {
+        model->instanceCount = count;
+        model->instanceArray = array;
+    });
 }

@@ -207,6 +207,7 @@ void cp_install_hooks()
     varScopeHooks.pagedPuts = cp_more_puts;
     utilHooks.runControlLine = hook_run_control_line;
     utilHooks.measAutostopDone = meas_autostop_done;
+    utilHooks.defaultTaskHasJob = ft_default_task_has_job;
 }
 
 void cp_language_init()

@@ -13,6 +13,8 @@
 #include "input/passes.h"
 #include "input/symtab.h"
 
+#include <cstring>
+
 int (*EVTinit)(CircuitRecord* circuit) = nullptr;
 void (*EVTsetLimits)(CircuitRecord* circuit) = nullptr;
 
@@ -57,6 +59,16 @@ CircuitRecord* if_build_circuit(card_record* deck, inp_symtab** symtab)
         }
     }
     return circuit;
+}
+
+bool ft_default_task_has_job(const char* name)
+{
+    const TaskRecord* task = current_circ ? current_circ->ci_default_task : nullptr;
+    for (const JobHeader* job = task ? task->jobs : nullptr; job; job = job->next) {
+        if (job->name && std::strcmp(job->name, name) == 0)
+            return true;
+    }
+    return false;
 }
 
 void circ_record_free(circ_record* record)

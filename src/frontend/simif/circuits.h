@@ -79,6 +79,10 @@ extern int (*EVTinit)(CircuitRecord* circuit);
 // been applied; none until that layer exists.
 extern void (*EVTsetLimits)(CircuitRecord* circuit);
 
+// True when the default task of current_circ holds a job of this name
+// (false without a circuit or a task).
+bool ft_default_task_has_job(const char* name);
+
 // Frees a circuit record with everything it owns (simulator circuit, task,
 // symbol tables, decks, option cards and variables, output lines).
 void circ_record_free(circ_record* record);

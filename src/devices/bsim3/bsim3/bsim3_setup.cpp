@@ -11,15 +11,12 @@
 #include "devices/bsim3/common/b3_defaults.h"
 #include "devices/bsim3/common/b3_setup.h"
 #include "devices/common/dev_node.h"
+#include "devices/common/dev_parallel.h"
 #include "devices/common/dev_visit.h"
 #include "frontend/vars/variables.h"
 
 #include <cmath>
 #include <cstdio>
-
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 namespace {
 
@@ -135,44 +132,6 @@ ErrorCode BSIM3prepareInstance(
     return BSIM3getElements(matrix, here);
 }
 
-// Step 15: the variable "num_threads" (2 when unset) sets the thread count
-// of the parallel load; a count below 1 is printed but leaves the count.
-void BSIM3threadCount()
-{
-    int32_t threads = 2;
-    if (!cp_getvar("num_threads", CP_INT, &threads))
-        threads = 2;
-#ifdef _OPENMP
-    if (threads >= 1)
-        omp_set_num_threads(threads);
-#endif
-    if (threads == 1)
-        std::printf("OpenMP: %d thread is requested in BSIM3\n", threads);
-    else
-        std::printf("OpenMP: %d threads are requested in BSIM3\n", threads);
-}
-
-// Step 16: every instance of every model, whatever its owner, model by
-// model in list order; the array of the previous setup is released.
-void BSIM3instanceArray(ModelHeader* head)
-{
-    BSIM3instance** previous = nullptr;
-    DEVvisitModels<BSIM3model>(head, [&previous](BSIM3model* model) {
-        if (!previous)
-            previous = model->instanceArray;
-    });
-    mem_release(previous);
-    int count = 0;
-    DEVvisitAll<BSIM3model, BSIM3instance>(head, [&count](BSIM3model*, BSIM3instance*) { count++; });
-    BSIM3instance** array = count > 0 ? mem_alloc_array<BSIM3instance*>(static_cast<std::size_t>(count)) : nullptr;
-    int at = 0;
-    DEVvisitAll<BSIM3model, BSIM3instance>(head, [&](BSIM3model*, BSIM3instance* here) { array[at++] = here; });
-    DEVvisitModels<BSIM3model>(head, [&](BSIM3model* model) {
-        model->instanceCount = count;
-        model->instanceArray = array;
-    });
-}
-
 } // namespace
 
 ErrorCode BSIM3prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
@@ -185,7 +144,8 @@ ErrorCode BSIM3prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* c
                 return BSIM3prepareInstance(matrix, model, here, circuit, stateCount);
             }))
         return error;
-    BSIM3threadCount();
-    BSIM3instanceArray(head);
+    // Steps 15 and 16.
+    DEVparallelThreadCount("BSIM3");
+    DEVbuildInstanceArray<BSIM3model, BSIM3instance>(head);
     return ERR_OK;
 }

@@ -221,3 +221,13 @@ ErrorCode BSIM4v6modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, Pa
 // their defaults (the circuit's tnom among them, in kelvin); out-of-range
 // selectors are repaired with a warning on standard output.
 void BSIM4v6modelDefaults(BSIM4v6model* model, double circuitTnom);
+
+// The prepare and pole-zero prepare: defaults, 29 state slots per owned
+// instance, the internal nodes, the 70 elements, the thread count and the
+// shared instance array.
+ErrorCode BSIM4v6prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+// The temperature pass: model values, size records, instance values and
+// the parameter check ("bsim4v6.out"); 7 after a fatal finding.
+ErrorCode BSIM4v6temp(ModelHeader* head, CircuitRecord* circuit);
+
+extern DeviceDescriptor BSIM4v6descriptor;

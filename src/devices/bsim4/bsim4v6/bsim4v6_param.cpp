@@ -140,7 +140,7 @@ constexpr ModelRow BSIM4v6baseRows[] = {
     ModelRow::integer("tempmod", BSIM4v6_MOD_TEMPMOD, PARM_INOUT | PARM_INT, "Temperature model selector", &M::tempmod, BSIM4v6_TEMPMOD_GIVEN).byDefault(0),
     ModelRow::integer("paramchk", BSIM4v6_MOD_PARAMCHK, PARM_INOUT | PARM_INT, "Model parameter checking selector", &M::paramchk, BSIM4v6_PARAMCHK_GIVEN).byDefault(1),
     ModelRow::integer("binunit", BSIM4v6_MOD_BINUNIT, PARM_INOUT | PARM_INT, "Bin  unit  selector", &M::binunit, BSIM4v6_BINUNIT_GIVEN).byDefault(1),
-    ModelRow::text("version", BSIM4v6_MOD_VERSION, PARM_INOUT | PARM_STRING, "parameter for model version", &M::version, BSIM4v6_VERSION_GIVEN),
+    ModelRow::text("version", BSIM4v6_MOD_VERSION, PARM_INOUT | PARM_STRING, "parameter for model version", &M::version, BSIM4v6_VERSION_GIVEN).kindSets(),
     ModelRow::real("eot", BSIM4v6_MOD_EOT, RW, "Equivalent gate oxide thickness in meters", &M::eot, BSIM4v6_EOT_GIVEN).byDefault(1.5e-09),
     ModelRow::real("vddeot", BSIM4v6_MOD_VDDEOT, RW, "Voltage for extraction of Equivalent gate oxide thickness", &M::vddeot, BSIM4v6_VDDEOT_GIVEN),
     ModelRow::real("tempeot", BSIM4v6_MOD_TEMPEOT, RW, "Temperature for extraction of EOT", &M::tempeot, BSIM4v6_TEMPEOT_GIVEN).byDefault(300.15),

@@ -1,10 +1,11 @@
 // Setting the BSIM4v6 parameters: the rows of its tables (bsim4v6_param.cpp),
 // and here the sizes scaled by the variable "scale", the initial voltages,
-// the doping units, tnom in kelvin and the channel type.
+// the doping units, tnom in kelvin, the channel type and the version text.
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 
-#include "frontend/vars/variables.h"
 #include "circuit/util/constants.h"
+#include "circuit/util/memory.h"
+#include "frontend/vars/variables.h"
 
 namespace {
 
@@ -111,6 +112,14 @@ ErrorCode BSIM4v6setModelParam(int id, ParamValue* value, ModelHeader* header)
     case BSIM4v6_MOD_TNOM:
         model->tnom = value->rValue + PHYS_KELVIN_OFFSET;
         DEVmarkGiven(model->given, BSIM4v6_TNOM_GIVEN);
+        return ERR_OK;
+    case BSIM4v6_MOD_VERSION:
+        // The model keeps its own copy: the reader's text goes with its
+        // next value.
+        mem_release(model->versionText);
+        model->versionText = value->sValue ? txt_clone(value->sValue) : nullptr;
+        model->version = model->versionText;
+        DEVmarkGiven(model->given, BSIM4v6_VERSION_GIVEN);
         return ERR_OK;
     case BSIM4v6_MOD_NMOS:
     case BSIM4v6_MOD_PMOS:

@@ -5,6 +5,8 @@
 // the ids without a row.
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 
+#include "circuit/util/memory.h"
+
 #include "frontend/vars/variables.h"
 
 #include <gtest/gtest.h>
@@ -192,8 +194,12 @@ TEST(Bsim4v6Tables, ModelRoundTrip)
         ASSERT_EQ(asked, ERR_OK) << row.keyword;
         if (base == (PARM_INOUT | PARM_INT))
             EXPECT_EQ(back.iValue, 1) << row.keyword;
-        else if (base == (PARM_INOUT | PARM_STRING))
-            EXPECT_EQ(back.sValue, text) << row.keyword; // the pointer itself
+        else if (base == (PARM_INOUT | PARM_STRING)) {
+            // The model's own copy, not the setter's text.
+            EXPECT_STREQ(back.sValue, text) << row.keyword;
+            EXPECT_NE(back.sValue, text) << row.keyword;
+            mem_release(model.versionText);
+        }
         else if (std::strcmp(row.keyword, "tnom") == 0)
             EXPECT_DOUBLE_EQ(back.rValue, v.rValue + 273.15);
         else
