@@ -1,8 +1,8 @@
 // The BSIM3v0 load's version behaviours on one instance: the substrate
 // current stamped on the oriented source's side, the junction start's gate
-// voltage from the unsigned vth0, an off instance under initJunction, and
-// the small-signal initialisation storing its operating point without
-// stamping.
+// voltage from the unsigned vth0, an off instance under initJunction, the
+// initial conditions from the solution, and the small-signal
+// initialisation storing its operating point without stamping.
 #include "kit_checks.h"
 
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
@@ -111,6 +111,28 @@ TEST(Bsim3v0Load, OffInstanceStartsAtZeroAndCounts)
     EXPECT_EQ(states(bench)[BSIM3V0_STATE_VGS], 0.0);
     EXPECT_EQ(states(bench)[BSIM3V0_STATE_VDS], 0.0);
     EXPECT_EQ(bench.circuit()->nonConverged, 1);
+}
+
+// The initial voltages not given come from the solution at the terminals,
+// against the source and without the type sign (p-channel card); a given
+// one stays: vds 0.5 given (its own id, 11), then vgs -1.2 - 0.3 and vbs
+// 0 - 0.3.
+TEST(Bsim3v0Load, InitialConditionsFromTheSolution)
+{
+    KitBench bench("BSIM3v0", "pmos " + card, sizes);
+    ASSERT_EQ(bench.failure(), "");
+    ParamValue vds;
+    vds.rValue = 0.5;
+    ASSERT_EQ(bench.descriptor()->setParam(BSIM3V0_IC_VDS, &vds, bench.instance(), nullptr), ERR_OK);
+    const std::vector<double> x = bias(bench, -1.2, 2.0, 0.0);
+    for (size_t i = 0; i < x.size(); i++)
+        bench.circuit()->rhs[bench.unknowns()[i].equation] = x[i];
+    bench.circuit()->rhs[bench.unknowns()[bench.unknownIndex("Source")].equation] = 0.3;
+    ASSERT_EQ(bench.descriptor()->initialCond(bench.model(), bench.circuit()), ERR_OK);
+    const BSIM3v0instance* h = instanceOf(bench);
+    EXPECT_EQ(h->icVDS, 0.5);
+    EXPECT_DOUBLE_EQ(h->icVGS, -1.5);
+    EXPECT_DOUBLE_EQ(h->icVBS, -0.3);
 }
 
 // The small-signal initialisation stores the capacitances and the charge
