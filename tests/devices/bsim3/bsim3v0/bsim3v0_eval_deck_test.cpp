@@ -174,6 +174,33 @@ TEST(Bsim3v0Stage, ChannelAndFlickerNoise)
     EXPECT_EQ(none->values("v(onoise.m1.1overf)").at(0), 0.0);
 }
 
+// The charge form of noiMod 2 near Vds = 0: the channel is a resistor of
+// conductance G = ueff |qinv| / leff^2 = ueff cox (W / L) Vgsteff, and its
+// thermal noise is 4kT G |Z|^2. There gds = G dVdseff/dVds (to Abulk Vds /
+// (2 Vgst2Vtm), some 1.3e-3): the version's smooth Vdseff has the slope
+// (1 + T1 / T2) / 2 with T1 = Vdsat - Vds - delta, T2 = sqrt(T1^2 + 4 delta
+// Vdsat), delta = 0.01 (0.984 at Vdsat 0.6). The long channel's drain at
+// about 1.8 mV through 1k from 2 mV, Z = 1 / (1/1k + gds).
+TEST(Bsim3v0LongChannel, ChargeFormThermalNoise)
+{
+    const std::string deck = "charge noise\n.model nm nmos level=49 version=3.0 vth0=0.7 k1=0.5 k2=0 k3=0 nlx=0 "
+                             "dvt0=0 dvt0w=0 eta0=0 etab=0 tox=1e-8 nch=1e17 noimod=2\nm1 d g 0 0 nm w=100u l=100u\n"
+                             "vdd vdd 0 0.002\nrd vdd d 1k\nvg g 0 1.5 ac 1\n.save all @m1[gds] @m1[vdsat]\n.op\n"
+                             ".noise v(d) vg dec 1 1k 1k 1\n.end\n";
+    const KitDeckRun run = kitRunDeck(deck);
+    ASSERT_TRUE(ran(run)) << run.out << run.err;
+    const double gds = first(run, "Operating", "@m1[gds]");
+    const double vdsat = first(run, "Operating", "v(@m1[vdsat])");
+    const double vds = first(run, "Operating", "v(d)");
+    const double t1 = vdsat - vds - 0.01;
+    const double slope = 0.5 * (1.0 + t1 / std::sqrt(t1 * t1 + 0.04 * vdsat));
+    const double z = 1.0 / (1e-3 + gds);
+    const double expected = 4.0 * 1.3806226e-23 * 300.15 * gds / slope * z * z;
+    const KitRawPlot* noise = run.plot("Noise Spectral");
+    ASSERT_NE(noise, nullptr);
+    EXPECT_LT(relative(noise->values("v(onoise.m1.id)").at(0), expected), 3e-3);
+}
+
 // The inverter n1 10u/1u, p1 20u/1u at 3.3 V: the transfer falls from the
 // supply to ground, and near its switching point the AC gain at 1 Hz is
 // the slope of the DC transfer (self-consistency only: the short-channel
