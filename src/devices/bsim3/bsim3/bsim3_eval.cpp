@@ -3,11 +3,15 @@
 // junction currents.
 #include "devices/bsim3/bsim3/bsim3_eval.h"
 
-#include "circuit/limiting.h"
+#include "devices/bsim3/common/b3_eval.h"
 #include "devices/common/dev_parallel.h"
 
 #include <algorithm>
 #include <cmath>
+
+// The shared limiting reads the voltage states at the family's offsets.
+static_assert(BSIM3_STATE_VBD == B3_STATE_VBD && BSIM3_STATE_VBS == B3_STATE_VBS && BSIM3_STATE_VGS == B3_STATE_VGS
+    && BSIM3_STATE_VDS == B3_STATE_VDS);
 
 namespace {
 
@@ -97,12 +101,6 @@ bool BSIM3iterationVoltages(BSIM3eval& e)
     return true;
 }
 
-// |delta| < reltol max(|new|, |old|) + vntol.
-bool BSIM3voltageSettled(double delta, double now, double before, const CircuitRecord* circuit)
-{
-    return std::fabs(delta) < circuit->reltol * std::max(std::fabs(now), std::fabs(before)) + circuit->vntol;
-}
-
 // Step 3: the bypass test; a bypassed instance takes the voltages of state
 // 0 and its last drain current.
 bool BSIM3bypass(BSIM3eval& e)
@@ -113,10 +111,10 @@ bool BSIM3bypass(BSIM3eval& e)
     const double* s0 = e.state0;
     const BSIM3prediction p = BSIM3predict(e.here, e.state0, e.vbs, e.vgs, e.vds);
     const double vbd = e.vbs - e.vds;
-    const bool settled = BSIM3voltageSettled(p.delvbs, e.vbs, s0[BSIM3_STATE_VBS], circuit)
-        && BSIM3voltageSettled(p.delvbd, vbd, s0[BSIM3_STATE_VBD], circuit)
-        && BSIM3voltageSettled(p.delvgs, e.vgs, s0[BSIM3_STATE_VGS], circuit)
-        && BSIM3voltageSettled(p.delvds, e.vds, s0[BSIM3_STATE_VDS], circuit)
+    const bool settled = B3voltageSettled(p.delvbs, e.vbs, s0[BSIM3_STATE_VBS], circuit)
+        && B3voltageSettled(p.delvbd, vbd, s0[BSIM3_STATE_VBD], circuit)
+        && B3voltageSettled(p.delvgs, e.vgs, s0[BSIM3_STATE_VGS], circuit)
+        && B3voltageSettled(p.delvds, e.vds, s0[BSIM3_STATE_VDS], circuit)
         && std::fabs(p.cdhat - p.cdd) < circuit->reltol * std::max(std::fabs(p.cdhat), std::fabs(p.cdd)) + circuit->abstol
         && std::fabs(p.cbhat - p.ibtot)
             < circuit->reltol * (std::max(std::fabs(p.cbhat), std::fabs(p.ibtot)) + circuit->abstol);
@@ -131,34 +129,6 @@ bool BSIM3bypass(BSIM3eval& e)
     e.vgb = e.vgs - e.vbs;
     e.cdrain = e.here->cd;
     return true;
-}
-
-// The limiting of the gate, drain and junction steps against state 0; the
-// junction limiting clears Check when it leaves the voltage alone. Its
-// thermal voltage is the fixed one at 300.15 K.
-void BSIM3limit(BSIM3eval& e)
-{
-    const double* s0 = e.state0;
-    const double von = e.here->von;
-    double vgd = e.vgs - e.vds;
-    const double vgdo = s0[BSIM3_STATE_VGS] - s0[BSIM3_STATE_VDS];
-    if (s0[BSIM3_STATE_VDS] >= 0.0) {
-        e.vgs = limitGateVoltage(e.vgs, s0[BSIM3_STATE_VGS], von);
-        e.vds = e.vgs - vgd;
-        e.vds = limitDrainSourceVoltage(e.vds, s0[BSIM3_STATE_VDS]);
-    } else {
-        vgd = limitGateVoltage(vgd, vgdo, von);
-        e.vds = e.vgs - vgd;
-        e.vds = -limitDrainSourceVoltage(-e.vds, -s0[BSIM3_STATE_VDS]);
-        e.vgs = vgd + e.vds;
-    }
-    const double vcrit = e.model->vcrit;
-    if (e.vds >= 0.0) {
-        e.vbs = limitJunctionVoltage(e.vbs, s0[BSIM3_STATE_VBS], BSIM3_VT0, vcrit, &e.check);
-    } else {
-        const double vbd = limitJunctionVoltage(e.vbs - e.vds, s0[BSIM3_STATE_VBD], BSIM3_VT0, vcrit, &e.check);
-        e.vbs = vbd + e.vds;
-    }
 }
 
 // One junction's current and conductance: the diode law, linear above vjm
@@ -279,7 +249,7 @@ ErrorCode BSIM3instanceLoad(BSIM3instance* here, CircuitRecord* circuit)
         return BSIM3charges(e, chargeModes);
     }
     if (limits)
-        BSIM3limit(e);
+        B3limitVoltages(e.state0, here->von, e.model->vcrit, BSIM3_VT0, &e.vgs, &e.vds, &e.vbs, &e.check);
     BSIM3currents(e);
     BSIM3intrinsicCharges(e);
     here->qgate = e.qgate;

@@ -11,6 +11,7 @@
 #include "devices/bsim3/bsim3/bsim3_eval.h"
 
 #include "circuit/integrate.h"
+#include "devices/bsim3/common/b3_eval.h"
 
 #include <cmath>
 
@@ -78,32 +79,6 @@ struct BSIM3chargeTerms {
     double dsxpart_dVd, dsxpart_dVg, dsxpart_dVb, dsxpart_dVs;
     double ceqqg, ceqqb, ceqqd, cqdef, cqcheq;
 };
-
-// B.2: the overlap capacitance and charge of one side at v by capMod.
-void BSIM3overlap(int capMod, double v, double cgxo, double cgxl, double ckappa, double weffCV, double* cap, double* q)
-{
-    if (capMod == 0) {
-        *cap = cgxo;
-        *q = cgxo * v;
-    } else if (capMod == 1) {
-        if (v < 0.0) {
-            const double t1 = std::sqrt(1.0 - 4.0 * v / ckappa);
-            *cap = cgxo + weffCV * cgxl / t1;
-            *q = cgxo * v - weffCV * 0.5 * cgxl * ckappa * (t1 - 1.0);
-        } else {
-            *cap = cgxo + weffCV * cgxl;
-            *q = *cap * v;
-        }
-    } else {
-        const double t0 = v + BSIM3_DELTA_1;
-        const double t1 = std::sqrt(t0 * t0 + 4.0 * BSIM3_DELTA_1);
-        const double t2 = 0.5 * (t0 - t1);
-        const double t3 = weffCV * cgxl;
-        const double t4 = std::sqrt(1.0 - 4.0 * t2 / ckappa);
-        *cap = cgxo + t3 - t3 * (1.0 - 1.0 / t4) * (0.5 - 0.5 * t0 / t1);
-        *q = (cgxo + t3) * v - t3 * (t2 + 0.5 * ckappa * (t4 - 1.0));
-    }
-}
 
 // B.3, quasi-static: the intrinsic, overlap and junction capacitances in
 // the conductances, the overlap charges in the terminal charges.
@@ -415,8 +390,9 @@ ErrorCode BSIM3chargePhase(BSIM3eval& e)
     // B.2: the overlap capacitances.
     double cgdov, cgsov, qgdo, qgso;
     const int capMod = e.model->capModUsed;
-    BSIM3overlap(capMod, e.vgd, s->cgdo, s->cgdl, s->ckappa, s->weffCV, &cgdov, &qgdo);
-    BSIM3overlap(capMod, e.vgs, s->cgso, s->cgsl, s->ckappa, s->weffCV, &cgsov, &qgso);
+    const B3OverlapForm form = capMod == 0 ? B3_OVERLAP_CONSTANT : capMod == 1 ? B3_OVERLAP_ROOT : B3_OVERLAP_SMOOTH;
+    B3overlap(form, e.vgd, s->cgdo, s->cgdl, s->ckappa, s->weffCV, &cgdov, &qgdo);
+    B3overlap(form, e.vgs, s->cgso, s->cgsl, s->ckappa, s->weffCV, &cgsov, &qgso);
     h->cgdo = cgdov;
     h->cgso = cgsov;
     // B.3.

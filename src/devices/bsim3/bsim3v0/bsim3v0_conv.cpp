@@ -7,6 +7,7 @@
 // instance outside tolerance adds 1 to nonConverged and ends the test.
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 
+#include "devices/bsim3/common/b3_setup.h"
 #include "devices/common/dev_visit.h"
 
 #include <algorithm>
@@ -67,15 +68,6 @@ ErrorCode BSIM3v1convCheck(ModelHeader* head, CircuitRecord* circuit)
 // without the type sign.
 ErrorCode BSIM3v1initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    const double* rhs = circuit->rhs;
-    return DEVvisitOwned<BSIM3v0model, BSIM3v0instance>(head, [rhs](BSIM3v0model*, BSIM3v0instance* here) {
-        const int* t = here->head.header.terminalNodes;
-        const double vs = rhs[t[MOS_SOURCE_TERMINAL]];
-        if (!DEVgiven(here->given, BSIM3V0_INST_ICVBS_GIVEN))
-            here->icVBS = rhs[t[MOS_BULK_TERMINAL]] - vs;
-        if (!DEVgiven(here->given, BSIM3V0_INST_ICVDS_GIVEN))
-            here->icVDS = rhs[t[MOS_DRAIN_TERMINAL]] - vs;
-        if (!DEVgiven(here->given, BSIM3V0_INST_ICVGS_GIVEN))
-            here->icVGS = rhs[t[MOS_GATE_TERMINAL]] - vs;
-    });
+    return B3initialCond<BSIM3v0model, BSIM3v0instance>(
+        head, circuit, { BSIM3V0_INST_ICVBS_GIVEN, BSIM3V0_INST_ICVDS_GIVEN, BSIM3V0_INST_ICVGS_GIVEN });
 }

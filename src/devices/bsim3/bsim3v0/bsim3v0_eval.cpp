@@ -3,10 +3,14 @@
 // the junction currents.
 #include "devices/bsim3/bsim3v0/bsim3v0_eval.h"
 
-#include "circuit/limiting.h"
+#include "devices/bsim3/common/b3_eval.h"
 
 #include <algorithm>
 #include <cmath>
+
+// The shared limiting reads the voltage states at the family's offsets.
+static_assert(BSIM3V0_STATE_VBD == B3_STATE_VBD && BSIM3V0_STATE_VBS == B3_STATE_VBS && BSIM3V0_STATE_VGS == B3_STATE_VGS
+    && BSIM3V0_STATE_VDS == B3_STATE_VDS);
 
 namespace {
 
@@ -98,12 +102,6 @@ bool BSIM3v0iterationVoltages(BSIM3v0eval& e)
     return true;
 }
 
-// |delta| < reltol max(|new|, |old|) + vntol.
-bool BSIM3v0voltageSettled(double delta, double now, double before, const CircuitRecord* circuit)
-{
-    return std::fabs(delta) < circuit->reltol * std::max(std::fabs(now), std::fabs(before)) + circuit->vntol;
-}
-
 // Step 2: the bypass test; a bypassed instance takes the voltages of state
 // 0 and its last drain current.
 bool BSIM3v0bypass(BSIM3v0eval& e)
@@ -127,10 +125,10 @@ bool BSIM3v0bypass(BSIM3v0eval& e)
     const double cb = h->cbs + h->cbd;
     const double cbhat = cb + h->gbd * delvbd + h->gbs * delvbs;
     const double reltol = circuit->reltol;
-    const bool settled = BSIM3v0voltageSettled(delvbs, e.vbs, s0[BSIM3V0_STATE_VBS], circuit)
-        && BSIM3v0voltageSettled(delvbd, vbd, s0[BSIM3V0_STATE_VBD], circuit)
-        && BSIM3v0voltageSettled(delvgs, e.vgs, s0[BSIM3V0_STATE_VGS], circuit)
-        && BSIM3v0voltageSettled(delvds, e.vds, s0[BSIM3V0_STATE_VDS], circuit)
+    const bool settled = B3voltageSettled(delvbs, e.vbs, s0[BSIM3V0_STATE_VBS], circuit)
+        && B3voltageSettled(delvbd, vbd, s0[BSIM3V0_STATE_VBD], circuit)
+        && B3voltageSettled(delvgs, e.vgs, s0[BSIM3V0_STATE_VGS], circuit)
+        && B3voltageSettled(delvds, e.vds, s0[BSIM3V0_STATE_VDS], circuit)
         && std::fabs(cdhat - h->cd) < reltol * std::max(std::fabs(cdhat), std::fabs(h->cd)) + circuit->abstol
         && std::fabs(cbhat - cb) < reltol * (std::max(std::fabs(cbhat), std::fabs(cb)) + circuit->abstol);
     if (!settled)
@@ -143,34 +141,6 @@ bool BSIM3v0bypass(BSIM3v0eval& e)
     e.vgb = e.vgs - e.vbs;
     e.cdrain = h->mode * (h->cd + h->cbd);
     return true;
-}
-
-// Step 3: the limiting of the gate, drain and junction steps against state
-// 0; the junction limiting clears check when it leaves the voltage alone.
-// Its thermal voltage is the fixed one at 300.15 K.
-void BSIM3v0limit(BSIM3v0eval& e)
-{
-    const double* s0 = e.state0;
-    const double von = e.here->von;
-    double vgd = e.vgs - e.vds;
-    const double vgdo = s0[BSIM3V0_STATE_VGS] - s0[BSIM3V0_STATE_VDS];
-    if (s0[BSIM3V0_STATE_VDS] >= 0.0) {
-        e.vgs = limitGateVoltage(e.vgs, s0[BSIM3V0_STATE_VGS], von);
-        e.vds = e.vgs - vgd;
-        e.vds = limitDrainSourceVoltage(e.vds, s0[BSIM3V0_STATE_VDS]);
-    } else {
-        vgd = limitGateVoltage(vgd, vgdo, von);
-        e.vds = e.vgs - vgd;
-        e.vds = -limitDrainSourceVoltage(-e.vds, -s0[BSIM3V0_STATE_VDS]);
-        e.vgs = vgd + e.vds;
-    }
-    const double vcrit = e.model->vcrit;
-    if (e.vds >= 0.0) {
-        e.vbs = limitJunctionVoltage(e.vbs, s0[BSIM3V0_STATE_VBS], BSIM3V0_VT0, vcrit, &e.check);
-    } else {
-        const double vbd = limitJunctionVoltage(e.vbs - e.vds, s0[BSIM3V0_STATE_VBD], BSIM3V0_VT0, vcrit, &e.check);
-        e.vbs = vbd + e.vds;
-    }
 }
 
 // Step 5, one junction: the diode law at the 300.15 K thermal voltage,
@@ -250,8 +220,9 @@ ErrorCode BSIM3v0instanceLoad(BSIM3v0instance* here, CircuitRecord* circuit)
             || ((mode & modeTransientOp) && (mode & useInitialConditions));
         return BSIM3v0chargesAndStamps(e, chargeModes);
     }
+    // Step 3; the junction's thermal voltage is the fixed one at 300.15 K.
     if (limits)
-        BSIM3v0limit(e);
+        B3limitVoltages(e.state0, here->von, e.model->vcrit, BSIM3V0_VT0, &e.vgs, &e.vds, &e.vbs, &e.check);
     BSIM3v0currents(e);
     if (ErrorCode error = BSIM3v0intrinsicCharges(e))
         return error;

@@ -13,6 +13,7 @@
 #include "devices/bsim3/bsim3v0/bsim3v0_eval.h"
 
 #include "circuit/integrate.h"
+#include "devices/bsim3/common/b3_eval.h"
 
 #include <cmath>
 
@@ -45,30 +46,6 @@ void BSIM3v0junctionSide(const BSIM3v0model* m, double v, double bottom, double 
     }
 }
 
-// Step 12: the overlap capacitance and charge of one side at v by capMod.
-void BSIM3v0overlap(int capMod, double v, double cgxo, double cgxl, double ckappa, double weffCV, double* cap,
-    double* q)
-{
-    if (capMod == 1) {
-        if (v >= 0.0) {
-            *cap = cgxl * weffCV + cgxo;
-            *q = *cap * v;
-        } else {
-            const double t1 = std::sqrt(1.0 - 4.0 * v / ckappa);
-            *cap = cgxo + weffCV * cgxl / t1;
-            *q = cgxo * v - weffCV * 0.5 * cgxl * ckappa * (t1 - 1.0);
-        }
-        return;
-    }
-    const double t0 = v + 0.02;
-    const double t1 = std::sqrt(t0 * t0 + 0.08);
-    const double t2 = 0.5 * (t0 - t1);
-    const double t3 = weffCV * cgxl;
-    const double t4 = std::sqrt(1.0 - 4.0 * t2 / ckappa);
-    *cap = cgxo + t3 - t3 * (1.0 - 1.0 / t4) * (0.5 - 0.5 * t0 / t1);
-    *q = (cgxo + t3) * v - t3 * (t2 + 0.5 * ckappa * (t4 - 1.0));
-}
-
 // What the charge steps hand to the stamps.
 struct BSIM3v0chargeTerms {
     double gcggb, gcgdb, gcgsb, gcdgb, gcddb, gcdsb, gcsgb, gcsdb, gcssb, gcbgb, gcbdb, gcbsb;
@@ -83,10 +60,10 @@ void BSIM3v0chargeConductances(BSIM3v0eval& e, BSIM3v0chargeTerms& c)
 {
     BSIM3v0instance* h = e.here;
     const BSIM3v0sizeParams* s = e.s;
-    const int capMod = e.model->capMod;
+    const B3OverlapForm form = e.model->capMod == 1 ? B3_OVERLAP_ROOT : B3_OVERLAP_SMOOTH;
     double cgdo, cgso, qgdo, qgso;
-    BSIM3v0overlap(capMod, e.vgd, s->cgdo, s->cgdl, s->ckappa, s->weffCV, &cgdo, &qgdo);
-    BSIM3v0overlap(capMod, e.vgs, s->cgso, s->cgsl, s->ckappa, s->weffCV, &cgso, &qgso);
+    B3overlap(form, e.vgd, s->cgdo, s->cgdl, s->ckappa, s->weffCV, &cgdo, &qgdo);
+    B3overlap(form, e.vgs, s->cgso, s->cgsl, s->ckappa, s->weffCV, &cgso, &qgso);
     h->cgdo = cgdo;
     h->cgso = cgso;
     const double ag0 = e.circuit->integCoeffs[0];
