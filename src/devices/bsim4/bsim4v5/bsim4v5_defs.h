@@ -15,6 +15,7 @@
 #include "devices/bsim4/bsim4v5/bsim4v5_ids.h"
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_param.h"
+#include "maths/sparse/sparse.h"
 
 #include <array>
 #include <cstddef>
@@ -22,7 +23,36 @@
 
 enum : int { BSIM4v5_MODEL_GIVEN_WORDS = 24, BSIM4v5_INSTANCE_GIVEN_WORDS = 2 };
 
-struct BSIM4v5sizeParams;
+// The matrix elements of an instance and its state slots from stateBase.
+enum : int { BSIM4v5_ELEMENT_COUNT = 70, BSIM4v5_STATE_COUNT = 29 };
+
+// The values of one drawn size (l, w, nf) of a model, made by the
+// temperature pass and shared by the instances of that size.
+struct BSIM4v5sizeParams {
+    // The key, as the instances give it (w not divided by nf).
+    double width, length, nf;
+    // Offsets and effective dimensions.
+    double dl, dw, dlc, dwc, dwj, leff, weff, leffCV, weffCV, weffCJ;
+    // The binned values, in the order of the size list (133 values).
+    double cdsc, cdscb, cdscd, cit, nfactor, xj, vsat, at, a0, ags, a1, a2, keta, nsub, ndep, nsd, phin, ngate;
+    double gamma1, gamma2, vbx, vbm, xt, k1, kt1, kt1l, kt2, k2, k3, k3b, w0, dvtp0, dvtp1, lpe0, lpeb, dvt0;
+    double dvt1, dvt2, dvt0w, dvt1w, dvt2w, drout, dsub, vth0, ua, ua1, ub, ub1, uc, uc1, ud, ud1, up, lp, u0;
+    double eu, ute, voff, tvoff, minv, vfb, delta, rdsw, rsw, rdw, prwg, prwb, prt, eta0, etab, pclm, pdiblc1;
+    double pdiblc2, pdiblcb, fprout, pdits, pditsd, pscbe1, pscbe2, pvag, wr, dwg, dwb, b0, b1, alpha0, alpha1;
+    double beta0, agidl, bgidl, cgidl, egidl, aigc, bigc, cigc, aigsd, bigsd, cigsd, aigbacc, bigbacc, cigbacc;
+    double aigbinv, bigbinv, cigbinv, nigc, nigbacc, nigbinv, ntox, eigbinv, pigcd, poxedge, xrcrg1, xrcrg2;
+    double lambda, vtl, xn, vfbsdoff, tvfbsdoff, kvth0we, k2we, ku0we, cgsl, cgdl, ckappas, ckappad, cf, clc;
+    double cle, vfbcv, noff, voffcv, acde, moin;
+    // Derived values.
+    double vbi, phi, sqrtPhi, phiSqrtPhi, xdep0, sqrtXdep0, litl, vfbsd, cdep0, ldeb, k1ox, theta0vb0;
+    double thetaRout, vfbzbFactor, abulkCvFactor, cgsoTotal, cgdoTotal, cgboTotal, u0temp, vsattemp;
+    double rds0, rdswmin0, rd0, rdwmin0, rs0, rswmin0, toxRatio, toxRatioEdge, aechvb, bechvb;
+    double aechvbEdge, bechvbEdge, mstar, voffcbn, tfactor;
+    double ku0Geom, kvth0Geom, ku0Temp, rhoRef, invOdRef, lc;
+    BSIM4v5sizeParams* next;
+};
+
+static_assert(std::is_trivial_v<BSIM4v5sizeParams>);
 struct BSIM4v5instance;
 
 struct BSIM4v5model {
@@ -30,7 +60,8 @@ struct BSIM4v5model {
     int polarity; // +1 n-channel, -1 p-channel (nmos, pmos)
     int capmod, diomod, rdsmod, trnqsmod, acnqsmod, mobmod, rbodymod, rgatemod, permod, geomod, fnoimod, tnoimod;
     int igcmod, igbmod, tempmod, paramchk, binunit;
-    char* version; // the card's text (the reader's, not copied) or the default
+    char* version; // versionText when given, else the default text
+    char* versionText; // the model's own copy of the card's text, freed with the model
     // One field per real base parameter, in table order.
     double toxe, toxp, toxm, toxref, dtox, epsrox, cdsc, cdscb, cdscd, cit, nfactor, xj, vsat, at, a0, ags, a1, a2;
     double keta, nsub, ndep, nsd, phin, ngate, gamma1, gamma2, vbx, vbm, xt, k1, kt1, kt1l, kt2, k2, k3, k3b, w0;
@@ -84,6 +115,7 @@ struct BSIM4v5instance {
     double qg, qb, qd, qs;
     BSIM4v5sizeParams* sizeParams;
     unsigned given[BSIM4v5_INSTANCE_GIVEN_WORDS]; // the BSIM4v5_INST_..._GIVEN bits
+    SparseElement* elements[BSIM4v5_ELEMENT_COUNT]; // in the setup's order (bsim4v5_setup.cpp)
 };
 
 static_assert(std::is_trivial_v<BSIM4v5instance>);
@@ -158,3 +190,10 @@ ErrorCode BSIM4v5modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, Pa
 // their defaults (the circuit's tnom among them, in kelvin); out-of-range
 // selectors are repaired with a warning on standard output.
 void BSIM4v5modelDefaults(BSIM4v5model* model, double circuitTnom);
+
+extern DeviceDescriptor BSIM4v5descriptor;
+
+// The prepare (and pole-zero prepare) slot: the model and instance
+// defaults, 29 state slots per owned instance, the internal nodes and the
+// 70 matrix elements.
+ErrorCode BSIM4v5prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);

@@ -1,11 +1,12 @@
 // Setting the BSIM4v5 parameters: the rows of its tables (bsim4v5_param.cpp),
 // and here the sizes and layout distances scaled by the variable "scale",
-// the initial voltages, the doping units, tnom in kelvin and the channel
-// type.
+// the initial voltages, the doping units, tnom in kelvin, the model's copy
+// of the version text and the channel type.
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
 
 #include "frontend/vars/variables.h"
 #include "circuit/util/constants.h"
+#include "circuit/util/memory.h"
 
 namespace {
 
@@ -118,6 +119,14 @@ ErrorCode BSIM4v5setModelParam(int id, ParamValue* value, ModelHeader* header)
     case BSIM4v5_MOD_TNOM:
         model->tnom = value->rValue + PHYS_KELVIN_OFFSET;
         DEVmarkGiven(model->given, BSIM4v5_TNOM_GIVEN);
+        return ERR_OK;
+    case BSIM4v5_MOD_VERSION:
+        // The text is the reader's until its next value: the model keeps a
+        // copy.
+        mem_release(model->versionText);
+        model->versionText = value->sValue ? txt_clone(value->sValue) : nullptr;
+        model->version = model->versionText;
+        DEVmarkGiven(model->given, BSIM4v5_VERSION_GIVEN);
         return ERR_OK;
     case BSIM4v5_MOD_NMOS:
     case BSIM4v5_MOD_PMOS:

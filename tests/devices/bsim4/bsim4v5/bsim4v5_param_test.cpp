@@ -6,6 +6,7 @@
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 
+#include "circuit/util/memory.h"
 #include "frontend/vars/variables.h"
 
 #include <gtest/gtest.h>
@@ -169,12 +170,35 @@ TEST(Bsim4v5Tables, ModelRoundTrip)
         if (base == (PARM_INOUT | PARM_INT))
             EXPECT_EQ(back.iValue, 1) << row.keyword;
         else if (base == (PARM_INOUT | PARM_STRING))
-            EXPECT_EQ(back.sValue, text) << row.keyword;
+            EXPECT_STREQ(back.sValue, text) << row.keyword; // the model's own copy
         else if (std::strcmp(row.keyword, "tnom") == 0)
             EXPECT_DOUBLE_EQ(back.rValue, v.rValue + 273.15);
         else
             EXPECT_DOUBLE_EQ(back.rValue, v.rValue) << row.keyword;
+        mem_release(model.versionText);
     }
+}
+
+// The version text is the model's own copy: the reader's buffer may change
+// or go once the card is read; a second value replaces the first.
+TEST(Bsim4v5Tables, VersionIsCopied)
+{
+    BSIM4v5model model {};
+    char text[] = "4.50";
+    ParamValue v {};
+    v.sValue = text;
+    const int id = modelRow("version")->paramId;
+    ASSERT_EQ(BSIM4v5setModelParam(id, &v, &model.header), ERR_OK);
+    text[2] = '9';
+    EXPECT_STREQ(model.version, "4.50");
+    char again[] = "4.5";
+    v.sValue = again;
+    ASSERT_EQ(BSIM4v5setModelParam(id, &v, &model.header), ERR_OK);
+    ParamValue back {};
+    ASSERT_EQ(BSIM4v5modelAsk(nullptr, &model.header, id, &back), ERR_OK);
+    EXPECT_STREQ(back.sValue, "4.5");
+    EXPECT_NE(back.sValue, again);
+    mem_release(model.versionText);
 }
 
 // The conversions are 4.6's, ndep under its own 4.5 id 118: ndep above
