@@ -13,6 +13,7 @@
 #include "circuit/circuit.h"
 #include "circuit/device.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_ids.h"
+#include "devices/bsim4/common/b4_elements.h"
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_param.h"
 #include "maths/sparse/sparse.h"
@@ -23,8 +24,6 @@
 
 enum : int { BSIM4v5_MODEL_GIVEN_WORDS = 24, BSIM4v5_INSTANCE_GIVEN_WORDS = 2 };
 
-// The matrix elements of an instance and its state slots from stateBase.
-enum : int { BSIM4v5_ELEMENT_COUNT = 70, BSIM4v5_STATE_COUNT = 29 };
 
 // The values of one drawn size (l, w, nf) of a model, made by the
 // temperature pass and shared by the instances of that size.
@@ -89,6 +88,20 @@ struct BSIM4v5model {
     double lengthCoef[BSIM4v5_BINNED_COUNT];
     double widthCoef[BSIM4v5_BINNED_COUNT];
     double crossCoef[BSIM4v5_BINNED_COUNT];
+    // The temperature pass: thermal voltages at tnom and T, the oxide
+    // capacitances per area, the junction limiting voltage.
+    double vtm0, vtm, coxe, coxp, vcrit, factor1;
+    // Junction saturation current densities at T (bottom, sidewall, gate edge).
+    double sJctTempSatCurDensity, sJctSidewallTempSatCurDensity, sJctGateSidewallTempSatCurDensity;
+    double dJctTempSatCurDensity, dJctSidewallTempSatCurDensity, dJctGateSidewallTempSatCurDensity;
+    // Junction capacitances per area or length at T.
+    double sUnitAreaTempJctCap, dUnitAreaTempJctCap;
+    double sUnitLengthSidewallTempJctCap, dUnitLengthSidewallTempJctCap;
+    double sUnitLengthGateSidewallTempJctCap, dUnitLengthGateSidewallTempJctCap;
+    // Junction built-in potentials at T.
+    double phiBS, phiBSWS, phiBSWGS, phiBD, phiBSWD, phiBSWGD;
+    // Trap-assisted tunnelling emission coefficients at T.
+    double njtsTemp, njtsswTemp, njtsswgTemp, njtsdTemp, njtsswdTemp, njtsswgdTemp;
     BSIM4v5sizeParams* sizeParamsList;
     unsigned given[BSIM4v5_MODEL_GIVEN_WORDS]; // the BSIM4v5_..._GIVEN bits
 };
@@ -113,9 +126,24 @@ struct BSIM4v5instance {
     double gm, gds, gmbs, gbd, gbs;
     double cgg, cgd, cgs, cbg, cbd, cbs, cdg, cdd, cds, csg, csd, css, cgb, cdb, csb, cbb, capbd, capbs;
     double qg, qb, qd, qs;
+    // The temperature pass: stress- and well-corrected values, the
+    // threshold and flat-band values, the overlap capacitances.
+    double u0temp, vsattemp, vth0, eta0, k2;
+    double vfb, vtfbphi1, vtfbphi2, vbsc, k2ox, vfbzb;
+    double cgsoEff, cgdoEff;
+    // Body resistance conductances and the gate electrode's.
+    double grbdb, grbpb, grbps, grbsb, grbpd, grgeltd;
+    // Effective junction perimeters and areas.
+    double pseff, pdeff, aseff, adeff;
+    // Junction linearisation points: source, then drain.
+    double xExpBVS, vjsmFwd, ivjsmFwd, sslpFwd, vjsmRev, ivjsmRev, sslpRev;
+    double xExpBVD, vjdmFwd, ivjdmFwd, dslpFwd, vjdmRev, ivjdmRev, dslpRev;
+    // Trap-assisted tunnelling saturation currents at T.
+    double sjctTempRevSatCur, djctTempRevSatCur, sswTempRevSatCur, dswTempRevSatCur;
+    double sswgTempRevSatCur, dswgTempRevSatCur;
     BSIM4v5sizeParams* sizeParams;
     unsigned given[BSIM4v5_INSTANCE_GIVEN_WORDS]; // the BSIM4v5_INST_..._GIVEN bits
-    SparseElement* elements[BSIM4v5_ELEMENT_COUNT]; // in the setup's order (bsim4v5_setup.cpp)
+    SparseElement* elements[B4_ELEMENT_COUNT]; // by B4Element, taken by the setup
 };
 
 static_assert(std::is_trivial_v<BSIM4v5instance>);

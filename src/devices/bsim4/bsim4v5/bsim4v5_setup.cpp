@@ -144,10 +144,10 @@ ErrorCode BSIM4v5internalNodes(
 // The element pairs by node: the four terminals, then the internal nodes.
 enum BSIM4v5nodeIndex : int { ND, NG, NS, NB, NDP, NGP, NGM, NSP, NBP, NDB, NSB, NQ, BSIM4v5_NODE_COUNT };
 
-// Columns: row node, column node. Always the first 30; 31 to 47 with a
-// gate resistance, 48 to 64 with the body network, 65 to 70 with the
-// bias-dependent resistances.
-constexpr int BSIM4v5elementPairs[BSIM4v5_ELEMENT_COUNT][2] = {
+// Columns: row node, column node, in the order of B4Element. Always the
+// first 30; 31 to 47 with a gate resistance, 48 to 64 with the body
+// network, 65 to 70 with the bias-dependent resistances.
+constexpr int BSIM4v5elementPairs[B4_ELEMENT_COUNT][2] = {
     { NDP, NBP }, { NGP, NBP }, { NSP, NBP }, { NBP, NDP }, { NBP, NGP }, { NBP, NSP }, { NBP, NBP }, { ND, ND },
     { NGP, NGP }, { NS, NS }, { NDP, NDP }, { NSP, NSP }, { ND, NDP }, { NGP, NDP }, { NGP, NSP }, { NS, NSP },
     { NDP, NSP }, { NDP, ND }, { NDP, NGP }, { NSP, NGP }, { NSP, NS }, { NSP, NDP }, { NQ, NQ }, { NQ, NBP },
@@ -160,7 +160,7 @@ constexpr int BSIM4v5elementPairs[BSIM4v5_ELEMENT_COUNT][2] = {
     { NB, NB },
     { ND, NGP }, { ND, NSP }, { ND, NBP }, { NS, NDP }, { NS, NGP }, { NS, NBP },
 };
-constexpr int BSIM4v5_GATE_ELEMENTS = 30, BSIM4v5_BODY_ELEMENTS = 47, BSIM4v5_RDS_ELEMENTS = 64;
+constexpr int BSIM4v5_GATE_ELEMENTS = B4_G_G, BSIM4v5_BODY_ELEMENTS = B4_DP_DB, BSIM4v5_RDS_ELEMENTS = B4_D_GP;
 
 // Step 2.3: the elements in the order of the table; an element whose
 // condition fails keeps its pointer.
@@ -173,7 +173,7 @@ ErrorCode BSIM4v5getElements(SparseMatrix* matrix, const M* model, I* here)
     const bool gate = here->rgatemod != 0;
     const bool body = here->rbodymod == 1 || here->rbodymod == 2;
     const bool rds = model->rdsmod != 0;
-    for (int k = 0; k < BSIM4v5_ELEMENT_COUNT; k++) {
+    for (int k = 0; k < B4_ELEMENT_COUNT; k++) {
         const bool made = k < BSIM4v5_GATE_ELEMENTS || (k < BSIM4v5_BODY_ELEMENTS ? gate
                                                              : k < BSIM4v5_RDS_ELEMENTS ? body
                                                                                         : rds);
@@ -191,7 +191,7 @@ ErrorCode BSIM4v5prepareInstance(SparseMatrix* matrix, const M* model, I* here, 
 {
     if (here->header.owner == processOwnerId) {
         here->header.stateBase = *stateCount;
-        *stateCount += BSIM4v5_STATE_COUNT;
+        *stateCount += B4_STATE_COUNT;
     }
     BSIM4v5instanceDefaults(model, here);
     if (ErrorCode error = BSIM4v5internalNodes(model, here, circuit, d, noise))

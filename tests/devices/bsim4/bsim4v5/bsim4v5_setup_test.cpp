@@ -54,11 +54,11 @@ TEST(Bsim4v5Setup, PlainInstanceMakesNoNode)
     EXPECT_EQ(here->qNode, 0);
     for (int k = 0; k < 30; k++)
         EXPECT_NE(here->elements[k], nullptr) << k;
-    for (int k = 30; k < BSIM4v5_ELEMENT_COUNT; k++)
+    for (int k = 30; k < B4_ELEMENT_COUNT; k++)
         EXPECT_EQ(here->elements[k], nullptr) << k;
     // (D,D) and (D',D') are one element; so are (D,D') and (D',D).
-    EXPECT_EQ(here->elements[7], here->elements[10]);
-    EXPECT_EQ(here->elements[12], here->elements[17]);
+    EXPECT_EQ(here->elements[B4_D_D], here->elements[B4_DP_DP]);
+    EXPECT_EQ(here->elements[B4_D_DP], here->elements[B4_DP_D]);
     // Defaults from the model: the body resistances, ngcon, sd = 2 dmcg.
     EXPECT_DOUBLE_EQ(here->rbdb, 50);
     EXPECT_DOUBLE_EQ(here->ngcon, 1);
@@ -93,9 +93,9 @@ TEST(Bsim4v5Setup, NodesInOrderAndStateSlots)
     // elements are taken, the mid-gate ones on the external gate.
     EXPECT_EQ(nodeName(run, m2->gNodePrime), "m2#gate");
     EXPECT_EQ(m2->gNodeMid, m2->header.terminalNodes[MOS_GATE_TERMINAL]);
-    EXPECT_NE(m2->elements[30], nullptr);
-    EXPECT_EQ(m2->elements[38], m2->elements[30]); // (GM,GM) is (G,G)
-    EXPECT_EQ(m2->elements[47], nullptr);
+    EXPECT_NE(m2->elements[B4_G_G], nullptr);
+    EXPECT_EQ(m2->elements[B4_GM_GM], m2->elements[B4_G_G]);
+    EXPECT_EQ(m2->elements[B4_DP_DB], nullptr);
     const int a = m1->header.stateBase;
     const int b = m2->header.stateBase;
     EXPECT_EQ(a > b ? a - b : b - a, 29);
