@@ -225,3 +225,8 @@ extern DeviceDescriptor BSIM4v5descriptor;
 // defaults, 29 state slots per owned instance, the internal nodes and the
 // 70 matrix elements.
 ErrorCode BSIM4v5prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+
+// The temperature slot: per model its temperature values, then per owned
+// instance its size record, its own values and the parameter check
+// ("bsim4v5.out"); 7 after a size error or a failed check.
+ErrorCode BSIM4v5temp(ModelHeader* head, CircuitRecord* circuit);

@@ -1,12 +1,14 @@
 // The BSIM4v5 descriptor. Until its evaluation is built the load reports
-// that it is not there (ERR_UNSUPPORTED), so no analysis of a circuit with
-// a BSIM4v5 device reports success; the small-signal, pole-zero, noise,
-// convergence and truncation slots stay empty for the same reason.
+// that it is not there, so no analysis of a circuit with a BSIM4v5 device
+// reports success; the small-signal, pole-zero, noise, convergence and
+// truncation slots stay empty for the same reason.
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
 
 #include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -27,8 +29,11 @@ ErrorCode BSIM4v5freeAll(ModelHeader** head)
     return MUTfreeAll(head);
 }
 
-ErrorCode BSIM4v5load(ModelHeader*, CircuitRecord*)
+// Until the evaluation is built, an analysis with a BSIM4v5 instance stops
+// at its first load instead of running without the transistor.
+ErrorCode BSIM4v5loadNotBuilt(ModelHeader*, CircuitRecord*)
 {
+    std::fprintf(stderr, "BSIM4v5: the load is not implemented\n");
     return ERR_UNSUPPORTED;
 }
 
@@ -54,11 +59,11 @@ DeviceDescriptor BSIM4v5descriptor = {
     .deviceFlags = DEV_VISIT_DEFAULT,
     .setParam = BSIM4v5setParam,
     .setModelParam = BSIM4v5setModelParam,
-    .load = BSIM4v5load,
+    .load = BSIM4v5loadNotBuilt,
     .prepare = BSIM4v5prepare,
     .unprepare = nullptr,
     .pzPrepare = BSIM4v5prepare,
-    .temp = nullptr,
+    .temp = BSIM4v5temp,
     .trunc = nullptr,
     .branchLookup = nullptr,
     .loadAc = nullptr,

@@ -1,7 +1,7 @@
 // BSIM4v5 through the batch program: the model card's version choosing the
 // kind on a four-node M card, the setter's conversions and scale asked
-// back, the defaults of a setup, and an analysis that fails (no success)
-// while the kind has no evaluation.
+// back, the defaults of a setup, the parameter check's report, and an
+// analysis that fails (no success) while the kind has no evaluation.
 #include "support/program_runner.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +85,37 @@ TEST(Bsim4v5Deck, AnalysisFailsAfterTheSetup)
     EXPECT_NEAR(printed(run.out, "@nch[u0]"), 0.025, 1e-12) << run.out;
     EXPECT_NEAR(printed(run.out, "@nch[aigc]"), 0.0098, 1e-12) << run.out;
     EXPECT_NEAR(printed(run.out, "@nch[mobmod]"), 0, 1e-12) << run.out;
+}
+
+// The check writes "bsim4v5.out" in the working directory and the same
+// findings to standard output; a fatal one fails the temperature pass with
+// the 4.5 text and the run ends with 1. A multiplier of 0.5 passes (the
+// 4.5 test is m <= 0), 0 is fatal.
+TEST(Bsim4v5Deck, CheckReportAndFailure)
+{
+    TempDir dir;
+    const std::string path = dir.write("deck.cir", deckWith("nmos level=54 version=4.5.0 toxe=0", "w=10u l=1u", "op\n"));
+    const ProgramResult run = run_program(ZARNELL_C_PATH, { "-b", path }, "", {}, dir.sub("work"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(contains(run.out, "Fatal: Toxe = 0 is not positive.\n")) << run.out;
+    EXPECT_TRUE(contains(run.out + run.err, "Fatal error(s) detected during BSIM4v5.5.0 parameter checking for m1 in model nch"))
+        << run.out << run.err;
+    EXPECT_TRUE(contains(dir.read("work/bsim4v5.out"), "Fatal: Toxe = 0 is not positive.\n"));
+    const ProgramResult half = v5Run(deckWith("nmos level=54 version=4.5.0", "w=10u l=1u m=0.5", "op\n"));
+    EXPECT_FALSE(contains(half.out + half.err, "multiplier")) << half.out << half.err;
+    EXPECT_FALSE(contains(half.out + half.err, "parameter checking")) << half.out << half.err;
+    const ProgramResult zero = v5Run(deckWith("nmos level=54 version=4.5.0", "w=10u l=1u m=0", "op\n"));
+    EXPECT_TRUE(contains(zero.out, "Fatal: multiplier = 0 is not positive.\n")) << zero.out;
+}
+
+// "4.50" passes the version test; another 4.5 text is quoted in the warning.
+TEST(Bsim4v5Deck, VersionWarning)
+{
+    const ProgramResult fifty = v5Run(deckWith("nmos level=54 version=4.50", "w=10u l=1u", "op\n"));
+    EXPECT_FALSE(contains(fifty.out, "wrong version")) << fifty.out;
+    const ProgramResult other = v5Run(deckWith("nmos level=54 version=4.5.1", "w=10u l=1u", "op\n"));
+    EXPECT_TRUE(contains(other.out, "Warning: This model is BSIM4.5.0; you specified a wrong version number '4.5.1'.\n"))
+        << other.out;
 }
 
 } // namespace
