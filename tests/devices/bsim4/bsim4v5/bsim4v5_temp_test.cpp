@@ -91,4 +91,38 @@ TEST(Bsim4v5Temp, EffectiveLengthNotPositive)
         << run.messages();
 }
 
+// The 4.5 junction steps: ps given as 0 is taken less weffCJ nf (permod 1)
+// with no clamp, pseff = 0 - 1e-5 = -1e-5; with no positive area or
+// perimeter the saturation current is 1e-14, so the forward limit is
+// still made: vjsmFwd = vtm njs ln(1 + ijthsfwd / 1e-14)
+// = 0.0258642 x ln(1 + 1e13) = 0.0258642 x 29.933606 = 0.774208 V, and
+// ivjsmFwd = 1e-14 exp(vjsmFwd / vtm) = 1e-14 (1 + 1e13) = 0.1 A.
+TEST(Bsim4v5Temp, JunctionLimitsWithoutArea)
+{
+    DeckRun run(deckWith("", "m1 d g 0 0 nm w=10u l=1u as=0 ps=0\n"));
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.run(), ERR_OK) << run.out << run.err;
+    BSIM4v5instance* here = v5(run, "m1");
+    ASSERT_NE(here, nullptr);
+    EXPECT_NEAR(here->pseff, -1e-5, 1e-18);
+    EXPECT_DOUBLE_EQ(here->aseff, 0.0);
+    EXPECT_NEAR(here->vjsmFwd, 0.774208, 1e-6);
+    EXPECT_NEAR(here->ivjsmFwd, 0.1, 1e-12);
+}
+
+// The 4.5 check ends with the well-proximity distances: a negative sca is
+// set to 0 with its warning (paramchk 1), whatever wpemod says.
+TEST(Bsim4v5Temp, CheckRepairsNegativeWellDistances)
+{
+    DeckRun run(deckWith("", "m1 d g 0 0 nm w=10u l=1u sca=-1 sc=-2\n"));
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.run(), ERR_OK) << run.out << run.err;
+    BSIM4v5instance* here = v5(run, "m1");
+    ASSERT_NE(here, nullptr);
+    EXPECT_DOUBLE_EQ(here->sca, 0.0);
+    EXPECT_DOUBLE_EQ(here->sc, 0.0);
+    EXPECT_NE(run.out.find("Warning: SCA = -1 is negative. Set to 0.0.\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Warning: SC = -2 is negative. Set to 0.0.\n"), std::string::npos) << run.out;
+}
+
 } // namespace
