@@ -118,4 +118,19 @@ TEST(Bsim4v5Deck, VersionWarning)
         << other.out;
 }
 
+// A report that cannot be opened (a directory stands in its place): the
+// check is skipped with its warning on standard error, so toxe 0 is not
+// reported and the pass goes on to the analysis.
+TEST(Bsim4v5Deck, UnwritableReportSkipsTheCheck)
+{
+    TempDir dir;
+    dir.sub("work/bsim4v5.out");
+    const std::string path = dir.write("deck.cir", deckWith("nmos level=54 version=4.5.0 toxe=0", "w=10u l=1u", "op\n"));
+    const ProgramResult run = run_program(ZARNELL_C_PATH, { "-b", path }, "", {}, dir.sub("work"));
+    EXPECT_TRUE(contains(run.err, "Warning: Can't open log file. Parameter checking skipped.\n")) << run.err;
+    EXPECT_FALSE(contains(run.out, "Toxe")) << run.out;
+    EXPECT_FALSE(contains(run.out + run.err, "parameter checking for m1")) << run.out << run.err;
+    EXPECT_TRUE(contains(run.err, "BSIM4v5: the load is not implemented")) << run.err;
+}
+
 } // namespace
