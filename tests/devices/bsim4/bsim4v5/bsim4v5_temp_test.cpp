@@ -125,4 +125,25 @@ TEST(Bsim4v5Temp, CheckRepairsNegativeWellDistances)
     EXPECT_NE(run.out.find("Warning: SC = -2 is negative. Set to 0.0.\n"), std::string::npos) << run.out;
 }
 
+// The 4.5 forms of the size record and the well proximity:
+//   one gate-edge tunnelling factor, aechvbEdge = A weff dlcig toxRatioEdge
+//   with A = 4.97232e-7 (nmos), weff 1e-5, dlcig 1e-8 and toxRatioEdge =
+//   (toxref / toxe)^ntox / toxe^2 = 1 / 9e-18 = 1.11111e17: 5.52480e-3;
+//   with wpemod 1 and only sc = 1e-6 given: T1 = sc + w = 1.1e-5 and
+//   sca = scref^2 / (sc T1) = 1e-12 / 1.1e-11 = 0.0909091; without any of
+//   the four the 4.5 kind says nothing (4.6 warns "No WPE").
+TEST(Bsim4v5Temp, EdgeFactorAndWellProximity)
+{
+    DeckRun run(deckWith("dlcig=1e-8 wpemod=1", "m1 d g 0 0 nm w=10u l=1u sc=1u\nm2 d g 0 0 nm w=10u l=2u\n"));
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.run(), ERR_OK) << run.out << run.err;
+    BSIM4v5instance* m1 = v5(run, "m1");
+    ASSERT_NE(m1, nullptr);
+    ASSERT_NE(m1->sizeParams, nullptr);
+    EXPECT_NEAR(m1->sizeParams->aechvbEdge, 5.52480e-3, 1e-8);
+    EXPECT_NEAR(m1->sca, 0.0909091, 1e-7);
+    EXPECT_EQ(run.out.find("No WPE"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("No WPE"), std::string::npos) << run.err;
+}
+
 } // namespace
