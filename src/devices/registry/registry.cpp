@@ -12,6 +12,7 @@
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
+#include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 #include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
@@ -57,7 +58,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     nullptr, // 9 B4SOI
     nullptr, // 10 BSIM4
     nullptr, // 11 BSIM4v4
-    nullptr, // 12 BSIM4v5
+    &BSIM4v5descriptor, // 12 BSIM4v5
     &BSIM4v6descriptor, // 13 BSIM4v6
     nullptr, // 14 B3SOIPD
     nullptr, // 15 B3SOIFD

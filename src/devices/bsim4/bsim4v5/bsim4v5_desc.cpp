@@ -1,0 +1,91 @@
+// The BSIM4v5 descriptor. Until its evaluation is built the load reports
+// that it is not there, so no analysis of a circuit with a BSIM4v5 device
+// reports success; the small-signal, pole-zero, noise, convergence and
+// truncation slots stay empty for the same reason.
+#include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
+
+#include "circuit/util/memory.h"
+#include "devices/common/dev_free.h"
+#include "devices/common/dev_visit.h"
+
+#include <cstdio>
+
+namespace {
+
+const int BSIM4v5terminalCount = 5;
+const char* const BSIM4v5terminalNames[] = { "Drain", "Gate", "Source", "Bulk", "Charge" };
+const int BSIM4v5instanceSize = sizeof(BSIM4v5instance);
+const int BSIM4v5modelSize = sizeof(BSIM4v5model);
+
+// The size records and the version text of every model, then the
+// instances and models.
+ErrorCode BSIM4v5freeAll(ModelHeader** head)
+{
+    DEVvisitModels<BSIM4v5model>(*head, [](BSIM4v5model* model) {
+        DEVsizeRecordRelease(&model->sizeParamsList);
+        mem_release(model->versionText);
+        model->versionText = nullptr;
+    });
+    return MUTfreeAll(head);
+}
+
+// Until the evaluation is built, an analysis with a BSIM4v5 instance stops
+// at its first load instead of running without the transistor.
+ErrorCode BSIM4v5loadNotBuilt(ModelHeader*, CircuitRecord*)
+{
+    std::fprintf(stderr, "BSIM4v5: the load is not implemented\n");
+    return ERR_UNSUPPORTED;
+}
+
+} // namespace
+
+DeviceDescriptor BSIM4v5descriptor = {
+    .deviceName = "BSIM4v5",
+    .deviceDescription = "Velstrand Short Channel IGFET Model-4",
+    .terminalCount = &BSIM4v5terminalCount,
+    .terminalNameCount = &BSIM4v5terminalCount,
+    .terminalNames = BSIM4v5terminalNames,
+    .instanceParamCount = &BSIM4v5instanceParamCount,
+    .instanceParams = BSIM4v5instanceParams.data(),
+    .modelParamCount = &BSIM4v5modelParamCount,
+    .modelParams = BSIM4v5modelParams.data(),
+    .codeModelFunction = nullptr,
+    .connectionCount = nullptr,
+    .connections = nullptr,
+    .codeParamCount = nullptr,
+    .codeParams = nullptr,
+    .instVarCount = nullptr,
+    .instVars = nullptr,
+    .deviceFlags = DEV_VISIT_DEFAULT,
+    .setParam = BSIM4v5setParam,
+    .setModelParam = BSIM4v5setModelParam,
+    .load = BSIM4v5loadNotBuilt,
+    .prepare = BSIM4v5prepare,
+    .unprepare = nullptr,
+    .pzPrepare = BSIM4v5prepare,
+    .temp = BSIM4v5temp,
+    .trunc = nullptr,
+    .branchLookup = nullptr,
+    .loadAc = nullptr,
+    .stepAccepted = nullptr,
+    .freeAll = BSIM4v5freeAll,
+    .removeModel = nullptr,
+    .removeInstance = nullptr,
+    .initialCond = nullptr,
+    .ask = BSIM4v5ask,
+    .modelAsk = BSIM4v5modelAsk,
+    .loadPz = nullptr,
+    .convCheck = nullptr,
+    .sensPrepare = nullptr,
+    .loadSens = nullptr,
+    .updateSens = nullptr,
+    .loadSensAc = nullptr,
+    .printSens = nullptr,
+    .truncSens = nullptr,
+    .distortion = nullptr,
+    .noiseEval = nullptr,
+    .stateDump = nullptr,
+    .statsPrint = nullptr,
+    .instanceSize = &BSIM4v5instanceSize,
+    .modelSize = &BSIM4v5modelSize,
+};
