@@ -59,36 +59,7 @@ ErrorCode BSIM3charges(BSIM3eval& e, bool withCharges)
 ErrorCode BSIM3instanceLoad(BSIM3instance* here, CircuitRecord* circuit)
 {
     BSIM3eval e;
-    e.here = here;
-    e.model = reinterpret_cast<const BSIM3model*>(here->head.header.model);
-    e.s = here->sizeParams;
-    e.circuit = circuit;
-    e.state0 = circuit->stateVectors[0] + here->head.header.stateBase;
-    e.state1 = circuit->stateVectors[1] + here->head.header.stateBase;
-    e.t = e.model->type;
+    B3evalBegin(e, here, here->sizeParams, circuit);
     BSIM3kindValues(e);
-    const int mode = circuit->mode;
-    e.chargeNeeded = B3chargesNeeded(mode);
-    e.bypassed = false;
-    e.check = 1;
-    const bool limits = B3iterationVoltages(e);
-    if (limits && B3bypass(e)) {
-        e.bypassed = true;
-        e.qgate = here->qgate;
-        e.qbulk = here->qbulk;
-        e.qdrn = here->qdrn;
-        return BSIM3charges(e, B3bypassCharges(mode));
-    }
-    if (limits)
-        B3limit(e);
-    BSIM3currents(e);
-    BSIM3intrinsicCharges(e);
-    here->qgate = e.qgate;
-    here->qbulk = e.qbulk;
-    here->qdrn = e.qdrn;
-    here->cd = e.cdrain;
-    if (e.chargeNeeded)
-        BSIM3junctionCharges(e);
-    B3checkAndStates(e);
-    return BSIM3charges(e, e.chargeNeeded);
+    return B3evaluate(e, BSIM3currents, BSIM3intrinsicCharges, BSIM3charges);
 }

@@ -46,6 +46,5 @@ void BSIM3intrinsicCharges(BSIM3eval& e);
 // The shares of the drain and source terminals in the channel charge of
 // the NQS form (B3shares).
 BSIM3shares BSIM3channelShares(const BSIM3model* model, const BSIM3instance* here, double qcheq);
-void BSIM3junctionCharges(BSIM3eval& e);
 ErrorCode BSIM3chargePhase(BSIM3eval& e);
 void BSIM3zeroCharges(BSIM3eval& e);

@@ -11,11 +11,6 @@ BSIM3shares BSIM3channelShares(const BSIM3model* model, const BSIM3instance* h, 
     return B3channelShares(model, h, h->sizeParams->weffCV, h->sizeParams->leffCV, qcheq);
 }
 
-void BSIM3junctionCharges(BSIM3eval& e)
-{
-    B3junctionCharges(e);
-}
-
 ErrorCode BSIM3chargePhase(BSIM3eval& e)
 {
     BSIM3instance* h = e.here;

@@ -360,3 +360,20 @@ template <class E> void B3checkAndStates(E& e)
     s0[B3_STATE_VDS] = e.vds;
     s0[B3_STATE_QDEF] = e.qdef;
 }
+
+// The start of an evaluation: the records, the state vectors, the type and
+// the mode's flags; the kind fills its values (vth0 ... rules) after.
+template <class E, class Instance, class Size>
+void B3evalBegin(E& e, Instance* here, const Size* s, CircuitRecord* circuit)
+{
+    e.here = here;
+    e.model = reinterpret_cast<decltype(e.model)>(here->head.header.model);
+    e.s = s;
+    e.circuit = circuit;
+    e.state0 = circuit->stateVectors[0] + here->head.header.stateBase;
+    e.state1 = circuit->stateVectors[1] + here->head.header.stateBase;
+    e.t = e.model->type;
+    e.chargeNeeded = B3chargesNeeded(circuit->mode);
+    e.bypassed = false;
+    e.check = 1;
+}

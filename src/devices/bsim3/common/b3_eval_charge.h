@@ -453,3 +453,48 @@ template <class E, class Out> void B3zeroChargeSteps(E& e, Out& out)
         h->gtau = 0.0;
     B3stampValues(e, c, out);
 }
+
+// The stamp values of one evaluation for a load that stamps at once:
+// the right-hand side of the gate, bulk, internal drain, internal source
+// and charge node, then the matrix values by element (row, column; P an
+// internal node, Q the charge node), each to be added with the sign of
+// its place in the companion model.
+struct B3stamps {
+    double rhsG, rhsB, rhsD, rhsS, rhsQ;
+    double DdStamp, GgStamp, SsStamp, BbStamp, DPdpStamp, SPspStamp, DdpStamp, GbStamp, GdpStamp, GspStamp;
+    double SspStamp, BdpStamp, BspStamp, DPspStamp, DPdStamp, BgStamp, DPgStamp, SPgStamp, SPsStamp, DPbStamp;
+    double SPbStamp, SPdpStamp, QqStamp, QdpStamp, QgStamp, QspStamp, QbStamp, DPqStamp, GqStamp, SPqStamp;
+};
+
+// The recipe of one evaluation: the voltages of the iteration, the bypass
+// test (a bypassed instance goes to the charges with its stored intrinsic
+// charges, integrating them only in the modes that need it), the
+// limiting, then the kind's currents(e) (junctions, orientation, DC
+// model) and intrinsic(e) (the charges of its capMod), the stored
+// operating point, the junction charges, the count and the bias states,
+// and the kind's charges(e, withCharges).
+template <class E, class Currents, class Intrinsic, class Charges>
+ErrorCode B3evaluate(E& e, Currents&& currents, Intrinsic&& intrinsic, Charges&& charges)
+{
+    auto* here = e.here;
+    const bool limits = B3iterationVoltages(e);
+    if (limits && B3bypass(e)) {
+        e.bypassed = true;
+        e.qgate = here->qgate;
+        e.qbulk = here->qbulk;
+        e.qdrn = here->qdrn;
+        return charges(e, B3bypassCharges(e.circuit->mode));
+    }
+    if (limits)
+        B3limit(e);
+    currents(e);
+    intrinsic(e);
+    here->qgate = e.qgate;
+    here->qbulk = e.qbulk;
+    here->qdrn = e.qdrn;
+    here->cd = e.cdrain;
+    if (e.chargeNeeded)
+        B3junctionCharges(e);
+    B3checkAndStates(e);
+    return charges(e, e.chargeNeeded);
+}
