@@ -2,7 +2,8 @@
 // current above the ijth knee, Vdseff at Vds = 0, the derivative of the
 // floor of Abulk, the flat band of capMod 1 and 2, and the inversion
 // centroid's derivatives of capMod 3 (version texts 3.2.4, 3.2.3, 3.2.2:
-// codes 324, 323, 322; 3.2: 32; 3.2.5: 0).
+// codes 324, 323, 322; 3.2: 32; 3.2.5: 0); and the junction charge at a
+// grading of 1.
 #include "kit_checks.h"
 
 #include "devices/bsim3/bsim3v32/bsim3v32_eval.h"
@@ -180,6 +181,22 @@ TEST(Bsim3v32Revisions, InversionCentroidOfCapMod3)
             EXPECT_NE(kitReport(failures).find("column Drain"), std::string::npos) << kitReport(failures);
         }
     }
+}
+
+// A grading coefficient of exactly 1 (the formula's (1 - arg^(1-m)) / (1 -
+// m) is 0/0 there) takes the limit: Q = -P c ln(1 - v/P), C = c / (1 - v/P).
+// c = cj as = 5e-4 x 1e-11 = 5e-15 F, P = pb = 1 V (at tnom), no sidewalls;
+// at vbs = -1: C = 2.5e-15 F, Q = -5e-15 ln 2 = -3.465736e-15 C.
+TEST(Bsim3v32Junctions, GradingOfOneTakesTheLimit)
+{
+    KitBench bench("BSIM3v32", card + " cj=5e-4 mj=1 cjsw=0 cjswg=0 pb=1", sizes + " as=1e-11 ad=1e-11");
+    ASSERT_EQ(bench.failure(), "");
+    const BSIM3v32instance* here = instanceOf(bench);
+    bench.holdHistory(1e-9);
+    ASSERT_TRUE(bench.settle(modeTransient | initFloating, bias(bench, 0.0, 0.0, -1.0)));
+    EXPECT_NEAR(here->capbs, 2.5e-15, 1e-24);
+    const double qbs = bench.circuit()->stateVectors[0][here->head.header.stateBase + BSIM3V32_STATE_QBS];
+    EXPECT_NEAR(qbs, -5e-15 * std::log(2.0), 1e-24);
 }
 
 } // namespace
