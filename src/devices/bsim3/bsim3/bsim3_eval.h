@@ -21,7 +21,7 @@
 
 using BSIM3eval = B3eval<BSIM3model, BSIM3sizeParams, BSIM3instance>;
 using BSIM3prediction = B3prediction;
-using BSIM3shares = B3shares;
+using BSIM3shares = B3Shares; // the family's (b3_smallsignal.h)
 
 static_assert(int(BSIM3_STATE_QB) == int(B3_STATE_QB) && int(BSIM3_STATE_QDEF) == int(B3_STATE_QDEF)
     && int(BSIM3_STATE_VBD) == int(B3_STATE_VBD) && int(BSIM3_STATE_CQCDUMP) == int(B3_STATE_CQCDUMP));
@@ -44,7 +44,7 @@ void BSIM3intrinsicCharges(BSIM3eval& e);
 
 // bsim3_eval_charge.cpp.
 // The shares of the drain and source terminals in the channel charge of
-// the NQS form (B3shares).
+// the NQS form (B3Shares).
 BSIM3shares BSIM3channelShares(const BSIM3model* model, const BSIM3instance* here, double qcheq);
 ErrorCode BSIM3chargePhase(BSIM3eval& e);
 void BSIM3zeroCharges(BSIM3eval& e);

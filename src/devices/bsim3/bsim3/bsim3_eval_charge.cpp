@@ -8,7 +8,7 @@
 
 BSIM3shares BSIM3channelShares(const BSIM3model* model, const BSIM3instance* h, double qcheq)
 {
-    return B3channelShares(model, h, h->sizeParams->weffCV, h->sizeParams->leffCV, qcheq);
+    return B3channelShares(model, h, h->sizeParams, qcheq);
 }
 
 ErrorCode BSIM3chargePhase(BSIM3eval& e)

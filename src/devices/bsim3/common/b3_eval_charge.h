@@ -13,18 +13,9 @@
 
 #include "circuit/integrate.h"
 #include "devices/bsim3/common/b3_eval.h"
+#include "devices/bsim3/common/b3_smallsignal.h"
 
 #include <cmath>
-
-// The shares of the drain and source terminals in the channel charge of
-// the NQS form, and their derivatives in the gate, drain, source and bulk
-// voltages: fixed by xpart (0.4, 0 or 0.5 for the oriented drain) when
-// |qcheq| <= 1e-5 cox WeffCV LeffCV, else qdrn / qcheq.
-struct B3shares {
-    double dxpart, sxpart;
-    double ddx[4], dsx[4]; // gate, drain, source, bulk
-};
-
 
 constexpr double B3_SCALING = 1.0e-9;
 
@@ -146,7 +137,7 @@ void B3quasiStatic(E& e, B3chargeTerms& c, double ag0, double cgdov, double cgso
 // B.3: the shares of the NQS form in the charge terms.
 template <class E> void B3nqsPartition(const E& e, B3chargeTerms& c, double qcheq)
 {
-    const B3shares sh = B3channelShares(e.model, e.here, e.s->weffCV, e.s->leffCV, qcheq);
+    const B3Shares sh = B3channelShares(e.model, e.here, e.s, qcheq);
     c.dxpart = sh.dxpart;
     c.sxpart = sh.sxpart;
     c.ddxpart_dVg = sh.ddx[0], c.ddxpart_dVd = sh.ddx[1], c.ddxpart_dVs = sh.ddx[2], c.ddxpart_dVb = sh.ddx[3];
@@ -339,41 +330,6 @@ template <class E, class Out> void B3stampValues(E& e, B3chargeTerms& c, Out& ou
     }
 }
 
-
-template <class Model, class Instance>
-B3shares B3channelShares(const Model* model, const Instance* h, const double weffCV, const double leffCV, double qcheq)
-{
-    double x = 0.0;
-    double dg = 0.0;
-    double dOwnD = 0.0; // by the oriented drain's own voltage
-    double dOwnS = 0.0;
-    if (std::fabs(qcheq) <= 1.0e-5 * model->cox * weffCV * leffCV) {
-        x = model->xpart < 0.5 ? 0.4 : model->xpart > 0.5 ? 0.0 : 0.5;
-    } else {
-        x = h->qdrn / qcheq;
-        const double csd = -(h->cgdb + h->cddb + h->cbdb);
-        const double csg = -(h->cggb + h->cdgb + h->cbgb);
-        const double css = -(h->cgsb + h->cdsb + h->cbsb);
-        dg = (h->cdgb - x * (h->cdgb + csg)) / qcheq;
-        dOwnD = (h->cddb - x * (h->cddb + csd)) / qcheq;
-        dOwnS = (h->cdsb - x * (h->cdsb + css)) / qcheq;
-    }
-    // In terminal voltages: reversed, the oriented drain is the source.
-    const bool forward = h->mode > 0;
-    const double dd = forward ? dOwnD : dOwnS;
-    const double ds = forward ? dOwnS : dOwnD;
-    const double own[4] = { dg, dd, ds, -(dg + dd + ds) };
-    B3shares out;
-    double* ownShare = forward ? out.ddx : out.dsx;
-    double* otherShare = forward ? out.dsx : out.ddx;
-    for (int k = 0; k < 4; k++) {
-        ownShare[k] = own[k];
-        otherShare[k] = -own[k];
-    }
-    out.dxpart = forward ? x : 1.0 - x;
-    out.sxpart = 1.0 - out.dxpart;
-    return out;
-}
 
 template <class E> void B3junctionCharges(E& e)
 {
