@@ -20,14 +20,11 @@
 //
 // Usage: bsim3_load_bench [--instances N] [--calls K] [--runs R] [--chains C] [--stages S]
 //                         [--only load|chains] [--threads T] [--deck FILE]
+#include "b3_bench.h"
+
 #include "frontend/cmdlang/control.h"
-#include "frontend/cmdlang/general.h"
-#include "frontend/cmdlang/lexer.h"
-#include "frontend/cmdlang/words.h"
 #include "frontend/deck/source.h"
 #include "frontend/simif/circuits.h"
-#include "frontend/startup/startup.h"
-#include "frontend/vectors/vectors.h"
 
 #include "circuit/circuit.h"
 #include "circuit/device.h"
@@ -35,81 +32,17 @@
 #include "devices/bsim3/bsim3/bsim3_eval.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <sstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
-
-std::atomic<long> benchAllocations { 0 };
-FILE* benchReport = nullptr;
-
-double bench_median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double bench_least(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-double bench_now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // gnucap reads the same cards: its level 49 is its BSIM3 (version 3.3).
 const char* const benchModels
     = ".model n1 nmos level=49 version=3.3.0 tox=1e-8 nch=1e17 rsh=0 alpha0=1e-6 beta0=20\n"
       ".model p1 pmos level=49 version=3.3.0 tox=1e-8 nch=1e17 rsh=0 alpha0=1e-6 beta0=20\n";
-
-FILE* bench_text_stream(const std::string& text)
-{
-    FILE* deck = std::tmpfile();
-    std::fputs(text.c_str(), deck);
-    std::rewind(deck);
-    return deck;
-}
-
-std::string bench_load_deck(int instances)
-{
-    std::ostringstream text;
-    text << instances << " BSIM3 stages\n" << benchModels << "VDD vdd 0 3.3\nVG g 0 1.2\n";
-    for (int i = 0; i < instances; i++)
-        text << "M" << i << " d" << i << " g 0 0 n1 W=10u L=1u\nR" << i << " vdd d" << i << " 10k\n";
-    return text.str() + ".end\n";
-}
-
-// The inverter chains; gnucap reads the same text (its .print must come
-// before the .tran, which it runs as it reads).
-std::string bench_chain_deck(int chains, int stages)
-{
-    std::ostringstream text;
-    text << chains << " chains of " << stages << " CMOS inverters\n" << benchModels
-         << ".subckt inv in out vdd\nM1 out in 0 0 n1 W=10u L=1u\nM2 out in vdd vdd p1 W=20u L=1u\n"
-            "C1 out 0 0.1p\n.ends\nVDD vdd 0 3.3\nVIN c0 0 pulse(0 3.3 1n 0.1n 0.1n 100n 200n)\n";
-    for (int c = 0; c < chains; c++) {
-        for (int s = 1; s <= stages; s++) {
-            text << "X" << c << "_" << s << " ";
-            if (s == 1)
-                text << "c0";
-            else
-                text << "n" << c << "_" << s - 1;
-            text << " n" << c << "_" << s << " vdd inv\n";
-        }
-    }
-    text << ".print tran v(n0_" << stages << ")\n.tran 0.1n 400n\n.end\n";
-    return text.str();
-}
 
 void bench_threads(int threads)
 {
@@ -117,28 +50,9 @@ void bench_threads(int threads)
     cp_evloop(command.c_str());
 }
 
-// Calls of one kind of load over the array; ns per instance per call.
-template <typename Load>
-void bench_time(const char* what, int instances, int calls, int runs, Load&& load)
-{
-    std::vector<double> perCall;
-    long allocations = 0;
-    for (int r = 0; r < runs; r++) {
-        const long before = benchAllocations.load();
-        const double start = bench_now();
-        for (int k = 0; k < calls; k++)
-            load();
-        const double seconds = bench_now() - start;
-        allocations += benchAllocations.load() - before;
-        perCall.push_back(1e9 * seconds / (static_cast<double>(calls) * instances));
-    }
-    std::fprintf(benchReport, "  %-28s %8.1f ns per instance per call (median of %d; least %.1f), %ld allocations\n", what,
-        bench_median(perCall), runs, bench_least(perCall), allocations);
-}
-
 void bench_load(int instances, int calls, int runs)
 {
-    const std::string deck = bench_load_deck(instances);
+    const std::string deck = bench_load_deck("BSIM3", benchModels, instances);
     std::fprintf(benchReport, "load: %d instances, %d calls\n", instances, calls);
     for (int threads : { 1, 2, 4, 8 }) {
         bench_threads(threads);
@@ -168,70 +82,14 @@ void bench_load(int instances, int calls, int runs)
     }
 }
 
-// The first time v rises through 1.65 V, linearly between points.
-double bench_rising_crossing(const vec_record* time, const vec_record* v)
+void bench_chains_at(int chains, int stages, int runs, int threads)
 {
-    for (int k = 1; time && v && k < v->vr_length && k < time->vr_length; k++) {
-        const double a = v->vr_real[k - 1];
-        const double b = v->vr_real[k];
-        if (a < 1.65 && b >= 1.65)
-            return time->vr_real[k - 1] + (1.65 - a) * (time->vr_real[k] - time->vr_real[k - 1]) / (b - a);
-    }
-    return -1.0;
-}
-
-void bench_chains(int chains, int stages, int runs, int threads)
-{
-    const std::string deck = bench_chain_deck(chains, stages);
-    std::vector<double> wall, load, factor, solve;
-    int iterations = 0, accepted = 0;
-    double crossing = -1.0;
     bench_threads(threads);
-    for (int r = 0; r < runs; r++) {
-        inp_source_deck(bench_text_stream(deck), false, nullptr);
-        CircuitRecord* circuit = current_circ->ci_circuit;
-        const double start = bench_now();
-        cp_evloop("tran 0.1n 400n");
-        wall.push_back(bench_now() - start);
-        const CircuitStatistics* stats = circuit->statistics;
-        load.push_back(stats->tranLoadTime);
-        factor.push_back(stats->tranFactorTime);
-        solve.push_back(stats->tranSolveTime);
-        iterations = stats->transientIterations;
-        accepted = stats->acceptedPoints;
-        const std::string node = "v(n0_" + std::to_string(stages) + ")";
-        crossing = bench_rising_crossing(vec_get("time"), vec_get(node.c_str()));
-        cp_evloop("destroy all");
-        cp_evloop("remcirc");
-    }
-    std::fprintf(benchReport,
-        "chains: %d x %d inverters (%d transistors), %d %s, tran 0.1n 400n: %.3f s wall (median of %d; least %.3f), "
-        "%d transient iterations, %d accepted points; load %.3f s, factor %.3f s, solve %.3f s; "
-        "stage %d of chain 0 rises through 1.65 V at %.4g s\n",
-        chains, stages, 2 * chains * stages, threads, threads == 1 ? "thread" : "threads", bench_median(wall), runs,
-        bench_least(wall), iterations, accepted, bench_median(load), bench_median(factor), bench_median(solve), stages,
-        crossing);
+    const std::string label = std::to_string(threads) + (threads == 1 ? " thread" : " threads");
+    bench_chains(benchModels, chains, stages, runs, label.c_str());
 }
 
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    benchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 int main(int argc, char** argv)
 {
@@ -265,32 +123,20 @@ int main(int argc, char** argv)
         FILE* out = std::fopen(deckFile, "w");
         if (!out)
             return 1;
-        std::fputs(bench_chain_deck(chains, stages).c_str(), out);
+        std::fputs(bench_chain_deck(benchModels, chains, stages).c_str(), out);
         std::fclose(out);
         return 0;
     }
-    cp_install_hooks();
-    cp_lexer_init();
-    vec_init();
-    SIMinit();
-    FILE* sink = std::fopen("/dev/null", "w");
-    if (!sink)
+    if (!bench_start())
         return 1;
-    // The simulator's own reports go to /dev/null (the check's log to the
-    // working directory), the figures to the standard output it had.
-    benchReport = fdopen(dup(STDOUT_FILENO), "w");
-    if (!benchReport || !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
-        return 1;
-    cp_std_out = cp_cur_out = sink;
-    cp_interactive_input = 0;
     if (!only || std::strcmp(only, "load") == 0)
         bench_load(instances, calls, runs);
     if (!only || std::strcmp(only, "chains") == 0) {
         if (threads)
-            bench_chains(chains, stages, runs, threads);
+            bench_chains_at(chains, stages, runs, threads);
         else {
-            bench_chains(chains, stages, runs, 1);
-            bench_chains(chains, stages, runs, 4);
+            bench_chains_at(chains, stages, runs, 1);
+            bench_chains_at(chains, stages, runs, 4);
         }
     }
     std::fclose(benchReport);

@@ -34,10 +34,10 @@
 
 #include "circuit/circuit.h"
 #include "circuit/util/memory.h"
+#include "devices/common/dev_count.h"
 #include "devices/common/dev_visit.h"
 #include "frontend/vars/variables.h"
 
-#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -45,13 +45,6 @@
 #ifdef _OPENMP
 #include <omp.h>
 #endif
-
-// One more non-converged instance, safe against the other threads of the
-// loop (an evaluation whose voltages were limited).
-inline void DEVcountNonConverged(CircuitRecord* circuit)
-{
-    std::atomic_ref<int>(circuit->nonConverged).fetch_add(1, std::memory_order_relaxed);
-}
 
 template <typename Instance, typename Evaluate, typename Report>
 ErrorCode DEVparallelInstanceLoop(

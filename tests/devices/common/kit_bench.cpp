@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <sstream>
 
 std::vector<DeviceDescriptor*> KitBench::extraKinds;
@@ -77,7 +78,13 @@ std::string kitSetParams(
         ParamValue value {};
         const int base = row->dataType & PARM_VALUE_MASK;
         double number = 1.0;
-        if (eq != std::string::npos) {
+        if (base == PARM_STRING) {
+            // A text row ("version=3.2.4") takes the text after '='; the
+            // texts stay for the program's life, as a reader's values may.
+            static std::deque<std::string> texts;
+            texts.push_back(eq == std::string::npos ? std::string() : word.substr(eq + 1));
+            value.sValue = texts.back().data();
+        } else if (eq != std::string::npos) {
             const char* cursor = word.c_str() + eq + 1;
             int error = 0;
             number = inp_parse_number(&cursor, &error, 0);
@@ -86,7 +93,7 @@ std::string kitSetParams(
         }
         if (base == PARM_REAL)
             value.rValue = number;
-        else
+        else if (base != PARM_STRING)
             value.iValue = static_cast<int>(number);
         ErrorCode error = instance ? CKTinstanceParamSet(nullptr, instance, row->paramId, &value, nullptr)
                                    : CKTmodelParamSet(nullptr, model, row->paramId, &value);

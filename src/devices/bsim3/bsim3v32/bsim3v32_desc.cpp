@@ -1,10 +1,9 @@
-// The BSIM3v32 descriptor (registry row 8). Until its evaluation is built
-// the load reports that it is not there (ERR_UNSUPPORTED), so no analysis
-// of a circuit with a BSIM3v32 device reports success; the other phases
-// not built yet are empty slots.
+// The BSIM3v32 descriptor (registry row 8). The phases not built yet are
+// empty slots.
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 
 #include "circuit/util/memory.h"
+#include "devices/bsim3/bsim3v32/bsim3v32_eval.h"
 #include "devices/bsim3/common/b3_family.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
@@ -26,12 +25,6 @@ ErrorCode BSIM3v32freeAll(ModelHeader** head)
         model->versionText = nullptr;
     });
     return MUTfreeAll(head);
-}
-
-// The stand-in of the load until the evaluation is there.
-ErrorCode BSIM3v32loadNotBuilt(ModelHeader*, CircuitRecord*)
-{
-    return ERR_UNSUPPORTED;
 }
 
 } // namespace
@@ -56,7 +49,7 @@ DeviceDescriptor BSIM3v32descriptor = {
     .deviceFlags = DEV_VISIT_DEFAULT,
     .setParam = BSIM3v32setParam,
     .setModelParam = BSIM3v32setModelParam,
-    .load = BSIM3v32loadNotBuilt,
+    .load = BSIM3v32load,
     .prepare = BSIM3v32prepare,
     .unprepare = BSIM3unprepare,
     .pzPrepare = BSIM3v32prepare,
@@ -72,7 +65,7 @@ DeviceDescriptor BSIM3v32descriptor = {
     .ask = BSIM3v32ask,
     .modelAsk = BSIM3v32modelAsk,
     .loadPz = nullptr,
-    .convCheck = nullptr,
+    .convCheck = BSIM3v32convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,

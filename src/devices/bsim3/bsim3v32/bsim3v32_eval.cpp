@@ -1,0 +1,108 @@
+// The recipe of one BSIM3v32 evaluation: the family's phases (b3_eval.h)
+// on the BSIM3v32 records, with the instance's temperature values and the
+// rules of the model's revision.
+#include "devices/bsim3/bsim3v32/bsim3v32_eval.h"
+
+#include "devices/bsim3/common/b3_eval_dc.h"
+#include "devices/common/dev_param.h"
+
+namespace {
+
+// The values the family's phases read, by this kind's names: the
+// instance's threshold, flat bands, mobility and NQS factor, the model's
+// temperature values, capMod (3 for a value out of range, as the 3.3
+// kind), and the revision's rules.
+void BSIM3v32kindValues(BSIM3v32eval& e)
+{
+    const BSIM3v32model* m = e.model;
+    const BSIM3v32instance* here = e.here;
+    e.vth0 = here->instanceVth0;
+    e.vfb = here->instanceVfb;
+    e.u0 = here->instanceU0;
+    e.vfbzb = here->instanceVfbzb;
+    e.tconst = here->nqsTimeConstant;
+    e.factor1 = m->depletionFactor;
+    e.vcrit = m->criticalVoltage;
+    e.capMod = m->capMod >= 0 && m->capMod <= 3 ? m->capMod : 3;
+    e.junction = { m->jsAtTemp, m->jswAtTemp, m->cjAtTemp, m->cjswAtTemp, m->cjswgAtTemp, m->pbAtTemp, m->pbswAtTemp,
+        m->pbswgAtTemp };
+    e.rules = BSIM3v32rules(m->versionCode);
+}
+
+// The saturation current of one junction: with acm, an area or perimeter
+// not given is 2 hdif weff or 2 weff + 4 hdif (kept in the instance, still
+// not given) and a total not above 0 is 1e-14; without, the family's rule.
+double BSIM3v32saturationCurrent(BSIM3v32eval& e, double* area, int areaBit, double* perimeter, int perimeterBit)
+{
+    const BSIM3v32model* m = e.model;
+    if (m->acm == 0)
+        return B3saturationCurrent(e, *area, *perimeter);
+    const double weff = e.s->weff;
+    if (!DEVgiven(e.here->given, areaBit))
+        *area = 2.0 * m->hdif * weff;
+    if (!DEVgiven(e.here->given, perimeterBit))
+        *perimeter = 2.0 * weff + 4.0 * m->hdif;
+    const double is = *area * e.junction.js + *perimeter * e.junction.jsw;
+    return is <= 0.0 ? 1.0e-14 : is;
+}
+
+// The junctions, the orientation, the DC model.
+void BSIM3v32currents(BSIM3v32eval& e)
+{
+    BSIM3v32instance* here = e.here;
+    e.vbd = e.vbs - e.vds;
+    e.vgd = e.vgs - e.vds;
+    e.vgb = e.vgs - e.vbs;
+    const double isSource =
+        BSIM3v32saturationCurrent(e, &here->as, BSIM3V32_INST_AS_GIVEN, &here->ps, BSIM3V32_INST_PS_GIVEN);
+    B3junctionCurrent(e, e.vbs, isSource, here->vjsm, here->IsEvjsm, &here->cbs, &here->gbs);
+    const double isDrain =
+        BSIM3v32saturationCurrent(e, &here->ad, BSIM3V32_INST_AD_GIVEN, &here->pd, BSIM3V32_INST_PD_GIVEN);
+    B3junctionCurrent(e, e.vbd, isDrain, here->vjdm, here->IsEvjdm, &here->cbd, &here->gbd);
+    if (e.vds >= 0.0) {
+        here->mode = 1;
+        B3drainCurrent(e, e.vgs, e.vds, e.vbs);
+    } else {
+        here->mode = -1;
+        B3drainCurrent(e, e.vgd, -e.vds, e.vbd);
+    }
+}
+
+// The charge phase when the mode asks for charges (a bypassed instance
+// with its stored intrinsic charges), else the zero-charge assembly.
+ErrorCode BSIM3v32charges(BSIM3v32eval& e, bool withCharges, B3stamps* stamps, bool* stamped)
+{
+    if (!withCharges) {
+        B3zeroChargeSteps(e, *stamps);
+        *stamped = true;
+        return ERR_OK;
+    }
+    const double qcheq = e.here->nqsMod ? B3relaxation(e) : 0.0;
+    const ErrorCode error = B3chargeSteps(e, qcheq, *stamps, stamped);
+    if (error)
+        CKTintegrateChargeReport(e.circuit, error);
+    return error;
+}
+
+} // namespace
+
+B3rules BSIM3v32rules(int versionCode)
+{
+    switch (versionCode) {
+    case 322:
+    case 323:
+    case 324:
+        return { true, true, true };
+    default: // 32 and 0
+        return { false, false, false };
+    }
+}
+
+ErrorCode BSIM3v32instanceLoad(BSIM3v32instance* here, CircuitRecord* circuit, B3stamps* stamps, bool* stamped)
+{
+    BSIM3v32eval e;
+    B3evalBegin(e, here, here->sizeDependParam, circuit);
+    BSIM3v32kindValues(e);
+    return B3evaluate(e, BSIM3v32currents, BSIM3v32intrinsicCharges,
+        [stamps, stamped](BSIM3v32eval& ev, bool withCharges) { return BSIM3v32charges(ev, withCharges, stamps, stamped); });
+}
