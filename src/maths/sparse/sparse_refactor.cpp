@@ -351,11 +351,16 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
     const int* diagAt = matrix->ColDiagAt;
     double* work = matrix->WorkVector;
     int* slot = matrix->RowSlot;
+    // In a chain each column's pivot waits for the one before: the last
+    // reciprocal pivot and the pivot being formed stay in registers instead
+    // of going through memory on that path (the same values, read earlier).
+    double previousReciprocal = 0.0;
 
     for (int col = 1; col <= size; col++) {
         const int first = start[col];
         const int diag = diagAt[col];
         const int end = start[col + 1];
+        double pivot;
         if (matrix->RealDirect[col]) {
             for (int i = first; i < end; i++)
                 work[rows[i]] = lu[i];
@@ -375,20 +380,28 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
             }
             for (int i = diag; i < end; i++)
                 lu[i] = work[rows[i]];
+            pivot = lu[diag];
         } else {
             for (int i = first; i < end; i++)
                 slot[rows[i]] = i;
+            pivot = lu[diag];
             for (int i = first; i < diag; i++) {
                 int k = rows[i];
-                double u = lu[i] * lu[diagAt[k]];
+                double u = lu[i] * (k == col - 1 ? previousReciprocal : lu[diagAt[k]]);
                 lu[i] = u;
-                for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++)
-                    lu[slot[rows[j]]] -= u * lu[j];
+                for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++) {
+                    const int target = slot[rows[j]];
+                    const double value = lu[target] - u * lu[j];
+                    lu[target] = value;
+                    if (target == diag)
+                        pivot = value;
+                }
             }
         }
         if (!accept(col, diag, end))
             return col;
-        lu[diag] = 1.0 / lu[diag];
+        previousReciprocal = 1.0 / pivot;
+        lu[diag] = previousReciprocal;
     }
     return 0;
 }

@@ -36,21 +36,35 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
 
     for (int k = 1; k <= n; k++)
         work[k] = rhs[matrix->RowIntToExt[k]];
+    // In a chain each unknown waits for the one before it: the value just
+    // formed for the neighbouring row stays in a register instead of going
+    // through memory on that path (the same value, read earlier).
+    double next = n >= 1 ? work[1] : 0.0;
     for (int k = 1; k <= n; k++) {
-        double t = work[k];
+        double t = next;
+        next = k < n ? work[k + 1] : 0.0;
         if (t != 0.0) {
             int d = diagAt[k];
             t *= lu[d];
             work[k] = t;
-            for (int j = d + 1, stop = start[k + 1]; j < stop; j++)
-                work[rows[j]] -= t * lu[j];
+            for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
+                const int row = rows[j];
+                const double value = work[row] - t * lu[j];
+                work[row] = value;
+                if (row == k + 1)
+                    next = value;
+            }
         }
     }
+    double previous = 0.0;
     for (int k = n; k >= 1; k--) {
         double t = work[k];
-        for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
-            t -= upper[j] * work[upperCols[j]];
+        for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
+            const int col = upperCols[j];
+            t -= upper[j] * (col == k + 1 ? previous : work[col]);
+        }
         work[k] = t;
+        previous = t;
     }
     for (int k = 1; k <= n; k++)
         solution[matrix->ColIntToExt[k]] = work[k];
