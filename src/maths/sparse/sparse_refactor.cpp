@@ -433,11 +433,17 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
     const int* diagAt = matrix->ColDiagAt;
     double* work = matrix->WorkVector;
     int* slot = matrix->RowSlot;
+    // The last reciprocal pivot and the pivot being formed stay in
+    // registers along a chain, as in the real refactorisation.
+    double previousR = 0.0;
+    double previousI = 0.0;
 
     for (int col = 1; col <= size; col++) {
         const int first = start[col];
         const int diag = diagAt[col];
         const int end = start[col + 1];
+        double pivotR;
+        double pivotI;
         if (matrix->ComplexDirect[col]) {
             for (int i = first; i < end; i++) {
                 work[2 * rows[i]] = lu[2 * i];
@@ -470,29 +476,43 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
                 lu[2 * i] = work[2 * rows[i]];
                 lu[2 * i + 1] = work[2 * rows[i] + 1];
             }
+            pivotR = lu[2 * diag];
+            pivotI = lu[2 * diag + 1];
         } else {
             for (int i = first; i < end; i++)
                 slot[rows[i]] = i;
+            pivotR = lu[2 * diag];
+            pivotI = lu[2 * diag + 1];
             for (int i = first; i < diag; i++) {
                 int k = rows[i];
                 const double* d = lu + 2 * diagAt[k];
+                const double dr = k == col - 1 ? previousR : d[0];
+                const double di = k == col - 1 ? previousI : d[1];
                 double* e = lu + 2 * i;
-                double ur = e[0] * d[0] - e[1] * d[1];
-                double ui = e[0] * d[1] + e[1] * d[0];
+                double ur = e[0] * dr - e[1] * di;
+                double ui = e[0] * di + e[1] * dr;
                 e[0] = ur;
                 e[1] = ui;
                 for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++) {
                     const double* l = lu + 2 * j;
-                    double* target = lu + 2 * slot[rows[j]];
-                    target[0] -= ur * l[0] - ui * l[1];
-                    target[1] -= ur * l[1] + ui * l[0];
+                    const int at = slot[rows[j]];
+                    double* target = lu + 2 * at;
+                    const double tr = target[0] - (ur * l[0] - ui * l[1]);
+                    const double ti = target[1] - (ur * l[1] + ui * l[0]);
+                    target[0] = tr;
+                    target[1] = ti;
+                    if (at == diag) {
+                        pivotR = tr;
+                        pivotI = ti;
+                    }
                 }
             }
         }
-        double* pivot = lu + 2 * diag;
-        if (pivot[0] == 0.0 && pivot[1] == 0.0)
+        if (pivotR == 0.0 && pivotI == 0.0)
             return sparse_refactor_singular(matrix, col);
-        sparse_complex_reciprocal(pivot[0], pivot[1], &pivot[0], &pivot[1]);
+        sparse_complex_reciprocal(pivotR, pivotI, &previousR, &previousI);
+        lu[2 * diag] = previousR;
+        lu[2 * diag + 1] = previousI;
     }
     sparse_traversal_scatter(matrix);
     matrix->Factored = true;

@@ -89,9 +89,14 @@ void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solut
         work[2 * k] = rhs[e];
         work[2 * k + 1] = irhs[e];
     }
+    // The neighbouring row's value rides in registers, as in the real solve.
+    double nextR = n >= 1 ? work[2] : 0.0;
+    double nextI = n >= 1 ? work[3] : 0.0;
     for (int k = 1; k <= n; k++) {
-        double tr = work[2 * k];
-        double ti = work[2 * k + 1];
+        double tr = nextR;
+        double ti = nextI;
+        nextR = k < n ? work[2 * k + 2] : 0.0;
+        nextI = k < n ? work[2 * k + 3] : 0.0;
         if (tr == 0.0 && ti == 0.0)
             continue;
         int d = diagAt[k];
@@ -102,22 +107,35 @@ void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solut
         work[2 * k + 1] = im;
         for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
             const double* l = lu + 2 * j;
-            double* w = work + 2 * rows[j];
-            w[0] -= re * l[0] - im * l[1];
-            w[1] -= re * l[1] + im * l[0];
+            const int row = rows[j];
+            double* w = work + 2 * row;
+            const double wr = w[0] - (re * l[0] - im * l[1]);
+            const double wi = w[1] - (re * l[1] + im * l[0]);
+            w[0] = wr;
+            w[1] = wi;
+            if (row == k + 1) {
+                nextR = wr;
+                nextI = wi;
+            }
         }
     }
+    double previousR = 0.0;
+    double previousI = 0.0;
     for (int k = n; k >= 1; k--) {
         double tr = work[2 * k];
         double ti = work[2 * k + 1];
         for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
             const double* u = upper + 2 * j;
-            const double* w = work + 2 * upperCols[j];
-            tr -= u[0] * w[0] - u[1] * w[1];
-            ti -= u[0] * w[1] + u[1] * w[0];
+            const int col = upperCols[j];
+            const double xr = col == k + 1 ? previousR : work[2 * col];
+            const double xi = col == k + 1 ? previousI : work[2 * col + 1];
+            tr -= u[0] * xr - u[1] * xi;
+            ti -= u[0] * xi + u[1] * xr;
         }
         work[2 * k] = tr;
         work[2 * k + 1] = ti;
+        previousR = tr;
+        previousI = ti;
     }
     for (int k = 1; k <= n; k++) {
         int e = matrix->ColIntToExt[k];
