@@ -507,10 +507,8 @@ void sparse_active_end(SparseMatrix* matrix)
         }
     }
     matrix->LUComplex = complex;
-    if (diagonalsComplete) {
+    if (diagonalsComplete)
         sparse_traversal_rows(matrix);
-        sparse_traversal_copy_upper(matrix);
-    }
     matrix->TraversalReady = diagonalsComplete;
     matrix->PartitionDone = false;
 }

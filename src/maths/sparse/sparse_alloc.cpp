@@ -157,7 +157,7 @@ static void sparse_release_index_arrays(SparseMatrix* matrix)
         matrix->MarkowitzColCount, matrix->MarkowitzProduct, matrix->ProductTree, matrix->ElemBlocks,
         matrix->Scratch,       matrix->LookupSlots,       matrix->ColElems,
         matrix->ColElemRows,   matrix->ColStart,          matrix->ColDiagAt,      matrix->RowUpperIndex,
-        matrix->LUValues,      matrix->RowUpperValues,    matrix->RowSlot,
+        matrix->LUValues,      matrix->RowSlot,
         matrix->RowUpperCols,  matrix->RowUpperStart,    matrix->RunFirst,       matrix->RunWidth,
     };
     for (void* array : arrays)

@@ -113,11 +113,8 @@ void sparse_build_traversal(SparseMatrix* matrix);
 void sparse_traversal_reserve(SparseMatrix* matrix, long total);
 // The row-ordered U entries, from the column arrays.
 void sparse_traversal_rows(SparseMatrix* matrix);
-// The element values into LUValues and RowUpperValues, in the present mode.
+// The element values into LUValues, in the present mode.
 void sparse_traversal_gather(SparseMatrix* matrix);
-// U again in row order (RowUpperValues from LUValues), for the back
-// substitution.
-void sparse_traversal_copy_upper(SparseMatrix* matrix);
 // Refactors in the kept order when every pivot passes the relative
 // threshold; false, with the elements untouched, at the first that fails.
 bool sparse_refactor_checked_real(SparseMatrix* matrix);

@@ -26,13 +26,11 @@ void sparse_traversal_reserve(SparseMatrix* matrix, long total)
     mem_release(matrix->RowUpperIndex);
     mem_release(matrix->RowUpperCols);
     mem_release(matrix->LUValues);
-    mem_release(matrix->RowUpperValues);
     matrix->ColElems = mem_alloc_array<SparseElement*>(capacity);
     matrix->ColElemRows = mem_alloc_array<int>(capacity);
     matrix->RowUpperIndex = mem_alloc_array<int>(capacity);
     matrix->RowUpperCols = mem_alloc_array<int>(capacity);
     matrix->LUValues = mem_alloc_array<double>(2 * capacity);
-    matrix->RowUpperValues = mem_alloc_array<double>(2 * capacity);
     matrix->TraversalCapacity = capacity;
 }
 
@@ -91,25 +89,8 @@ void sparse_build_traversal(SparseMatrix* matrix)
     matrix->TraversalReady = diagonalsComplete;
 }
 
-void sparse_traversal_copy_upper(SparseMatrix* matrix)
-{
-    const int count = matrix->RowUpperStart[matrix->Size + 1];
-    const int* index = matrix->RowUpperIndex;
-    const double* lu = matrix->LUValues;
-    double* upper = matrix->RowUpperValues;
-    if (matrix->LUComplex) {
-        for (int j = 0; j < count; j++) {
-            upper[2 * j] = lu[2 * index[j]];
-            upper[2 * j + 1] = lu[2 * index[j] + 1];
-        }
-    } else {
-        for (int j = 0; j < count; j++)
-            upper[j] = lu[index[j]];
-    }
-}
-
-// The element values into LUValues. A refactorisation takes only these:
-// the rows of U are copied when its factors are complete. In real mode the
+// The element values into LUValues (the back substitution reads U's rows
+// there too, through RowUpperIndex). In real mode the
 // result says whether some element holds a nonzero (or NaN) imaginary part,
 // read from the cache line the real part brought in anyway.
 static bool sparse_traversal_take_values(SparseMatrix* matrix)
@@ -136,7 +117,6 @@ static bool sparse_traversal_take_values(SparseMatrix* matrix)
 void sparse_traversal_gather(SparseMatrix* matrix)
 {
     sparse_traversal_take_values(matrix);
-    sparse_traversal_copy_upper(matrix);
 }
 
 // The factors back into the elements.
@@ -154,7 +134,6 @@ static void sparse_traversal_scatter(SparseMatrix* matrix)
         for (int i = 0; i < count; i++)
             elems[i]->Re = lu[i];
     }
-    sparse_traversal_copy_upper(matrix);
 }
 
 // The runs of columns (see RunFirst): column col + 1 carries on the run of

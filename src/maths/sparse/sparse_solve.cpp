@@ -30,7 +30,7 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
-    const double* upper = matrix->RowUpperValues;
+    const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
 
@@ -61,7 +61,7 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
         double t = work[k];
         for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
             const int col = upperCols[j];
-            t -= upper[j] * (col == k + 1 ? previous : work[col]);
+            t -= lu[upperAt[j]] * (col == k + 1 ? previous : work[col]);
         }
         work[k] = t;
         previous = t;
@@ -80,7 +80,7 @@ void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solut
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
-    const double* upper = matrix->RowUpperValues;
+    const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
 
@@ -125,7 +125,7 @@ void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solut
         double tr = work[2 * k];
         double ti = work[2 * k + 1];
         for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
-            const double* u = upper + 2 * j;
+            const double* u = lu + 2 * upperAt[j];
             const int col = upperCols[j];
             const double xr = col == k + 1 ? previousR : work[2 * col];
             const double xi = col == k + 1 ? previousI : work[2 * col + 1];
@@ -158,7 +158,7 @@ void sparse_solve_transposed(SparseMatrix* matrix, const double* rhs, double* so
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
-    const double* upper = matrix->RowUpperValues;
+    const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
 
@@ -169,7 +169,7 @@ void sparse_solve_transposed(SparseMatrix* matrix, const double* rhs, double* so
         if (t == 0.0)
             continue;
         for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
-            work[upperCols[j]] -= t * upper[j];
+            work[upperCols[j]] -= t * lu[upperAt[j]];
     }
     for (int k = n; k >= 1; k--) {
         double t = work[k];
@@ -192,7 +192,7 @@ void sparse_solve_transposed_complex(SparseMatrix* matrix, const double* rhs, do
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
-    const double* upper = matrix->RowUpperValues;
+    const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
 
@@ -207,7 +207,7 @@ void sparse_solve_transposed_complex(SparseMatrix* matrix, const double* rhs, do
         if (tr == 0.0 && ti == 0.0)
             continue;
         for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
-            const double* u = upper + 2 * j;
+            const double* u = lu + 2 * upperAt[j];
             double* w = work + 2 * upperCols[j];
             w[0] -= tr * u[0] - ti * u[1];
             w[1] -= tr * u[1] + ti * u[0];
