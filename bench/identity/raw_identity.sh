@@ -6,8 +6,13 @@
 # lateral and vertical transistors, the passives, sources and controlled
 # sources).
 #
-#   bash bench/identity/raw_identity.sh save DIR [PROGRAM]
-#   bash bench/identity/raw_identity.sh compare DIR [PROGRAM]
+#   bash bench/identity/raw_identity.sh [--large] save DIR [PROGRAM]
+#   bash bench/identity/raw_identity.sh [--large] compare DIR [PROGRAM]
+#
+# --large adds three generated decks that take the sparse package and the
+# transient loop through their large paths: the 4,000-section RC ladder of
+# batch_bench with trapezoidal and with Gear integration, and the 300 x 300
+# resistor mesh's operating point (about 70 MB of raw files, 15 s).
 #
 # "save" runs each deck with `PROGRAM -b -r FILE DECK` (from the deck's own
 # folder, so includes resolve) and keeps FILE and the exit status in DIR;
@@ -19,12 +24,17 @@
 # only part of a raw file that changes between two runs of the same program.
 # PROGRAM defaults to the release tree's zarnell_c.
 set -u
+large=0
+if [[ ${1:-} == --large ]]; then
+    large=1
+    shift
+fi
 mode=${1:-}
 store=${2:-}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${3:-$root/build/release/bin/zarnell_c}
 if [[ ( $mode != save && $mode != compare ) || -z $store ]]; then
-    echo "usage: $0 save|compare DIR [PROGRAM]" >&2
+    echo "usage: $0 [--large] save|compare DIR [PROGRAM]" >&2
     exit 2
 fi
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
@@ -33,11 +43,44 @@ store=$(cd "$store" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The generated decks, written under $work/large (a path the deck names
+# take relative to the root, so that they are named as the others are).
+large_decks() {
+    local dir=$work/large
+    mkdir -p "$dir"
+    local method
+    for method in trap gear; do
+        {
+            echo "rc ladder of 4000 sections, $method"
+            echo "v1 n0 0 pulse(0 1 0 1n 1n 1 2)"
+            awk 'BEGIN { for (i = 1; i <= 4000; i++) printf "r%d n%d n%d 1\nc%d n%d 0 1n\n", i, i - 1, i, i, i }'
+            echo ".options method=$method"
+            echo ".tran 10n 10u"
+            echo ".end"
+        } >"$dir/ladder4000_$method.cir"
+    done
+    {
+        echo "resistor mesh 300 by 300"
+        echo "v1 m0_0 0 1"
+        awk 'BEGIN { n = 300; k = 0
+            for (i = 0; i < n; i++) for (j = 0; j < n; j++) {
+                if (j + 1 < n) printf "r%d m%d_%d m%d_%d 1\n", ++k, i, j, i, j + 1
+                if (i + 1 < n) printf "r%d m%d_%d m%d_%d 1\n", ++k, i, j, i + 1, j
+            } }'
+        echo ".op"
+        echo ".end"
+    } >"$dir/mesh300.cir"
+    ls "$dir"/*.cir
+}
+
 decks() {
     cd "$root" || exit 2
     {
         ls examples/*.cir bench/identity/decks/*.cir
         find tests/decks -name '*.cir' | sort
+        if [[ $large == 1 ]]; then
+            large_decks
+        fi
     } | while read -r deck; do
         # Only decks with an analysis card write a raw file.
         if grep -qiE '^[[:space:]]*\.(op|dc|ac|tran|noise|pz|disto|sens|tf|pss)([[:space:]]|$)' "$deck"; then
@@ -59,10 +102,17 @@ printed() {
 failures=0
 count=0
 for deck in $(decks); do
-    name=${deck//\//_}
-    name=${name%.cir}
+    if [[ $deck == /* ]]; then
+        # A generated deck: named by its file alone.
+        folder=$(dirname "$deck")
+        name=large_$(basename "$deck" .cir)
+    else
+        folder=$root/$(dirname "$deck")
+        name=${deck//\//_}
+        name=${name%.cir}
+    fi
     raw=$work/$name.raw
-    (cd "$root/$(dirname "$deck")" && "$program" -b -r "$raw" "$(basename "$deck")" >"$work/$name.out" 2>"$work/$name.err")
+    (cd "$folder" && "$program" -b -r "$raw" "$(basename "$deck")" >"$work/$name.out" 2>"$work/$name.err")
     status=$?
     [[ -f $raw ]] || : >"$raw"
     count=$((count + 1))

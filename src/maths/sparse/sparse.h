@@ -141,11 +141,12 @@ struct SparseMatrix {
 
     // Factor and solve traversal, made after every ordering: the elements
     // of each column in row order (with their rows and the place of the
-    // diagonal), and per row the entries right of the diagonal. The factor
-    // values are worked on in LUValues, in that column order (two doubles
-    // per entry in complex mode), and copied back into the elements after
-    // each factorisation; RowUpperValues holds U again in row order for the
-    // back substitution.
+    // diagonal), and per row the entries right of the diagonal (their
+    // places in the column order and their columns). The factor values are
+    // worked on in LUValues, in that column order (two doubles per entry in
+    // complex mode), and copied back into the elements after each
+    // factorisation; the back substitution reads U's rows from LUValues
+    // through RowUpperIndex.
     SparseElement** ColElems;
     int* ColElemRows;
     int* ColStart;   // 1..Size+1
@@ -154,7 +155,6 @@ struct SparseMatrix {
     int* RowUpperCols;
     int* RowUpperStart;  // 1..Size+1
     double* LUValues;
-    double* RowUpperValues;
     int* RowSlot;  // per row: the entry of the column being factored
     // Runs of successive columns whose parts below the diagonal nest (each
     // column's rows are the next one's plus the next diagonal's row), found

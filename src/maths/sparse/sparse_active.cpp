@@ -12,17 +12,6 @@
 #include <memory>
 #include <utility>
 
-// Calls visit(element) for every element of the matrix, in memory order.
-template <typename Visit>
-static void sparse_each_element(SparseMatrix* matrix, Visit visit)
-{
-    for (int b = 0; b < matrix->ElemBlockCount; b++) {
-        SparseElementBlock& block = matrix->ElemBlocks[b];
-        for (int i = 0; i < block.used; i++)
-            visit(block.start + i);
-    }
-}
-
 void sparse_active_begin(SparseMatrix* matrix, int step)
 {
     delete matrix->Active;
@@ -452,6 +441,7 @@ void sparse_active_end(SparseMatrix* matrix)
     const std::vector<int> colPosOf = std::move(active->colPosOf);
     delete active;
     matrix->Active = nullptr;
+    sparse_return_free_memory(matrix);
     struct Placed {
         SparseElement* element;
         int col;
@@ -517,10 +507,8 @@ void sparse_active_end(SparseMatrix* matrix)
         }
     }
     matrix->LUComplex = complex;
-    if (diagonalsComplete) {
+    if (diagonalsComplete)
         sparse_traversal_rows(matrix);
-        sparse_traversal_copy_upper(matrix);
-    }
     matrix->TraversalReady = diagonalsComplete;
     matrix->PartitionDone = false;
 }

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 void sparse_check_failed(const char* module, const char* condition)
 {
@@ -62,9 +65,22 @@ SparseElement* sparse_take_element(SparseMatrix* matrix)
     return matrix->NextElement++;
 }
 
+void sparse_return_free_memory(const SparseMatrix* matrix)
+{
+#if defined(__GLIBC__)
+    if (matrix->ElementCount >= SPARSE_RETURN_MEMORY_ELEMENTS)
+        malloc_trim(0);
+#else
+    (void)matrix;
+#endif
+}
+
 SparseElement* sparse_take_fillin(SparseMatrix* matrix)
 {
     if (matrix->FillinsRemaining == 0) {
+        // The ordering's freed arrays lie between the blocks made so far:
+        // they go back before the new block is touched.
+        sparse_return_free_memory(matrix);
         // A new fill-in block as large as the fill-ins made so far, so that
         // an ordering that makes millions of them asks for a few dozen
         // blocks; calloc leaves the pages of a large block untouched until
@@ -141,7 +157,7 @@ static void sparse_release_index_arrays(SparseMatrix* matrix)
         matrix->MarkowitzColCount, matrix->MarkowitzProduct, matrix->ProductTree, matrix->ElemBlocks,
         matrix->Scratch,       matrix->LookupSlots,       matrix->ColElems,
         matrix->ColElemRows,   matrix->ColStart,          matrix->ColDiagAt,      matrix->RowUpperIndex,
-        matrix->LUValues,      matrix->RowUpperValues,    matrix->RowSlot,
+        matrix->LUValues,      matrix->RowSlot,
         matrix->RowUpperCols,  matrix->RowUpperStart,    matrix->RunFirst,       matrix->RunWidth,
     };
     for (void* array : arrays)

@@ -396,33 +396,16 @@ void sparse_make_work_vectors(SparseMatrix* matrix)
     matrix->WorkVectorsReady = true;
 }
 
-// Calls `visit` on every element, through the traversal arrays when they
-// are current (contiguous), else through the column lists.
-template <typename Visit>
-static void sparse_for_each_element(SparseMatrix* matrix, Visit visit)
-{
-    if (matrix->TraversalReady) {
-        int count = matrix->ColStart[matrix->Size + 1];
-        SparseElement** elems = matrix->ColElems;
-        for (int i = 0; i < count; i++)
-            visit(elems[i]);
-        return;
-    }
-    for (int col = 1; col <= matrix->Size; col++)
-        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext)
-            visit(e);
-}
-
 void sparse_clear(SparseMatrix* matrix)
 {
     SPARSE_CHECK_MATRIX("spbuild", matrix);
     if (matrix->Complex || matrix->PrevComplex) {
-        sparse_for_each_element(matrix, [](SparseElement* e) {
+        sparse_each_element(matrix, [](SparseElement* e) {
             e->Re = 0.0;
             e->Im = 0.0;
         });
     } else {
-        sparse_for_each_element(matrix, [](SparseElement* e) { e->Re = 0.0; });
+        sparse_each_element(matrix, [](SparseElement* e) { e->Re = 0.0; });
     }
     matrix->TrashElement.Re = 0.0;
     matrix->TrashElement.Im = 0.0;
@@ -436,7 +419,7 @@ void sparse_clear(SparseMatrix* matrix)
 void sparse_scale_all(SparseMatrix* matrix, double factor)
 {
     SPARSE_CHECK_MATRIX("spbuild", matrix);
-    sparse_for_each_element(matrix, [factor](SparseElement* e) {
+    sparse_each_element(matrix, [factor](SparseElement* e) {
         e->Re *= factor;
         e->Im *= factor;
     });

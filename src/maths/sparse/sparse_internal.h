@@ -64,6 +64,26 @@ void sparse_record_block(SparseMatrix* matrix, void* block);
 SparseElement* sparse_take_element(SparseMatrix* matrix);
 // A zeroed fill-in element: the fill-in block first, then element blocks.
 SparseElement* sparse_take_fillin(SparseMatrix* matrix);
+// An ordering grows and drops millions of small arrays between blocks that
+// live on, and the allocator keeps the freed memory among them resident
+// (150 MB on a 300 x 300 mesh): for a matrix of at least
+// SPARSE_RETURN_MEMORY_ELEMENTS elements its free pages go back to the
+// system, at every new fill-in block and when the ordering ends.
+constexpr int SPARSE_RETURN_MEMORY_ELEMENTS = 1 << 16;
+void sparse_return_free_memory(const SparseMatrix* matrix);
+
+// Calls visit(element) for every element of the matrix (fill-ins too), in
+// memory order: block by block, as they were handed out.
+template <typename Visit>
+inline void sparse_each_element(SparseMatrix* matrix, Visit visit)
+{
+    for (int b = 0; b < matrix->ElemBlockCount; b++) {
+        const SparseElementBlock& block = matrix->ElemBlocks[b];
+        SparseElement* e = block.start;
+        for (SparseElement* stop = e + block.used; e < stop; e++)
+            visit(e);
+    }
+}
 
 // --- structure (sparse_build.cpp) ---
 // Translates external (row, column) into internal numbers, growing the
@@ -93,11 +113,8 @@ void sparse_build_traversal(SparseMatrix* matrix);
 void sparse_traversal_reserve(SparseMatrix* matrix, long total);
 // The row-ordered U entries, from the column arrays.
 void sparse_traversal_rows(SparseMatrix* matrix);
-// The element values into LUValues and RowUpperValues, in the present mode.
+// The element values into LUValues, in the present mode.
 void sparse_traversal_gather(SparseMatrix* matrix);
-// U again in row order (RowUpperValues from LUValues), for the back
-// substitution.
-void sparse_traversal_copy_upper(SparseMatrix* matrix);
 // Refactors in the kept order when every pivot passes the relative
 // threshold; false, with the elements untouched, at the first that fails.
 bool sparse_refactor_checked_real(SparseMatrix* matrix);

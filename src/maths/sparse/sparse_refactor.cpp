@@ -26,13 +26,11 @@ void sparse_traversal_reserve(SparseMatrix* matrix, long total)
     mem_release(matrix->RowUpperIndex);
     mem_release(matrix->RowUpperCols);
     mem_release(matrix->LUValues);
-    mem_release(matrix->RowUpperValues);
     matrix->ColElems = mem_alloc_array<SparseElement*>(capacity);
     matrix->ColElemRows = mem_alloc_array<int>(capacity);
     matrix->RowUpperIndex = mem_alloc_array<int>(capacity);
     matrix->RowUpperCols = mem_alloc_array<int>(capacity);
     matrix->LUValues = mem_alloc_array<double>(2 * capacity);
-    matrix->RowUpperValues = mem_alloc_array<double>(2 * capacity);
     matrix->TraversalCapacity = capacity;
 }
 
@@ -91,25 +89,8 @@ void sparse_build_traversal(SparseMatrix* matrix)
     matrix->TraversalReady = diagonalsComplete;
 }
 
-void sparse_traversal_copy_upper(SparseMatrix* matrix)
-{
-    const int count = matrix->RowUpperStart[matrix->Size + 1];
-    const int* index = matrix->RowUpperIndex;
-    const double* lu = matrix->LUValues;
-    double* upper = matrix->RowUpperValues;
-    if (matrix->LUComplex) {
-        for (int j = 0; j < count; j++) {
-            upper[2 * j] = lu[2 * index[j]];
-            upper[2 * j + 1] = lu[2 * index[j] + 1];
-        }
-    } else {
-        for (int j = 0; j < count; j++)
-            upper[j] = lu[index[j]];
-    }
-}
-
-// The element values into LUValues. A refactorisation takes only these:
-// the rows of U are copied when its factors are complete. In real mode the
+// The element values into LUValues (the back substitution reads U's rows
+// there too, through RowUpperIndex). In real mode the
 // result says whether some element holds a nonzero (or NaN) imaginary part,
 // read from the cache line the real part brought in anyway.
 static bool sparse_traversal_take_values(SparseMatrix* matrix)
@@ -136,7 +117,6 @@ static bool sparse_traversal_take_values(SparseMatrix* matrix)
 void sparse_traversal_gather(SparseMatrix* matrix)
 {
     sparse_traversal_take_values(matrix);
-    sparse_traversal_copy_upper(matrix);
 }
 
 // The factors back into the elements.
@@ -154,7 +134,6 @@ static void sparse_traversal_scatter(SparseMatrix* matrix)
         for (int i = 0; i < count; i++)
             elems[i]->Re = lu[i];
     }
-    sparse_traversal_copy_upper(matrix);
 }
 
 // The runs of columns (see RunFirst): column col + 1 carries on the run of
@@ -351,11 +330,16 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
     const int* diagAt = matrix->ColDiagAt;
     double* work = matrix->WorkVector;
     int* slot = matrix->RowSlot;
+    // In a chain each column's pivot waits for the one before: the last
+    // reciprocal pivot and the pivot being formed stay in registers instead
+    // of going through memory on that path (the same values, read earlier).
+    double previousReciprocal = 0.0;
 
     for (int col = 1; col <= size; col++) {
         const int first = start[col];
         const int diag = diagAt[col];
         const int end = start[col + 1];
+        double pivot;
         if (matrix->RealDirect[col]) {
             for (int i = first; i < end; i++)
                 work[rows[i]] = lu[i];
@@ -375,20 +359,28 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
             }
             for (int i = diag; i < end; i++)
                 lu[i] = work[rows[i]];
+            pivot = lu[diag];
         } else {
             for (int i = first; i < end; i++)
                 slot[rows[i]] = i;
+            pivot = lu[diag];
             for (int i = first; i < diag; i++) {
                 int k = rows[i];
-                double u = lu[i] * lu[diagAt[k]];
+                double u = lu[i] * (k == col - 1 ? previousReciprocal : lu[diagAt[k]]);
                 lu[i] = u;
-                for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++)
-                    lu[slot[rows[j]]] -= u * lu[j];
+                for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++) {
+                    const int target = slot[rows[j]];
+                    const double value = lu[target] - u * lu[j];
+                    lu[target] = value;
+                    if (target == diag)
+                        pivot = value;
+                }
             }
         }
         if (!accept(col, diag, end))
             return col;
-        lu[diag] = 1.0 / lu[diag];
+        previousReciprocal = 1.0 / pivot;
+        lu[diag] = previousReciprocal;
     }
     return 0;
 }
@@ -420,11 +412,17 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
     const int* diagAt = matrix->ColDiagAt;
     double* work = matrix->WorkVector;
     int* slot = matrix->RowSlot;
+    // The last reciprocal pivot and the pivot being formed stay in
+    // registers along a chain, as in the real refactorisation.
+    double previousR = 0.0;
+    double previousI = 0.0;
 
     for (int col = 1; col <= size; col++) {
         const int first = start[col];
         const int diag = diagAt[col];
         const int end = start[col + 1];
+        double pivotR;
+        double pivotI;
         if (matrix->ComplexDirect[col]) {
             for (int i = first; i < end; i++) {
                 work[2 * rows[i]] = lu[2 * i];
@@ -457,29 +455,43 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
                 lu[2 * i] = work[2 * rows[i]];
                 lu[2 * i + 1] = work[2 * rows[i] + 1];
             }
+            pivotR = lu[2 * diag];
+            pivotI = lu[2 * diag + 1];
         } else {
             for (int i = first; i < end; i++)
                 slot[rows[i]] = i;
+            pivotR = lu[2 * diag];
+            pivotI = lu[2 * diag + 1];
             for (int i = first; i < diag; i++) {
                 int k = rows[i];
                 const double* d = lu + 2 * diagAt[k];
+                const double dr = k == col - 1 ? previousR : d[0];
+                const double di = k == col - 1 ? previousI : d[1];
                 double* e = lu + 2 * i;
-                double ur = e[0] * d[0] - e[1] * d[1];
-                double ui = e[0] * d[1] + e[1] * d[0];
+                double ur = e[0] * dr - e[1] * di;
+                double ui = e[0] * di + e[1] * dr;
                 e[0] = ur;
                 e[1] = ui;
                 for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++) {
                     const double* l = lu + 2 * j;
-                    double* target = lu + 2 * slot[rows[j]];
-                    target[0] -= ur * l[0] - ui * l[1];
-                    target[1] -= ur * l[1] + ui * l[0];
+                    const int at = slot[rows[j]];
+                    double* target = lu + 2 * at;
+                    const double tr = target[0] - (ur * l[0] - ui * l[1]);
+                    const double ti = target[1] - (ur * l[1] + ui * l[0]);
+                    target[0] = tr;
+                    target[1] = ti;
+                    if (at == diag) {
+                        pivotR = tr;
+                        pivotI = ti;
+                    }
                 }
             }
         }
-        double* pivot = lu + 2 * diag;
-        if (pivot[0] == 0.0 && pivot[1] == 0.0)
+        if (pivotR == 0.0 && pivotI == 0.0)
             return sparse_refactor_singular(matrix, col);
-        sparse_complex_reciprocal(pivot[0], pivot[1], &pivot[0], &pivot[1]);
+        sparse_complex_reciprocal(pivotR, pivotI, &previousR, &previousI);
+        lu[2 * diag] = previousR;
+        lu[2 * diag + 1] = previousI;
     }
     sparse_traversal_scatter(matrix);
     matrix->Factored = true;

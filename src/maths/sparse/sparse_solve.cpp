@@ -30,27 +30,41 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
-    const double* upper = matrix->RowUpperValues;
+    const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
 
     for (int k = 1; k <= n; k++)
         work[k] = rhs[matrix->RowIntToExt[k]];
+    // In a chain each unknown waits for the one before it: the value just
+    // formed for the neighbouring row stays in a register instead of going
+    // through memory on that path (the same value, read earlier).
+    double next = n >= 1 ? work[1] : 0.0;
     for (int k = 1; k <= n; k++) {
-        double t = work[k];
+        double t = next;
+        next = k < n ? work[k + 1] : 0.0;
         if (t != 0.0) {
             int d = diagAt[k];
             t *= lu[d];
             work[k] = t;
-            for (int j = d + 1, stop = start[k + 1]; j < stop; j++)
-                work[rows[j]] -= t * lu[j];
+            for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
+                const int row = rows[j];
+                const double value = work[row] - t * lu[j];
+                work[row] = value;
+                if (row == k + 1)
+                    next = value;
+            }
         }
     }
+    double previous = 0.0;
     for (int k = n; k >= 1; k--) {
         double t = work[k];
-        for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
-            t -= upper[j] * work[upperCols[j]];
+        for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
+            const int col = upperCols[j];
+            t -= lu[upperAt[j]] * (col == k + 1 ? previous : work[col]);
+        }
         work[k] = t;
+        previous = t;
     }
     for (int k = 1; k <= n; k++)
         solution[matrix->ColIntToExt[k]] = work[k];
@@ -66,7 +80,7 @@ void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solut
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
-    const double* upper = matrix->RowUpperValues;
+    const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
 
@@ -75,9 +89,14 @@ void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solut
         work[2 * k] = rhs[e];
         work[2 * k + 1] = irhs[e];
     }
+    // The neighbouring row's value rides in registers, as in the real solve.
+    double nextR = n >= 1 ? work[2] : 0.0;
+    double nextI = n >= 1 ? work[3] : 0.0;
     for (int k = 1; k <= n; k++) {
-        double tr = work[2 * k];
-        double ti = work[2 * k + 1];
+        double tr = nextR;
+        double ti = nextI;
+        nextR = k < n ? work[2 * k + 2] : 0.0;
+        nextI = k < n ? work[2 * k + 3] : 0.0;
         if (tr == 0.0 && ti == 0.0)
             continue;
         int d = diagAt[k];
@@ -88,22 +107,35 @@ void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solut
         work[2 * k + 1] = im;
         for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
             const double* l = lu + 2 * j;
-            double* w = work + 2 * rows[j];
-            w[0] -= re * l[0] - im * l[1];
-            w[1] -= re * l[1] + im * l[0];
+            const int row = rows[j];
+            double* w = work + 2 * row;
+            const double wr = w[0] - (re * l[0] - im * l[1]);
+            const double wi = w[1] - (re * l[1] + im * l[0]);
+            w[0] = wr;
+            w[1] = wi;
+            if (row == k + 1) {
+                nextR = wr;
+                nextI = wi;
+            }
         }
     }
+    double previousR = 0.0;
+    double previousI = 0.0;
     for (int k = n; k >= 1; k--) {
         double tr = work[2 * k];
         double ti = work[2 * k + 1];
         for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
-            const double* u = upper + 2 * j;
-            const double* w = work + 2 * upperCols[j];
-            tr -= u[0] * w[0] - u[1] * w[1];
-            ti -= u[0] * w[1] + u[1] * w[0];
+            const double* u = lu + 2 * upperAt[j];
+            const int col = upperCols[j];
+            const double xr = col == k + 1 ? previousR : work[2 * col];
+            const double xi = col == k + 1 ? previousI : work[2 * col + 1];
+            tr -= u[0] * xr - u[1] * xi;
+            ti -= u[0] * xi + u[1] * xr;
         }
         work[2 * k] = tr;
         work[2 * k + 1] = ti;
+        previousR = tr;
+        previousI = ti;
     }
     for (int k = 1; k <= n; k++) {
         int e = matrix->ColIntToExt[k];
@@ -126,7 +158,7 @@ void sparse_solve_transposed(SparseMatrix* matrix, const double* rhs, double* so
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
-    const double* upper = matrix->RowUpperValues;
+    const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
 
@@ -137,7 +169,7 @@ void sparse_solve_transposed(SparseMatrix* matrix, const double* rhs, double* so
         if (t == 0.0)
             continue;
         for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
-            work[upperCols[j]] -= t * upper[j];
+            work[upperCols[j]] -= t * lu[upperAt[j]];
     }
     for (int k = n; k >= 1; k--) {
         double t = work[k];
@@ -160,7 +192,7 @@ void sparse_solve_transposed_complex(SparseMatrix* matrix, const double* rhs, do
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
-    const double* upper = matrix->RowUpperValues;
+    const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
 
@@ -175,7 +207,7 @@ void sparse_solve_transposed_complex(SparseMatrix* matrix, const double* rhs, do
         if (tr == 0.0 && ti == 0.0)
             continue;
         for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
-            const double* u = upper + 2 * j;
+            const double* u = lu + 2 * upperAt[j];
             double* w = work + 2 * upperCols[j];
             w[0] -= tr * u[0] - ti * u[1];
             w[1] -= tr * u[1] + ti * u[0];

@@ -216,6 +216,13 @@ TEST(SparseBuild, ClearResetsStateButKeepsStructureAndOrder)
     EXPECT_EQ(std::vector<int>(m->RowIntToExt + 1, m->RowIntToExt + m->Size + 1), order);
     for (SparseElement* e : elements)
         EXPECT_EQ(e->Re, 0.0);
+    // The fill-ins held factors; they live in blocks of their own, which
+    // the clear must reach as well.
+    int seen = 0;
+    for (int col = 1; col <= m->Size; col++)
+        for (const SparseElement* e = m->ColHeads[col]; e; e = e->ColNext, seen++)
+            EXPECT_EQ(e->Re, 0.0) << "row " << e->Row << ", column " << col;
+    EXPECT_EQ(seen, count);
     sparse_destroy(m);
 }
 

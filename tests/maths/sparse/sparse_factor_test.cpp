@@ -295,6 +295,102 @@ TEST(SparseFactor, RefactorisationReusesTheOrderAndMatchesAFreshOrdering)
     sparse_destroy(m);
 }
 
+// A chain's refactorisation carries each pivot to the next column in
+// registers: its factors must be those of the ordering's elimination (the
+// same operations in the same order) bit for bit, for shunts that vary
+// along the chain so that no two columns are alike, and the substitution
+// (which carries each unknown to the next row likewise) must match a plain
+// dense substitution over those factors bit for bit too; real and complex
+// (the shunts then carry susceptances).
+TEST(SparseFactor, ChainRefactorisationAndSolveMatchThePlainOperationsBitForBit)
+{
+    const int n = 300;
+    for (bool complex : {false, true}) {
+        SCOPED_TRACE(complex ? "complex" : "real");
+        TestCircuit circuit = test_ladder(n, 1.0, 1.0);
+        for (size_t i = 0; i < circuit.stamps.size(); i++) {
+            TestStamp& stamp = circuit.stamps[i];
+            if (stamp.row == stamp.col) {
+                stamp.re += 1.0 / static_cast<double>(3 + i % 7);
+                stamp.im = complex ? 1.0 / static_cast<double>(2 + i % 5) : 0.0;
+            }
+        }
+        std::vector<SparseElement*> elements;
+        SparseMatrix* m = test_build(circuit, complex, &elements);
+        test_load(m, circuit, elements);
+        ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+        const DenseView ordered = dense_view(m);
+
+        test_load(m, circuit, elements);
+        ASSERT_EQ(sparse_refactor(m), ERR_OK);
+        const DenseView f = dense_view(m);
+        for (int r = 1; r <= n; r++) {
+            for (int c = 1; c <= n; c++) {
+                ASSERT_EQ(f.re[r][c], ordered.re[r][c]) << "position " << r << ", " << c;
+                ASSERT_EQ(f.im[r][c], ordered.im[r][c]) << "position " << r << ", " << c;
+            }
+        }
+
+        // Plain substitution in internal order: L holds the reciprocal
+        // pivots on its diagonal, U has a unit diagonal; rows and columns
+        // in increasing order, as the package takes them, and the complex
+        // products formed as it forms them. The right-hand side starts
+        // with zeros, so the first rows are passed over.
+        std::vector<double> rhs(n + 1, 0.0);
+        std::vector<double> irhs(n + 1, 0.0);
+        for (int i = n / 3; i <= n; i++) {
+            rhs[i] = 1.0 / static_cast<double>(i);
+            irhs[i] = complex ? 1.0 / static_cast<double>(i + 1) : 0.0;
+        }
+        std::vector<double> wr(n + 1, 0.0);
+        std::vector<double> wi(n + 1, 0.0);
+        for (int k = 1; k <= n; k++) {
+            wr[k] = rhs[m->RowIntToExt[k]];
+            wi[k] = irhs[m->RowIntToExt[k]];
+        }
+        for (int k = 1; k <= n; k++) {
+            if (wr[k] == 0.0 && wi[k] == 0.0)
+                continue;
+            const double tr = wr[k];
+            const double ti = wi[k];
+            wr[k] = complex ? tr * f.re[k][k] - ti * f.im[k][k] : tr * f.re[k][k];
+            wi[k] = complex ? tr * f.im[k][k] + ti * f.re[k][k] : ti;
+            for (int r = k + 1; r <= n; r++) {
+                if (!f.present[r][k])
+                    continue;
+                if (complex) {
+                    wr[r] -= wr[k] * f.re[r][k] - wi[k] * f.im[r][k];
+                    wi[r] -= wr[k] * f.im[r][k] + wi[k] * f.re[r][k];
+                } else {
+                    wr[r] -= wr[k] * f.re[r][k];
+                }
+            }
+        }
+        for (int k = n; k >= 1; k--) {
+            for (int c = k + 1; c <= n; c++) {
+                if (!f.present[k][c])
+                    continue;
+                if (complex) {
+                    wr[k] -= f.re[k][c] * wr[c] - f.im[k][c] * wi[c];
+                    wi[k] -= f.re[k][c] * wi[c] + f.im[k][c] * wr[c];
+                } else {
+                    wr[k] -= f.re[k][c] * wr[c];
+                }
+            }
+        }
+        std::vector<double> x(n + 1, 0.0);
+        std::vector<double> xi(n + 1, 0.0);
+        sparse_solve(m, rhs.data(), x.data(), irhs.data(), xi.data());
+        for (int k = 1; k <= n; k++) {
+            ASSERT_EQ(x[m->ColIntToExt[k]], wr[k]) << "unknown " << k;
+            if (complex) {
+                ASSERT_EQ(xi[m->ColIntToExt[k]], wi[k]) << "unknown " << k;
+            }
+        }
+        sparse_destroy(m);
+    }
+}
+
 TEST(SparseFactor, DirectAndIndirectColumnsGiveTheSameFactors)
 {
     for (bool complex : {false, true}) {
