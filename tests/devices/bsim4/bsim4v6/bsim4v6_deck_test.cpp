@@ -88,6 +88,19 @@ TEST(Bsim4v6Deck, ReportOfAPassingInstance)
     EXPECT_FALSE(contains(run.result.err, "parameter checking for")) << run.result.err;
 }
 
+// The report of every call replaces the last: after two instances the
+// file holds the second one's, however long the first was (the instance
+// list runs from the last card up, so m2 is checked before m1).
+TEST(Bsim4v6Deck, ReportOfTheLastInstanceOnly)
+{
+    const Bsim4v6Run run = bsim4v6Run("two\nvd d 0 1\nm1 d d 0 0 nch l=1u w=10u\n"
+                                      "m2 d d 0 0 nch l=1u w=10u ngcon=3 rgatemod=2 trnqsmod=1\n"
+                                      ".model nch nmos level=54 version=4.6.5\n.op\n.end\n");
+    EXPECT_TRUE(contains(run.result.out, "Warning: Ngcon must be equal to one or two; reset to 1.0.\n"))
+        << run.result.out;
+    EXPECT_EQ(run.report, std::string(header) + "Model = nch\n") << run.report;
+}
+
 // A report that cannot be written: the check is skipped with its warning
 // on the standard error stream (so toxe 0 is not even found) and the run
 // goes on.
