@@ -20,6 +20,14 @@
 #include <cstdio>
 #include <cstring>
 
+// The report file, opened for writing from its start as "w" opens it,
+// and closed at the length written. The old contents are not truncated
+// first: a file system that flushes a file truncated to nothing and
+// rewritten when it is closed (ext4 does) would otherwise write to disk
+// once per instance. Null when it cannot be opened.
+std::FILE* B4reportOpen(const char* path);
+void B4reportClose(std::FILE* file);
+
 // One report: its file and the fatal flag.
 struct B4CheckLog {
     std::FILE* file;
@@ -383,7 +391,7 @@ int B4checkModel(typename K::Model* m, typename K::Instance* here, const Circuit
     using namespace b4_check_detail;
     char path[32];
     std::snprintf(path, sizeof path, "%s.out", K::reportName);
-    B4CheckLog log { std::fopen(path, "w"), 0 };
+    B4CheckLog log { B4reportOpen(path), 0 };
     if (!log.file) {
         std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
         return 0;
@@ -399,6 +407,6 @@ int B4checkModel(typename K::Model* m, typename K::Instance* here, const Circuit
         B4sizeWarnings<K>(log, m, here, s);
         B4modelWarnings<K>(log, m, here, s, circuit);
     }
-    std::fclose(log.file);
+    B4reportClose(log.file);
     return log.fatal;
 }
