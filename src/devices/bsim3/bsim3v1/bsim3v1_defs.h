@@ -380,6 +380,8 @@ static_assert(int(BSIM3V1_INSTANCE_PARAM_COUNT) <= int(BSIM3V0_INSTANCE_PARAM_CO
 
 extern const DevParamTable<BSIM3v1model> BSIM3v1modelTable;
 extern const DevTableView BSIM3v1modelView;
+// BSIM3v0's instance view cut to the first 21 rows.
+extern const DevTableView BSIM3v1instanceView;
 extern const std::array<ParamDescriptor, BSIM3V1_MODEL_PARAM_COUNT> BSIM3v1modelParams;
 extern const int BSIM3v1instanceParamCount;
 extern const int BSIM3v1modelParamCount;

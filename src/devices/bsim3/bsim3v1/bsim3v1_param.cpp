@@ -378,3 +378,10 @@ constexpr DevTableView BSIM3v1modelView = DEVtableView<BSIM3v1modelTable>();
 constexpr std::array<ParamDescriptor, BSIM3V1_MODEL_PARAM_COUNT> BSIM3v1modelParams = DEVdescriptors(BSIM3v1modelRows);
 const int BSIM3v1instanceParamCount = BSIM3V1_INSTANCE_PARAM_COUNT;
 const int BSIM3v1modelParamCount = BSIM3V1_MODEL_PARAM_COUNT;
+
+// The kit's view of the instance table: BSIM3v0's, cut to its first 21 rows.
+const DevTableView BSIM3v1instanceView = [] {
+    DevTableView view = BSIM3v0instanceView;
+    view.count = BSIM3V1_INSTANCE_PARAM_COUNT;
+    return view;
+}();
