@@ -160,9 +160,9 @@ constexpr ModelRow BSIM3v1closingRows[] = {
     ModelRow::real("ef", BSIM3V1_MOD_EF, RW, "Flicker noise frequency exponent", &M::ef, BSIM3V1_EF_GIVEN).byDefault(1),
     ModelRow::real("af", BSIM3V1_MOD_AF, RW, "Flicker noise exponent", &M::af, BSIM3V1_AF_GIVEN).byDefault(1),
     ModelRow::real("kf", BSIM3V1_MOD_KF, RW, "Flicker noise coefficient", &M::kf, BSIM3V1_KF_GIVEN).byDefault(0),
-    ModelRow::real("hdif", BSIM3V1_MOD_HDIF, RW, "S/D junction extension", &M::hdif, BSIM3V1_HDIF_GIVEN),
     ModelRow::kind("nmos", BSIM3V1_MOD_NMOS, PARM_IN | PARM_FLAG, "Flag to indicate NMOS"),
     ModelRow::kind("pmos", BSIM3V1_MOD_PMOS, PARM_IN | PARM_FLAG, "Flag to indicate PMOS"),
+    ModelRow::real("hdif", BSIM3V1_MOD_HDIF, RW, "S/D junction extension", &M::hdif, BSIM3V1_HDIF_GIVEN),
 };
 static_assert(std::size(BSIM3v1closingRows) == 10);
 
