@@ -20,16 +20,19 @@ const BSIM3v1instance* instanceOf(const KitBench& bench)
 
 // hdif 1e-6 with w = 1e-5: ad = as = 2 hdif w = 2e-11, pd = ps = 4 hdif +
 // 2 w = 2.4e-5; m = 0 is 1.
+// One bench at a time: each in its own scope.
 TEST(Bsim3v1Setup, HdifAndMultiplier)
 {
-    KitBench bench("BSIM3v1", "hdif=1e-6", "w=1e-5 l=1e-6 m=0");
-    ASSERT_EQ(bench.failure(), "");
-    const BSIM3v0instance& v = instanceOf(bench)->v0;
-    EXPECT_DOUBLE_EQ(v.ad, 2e-11);
-    EXPECT_DOUBLE_EQ(v.as, 2e-11);
-    EXPECT_DOUBLE_EQ(v.pd, 2.4e-5);
-    EXPECT_DOUBLE_EQ(v.ps, 2.4e-5);
-    EXPECT_EQ(v.m, 1.0);
+    {
+        KitBench bench("BSIM3v1", "hdif=1e-6", "w=1e-5 l=1e-6 m=0");
+        ASSERT_EQ(bench.failure(), "");
+        const BSIM3v0instance& v = instanceOf(bench)->v0;
+        EXPECT_DOUBLE_EQ(v.ad, 2e-11);
+        EXPECT_DOUBLE_EQ(v.as, 2e-11);
+        EXPECT_DOUBLE_EQ(v.pd, 2.4e-5);
+        EXPECT_DOUBLE_EQ(v.ps, 2.4e-5);
+        EXPECT_EQ(v.m, 1.0);
+    }
     // Given sizes stay.
     KitBench given("BSIM3v1", "hdif=1e-6", "w=1e-5 l=1e-6 ad=3e-11 pd=3e-5");
     ASSERT_EQ(given.failure(), "");
@@ -62,12 +65,14 @@ TEST(Bsim3v1Temperature, BodyBiasLimit)
 // above 1 (670 cm^2/V s) is used as 0.067 m^2/V s.
 TEST(Bsim3v1Temperature, FlatBandAndMobilityUnit)
 {
-    KitBench plain("BSIM3v1", "k1=0.5 k2=0 u0=670", "w=10u l=1u");
-    ASSERT_EQ(plain.failure(), "");
-    const BSIM3v1sizeParams* s = instanceOf(plain)->sizeParams;
-    EXPECT_EQ(s->vfb, -1.0);
-    EXPECT_DOUBLE_EQ(s->vth0, -1.0 + s->phi + 0.5 * s->sqrtPhi);
-    EXPECT_DOUBLE_EQ(s->u0, 0.067);
+    {
+        KitBench plain("BSIM3v1", "k1=0.5 k2=0 u0=670", "w=10u l=1u");
+        ASSERT_EQ(plain.failure(), "");
+        const BSIM3v1sizeParams* s = instanceOf(plain)->sizeParams;
+        EXPECT_EQ(s->vfb, -1.0);
+        EXPECT_DOUBLE_EQ(s->vth0, -1.0 + s->phi + 0.5 * s->sqrtPhi);
+        EXPECT_DOUBLE_EQ(s->u0, 0.067);
+    }
     KitBench given("BSIM3v1", "pmos k1=0.5 k2=0 vth0=-0.8", "w=10u l=1u");
     ASSERT_EQ(given.failure(), "");
     const BSIM3v1sizeParams* g = instanceOf(given)->sizeParams;
@@ -78,14 +83,16 @@ TEST(Bsim3v1Temperature, FlatBandAndMobilityUnit)
 // rds0; a negative cgdo becomes 0 in the model. paramchk 0 keeps a2.
 TEST(Bsim3v1Check, CorrectionsWithParamchk)
 {
-    KitBench checked("BSIM3v1", "paramchk=1 a2=1.5 a1=0.1 rdsw=-10 cgdo=-1e-10", "w=10u l=1u");
-    ASSERT_EQ(checked.failure(), "");
-    const BSIM3v1sizeParams* s = instanceOf(checked)->sizeParams;
-    EXPECT_EQ(s->a2, 1.0);
-    EXPECT_EQ(s->a1, 0.0);
-    EXPECT_EQ(s->rdsw, 0.0);
-    EXPECT_EQ(s->rds0, 0.0);
-    EXPECT_EQ(reinterpret_cast<const BSIM3v1model*>(checked.model())->cgdo, 0.0);
+    {
+        KitBench checked("BSIM3v1", "paramchk=1 a2=1.5 a1=0.1 rdsw=-10 cgdo=-1e-10", "w=10u l=1u");
+        ASSERT_EQ(checked.failure(), "");
+        const BSIM3v1sizeParams* s = instanceOf(checked)->sizeParams;
+        EXPECT_EQ(s->a2, 1.0);
+        EXPECT_EQ(s->a1, 0.0);
+        EXPECT_EQ(s->rdsw, 0.0);
+        EXPECT_EQ(s->rds0, 0.0);
+        EXPECT_EQ(reinterpret_cast<const BSIM3v1model*>(checked.model())->cgdo, 0.0);
+    }
     KitBench plain("BSIM3v1", "a2=1.5 a1=0.1", "w=10u l=1u");
     ASSERT_EQ(plain.failure(), "");
     EXPECT_EQ(instanceOf(plain)->sizeParams->a2, 1.5);
