@@ -9,41 +9,17 @@
 // density (0).
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 
+#include "devices/bsim3/common/b3_noise.h"
 #include "devices/common/dev_visit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace {
-
-enum : int { BSIM3V1_NOISE_SOURCES = 5 };
-const char* const BSIM3v1noiseSuffixes[BSIM3V1_NOISE_SOURCES] = { ".rd", ".rs", ".id", ".1overf", "" };
 
 constexpr double BSIM3V1_BOLTZMANN = 1.3806226e-23;
 constexpr double BSIM3V1_Q = 1.6021918e-19;
 constexpr double BSIM3V1_NOISE_FLOOR = 1.0e-38;
-
-// The open step: one name per source (two in integrated mode), only when
-// the job asks for per-device output.
-ErrorCode BSIM3v1noiseNames(CircuitRecord* circuit, NoiseData* data, int mode, const char* instance)
-{
-    if (!noisePerDevice(circuit))
-        return ERR_OK;
-    for (const char* suffix : BSIM3v1noiseSuffixes) {
-        const std::string tail = std::string(instance) + suffix;
-        if (mode == NOISE_DENSITY) {
-            if (ErrorCode error = noiseAddName(circuit, data, ("onoise." + tail).c_str()))
-                return error;
-        } else {
-            if (ErrorCode error = noiseAddName(circuit, data, ("onoise_total." + tail).c_str()))
-                return error;
-            if (ErrorCode error = noiseAddName(circuit, data, ("inoise_total." + tail).c_str()))
-                return error;
-        }
-    }
-    return ERR_OK;
-}
 
 // The channel's thermal current density over 4kT.
 double BSIM3v1channelThermal(const BSIM3v1model* model, const BSIM3v1instance* here)
@@ -105,7 +81,7 @@ void BSIM3v1noiseDensities(const BSIM3v1model* model, const BSIM3v1instance* her
     density[2] = kT4 * BSIM3v1channelThermal(model, here) * channel;
     density[3] = BSIM3v1flicker(model, here, state, data->freq, circuit->temp) * channel;
     density[4] = density[0] + density[1] + density[2] + density[3];
-    for (int i = 0; i < BSIM3V1_NOISE_SOURCES; i++)
+    for (int i = 0; i < B3_NOISE_SOURCES; i++)
         logDensity[i] = noiseLogDensity(density[i]);
 }
 
@@ -146,17 +122,17 @@ ErrorCode BSIM3v1noiseEval(
             const NoiseSourceState state { here->noiseLastLogDensity, here->noiseOutputIntegral,
                 here->noiseInputIntegral };
             if (operation == NOISE_OPEN)
-                return BSIM3v1noiseNames(circuit, data, mode, here->v0.head.header.instanceName);
+                return B3noiseNames(circuit, data, mode, here->v0.head.header.instanceName);
             if (operation != NOISE_CALC)
                 return ERR_OK;
             if (mode == NOISE_DENSITY) {
-                double density[BSIM3V1_NOISE_SOURCES];
-                double logDensity[BSIM3V1_NOISE_SOURCES];
+                double density[B3_NOISE_SOURCES];
+                double logDensity[B3_NOISE_SOURCES];
                 BSIM3v1noiseDensities(model, here, circuit, data, density, logDensity);
-                *outputNoise += density[BSIM3V1_NOISE_SOURCES - 1];
-                noiseUpdateSources(circuit, data, BSIM3V1_NOISE_SOURCES, true, density, logDensity, state);
+                *outputNoise += density[B3_NOISE_SOURCES - 1];
+                noiseUpdateSources(circuit, data, B3_NOISE_SOURCES, true, density, logDensity, state);
             } else if (mode == NOISE_INTEGRATED) {
-                noiseAppendIntegrals(circuit, data, BSIM3V1_NOISE_SOURCES, state);
+                noiseAppendIntegrals(circuit, data, B3_NOISE_SOURCES, state);
             }
             return ERR_OK;
         });
