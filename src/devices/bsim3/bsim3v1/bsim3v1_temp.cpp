@@ -10,6 +10,7 @@
 
 #include "circuit/frontend_interface.h"
 #include "devices/bsim3/common/b3_family.h"
+#include "devices/bsim3/common/b3_temp.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -26,11 +27,7 @@ struct BSIM3v1passTemps {
 
 ErrorCode BSIM3v1fatal(const char* format, const BSIM3v1instance* here, const BSIM3v1model* model)
 {
-    if (activeFrontEnd && activeFrontEnd->reportError) {
-        const char* names[] = { here->v0.head.header.instanceName, model->header.modelName };
-        activeFrontEnd->reportError(ERR_FATAL, format, names);
-    }
-    return ERR_NO_PARAM;
+    return B3fatal(format, here->v0.head.header.instanceName, model->header.modelName);
 }
 
 // Steps 1 to 5: the model's values at the circuit temperature.
@@ -58,21 +55,13 @@ void BSIM3v1modelTemperature(BSIM3v1model* model, ModelHeader* header, const BSI
     model->jctSidewallTempSatCurDensity = std::fmax(model->jsw * factor, 0.0);
 }
 
-// base + byL / L^ln + byW / W^wn + byLW / (L^ln W^wn).
-double BSIM3v1offset(double l, double w, double byL, double byW, double byLW, double ln, double wn)
-{
-    const double t0 = std::pow(l, ln);
-    const double t1 = std::pow(w, wn);
-    return byL / t0 + byW / t1 + byLW / (t0 * t1);
-}
-
 // Steps 6.3 and 6.4.
 ErrorCode BSIM3v1effectiveSizes(const BSIM3v1model* m, const BSIM3v1instance* here, BSIM3v1sizeParams* s)
 {
     const double l = here->v0.l;
     const double w = here->v0.w;
-    const double lengthOffset = BSIM3v1offset(l, w, m->ll, m->lw, m->lwl, m->lln, m->lwn);
-    const double widthOffset = BSIM3v1offset(l, w, m->wl, m->ww, m->wwl, m->wln, m->wwn);
+    const double lengthOffset = B3sizeOffset(0.0, l, w, m->ll, m->lw, m->lwl, m->lln, m->lwn);
+    const double widthOffset = B3sizeOffset(0.0, l, w, m->wl, m->ww, m->wwl, m->wln, m->wwn);
     s->dl = m->lint + lengthOffset;
     s->dlc = m->dlc + lengthOffset;
     s->dw = m->wint + widthOffset;
@@ -108,18 +97,6 @@ void BSIM3v1binnedAtTemperature(const BSIM3v1model* m, const BSIM3v1passTemps& t
     s->u0temp = s->u0 * std::pow(t.ratio, s->ute);
     s->vsattemp = s->vsat - s->at * t0;
     s->rds0 = (s->rdsw + s->prt * t0) / std::pow(s->weff * 1e6, s->wr);
-}
-
-// Step 6.12 as version 3.1 has it: from k1 / (2 k2) when k2 < 0, held in
-// [-30, -3]; else -30; never below vbm.
-double BSIM3v1vbsc(double k1, double k2, double phi, double vbm)
-{
-    double vbsc = -30.0;
-    if (k2 < 0.0) {
-        const double t0 = 0.5 * k1 / k2;
-        vbsc = std::fmin(std::fmax(0.9 * (phi - t0 * t0), -30.0), -3.0);
-    }
-    return vbm < vbsc ? vbm : vbsc;
 }
 
 // Step 6.11 with k1 or k2 on the card: the one missing takes its default;
@@ -176,7 +153,8 @@ void BSIM3v1derivedValues(const BSIM3v1model* m, const BSIM3v1passTemps& t, BSIM
             DEVgiven(m->given, BSIM3V1_GAMMA2_GIVEN) };
         B3bodyFromDoping(&body, given, s->nch, s->nsub, s->xt, m->cox, d);
     }
-    B3bodyLimit(&body, s->phi, BSIM3v1vbsc);
+    // Version 3.1 takes the lower limit of 3.2 and 3.3.
+    B3bodyLimit(&body, s->phi, B3vbsc);
     s->vbx = body.vbx;
     s->vbm = body.vbm;
     s->gamma1 = body.gamma1;
