@@ -120,6 +120,17 @@ TEST(Bsim3v1Check, FatalDivisionByZero)
     EXPECT_FALSE(contains(run.result.out, "v(d) = ")) << run.result.out;
 }
 
+// wint = 5u makes weff = w - 2 wint = 0 for w = 10u: the temperature
+// pass stops before any check, and the run gives no result.
+TEST(Bsim3v1Check, NoEffectiveWidth)
+{
+    const CheckRun run = checkRun("wint=5e-6", "", "op\nprint v(d)\n");
+    EXPECT_TRUE(contains(run.result.err, "BSIM3v1: mosfet m1, model n1: Effective channel width <= 0"))
+        << run.result.err;
+    EXPECT_EQ(run.log, "");
+    EXPECT_FALSE(contains(run.result.out, "v(d) = ")) << run.result.out;
+}
+
 // pd = 1u below weff = 10u with cjsw > 0: the warning, and the instance
 // keeps weff as its drain perimeter; ps, given as 12u, stays.
 TEST(Bsim3v1Check, PerimeterRaisedToTheWidth)
