@@ -71,9 +71,12 @@ std::string v1ChainDeck(const char* version, bool gnucap)
             "C1 out 0 0.1p\n.ends\nVDD vdd 0 3.3\nVIN c0 0 pulse(0 3.3 1n 0.1n 0.1n 100n 200n)\n";
     for (int c = 0; c < 10; c++) {
         for (int s = 1; s <= 50; s++) {
-            text << "X" << c << "_" << s << " " << (s == 1 ? std::string("c0") : "n" + std::to_string(c) + "_"
-                       + std::to_string(s - 1))
-                 << " n" << c << "_" << s << " vdd inv\n";
+            text << "X" << c << "_" << s << " ";
+            if (s == 1)
+                text << "c0";
+            else
+                text << "n" << c << "_" << s - 1;
+            text << " n" << c << "_" << s << " vdd inv\n";
         }
     }
     text << (gnucap ? "" : ".options acct\n") << ".print tran v(n0_50)\n.tran 0.1n 400n\n.end\n";
