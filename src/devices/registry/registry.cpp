@@ -11,6 +11,7 @@
 #include "devices/bipolar/vbic/vbic_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
+#include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
@@ -53,7 +54,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &BSIM2descriptor, // 4 BSIM2
     &BSIM3descriptor, // 5 BSIM3
     &BSIM3v0descriptor, // 6 BSIM3v0
-    nullptr, // 7 BSIM3v1
+    &BSIM3v1descriptor, // 7 BSIM3v1
     &BSIM3v32descriptor, // 8 BSIM3v32
     nullptr, // 9 B4SOI
     nullptr, // 10 BSIM4

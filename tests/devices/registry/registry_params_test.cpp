@@ -19,6 +19,7 @@
 #include "devices/bipolar/vbic/vbic_defs.h"
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
+#include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
@@ -83,6 +84,12 @@ const KitKindTables kindTables[] = {
             { true, "lu0", AsksOtherwise, "above 1 given in cm^2/V s, kept and asked in m^2/V s" },
             { true, "wu0", AsksOtherwise, "above 1 given in cm^2/V s, kept and asked in m^2/V s" },
             { true, "pu0", AsksOtherwise, "above 1 given in cm^2/V s, kept and asked in m^2/V s" } } },
+    // The instance rows are BSIM3v0's first 21.
+    { "BSIM3v1", &BSIM3v1instanceView, &BSIM3v1modelView,
+        "bsim3v1\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=49 version=3.1\n.op\n.end\n", "m1",
+        { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { false, "pd", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjsw > 0)" },
+            { false, "ps", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjsw > 0)" } } },
     // Without an analysis, as BSIM3 (the evaluation is not built yet).
     { "BSIM3v32", &BSIM3v32instanceView, &BSIM3v32modelView,
         "bsim3v32\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=49 version=3.2.4\n.end\n", "m1",

@@ -1,0 +1,117 @@
+// The BSIM3v1 parameter check of one new size record: a report in
+// "b3v3_1check.log" (rewritten at every call, so it holds the last size
+// checked), every finding also on standard output, the perimeters below
+// the width raised to it in the instance, a few values corrected when
+// paramchk is 1 (the tests the BSIM3 kinds share, b3_check.h), and
+// whether any finding was fatal.
+#include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
+
+#include "devices/bsim3/common/b3_check.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Step 3.
+void BSIM3v1fatalChecks(B3CheckReport* r, const BSIM3v1model* m, const BSIM3v1sizeParams* s)
+{
+    if (s->nlx < -s->leff)
+        B3checkFatal(r, "Fatal: Nlx = %g is less than -Leff.\n", s->nlx);
+    if (m->tox <= 0.0)
+        B3checkFatal(r, "Fatal: Tox = %g is not positive.\n", m->tox);
+    if (s->nch <= 0.0)
+        B3checkFatal(r, "Fatal: Nch = %g is not positive.\n", s->nch);
+    if (s->nsub <= 0.0)
+        B3checkFatal(r, "Fatal: Nsub = %g is not positive.\n", s->nsub);
+    if (s->ngate < 0.0) {
+        B3checkNoteTwice(r, "Fatal: Ngate = %g is not positive.\n", "Fatal: Ngate = %g Ngate is not positive.\n", s->ngate);
+        r->fatal = 1;
+    }
+    if (s->ngate > 1.0e25) {
+        B3checkNoteTwice(r, "Fatal: Ngate = %g is too high.\n", "Fatal: Ngate = %g Ngate is too high\n", s->ngate);
+        r->fatal = 1;
+    }
+    if (s->xj <= 0.0)
+        B3checkFatal(r, "Fatal: Xj = %g is not positive.\n", s->xj);
+    if (s->dvt1 < 0.0)
+        B3checkFatal(r, "Fatal: Dvt1 = %g is negative.\n", s->dvt1);
+    if (s->dvt1w < 0.0)
+        B3checkFatal(r, "Fatal: Dvt1w = %g is negative.\n", s->dvt1w);
+    if (s->w0 == -s->weff) {
+        B3checkText(r, "Fatal: (W0 + Weff) = 0 cauing divided-by-zero.\n");
+        r->fatal = 1;
+    }
+    if (s->dsub < 0.0)
+        B3checkFatal(r, "Fatal: Dsub = %g is negative.\n", s->dsub);
+    if (s->b1 == -s->weff) {
+        B3checkText(r, "Fatal: (B1 + Weff) = 0 causing divided-by-zero.\n");
+        r->fatal = 1;
+    }
+    if (s->u0temp <= 0.0)
+        B3checkFatal(r, "Fatal: u0 at current temperature = %g is not positive.\n", s->u0temp);
+    if (s->delta < 0.0)
+        B3checkFatal(r, "Fatal: Delta = %g is less than zero.\n", s->delta);
+    if (s->vsattemp <= 0.0)
+        B3checkFatal(r, "Fatal: Vsat at current temperature = %g is not positive.\n", s->vsattemp);
+    if (s->pclm <= 0.0)
+        B3checkFatal(r, "Fatal: Pclm = %g is not positive.\n", s->pclm);
+    if (s->drout < 0.0)
+        B3checkFatal(r, "Fatal: Drout = %g is negative.\n", s->drout);
+}
+
+// Step 4: a perimeter below the effective width is raised to it, in the
+// instance (the junction charges read it).
+void BSIM3v1perimeters(B3CheckReport* r, const BSIM3v1model* m, const BSIM3v1sizeParams* s, BSIM3v0instance* here)
+{
+    if (!(m->cjsw > 0.0 || m->cjswg > 0.0))
+        return;
+    if (here->pd < s->weff) {
+        B3checkNote(r, "Warning: Pd = %g is less than W.\n", here->pd);
+        here->pd = s->weff;
+    }
+    if (here->ps < s->weff) {
+        B3checkNote(r, "Warning: Ps = %g is less than W.\n", here->ps);
+        here->ps = s->weff;
+    }
+}
+
+// Step 6, the series resistance between the shared tests.
+void BSIM3v1resistance(B3CheckReport* r, BSIM3v1sizeParams* s)
+{
+    if (s->rdsw < 0.0) {
+        B3checkNote(r, "Warning: Rdsw = %g is negative. Set to zero.\n", s->rdsw);
+        s->rdsw = 0.0;
+        s->rds0 = 0.0;
+    } else if (s->rds0 > 0.0 && s->rds0 < 0.001) {
+        B3checkNote(r, "Warning: Rds at current temperature = %g is less than 0.001 ohm. Set to zero.\n", s->rds0);
+        s->rds0 = 0.0;
+    }
+}
+
+} // namespace
+
+int BSIM3v1parameterCheck(BSIM3v1model* model, BSIM3v1instance* here)
+{
+    B3CheckReport r { std::fopen("b3v3_1check.log", "w"), 0 };
+    if (!r.log) {
+        std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
+        return 0;
+    }
+    BSIM3v1sizeParams* s = here->sizeParams;
+    std::fprintf(r.log, "BSIM3V3.1 Parameter Check\n");
+    std::fprintf(r.log, "Model = %s\n", model->header.modelName);
+    std::fprintf(r.log, "W = %g, L = %g\n", here->v0.w, here->v0.l);
+    BSIM3v1fatalChecks(&r, model, s);
+    BSIM3v1perimeters(&r, model, s, &here->v0);
+    if (s->clc < 0.0)
+        B3checkFatal(&r, "Fatal: Clc = %g is negative.\n", s->clc);
+    if (model->paramChk == 1) {
+        B3checkSizes(&r, model, s);
+        B3checkBeforeRds(&r, s);
+        BSIM3v1resistance(&r, s);
+        B3checkAfterRds(&r, model, s);
+    }
+    std::fclose(r.log);
+    return r.fatal;
+}

@@ -1,0 +1,54 @@
+// The evaluation of one BSIM3v1 instance for one Newton iteration
+// (BSIM3v1instanceLoad), in the phases its files hold:
+//
+//   bsim3v1_eval.cpp         the recipe; the voltages of the iteration by
+//                            the circuit mode, the bypass test, the
+//                            limiting and the junction currents;
+//   bsim3v1_eval_dc.cpp      the drain and substrate currents with their
+//                            conductances (derivatives through B3Dual);
+//   bsim3v1_eval_cv.cpp      the intrinsic charges of capMod 0, 1 and 2 and
+//                            their nine capacitances;
+//   bsim3v1_load.cpp         the junction, non-quasi-static and overlap
+//                            charges, their integration and the stamp.
+#pragma once
+
+#include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
+#include "devices/bsim3/common/b3_dual.h"
+
+// What the phases of one evaluation pass on.
+struct BSIM3v1eval {
+    const BSIM3v1model* model;
+    BSIM3v1instance* here;
+    BSIM3v0instance* v; // here->v0
+    const BSIM3v1sizeParams* s;
+    CircuitRecord* circuit;
+    double* state0;
+    double* state1;
+    double t; // the channel type as a double
+    bool chargeNeeded;
+    bool bypassed; // bypassed in a charge mode: from the overlap charges on
+    bool skipped; // bypassed at all: no new currents, charges or voltage states
+    int check; // 1 until the junction limiting leaves the voltage alone
+    // Type-signed terminal voltages of the iteration, not oriented.
+    double vbs, vgs, vds, vbd, vgd, vgb, qdef;
+    double cdrain;
+    // The oriented quantities the charge models build on.
+    double Vds, Vbs;
+    B3Dual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgsteff, Abulk0;
+    double VgstNVt;
+    // The intrinsic charges (then with the overlap and junction parts).
+    double qgate, qbulk, qdrn;
+};
+
+// The evaluation and stamp of one instance; a failed integration's code.
+ErrorCode BSIM3v1instanceLoad(BSIM3v1instance* here, CircuitRecord* circuit);
+
+// bsim3v1_eval_dc.cpp: the oriented currents and conductances into the
+// instance; gives cdrain.
+void BSIM3v1drainCurrent(BSIM3v1eval& e, double Vgs, double Vds, double Vbs);
+
+// bsim3v1_eval_cv.cpp: qgate, qbulk, qdrn and the nine capacitances.
+void BSIM3v1intrinsicCharges(BSIM3v1eval& e);
+
+// bsim3v1_load.cpp: steps from the junction charges on.
+ErrorCode BSIM3v1chargesAndStamp(BSIM3v1eval& e);
