@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -74,8 +75,13 @@ TempDir::TempDir()
     std::string pattern = (std::filesystem::temp_directory_path() / "zntest-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (mkdtemp(buffer.data()))
-        path_ = buffer.data();
+    // Without its directory a test would write below "/" (an empty path
+    // plus "/bin/..."): stop the test program instead.
+    if (!mkdtemp(buffer.data())) {
+        std::perror(pattern.c_str());
+        std::abort();
+    }
+    path_ = buffer.data();
 }
 
 TempDir::~TempDir()
