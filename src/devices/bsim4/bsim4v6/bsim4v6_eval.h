@@ -79,6 +79,18 @@ struct BSIM4v6terms {
 
 ErrorCode BSIM4v6evaluateInstance(BSIM4v6instance* here, CircuitRecord* circuit);
 
+// bsim4v6_load.cpp, bsim4v6_stamp.cpp: the load slot (the parallel
+// evaluation of the whole instance array, then the serial stamp) and the
+// stamp of every instance of the array in array order.
+ErrorCode BSIM4v6load(ModelHeader* head, CircuitRecord* circuit);
+void BSIM4v6stampMatrix(BSIM4v6model* model, CircuitRecord* circuit);
+
+// bsim4v6_conv.cpp: the shared BSIM4 slots on this kind's records.
+ErrorCode BSIM4v6convCheck(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM4v6initialCond(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM4v6trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
+ErrorCode BSIM4v6unprepare(ModelHeader* head, CircuitRecord* circuit);
+
 // bsim4v6_eval_dc.cpp: Vth to the drain and substrate currents (the mode
 // frame); leaves cdrain and the channel results in the instance.
 void BSIM4v6channelCurrent(BSIM4v6eval& e);
