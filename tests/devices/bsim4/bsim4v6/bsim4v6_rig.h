@@ -343,8 +343,10 @@ struct B4v6Rig {
         h.pdeff = h.pd;
         const double rs = m.rsh * h.nrs;
         const double rd = m.rsh * h.nrd;
-        h.sourceConductance = rs > 0.0 ? 1.0 / rs : 1000.0;
-        h.drainConductance = rd > 0.0 ? 1.0 / rd : 1000.0;
+        // Without a sheet resistance the setup makes no internal drain or
+        // source node and the conductance is 0; the rig keeps its nodes.
+        h.sourceConductance = rs > 0.0 ? 1.0 / rs : 0.0;
+        h.drainConductance = rd > 0.0 ? 1.0 / rd : 0.0;
         junctionPoints(m.vtm * m.njs, h.aseff, h.pseff, m.sJctTempSatCurDensity, m.sJctSidewallTempSatCurDensity,
             m.sJctGateSidewallTempSatCurDensity, m.ijthsfwd, m.ijthsrev, m.bvs, m.xjbvs, &h.vjsmFwd, &h.ivjsmFwd,
             &h.sslpFwd, &h.vjsmRev, &h.ivjsmRev, &h.sslpRev, &h.xExpBVS);
