@@ -136,6 +136,35 @@ TEST(Bsim4v6Jacobian, PChannelStampsAreTheDerivativesOfTheStampedCurrents)
     checkCards(-1.0, "pmos vth0=-0.7");
 }
 
+// The transient form: backward Euler at ag0 = 1e9 with the previous
+// charges held, so the stamps carry the capacitances times ag0; every
+// capmod, the option card, and the NQS charge node (trnqsmod 1).
+TEST(Bsim4v6Jacobian, TransientStampsIncludeTheChargeConductances)
+{
+    const std::vector<Card> transientCards = {
+        { "capmod 0", "capmod=0", {} },
+        { "capmod 1", "capmod=1 xpart=0.5", {} },
+        { "capmod 2", "capmod=2 xpart=1", {} },
+        { "all options", allOn, { { "nrd", 1.0 }, { "nrs", 1.0 } } },
+        { "nqs", "rgatemod=2 rbodymod=1", { { "trnqsmod", 1.0 } } },
+    };
+    for (double sign : { 1.0, -1.0 }) {
+        for (const Card& card : transientCards) {
+            B4v6Rig rig(std::string(sign > 0 ? "nmos " : "pmos vth0=-0.7 ") + card.card, card.instance);
+            ASSERT_EQ(rig.failure, "") << card.name;
+            rig.circuit.integCoeffs[0] = 1e9;
+            rig.circuit.integCoeffs[1] = -1e9;
+            for (const Bias& b : biases) {
+                const auto failures = jacobianFailures(rig, biasAt(b.vgs, b.vds, b.vbs, sign), modeTransient);
+                std::string all;
+                for (const auto& f : failures)
+                    all += "  " + f + "\n";
+                EXPECT_TRUE(failures.empty()) << sign << " " << card.name << " " << b.region << ":\n" << all;
+            }
+        }
+    }
+}
+
 // The (dp, gp) stamp off by 10 % of gm in every evaluation: the check
 // fails in row dp, naming (dp, gp).
 TEST(Bsim4v6Jacobian, AWrongStampIsNamedByItsElement)
