@@ -15,89 +15,12 @@
 
 namespace {
 
-// n copies of a rig's instance, each on nodes of its own (12 per
-// instance), with its own 29 state slots, all stamping into the rig's 70
-// elements (so the stamp order shows in their sums).
-struct B4v6Many {
-    B4v6Rig rig;
-    std::vector<BSIM4v6instance> insts;
-    std::vector<BSIM4v6instance*> array;
-    std::vector<double> states[3];
-    std::vector<double> rhsOld, rhs;
-
-    B4v6Many(const std::string& card, int n) : rig(card, {})
-    {
-        insts.assign(n, rig.inst);
-        for (int k = 0; k < 3; k++) {
-            states[k].assign(static_cast<size_t>(n) * B4_STATE_COUNT, 0.0);
-            rig.circuit.stateVectors[k] = states[k].data();
-        }
-        rhsOld.assign(static_cast<size_t>(n) * 12 + 1, 0.0);
-        rhs.assign(rhsOld.size(), 0.0);
-        rig.circuit.rhsOld = rhsOld.data();
-        rig.circuit.rhs = rhs.data();
-        for (int k = 0; k < n; k++) {
-            BSIM4v6instance& h = insts[k];
-            const int base = 12 * k;
-            for (int t = 0; t < 4; t++)
-                h.header.terminalNodes[t] = base + RIG_D + t;
-            h.dNodePrime = base + RIG_DP;
-            h.gNodePrime = base + RIG_GP;
-            h.gNodeMid = base + RIG_GM;
-            h.sNodePrime = base + RIG_SP;
-            h.bNodePrime = base + RIG_BP;
-            h.dbNode = base + RIG_DB;
-            h.sbNode = base + RIG_SB;
-            h.qNode = base + RIG_Q;
-            h.header.stateBase = k * B4_STATE_COUNT;
-            h.header.nextInstance = k + 1 < n ? &insts[k + 1].header : nullptr;
-            array.push_back(&h);
-            // A spread of biases over every region.
-            const double vgs = 0.2 + (k % 7) / 6.0;
-            const double vds = -0.5 + 1.7 * (k % 11) / 10.0;
-            const double vbs = -0.5 + 0.6 * (k % 5) / 4.0;
-            for (int node : { RIG_D, RIG_DP })
-                rhsOld[base + node] = vds;
-            for (int node : { RIG_G, RIG_GP, RIG_GM })
-                rhsOld[base + node] = vgs;
-            for (int node : { RIG_B, RIG_BP, RIG_DB, RIG_SB })
-                rhsOld[base + node] = vbs;
-            double* s0 = rig.circuit.stateVectors[0] + h.header.stateBase;
-            s0[B4_STATE_VDS] = vds;
-            s0[B4_STATE_VGS] = s0[B4_STATE_VGES] = s0[B4_STATE_VGMS] = vgs;
-            s0[B4_STATE_VBS] = s0[B4_STATE_VDBS] = s0[B4_STATE_VSBS] = vbs;
-            s0[B4_STATE_VBD] = s0[B4_STATE_VDBD] = vbs - vds;
-            s0[B4_STATE_VDES] = vds;
-        }
-        rig.model.header.instances = n ? &insts[0].header : nullptr;
-        rig.model.instanceCount = n;
-        rig.model.instanceArray = n ? array.data() : nullptr;
-    }
-
-    ErrorCode load(int threads, int mode)
-    {
-        omp_set_num_threads(threads);
-        for (auto& e : rig.elements)
-            e.Re = 0.0;
-        std::fill(rhs.begin(), rhs.end(), 0.0);
-        rig.circuit.mode = mode;
-        return BSIM4v6load(&rig.model.header, &rig.circuit);
-    }
-
-    // Everything a load writes, as bytes.
-    std::string image() const
-    {
-        std::string bytes;
-        auto put = [&](const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); };
-        put(rhs.data(), rhs.size() * sizeof(double));
-        for (const auto& e : rig.elements)
-            put(&e.Re, sizeof e.Re);
-        put(states[0].data(), states[0].size() * sizeof(double));
-        for (const auto& h : insts)
-            put(h.stamp, sizeof h.stamp);
-        return bytes;
-    }
-};
+// One load of the array on `threads` threads.
+ErrorCode loadOn(B4v6Many& many, int threads, int mode)
+{
+    omp_set_num_threads(threads);
+    return many.load(mode);
+}
 
 const std::string allOn = "nmos rdsmod=1 rsh=10 rgatemod=3 rbodymod=1 igcmod=1 igbmod=1 agidl=1e-9 capmod=2";
 
@@ -108,8 +31,8 @@ TEST(Bsim4v6Load, ResultsAreBitIdenticalAtAnyThreadCount)
     std::string first;
     for (int threads : { 1, 2, 8 }) {
         B4v6Many many(allOn, 1000);
-        ASSERT_EQ(many.load(threads, modeDcOp | initFloating), ERR_OK);
-        ASSERT_EQ(many.load(threads, modeDcOp | initFloating), ERR_OK);
+        ASSERT_EQ(loadOn(many, threads, modeDcOp | initFloating), ERR_OK);
+        ASSERT_EQ(loadOn(many, threads, modeDcOp | initFloating), ERR_OK);
         if (first.empty())
             first = many.image();
         else
@@ -126,13 +49,13 @@ TEST(Bsim4v6Load, AnIntegrationOrderErrorReturns104WithOneIntactText)
     for (int threads : { 1, 8 }) {
         for (bool one : { true, false }) {
             B4v6Many many("nmos", 1000);
-            ASSERT_EQ(many.load(threads, modeDcOp | initFloating), ERR_OK);
+            ASSERT_EQ(loadOn(many, threads, modeDcOp | initFloating), ERR_OK);
             if (one)
                 many.states[0][600 * B4_STATE_COUNT + B4_STATE_VDS] += 0.05;
             many.rig.circuit.bypass = one ? 1 : 0;
             many.rig.circuit.integOrder = 3;
             set_pending_error(nullptr, nullptr);
-            EXPECT_EQ(many.load(threads, modeTransient), ERR_BAD_ORDER) << threads << (one ? " one" : " all");
+            EXPECT_EQ(loadOn(many, threads, modeTransient), ERR_BAD_ORDER) << threads << (one ? " one" : " all");
             ASSERT_NE(pendingErrorMessage, nullptr);
             EXPECT_STREQ(pendingErrorMessage, "Illegal integration order");
             set_pending_error(nullptr, nullptr);
@@ -143,7 +66,7 @@ TEST(Bsim4v6Load, AnIntegrationOrderErrorReturns104WithOneIntactText)
 TEST(Bsim4v6Load, AnEmptyArrayLoadsNothing)
 {
     B4v6Many many("nmos", 0);
-    EXPECT_EQ(many.load(2, modeDcOp | initFloating), ERR_OK);
+    EXPECT_EQ(loadOn(many, 2, modeDcOp | initFloating), ERR_OK);
     for (const auto& e : many.rig.elements)
         EXPECT_EQ(e.Re, 0.0);
 }
@@ -153,7 +76,7 @@ TEST(Bsim4v6Load, AnEmptyArrayLoadsNothing)
 TEST(Bsim4Slots, ConvergenceTestCountsTheFirstFailureOnly)
 {
     B4v6Many many("nmos", 3);
-    ASSERT_EQ(many.load(1, modeDcOp | initFloating), ERR_OK);
+    ASSERT_EQ(loadOn(many, 1, modeDcOp | initFloating), ERR_OK);
     CircuitRecord* c = &many.rig.circuit;
     c->nonConverged = 0;
     EXPECT_EQ(BSIM4v6convCheck(&many.rig.model.header, c), ERR_OK);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -433,4 +434,88 @@ struct B4v6Rig {
 
     BSIM4v6instance* instancePointer = nullptr;
     std::function<void(B4v6Rig&)> afterEvaluate; // a test's change to the stamp values, if any
+};
+
+// n copies of a rig's instance, each on nodes of its own (12 per
+// instance), with its own 29 state slots, all stamping into the rig's 70
+// elements (so the stamp order shows in their sums).
+struct B4v6Many {
+    B4v6Rig rig;
+    std::vector<BSIM4v6instance> insts;
+    std::vector<BSIM4v6instance*> array;
+    std::vector<double> states[3];
+    std::vector<double> rhsOld, rhs;
+
+    B4v6Many(const std::string& card, int n) : rig(card, {})
+    {
+        insts.assign(n, rig.inst);
+        for (int k = 0; k < 3; k++) {
+            states[k].assign(static_cast<size_t>(n) * B4_STATE_COUNT, 0.0);
+            rig.circuit.stateVectors[k] = states[k].data();
+        }
+        rhsOld.assign(static_cast<size_t>(n) * 12 + 1, 0.0);
+        rhs.assign(rhsOld.size(), 0.0);
+        rig.circuit.rhsOld = rhsOld.data();
+        rig.circuit.rhs = rhs.data();
+        for (int k = 0; k < n; k++) {
+            BSIM4v6instance& h = insts[k];
+            const int base = 12 * k;
+            for (int t = 0; t < 4; t++)
+                h.header.terminalNodes[t] = base + RIG_D + t;
+            h.dNodePrime = base + RIG_DP;
+            h.gNodePrime = base + RIG_GP;
+            h.gNodeMid = base + RIG_GM;
+            h.sNodePrime = base + RIG_SP;
+            h.bNodePrime = base + RIG_BP;
+            h.dbNode = base + RIG_DB;
+            h.sbNode = base + RIG_SB;
+            h.qNode = base + RIG_Q;
+            h.header.stateBase = k * B4_STATE_COUNT;
+            h.header.nextInstance = k + 1 < n ? &insts[k + 1].header : nullptr;
+            array.push_back(&h);
+            // A spread of biases over every region.
+            const double vgs = 0.2 + (k % 7) / 6.0;
+            const double vds = -0.5 + 1.7 * (k % 11) / 10.0;
+            const double vbs = -0.5 + 0.6 * (k % 5) / 4.0;
+            for (int node : { RIG_D, RIG_DP })
+                rhsOld[base + node] = vds;
+            for (int node : { RIG_G, RIG_GP, RIG_GM })
+                rhsOld[base + node] = vgs;
+            for (int node : { RIG_B, RIG_BP, RIG_DB, RIG_SB })
+                rhsOld[base + node] = vbs;
+            double* s0 = rig.circuit.stateVectors[0] + h.header.stateBase;
+            s0[B4_STATE_VDS] = vds;
+            s0[B4_STATE_VGS] = s0[B4_STATE_VGES] = s0[B4_STATE_VGMS] = vgs;
+            s0[B4_STATE_VBS] = s0[B4_STATE_VDBS] = s0[B4_STATE_VSBS] = vbs;
+            s0[B4_STATE_VBD] = s0[B4_STATE_VDBD] = vbs - vds;
+            s0[B4_STATE_VDES] = vds;
+        }
+        rig.model.header.instances = n ? &insts[0].header : nullptr;
+        rig.model.instanceCount = n;
+        rig.model.instanceArray = n ? array.data() : nullptr;
+    }
+
+    // One load in `mode` on the thread count set with OpenMP.
+    ErrorCode load(int mode)
+    {
+        for (auto& e : rig.elements)
+            e.Re = 0.0;
+        std::fill(rhs.begin(), rhs.end(), 0.0);
+        rig.circuit.mode = mode;
+        return BSIM4v6load(&rig.model.header, &rig.circuit);
+    }
+
+    // Everything a load writes, as bytes.
+    std::string image() const
+    {
+        std::string bytes;
+        auto put = [&](const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); };
+        put(rhs.data(), rhs.size() * sizeof(double));
+        for (const auto& e : rig.elements)
+            put(&e.Re, sizeof e.Re);
+        put(states[0].data(), states[0].size() * sizeof(double));
+        for (const auto& h : insts)
+            put(h.stamp, sizeof h.stamp);
+        return bytes;
+    }
 };
