@@ -10,27 +10,18 @@
 //
 // Usage: bsim4v6_load_bench [--instances N] [--runs R] [--card "keyword=value ..."]
 #include "bsim4v6_rig.h"
+#include "device_bench.h"
 
 #include <omp.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::atomic<long> benchAllocations { 0 };
-
-double benchNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 struct BenchFigure {
     double least, median;
@@ -43,22 +34,6 @@ BenchFigure benchSummary(std::vector<double> values)
 }
 
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    benchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 int main(int argc, char** argv)
 {
@@ -79,29 +54,40 @@ int main(int argc, char** argv)
     CircuitRecord* circuit = &many.rig.circuit;
     circuit->mode = modeDcOp | initFloating;
 
+    // The figures' vectors are reserved: the counted allocations are the
+    // load's alone.
     std::vector<double> evaluation, stamp;
-    const long before = benchAllocations.load();
+    evaluation.reserve(runs);
+    stamp.reserve(runs);
+    long allocations = 0;
+    long before = benchAllocations.load();
     for (int r = 0; r < runs; r++) {
-        double t0 = benchNow();
+        double t0 = bench_now();
         for (BSIM4v6instance* h : many.array)
             BSIM4v6evaluateInstance(h, circuit);
-        double t1 = benchNow();
+        double t1 = bench_now();
         BSIM4v6stampMatrix(&many.rig.model, circuit);
-        double t2 = benchNow();
+        double t2 = bench_now();
         evaluation.push_back((t1 - t0) / instances * 1e9);
         stamp.push_back((t2 - t1) / instances * 1e9);
     }
+    allocations += benchAllocations.load() - before;
+    // The thread runtime makes its team at the first load of a thread
+    // count; the counted loads come after that one.
     std::vector<double> loads[4];
     const int threadCounts[4] = { 1, 2, 4, 8 };
     for (int k = 0; k < 4; k++) {
         omp_set_num_threads(threadCounts[k]);
+        loads[k].reserve(runs);
+        many.load(modeDcOp | initFloating);
+        before = benchAllocations.load();
         for (int r = 0; r < runs; r++) {
-            const double t0 = benchNow();
+            const double t0 = bench_now();
             many.load(modeDcOp | initFloating);
-            loads[k].push_back((benchNow() - t0) * 1e3);
+            loads[k].push_back((bench_now() - t0) * 1e3);
         }
+        allocations += benchAllocations.load() - before;
     }
-    const long allocations = benchAllocations.load() - before;
 
     const BenchFigure e = benchSummary(evaluation);
     const BenchFigure s = benchSummary(stamp);
