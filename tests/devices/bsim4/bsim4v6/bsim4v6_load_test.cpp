@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -129,6 +130,85 @@ TEST(Bsim4Slots, TruncationExaminesThreeToSevenCharges)
         B4_STATE_QGMID };
     for (int k = 0; k < 7; k++)
         EXPECT_EQ(slots[k], order[k]) << k;
+}
+
+// The truncation of an instance with every charge: the same step as
+// lowering the proposal with CKTchargeTruncation on its seven charges in
+// order, and never on the source or NQS channel charge.
+TEST(Bsim4Slots, TruncationEqualsTheChargesOneByOne)
+{
+    B4v6Many many("nmos", 2);
+    for (auto& h : many.insts) {
+        h.trnqsmod = 1;
+        h.rbodymod = 1;
+        h.rgatemod = 3;
+    }
+    CircuitRecord* c = &many.rig.circuit;
+    c->integMethod = METHOD_TRAPEZOIDAL;
+    c->integOrder = 1;
+    c->stepSize = 1e-9;
+    c->pastSteps[0] = 1e-9;
+    c->pastSteps[1] = 1e-9;
+    c->trtol = 7.0;
+    c->chgtol = 1e-14;
+    // Charges and currents that differ from slot to slot and point to point.
+    for (int v = 0; v < 3; v++)
+        for (size_t k = 0; k < many.states[v].size(); k++)
+            many.states[v][k] = 1e-13 * std::sin(0.7 * k + 1.3 * v) * (1 + v * v);
+    // The source and NQS channel charges wildly off: they must not count.
+    for (const auto& h : many.insts)
+        for (int slot : { B4_STATE_QS, B4_STATE_QCHEQ })
+            many.states[0][h.header.stateBase + slot] = 1.0;
+    double folded = 1e-6;
+    EXPECT_EQ(BSIM4v6trunc(&many.rig.model.header, c, &folded), ERR_OK);
+    double oneByOne = 1e-6;
+    const int slots[7] = { B4_STATE_QB, B4_STATE_QG, B4_STATE_QD, B4_STATE_QCDUMP, B4_STATE_QBS, B4_STATE_QBD,
+        B4_STATE_QGMID };
+    for (const auto& h : many.insts)
+        for (int slot : slots)
+            CKTchargeTruncation(h.header.stateBase + slot, c, &oneByOne);
+    EXPECT_EQ(folded, oneByOne);
+    EXPECT_LT(folded, 1e-6);
+}
+
+// The predictor with equal steps extrapolates to 2 (previous) - (before);
+// a bypassed evaluation keeps its stored voltages and skips the count of
+// non-converged instances (its limited flag is never cleared, as the
+// junction limiting does not run).
+TEST(Bsim4v6Bias, PredictorAndBypass)
+{
+    B4v6Many many("nmos", 1);
+    CircuitRecord* c = &many.rig.circuit;
+    double* s1 = many.states[1].data();
+    double* s2 = many.states[2].data();
+    s1[B4_STATE_VDS] = 0.8;
+    s2[B4_STATE_VDS] = 0.6;
+    s1[B4_STATE_VGS] = 1.0;
+    s2[B4_STATE_VGS] = 1.0;
+    c->stepSize = 1e-9;
+    c->pastSteps[1] = 1e-9;
+    c->integCoeffs[0] = 1e9;
+    c->integCoeffs[1] = -1e9;
+    c->mode = modeTransient | initPredictor;
+    ASSERT_EQ(BSIM4v6evaluateInstance(&many.insts[0], c), ERR_OK);
+    // 2 x 0.8 - 0.6 = 1.0 V (within the drain-source limiting of a 0.2 V step).
+    EXPECT_DOUBLE_EQ(many.states[0][B4_STATE_VDS], 1.0);
+
+    // At its stored point with bypass on, a plain iteration is bypassed:
+    // the voltage slots keep their values and nothing is counted.
+    B4v6Many again("nmos", 1);
+    ASSERT_EQ(again.load(modeDcOp | initFloating), ERR_OK);
+    const std::vector<double> saved = again.states[0];
+    again.rig.circuit.bypass = 1;
+    again.rig.circuit.nonConverged = 0;
+    again.rhsOld[RIG_DP] += 1e-9; // within vntol
+    ASSERT_EQ(again.load(modeDcOp | initFloating), ERR_OK);
+    EXPECT_EQ(again.states[0][B4_STATE_VDS], saved[B4_STATE_VDS]);
+    EXPECT_EQ(again.rig.circuit.nonConverged, 0);
+    // A step above tolerance evaluates in full and saves the new voltage.
+    again.rhsOld[RIG_DP] += 1e-3;
+    ASSERT_EQ(again.load(modeDcOp | initFloating), ERR_OK);
+    EXPECT_NE(again.states[0][B4_STATE_VDS], saved[B4_STATE_VDS]);
 }
 
 // Unprepare clears an internal drain or source node that differs from its
