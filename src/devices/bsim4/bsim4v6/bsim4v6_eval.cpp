@@ -357,6 +357,7 @@ ErrorCode BSIM4v6evaluateInstance(BSIM4v6instance* here, CircuitRecord* circuit)
     BSIM4v6junctionCurrents(e);
     BSIM4v6channelCurrent(e);
     BSIM4v6leakageCurrents(e);
+    BSIM4v6inversionCharge(e);
     BSIM4v6intrinsicCharges(e);
     if (ErrorCode code = BSIM4v6nqsCharge(e))
         return code;

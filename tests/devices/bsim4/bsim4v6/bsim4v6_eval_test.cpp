@@ -115,6 +115,21 @@ TEST(Bsim4v6Channel, LongChannelCurrentsMatchTheHandFormula)
     }
 }
 
+// The inversion charge for noise at vds = 0: Vdseff' = 0, so qinv =
+// Coxeff W L Vgsteff with Coxeff = coxe on the long-channel card (ados =
+// 0): 0.011510434 x 1e-4 x 1e-4 x Vgsteff; with tnoimod 1 it is left as it
+// was.
+TEST(Bsim4v6Channel, InversionChargeForNoise)
+{
+    B4v6Rig rig(longChannel, { { "l", 100e-6 }, { "w", 100e-6 } });
+    rig.evaluate(plainBias(1.2, 0.0, 0.0), modeDcOp | initFloating);
+    EXPECT_NEAR(rig.inst.qinv, 0.011510434 * 1e-8 * rig.inst.vgsteff, 1e-9 * rig.inst.qinv);
+    B4v6Rig kept(longChannel + " tnoimod=1", { { "l", 100e-6 }, { "w", 100e-6 } });
+    kept.inst.qinv = 42.0;
+    kept.evaluate(plainBias(1.2, 0.0, 0.0), modeDcOp | initFloating);
+    EXPECT_EQ(kept.inst.qinv, 42.0);
+}
+
 // With nfactor = cdsc = cit = 0 the swing factor n is 1, so deep in
 // subthreshold ln(id(0.25) / id(0.20)) / 0.05 V = 1 / vtm = q / (k 300.15 K)
 // = 1 / 0.0258641 = 38.6635 per volt, within 1 %.
