@@ -259,11 +259,13 @@ void BSIM4v6limit(BSIM4v6eval& e)
             e.limited = (flag1 || flag2) ? 1 : 0;
         }
     } else {
-        const double vbd = limitJunctionVoltage(e.vbs - e.vds, s0[B4_STATE_VBD], B4V6_REF_VT, vcrit, &e.limited);
+        // vbd and vdbd as formed before the limiting; vsbs - vds with the
+        // limited vds.
+        const double vbd = limitJunctionVoltage(e.vbs - vdsFree, s0[B4_STATE_VBD], B4V6_REF_VT, vcrit, &e.limited);
         e.vbs = vbd + e.vds;
         if (h->rbodymod) {
             const double vdbd
-                = limitJunctionVoltage(e.vdbs - e.vds, s0[B4_STATE_VDBD], B4V6_REF_VT, vcrit, &flag1);
+                = limitJunctionVoltage(e.vdbs - vdsFree, s0[B4_STATE_VDBD], B4V6_REF_VT, vcrit, &flag1);
             e.vdbs = vdbd + e.vds;
             const double vsbd = limitJunctionVoltage(
                 e.vsbs - e.vds, s0[B4_STATE_VSBS] - s0[B4_STATE_VDS], B4V6_REF_VT, vcrit, &flag2);

@@ -224,6 +224,23 @@ TEST(Bsim4v6Bias, JunctionStartAndOffInstance)
     EXPECT_EQ(rig.circuit.nonConverged, 0); // off in initFixed: not counted
 }
 
+// A bulk step from 0 to 0.9 V is cut by the junction limiting (vcrit is
+// some 0.6 V): counted as not converged. With rbodymod the count follows
+// the body-node junctions alone, which did not move.
+TEST(Bsim4v6Bias, JunctionLimitingDecidesTheCount)
+{
+    for (int rbodymod : { 0, 1 }) {
+        B4v6Rig rig("nmos", { { "rbodymod", double(rbodymod) } });
+        rig.evaluate(plainBias(1.0, 0.5, 0.0), modeDcOp | initFloating);
+        rig.circuit.nonConverged = 0;
+        for (int n : { RIG_B, RIG_BP })
+            rig.rhsOld[n] = 0.9;
+        ASSERT_EQ(BSIM4v6evaluateInstance(&rig.inst, &rig.circuit), ERR_OK);
+        EXPECT_LT(rig.states[0][B4_STATE_VBS], 0.9) << rbodymod;
+        EXPECT_EQ(rig.circuit.nonConverged, rbodymod ? 0 : 1) << rbodymod;
+    }
+}
+
 // A pmos evaluates with every voltage negated: the mirrored bias gives the
 // same currents with the opposite sign and the same conductances.
 TEST(Bsim4v6Bias, PChannelIsTheMirrorOfTheNChannel)
