@@ -152,6 +152,7 @@ struct BSIM4v6instance {
     // the convergence test, the stamp and the asks. Terminal-frame
     // derivatives of the leakage currents, mode-frame ones of the channel
     // and substrate currents.
+    double stamp[BSIM4v6_STAMP_COUNT]; // the stamp values of the last evaluation, times m (next to the elements)
     double gIsubB, gIsubG, gIsubD;
     double gIgidlD, gIgidlG, gIgidlS, gIgidlB, gIgislD, gIgislG, gIgislS, gIgislB;
     double gIgcsG, gIgcsD, gIgcsS, gIgcsB, gIgcdG, gIgcdD, gIgcdS, gIgcdB;
@@ -162,7 +163,6 @@ struct BSIM4v6instance {
     double abovVgst2Vtm, idovVds;
     double qgdoEff, qgsoEff;
     double qchqs, cqgb, cqdb, cqsb, cqbb, taunet, gtg, gtd, gts, gtb;
-    double stamp[BSIM4v6_STAMP_COUNT]; // the stamp values of the last evaluation, times m
 };
 
 static_assert(std::is_trivial_v<BSIM4v6instance>);
