@@ -131,17 +131,20 @@ TEST(Bsim4v6Channel, InversionChargeForNoise)
 }
 
 // With nfactor = cdsc = cit = 0 the swing factor n is 1, so deep in
-// subthreshold ln(id(0.25) / id(0.20)) / 0.05 V = 1 / vtm = q / (k 300.15 K)
-// = 1 / 0.0258641 = 38.6635 per volt, within 1 %.
+// subthreshold ln(id(0.25) / id(0.20)) / 0.05 V = 1 / vtm = q / (k T):
+// 1 / (8.617087e-5 x 300.15) = 38.6635 per volt at 27 C and
+// 1 / (8.617087e-5 x 400.15) = 29.0012 at 127 C, within 1 %.
 TEST(Bsim4v6Channel, SubthresholdSlopeIsTheThermalVoltage)
 {
-    B4v6Rig rig("nmos nfactor=0 cdsc=0 cit=0", {});
-    ASSERT_EQ(rig.failure, "");
-    rig.evaluate(plainBias(0.25, 0.6, 0.0), modeDcOp | initFloating);
-    const double high = rig.inst.id;
-    rig.evaluate(plainBias(0.20, 0.6, 0.0), modeDcOp | initFloating);
-    const double low = rig.inst.id;
-    EXPECT_NEAR(std::log(high / low) / 0.05, 38.6635, 0.01 * 38.6635);
+    for (auto [celsius, slope] : { std::pair { 27.0, 38.6635 }, std::pair { 127.0, 29.0012 } }) {
+        B4v6Rig rig("nmos nfactor=0 cdsc=0 cit=0", {}, celsius);
+        ASSERT_EQ(rig.failure, "");
+        rig.evaluate(plainBias(0.25, 0.6, 0.0), modeDcOp | initFloating);
+        const double high = rig.inst.id;
+        rig.evaluate(plainBias(0.20, 0.6, 0.0), modeDcOp | initFloating);
+        const double low = rig.inst.id;
+        EXPECT_NEAR(std::log(high / low) / 0.05, slope, 0.01 * slope) << celsius;
+    }
 }
 
 // agidl, igcmod and igbmod are 0 by default: the leakage currents are 0
