@@ -11,6 +11,7 @@
 #include "circuit/device.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_ids.h"
 #include "devices/bsim4/common/b4_elements.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_stamps.h"
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_param.h"
 #include "maths/sparse/sparse.h"
@@ -147,6 +148,21 @@ struct BSIM4v6instance {
     BSIM4v6sizeParams* sizeParams;
     unsigned given[BSIM4v6_INSTANCE_GIVEN_WORDS]; // the BSIM4v6_INST_..._GIVEN bits
     SparseElement* elements[B4_ELEMENT_COUNT]; // by B4Element, taken by the setup
+    // --- Written by the evaluation (bsim4v6_eval*.cpp), read by the bypass,
+    // the convergence test, the stamp and the asks. Terminal-frame
+    // derivatives of the leakage currents, mode-frame ones of the channel
+    // and substrate currents.
+    double stamp[BSIM4v6_STAMP_COUNT]; // the stamp values of the last evaluation, times m (next to the elements)
+    double gIsubB, gIsubG, gIsubD;
+    double gIgidlD, gIgidlG, gIgidlS, gIgidlB, gIgislD, gIgislG, gIgislS, gIgislB;
+    double gIgcsG, gIgcsD, gIgcsS, gIgcsB, gIgcdG, gIgcdD, gIgcdS, gIgcdB;
+    double gIgsG, gIgsS, gIgdG, gIgdD, gIgbG, gIgbD, gIgbS, gIgbB;
+    double gstot, gstotD, gstotG, gstotS, gstotB, gdtot, gdtotD, gdtotG, gdtotS, gdtotB;
+    double gcrgD, gcrgG, gcrgS, gcrgB;
+    double thetavth, vgsEff, vgdEff, dvgsEffDvg, dvgdEffDvg, vgsteff, grdsw, abulk, ueff, esatL, vdseff;
+    double abovVgst2Vtm, idovVds;
+    double qgdoEff, qgsoEff;
+    double qchqs, cqgb, cqdb, cqsb, cqbb, taunet, gtg, gtd, gts, gtb;
 };
 
 static_assert(std::is_trivial_v<BSIM4v6instance>);

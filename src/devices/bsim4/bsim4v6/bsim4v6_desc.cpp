@@ -1,11 +1,11 @@
 // The BSIM4v6 descriptor.
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_eval.h"
 
 #include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -32,14 +32,6 @@ ErrorCode BSIM4v6freeAll(ModelHeader** head)
     return MUTfreeAll(head);
 }
 
-// Until the evaluation is built, an analysis with a BSIM4v6 instance stops
-// at its first load instead of running without the transistor.
-ErrorCode BSIM4v6loadNotBuilt(ModelHeader*, CircuitRecord*)
-{
-    std::fprintf(stderr, "BSIM4v6: the load is not implemented\n");
-    return ERR_UNSUPPORTED;
-}
-
 } // namespace
 
 DeviceDescriptor BSIM4v6descriptor = {
@@ -62,23 +54,23 @@ DeviceDescriptor BSIM4v6descriptor = {
     .deviceFlags = DEV_VISIT_DEFAULT,
     .setParam = BSIM4v6setParam,
     .setModelParam = BSIM4v6setModelParam,
-    .load = BSIM4v6loadNotBuilt,
+    .load = BSIM4v6load,
     .prepare = BSIM4v6prepare,
-    .unprepare = nullptr,
+    .unprepare = BSIM4v6unprepare,
     .pzPrepare = BSIM4v6prepare,
     .temp = BSIM4v6temp,
-    .trunc = nullptr,
+    .trunc = BSIM4v6trunc,
     .branchLookup = nullptr,
     .loadAc = nullptr,
     .stepAccepted = nullptr,
     .freeAll = BSIM4v6freeAll,
     .removeModel = nullptr,
     .removeInstance = nullptr,
-    .initialCond = nullptr,
+    .initialCond = BSIM4v6initialCond,
     .ask = BSIM4v6ask,
     .modelAsk = BSIM4v6modelAsk,
     .loadPz = nullptr,
-    .convCheck = nullptr,
+    .convCheck = BSIM4v6convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,

@@ -1,0 +1,472 @@
+// The currents of a BSIM4v6 evaluation besides the channel's: the junction
+// diodes with breakdown and trap-assisted tunnelling (terminal frame, from
+// vbsJct and vbdJct), the gate charge resistance, the bias-dependent series
+// conductances, the gate-induced drain and source leakages, the gate
+// tunnelling currents and the finger scaling.
+#include "devices/bsim4/bsim4v6/bsim4v6_eval.h"
+
+#include "devices/common/dev_param.h"
+
+#include <cmath>
+
+namespace {
+
+// One junction diode's parameters (source or drain side).
+struct BSIM4v6diode {
+    double Nvtm, isat, bv, xjbv, xExpBV, vjmFwd, vjmRev, ivjmFwd, ivjmRev, slpFwd, slpRev;
+};
+
+// Steps 1 and 2: the diode current and conductance by diomod.
+void BSIM4v6diodeCurrent(int diomod, const BSIM4v6diode& d, double v, double gmin, double* current, double* conductance)
+{
+    const double Isat = d.isat;
+    if (Isat <= 0.0) {
+        *conductance = gmin;
+        *current = gmin * v;
+        return;
+    }
+    if (diomod == 0) {
+        const double evb = std::exp(v / d.Nvtm);
+        const double T1 = d.xjbv * std::exp(-(d.bv + v) / d.Nvtm);
+        *conductance = Isat * (evb + T1) / d.Nvtm + gmin;
+        *current = Isat * (evb + d.xExpBV - T1 - 1.0) + gmin * v;
+    } else if (diomod == 1) {
+        if (v / d.Nvtm < -B4V6_EXP_THRESHOLD) {
+            *conductance = gmin;
+            *current = Isat * (B4V6_MIN_EXP - 1.0) + gmin * v;
+        } else if (v <= d.vjmFwd) {
+            const double evb = std::exp(v / d.Nvtm);
+            *conductance = Isat * evb / d.Nvtm + gmin;
+            *current = Isat * (evb - 1.0) + gmin * v;
+        } else {
+            const double T0 = d.ivjmFwd / d.Nvtm;
+            *conductance = T0 + gmin;
+            *current = d.ivjmFwd - Isat + T0 * (v - d.vjmFwd) + gmin * v;
+        }
+    } else {
+        double evb = B4V6_MIN_EXP;
+        double devb = 0.0;
+        if (v / d.Nvtm >= -B4V6_EXP_THRESHOLD) {
+            evb = std::exp(v / d.Nvtm);
+            devb = evb / d.Nvtm;
+        }
+        if (v < d.vjmRev) {
+            const double T1 = evb - 1.0;
+            const double T2 = d.ivjmRev + d.slpRev * (v - d.vjmRev);
+            *conductance = devb * T2 + T1 * d.slpRev + gmin;
+            *current = T1 * T2 + gmin * v;
+        } else if (v <= d.vjmFwd) {
+            const double T1 = (d.bv + v) / d.Nvtm;
+            double T2 = B4V6_MIN_EXP;
+            double T3 = 0.0;
+            if (T1 <= B4V6_EXP_THRESHOLD) {
+                T2 = std::exp(-T1);
+                T3 = -T2 / d.Nvtm;
+            }
+            *conductance = Isat * (devb - d.xjbv * T3) + gmin;
+            *current = Isat * (evb + d.xExpBV - 1.0 - d.xjbv * T2) + gmin * v;
+        } else {
+            *conductance = d.slpFwd + gmin;
+            *current = d.ivjmFwd + d.slpFwd * (v - d.vjmFwd) + gmin * v;
+        }
+    }
+}
+
+// The limited exponential of the tunnelling currents: value and slope.
+void BSIM4v6limitedExp(double x, double* value, double* slope)
+{
+    if (x > B4V6_EXP_THRESHOLD) {
+        *value = B4V6_MAX_EXP * (1.0 + x - B4V6_EXP_THRESHOLD);
+        *slope = B4V6_MAX_EXP;
+    } else if (x < -B4V6_EXP_THRESHOLD) {
+        *value = B4V6_MIN_EXP;
+        *slope = 0.0;
+    } else {
+        *value = std::exp(x);
+        *slope = *value;
+    }
+}
+
+// Step 3: one trap-assisted tunnelling factor and its slope in v.
+void BSIM4v6tatFactor(double v, double Vts, double N, double* Tk, double* dTk)
+{
+    double e;
+    if (Vts - v < 0.001 * Vts) {
+        BSIM4v6limitedExp(-1000.0 * v / N, Tk, &e);
+        *dTk = e * 1000.0 / N;
+    } else {
+        const double T9 = 1.0 / (Vts - v);
+        BSIM4v6limitedExp(-v * Vts * T9 / N, Tk, &e);
+        *dTk = e * (Vts / N) * (T9 + v * T9 * T9);
+    }
+}
+
+// The clamped exponential of the tunnelling exponents (zero slope beyond
+// +-34).
+B3Dual BSIM4v6clampedExp(const B3Dual& x)
+{
+    if (x.v > B4V6_EXP_THRESHOLD)
+        return B3Dual(B4V6_MAX_EXP);
+    if (x.v < -B4V6_EXP_THRESHOLD)
+        return B3Dual(B4V6_MIN_EXP);
+    return B3exp(x);
+}
+
+// T0 ln(1 + exp(x / T0)), x above 34 T0, the floor below -34 T0.
+B3Dual BSIM4v6softPlus(const B3Dual& x, double T0)
+{
+    const B3Dual r = x / T0;
+    if (r.v > B4V6_EXP_THRESHOLD)
+        return x;
+    if (r.v < -B4V6_EXP_THRESHOLD)
+        return B3Dual(T0 * std::log(1.0 + B4V6_MIN_EXP));
+    return T0 * B3log(1.0 + B3exp(r));
+}
+
+// Step 5: the gate charge-resistance conductance.
+void BSIM4v6gateResistance(BSIM4v6eval& e)
+{
+    const BSIM4v6model* m = e.model;
+    const BSIM4v6sizeParams* s = e.s;
+    BSIM4v6instance* h = e.here;
+    if (h->rgatemod < 2 && !h->trnqsmod && !h->acnqsmod)
+        return;
+    const B3Dual T0 = s->xrcrg2 * m->vtm * e.beta;
+    B3Dual gcrg = s->xrcrg1 * (T0 + e.Ids);
+    if (h->nf != 1.0)
+        gcrg = gcrg * h->nf;
+    h->gcrg = gcrg.v;
+    h->gcrgG = gcrg.g;
+    h->gcrgD = gcrg.d;
+    h->gcrgB = gcrg.b;
+    if (h->rgatemod == 2) {
+        const double T11 = h->grgeltd + h->gcrg;
+        const double f = h->grgeltd * h->grgeltd / (T11 * T11);
+        h->gcrg = h->grgeltd * h->gcrg / T11;
+        h->gcrgG *= f;
+        h->gcrgD *= f;
+        h->gcrgB *= f;
+    }
+    h->gcrgS = -(h->gcrgD + h->gcrgG + h->gcrgB);
+}
+
+// Step 6 for one side: the series resistance in vg (slot g) and vb (slot
+// b), and the conductance.
+B3Dual BSIM4v6seriesConductance(const BSIM4v6sizeParams* s, double vg, double vb, double r0, double rmin, double g0)
+{
+    const B3Dual T0 = B3Dual::variable(vg, 0) - s->vfbsd;
+    const B3Dual vgsEffRs = 0.5 * (T0 + B3sqrt(T0 * T0 + 1.0e-4));
+    const B3Dual T1 = 1.0 + s->prwg * vgsEffRs;
+    const B3Dual T2 = 1.0 / T1 - s->prwb * B3Dual::variable(vb, 2);
+    const B3Dual T3 = T2 + B3sqrt(T2 * T2 + 0.01);
+    const B3Dual R = rmin + 0.5 * r0 * T3;
+    return g0 / (1.0 + g0 * R);
+}
+
+void BSIM4v6seriesConductances(BSIM4v6eval& e)
+{
+    BSIM4v6instance* h = e.here;
+    if (e.model->rdsmod == 0) {
+        h->gstot = h->gstotD = h->gstotG = h->gstotS = h->gstotB = 0.0;
+        h->gdtot = h->gdtotD = h->gdtotG = h->gdtotS = h->gdtotB = 0.0;
+        return;
+    }
+    const BSIM4v6sizeParams* s = e.s;
+    const B3Dual gs = BSIM4v6seriesConductance(s, e.vgs, e.vbs, s->rs0, s->rswmin0, h->sourceConductance);
+    h->gstot = gs.v;
+    h->gstotD = 0.0;
+    h->gstotG = e.vses * gs.g;
+    h->gstotB = e.vses * gs.b;
+    h->gstotS = -e.vses * (gs.g + gs.b);
+    const B3Dual gd = BSIM4v6seriesConductance(s, e.vgd, e.vbd, s->rd0, s->rdwmin0, h->drainConductance);
+    const double T2 = e.vdes - e.vds;
+    h->gdtot = gd.v;
+    h->gdtotG = T2 * gd.g;
+    h->gdtotB = T2 * gd.b;
+    h->gdtotS = 0.0;
+    h->gdtotD = -T2 * (gd.g + gd.b);
+}
+
+// Step 7 for one end: the leakage I and its slopes in the end's own
+// voltage (dT1 1/T0), the gate and the body voltage vb.
+void BSIM4v6gidl(double A, double B, double C, double E, double weffCJ, double vend, double vgEff, double dvgEff,
+    double vb, double offset, double T0, double* I, double* gEnd, double* gG, double* gB)
+{
+    const double T1 = (vend - vgEff - E + offset) / T0;
+    if (A <= 0.0 || B <= 0.0 || T1 <= 0.0 || C <= 0.0 || vb > 0.0) {
+        *I = *gEnd = *gG = *gB = 0.0;
+        return;
+    }
+    const double dT1dVd = 1.0 / T0;
+    const double dT1dVg = -dvgEff / T0;
+    const double T2 = B / T1;
+    double Igidl, Gd, Gg;
+    if (T2 < 100.0) {
+        Igidl = A * weffCJ * T1 * std::exp(-T2);
+        const double T3 = Igidl * (1.0 + T2) / T1;
+        Gd = T3 * dT1dVd;
+        Gg = T3 * dT1dVg;
+    } else {
+        Igidl = A * weffCJ * 3.720075976e-44 * T1;
+        Gd = A * weffCJ * 3.720075976e-44 * dT1dVd;
+        Gg = A * weffCJ * 3.720075976e-44 * dT1dVg;
+    }
+    const double T4 = vb * vb;
+    const double T5 = -vb * T4;
+    const double T6 = C + T5;
+    const double T7 = T5 / T6;
+    const double T8 = 3.0 * C * T4 / (T6 * T6);
+    *gEnd = Gd * T7 + Igidl * T8;
+    *gG = Gg * T7;
+    *gB = -Igidl * T8;
+    *I = Igidl * T7;
+}
+
+void BSIM4v6gateInducedLeakage(BSIM4v6eval& e)
+{
+    const BSIM4v6model* m = e.model;
+    const BSIM4v6sizeParams* s = e.s;
+    BSIM4v6instance* h = e.here;
+    const double T0 = m->mtrlmod ? m->epsrsub * e.toxe / e.epsrox : 3.0 * e.toxe;
+    const double offset = m->mtrlmod ? s->vfbsd : 0.0;
+    BSIM4v6gidl(s->agidl, s->bgidl, s->cgidl, s->egidl, s->weffCJ, e.vds, h->vgsEff, h->dvgsEffDvg, e.vbd, offset, T0,
+        &h->igidl, &h->gIgidlD, &h->gIgidlG, &h->gIgidlB);
+    BSIM4v6gidl(s->agisl, s->bgisl, s->cgisl, s->egisl, s->weffCJ, -e.vds, h->vgdEff, h->dvgdEffDvg, e.vbs, offset, T0,
+        &h->igisl, &h->gIgislS, &h->gIgislG, &h->gIgislB);
+}
+
+// Step 8: flat-band and oxide voltages of the tunnelling currents.
+struct BSIM4v6oxide {
+    B3Dual Voxacc, Voxdepinv;
+    double vt;
+};
+
+BSIM4v6oxide BSIM4v6oxideVoltages(const BSIM4v6eval& e)
+{
+    const BSIM4v6sizeParams* s = e.s;
+    BSIM4v6oxide o;
+    const double Vfb = e.here->vfbzb;
+    const B3Dual V3 = Vfb - e.VgsEff + e.Vbseff - 0.02;
+    const B3Dual T0 = Vfb <= 0.0 ? B3sqrt(V3 * V3 - 0.08 * Vfb) : B3sqrt(V3 * V3 + 0.08 * Vfb);
+    const B3Dual Vfbeff = Vfb - 0.5 * (V3 + T0);
+    o.Voxacc = Vfb - Vfbeff;
+    if (o.Voxacc.v < 0.0)
+        o.Voxacc = B3Dual(0.0);
+    const B3Dual T3 = e.VgsEff - Vfbeff - e.Vbseff - e.Vgsteff;
+    if (s->k1ox == 0.0)
+        o.Voxdepinv = B3Dual(0.0);
+    else if (T3.v < 0.0)
+        o.Voxdepinv = -T3;
+    else
+        o.Voxdepinv = s->k1ox * (B3sqrt(0.25 * s->k1ox * s->k1ox + T3) - 0.5 * s->k1ox);
+    o.Voxdepinv += e.Vgsteff;
+    o.vt = e.model->tempmod >= 2 ? e.model->vtm0 : e.model->vtm;
+    return o;
+}
+
+// igcs (drain = false) or igcd (true) from Igc and T7 = -Pigcd Vdseff; the
+// bulk slope takes the T7 part times dVbseff/dVbs once more.
+void BSIM4v6channelSplit(const B3Dual& Igc, const B3Dual& T7, double dVbseff, bool drain, double* I, double* gG,
+    double* gD, double* gB)
+{
+    const double t7 = T7.v;
+    const double T8 = t7 * t7 + 2.0e-4;
+    double T9 = std::exp(t7);
+    double dT9 = T9;
+    if (t7 > B4V6_EXP_THRESHOLD) {
+        T9 = B4V6_MAX_EXP;
+        dT9 = 0.0;
+    } else if (t7 < -B4V6_EXP_THRESHOLD) {
+        T9 = B4V6_MIN_EXP;
+        dT9 = 0.0;
+    }
+    double f, df;
+    if (!drain) {
+        const double num = T9 - 1.0 + 1.0e-4 - t7;
+        f = num / T8;
+        df = ((dT9 - 1.0) * T8 - num * 2.0 * t7) / (T8 * T8);
+    } else {
+        const double num = t7 * T9 - (T9 - 1.0 - 1.0e-4);
+        f = num / T8;
+        df = ((T9 + t7 * dT9 - dT9) * T8 - num * 2.0 * t7) / (T8 * T8);
+    }
+    *I = Igc.v * f;
+    *gG = Igc.g * f + Igc.v * df * T7.g;
+    *gD = Igc.d * f + Igc.v * df * T7.d;
+    *gB = Igc.b * f + Igc.v * df * T7.b * dVbseff;
+}
+
+// One overlap tunnelling current in the end's gate voltage vg.
+void BSIM4v6overlapTunnel(const BSIM4v6sizeParams* s, double vg, double A, double B, double C, double aechvb,
+    double* I, double* gG)
+{
+    const B3Dual vgD = B3Dual::variable(vg, 0);
+    const B3Dual T0 = vgD - (s->vfbsd + s->vfbsdoff);
+    const B3Dual vgsEffOv = B3sqrt(T0 * T0 + 1.0e-4);
+    const B3Dual T2 = vgD * vgsEffOv;
+    const double T3 = A * C - B;
+    const double T4 = B * C;
+    const B3Dual T5 = s->bechvbEdge * (A + T3 * vgsEffOv - T4 * vgsEffOv * vgsEffOv);
+    const B3Dual Ig = aechvb * T2 * BSIM4v6clampedExp(T5);
+    *I = Ig.v;
+    *gG = Ig.g;
+}
+
+// Step 9: gate-to-channel and overlap tunnelling.
+void BSIM4v6gateChannelTunnel(BSIM4v6eval& e, const BSIM4v6oxide& o)
+{
+    const BSIM4v6model* m = e.model;
+    const BSIM4v6sizeParams* s = e.s;
+    BSIM4v6instance* h = e.here;
+    if (!m->igcmod) {
+        h->igcs = h->gIgcsG = h->gIgcsD = h->gIgcsB = 0.0;
+        h->igcd = h->gIgcdG = h->gIgcdD = h->gIgcdB = 0.0;
+        h->igs = h->gIgsG = h->gIgsS = 0.0;
+        h->igd = h->gIgdG = h->gIgdD = 0.0;
+        return;
+    }
+    const double T0 = o.vt * s->nigc;
+    const B3Dual x = m->igcmod == 1 ? e.VgsEff - e.type * h->vth0 : e.VgsEff - e.Vth;
+    const double VxNVt = x.v / T0;
+    B3Dual Vaux;
+    if (VxNVt > B4V6_EXP_THRESHOLD) {
+        Vaux = x;
+    } else if (VxNVt < -B4V6_EXP_THRESHOLD) {
+        Vaux = B3Dual(T0 * std::log(1.0 + B4V6_MIN_EXP));
+    } else {
+        // The logistic factor enters the gate slope only; with igcmod 2 the
+        // drain and bulk slopes take the gate voltage's slope instead.
+        const double ex = std::exp(VxNVt);
+        Vaux.v = T0 * std::log(1.0 + ex);
+        Vaux.g = e.VgsEff.g * ex / (1.0 + ex);
+        Vaux.d = m->igcmod == 2 ? -e.VgsEff.g * e.Vth.d : 0.0;
+        Vaux.b = m->igcmod == 2 ? -e.VgsEff.g * e.Vth.b : 0.0;
+    }
+    const B3Dual T2 = e.VgsEff * Vaux;
+    const double T3 = s->aigc * s->cigc - s->bigc;
+    const double T4 = s->bigc * s->cigc;
+    const B3Dual T5 = s->bechvb * (s->aigc + T3 * o.Voxdepinv - T4 * o.Voxdepinv * o.Voxdepinv);
+    const B3Dual Igc = s->aechvb * T2 * BSIM4v6clampedExp(T5);
+
+    B3Dual Pigcd;
+    if (DEVgiven(m->given, BSIM4v6_PIGCD_GIVEN)) {
+        Pigcd = B3Dual(s->pigcd);
+    } else {
+        const B3Dual T12 = e.Vgsteff + 1.0e-20;
+        Pigcd = s->bechvb * e.toxe / (T12 * T12) * (1.0 - 0.5 * e.Vdseff / T12);
+    }
+    const B3Dual T7 = -Pigcd * e.Vdseff;
+    BSIM4v6channelSplit(Igc, T7, e.dVbseff_dVbs, false, &h->igcs, &h->gIgcsG, &h->gIgcsD, &h->gIgcsB);
+    BSIM4v6channelSplit(Igc, T7, e.dVbseff_dVbs, true, &h->igcd, &h->gIgcdG, &h->gIgcdD, &h->gIgcdB);
+
+    BSIM4v6overlapTunnel(s, e.vgs, s->aigs, s->bigs, s->cigs, s->aechvbEdgeS, &h->igs, &h->gIgsG);
+    h->gIgsS = -h->gIgsG;
+    BSIM4v6overlapTunnel(s, e.vgd, s->aigd, s->bigd, s->cigd, s->aechvbEdgeD, &h->igd, &h->gIgdG);
+    h->gIgdD = -h->gIgdG;
+}
+
+// Step 10: gate-to-body tunnelling.
+void BSIM4v6gateBodyTunnel(BSIM4v6eval& e, const BSIM4v6oxide& o)
+{
+    const BSIM4v6sizeParams* s = e.s;
+    BSIM4v6instance* h = e.here;
+    if (!e.model->igbmod) {
+        h->igb = h->gIgbG = h->gIgbD = h->gIgbS = h->gIgbB = 0.0;
+        return;
+    }
+    const double Vfb = h->vfbzb;
+    const B3Dual Vgb = e.VgsEff - e.Vbseff;
+    const double T11 = 4.97232e-7 * s->weff * s->leff * s->toxRatio;
+    const double T12 = -7.45669e11 * e.toxe;
+
+    const B3Dual VauxAcc = BSIM4v6softPlus(-e.VgsEff + e.Vbseff + Vfb, o.vt * s->nigbacc);
+    const B3Dual T5a
+        = T12 * (s->aigbacc + (s->aigbacc * s->cigbacc - s->bigbacc) * o.Voxacc - s->bigbacc * s->cigbacc * o.Voxacc * o.Voxacc);
+    const B3Dual Igbacc = T11 * (Vgb * VauxAcc) * BSIM4v6clampedExp(T5a);
+
+    const B3Dual VauxInv = BSIM4v6softPlus(o.Voxdepinv - s->eigbinv, o.vt * s->nigbinv);
+    const B3Dual T5i = 1.31724 * T12
+        * (s->aigbinv + (s->aigbinv * s->cigbinv - s->bigbinv) * o.Voxdepinv
+            - s->bigbinv * s->cigbinv * o.Voxdepinv * o.Voxdepinv);
+    const B3Dual Igbinv = 0.7561 * T11 * (Vgb * VauxInv) * BSIM4v6clampedExp(T5i);
+
+    const B3Dual Igb = Igbinv + Igbacc;
+    h->igb = Igb.v;
+    h->gIgbG = Igb.g;
+    h->gIgbD = Igbinv.d;
+    h->gIgbB = Igb.b;
+}
+
+// Step 11: the finger multiplication and the remaining terminal slopes.
+void BSIM4v6fingerScaling(BSIM4v6eval& e)
+{
+    BSIM4v6instance* h = e.here;
+    double cdrain = e.cdrain.v;
+    const double nf = h->nf;
+    if (nf != 1.0) {
+        cdrain *= nf;
+        for (double* x : { &h->gds, &h->gm, &h->gmbs, &h->idovVds, &h->gIsubB, &h->gIsubG, &h->gIsubD, &h->isub,
+                 &h->igidl, &h->gIgidlD, &h->gIgidlG, &h->gIgidlB, &h->igisl, &h->gIgislS, &h->gIgislG, &h->gIgislB,
+                 &h->igcs, &h->gIgcsG, &h->gIgcsD, &h->gIgcsB, &h->igcd, &h->gIgcdG, &h->gIgcdD, &h->gIgcdB, &h->igs,
+                 &h->gIgsG, &h->gIgsS, &h->igd, &h->gIgdG, &h->gIgdD, &h->igb, &h->gIgbG, &h->gIgbD, &h->gIgbB })
+            *x *= nf;
+    }
+    h->gIgidlS = -(h->gIgidlD + h->gIgidlG + h->gIgidlB);
+    h->gIgislD = -(h->gIgislS + h->gIgislG + h->gIgislB);
+    h->gIgbS = -(h->gIgbD + h->gIgbG + h->gIgbB);
+    h->gIgcsS = -(h->gIgcsD + h->gIgcsG + h->gIgcsB);
+    h->gIgcdS = -(h->gIgcdG + h->gIgcdD + h->gIgcdB);
+    h->id = cdrain;
+    e.cdrain = B3Dual(cdrain);
+}
+
+} // namespace
+
+void BSIM4v6junctionCurrents(BSIM4v6eval& e)
+{
+    const BSIM4v6model* m = e.model;
+    const BSIM4v6sizeParams* s = e.s;
+    BSIM4v6instance* h = e.here;
+    const double gmin = e.circuit->gmin;
+    BSIM4v6diode src { m->vtm * m->njs, 0.0, m->bvs, m->xjbvs, h->xExpBVS, h->vjsmFwd, h->vjsmRev, h->ivjsmFwd,
+        h->ivjsmRev, h->sslpFwd, h->sslpRev };
+    if (h->aseff > 0.0 || h->pseff > 0.0)
+        src.isat = h->aseff * m->sJctTempSatCurDensity + h->pseff * m->sJctSidewallTempSatCurDensity
+            + s->weffCJ * h->nf * m->sJctGateSidewallTempSatCurDensity;
+    BSIM4v6diode drn { m->vtm * m->njd, 0.0, m->bvd, m->xjbvd, h->xExpBVD, h->vjdmFwd, h->vjdmRev, h->ivjdmFwd,
+        h->ivjdmRev, h->dslpFwd, h->dslpRev };
+    if (h->adeff > 0.0 || h->pdeff > 0.0)
+        drn.isat = h->adeff * m->dJctTempSatCurDensity + h->pdeff * m->dJctSidewallTempSatCurDensity
+            + s->weffCJ * h->nf * m->dJctGateSidewallTempSatCurDensity;
+    BSIM4v6diodeCurrent(m->diomod, src, e.vbsJct, gmin, &h->ibs, &h->gbs);
+    BSIM4v6diodeCurrent(m->diomod, drn, e.vbdJct, gmin, &h->ibd, &h->gbd);
+
+    double T1, T2, T3, T4, T5, T6, dT1, dT2, dT3, dT4, dT5, dT6;
+    BSIM4v6tatFactor(e.vbsJct, m->vtss, m->vtm0 * m->njtsTemp, &T1, &dT1);
+    BSIM4v6tatFactor(e.vbdJct, m->vtsd, m->vtm0 * m->njtsdTemp, &T2, &dT2);
+    BSIM4v6tatFactor(e.vbsJct, m->vtssws, m->vtm0 * m->njtsswTemp, &T3, &dT3);
+    BSIM4v6tatFactor(e.vbdJct, m->vtsswd, m->vtm0 * m->njtsswdTemp, &T4, &dT4);
+    BSIM4v6tatFactor(e.vbsJct, m->vtsswgs, m->vtm0 * m->njtsswgTemp, &T5, &dT5);
+    BSIM4v6tatFactor(e.vbdJct, m->vtsswgd, m->vtm0 * m->njtsswgdTemp, &T6, &dT6);
+    h->gbs += h->sjctTempRevSatCur * dT1 + h->sswTempRevSatCur * dT3 + h->sswgTempRevSatCur * dT5;
+    h->ibs -= h->sjctTempRevSatCur * (T1 - 1.0) + h->sswTempRevSatCur * (T3 - 1.0) + h->sswgTempRevSatCur * (T5 - 1.0);
+    h->gbd += h->djctTempRevSatCur * dT2 + h->dswTempRevSatCur * dT4 + h->dswgTempRevSatCur * dT6;
+    h->ibd -= h->djctTempRevSatCur * (T2 - 1.0) + h->dswTempRevSatCur * (T4 - 1.0) + h->dswgTempRevSatCur * (T6 - 1.0);
+}
+
+void BSIM4v6leakageCurrents(BSIM4v6eval& e)
+{
+    BSIM4v6gateResistance(e);
+    BSIM4v6seriesConductances(e);
+    BSIM4v6gateInducedLeakage(e);
+    if (e.model->igcmod || e.model->igbmod) {
+        const BSIM4v6oxide o = BSIM4v6oxideVoltages(e);
+        BSIM4v6gateChannelTunnel(e, o);
+        BSIM4v6gateBodyTunnel(e, o);
+    } else {
+        BSIM4v6oxide none {};
+        BSIM4v6gateChannelTunnel(e, none);
+        BSIM4v6gateBodyTunnel(e, none);
+    }
+    BSIM4v6fingerScaling(e);
+}
