@@ -1,5 +1,6 @@
 #include "circuit/task.h"
 
+#include "circuit/circuit.h"
 #include "circuit/options.h"
 #include "circuit/util/memory.h"
 
@@ -85,13 +86,17 @@ ErrorCode CKTlookupAnalysis(CircuitRecord*, int*, JobHeader** job, const char* n
     return ERR_NOT_FOUND;
 }
 
-ErrorCode deleteTask(CircuitRecord*, TaskRecord* task)
+ErrorCode deleteTask(CircuitRecord* circuit, TaskRecord* task)
 {
     if (!task)
         return ERR_OK;
     JobHeader* job = task->jobs;
     while (job) {
         JobHeader* next = job->next;
+        // The circuit keeps the job it ran last; a later temperature pass
+        // (which asks the job's type) must not read a freed record.
+        if (circuit && circuit->currentJob == job)
+            circuit->currentJob = nullptr;
         mem_release(job);
         job = next;
     }

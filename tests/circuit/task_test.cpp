@@ -87,6 +87,18 @@ TEST_F(TaskTest, JobsAreMadeZeroedAndLinkedAtTheFront)
     EXPECT_EQ(CKTaddAnalysis(circuit, 11, test_uid("x", UID_ANALYSIS), &bad, task), ERR_NO_ANALYSIS);
 }
 
+// The circuit's last job goes with its task: nothing that runs later (a
+// device's temperature pass asks the job's type) reads a freed record.
+TEST_F(TaskTest, DeletingTheTaskForgetsTheCircuitsLastJob)
+{
+    JobHeader* op = nullptr;
+    ASSERT_EQ(CKTaddAnalysis(circuit, ANALYSIS_OP, test_uid("op1", UID_ANALYSIS), &op, task), ERR_OK);
+    circuit->currentJob = op;
+    deleteTask(circuit, task);
+    task = nullptr;
+    EXPECT_EQ(circuit->currentJob, nullptr);
+}
+
 // Store and query through the analysis operations, one row per behaviour.
 TEST_F(TaskTest, AnalysisParameters)
 {
