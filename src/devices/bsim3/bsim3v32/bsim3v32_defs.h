@@ -569,3 +569,10 @@ ErrorCode BSIM3v32initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM3v32temp(ModelHeader* head, CircuitRecord* circuit);
 // 1 when a finding is fatal, else 0 (also when the log cannot be opened).
 int BSIM3v32parameterCheck(BSIM3v32model* model, BSIM3v32instance* here);
+ErrorCode BSIM3v32loadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM3v32loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+// The small-signal stamps of one instance shared by the AC and pole-zero
+// loads (bsim3v32_acload.cpp): the conductances, and every capacitive term
+// (the charge node's too) times x = (re, im): (0, omega) or s.
+void BSIM3v32smallSignalStamps(
+    const BSIM3v32model* model, const BSIM3v32instance* h, const CircuitRecord* circuit, double re, double im);
