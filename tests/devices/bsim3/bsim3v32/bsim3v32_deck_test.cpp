@@ -80,14 +80,12 @@ TEST(Bsim3v32Deck, Versions)
     EXPECT_FALSE(contains(other.result.out, wrongVersion));
 }
 
-// The operating point cannot be computed while the kind has no
-// evaluation: the run fails without a result, and the temperature pass
-// before it has run.
-TEST(Bsim3v32Deck, AnalysisFailsWithoutEvaluation)
+// The temperature pass runs before the operating point: pb 0.05 is raised
+// to 0.1 with its message, and the analysis gives its result.
+TEST(Bsim3v32Deck, TemperaturePassBeforeTheAnalysis)
 {
     const V32Run run = v32Run("version=3.2.4 pb=0.05", "w=10u l=1u pd=20u ps=20u", "op\nprint @n1[pb]\n");
-    EXPECT_NE(run.result.status, 0) << run.result.out;
-    EXPECT_FALSE(contains(run.result.out, "No. of Data Rows")) << run.result.out;
+    EXPECT_TRUE(contains(run.result.out, "No. of Data Rows")) << run.result.out << run.result.err;
     EXPECT_NEAR(printed(run.result.out, "@n1[pb]"), 0.1, 1e-12) << run.result.out;
     EXPECT_TRUE(contains(run.result.err, "Given pb is less than 0.1. Pb is set to 0.1.\n")) << run.result.err;
 }
