@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,6 +176,41 @@ TEST(Bsim3v32Deck, CorrectedOverlapStays)
     ASSERT_NE(size, std::string::npos) << log;
     EXPECT_EQ(log.find("W = ", size + 1), std::string::npos) << log;
     EXPECT_FALSE(contains(log, "cgdo")) << log;
+}
+
+// The imaginary parts of the bulk source's current, one per `print` of
+// the control block.
+std::vector<double> bulkCurrents(const std::string& card)
+{
+    TempDir dir;
+    const std::string path = dir.write("deck.cir",
+        "mend\nvd d 0 1\nvg g 0 1\nvb b 0 0 ac 1\nm1 d g 0 b n1 w=10u l=1u ad=1e-10 as=1e-10\n"
+        ".model n1 nmos level=49 version=3.2.2 tcj=0.001 " + card + "\n.options temp=77\n"
+        ".control\nset numdgt=15\nac lin 1 1meg 1meg\nprint imag(i(vb))\nac lin 1 1meg 1meg\nprint imag(i(vb))\n"
+        ".endc\n.end\n");
+    const ProgramResult run = run_program(ZARNELL_C_PATH, { "-b", path }, "", {}, dir.sub("work"));
+    std::vector<double> values;
+    for (std::size_t at = run.out.find("imag(i(vb)) = "); at != std::string::npos;
+         at = run.out.find("imag(i(vb)) = ", at + 1))
+        values.push_back(std::strtod(run.out.c_str() + at + 14, nullptr));
+    return values;
+}
+
+// Code 322 with tcj 0.001 at 77 degrees (50 K above tnom), only the bulk
+// driven at 1 MHz: two runs of the same AC analysis give the same bulk
+// current to 1e-9, the junctions' cj at T being 1.05 times the card's
+// 5e-4 in both. Scaled in place, the second run would hold 5e-4 x 1.05^2,
+// which a first run of a card with cj = 5.25e-4 shows: a bulk current some
+// per cent larger.
+TEST(Bsim3v32Deck, JunctionCapacitanceSameInEveryRun)
+{
+    const std::vector<double> runs = bulkCurrents("");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NE(runs[0], 0.0);
+    EXPECT_NEAR(runs[1] / runs[0], 1.0, 1e-9);
+    const std::vector<double> compounded = bulkCurrents("cj=5.25e-4");
+    ASSERT_EQ(compounded.size(), 2u);
+    EXPECT_GT(std::fabs(compounded[0] / runs[0] - 1.0), 0.01);
 }
 
 // A log that cannot be opened: the check is skipped with its warning, and
