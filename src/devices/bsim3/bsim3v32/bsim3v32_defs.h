@@ -29,6 +29,7 @@
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "circuit/noise.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -70,6 +71,9 @@ struct BSIM3v32model {
     char* version; // versionText when given, else the default's
     char* versionText; // the model's copy of the given text (the reader's goes with its next value)
     int versionCode; // 324, 323, 322, 32 or 0, derived by setup
+    // The selectors the evaluation and the noise use: capMod and noiMod, or
+    // their defaults 3 and 1 when given out of range (the asked values stay).
+    int capModUsed, noiModUsed;
     // One field per base parameter, named by its keyword (vtho is vth0).
     double tox, toxm, cdsc, cdscb, cdscd, cit, nfactor, xj, vsat, at, a0, ags, a1, a2, keta, nsub, nch;
     double ngate, gamma1, gamma2, vbx, vbm, xt, k1, kt1, kt1l, kt2, k2, k3, k3b, w0, nlx, dvt0, dvt1, dvt2;
@@ -569,3 +573,18 @@ ErrorCode BSIM3v32initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM3v32temp(ModelHeader* head, CircuitRecord* circuit);
 // 1 when a finding is fatal, else 0 (also when the log cannot be opened).
 int BSIM3v32parameterCheck(BSIM3v32model* model, BSIM3v32instance* here);
+ErrorCode BSIM3v32noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+// The strong-inversion flicker densities (bsim3v32_noise.cpp): version
+// 3.2.4's, and that of the older versions, at the given vgs.
+double BSIM3v32flickerDensity(
+    const BSIM3v32model* model, const BSIM3v32instance* here, double vds, double frequency, double temperature);
+double BSIM3v32flickerDensityOld(const BSIM3v32model* model, const BSIM3v32instance* here, double vgs, double vds,
+    double frequency, double temperature);
+ErrorCode BSIM3v32loadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM3v32loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+// The small-signal stamps of one instance shared by the AC and pole-zero
+// loads (bsim3v32_acload.cpp): the conductances, and every capacitive term
+// (the charge node's too) times x = (re, im): (0, omega) or s.
+void BSIM3v32smallSignalStamps(
+    const BSIM3v32model* model, const BSIM3v32instance* h, const CircuitRecord* circuit, double re, double im);

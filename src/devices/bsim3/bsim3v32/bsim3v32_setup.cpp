@@ -41,7 +41,8 @@ int BSIM3v32versionCode(const char* version)
     return 0;
 }
 
-// Steps 1 to 3: the channel type, the version and its code, the oxide
+// Steps 1 to 3: the channel type, the version and its code (and the
+// capacitance and noise selectors in use), the oxide
 // thickness and its capacitance (from tox whether given or not).
 void BSIM3v32selectorsAndOxide(BSIM3v32model* model)
 {
@@ -50,6 +51,8 @@ void BSIM3v32selectorsAndOxide(BSIM3v32model* model)
     if (!DEVgiven(model->given, BSIM3V32_VERSION_GIVEN))
         model->version = BSIM3v32defaultVersion;
     model->versionCode = BSIM3v32versionCode(model->version);
+    model->capModUsed = model->capMod >= 0 && model->capMod <= 3 ? model->capMod : 3;
+    model->noiModUsed = model->noiMod >= 1 && model->noiMod <= 4 ? model->noiMod : 1;
     model->cox = BSIM3V32_EPSOX / model->tox;
     B3copyUnlessGiven(model, &model->toxm, BSIM3V32_TOXM_GIVEN, model->tox);
 }

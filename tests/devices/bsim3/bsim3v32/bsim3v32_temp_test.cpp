@@ -218,6 +218,27 @@ TEST(Bsim3v32Temperature, AcmGeometryAndSeriesResistance)
     }
 }
 
+// The check's corrections act on the record the pass goes on to use:
+// paramchk 1 with a2 = 2 leaves a2 1 and a1 0, paramchk 0 keeps both; a
+// negative rdsw leaves no series resistance at T.
+TEST(Bsim3v32Temperature, CheckCorrectsTheRecord)
+{
+    {
+        DeckRun run(deckWith("paramchk=1 a2=2 a1=0.1 rdsw=-5", "w=10u l=1u pd=20u ps=20u"));
+        ASSERT_EQ(run.run(), ERR_OK);
+        const BSIM3v32sizeParams* s = bsim3v32(run, "m1")->sizeDependParam;
+        EXPECT_EQ(s->a2, 1.0);
+        EXPECT_EQ(s->a1, 0.0);
+        EXPECT_EQ(s->rdsw, 0.0);
+        EXPECT_EQ(s->rds0, 0.0);
+    }
+    DeckRun quiet(deckWith("a2=2 a1=0.1", "w=10u l=1u pd=20u ps=20u"));
+    ASSERT_EQ(quiet.run(), ERR_OK);
+    const BSIM3v32sizeParams* s = bsim3v32(quiet, "m1")->sizeDependParam;
+    EXPECT_EQ(s->a2, 2.0);
+    EXPECT_EQ(s->a1, 0.1);
+}
+
 // xl = -0.5u on l = 1u leaves leff = 0.5u; wint = 5u on w = 10u leaves no
 // width: the pass fails with code 7 and the message names the instance,
 // then the model.
