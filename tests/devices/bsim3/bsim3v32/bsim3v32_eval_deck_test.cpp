@@ -152,4 +152,28 @@ TEST(Bsim3v32Inverter, TransferMatchesGnucap)
     EXPECT_NEAR(vout[50], 0.03416773, 1e-3);
 }
 
+// The inverter's small-signal gain at 1 Hz against the slope of its DC
+// transfer, at the two sides of the switching point (Vin 1.3 and 1.9) and
+// on its steep part (Vin 1.55), gains near 0.9, 4.3 and 0.8: the slope from
+// two operating points 2 mV apart (a central difference, off by
+// h^2 f'''/(6 f') only), the gain within 0.1 %.
+TEST(Bsim3v32Inverter, AcGainIsTheDcSlope)
+{
+    const std::string head = "inverter\n.model n1 nmos level=49 version=3.2.4 " + cardP
+        + "\n.model p1 pmos level=49 version=3.2.4 " + cardP
+        + "\nvdd vdd 0 3.3\nmn out in 0 0 n1 w=10u l=1u\nmp out in vdd vdd p1 w=20u l=1u\n";
+    auto outAt = [&](double v) {
+        return first(kitRunDeck(head + "vin in 0 " + std::to_string(v) + "\n.op\n.end\n"), "Operating", "v(out)");
+    };
+    for (double vin : { 1.3, 1.55, 1.9 }) {
+        const double slope = (outAt(vin - 0.001) - outAt(vin + 0.001)) / 0.002;
+        const KitDeckRun ac
+            = kitRunDeck(head + "vin in 0 " + std::to_string(vin) + " ac 1\n.op\n.ac lin 1 1 1\n.end\n");
+        ASSERT_EQ(ac.status, 0) << ac.out << ac.err;
+        const double gain = std::abs(ac.plot("AC")->complexValues("v(out)").at(0));
+        EXPECT_GT(gain, 0.5) << vin;
+        EXPECT_LT(relative(gain, slope), 1e-3) << vin << ": " << gain << " " << slope;
+    }
+}
+
 } // namespace
