@@ -131,6 +131,38 @@ TEST(Bsim3v32Junctions, AcmAreasAndPerimeters)
     EXPECT_LT(relative(-first(run, "Operating", "i(vb)"), expected), 1e-5);
 }
 
+// The channel thermal noise of noimod 2 at the output of the stage, with a
+// channel series resistance rdsw = 2000 ohm um, so rds = 2000 / Weff[um] =
+// 200 ohm (W = 10u, no width offsets, wr = 1, prwg = prwb = 0, at tnom):
+// onoise.m1.id = 4kT g Z^2, Z = 1 / (1/RD + gds), 4kT = 4 x 1.3806226e-23 x
+// 300.15. Code 322 takes g = ueff |qinv| / leff^2, code 324 g = ueff |qinv|
+// / (leff^2 + ueff |qinv| rds): at the same operating point 1/g324 - 1/g322
+// = rds. ueff, qinv and rds are not asked of this kind, so the two forms
+// are checked against each other and the hand rds, not one by one.
+TEST(Bsim3v32Stage, ChannelNoiseFormsOfNoimod2)
+{
+    auto run = [](const char* version) {
+        std::string deck = stage(version, "noimod=2 kf=0 rdsw=2000", ".op\n.noise v(d) vg dec 1 1k 1k 1\n");
+        deck.replace(deck.find("vg g 0 1.2\n"), 11, "vg g 0 1.2 ac 1\n");
+        return kitRunDeck(deck);
+    };
+    const KitDeckRun v322 = run("3.2.2");
+    const KitDeckRun v324 = run("3.2.4");
+    ASSERT_EQ(v322.status, 0) << v322.out << v322.err;
+    ASSERT_EQ(v324.status, 0) << v324.out << v324.err;
+    // No branch between the two at this bias: one operating point.
+    EXPECT_LT(relative(first(v322, "Operating", "v(d)"), first(v324, "Operating", "v(d)")), 1e-9);
+    auto conductance = [](const KitDeckRun& r) {
+        const double z = 1.0 / (1e-4 + first(r, "Operating", "@m1[gds]"));
+        const KitRawPlot* noise = r.plot("Noise Spectral");
+        return noise ? noise->values("v(onoise.m1.id)").at(0) / (4.0 * 1.3806226e-23 * 300.15 * z * z) : NAN;
+    };
+    const double g322 = conductance(v322);
+    const double g324 = conductance(v324);
+    EXPECT_GT(g322 * 200.0, 0.01) << g322;
+    EXPECT_LT(relative(1.0 / g324 - 1.0 / g322, 200.0), 1e-4) << g322 << " " << g324;
+}
+
 // The inverter n1 10u/1u, p1 20u/1u at 3.3 V against gnucap's level 49 on
 // card P (gnucap -b, .dc vin 0 3.3 0.01): 3.177836, 2.987954, 0.2693668 and
 // 0.03416773 at Vin 1.0, 1.3, 1.9 and 2.5.
@@ -150,6 +182,30 @@ TEST(Bsim3v32Inverter, TransferMatchesGnucap)
     EXPECT_NEAR(vout[26], 2.987954, 1e-3);
     EXPECT_NEAR(vout[38], 0.2693668, 1e-3);
     EXPECT_NEAR(vout[50], 0.03416773, 1e-3);
+}
+
+// The inverter's small-signal gain at 1 Hz against the slope of its DC
+// transfer, at the two sides of the switching point (Vin 1.3 and 1.9) and
+// on its steep part (Vin 1.55), gains near 0.9, 4.3 and 0.8: the slope from
+// two operating points 2 mV apart (a central difference, off by
+// h^2 f'''/(6 f') only), the gain within 0.1 %.
+TEST(Bsim3v32Inverter, AcGainIsTheDcSlope)
+{
+    const std::string head = "inverter\n.model n1 nmos level=49 version=3.2.4 " + cardP
+        + "\n.model p1 pmos level=49 version=3.2.4 " + cardP
+        + "\nvdd vdd 0 3.3\nmn out in 0 0 n1 w=10u l=1u\nmp out in vdd vdd p1 w=20u l=1u\n";
+    auto outAt = [&](double v) {
+        return first(kitRunDeck(head + "vin in 0 " + std::to_string(v) + "\n.op\n.end\n"), "Operating", "v(out)");
+    };
+    for (double vin : { 1.3, 1.55, 1.9 }) {
+        const double slope = (outAt(vin - 0.001) - outAt(vin + 0.001)) / 0.002;
+        const KitDeckRun ac
+            = kitRunDeck(head + "vin in 0 " + std::to_string(vin) + " ac 1\n.op\n.ac lin 1 1 1\n.end\n");
+        ASSERT_EQ(ac.status, 0) << ac.out << ac.err;
+        const double gain = std::abs(ac.plot("AC")->complexValues("v(out)").at(0));
+        EXPECT_GT(gain, 0.5) << vin;
+        EXPECT_LT(relative(gain, slope), 1e-3) << vin << ": " << gain << " " << slope;
+    }
 }
 
 } // namespace

@@ -78,6 +78,25 @@ INSTANTIATE_TEST_SUITE_P(Revisions, Bsim3v32Harness,
         Card { "v0nqs", "3.2.5", "", 1.0, "nqsmod=1" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The AC load against the DC stamps at 1 Hz (omega C some 1e-13 S beside
+// conductances of 1e-4 S) and the pole-zero load at s = j omega against the
+// AC load, through the real load over the same grid. With nqsmod the DC
+// load relaxes the channel charge with the floor of gtau alone; the
+// small-signal operating point adds |tconst qcheq| x 1e-9: the charge
+// node's column differs between the two on purpose.
+TEST_P(Bsim3v32Harness, SmallSignalOverTheGrid)
+{
+    const Card& c = GetParam();
+    KitBench bench("BSIM3v32", std::string("version=") + c.version + " " + card + " " + c.model,
+        sizes + " " + c.instance);
+    ASSERT_EQ(bench.failure(), "");
+    const SplitPoints points = splitPoints(bench, c.sign);
+    ASSERT_GE(points.smooth.size(), 30u);
+    const std::vector<KitStampException> nqs { { "*", "x1#charge", "DC relaxation without the charge term" } };
+    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points.smooth, 2.0 * M_PI, bsim3Tolerance(), nqs)), "");
+    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points.clamped, 2.0 * M_PI, bsim3Tolerance(), nqs)), "");
+}
+
 // Columns: version text, capMod, xpart.
 struct ChargeCase {
     const char* version;
@@ -87,18 +106,38 @@ struct ChargeCase {
 
 class Bsim3v32Charges : public ::testing::TestWithParam<ChargeCase> { };
 
+// The card of a charge case, with overlap charges of the lightly doped
+// drain and source.
+std::string chargeModel(const ChargeCase& c)
+{
+    return std::string("version=") + c.version + " " + card + " capmod=" + std::to_string(c.capMod)
+        + " xpart=" + std::to_string(c.xpart) + " cgdl=2e-10 cgsl=2e-10";
+}
+
 // Every capMod for 3.2.2 to 3.2.4; capMod 0 to 2 for 3.2 and the unknown
 // version, whose capMod 3 drops part of the inversion centroid's
 // derivatives on purpose (see Bsim3v32Revisions.InversionCentroid).
 TEST_P(Bsim3v32Charges, CapacitancesAreTheChargesDerivatives)
 {
     const ChargeCase& c = GetParam();
-    KitBench bench("BSIM3v32",
-        std::string("version=") + c.version + " " + card + " capmod=" + std::to_string(c.capMod)
-            + " xpart=" + std::to_string(c.xpart) + " cgdl=2e-10 cgsl=2e-10",
-        sizes);
+    KitBench bench("BSIM3v32", chargeModel(c), sizes);
     ASSERT_EQ(bench.failure(), "");
     checkBoth(bench, 1.0, c.capMod == 0);
+}
+
+// The kit's charge check: the AC capacitances against central differences
+// of the stored charges, per capMod and partition. capMod 0 takes its bulk
+// derivatives with respect to Vbseff, so its smooth points are checked at
+// the clamp's tolerance too.
+TEST_P(Bsim3v32Charges, ChargesAgainstTheAcCapacitances)
+{
+    const ChargeCase& c = GetParam();
+    KitBench bench("BSIM3v32", chargeModel(c), sizes);
+    ASSERT_EQ(bench.failure(), "");
+    const SplitPoints points = splitPoints(bench, 1.0);
+    EXPECT_EQ(kitReport(kitChargeCheck(bench, points.smooth, c.capMod == 0 ? clampTolerance() : bsim3Tolerance())),
+        "");
+    EXPECT_EQ(kitReport(kitChargeCheck(bench, points.clamped, clampTolerance())), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Bsim3v32Charges,
