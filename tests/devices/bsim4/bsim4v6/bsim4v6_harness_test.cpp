@@ -131,11 +131,16 @@ void checkBoth(KitBench& bench, const std::vector<KitBiasPoint>& points)
 //    vds = -1, vbs = -0.5 (reverse mode: Vgs' = 0, Vbs' = +0.5 forward):
 //    the DC drain and source rows' conductances, some 3e-12 S, are 2-20 %
 //    off the differences (7e-14 S out on 3.5e-12 S at (Drain, Drain)).
-// 2. capmod = 0 in accumulation (vgs = -1, vbs = 0, vds 0.05 to 1.2): the
-//    gate and bulk rows' source and bulk columns of the charges are 2.5e-7
-//    A/V off (stamped (Gate, Source) -4.94e-7 against -2.47e-7), some 7e-4
-//    of CoxWL ag0 = 3.45e-4 S: the size of a derivative of Vbseff kept
-//    smooth where its value is clamped at Vbs = 0.
+// 2. Explained, a kink of the charge formula itself: capmod = 0 takes
+//    VbseffCV = Vbs where Vbseff < 0 and phi - Phis (= Vbseff) elsewhere.
+//    At Vbs = 0 the smooth Vbseff crosses 0 within the 1 uV step, so the
+//    difference averages the slopes of the two branches, 1 and dVbseff/dVbs
+//    = 1 - 1.4e-3: in accumulation (vgs = -1, vbs = 0) the gate and bulk
+//    rows' source and bulk columns are off by half of 1.4e-3 x CoxWL ag0
+//    = 3.45e-4 S, 2.47e-7 A/V (stamped (Gate, Source) -4.94e-7 against
+//    -2.47e-7). Those points are left out of the grid; 10 uV to either
+//    side of the kink the stamps equal the differences
+//    (Bsim4v6HarnessKinks.Capmod0AccumulationBesideZeroBody).
 const double findingReverseForward[] = { -1.0, -1.0, -0.5 };
 const double findingAccumulation[][3] = { { -1.0, 0.05, 0.0 }, { -1.0, 0.3, 0.0 }, { -1.0, 1.2, 0.0 } };
 
@@ -226,14 +231,18 @@ TEST(Bsim4v6HarnessFindings, DISABLED_DefaultCardReverseModeForwardBody)
     EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, tolerance())), "");
 }
 
-TEST(Bsim4v6HarnessFindings, DISABLED_Capmod0AccumulationAtZeroBody)
+TEST(Bsim4v6HarnessKinks, Capmod0AccumulationBesideZeroBody)
 {
     KitBench bench("BSIM4v6", nch + " capmod=0 cgso=0 cgdo=0 cgbo=0 cgsl=0 cgdl=0 cf=0", sizes + " as=0 ad=0 ps=0 pd=0");
     ASSERT_EQ(bench.failure(), "");
     for (const auto& a : findingAccumulation) {
-        const std::vector<KitBiasPoint> points = onlyAt(bench, 1.0, a[0], a[1], a[2]);
-        ASSERT_EQ(points.size(), 1u);
-        EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Transient, transientTolerance())), "");
+        for (double side : { -1e-5, 1e-5 }) {
+            std::vector<KitBiasPoint> points = onlyAt(bench, 1.0, a[0], a[1], a[2]);
+            ASSERT_EQ(points.size(), 1u);
+            points[0].x[bench.unknownIndex("Bulk")] = side;
+            EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Transient, transientTolerance())), "")
+                << side;
+        }
     }
 }
 
