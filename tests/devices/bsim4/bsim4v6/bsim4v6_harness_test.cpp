@@ -131,6 +131,11 @@ void checkBoth(KitBench& bench, const std::vector<KitBiasPoint>& points)
 //    vds = -1, vbs = -0.5 (reverse mode: Vgs' = 0, Vbs' = +0.5 forward):
 //    the DC drain and source rows' conductances, some 3e-12 S, are 2-20 %
 //    off the differences (7e-14 S out on 3.5e-12 S at (Drain, Drain)).
+//    Not a kink at a fixed bias: 10 uV and 1 mV off in the gate it
+//    passes, yet 1 mV lower in the gate with the bulk 50 mV lower it
+//    fails again; conductances this small against a 1e-15 S floor point
+//    at the rounding or the settling of the off device rather than at a
+//    wrong formula, but that is not shown yet.
 // 2. Explained, a kink of the charge formula itself: capmod = 0 takes
 //    VbseffCV = Vbs where Vbseff < 0 and phi - Phis (= Vbseff) elsewhere.
 //    At Vbs = 0 the smooth Vbseff crosses 0 within the 1 uV step, so the
