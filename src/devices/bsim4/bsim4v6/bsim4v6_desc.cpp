@@ -6,6 +6,8 @@
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
+#include <cstdio>
+
 
 namespace {
 
@@ -30,6 +32,20 @@ ErrorCode BSIM4v6freeAll(ModelHeader** head)
     });
     mem_release(array);
     return MUTfreeAll(head);
+}
+
+// The small-signal loads are not built yet: an AC, noise or pole-zero
+// analysis stops here rather than giving a result without the device.
+ErrorCode BSIM4v6loadAcNotBuilt(ModelHeader*, CircuitRecord*)
+{
+    std::printf("BSIM4v6: the small-signal load is not implemented\n");
+    return ERR_UNSUPPORTED;
+}
+
+ErrorCode BSIM4v6loadPzNotBuilt(ModelHeader*, CircuitRecord*, ComplexValue*)
+{
+    std::printf("BSIM4v6: the pole-zero load is not implemented\n");
+    return ERR_UNSUPPORTED;
 }
 
 } // namespace
@@ -61,7 +77,7 @@ DeviceDescriptor BSIM4v6descriptor = {
     .temp = BSIM4v6temp,
     .trunc = BSIM4v6trunc,
     .branchLookup = nullptr,
-    .loadAc = nullptr,
+    .loadAc = BSIM4v6loadAcNotBuilt,
     .stepAccepted = nullptr,
     .freeAll = BSIM4v6freeAll,
     .removeModel = nullptr,
@@ -69,7 +85,7 @@ DeviceDescriptor BSIM4v6descriptor = {
     .initialCond = BSIM4v6initialCond,
     .ask = BSIM4v6ask,
     .modelAsk = BSIM4v6modelAsk,
-    .loadPz = nullptr,
+    .loadPz = BSIM4v6loadPzNotBuilt,
     .convCheck = BSIM4v6convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
