@@ -11,50 +11,50 @@
 
 namespace {
 
-B3charges BSIM3capMod3(const BSIM3eval& e, const B3Dual& vbseffCV, const B3Dual& vgsteff, const B3Dual& abulkCV)
+B3charges BSIM3capMod3(const BSIM3eval& e, const DevDual& vbseffCV, const DevDual& vgsteff, const DevDual& abulkCV)
 {
     const BSIM3sizeParams* s = e.s;
     const double cox = e.model->cox;
     const double tox = e.model->tox;
     const double vtm = e.model->vtm;
-    const B3Dual vds = B3Dual::variable(e.Vds, 1);
+    const DevDual vds = DevDual::variable(e.Vds, 1);
     const double coxWL = cox * s->weffCV * s->leffCV;
     const B3partition part = B3partitionOf(e.model->xpart);
-    const B3Dual vfbeff = B3flatBand(e, s->vfbzb, vbseffCV);
-    B3Dual coxWLcen = B3centroidCapacitance(cox, coxWL, B3accumulationCentroid(e, vbseffCV));
-    const B3Dual qac0 = coxWLcen * (vfbeff - s->vfbzb);
-    const B3Dual qsub0 = B3depletionCharge(e, coxWLcen, vfbeff, vbseffCV, vgsteff);
+    const DevDual vfbeff = B3flatBand(e, s->vfbzb, vbseffCV);
+    DevDual coxWLcen = B3centroidCapacitance(cox, coxWL, B3accumulationCentroid(e, vbseffCV));
+    const DevDual qac0 = coxWLcen * (vfbeff - s->vfbzb);
+    const DevDual qsub0 = B3depletionCharge(e, coxWLcen, vfbeff, vbseffCV, vgsteff);
     // F.5: the quantum shift.
     const double denomi = s->k1ox <= 0.0 ? 0.25 * s->moin * vtm : s->moin * vtm * s->k1ox * s->k1ox;
     const double phiTerm = s->k1ox <= 0.0 ? 0.5 * s->sqrtPhi : s->k1ox * s->sqrtPhi;
-    const B3Dual deltaPhi = vtm * B3log(1.0 + (2.0 * phiTerm + vgsteff) * vgsteff / denomi);
+    const DevDual deltaPhi = vtm * DEVdualLog(1.0 + (2.0 * phiTerm + vgsteff) * vgsteff / denomi);
     // F.6: the inversion centroid.
-    const B3Dual t3 = 4.0 * (e.Vth - s->vfbzb - s->phi);
-    const B3Dual tc = t3.v >= 0.0 ? (vgsteff + t3) / (2.0 * tox) : (vgsteff + 1.0e-20) / (2.0 * tox);
-    const B3Dual tcen = 1.9e-9 / (1.0 + B3exp(0.7 * B3log(tc)));
+    const DevDual t3 = 4.0 * (e.Vth - s->vfbzb - s->phi);
+    const DevDual tc = t3.v >= 0.0 ? (vgsteff + t3) / (2.0 * tox) : (vgsteff + 1.0e-20) / (2.0 * tox);
+    const DevDual tcen = 1.9e-9 / (1.0 + DEVdualExp(0.7 * DEVdualLog(tc)));
     coxWLcen = B3centroidCapacitance(cox, coxWL, tcen);
     // F.7 to F.9.
-    const B3Dual g0 = vgsteff - deltaPhi - 0.001;
-    const B3Dual vgDP = 0.5 * (g0 + B3sqrt(g0 * g0 + 0.004 * vgsteff));
-    const B3Dual vdsatCV = vgDP / abulkCV;
-    const B3Dual v4 = vdsatCV - vds - B3_DELTA_4;
-    const B3Dual root = B3sqrt(v4 * v4 + 4.0 * B3_DELTA_4 * vdsatCV);
-    B3Dual vdseffCV =
+    const DevDual g0 = vgsteff - deltaPhi - 0.001;
+    const DevDual vgDP = 0.5 * (g0 + DEVdualSqrt(g0 * g0 + 0.004 * vgsteff));
+    const DevDual vdsatCV = vgDP / abulkCV;
+    const DevDual v4 = vdsatCV - vds - B3_DELTA_4;
+    const DevDual root = DEVdualSqrt(v4 * v4 + 4.0 * B3_DELTA_4 * vdsatCV);
+    DevDual vdseffCV =
         v4.v >= 0.0 ? vdsatCV - 0.5 * (v4 + root) : vdsatCV * (1.0 - 2.0 * B3_DELTA_4 / (root - v4));
     if (vds.v == 0.0)
-        vdseffCV = B3Dual(0.0, 0.0, vdseffCV.d, 0.0);
-    const B3Dual t0 = abulkCV * vdseffCV;
-    const B3Dual t2 = 12.0 * (vgDP - 0.5 * t0 + 1.0e-20);
-    const B3Dual qinoi = coxWLcen * (vgDP - t0 * (0.5 - t0 / t2));
+        vdseffCV = DevDual(0.0, 0.0, vdseffCV.d, 0.0);
+    const DevDual t0 = abulkCV * vdseffCV;
+    const DevDual t2 = 12.0 * (vgDP - 0.5 * t0 + 1.0e-20);
+    const DevDual qinoi = coxWLcen * (vgDP - t0 * (0.5 - t0 / t2));
     B3charges q;
     q.qbulk = coxWLcen * (1.0 - abulkCV) * (0.5 * vdseffCV - t0 * vdseffCV / t2);
-    B3Dual qsrc;
+    DevDual qsrc;
     if (part == B3partition::Half)
         qsrc = -0.5 * qinoi;
     else if (part == B3partition::Zero)
         qsrc = -coxWLcen * (0.5 * vgDP + 0.25 * t0 - 0.5 * t0 * t0 / t2);
     else {
-        const B3Dual t2q = t2 / 12.0;
+        const DevDual t2q = t2 / 12.0;
         qsrc = -(0.5 * coxWLcen / (t2q * t2q))
             * (vgDP * (2.0 * t0 * t0 / 3.0 + vgDP * (vgDP - 4.0 * t0 / 3.0)) - 2.0 * t0 * t0 * t0 / 15.0);
     }

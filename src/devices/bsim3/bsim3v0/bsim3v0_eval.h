@@ -7,7 +7,7 @@
 //                            thermal voltage, held at 0.5 V forward) and the
 //                            voltage states;
 //   bsim3v0_eval_dc.cpp      the drain and substrate currents of version 3.0
-//                            with their exact derivatives (B3Dual);
+//                            with their exact derivatives (DevDual);
 //   bsim3v0_eval_cv.cpp      the intrinsic charges of capMod 1 and of the
 //                            smooth form, and their nine capacitances;
 //   bsim3v0_eval_charge.cpp  the junction and overlap charges, the
@@ -18,7 +18,7 @@
 #pragma once
 
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
-#include "devices/bsim3/common/b3_dual.h"
+#include "devices/common/dev_dual.h"
 
 // What the phases of one evaluation pass on.
 struct BSIM3v0eval {
@@ -37,7 +37,7 @@ struct BSIM3v0eval {
     double cdrain; // the oriented drain current Ids
     // The oriented quantities the charge models build on.
     double Vds, Vbs;
-    B3Dual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgst, Vgsteff, Abulk0;
+    DevDual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgst, Vgsteff, Abulk0;
     double VgstNVt;
     // The intrinsic charges (then with the overlap parts).
     double qgate, qbulk, qdrn;

@@ -7,7 +7,7 @@
 //              charge linear below VdsatCV, saturated above it;
 //   otherwise  a smooth flat band (Vfbeff) and a smooth VdseffCV.
 //
-// Every capacitance is the derivative of its charge (B3Dual), with the
+// Every capacitance is the derivative of its charge (DevDual), with the
 // bulk as reference: cxgb = dq/dVg, cxdb = dq/dVd, cxsb = -(sum of three).
 // With nqsMod the channel charge qcheq goes to the charge node and the
 // terminal charges and capacitances are 0.
@@ -22,19 +22,19 @@ namespace {
 constexpr double BSIM3V0_EXP_THRESHOLD = 34.0;
 
 struct BSIM3v0charges {
-    B3Dual qgate, qbulk, qsrc;
+    DevDual qgate, qbulk, qsrc;
 };
 
 // The source share of the linear-region channel charge from the gate
 // drive vg, T0 = AbulkCV Vds and T1 = 12 (vg - T0 / 2); at xpart 0.5 half
 // the gate and bulk charges.
-B3Dual BSIM3v0linearSource(
-    double xpart, double coxWL, const B3Dual& vg, const B3Dual& t0, const B3Dual& t1, const BSIM3v0charges& q)
+DevDual BSIM3v0linearSource(
+    double xpart, double coxWL, const DevDual& vg, const DevDual& t0, const DevDual& t1, const BSIM3v0charges& q)
 {
     if (xpart > 0.5)
         return -coxWL * (0.5 * vg + 0.25 * t0 - t0 * t0 / (2.0 * t1));
     if (xpart < 0.5) {
-        const B3Dual t1q = t1 / 12.0;
+        const DevDual t1q = t1 / 12.0;
         return -(0.5 * coxWL / (t1q * t1q))
             * (vg * (vg * (vg - 4.0 * t0 / 3.0) + 2.0 * t0 * t0 / 3.0) - 2.0 * t0 * t0 * t0 / 15.0);
     }
@@ -42,24 +42,24 @@ B3Dual BSIM3v0linearSource(
 }
 
 // Step 8.2.
-BSIM3v0charges BSIM3v0capMod1(const BSIM3v0eval& e, double coxWL, const B3Dual& vbseffCV, const B3Dual& vfb,
-    const B3Dual& vgsteff, const B3Dual& abulkCV)
+BSIM3v0charges BSIM3v0capMod1(const BSIM3v0eval& e, double coxWL, const DevDual& vbseffCV, const DevDual& vfb,
+    const DevDual& vgsteff, const DevDual& abulkCV)
 {
     const double k1 = e.s->k1;
     const double xpart = e.model->xpart;
-    const B3Dual vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual arg1 = e.Vgs_eff - vbseffCV - vfb;
+    const DevDual vds = DevDual::variable(e.Vds, 1);
+    const DevDual arg1 = e.Vgs_eff - vbseffCV - vfb;
     BSIM3v0charges q;
     if (arg1.v > 0.0)
-        q.qgate = coxWL * k1 * (B3sqrt(0.25 * k1 * k1 + arg1 - vgsteff) - 0.5 * k1);
+        q.qgate = coxWL * k1 * (DEVdualSqrt(0.25 * k1 * k1 + arg1 - vgsteff) - 0.5 * k1);
     else
         q.qgate = coxWL * (arg1 - vgsteff);
     q.qbulk = -q.qgate;
-    const B3Dual vdsatCV = vgsteff / abulkCV;
+    const DevDual vdsatCV = vgsteff / abulkCV;
     if (vds.v < vdsatCV.v) {
-        const B3Dual t0 = abulkCV * vds;
-        const B3Dual t1 = 12.0 * (vgsteff - 0.5 * t0);
-        const B3Dual t3 = t0 * vds / t1;
+        const DevDual t0 = abulkCV * vds;
+        const DevDual t1 = 12.0 * (vgsteff - 0.5 * t0);
+        const DevDual t3 = t0 * vds / t1;
         q.qgate += coxWL * (vgsteff - 0.5 * vds + t3);
         q.qbulk += coxWL * (1.0 - abulkCV) * (0.5 * vds - t3);
         q.qsrc = BSIM3v0linearSource(xpart, coxWL, vgsteff, t0, t1, q);
@@ -74,22 +74,22 @@ BSIM3v0charges BSIM3v0capMod1(const BSIM3v0eval& e, double coxWL, const B3Dual& 
 }
 
 // Step 8.3.
-BSIM3v0charges BSIM3v0smooth(const BSIM3v0eval& e, double coxWL, const B3Dual& vbseffCV, const B3Dual& vfb,
-    const B3Dual& vgsteff, const B3Dual& abulkCV)
+BSIM3v0charges BSIM3v0smooth(const BSIM3v0eval& e, double coxWL, const DevDual& vbseffCV, const DevDual& vfb,
+    const DevDual& vgsteff, const DevDual& abulkCV)
 {
     const double k1 = e.s->k1;
-    const B3Dual vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual v3 = vfb - e.Vgs_eff + vbseffCV - 0.02;
-    const B3Dual t0fb = vfb.v > 0.0 ? B3sqrt(v3 * v3 + 0.08 * vfb) : B3sqrt(v3 * v3 - 0.08 * vfb);
-    const B3Dual vfbeff = vfb - 0.5 * (v3 + t0fb);
-    const B3Dual qac0 = coxWL * (vfbeff - vfb);
-    const B3Dual qsub0 = coxWL * k1 * (B3sqrt(0.25 * k1 * k1 + e.Vgs_eff - vfbeff - vbseffCV - vgsteff) - 0.5 * k1);
-    const B3Dual vdsatCV = vgsteff / abulkCV;
-    const B3Dual v4 = vdsatCV - vds - 0.02;
-    const B3Dual vdseffCV = vdsatCV - 0.5 * (v4 + B3sqrt(v4 * v4 + 0.08 * vdsatCV));
-    const B3Dual t0 = abulkCV * vdseffCV;
-    const B3Dual t1 = 12.0 * (vgsteff - 0.5 * t0 + 1.0e-20);
-    const B3Dual t3 = t0 * vdseffCV / t1;
+    const DevDual vds = DevDual::variable(e.Vds, 1);
+    const DevDual v3 = vfb - e.Vgs_eff + vbseffCV - 0.02;
+    const DevDual t0fb = vfb.v > 0.0 ? DEVdualSqrt(v3 * v3 + 0.08 * vfb) : DEVdualSqrt(v3 * v3 - 0.08 * vfb);
+    const DevDual vfbeff = vfb - 0.5 * (v3 + t0fb);
+    const DevDual qac0 = coxWL * (vfbeff - vfb);
+    const DevDual qsub0 = coxWL * k1 * (DEVdualSqrt(0.25 * k1 * k1 + e.Vgs_eff - vfbeff - vbseffCV - vgsteff) - 0.5 * k1);
+    const DevDual vdsatCV = vgsteff / abulkCV;
+    const DevDual v4 = vdsatCV - vds - 0.02;
+    const DevDual vdseffCV = vdsatCV - 0.5 * (v4 + DEVdualSqrt(v4 * v4 + 0.08 * vdsatCV));
+    const DevDual t0 = abulkCV * vdseffCV;
+    const DevDual t1 = 12.0 * (vgsteff - 0.5 * t0 + 1.0e-20);
+    const DevDual t3 = t0 * vdseffCV / t1;
     BSIM3v0charges q;
     q.qgate = coxWL * (vgsteff - 0.5 * vdseffCV + t3);
     q.qbulk = coxWL * (1.0 - abulkCV) * (0.5 * vdseffCV - t3);
@@ -100,7 +100,7 @@ BSIM3v0charges BSIM3v0smooth(const BSIM3v0eval& e, double coxWL, const B3Dual& v
 }
 
 // The nine capacitances of the three charges.
-void BSIM3v0capacitances(BSIM3v0instance* h, const B3Dual& qg, const B3Dual& qb, const B3Dual& qd)
+void BSIM3v0capacitances(BSIM3v0instance* h, const DevDual& qg, const DevDual& qb, const DevDual& qd)
 {
     h->cggb = qg.g, h->cgdb = qg.d, h->cgsb = -(qg.g + qg.d + qg.b);
     h->cbgb = qb.g, h->cbdb = qb.d, h->cbsb = -(qb.g + qb.d + qb.b);
@@ -153,19 +153,19 @@ ErrorCode BSIM3v0intrinsicCharges(BSIM3v0eval& e)
         return ERR_OK;
     }
     // Step 8.1.
-    const B3Dual vbseffCV = e.Vbseff.v < 0.0 ? e.Vbseff : s->phi - e.Phis;
+    const DevDual vbseffCV = e.Vbseff.v < 0.0 ? e.Vbseff : s->phi - e.Phis;
     const double coxWL = e.model->cox * s->weffCV * s->leffCV;
-    const B3Dual vfb = e.Vth - s->phi - s->k1 * e.sqrtPhis;
-    B3Dual vgsteff = e.Vgsteff;
+    const DevDual vfb = e.Vth - s->phi - s->k1 * e.sqrtPhis;
+    DevDual vgsteff = e.Vgsteff;
     if (std::fabs(e.VgstNVt) < BSIM3V0_EXP_THRESHOLD) {
-        const B3Dual nvtm = e.n * e.model->vtm;
-        vgsteff = nvtm * B3log(1.0 + B3exp(e.Vgst / nvtm));
+        const DevDual nvtm = e.n * e.model->vtm;
+        vgsteff = nvtm * DEVdualLog(1.0 + DEVdualExp(e.Vgst / nvtm));
     }
-    const B3Dual abulkCV = e.Abulk0 * s->abulkCVfactor;
+    const DevDual abulkCV = e.Abulk0 * s->abulkCVfactor;
     // Steps 8.2 to 8.4.
     const BSIM3v0charges q = e.model->capMod == 1 ? BSIM3v0capMod1(e, coxWL, vbseffCV, vfb, vgsteff, abulkCV)
                                                   : BSIM3v0smooth(e, coxWL, vbseffCV, vfb, vgsteff, abulkCV);
-    const B3Dual qdrn = -(q.qgate + q.qbulk + q.qsrc);
+    const DevDual qdrn = -(q.qgate + q.qbulk + q.qsrc);
     BSIM3v0capacitances(h, q.qgate, q.qbulk, qdrn);
     e.qgate = q.qgate.v;
     e.qbulk = q.qbulk.v;

@@ -5,7 +5,7 @@
 //                            the circuit mode, the bypass test, the
 //                            limiting and the junction currents;
 //   bsim3v1_eval_dc.cpp      the drain and substrate currents with their
-//                            conductances (derivatives through B3Dual);
+//                            conductances (derivatives through DevDual);
 //   bsim3v1_eval_cv.cpp      the intrinsic charges of capMod 0, 1 and 2 and
 //                            their nine capacitances;
 //   bsim3v1_load.cpp         the junction, non-quasi-static and overlap
@@ -13,7 +13,7 @@
 #pragma once
 
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
-#include "devices/bsim3/common/b3_dual.h"
+#include "devices/common/dev_dual.h"
 
 // What the phases of one evaluation pass on.
 struct BSIM3v1eval {
@@ -34,7 +34,7 @@ struct BSIM3v1eval {
     double cdrain;
     // The oriented quantities the charge models build on.
     double Vds, Vbs;
-    B3Dual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgsteff, Abulk0;
+    DevDual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgsteff, Abulk0;
     double VgstNVt;
     // The intrinsic charges (then with the overlap and junction parts).
     double qgate, qbulk, qdrn;

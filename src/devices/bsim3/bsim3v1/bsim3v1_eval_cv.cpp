@@ -7,7 +7,7 @@
 //   capMod 1  a smooth gate drive, the depletion charge, and the channel
 //             charge linear or saturated at VdsatCV;
 //   capMod 2  with a smooth flat band (Vfbeff) and a smooth VdseffCV.
-// Every capacitance is the derivative of its charge (B3Dual), with the
+// Every capacitance is the derivative of its charge (DevDual), with the
 // bulk as reference: cxgb = dq/dVg, cxdb = dq/dVd, cxsb = -(sum of three).
 // The charges themselves stay in the oriented frame; the load turns them.
 #include "devices/bsim3/bsim3v1/bsim3v1_eval.h"
@@ -21,7 +21,7 @@ constexpr double BSIM3V1_DELTA_3 = 0.02;
 constexpr double BSIM3V1_DELTA_4 = 0.02;
 
 struct BSIM3v1charges {
-    B3Dual qgate, qbulk, qdrn;
+    DevDual qgate, qbulk, qdrn;
 };
 
 // The share of the oriented drain in the channel charge, by xpart.
@@ -37,33 +37,33 @@ BSIM3v1partition BSIM3v1partitionOf(double xpart)
 }
 
 // capMod 0, inversion.
-void BSIM3v1capMod0Inversion(const BSIM3v1eval& e, BSIM3v1charges& q, const B3Dual& vgst, double coxWL)
+void BSIM3v1capMod0Inversion(const BSIM3v1eval& e, BSIM3v1charges& q, const DevDual& vgst, double coxWL)
 {
     const BSIM3v1sizeParams* s = e.s;
-    const B3Dual vds = B3Dual::variable(e.Vds, 1);
+    const DevDual vds = DevDual::variable(e.Vds, 1);
     const double vfb = s->vfbcv;
-    const B3Dual vdsat = vgst / (e.Abulk0 * s->abulkCVfactor);
+    const DevDual vdsat = vgst / (e.Abulk0 * s->abulkCVfactor);
     const BSIM3v1partition part = BSIM3v1partitionOf(e.model->xpart);
     if (vdsat.v <= vds.v) {
         q.qgate = coxWL * (e.Vgs_eff - vfb - s->phi - vdsat / 3.0);
-        const B3Dual t2 = -2.0 / 3.0 * coxWL * vgst;
+        const DevDual t2 = -2.0 / 3.0 * coxWL * vgst;
         q.qbulk = -(q.qgate + t2);
-        q.qdrn = part == BSIM3v1partition::Zero ? B3Dual(0.0)
+        q.qdrn = part == BSIM3v1partition::Zero ? DevDual(0.0)
             : part == BSIM3v1partition::FortySixty ? 0.4 * t2
                                                     : 0.5 * t2;
         return;
     }
-    const B3Dual alphaz = vgst / vdsat;
-    const B3Dual t1 = 2.0 * vdsat - vds;
-    const B3Dual t2 = vds / (3.0 * t1);
-    const B3Dual t3 = t2 * vds;
-    const B3Dual t4 = 0.25 * coxWL * alphaz;
+    const DevDual alphaz = vgst / vdsat;
+    const DevDual t1 = 2.0 * vdsat - vds;
+    const DevDual t2 = vds / (3.0 * t1);
+    const DevDual t3 = t2 * vds;
+    const DevDual t4 = 0.25 * coxWL * alphaz;
     q.qgate = coxWL * (e.Vgs_eff - vfb - s->phi - 0.5 * (vds - t3));
     if (part == BSIM3v1partition::Zero) {
         q.qdrn = t4 * (2.0 * vds - t1 - 3.0 * t3);
         q.qbulk = -(q.qgate + q.qdrn + t4 * (t3 - t1 - 2.0 * vds));
     } else if (part == BSIM3v1partition::FortySixty) {
-        const B3Dual t6 = 8.0 * vdsat * vdsat - 6.0 * vdsat * vds + 1.2 * vds * vds;
+        const DevDual t6 = 8.0 * vdsat * vdsat - 6.0 * vdsat * vds + 1.2 * vds * vds;
         q.qdrn = t4 * (vds - t1 - t2 / t1 * t6);
         q.qbulk = -(q.qgate - t4 * 2.0 * (t1 + t3));
     } else {
@@ -76,11 +76,11 @@ void BSIM3v1capMod0Inversion(const BSIM3v1eval& e, BSIM3v1charges& q, const B3Du
 BSIM3v1charges BSIM3v1capMod0(const BSIM3v1eval& e, double coxWL)
 {
     const BSIM3v1sizeParams* s = e.s;
-    const B3Dual vbseffCV = e.Vbseff.v < 0.0 ? B3Dual::variable(e.Vbs, 2) : s->phi - e.Phis;
+    const DevDual vbseffCV = e.Vbseff.v < 0.0 ? DevDual::variable(e.Vbs, 2) : s->phi - e.Phis;
     const double vfb = s->vfbcv;
-    const B3Dual vthCV = vfb + s->phi + s->k1 * e.sqrtPhis;
-    const B3Dual vgst = e.Vgs_eff - vthCV;
-    const B3Dual arg1 = e.Vgs_eff - vbseffCV - vfb;
+    const DevDual vthCV = vfb + s->phi + s->k1 * e.sqrtPhis;
+    const DevDual vgst = e.Vgs_eff - vthCV;
+    const DevDual arg1 = e.Vgs_eff - vbseffCV - vfb;
     BSIM3v1charges q;
     if (arg1.v <= 0.0) {
         q.qgate = coxWL * arg1;
@@ -88,7 +88,7 @@ BSIM3v1charges BSIM3v1capMod0(const BSIM3v1eval& e, double coxWL)
         q.qdrn = 0.0;
     } else if (vgst.v <= 0.0) {
         const double t1 = 0.5 * s->k1;
-        const B3Dual t2 = B3sqrt(t1 * t1 + arg1);
+        const DevDual t2 = DEVdualSqrt(t1 * t1 + arg1);
         q.qgate = coxWL * s->k1 * (t2 - t1);
         q.qbulk = -q.qgate;
         q.qdrn = 0.0;
@@ -101,13 +101,13 @@ BSIM3v1charges BSIM3v1capMod0(const BSIM3v1eval& e, double coxWL)
 // The source charge of capMod 1 and 2 by xpart, from T0 = AbulkCV Vds'
 // and T1 = 12 (Vgsteff - T0 / 2 + 1e-20) (Vds' the drain voltage of the
 // charge model).
-B3Dual BSIM3v1sourceCharge(BSIM3v1partition part, double coxWL, const B3Dual& vgsteff, const B3Dual& t0,
-    const B3Dual& t1, const B3Dual& qgate, const B3Dual& qbulk)
+DevDual BSIM3v1sourceCharge(BSIM3v1partition part, double coxWL, const DevDual& vgsteff, const DevDual& t0,
+    const DevDual& t1, const DevDual& qgate, const DevDual& qbulk)
 {
     if (part == BSIM3v1partition::Zero)
         return -coxWL * (0.5 * vgsteff + 0.25 * t0 - t0 * t0 / (2.0 * t1));
     if (part == BSIM3v1partition::FortySixty) {
-        const B3Dual t1s = t1 / 12.0;
+        const DevDual t1s = t1 / 12.0;
         return -0.5 * coxWL / (t1s * t1s)
             * (vgsteff * (2.0 * t0 * t0 / 3.0 + vgsteff * (vgsteff - 4.0 * t0 / 3.0)) - 2.0 * t0 * t0 * t0 / 15.0);
     }
@@ -115,23 +115,23 @@ B3Dual BSIM3v1sourceCharge(BSIM3v1partition part, double coxWL, const B3Dual& vg
 }
 
 // capMod 1.
-BSIM3v1charges BSIM3v1capMod1(const BSIM3v1eval& e, double coxWL, const B3Dual& vbseffCV, const B3Dual& vfb,
-    const B3Dual& vgsteff, const B3Dual& abulkCV)
+BSIM3v1charges BSIM3v1capMod1(const BSIM3v1eval& e, double coxWL, const DevDual& vbseffCV, const DevDual& vfb,
+    const DevDual& vgsteff, const DevDual& abulkCV)
 {
     const BSIM3v1sizeParams* s = e.s;
-    const B3Dual vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual vdsatCV = vgsteff / abulkCV;
-    const B3Dual arg1 = e.Vgs_eff - vbseffCV - vfb - vgsteff;
+    const DevDual vds = DevDual::variable(e.Vds, 1);
+    const DevDual vdsatCV = vgsteff / abulkCV;
+    const DevDual arg1 = e.Vgs_eff - vbseffCV - vfb - vgsteff;
     BSIM3v1charges q;
     if (arg1.v <= 0.0) {
         q.qgate = coxWL * arg1;
     } else {
         const double t0 = 0.5 * s->k1;
-        q.qgate = coxWL * s->k1 * (B3sqrt(t0 * t0 + arg1) - t0);
+        q.qgate = coxWL * s->k1 * (DEVdualSqrt(t0 * t0 + arg1) - t0);
     }
     q.qbulk = -q.qgate;
     const BSIM3v1partition part = BSIM3v1partitionOf(e.model->xpart);
-    B3Dual qsrc;
+    DevDual qsrc;
     if (vdsatCV.v < vds.v) {
         q.qgate += coxWL * (vgsteff - vdsatCV / 3.0);
         q.qbulk += coxWL / 3.0 * (vdsatCV - vgsteff);
@@ -140,9 +140,9 @@ BSIM3v1charges BSIM3v1capMod1(const BSIM3v1eval& e, double coxWL, const B3Dual& 
                                                          : -coxWL / 3.0;
         qsrc = tq * vgsteff;
     } else {
-        const B3Dual t0 = abulkCV * vds;
-        const B3Dual t1 = 12.0 * (vgsteff - 0.5 * t0 + 1e-20);
-        const B3Dual t3 = t0 * (vds / t1);
+        const DevDual t0 = abulkCV * vds;
+        const DevDual t1 = 12.0 * (vgsteff - 0.5 * t0 + 1e-20);
+        const DevDual t3 = t0 * (vds / t1);
         q.qgate += coxWL * (vgsteff - 0.5 * vds + t3);
         q.qbulk += coxWL * (1.0 - abulkCV) * (0.5 * vds - t3);
         qsrc = BSIM3v1sourceCharge(part, coxWL, vgsteff, t0, t1, q.qgate, q.qbulk);
@@ -152,36 +152,36 @@ BSIM3v1charges BSIM3v1capMod1(const BSIM3v1eval& e, double coxWL, const B3Dual& 
 }
 
 // capMod 2.
-BSIM3v1charges BSIM3v1capMod2(const BSIM3v1eval& e, double coxWL, const B3Dual& vbseffCV, const B3Dual& vfb,
-    const B3Dual& vgsteff, const B3Dual& abulkCV)
+BSIM3v1charges BSIM3v1capMod2(const BSIM3v1eval& e, double coxWL, const DevDual& vbseffCV, const DevDual& vfb,
+    const DevDual& vgsteff, const DevDual& abulkCV)
 {
     const BSIM3v1sizeParams* s = e.s;
-    const B3Dual vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual vdsatCV = vgsteff / abulkCV;
-    const B3Dual v3 = vfb - e.Vgs_eff + vbseffCV - BSIM3V1_DELTA_3;
-    const B3Dual root = vfb.v > 0.0 ? B3sqrt(v3 * v3 + 4.0 * BSIM3V1_DELTA_3 * vfb)
-                                    : B3sqrt(v3 * v3 - 4.0 * BSIM3V1_DELTA_3 * vfb);
-    const B3Dual vfbeff = vfb - 0.5 * (v3 + root);
-    const B3Dual qac0 = coxWL * (vfbeff - vfb);
+    const DevDual vds = DevDual::variable(e.Vds, 1);
+    const DevDual vdsatCV = vgsteff / abulkCV;
+    const DevDual v3 = vfb - e.Vgs_eff + vbseffCV - BSIM3V1_DELTA_3;
+    const DevDual root = vfb.v > 0.0 ? DEVdualSqrt(v3 * v3 + 4.0 * BSIM3V1_DELTA_3 * vfb)
+                                    : DEVdualSqrt(v3 * v3 - 4.0 * BSIM3V1_DELTA_3 * vfb);
+    const DevDual vfbeff = vfb - 0.5 * (v3 + root);
+    const DevDual qac0 = coxWL * (vfbeff - vfb);
     const double half = 0.5 * s->k1;
-    const B3Dual t3 = e.Vgs_eff - vfbeff - vbseffCV - vgsteff;
-    B3Dual t1;
+    const DevDual t3 = e.Vgs_eff - vfbeff - vbseffCV - vgsteff;
+    DevDual t1;
     if (s->k1 == 0.0)
         t1 = 0.0;
     else if (t3.v < 0.0)
         t1 = half + t3 / s->k1;
     else
-        t1 = B3sqrt(half * half + t3);
-    const B3Dual qsub0 = s->k1 == 0.0 ? B3Dual(0.0) : coxWL * s->k1 * (t1 - half);
-    const B3Dual v4 = vdsatCV - vds - BSIM3V1_DELTA_4;
-    const B3Dual vdseffCV = vdsatCV - 0.5 * (v4 + B3sqrt(v4 * v4 + 4.0 * BSIM3V1_DELTA_4 * vdsatCV));
-    const B3Dual t0 = abulkCV * vdseffCV;
-    const B3Dual t12 = 12.0 * (vgsteff - 0.5 * t0 + 1e-20);
-    const B3Dual tq = t0 * (vdseffCV / t12);
+        t1 = DEVdualSqrt(half * half + t3);
+    const DevDual qsub0 = s->k1 == 0.0 ? DevDual(0.0) : coxWL * s->k1 * (t1 - half);
+    const DevDual v4 = vdsatCV - vds - BSIM3V1_DELTA_4;
+    const DevDual vdseffCV = vdsatCV - 0.5 * (v4 + DEVdualSqrt(v4 * v4 + 4.0 * BSIM3V1_DELTA_4 * vdsatCV));
+    const DevDual t0 = abulkCV * vdseffCV;
+    const DevDual t12 = 12.0 * (vgsteff - 0.5 * t0 + 1e-20);
+    const DevDual tq = t0 * (vdseffCV / t12);
     BSIM3v1charges q;
     q.qgate = coxWL * (vgsteff - 0.5 * vdseffCV + tq);
     q.qbulk = coxWL * (1.0 - abulkCV) * (0.5 * vdseffCV - tq);
-    const B3Dual qsrc =
+    const DevDual qsrc =
         BSIM3v1sourceCharge(BSIM3v1partitionOf(e.model->xpart), coxWL, vgsteff, t0, t12, q.qgate, q.qbulk);
     q.qgate += qac0 + qsub0;
     q.qbulk -= qac0 + qsub0;
@@ -194,12 +194,12 @@ BSIM3v1charges BSIM3v1smoothCharges(const BSIM3v1eval& e, double coxWL)
 {
     const BSIM3v1sizeParams* s = e.s;
     const double vtm = e.model->vtm;
-    const B3Dual vbseffCV = e.Vbseff.v < 0.0 ? e.Vbseff : s->phi - e.Phis;
-    const B3Dual vfb = e.Vth - s->phi - s->k1 * e.sqrtPhis;
-    B3Dual vgsteff = e.Vgsteff;
+    const DevDual vbseffCV = e.Vbseff.v < 0.0 ? e.Vbseff : s->phi - e.Phis;
+    const DevDual vfb = e.Vth - s->phi - s->k1 * e.sqrtPhis;
+    DevDual vgsteff = e.Vgsteff;
     if (e.VgstNVt > -BSIM3V1_EXP_THRESHOLD && e.VgstNVt < BSIM3V1_EXP_THRESHOLD)
-        vgsteff = e.n * vtm * B3log(1.0 + B3exp((e.Vgs_eff - e.Vth) / (e.n * vtm)));
-    const B3Dual abulkCV = e.Abulk0 * s->abulkCVfactor;
+        vgsteff = e.n * vtm * DEVdualLog(1.0 + DEVdualExp((e.Vgs_eff - e.Vth) / (e.n * vtm)));
+    const DevDual abulkCV = e.Abulk0 * s->abulkCVfactor;
     if (e.model->capMod == 1)
         return BSIM3v1capMod1(e, coxWL, vbseffCV, vfb, vgsteff, abulkCV);
     return BSIM3v1capMod2(e, coxWL, vbseffCV, vfb, vgsteff, abulkCV);

@@ -12,7 +12,7 @@
 //                     junction currents, the count of a limited instance
 //                     and the voltage states;
 //   b3_eval_dc.h      the drain and substrate currents with their
-//                     conductances (exact derivatives through B3Dual);
+//                     conductances (exact derivatives through DevDual);
 //   b3_eval_cv.h      the intrinsic charges of capMod 0 to 2 and the
 //                     pieces of capMod 3 the kinds share;
 //   b3_eval_charge.h  the junction charges, the non-quasi-static and
@@ -26,7 +26,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
-#include "devices/bsim3/common/b3_dual.h"
+#include "devices/common/dev_dual.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_count.h"
 
@@ -108,7 +108,7 @@ template <class Model, class Size, class Instance> struct B3eval {
     // The oriented DC quantities the charge models build on.
     double Vds, Vbs;
     double dVbseff_dVbs;
-    B3Dual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgst, Abulk0;
+    DevDual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgst, Abulk0;
     // The intrinsic charges (then with the overlap and junction parts).
     double qgate, qbulk, qdrn;
 };

@@ -11,19 +11,19 @@
 //   capMod 3  capMod 2 with the charge centroids (Tcen, Coxeff) and the
 //             quantum shift DeltaPhi: each kind keeps its own form, built
 //             on the centroid pieces here.
-// The flat band vfb of capMod 1 and 2 is a double (fixed) or a B3Dual
+// The flat band vfb of capMod 1 and 2 is a double (fixed) or a DevDual
 // (following the threshold, with its derivatives). Every capacitance is
-// the derivative of its charge (B3Dual), with the bulk as reference:
+// the derivative of its charge (DevDual), with the bulk as reference:
 // cxgb = dq/dVg, cxdb = dq/dVd, cxsb = -(sum of three).
 #pragma once
 
 #include "devices/bsim3/common/b3_eval.h"
 
-inline double B3value(double x)
+inline double DEVdualValue(double x)
 {
     return x;
 }
-inline double B3value(const B3Dual& x)
+inline double DEVdualValue(const DevDual& x)
 {
     return x.v;
 }
@@ -33,7 +33,7 @@ constexpr double B3_DELTA_3 = 0.02;
 constexpr double B3_DELTA_4 = 0.02;
 
 struct B3charges {
-    B3Dual qgate, qbulk, qdrn;
+    DevDual qgate, qbulk, qdrn;
     double qinv;
 };
 
@@ -50,41 +50,41 @@ inline B3partition B3partitionOf(double xpart)
 }
 
 // d/dVbseff from d/dVbs: the bulk derivative over dVbseff/dVbs.
-inline B3Dual B3perVbseff(const B3Dual& x, double dVbseff)
+inline DevDual B3perVbseff(const DevDual& x, double dVbseff)
 {
-    return B3scaleBulk(x, 1.0 / dVbseff);
+    return DEVdualScaleBulk(x, 1.0 / dVbseff);
 }
 
 // capMod 0, inversion.
 template <class E>
-void B3capMod0Inversion(const E& e, B3charges& q, const B3Dual& vgsEff, const B3Dual& vthQ,
-    const B3Dual& abulk0, double coxWL)
+void B3capMod0Inversion(const E& e, B3charges& q, const DevDual& vgsEff, const DevDual& vthQ,
+    const DevDual& abulk0, double coxWL)
 {
     const auto* s = e.s;
-    const B3Dual vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual vgstQ = vgsEff - vthQ;
+    const DevDual vds = DevDual::variable(e.Vds, 1);
+    const DevDual vgstQ = vgsEff - vthQ;
     const double vfb = s->vfbcv;
-    const B3Dual abulkCV = abulk0 * s->abulkCVfactor;
-    const B3Dual vdsat = vgstQ / abulkCV;
+    const DevDual abulkCV = abulk0 * s->abulkCVfactor;
+    const DevDual vdsat = vgstQ / abulkCV;
     const B3partition part = B3partitionOf(e.model->xpart);
     if (vdsat.v <= vds.v) {
         q.qgate = coxWL * (vgsEff - vfb - s->phi - vdsat / 3.0);
-        const B3Dual t2 = -2.0 / 3.0 * coxWL * vgstQ;
+        const DevDual t2 = -2.0 / 3.0 * coxWL * vgstQ;
         q.qbulk = -(q.qgate + t2);
-        q.qdrn = part == B3partition::Zero ? B3Dual(0.0) : part == B3partition::FortySixty ? 0.4 * t2 : 0.5 * t2;
+        q.qdrn = part == B3partition::Zero ? DevDual(0.0) : part == B3partition::FortySixty ? 0.4 * t2 : 0.5 * t2;
     } else {
-        const B3Dual alphaz = vgstQ / vdsat;
-        const B3Dual t1 = 2.0 * vdsat - vds;
-        const B3Dual t2 = vds / (3.0 * t1);
-        const B3Dual t3 = t2 * vds;
-        const B3Dual t4 = 0.25 * coxWL * alphaz;
+        const DevDual alphaz = vgstQ / vdsat;
+        const DevDual t1 = 2.0 * vdsat - vds;
+        const DevDual t2 = vds / (3.0 * t1);
+        const DevDual t3 = t2 * vds;
+        const DevDual t4 = 0.25 * coxWL * alphaz;
         q.qgate = coxWL * (vgsEff - vfb - s->phi - 0.5 * (vds - t3));
         if (part == B3partition::Zero) {
             q.qdrn = t4 * (2.0 * vds - t1 - 3.0 * t3);
             q.qbulk = -(q.qgate + q.qdrn + t4 * (t3 - t1 - 2.0 * vds));
         } else if (part == B3partition::FortySixty) {
-            const B3Dual t6 = 8.0 * vdsat * vdsat - 6.0 * vdsat * vds + 1.2 * vds * vds;
-            const B3Dual t8 = t2 / t1;
+            const DevDual t6 = 8.0 * vdsat * vdsat - 6.0 * vdsat * vds + 1.2 * vds * vds;
+            const DevDual t8 = t2 / t1;
             q.qdrn = t4 * (vds - t1 - t8 * t6);
             q.qbulk = -(q.qgate - 2.0 * t4 * (t1 + t3));
         } else {
@@ -100,22 +100,22 @@ template <class E> B3charges B3capMod0(const E& e)
 {
     const auto* s = e.s;
     const double dVbseff = e.dVbseff_dVbs;
-    const B3Dual phis = B3perVbseff(e.Phis, dVbseff);
-    const B3Dual sqrtPhis = B3perVbseff(e.sqrtPhis, dVbseff);
-    const B3Dual abulk0 = B3perVbseff(e.Abulk0, dVbseff);
-    const B3Dual& vgsEff = e.Vgs_eff;
-    const B3Dual vbseffQ = e.Vbseff.v < 0.0 ? B3Dual::variable(e.Vbs, 2) : s->phi - phis;
+    const DevDual phis = B3perVbseff(e.Phis, dVbseff);
+    const DevDual sqrtPhis = B3perVbseff(e.sqrtPhis, dVbseff);
+    const DevDual abulk0 = B3perVbseff(e.Abulk0, dVbseff);
+    const DevDual& vgsEff = e.Vgs_eff;
+    const DevDual vbseffQ = e.Vbseff.v < 0.0 ? DevDual::variable(e.Vbs, 2) : s->phi - phis;
     const double vfb = s->vfbcv;
-    const B3Dual vthQ = vfb + s->phi + s->k1ox * sqrtPhis;
+    const DevDual vthQ = vfb + s->phi + s->k1ox * sqrtPhis;
     const double coxWL = e.model->cox * s->weffCV * s->leffCV;
-    const B3Dual arg1 = vgsEff - vbseffQ - vfb;
+    const DevDual arg1 = vgsEff - vbseffQ - vfb;
     B3charges q;
     if (arg1.v <= 0.0) {
         q.qgate = coxWL * arg1;
         q.qinv = 0.0;
     } else if ((vgsEff - vthQ).v <= 0.0) {
         const double t1 = 0.5 * s->k1ox;
-        q.qgate = coxWL * s->k1ox * (B3sqrt(t1 * t1 + arg1) - t1);
+        q.qgate = coxWL * s->k1ox * (DEVdualSqrt(t1 * t1 + arg1) - t1);
         q.qinv = 0.0;
     } else {
         B3capMod0Inversion(e, q, vgsEff, vthQ, abulk0, coxWL);
@@ -127,48 +127,48 @@ template <class E> B3charges B3capMod0(const E& e)
 }
 
 // C: the smooth gate drive of capMod 1 to 3.
-template <class E> B3Dual B3gateDriveCV(const E& e)
+template <class E> DevDual B3gateDriveCV(const E& e)
 {
-    const B3Dual noff = e.n * e.s->noff;
-    const B3Dual t0 = e.model->vtm * noff;
-    const B3Dual vgstNVt = (e.Vgst - e.s->voffcv) / t0;
+    const DevDual noff = e.n * e.s->noff;
+    const DevDual t0 = e.model->vtm * noff;
+    const DevDual vgstNVt = (e.Vgst - e.s->voffcv) / t0;
     if (vgstNVt.v > B3_EXP_THRESHOLD)
         return e.Vgst - e.s->voffcv;
     if (vgstNVt.v < -B3_EXP_THRESHOLD)
         return t0 * std::log(1.0 + B3_MIN_EXP);
-    return t0 * B3log(1.0 + B3exp(vgstNVt));
+    return t0 * DEVdualLog(1.0 + DEVdualExp(vgstNVt));
 }
 
 // The drain share of the channel charge of capMod 1 to 3 (the source
 // charge qsrc), from the gate drive vg, T0 = AbulkCV Vdseff and
 // T1 = 12 (vg - T0 / 2 + 1e-20); Half gives no value (the caller's).
-template <class C> B3Dual B3sourceCharge(B3partition part, const C& coxWL, const B3Dual& vg, const B3Dual& t0, const B3Dual& t1)
+template <class C> DevDual B3sourceCharge(B3partition part, const C& coxWL, const DevDual& vg, const DevDual& t0, const DevDual& t1)
 {
     if (part == B3partition::Zero)
         return -coxWL * (0.5 * vg + 0.25 * t0 - t0 * t0 / (2.0 * t1));
-    const B3Dual t1q = t1 / 12.0;
+    const DevDual t1q = t1 / 12.0;
     return -(0.5 * coxWL / (t1q * t1q))
         * (vg * (2.0 * t0 * t0 / 3.0 + vg * (vg - 4.0 * t0 / 3.0)) - 2.0 * t0 * t0 * t0 / 15.0);
 }
 
 template <class E, class V>
-B3charges B3capMod1(const E& e, const V& vfb, const B3Dual& vbseffCV, const B3Dual& vgsteff, const B3Dual& abulkCV)
+B3charges B3capMod1(const E& e, const V& vfb, const DevDual& vbseffCV, const DevDual& vgsteff, const DevDual& abulkCV)
 {
     const auto* s = e.s;
-    const B3Dual vds = B3Dual::variable(e.Vds, 1);
+    const DevDual vds = DevDual::variable(e.Vds, 1);
     const double coxWL = e.model->cox * s->weffCV * s->leffCV;
     const B3partition part = B3partitionOf(e.model->xpart);
     B3charges q;
-    const B3Dual arg1 = e.Vgs_eff - vbseffCV - vfb - vgsteff;
+    const DevDual arg1 = e.Vgs_eff - vbseffCV - vfb - vgsteff;
     if (arg1.v <= 0.0) {
         q.qgate = coxWL * arg1;
     } else {
         const double t0 = 0.5 * s->k1ox;
-        q.qgate = coxWL * s->k1ox * (B3sqrt(t0 * t0 + arg1) - t0);
+        q.qgate = coxWL * s->k1ox * (DEVdualSqrt(t0 * t0 + arg1) - t0);
     }
     q.qbulk = -q.qgate;
-    const B3Dual vdsatCV = vgsteff / abulkCV;
-    B3Dual qsrc;
+    const DevDual vdsatCV = vgsteff / abulkCV;
+    DevDual qsrc;
     if (vdsatCV.v < vds.v) {
         q.qgate += coxWL * (vgsteff - vdsatCV / 3.0);
         q.qbulk += coxWL / 3.0 * (vdsatCV - vgsteff);
@@ -177,9 +177,9 @@ B3charges B3capMod1(const E& e, const V& vfb, const B3Dual& vbseffCV, const B3Du
                                                          : -coxWL / 3.0;
         qsrc = share * vgsteff;
     } else {
-        const B3Dual t0 = abulkCV * vds;
-        const B3Dual t1 = 12.0 * (vgsteff - 0.5 * t0 + 1.0e-20);
-        const B3Dual t3 = t0 * (vds / t1);
+        const DevDual t0 = abulkCV * vds;
+        const DevDual t1 = 12.0 * (vgsteff - 0.5 * t0 + 1.0e-20);
+        const DevDual t3 = t0 * (vds / t1);
         q.qgate += coxWL * (vgsteff - 0.5 * vds + t3);
         q.qbulk += coxWL * (1.0 - abulkCV) * (0.5 * vds - t3);
         qsrc = part == B3partition::Half ? -0.5 * (q.qgate + q.qbulk)
@@ -191,55 +191,55 @@ B3charges B3capMod1(const E& e, const V& vfb, const B3Dual& vbseffCV, const B3Du
 }
 
 // E.1: the smooth flat band.
-template <class E, class V> B3Dual B3flatBand(const E& e, const V& vfbzb, const B3Dual& vbseffCV)
+template <class E, class V> DevDual B3flatBand(const E& e, const V& vfbzb, const DevDual& vbseffCV)
 {
-    const B3Dual v3 = vfbzb - e.Vgs_eff + vbseffCV - B3_DELTA_3;
-    const double sign = B3value(vfbzb) <= 0.0 ? -1.0 : 1.0;
-    const B3Dual t0 = B3sqrt(v3 * v3 + sign * 4.0 * B3_DELTA_3 * vfbzb);
+    const DevDual v3 = vfbzb - e.Vgs_eff + vbseffCV - B3_DELTA_3;
+    const double sign = DEVdualValue(vfbzb) <= 0.0 ? -1.0 : 1.0;
+    const DevDual t0 = DEVdualSqrt(v3 * v3 + sign * 4.0 * B3_DELTA_3 * vfbzb);
     return vfbzb - 0.5 * (v3 + t0);
 }
 
 // E.2: the depletion charge under the oxide capacitance coxWL.
 template <class E>
-B3Dual B3depletionCharge(
-    const E& e, const B3Dual& coxWL, const B3Dual& vfbeff, const B3Dual& vbseffCV, const B3Dual& vgsteff)
+DevDual B3depletionCharge(
+    const E& e, const DevDual& coxWL, const DevDual& vfbeff, const DevDual& vbseffCV, const DevDual& vgsteff)
 {
     const double k1ox = e.s->k1ox;
     const double t0 = 0.5 * k1ox;
-    const B3Dual t3 = e.Vgs_eff - vfbeff - vbseffCV - vgsteff;
-    B3Dual t1;
+    const DevDual t3 = e.Vgs_eff - vfbeff - vbseffCV - vgsteff;
+    DevDual t1;
     if (k1ox == 0.0)
         t1 = 0.0;
     else if (t3.v < 0.0)
         t1 = t0 + t3 / k1ox;
     else
-        t1 = B3sqrt(t0 * t0 + t3);
+        t1 = DEVdualSqrt(t0 * t0 + t3);
     return coxWL * k1ox * (t1 - t0);
 }
 
 template <class E, class V>
-B3charges B3capMod2(const E& e, const V& vfb, const B3Dual& vbseffCV, const B3Dual& vgsteff, const B3Dual& abulkCV)
+B3charges B3capMod2(const E& e, const V& vfb, const DevDual& vbseffCV, const DevDual& vgsteff, const DevDual& abulkCV)
 {
     const auto* s = e.s;
-    const B3Dual vds = B3Dual::variable(e.Vds, 1);
+    const DevDual vds = DevDual::variable(e.Vds, 1);
     const double coxWL = e.model->cox * s->weffCV * s->leffCV;
     const B3partition part = B3partitionOf(e.model->xpart);
-    const B3Dual vfbeff = B3flatBand(e, vfb, vbseffCV);
-    const B3Dual qac0 = coxWL * (vfbeff - vfb);
-    const B3Dual qsub0 = B3depletionCharge(e, coxWL, vfbeff, vbseffCV, vgsteff);
-    const B3Dual vdsatCV = vgsteff / abulkCV;
-    const B3Dual v4 = vdsatCV - vds - B3_DELTA_4;
-    B3Dual vdseffCV = vdsatCV - 0.5 * (v4 + B3sqrt(v4 * v4 + 4.0 * B3_DELTA_4 * vdsatCV));
+    const DevDual vfbeff = B3flatBand(e, vfb, vbseffCV);
+    const DevDual qac0 = coxWL * (vfbeff - vfb);
+    const DevDual qsub0 = B3depletionCharge(e, coxWL, vfbeff, vbseffCV, vgsteff);
+    const DevDual vdsatCV = vgsteff / abulkCV;
+    const DevDual v4 = vdsatCV - vds - B3_DELTA_4;
+    DevDual vdseffCV = vdsatCV - 0.5 * (v4 + DEVdualSqrt(v4 * v4 + 4.0 * B3_DELTA_4 * vdsatCV));
     if (vds.v == 0.0 && e.rules.zeroVdseffAtZeroVds)
-        vdseffCV = B3Dual(0.0, 0.0, vdseffCV.d, 0.0);
-    const B3Dual t0 = abulkCV * vdseffCV;
-    const B3Dual t1 = 12.0 * (vgsteff - 0.5 * t0 + 1.0e-20);
-    const B3Dual t3 = t0 * (vdseffCV / t1);
+        vdseffCV = DevDual(0.0, 0.0, vdseffCV.d, 0.0);
+    const DevDual t0 = abulkCV * vdseffCV;
+    const DevDual t1 = 12.0 * (vgsteff - 0.5 * t0 + 1.0e-20);
+    const DevDual t3 = t0 * (vdseffCV / t1);
     B3charges q;
     q.qinv = (-coxWL * (vgsteff - 0.5 * t0 + abulkCV * t3)).v;
     q.qgate = coxWL * (vgsteff - 0.5 * vdseffCV + t3);
     q.qbulk = coxWL * (1.0 - abulkCV) * (0.5 * vdseffCV - t3);
-    const B3Dual qsrc = part == B3partition::Half ? -0.5 * (q.qgate + q.qbulk)
+    const DevDual qsrc = part == B3partition::Half ? -0.5 * (q.qgate + q.qbulk)
                                                      : B3sourceCharge(part, coxWL, vgsteff, t0, t1);
     q.qgate += qac0 + qsub0;
     q.qbulk -= qac0 + qsub0;
@@ -248,27 +248,27 @@ B3charges B3capMod2(const E& e, const V& vfb, const B3Dual& vbseffCV, const B3Du
 }
 
 // F.2: the accumulation and depletion centroid, smoothly below ldeb.
-template <class E> B3Dual B3accumulationCentroid(const E& e, const B3Dual& vbseffCV)
+template <class E> DevDual B3accumulationCentroid(const E& e, const DevDual& vbseffCV)
 {
     const auto* s = e.s;
     const double tox = e.model->tox;
-    const B3Dual tmp = (e.Vgs_eff - vbseffCV - e.vfbzb) / (1.0e8 * tox) * s->acde;
-    B3Dual tcen;
+    const DevDual tmp = (e.Vgs_eff - vbseffCV - e.vfbzb) / (1.0e8 * tox) * s->acde;
+    DevDual tcen;
     if (tmp.v > -B3_EXP_THRESHOLD && tmp.v < B3_EXP_THRESHOLD)
-        tcen = s->ldeb * B3exp(tmp);
+        tcen = s->ldeb * DEVdualExp(tmp);
     else
         tcen = s->ldeb * (tmp.v <= -B3_EXP_THRESHOLD ? B3_MIN_EXP : B3_MAX_EXP);
     const double link = 1.0e-3 * tox;
-    const B3Dual v3 = s->ldeb - tcen - link;
-    const B3Dual v4 = B3sqrt(v3 * v3 + 4.0 * link * s->ldeb);
+    const DevDual v3 = s->ldeb - tcen - link;
+    const DevDual v4 = DEVdualSqrt(v3 * v3 + 4.0 * link * s->ldeb);
     return s->ldeb - 0.5 * (v3 + v4);
 }
 
 // The oxide capacitance in series with the centroid's: CoxWL Coxeff / cox.
-inline B3Dual B3centroidCapacitance(double cox, double coxWL, const B3Dual& tcen)
+inline DevDual B3centroidCapacitance(double cox, double coxWL, const DevDual& tcen)
 {
-    const B3Dual ccen = B3_EPSSI / tcen;
-    const B3Dual coxeff = cox * ccen / (cox + ccen);
+    const DevDual ccen = B3_EPSSI / tcen;
+    const DevDual coxeff = cox * ccen / (cox + ccen);
     return coxWL * coxeff / cox;
 }
 
@@ -276,7 +276,7 @@ inline B3Dual B3centroidCapacitance(double cox, double coxWL, const B3Dual& tcen
 // The effective bulk voltage, gate drive and bulk charge factor of capMod
 // 1 to 3.
 struct B3chargeDrive {
-    B3Dual vbseffCV, vgsteff, abulkCV;
+    DevDual vbseffCV, vgsteff, abulkCV;
 };
 
 template <class E> B3chargeDrive B3chargeDriveOf(const E& e)

@@ -204,7 +204,7 @@ void BSIM4v6bypassVoltages(BSIM4v6eval& e)
     e.vged = e.vges - e.vds;
     e.vbsJct = e.here->rbodymod ? s0[B4_STATE_VSBS] : e.vbs;
     e.vbdJct = e.here->rbodymod ? e.vdbd : e.vbd;
-    e.cdrain = B3Dual(e.here->id);
+    e.cdrain = DevDual(e.here->id);
 }
 
 // Step 5: the limiting of the gate, drain-source and junction steps

@@ -7,7 +7,7 @@
 //                            bypass test, the limiting, the mode choice;
 //   bsim4v6_eval_dc.cpp      threshold, mobility, drain current and the
 //                            substrate current (exact derivatives through
-//                            B3Dual in the mode-frame Vgs, Vds, Vbs);
+//                            DevDual in the mode-frame Vgs, Vds, Vbs);
 //   bsim4v6_eval_leak.cpp    junction diodes, gate charge resistance,
 //                            series conductances, GIDL/GISL, gate
 //                            tunnelling and the finger scaling;
@@ -23,7 +23,7 @@
 // runs on the worker threads of the parallel load. It never allocates.
 #pragma once
 
-#include "devices/bsim3/common/b3_dual.h"
+#include "devices/common/dev_dual.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 #include "devices/bsim4/common/b4_states.h"
 
@@ -57,8 +57,8 @@ struct BSIM4v6eval {
     double Vds, Vgs, Vbs;
     // Quantities the later phases reuse.
     double epsrox, toxe, epssub, Vtm;
-    B3Dual Vbseff, Phis, sqrtPhis, Xdep, Vth, n, VgsEff, Vgst, Vgsteff, Weff, Rds, Abulk0, Abulk, ueff;
-    B3Dual Coxeff, beta, Vdsat, Vdseff, diffVds, Idsa, Ids, cdrain;
+    DevDual Vbseff, Phis, sqrtPhis, Xdep, Vth, n, VgsEff, Vgst, Vgsteff, Weff, Rds, Abulk0, Abulk, ueff;
+    DevDual Coxeff, beta, Vdsat, Vdseff, diffVds, Idsa, Ids, cdrain;
     double dVbseff_dVbs;
     double Vth_NarrowW, Lpe_Vb;
     // Working intrinsic charges (mode frame) and the terminal charges.

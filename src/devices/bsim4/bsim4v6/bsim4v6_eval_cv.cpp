@@ -1,6 +1,6 @@
 // The charges of a BSIM4v6 evaluation: the intrinsic channel charges of
 // capmod 0, 1 and 2 (their capacitances the exact derivatives, through
-// B3Dual in the mode-frame Vgs, Vds, Vbs), the junction depletion charges
+// DevDual in the mode-frame Vgs, Vds, Vbs), the junction depletion charges
 // and the bias-dependent overlap charges with the terminal assignment.
 #include "devices/bsim4/bsim4v6/bsim4v6_eval.h"
 
@@ -10,11 +10,11 @@ namespace {
 
 // The effective drain voltage of the charge models (DELTA_4 = 0.02); at
 // Vds = 0 the value and its gate and bulk slopes are 0.
-B3Dual BSIM4v6vdseffCV(const B3Dual& VdsatCV, const B3Dual& Vds)
+DevDual BSIM4v6vdseffCV(const DevDual& VdsatCV, const DevDual& Vds)
 {
-    const B3Dual T0 = VdsatCV - Vds - 0.02;
-    const B3Dual T1 = B3sqrt(T0 * T0 + 0.08 * VdsatCV);
-    B3Dual r = T0.v >= 0.0 ? VdsatCV - 0.5 * (T0 + T1) : VdsatCV * (1.0 - 0.04 / (T1 - T0));
+    const DevDual T0 = VdsatCV - Vds - 0.02;
+    const DevDual T1 = DEVdualSqrt(T0 * T0 + 0.08 * VdsatCV);
+    DevDual r = T0.v >= 0.0 ? VdsatCV - 0.5 * (T0 + T1) : VdsatCV * (1.0 - 0.04 / (T1 - T0));
     if (Vds.v == 0.0) {
         r.v = 0.0;
         r.g = 0.0;
@@ -24,29 +24,29 @@ B3Dual BSIM4v6vdseffCV(const B3Dual& VdsatCV, const B3Dual& Vds)
 }
 
 // Vfbeff with the flat-band smoothing DELTA_3 = 0.02.
-B3Dual BSIM4v6vfbeff(double Vfb, const B3Dual& VgsEff, const B3Dual& VbseffCV)
+DevDual BSIM4v6vfbeff(double Vfb, const DevDual& VgsEff, const DevDual& VbseffCV)
 {
-    const B3Dual V3 = Vfb - VgsEff + VbseffCV - 0.02;
-    const B3Dual T0 = Vfb <= 0.0 ? B3sqrt(V3 * V3 - 0.08 * Vfb) : B3sqrt(V3 * V3 + 0.08 * Vfb);
+    const DevDual V3 = Vfb - VgsEff + VbseffCV - 0.02;
+    const DevDual T0 = Vfb <= 0.0 ? DEVdualSqrt(V3 * V3 - 0.08 * Vfb) : DEVdualSqrt(V3 * V3 + 0.08 * Vfb);
     return Vfb - 0.5 * (V3 + T0);
 }
 
 // The depletion charge per CoxWL of capmod 1 and 2.
-B3Dual BSIM4v6depletion(double k1ox, const B3Dual& T3)
+DevDual BSIM4v6depletion(double k1ox, const DevDual& T3)
 {
     const double T0 = 0.5 * k1ox;
-    B3Dual T1;
+    DevDual T1;
     if (k1ox == 0.0)
-        T1 = B3Dual(0.0);
+        T1 = DevDual(0.0);
     else if (T3.v < 0.0)
         T1 = T0 + T3 / k1ox;
     else
-        T1 = B3sqrt(T0 * T0 + T3);
+        T1 = DEVdualSqrt(T0 * T0 + T3);
     return k1ox * (T1 - T0);
 }
 
 struct BSIM4v6charges {
-    B3Dual qg, qb, qd;
+    DevDual qg, qb, qd;
 };
 
 // capmod 0: the piecewise charge model with its own threshold.
@@ -54,49 +54,49 @@ BSIM4v6charges BSIM4v6capmod0(const BSIM4v6eval& e, double CoxWL)
 {
     const BSIM4v6sizeParams* s = e.s;
     const double xpart = e.model->xpart;
-    const B3Dual Vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual VbseffCV = e.Vbseff.v < 0.0 ? B3Dual::variable(e.Vbs, 2) : s->phi - e.Phis;
+    const DevDual Vds = DevDual::variable(e.Vds, 1);
+    const DevDual VbseffCV = e.Vbseff.v < 0.0 ? DevDual::variable(e.Vbs, 2) : s->phi - e.Phis;
     const double Vfb = s->vfbcv;
-    const B3Dual Vth = Vfb + s->phi + s->k1ox * e.sqrtPhis;
-    const B3Dual Vgst = e.VgsEff - Vth;
-    const B3Dual Arg1 = e.VgsEff - VbseffCV - Vfb;
+    const DevDual Vth = Vfb + s->phi + s->k1ox * e.sqrtPhis;
+    const DevDual Vgst = e.VgsEff - Vth;
+    const DevDual Arg1 = e.VgsEff - VbseffCV - Vfb;
     BSIM4v6charges c;
     if (Arg1.v <= 0.0) {
         c.qg = CoxWL * Arg1;
         c.qb = -c.qg;
-        c.qd = B3Dual(0.0);
+        c.qd = DevDual(0.0);
         return c;
     }
     if (Vgst.v <= 0.0) {
         const double T1 = 0.5 * s->k1ox;
-        const B3Dual T2 = B3sqrt(T1 * T1 + Arg1);
+        const DevDual T2 = DEVdualSqrt(T1 * T1 + Arg1);
         c.qg = CoxWL * s->k1ox * (T2 - T1);
         c.qb = -c.qg;
-        c.qd = B3Dual(0.0);
+        c.qd = DevDual(0.0);
         return c;
     }
-    const B3Dual AbulkCV = e.Abulk0 * s->abulkCvFactor;
-    const B3Dual Vdsat = Vgst / AbulkCV;
+    const DevDual AbulkCV = e.Abulk0 * s->abulkCvFactor;
+    const DevDual Vdsat = Vgst / AbulkCV;
     if (e.Vds >= Vdsat.v) {
-        const B3Dual T1s = Vdsat / 3.0;
+        const DevDual T1s = Vdsat / 3.0;
         c.qg = CoxWL * (e.VgsEff - Vfb - s->phi - T1s);
-        const B3Dual T2s = -(2.0 / 3.0) * CoxWL * Vgst;
+        const DevDual T2s = -(2.0 / 3.0) * CoxWL * Vgst;
         c.qb = -(c.qg + T2s);
-        c.qd = xpart > 0.5 ? B3Dual(0.0) : xpart < 0.5 ? 0.4 * T2s : 0.5 * T2s;
+        c.qd = xpart > 0.5 ? DevDual(0.0) : xpart < 0.5 ? 0.4 * T2s : 0.5 * T2s;
         return c;
     }
-    const B3Dual Alphaz = Vgst / Vdsat;
-    const B3Dual T1 = 2.0 * Vdsat - Vds;
-    const B3Dual T2 = Vds / (3.0 * T1);
-    const B3Dual T3 = T2 * Vds;
+    const DevDual Alphaz = Vgst / Vdsat;
+    const DevDual T1 = 2.0 * Vdsat - Vds;
+    const DevDual T2 = Vds / (3.0 * T1);
+    const DevDual T3 = T2 * Vds;
     const double T9 = 0.25 * CoxWL;
-    const B3Dual T4 = T9 * Alphaz;
+    const DevDual T4 = T9 * Alphaz;
     c.qg = CoxWL * (e.VgsEff - Vfb - s->phi - 0.5 * (Vds - T3));
     if (xpart > 0.5) {
         c.qd = T4 * (2.0 * Vds - T1 - 3.0 * T3);
         c.qb = -(c.qg + c.qd + T4 * (T3 - T1 - 2.0 * Vds));
     } else if (xpart < 0.5) {
-        const B3Dual T6 = 8.0 * Vdsat * Vdsat - 6.0 * Vdsat * Vds + 1.2 * Vds * Vds;
+        const DevDual T6 = 8.0 * Vdsat * Vdsat - 6.0 * Vdsat * Vds + 1.2 * Vds * Vds;
         c.qd = T4 * (Vds - T1 - (T2 / T1) * T6);
         c.qb = -(c.qg - T4 * 2.0 * (T1 + T3));
     } else {
@@ -107,50 +107,50 @@ BSIM4v6charges BSIM4v6capmod0(const BSIM4v6eval& e, double CoxWL)
 }
 
 // The capacitance overdrive of capmod 1 and 2, by cvchargemod.
-B3Dual BSIM4v6vgsteffCV(const BSIM4v6eval& e)
+DevDual BSIM4v6vgsteffCV(const BSIM4v6eval& e)
 {
     const BSIM4v6model* m = e.model;
     const BSIM4v6sizeParams* s = e.s;
     if (m->cvchargemod == 0) {
-        const B3Dual T0 = e.Vtm * (e.n * s->noff);
-        const B3Dual x = e.Vgst - s->voffcv;
-        const B3Dual VgstNVt = x / T0;
+        const DevDual T0 = e.Vtm * (e.n * s->noff);
+        const DevDual x = e.Vgst - s->voffcv;
+        const DevDual VgstNVt = x / T0;
         if (VgstNVt.v > B4V6_EXP_THRESHOLD)
             return x;
         if (VgstNVt.v < -B4V6_EXP_THRESHOLD)
             return T0 * std::log(1.0000000000000018);
-        return T0 * B3log(1.0 + B3exp(VgstNVt));
+        return T0 * DEVdualLog(1.0 + DEVdualExp(VgstNVt));
     }
-    const B3Dual T0 = e.n * e.Vtm;
-    B3Dual T2 = s->mstarcv * e.Vgst / T0;
-    B3Dual T10;
+    const DevDual T0 = e.n * e.Vtm;
+    DevDual T2 = s->mstarcv * e.Vgst / T0;
+    DevDual T10;
     if (T2.v > B4V6_EXP_THRESHOLD)
         T10 = s->mstarcv * e.Vgst;
     else if (T2.v < -B4V6_EXP_THRESHOLD)
         T10 = e.Vtm * std::log(1.0 + B4V6_MIN_EXP) * e.n;
     else
-        T10 = e.n * e.Vtm * B3log(1.0 + B3exp(T2));
+        T10 = e.n * e.Vtm * DEVdualLog(1.0 + DEVdualExp(T2));
     T2 = (s->voffcbncv - (1.0 - s->mstarcv) * e.Vgst) / T0;
-    B3Dual T9;
+    DevDual T9;
     if (T2.v < -B4V6_EXP_THRESHOLD)
         T9 = s->mstarcv + e.n * (m->coxe * B4V6_MIN_EXP / s->cdep0);
     else if (T2.v > B4V6_EXP_THRESHOLD)
         T9 = s->mstarcv + e.n * (m->coxe * B4V6_MAX_EXP / s->cdep0);
     else
-        T9 = s->mstarcv + e.n * (m->coxe / s->cdep0) * B3exp(T2);
+        T9 = s->mstarcv + e.n * (m->coxe / s->cdep0) * DEVdualExp(T2);
     return T10 / T9;
 }
 
 // The source charge by xpart of capmod 1 and 2 (scale is CoxWL or
 // CoxWLcen, T1 the 12 (Vgst - T0/2) denominator, Vg the overdrive).
-B3Dual BSIM4v6sourceCharge(double xpart, const B3Dual& scale, const B3Dual& Vg, const B3Dual& T0, const B3Dual& T1,
-    const B3Dual& qg, const B3Dual& qb, bool capmod2)
+DevDual BSIM4v6sourceCharge(double xpart, const DevDual& scale, const DevDual& Vg, const DevDual& T0, const DevDual& T1,
+    const DevDual& qg, const DevDual& qb, bool capmod2)
 {
     if (xpart > 0.5)
         return capmod2 ? -scale * (Vg / 2.0 + T0 / 4.0 - 0.5 * T0 * T0 / T1)
                        : -scale * (0.5 * Vg + 0.25 * T0 - T0 * T0 / (2.0 * T1));
     if (xpart < 0.5) {
-        const B3Dual T1p = T1 / 12.0;
+        const DevDual T1p = T1 / 12.0;
         return -(0.5 * scale / (T1p * T1p))
             * (Vg * (2.0 * T0 * T0 / 3.0 + Vg * (Vg - 4.0 * T0 / 3.0)) - 2.0 * T0 * T0 * T0 / 15.0);
     }
@@ -160,31 +160,31 @@ B3Dual BSIM4v6sourceCharge(double xpart, const B3Dual& scale, const B3Dual& Vg, 
 BSIM4v6charges BSIM4v6capmod1(const BSIM4v6eval& e, double CoxWL)
 {
     const BSIM4v6sizeParams* s = e.s;
-    const B3Dual Vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual& VbseffCV = e.Vbseff;
-    const B3Dual VgsteffCV = BSIM4v6vgsteffCV(e);
+    const DevDual Vds = DevDual::variable(e.Vds, 1);
+    const DevDual& VbseffCV = e.Vbseff;
+    const DevDual VgsteffCV = BSIM4v6vgsteffCV(e);
     const double Vfb = e.here->vfbzb;
-    const B3Dual Vfbeff = BSIM4v6vfbeff(Vfb, e.VgsEff, VbseffCV);
-    const B3Dual Qac0 = CoxWL * (Vfbeff - Vfb);
-    const B3Dual Qsub0 = CoxWL * BSIM4v6depletion(s->k1ox, e.VgsEff - Vfbeff - VbseffCV - VgsteffCV);
-    const B3Dual AbulkCV = e.Abulk0 * s->abulkCvFactor;
-    const B3Dual VdseffCV = BSIM4v6vdseffCV(VgsteffCV / AbulkCV, Vds);
-    const B3Dual T0 = AbulkCV * VdseffCV;
-    const B3Dual T1 = 12.0 * (VgsteffCV - 0.5 * T0 + 1.0e-20);
-    B3Dual qg = CoxWL * (VgsteffCV - 0.5 * VdseffCV + T0 * VdseffCV / T1);
-    B3Dual qb = CoxWL * (1.0 - AbulkCV) * (0.5 * VdseffCV - T0 * VdseffCV / T1);
-    const B3Dual qs = BSIM4v6sourceCharge(e.model->xpart, B3Dual(CoxWL), VgsteffCV, T0, T1, qg, qb, false);
+    const DevDual Vfbeff = BSIM4v6vfbeff(Vfb, e.VgsEff, VbseffCV);
+    const DevDual Qac0 = CoxWL * (Vfbeff - Vfb);
+    const DevDual Qsub0 = CoxWL * BSIM4v6depletion(s->k1ox, e.VgsEff - Vfbeff - VbseffCV - VgsteffCV);
+    const DevDual AbulkCV = e.Abulk0 * s->abulkCvFactor;
+    const DevDual VdseffCV = BSIM4v6vdseffCV(VgsteffCV / AbulkCV, Vds);
+    const DevDual T0 = AbulkCV * VdseffCV;
+    const DevDual T1 = 12.0 * (VgsteffCV - 0.5 * T0 + 1.0e-20);
+    DevDual qg = CoxWL * (VgsteffCV - 0.5 * VdseffCV + T0 * VdseffCV / T1);
+    DevDual qb = CoxWL * (1.0 - AbulkCV) * (0.5 * VdseffCV - T0 * VdseffCV / T1);
+    const DevDual qs = BSIM4v6sourceCharge(e.model->xpart, DevDual(CoxWL), VgsteffCV, T0, T1, qg, qb, false);
     qg = qg + Qac0 + Qsub0;
     qb = qb - (Qac0 + Qsub0);
     return { qg, qb, -(qg + qb + qs) };
 }
 
 // The charge centroid capacitance of capmod 2, scaled to CoxWL.
-B3Dual BSIM4v6centroidScale(const BSIM4v6eval& e, const B3Dual& Tcen, double CoxWL)
+DevDual BSIM4v6centroidScale(const BSIM4v6eval& e, const DevDual& Tcen, double CoxWL)
 {
     const double Cox = e.model->coxp;
-    const B3Dual Ccen = e.epssub / Tcen;
-    const B3Dual Coxeff = Cox * Ccen / (Cox + Ccen);
+    const DevDual Ccen = e.epssub / Tcen;
+    const DevDual Coxeff = Cox * Ccen / (Cox + Ccen);
     return CoxWL * Coxeff / e.model->coxe;
 }
 
@@ -192,29 +192,29 @@ BSIM4v6charges BSIM4v6capmod2(const BSIM4v6eval& e, double CoxWL)
 {
     const BSIM4v6model* m = e.model;
     const BSIM4v6sizeParams* s = e.s;
-    const B3Dual Vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual& VbseffCV = e.Vbseff;
-    const B3Dual VgsteffCV = BSIM4v6vgsteffCV(e);
+    const DevDual Vds = DevDual::variable(e.Vds, 1);
+    const DevDual& VbseffCV = e.Vbseff;
+    const DevDual VgsteffCV = BSIM4v6vgsteffCV(e);
     const double vfbzb = e.here->vfbzb;
-    const B3Dual Vfbeff = BSIM4v6vfbeff(vfbzb, e.VgsEff, VbseffCV);
+    const DevDual Vfbeff = BSIM4v6vfbeff(vfbzb, e.VgsEff, VbseffCV);
 
     double Tox = 1.0e8 * m->toxp;
-    const B3Dual T0a = (e.VgsEff - VbseffCV - vfbzb) / Tox;
-    const B3Dual tmp = T0a * s->acde;
-    B3Dual Tcen;
+    const DevDual T0a = (e.VgsEff - VbseffCV - vfbzb) / Tox;
+    const DevDual tmp = T0a * s->acde;
+    DevDual Tcen;
     if (tmp.v > -B4V6_EXP_THRESHOLD && tmp.v < B4V6_EXP_THRESHOLD)
-        Tcen = s->ldeb * B3exp(tmp);
+        Tcen = s->ldeb * DEVdualExp(tmp);
     else if (tmp.v <= -B4V6_EXP_THRESHOLD)
-        Tcen = B3Dual(s->ldeb * B4V6_MIN_EXP);
+        Tcen = DevDual(s->ldeb * B4V6_MIN_EXP);
     else
-        Tcen = B3Dual(s->ldeb * B4V6_MAX_EXP);
+        Tcen = DevDual(s->ldeb * B4V6_MAX_EXP);
     const double LINK = 1.0e-3 * m->toxp;
-    const B3Dual V3 = s->ldeb - Tcen - LINK;
-    const B3Dual V4 = B3sqrt(V3 * V3 + 4.0 * LINK * s->ldeb);
+    const DevDual V3 = s->ldeb - Tcen - LINK;
+    const DevDual V4 = DEVdualSqrt(V3 * V3 + 4.0 * LINK * s->ldeb);
     Tcen = s->ldeb - 0.5 * (V3 + V4);
-    B3Dual CoxWLcen = BSIM4v6centroidScale(e, Tcen, CoxWL);
-    const B3Dual Qac0 = CoxWLcen * (Vfbeff - vfbzb);
-    const B3Dual Qsub0 = CoxWLcen * BSIM4v6depletion(s->k1ox, e.VgsEff - Vfbeff - VbseffCV - VgsteffCV);
+    DevDual CoxWLcen = BSIM4v6centroidScale(e, Tcen, CoxWL);
+    const DevDual Qac0 = CoxWLcen * (Vfbeff - vfbzb);
+    const DevDual Qsub0 = CoxWLcen * BSIM4v6depletion(s->k1ox, e.VgsEff - Vfbeff - VbseffCV - VgsteffCV);
 
     double Denomi, T0d;
     if (s->k1ox <= 0.0) {
@@ -224,31 +224,31 @@ BSIM4v6charges BSIM4v6capmod2(const BSIM4v6eval& e, double CoxWL)
         Denomi = s->moin * e.Vtm * s->k1ox * s->k1ox;
         T0d = s->k1ox * s->sqrtPhi;
     }
-    const B3Dual DeltaPhi = e.Vtm * B3log(1.0 + (2.0 * T0d + VgsteffCV) * VgsteffCV / Denomi);
-    const B3Dual T0p = VgsteffCV - DeltaPhi - 0.001;
-    const B3Dual VgDP = 0.5 * (T0p + B3sqrt(T0p * T0p + 0.004 * VgsteffCV));
+    const DevDual DeltaPhi = e.Vtm * DEVdualLog(1.0 + (2.0 * T0d + VgsteffCV) * VgsteffCV / Denomi);
+    const DevDual T0p = VgsteffCV - DeltaPhi - 0.001;
+    const DevDual VgDP = 0.5 * (T0p + DEVdualSqrt(T0p * T0p + 0.004 * VgsteffCV));
 
     Tox *= 2.0;
-    const B3Dual T0c = (VgsteffCV + e.here->vtfbphi2) / Tox;
-    Tcen = m->ados * 1.9e-9 / (1.0 + B3exp(0.7 * m->bdos * B3log(T0c)));
+    const DevDual T0c = (VgsteffCV + e.here->vtfbphi2) / Tox;
+    Tcen = m->ados * 1.9e-9 / (1.0 + DEVdualExp(0.7 * m->bdos * DEVdualLog(T0c)));
     CoxWLcen = BSIM4v6centroidScale(e, Tcen, CoxWL);
 
-    const B3Dual AbulkCV = e.Abulk0 * s->abulkCvFactor;
-    const B3Dual VdseffCV = BSIM4v6vdseffCV(VgDP / AbulkCV, Vds);
-    const B3Dual T0 = AbulkCV * VdseffCV;
-    const B3Dual& T1 = VgDP;
-    const B3Dual T2 = 12.0 * (T1 - 0.5 * T0 + 1.0e-20);
-    const B3Dual T3 = T0 / T2;
-    B3Dual qg = CoxWLcen * (T1 - T0 * (0.5 - T3));
-    B3Dual qb = CoxWLcen * (1.0 - AbulkCV) * (0.5 * VdseffCV - T0 * VdseffCV / T2);
-    const B3Dual qs = BSIM4v6sourceCharge(m->xpart, CoxWLcen, T1, T0, T2, qg, qb, true);
+    const DevDual AbulkCV = e.Abulk0 * s->abulkCvFactor;
+    const DevDual VdseffCV = BSIM4v6vdseffCV(VgDP / AbulkCV, Vds);
+    const DevDual T0 = AbulkCV * VdseffCV;
+    const DevDual& T1 = VgDP;
+    const DevDual T2 = 12.0 * (T1 - 0.5 * T0 + 1.0e-20);
+    const DevDual T3 = T0 / T2;
+    DevDual qg = CoxWLcen * (T1 - T0 * (0.5 - T3));
+    DevDual qb = CoxWLcen * (1.0 - AbulkCV) * (0.5 * VdseffCV - T0 * VdseffCV / T2);
+    const DevDual qs = BSIM4v6sourceCharge(m->xpart, CoxWLcen, T1, T0, T2, qg, qb, true);
     qg = qg + Qac0 + Qsub0 - qb;
     qb = qb - (Qac0 + Qsub0);
     return { qg, qb, -(qg + qb + qs) };
 }
 
 // The nine capacitances of one charge: its row (gate, drain, source).
-void BSIM4v6row(const B3Dual& q, double* cg, double* cd, double* cs)
+void BSIM4v6row(const DevDual& q, double* cg, double* cd, double* cs)
 {
     *cg = q.g;
     *cd = q.d;
@@ -318,7 +318,7 @@ void BSIM4v6intrinsicCharges(BSIM4v6eval& e)
     BSIM4v6charges c = m->capmod == 0 ? BSIM4v6capmod0(e, CoxWL)
         : m->capmod == 1              ? BSIM4v6capmod1(e, CoxWL)
                                       : BSIM4v6capmod2(e, CoxWL);
-    const B3Dual qs = -(c.qg + c.qb + c.qd);
+    const DevDual qs = -(c.qg + c.qb + c.qd);
     BSIM4v6row(c.qg, &h->cgg, &h->cgd, &h->cgs);
     BSIM4v6row(c.qb, &h->cbg, &h->cbd, &h->cbs);
     BSIM4v6row(c.qd, &h->cdg, &h->cdd, &h->cds);

@@ -2,7 +2,7 @@
 // threshold voltage, poly depletion, gate overdrive, width, series
 // resistance, bulk charge factor, mobility, saturation and effective drain
 // voltages, output resistance, the drain and substrate currents. Every
-// quantity is a B3Dual in the mode-frame Vgs, Vds, Vbs, so that gm, gds
+// quantity is a DevDual in the mode-frame Vgs, Vds, Vbs, so that gm, gds
 // and gmbs are the exact derivatives of the formulas as written; the
 // places where the model fixes another slope say so.
 #include "devices/bsim4/bsim4v6/bsim4v6_eval.h"
@@ -15,21 +15,21 @@
 namespace {
 
 // x < -0.5 smoothly bounded: 1 + x above, (1 + 3x) / (3 + 8x) below.
-B3Dual BSIM4v6lowerBound(const B3Dual& x)
+DevDual BSIM4v6lowerBound(const DevDual& x)
 {
     return x.v >= -0.5 ? 1.0 + x : (1.0 + 3.0 * x) / (3.0 + 8.0 * x);
 }
 
 // exp(T1) / ((exp(T1) - 1)^2 + 2 exp(T1) MIN_EXP), its large-argument
 // constant above 34.
-B3Dual BSIM4v6theta(const B3Dual& t0)
+DevDual BSIM4v6theta(const DevDual& t0)
 {
     if (t0.v < B4V6_EXP_THRESHOLD) {
-        const B3Dual t1 = B3exp(t0);
-        const B3Dual t2 = t1 - 1.0;
+        const DevDual t1 = DEVdualExp(t0);
+        const DevDual t2 = t1 - 1.0;
         return t1 / (t2 * t2 + 2.0 * t1 * B4V6_MIN_EXP);
     }
-    return B3Dual(1.0 / (B4V6_MAX_EXP - 2.0));
+    return DevDual(1.0 / (B4V6_MAX_EXP - 2.0));
 }
 
 // Steps 1 to 3: material, effective body bias and depletion.
@@ -47,17 +47,17 @@ void BSIM4v6bodyBias(BSIM4v6eval& e)
         e.toxe = m->toxe;
         e.epssub = B4V6_EPSSI;
     }
-    const B3Dual Vbs = B3Dual::variable(e.Vbs, 2);
-    B3Dual T0 = Vbs - h->vbsc - 0.001;
-    B3Dual T1 = B3sqrt(T0 * T0 - 0.004 * h->vbsc);
-    B3Dual Vbseff = T0.v >= 0.0 ? h->vbsc + 0.5 * (T0 + T1) : h->vbsc * (1.0 - 0.002 / (T1 - T0));
+    const DevDual Vbs = DevDual::variable(e.Vbs, 2);
+    DevDual T0 = Vbs - h->vbsc - 0.001;
+    DevDual T1 = DEVdualSqrt(T0 * T0 - 0.004 * h->vbsc);
+    DevDual Vbseff = T0.v >= 0.0 ? h->vbsc + 0.5 * (T0 + T1) : h->vbsc * (1.0 - 0.002 / (T1 - T0));
     const double T9 = 0.95 * s->phi;
     T0 = T9 - Vbseff - 0.001;
-    T1 = B3sqrt(T0 * T0 + 0.004 * T9);
+    T1 = DEVdualSqrt(T0 * T0 + 0.004 * T9);
     e.Vbseff = T9 - 0.5 * (T0 + T1);
     e.dVbseff_dVbs = e.Vbseff.b;
     e.Phis = s->phi - e.Vbseff;
-    e.sqrtPhis = B3sqrt(e.Phis);
+    e.sqrtPhis = DEVdualSqrt(e.Phis);
     e.Xdep = s->xdep0 * e.sqrtPhis / s->sqrtPhi;
 }
 
@@ -67,45 +67,45 @@ void BSIM4v6threshold(BSIM4v6eval& e)
     const BSIM4v6model* m = e.model;
     const BSIM4v6sizeParams* s = e.s;
     BSIM4v6instance* h = e.here;
-    const B3Dual Vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual& Vbseff = e.Vbseff;
-    const B3Dual T3x = B3sqrt(e.Xdep);
+    const DevDual Vds = DevDual::variable(e.Vds, 1);
+    const DevDual& Vbseff = e.Vbseff;
+    const DevDual T3x = DEVdualSqrt(e.Xdep);
     const double V0 = s->vbi - s->phi;
 
-    const B3Dual lt1 = m->factor1 * T3x * BSIM4v6lowerBound(s->dvt2 * Vbseff);
-    const B3Dual ltw = m->factor1 * T3x * BSIM4v6lowerBound(s->dvt2w * Vbseff);
-    const B3Dual Theta0 = BSIM4v6theta(s->dvt1 * s->leff / lt1);
-    const B3Dual thetavth = s->dvt0 * Theta0;
+    const DevDual lt1 = m->factor1 * T3x * BSIM4v6lowerBound(s->dvt2 * Vbseff);
+    const DevDual ltw = m->factor1 * T3x * BSIM4v6lowerBound(s->dvt2w * Vbseff);
+    const DevDual Theta0 = BSIM4v6theta(s->dvt1 * s->leff / lt1);
+    const DevDual thetavth = s->dvt0 * Theta0;
     h->thetavth = thetavth.v;
-    const B3Dual Delt_vth = thetavth * V0;
-    const B3Dual T5 = BSIM4v6theta(s->dvt1w * s->weff * s->leff / ltw);
-    const B3Dual T2 = s->dvt0w * T5 * V0;
+    const DevDual Delt_vth = thetavth * V0;
+    const DevDual T5 = BSIM4v6theta(s->dvt1w * s->weff * s->leff / ltw);
+    const DevDual T2 = s->dvt0w * T5 * V0;
 
     const double TempRatio = e.circuit->temp / m->tnom - 1.0;
-    const B3Dual T1 = s->k1ox * (std::sqrt(1.0 + s->lpe0 / s->leff) - 1.0) * s->sqrtPhi
+    const DevDual T1 = s->k1ox * (std::sqrt(1.0 + s->lpe0 / s->leff) - 1.0) * s->sqrtPhi
         + (s->kt1 + s->kt1l / s->leff + s->kt2 * Vbseff) * TempRatio;
     e.Vth_NarrowW = e.toxe * s->phi / (s->weff + s->w0);
 
-    B3Dual T3 = h->eta0 + s->etab * Vbseff;
+    DevDual T3 = h->eta0 + s->etab * Vbseff;
     if (T3.v < 1.0e-4)
         T3 = (2.0e-4 - T3) / (3.0 - 2.0e4 * T3);
-    const B3Dual DIBL_Sft = T3 * s->theta0vb0 * Vds;
+    const DevDual DIBL_Sft = T3 * s->theta0vb0 * Vds;
     e.Lpe_Vb = std::sqrt(1.0 + s->lpeb / s->leff);
 
-    B3Dual Vth = e.type * h->vth0 + (s->k1ox * e.sqrtPhis - s->k1 * s->sqrtPhi) * e.Lpe_Vb - h->k2ox * Vbseff
+    DevDual Vth = e.type * h->vth0 + (s->k1ox * e.sqrtPhis - s->k1 * s->sqrtPhi) * e.Lpe_Vb - h->k2ox * Vbseff
         - Delt_vth - T2 + (s->k3 + s->k3b * Vbseff) * e.Vth_NarrowW + T1 - DIBL_Sft;
 
-    const B3Dual tmp1 = e.epssub / e.Xdep;
+    const DevDual tmp1 = e.epssub / e.Xdep;
     h->nstar = (m->vtm / B4V6_Q * (m->coxe + tmp1 + s->cit)).v;
-    const B3Dual tmp4 = (s->nfactor * tmp1 + (s->cdsc + s->cdscb * Vbseff + s->cdscd * Vds) * Theta0 + s->cit) / m->coxe;
+    const DevDual tmp4 = (s->nfactor * tmp1 + (s->cdsc + s->cdscb * Vbseff + s->cdscd * Vds) * Theta0 + s->cit) / m->coxe;
     e.n = BSIM4v6lowerBound(tmp4);
 
     if (s->dvtp0 > 0.0) {
-        const B3Dual T0 = -s->dvtp1 * Vds;
-        const B3Dual T2p = T0.v < -B4V6_EXP_THRESHOLD ? B3Dual(B4V6_MIN_EXP) : B3exp(T0);
-        const B3Dual T3p = s->leff + s->dvtp0 * (1.0 + T2p);
+        const DevDual T0 = -s->dvtp1 * Vds;
+        const DevDual T2p = T0.v < -B4V6_EXP_THRESHOLD ? DevDual(B4V6_MIN_EXP) : DEVdualExp(T0);
+        const DevDual T3p = s->leff + s->dvtp0 * (1.0 + T2p);
         const double vt = m->tempmod >= 2 ? m->vtm0 : m->vtm;
-        const B3Dual T4 = vt * B3log(s->leff / T3p);
+        const DevDual T4 = vt * DEVdualLog(s->leff / T3p);
         Vth = Vth - e.n * T4;
     }
     e.Vth = Vth;
@@ -123,7 +123,7 @@ void BSIM4v6polyDepletion(BSIM4v6eval& e)
     const double epsgate = m->mtrlmod ? m->epsrgate * B4V6_EPS0 : B4V6_EPSSI;
     BSIM4gateDepletion(&h->dvgsEffDvg, &h->vgsEff, phiArg, s->ngate, epsgate, m->coxe, e.vgs);
     BSIM4gateDepletion(&h->dvgdEffDvg, &h->vgdEff, phiArg, s->ngate, epsgate, m->coxe, e.vgd);
-    e.VgsEff = h->modeSign > 0 ? B3Dual(h->vgsEff, h->dvgsEffDvg, 0.0, 0.0) : B3Dual(h->vgdEff, h->dvgdEffDvg, 0.0, 0.0);
+    e.VgsEff = h->modeSign > 0 ? DevDual(h->vgsEff, h->dvgsEffDvg, 0.0, 0.0) : DevDual(h->vgdEff, h->dvgdEffDvg, 0.0, 0.0);
     e.Vgst = e.VgsEff - e.Vth;
 }
 
@@ -134,24 +134,24 @@ void BSIM4v6overdrive(BSIM4v6eval& e)
     const BSIM4v6model* m = e.model;
     const BSIM4v6sizeParams* s = e.s;
     e.Vtm = m->vtm;
-    const B3Dual T0 = e.n * e.Vtm;
-    B3Dual T2 = s->mstar * e.Vgst / T0;
-    B3Dual T10;
+    const DevDual T0 = e.n * e.Vtm;
+    DevDual T2 = s->mstar * e.Vgst / T0;
+    DevDual T10;
     if (T2.v > B4V6_EXP_THRESHOLD)
         T10 = s->mstar * e.Vgst;
     else if (T2.v < -B4V6_EXP_THRESHOLD)
         T10 = e.n * e.Vtm * std::log(1.0 + B4V6_MIN_EXP);
     else
-        T10 = e.n * e.Vtm * B3log(1.0 + B3exp(T2));
-    const B3Dual T1 = s->voffcbn - (1.0 - s->mstar) * e.Vgst;
+        T10 = e.n * e.Vtm * DEVdualLog(1.0 + DEVdualExp(T2));
+    const DevDual T1 = s->voffcbn - (1.0 - s->mstar) * e.Vgst;
     T2 = T1 / T0;
-    B3Dual T9;
+    DevDual T9;
     if (T2.v < -B4V6_EXP_THRESHOLD)
         T9 = s->mstar + e.n * (m->coxe * B4V6_MIN_EXP / s->cdep0);
     else if (T2.v > B4V6_EXP_THRESHOLD)
         T9 = s->mstar + e.n * (m->coxe * B4V6_MAX_EXP / s->cdep0);
     else
-        T9 = s->mstar + e.n * (m->coxe / s->cdep0) * B3exp(T2);
+        T9 = s->mstar + e.n * (m->coxe / s->cdep0) * DEVdualExp(T2);
     e.Vgsteff = T10 / T9;
     e.here->vgsteff = e.Vgsteff.v;
 }
@@ -163,38 +163,38 @@ void BSIM4v6widthAndBulk(BSIM4v6eval& e)
     const BSIM4v6model* m = e.model;
     const BSIM4v6sizeParams* s = e.s;
     BSIM4v6instance* h = e.here;
-    B3Dual Weff = s->weff - 2.0 * (s->dwg * e.Vgsteff + s->dwb * (e.sqrtPhis - s->sqrtPhi));
+    DevDual Weff = s->weff - 2.0 * (s->dwg * e.Vgsteff + s->dwb * (e.sqrtPhis - s->sqrtPhi));
     if (Weff.v < 2.0e-8)
         Weff = 2.0e-8 * (4.0e-8 - Weff) / (6.0e-8 - 2.0 * Weff);
     e.Weff = Weff;
 
     if (m->rdsmod == 1) {
-        e.Rds = B3Dual(0.0);
+        e.Rds = DevDual(0.0);
     } else {
-        const B3Dual T0 = 1.0 + s->prwg * e.Vgsteff;
-        const B3Dual T1 = s->prwb * (e.sqrtPhis - s->sqrtPhi);
-        const B3Dual T2 = 1.0 / T0 + T1;
-        const B3Dual T3 = T2 + B3sqrt(T2 * T2 + 0.01);
+        const DevDual T0 = 1.0 + s->prwg * e.Vgsteff;
+        const DevDual T1 = s->prwb * (e.sqrtPhis - s->sqrtPhi);
+        const DevDual T2 = 1.0 / T0 + T1;
+        const DevDual T3 = T2 + DEVdualSqrt(T2 * T2 + 0.01);
         e.Rds = s->rdswmin0 + 0.5 * s->rds0 * T3;
         h->grdsw = e.Rds.v > 0.0 ? h->nf / e.Rds.v : 0.0;
     }
 
-    const B3Dual T9a = 0.5 * s->k1ox * e.Lpe_Vb / e.sqrtPhis;
-    const B3Dual T1 = T9a + h->k2ox - s->k3b * e.Vth_NarrowW;
-    const B3Dual T9 = B3sqrt(s->xj * e.Xdep);
-    const B3Dual tmp1 = s->leff + 2.0 * T9;
-    const B3Dual T5 = s->leff / tmp1;
-    const B3Dual tmp2 = s->a0 * T5;
-    const B3Dual T2 = tmp2 + s->b0 / (s->weff + s->b1);
-    B3Dual Abulk0 = 1.0 + T1 * T2;
-    B3Dual Abulk = Abulk0 - T1 * s->ags * s->a0 * T5 * T5 * T5 * e.Vgsteff;
+    const DevDual T9a = 0.5 * s->k1ox * e.Lpe_Vb / e.sqrtPhis;
+    const DevDual T1 = T9a + h->k2ox - s->k3b * e.Vth_NarrowW;
+    const DevDual T9 = DEVdualSqrt(s->xj * e.Xdep);
+    const DevDual tmp1 = s->leff + 2.0 * T9;
+    const DevDual T5 = s->leff / tmp1;
+    const DevDual tmp2 = s->a0 * T5;
+    const DevDual T2 = tmp2 + s->b0 / (s->weff + s->b1);
+    DevDual Abulk0 = 1.0 + T1 * T2;
+    DevDual Abulk = Abulk0 - T1 * s->ags * s->a0 * T5 * T5 * T5 * e.Vgsteff;
     if (Abulk0.v < 0.1)
         Abulk0 = (0.2 - Abulk0) / (3.0 - 20.0 * Abulk0);
     if (Abulk.v < 0.1)
         Abulk = (0.2 - Abulk) / (3.0 - 20.0 * Abulk);
     h->abulk = Abulk.v;
-    const B3Dual T2k = s->keta * e.Vbseff;
-    const B3Dual T0 = T2k.v >= -0.9 ? 1.0 / (1.0 + T2k) : (17.0 + 20.0 * T2k) / (0.8 + T2k);
+    const DevDual T2k = s->keta * e.Vbseff;
+    const DevDual T0 = T2k.v >= -0.9 ? 1.0 / (1.0 + T2k) : (17.0 + 20.0 * T2k) / (0.8 + T2k);
     e.Abulk = Abulk * T0;
     e.Abulk0 = Abulk0 * T0;
 }
@@ -206,39 +206,39 @@ void BSIM4v6mobility(BSIM4v6eval& e)
     const BSIM4v6sizeParams* s = e.s;
     BSIM4v6instance* h = e.here;
     const double T14 = m->mtrlmod ? 2.0 * e.type * (m->phig - m->easub - 0.5 * m->eg0 + 0.45) : 0.0;
-    const B3Dual& Vth = e.Vth;
-    const B3Dual& Vgsteff = e.Vgsteff;
-    B3Dual Denomi0;
+    const DevDual& Vth = e.Vth;
+    const DevDual& Vgsteff = e.Vgsteff;
+    DevDual Denomi0;
     if (m->mobmod == 3) {
-        const B3Dual T0 = (Vgsteff + h->vtfbphi1) * 1.0e-8 / e.toxe / 6.0;
-        const B3Dual T1 = B3exp(s->eu * B3log(T0));
-        const B3Dual T10 = B3exp(s->ucs * B3log(0.5 + 0.5 * Vgsteff / s->vgsteffVth));
+        const DevDual T0 = (Vgsteff + h->vtfbphi1) * 1.0e-8 / e.toxe / 6.0;
+        const DevDual T1 = DEVdualExp(s->eu * DEVdualLog(T0));
+        const DevDual T10 = DEVdualExp(s->ucs * DEVdualLog(0.5 + 0.5 * Vgsteff / s->vgsteffVth));
         Denomi0 = T1 * (s->ua + s->uc * e.Vbseff) + s->ud / T10;
     } else {
-        const B3Dual T12 = B3sqrt(Vth * Vth + 0.0001);
-        const B3Dual T9 = 1.0 / (Vgsteff + 2.0 * T12);
-        const B3Dual T10 = T9 * e.toxe;
-        const B3Dual T8 = s->ud * T10 * T10 * Vth;
-        const B3Dual T6 = T8 * Vth;
+        const DevDual T12 = DEVdualSqrt(Vth * Vth + 0.0001);
+        const DevDual T9 = 1.0 / (Vgsteff + 2.0 * T12);
+        const DevDual T10 = T9 * e.toxe;
+        const DevDual T8 = s->ud * T10 * T10 * Vth;
+        const DevDual T6 = T8 * Vth;
         if (m->mobmod == 0) {
-            const B3Dual T3 = (Vgsteff + 2.0 * Vth - T14) / e.toxe;
+            const DevDual T3 = (Vgsteff + 2.0 * Vth - T14) / e.toxe;
             Denomi0 = T3 * (s->ua + s->uc * e.Vbseff + s->ub * T3) + T6;
         } else if (m->mobmod == 1) {
-            const B3Dual T3 = (Vgsteff + 2.0 * Vth - T14) / e.toxe;
+            const DevDual T3 = (Vgsteff + 2.0 * Vth - T14) / e.toxe;
             Denomi0 = T3 * (s->ua + s->ub * T3) * (1.0 + s->uc * e.Vbseff) + T6;
         } else {
-            const B3Dual T0 = (Vgsteff + h->vtfbphi1) / e.toxe;
-            Denomi0 = B3exp(s->eu * B3log(T0)) * (s->ua + s->uc * e.Vbseff) + T6;
+            const DevDual T0 = (Vgsteff + h->vtfbphi1) / e.toxe;
+            Denomi0 = DEVdualExp(s->eu * DEVdualLog(T0)) * (s->ua + s->uc * e.Vbseff) + T6;
         }
     }
-    const B3Dual Denomi = Denomi0.v >= -0.8 ? 1.0 + Denomi0 : (0.6 + Denomi0) / (7.0 + 10.0 * Denomi0);
+    const DevDual Denomi = Denomi0.v >= -0.8 ? 1.0 + Denomi0 : (0.6 + Denomi0) / (7.0 + 10.0 * Denomi0);
     e.ueff = h->u0temp / Denomi;
     h->ueff = e.ueff.v;
 }
 
 // What steps 11 to 15 pass on to the current.
 struct BSIM4v6saturation {
-    B3Dual Esat, EsatL, WVCoxRds, Lambda, Vgst2Vtm, Vasat;
+    DevDual Esat, EsatL, WVCoxRds, Lambda, Vgst2Vtm, Vasat;
 };
 
 // Steps 11 to 15: saturation field and voltage, effective drain voltage,
@@ -252,30 +252,30 @@ BSIM4v6saturation BSIM4v6saturationStage(BSIM4v6eval& e)
     r.Esat = 2.0 * h->vsattemp / e.ueff;
     r.EsatL = r.Esat * s->leff;
     h->esatL = r.EsatL.v;
-    const B3Dual WVCox = e.Weff * h->vsattemp * m->coxe;
+    const DevDual WVCox = e.Weff * h->vsattemp * m->coxe;
     r.WVCoxRds = WVCox * e.Rds;
     if (s->a1 == 0.0) {
-        r.Lambda = B3Dual(s->a2);
+        r.Lambda = DevDual(s->a2);
     } else if (s->a1 > 0.0) {
         const double T0 = 1.0 - s->a2;
-        const B3Dual T1 = T0 - s->a1 * e.Vgsteff - 0.0001;
-        const B3Dual T2 = B3sqrt(T1 * T1 + 0.0004 * T0);
+        const DevDual T1 = T0 - s->a1 * e.Vgsteff - 0.0001;
+        const DevDual T2 = DEVdualSqrt(T1 * T1 + 0.0004 * T0);
         r.Lambda = s->a2 + T0 - 0.5 * (T1 + T2);
     } else {
-        const B3Dual T1 = s->a2 + s->a1 * e.Vgsteff - 0.0001;
-        const B3Dual T2 = B3sqrt(T1 * T1 + 0.0004 * s->a2);
+        const DevDual T1 = s->a2 + s->a1 * e.Vgsteff - 0.0001;
+        const DevDual T2 = DEVdualSqrt(T1 * T1 + 0.0004 * s->a2);
         r.Lambda = 0.5 * (T1 + T2);
     }
     r.Vgst2Vtm = e.Vgsteff + 2.0 * e.Vtm;
-    const B3Dual& Abulk = e.Abulk;
+    const DevDual& Abulk = e.Abulk;
     if (e.Rds.v == 0.0 && r.Lambda.v == 1.0) {
         e.Vdsat = r.EsatL * r.Vgst2Vtm / (Abulk * r.EsatL + r.Vgst2Vtm);
     } else {
-        const B3Dual T9 = Abulk * r.WVCoxRds;
-        const B3Dual T0 = 2.0 * Abulk * (T9 - 1.0 + 1.0 / r.Lambda);
-        const B3Dual T1 = r.Vgst2Vtm * (2.0 / r.Lambda - 1.0) + Abulk * r.EsatL + 3.0 * r.Vgst2Vtm * T9;
-        const B3Dual T2 = r.Vgst2Vtm * (r.EsatL + 2.0 * r.Vgst2Vtm * r.WVCoxRds);
-        const B3Dual T3 = B3sqrt(T1 * T1 - 2.0 * T0 * T2);
+        const DevDual T9 = Abulk * r.WVCoxRds;
+        const DevDual T0 = 2.0 * Abulk * (T9 - 1.0 + 1.0 / r.Lambda);
+        const DevDual T1 = r.Vgst2Vtm * (2.0 / r.Lambda - 1.0) + Abulk * r.EsatL + 3.0 * r.Vgst2Vtm * T9;
+        const DevDual T2 = r.Vgst2Vtm * (r.EsatL + 2.0 * r.Vgst2Vtm * r.WVCoxRds);
+        const DevDual T3 = DEVdualSqrt(T1 * T1 - 2.0 * T0 * T2);
         e.Vdsat = (T1 - T3) / T0;
     }
     h->vdsat = e.Vdsat.v;
@@ -283,10 +283,10 @@ BSIM4v6saturation BSIM4v6saturationStage(BSIM4v6eval& e)
     // Step 13. At Vds = 0 the value and its gate and bulk slopes are 0 (the
     // drain slope keeps the formula's); above Vds the value is clamped with
     // the formula's slopes.
-    const B3Dual Vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual T1 = e.Vdsat - Vds - s->delta;
-    const B3Dual T2 = B3sqrt(T1 * T1 + 4.0 * s->delta * e.Vdsat);
-    B3Dual Vdseff = T1.v >= 0.0 ? e.Vdsat - 0.5 * (T1 + T2) : e.Vdsat * (1.0 - 2.0 * s->delta / (T2 - T1));
+    const DevDual Vds = DevDual::variable(e.Vds, 1);
+    const DevDual T1 = e.Vdsat - Vds - s->delta;
+    const DevDual T2 = DEVdualSqrt(T1 * T1 + 4.0 * s->delta * e.Vdsat);
+    DevDual Vdseff = T1.v >= 0.0 ? e.Vdsat - 0.5 * (T1 + T2) : e.Vdsat * (1.0 - 2.0 * s->delta / (T2 - T1));
     if (e.Vds == 0.0) {
         Vdseff.v = 0.0;
         Vdseff.g = 0.0;
@@ -300,24 +300,24 @@ BSIM4v6saturation BSIM4v6saturationStage(BSIM4v6eval& e)
 
     // Step 14: velocity overshoot; at T10 = 1 exactly its slopes are 0.
     if (DEVgiven(m->given, BSIM4v6_LAMBDA_GIVEN) && s->lambda > 0.0) {
-        const B3Dual T1l = s->leff * e.ueff;
-        const B3Dual T2l = s->lambda / T1l;
-        const B3Dual T5 = 1.0 / (r.Esat * s->litl);
-        const B3Dual T6 = 1.0 + e.diffVds * T5;
-        const B3Dual T7 = 2.0 / (T6 * T6 + 1.0);
-        const B3Dual T8 = 1.0 - T7;
-        B3Dual T10 = 1.0 + T2l * T8;
+        const DevDual T1l = s->leff * e.ueff;
+        const DevDual T2l = s->lambda / T1l;
+        const DevDual T5 = 1.0 / (r.Esat * s->litl);
+        const DevDual T6 = 1.0 + e.diffVds * T5;
+        const DevDual T7 = 2.0 / (T6 * T6 + 1.0);
+        const DevDual T8 = 1.0 - T7;
+        DevDual T10 = 1.0 + T2l * T8;
         if (T10.v == 1.0)
-            T10 = B3Dual(1.0);
+            T10 = DevDual(1.0);
         r.EsatL = r.EsatL * T10;
         r.Esat = r.EsatL / s->leff;
         h->esatL = r.EsatL.v;
     }
 
-    const B3Dual tmp4 = 1.0 - 0.5 * Abulk * e.Vdsat / r.Vgst2Vtm;
-    const B3Dual T9 = r.WVCoxRds * e.Vgsteff;
-    const B3Dual T0 = r.EsatL + e.Vdsat + 2.0 * T9 * tmp4;
-    const B3Dual T1v = 2.0 / r.Lambda - 1.0 + r.WVCoxRds * Abulk;
+    const DevDual tmp4 = 1.0 - 0.5 * Abulk * e.Vdsat / r.Vgst2Vtm;
+    const DevDual T9 = r.WVCoxRds * e.Vgsteff;
+    const DevDual T0 = r.EsatL + e.Vdsat + 2.0 * T9 * tmp4;
+    const DevDual T1v = 2.0 / r.Lambda - 1.0 + r.WVCoxRds * Abulk;
     r.Vasat = T0 / T1v;
     return r;
 }
@@ -333,9 +333,9 @@ void BSIM4v6substrateCurrent(BSIM4v6eval& e)
         return;
     }
     const double T2 = tmp / s->leff;
-    const B3Dual T1 = e.diffVds.v > s->beta0 / B4V6_EXP_THRESHOLD ? T2 * e.diffVds * B3exp(-s->beta0 / e.diffVds)
+    const DevDual T1 = e.diffVds.v > s->beta0 / B4V6_EXP_THRESHOLD ? T2 * e.diffVds * DEVdualExp(-s->beta0 / e.diffVds)
                                                                   : T2 * B4V6_MIN_EXP * e.diffVds;
-    const B3Dual isub = T1 * e.Idsa * e.Vdseff;
+    const DevDual isub = T1 * e.Idsa * e.Vdseff;
     h->isub = isub.v;
     h->gIsubG = isub.g;
     h->gIsubD = isub.d;
@@ -349,71 +349,71 @@ void BSIM4v6drainCurrent(BSIM4v6eval& e, BSIM4v6saturation& r)
     const BSIM4v6model* m = e.model;
     const BSIM4v6sizeParams* s = e.s;
     BSIM4v6instance* h = e.here;
-    const B3Dual& Vgsteff = e.Vgsteff;
-    const B3Dual& Abulk = e.Abulk;
+    const DevDual& Vgsteff = e.Vgsteff;
+    const DevDual& Abulk = e.Abulk;
 
-    const B3Dual T0c = (Vgsteff + h->vtfbphi2) / (2.0e8 * m->toxp);
-    const B3Dual tmp3 = B3exp(0.7 * m->bdos * B3log(T0c));
-    const B3Dual Tcen = 1.9e-9 * m->ados / (1.0 + tmp3);
+    const DevDual T0c = (Vgsteff + h->vtfbphi2) / (2.0e8 * m->toxp);
+    const DevDual tmp3 = DEVdualExp(0.7 * m->bdos * DEVdualLog(T0c));
+    const DevDual Tcen = 1.9e-9 * m->ados / (1.0 + tmp3);
     e.Coxeff = e.epssub * m->coxp / (e.epssub + m->coxp * Tcen);
-    const B3Dual CoxeffWovL = e.Coxeff * e.Weff / s->leff;
+    const DevDual CoxeffWovL = e.Coxeff * e.Weff / s->leff;
     e.beta = e.ueff * CoxeffWovL;
     h->abovVgst2Vtm = (Abulk / r.Vgst2Vtm).v;
-    const B3Dual fgche1 = Vgsteff * (1.0 - 0.5 * e.Vdseff * Abulk / r.Vgst2Vtm);
-    const B3Dual fgche2 = 1.0 + e.Vdseff / r.EsatL;
-    const B3Dual gche = e.beta * fgche1 / fgche2;
-    const B3Dual Idl = gche / (1.0 + gche * e.Rds);
+    const DevDual fgche1 = Vgsteff * (1.0 - 0.5 * e.Vdseff * Abulk / r.Vgst2Vtm);
+    const DevDual fgche2 = 1.0 + e.Vdseff / r.EsatL;
+    const DevDual gche = e.beta * fgche1 / fgche2;
+    const DevDual Idl = gche / (1.0 + gche * e.Rds);
 
-    const B3Dual FP = s->fprout <= 0.0 ? B3Dual(1.0) : 1.0 / (1.0 + s->fprout * std::sqrt(s->leff) / r.Vgst2Vtm);
-    const B3Dual T8p = s->pvag / r.EsatL;
-    const B3Dual T9p = T8p * Vgsteff;
-    const B3Dual PvagTerm = T9p.v > -0.9 ? 1.0 + T9p : (0.8 + T9p) / (17.0 + 20.0 * T9p);
+    const DevDual FP = s->fprout <= 0.0 ? DevDual(1.0) : 1.0 / (1.0 + s->fprout * std::sqrt(s->leff) / r.Vgst2Vtm);
+    const DevDual T8p = s->pvag / r.EsatL;
+    const DevDual T9p = T8p * Vgsteff;
+    const DevDual PvagTerm = T9p.v > -0.9 ? 1.0 + T9p : (0.8 + T9p) / (17.0 + 20.0 * T9p);
 
-    B3Dual Cclm(B4V6_MAX_EXP);
-    B3Dual VACLM(B4V6_MAX_EXP);
+    DevDual Cclm(B4V6_MAX_EXP);
+    DevDual VACLM(B4V6_MAX_EXP);
     if (s->pclm > B4V6_MIN_EXP && e.diffVds.v > 1.0e-10) {
-        const B3Dual T0 = 1.0 + e.Rds * Idl;
-        const B3Dual T1 = s->leff + e.Vdsat / r.Esat;
+        const DevDual T0 = 1.0 + e.Rds * Idl;
+        const DevDual T1 = s->leff + e.Vdsat / r.Esat;
         Cclm = FP * PvagTerm * T0 * T1 / (s->pclm * s->litl);
         VACLM = Cclm * e.diffVds;
     }
-    B3Dual VADIBL(B4V6_MAX_EXP);
+    DevDual VADIBL(B4V6_MAX_EXP);
     if (s->thetaRout > B4V6_MIN_EXP) {
-        const B3Dual T8 = Abulk * e.Vdsat;
+        const DevDual T8 = Abulk * e.Vdsat;
         VADIBL = (r.Vgst2Vtm - r.Vgst2Vtm * T8 / (r.Vgst2Vtm + T8)) / s->thetaRout;
-        const B3Dual T7 = s->pdiblcb * e.Vbseff;
+        const DevDual T7 = s->pdiblcb * e.Vbseff;
         VADIBL = T7.v >= -0.9 ? VADIBL / (1.0 + T7) : VADIBL * ((17.0 + 20.0 * T7) / (0.8 + T7));
         VADIBL = VADIBL * PvagTerm;
     }
-    const B3Dual Va = r.Vasat + VACLM;
-    const B3Dual Vds = B3Dual::variable(e.Vds, 1);
-    const B3Dual T0d = s->pditsd * Vds;
-    const B3Dual T1d = T0d.v > B4V6_EXP_THRESHOLD ? B3Dual(B4V6_MAX_EXP) : B3exp(T0d);
-    const B3Dual VADITS
-        = s->pdits > B4V6_MIN_EXP ? FP * (1.0 + (1.0 + m->pditsl * s->leff) * T1d) / s->pdits : B3Dual(B4V6_MAX_EXP);
-    B3Dual VASCBE(B4V6_MAX_EXP);
+    const DevDual Va = r.Vasat + VACLM;
+    const DevDual Vds = DevDual::variable(e.Vds, 1);
+    const DevDual T0d = s->pditsd * Vds;
+    const DevDual T1d = T0d.v > B4V6_EXP_THRESHOLD ? DevDual(B4V6_MAX_EXP) : DEVdualExp(T0d);
+    const DevDual VADITS
+        = s->pdits > B4V6_MIN_EXP ? FP * (1.0 + (1.0 + m->pditsl * s->leff) * T1d) / s->pdits : DevDual(B4V6_MAX_EXP);
+    DevDual VASCBE(B4V6_MAX_EXP);
     if (s->pscbe2 > 0.0 && s->pscbe1 >= 0.0) {
         if (e.diffVds.v > s->pscbe1 * s->litl / B4V6_EXP_THRESHOLD)
-            VASCBE = s->leff * B3exp(s->pscbe1 * s->litl / e.diffVds) / s->pscbe2;
+            VASCBE = s->leff * DEVdualExp(s->pscbe1 * s->litl / e.diffVds) / s->pscbe2;
         else
-            VASCBE = B3Dual(B4V6_MAX_EXP * s->leff / s->pscbe2);
+            VASCBE = DevDual(B4V6_MAX_EXP * s->leff / s->pscbe2);
     }
 
-    B3Dual Idsa = Idl * (1.0 + e.diffVds / VADIBL);
+    DevDual Idsa = Idl * (1.0 + e.diffVds / VADIBL);
     Idsa = Idsa * (1.0 + e.diffVds / VADITS);
-    Idsa = Idsa * (1.0 + B3log(Va / r.Vasat) / Cclm);
+    Idsa = Idsa * (1.0 + DEVdualLog(Va / r.Vasat) / Cclm);
     e.Idsa = Idsa;
     BSIM4v6substrateCurrent(e);
     e.Ids = Idsa * (1.0 + e.diffVds / VASCBE);
-    B3Dual cdrain = e.Ids * e.Vdseff;
+    DevDual cdrain = e.Ids * e.Vdseff;
 
     if (DEVgiven(m->given, BSIM4v6_VTL_GIVEN) && s->vtl > 0.0) {
-        const B3Dual T11 = 1.0 / (s->leff * CoxeffWovL * Vgsteff);
-        const B3Dual vs = cdrain * T11;
-        const B3Dual T1 = vs / (s->vtl * s->tfactor);
+        const DevDual T11 = 1.0 / (s->leff * CoxeffWovL * Vgsteff);
+        const DevDual vs = cdrain * T11;
+        const DevDual T1 = vs / (s->vtl * s->tfactor);
         if (T1.v > 0.0) {
-            const B3Dual T2 = 1.0 + B3exp(6.0 * B3log(T1));
-            const B3Dual Fsevl = 1.0 / B3exp(B3log(T2) / 6.0);
+            const DevDual T2 = 1.0 + DEVdualExp(6.0 * DEVdualLog(T1));
+            const DevDual Fsevl = 1.0 / DEVdualExp(DEVdualLog(T2) / 6.0);
             cdrain = cdrain * Fsevl;
         }
     }

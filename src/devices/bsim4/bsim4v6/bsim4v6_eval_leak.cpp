@@ -103,24 +103,24 @@ void BSIM4v6tatFactor(double v, double Vts, double N, double* Tk, double* dTk)
 
 // The clamped exponential of the tunnelling exponents (zero slope beyond
 // +-34).
-B3Dual BSIM4v6clampedExp(const B3Dual& x)
+DevDual BSIM4v6clampedExp(const DevDual& x)
 {
     if (x.v > B4V6_EXP_THRESHOLD)
-        return B3Dual(B4V6_MAX_EXP);
+        return DevDual(B4V6_MAX_EXP);
     if (x.v < -B4V6_EXP_THRESHOLD)
-        return B3Dual(B4V6_MIN_EXP);
-    return B3exp(x);
+        return DevDual(B4V6_MIN_EXP);
+    return DEVdualExp(x);
 }
 
 // T0 ln(1 + exp(x / T0)), x above 34 T0, the floor below -34 T0.
-B3Dual BSIM4v6softPlus(const B3Dual& x, double T0)
+DevDual BSIM4v6softPlus(const DevDual& x, double T0)
 {
-    const B3Dual r = x / T0;
+    const DevDual r = x / T0;
     if (r.v > B4V6_EXP_THRESHOLD)
         return x;
     if (r.v < -B4V6_EXP_THRESHOLD)
-        return B3Dual(T0 * std::log(1.0 + B4V6_MIN_EXP));
-    return T0 * B3log(1.0 + B3exp(r));
+        return DevDual(T0 * std::log(1.0 + B4V6_MIN_EXP));
+    return T0 * DEVdualLog(1.0 + DEVdualExp(r));
 }
 
 // Step 5: the gate charge-resistance conductance.
@@ -131,8 +131,8 @@ void BSIM4v6gateResistance(BSIM4v6eval& e)
     BSIM4v6instance* h = e.here;
     if (h->rgatemod < 2 && !h->trnqsmod && !h->acnqsmod)
         return;
-    const B3Dual T0 = s->xrcrg2 * m->vtm * e.beta;
-    B3Dual gcrg = s->xrcrg1 * (T0 + e.Ids);
+    const DevDual T0 = s->xrcrg2 * m->vtm * e.beta;
+    DevDual gcrg = s->xrcrg1 * (T0 + e.Ids);
     if (h->nf != 1.0)
         gcrg = gcrg * h->nf;
     h->gcrg = gcrg.v;
@@ -152,14 +152,14 @@ void BSIM4v6gateResistance(BSIM4v6eval& e)
 
 // Step 6 for one side: the series resistance in vg (slot g) and vb (slot
 // b), and the conductance.
-B3Dual BSIM4v6seriesConductance(const BSIM4v6sizeParams* s, double vg, double vb, double r0, double rmin, double g0)
+DevDual BSIM4v6seriesConductance(const BSIM4v6sizeParams* s, double vg, double vb, double r0, double rmin, double g0)
 {
-    const B3Dual T0 = B3Dual::variable(vg, 0) - s->vfbsd;
-    const B3Dual vgsEffRs = 0.5 * (T0 + B3sqrt(T0 * T0 + 1.0e-4));
-    const B3Dual T1 = 1.0 + s->prwg * vgsEffRs;
-    const B3Dual T2 = 1.0 / T1 - s->prwb * B3Dual::variable(vb, 2);
-    const B3Dual T3 = T2 + B3sqrt(T2 * T2 + 0.01);
-    const B3Dual R = rmin + 0.5 * r0 * T3;
+    const DevDual T0 = DevDual::variable(vg, 0) - s->vfbsd;
+    const DevDual vgsEffRs = 0.5 * (T0 + DEVdualSqrt(T0 * T0 + 1.0e-4));
+    const DevDual T1 = 1.0 + s->prwg * vgsEffRs;
+    const DevDual T2 = 1.0 / T1 - s->prwb * DevDual::variable(vb, 2);
+    const DevDual T3 = T2 + DEVdualSqrt(T2 * T2 + 0.01);
+    const DevDual R = rmin + 0.5 * r0 * T3;
     return g0 / (1.0 + g0 * R);
 }
 
@@ -172,13 +172,13 @@ void BSIM4v6seriesConductances(BSIM4v6eval& e)
         return;
     }
     const BSIM4v6sizeParams* s = e.s;
-    const B3Dual gs = BSIM4v6seriesConductance(s, e.vgs, e.vbs, s->rs0, s->rswmin0, h->sourceConductance);
+    const DevDual gs = BSIM4v6seriesConductance(s, e.vgs, e.vbs, s->rs0, s->rswmin0, h->sourceConductance);
     h->gstot = gs.v;
     h->gstotD = 0.0;
     h->gstotG = e.vses * gs.g;
     h->gstotB = e.vses * gs.b;
     h->gstotS = -e.vses * (gs.g + gs.b);
-    const B3Dual gd = BSIM4v6seriesConductance(s, e.vgd, e.vbd, s->rd0, s->rdwmin0, h->drainConductance);
+    const DevDual gd = BSIM4v6seriesConductance(s, e.vgd, e.vbd, s->rd0, s->rdwmin0, h->drainConductance);
     const double T2 = e.vdes - e.vds;
     h->gdtot = gd.v;
     h->gdtotG = T2 * gd.g;
@@ -237,7 +237,7 @@ void BSIM4v6gateInducedLeakage(BSIM4v6eval& e)
 
 // Step 8: flat-band and oxide voltages of the tunnelling currents.
 struct BSIM4v6oxide {
-    B3Dual Voxacc, Voxdepinv;
+    DevDual Voxacc, Voxdepinv;
     double vt;
 };
 
@@ -246,19 +246,19 @@ BSIM4v6oxide BSIM4v6oxideVoltages(const BSIM4v6eval& e)
     const BSIM4v6sizeParams* s = e.s;
     BSIM4v6oxide o;
     const double Vfb = e.here->vfbzb;
-    const B3Dual V3 = Vfb - e.VgsEff + e.Vbseff - 0.02;
-    const B3Dual T0 = Vfb <= 0.0 ? B3sqrt(V3 * V3 - 0.08 * Vfb) : B3sqrt(V3 * V3 + 0.08 * Vfb);
-    const B3Dual Vfbeff = Vfb - 0.5 * (V3 + T0);
+    const DevDual V3 = Vfb - e.VgsEff + e.Vbseff - 0.02;
+    const DevDual T0 = Vfb <= 0.0 ? DEVdualSqrt(V3 * V3 - 0.08 * Vfb) : DEVdualSqrt(V3 * V3 + 0.08 * Vfb);
+    const DevDual Vfbeff = Vfb - 0.5 * (V3 + T0);
     o.Voxacc = Vfb - Vfbeff;
     if (o.Voxacc.v < 0.0)
-        o.Voxacc = B3Dual(0.0);
-    const B3Dual T3 = e.VgsEff - Vfbeff - e.Vbseff - e.Vgsteff;
+        o.Voxacc = DevDual(0.0);
+    const DevDual T3 = e.VgsEff - Vfbeff - e.Vbseff - e.Vgsteff;
     if (s->k1ox == 0.0)
-        o.Voxdepinv = B3Dual(0.0);
+        o.Voxdepinv = DevDual(0.0);
     else if (T3.v < 0.0)
         o.Voxdepinv = -T3;
     else
-        o.Voxdepinv = s->k1ox * (B3sqrt(0.25 * s->k1ox * s->k1ox + T3) - 0.5 * s->k1ox);
+        o.Voxdepinv = s->k1ox * (DEVdualSqrt(0.25 * s->k1ox * s->k1ox + T3) - 0.5 * s->k1ox);
     o.Voxdepinv += e.Vgsteff;
     o.vt = e.model->tempmod >= 2 ? e.model->vtm0 : e.model->vtm;
     return o;
@@ -266,7 +266,7 @@ BSIM4v6oxide BSIM4v6oxideVoltages(const BSIM4v6eval& e)
 
 // igcs (drain = false) or igcd (true) from Igc and T7 = -Pigcd Vdseff; the
 // bulk slope takes the T7 part times dVbseff/dVbs once more.
-void BSIM4v6channelSplit(const B3Dual& Igc, const B3Dual& T7, double dVbseff, bool drain, double* I, double* gG,
+void BSIM4v6channelSplit(const DevDual& Igc, const DevDual& T7, double dVbseff, bool drain, double* I, double* gG,
     double* gD, double* gB)
 {
     const double t7 = T7.v;
@@ -300,14 +300,14 @@ void BSIM4v6channelSplit(const B3Dual& Igc, const B3Dual& T7, double dVbseff, bo
 void BSIM4v6overlapTunnel(const BSIM4v6sizeParams* s, double vg, double A, double B, double C, double aechvb,
     double* I, double* gG)
 {
-    const B3Dual vgD = B3Dual::variable(vg, 0);
-    const B3Dual T0 = vgD - (s->vfbsd + s->vfbsdoff);
-    const B3Dual vgsEffOv = B3sqrt(T0 * T0 + 1.0e-4);
-    const B3Dual T2 = vgD * vgsEffOv;
+    const DevDual vgD = DevDual::variable(vg, 0);
+    const DevDual T0 = vgD - (s->vfbsd + s->vfbsdoff);
+    const DevDual vgsEffOv = DEVdualSqrt(T0 * T0 + 1.0e-4);
+    const DevDual T2 = vgD * vgsEffOv;
     const double T3 = A * C - B;
     const double T4 = B * C;
-    const B3Dual T5 = s->bechvbEdge * (A + T3 * vgsEffOv - T4 * vgsEffOv * vgsEffOv);
-    const B3Dual Ig = aechvb * T2 * BSIM4v6clampedExp(T5);
+    const DevDual T5 = s->bechvbEdge * (A + T3 * vgsEffOv - T4 * vgsEffOv * vgsEffOv);
+    const DevDual Ig = aechvb * T2 * BSIM4v6clampedExp(T5);
     *I = Ig.v;
     *gG = Ig.g;
 }
@@ -326,13 +326,13 @@ void BSIM4v6gateChannelTunnel(BSIM4v6eval& e, const BSIM4v6oxide& o)
         return;
     }
     const double T0 = o.vt * s->nigc;
-    const B3Dual x = m->igcmod == 1 ? e.VgsEff - e.type * h->vth0 : e.VgsEff - e.Vth;
+    const DevDual x = m->igcmod == 1 ? e.VgsEff - e.type * h->vth0 : e.VgsEff - e.Vth;
     const double VxNVt = x.v / T0;
-    B3Dual Vaux;
+    DevDual Vaux;
     if (VxNVt > B4V6_EXP_THRESHOLD) {
         Vaux = x;
     } else if (VxNVt < -B4V6_EXP_THRESHOLD) {
-        Vaux = B3Dual(T0 * std::log(1.0 + B4V6_MIN_EXP));
+        Vaux = DevDual(T0 * std::log(1.0 + B4V6_MIN_EXP));
     } else {
         // The logistic factor enters the gate slope only; with igcmod 2 the
         // drain and bulk slopes take the gate voltage's slope instead.
@@ -342,20 +342,20 @@ void BSIM4v6gateChannelTunnel(BSIM4v6eval& e, const BSIM4v6oxide& o)
         Vaux.d = m->igcmod == 2 ? -e.VgsEff.g * e.Vth.d : 0.0;
         Vaux.b = m->igcmod == 2 ? -e.VgsEff.g * e.Vth.b : 0.0;
     }
-    const B3Dual T2 = e.VgsEff * Vaux;
+    const DevDual T2 = e.VgsEff * Vaux;
     const double T3 = s->aigc * s->cigc - s->bigc;
     const double T4 = s->bigc * s->cigc;
-    const B3Dual T5 = s->bechvb * (s->aigc + T3 * o.Voxdepinv - T4 * o.Voxdepinv * o.Voxdepinv);
-    const B3Dual Igc = s->aechvb * T2 * BSIM4v6clampedExp(T5);
+    const DevDual T5 = s->bechvb * (s->aigc + T3 * o.Voxdepinv - T4 * o.Voxdepinv * o.Voxdepinv);
+    const DevDual Igc = s->aechvb * T2 * BSIM4v6clampedExp(T5);
 
-    B3Dual Pigcd;
+    DevDual Pigcd;
     if (DEVgiven(m->given, BSIM4v6_PIGCD_GIVEN)) {
-        Pigcd = B3Dual(s->pigcd);
+        Pigcd = DevDual(s->pigcd);
     } else {
-        const B3Dual T12 = e.Vgsteff + 1.0e-20;
+        const DevDual T12 = e.Vgsteff + 1.0e-20;
         Pigcd = s->bechvb * e.toxe / (T12 * T12) * (1.0 - 0.5 * e.Vdseff / T12);
     }
-    const B3Dual T7 = -Pigcd * e.Vdseff;
+    const DevDual T7 = -Pigcd * e.Vdseff;
     BSIM4v6channelSplit(Igc, T7, e.dVbseff_dVbs, false, &h->igcs, &h->gIgcsG, &h->gIgcsD, &h->gIgcsB);
     BSIM4v6channelSplit(Igc, T7, e.dVbseff_dVbs, true, &h->igcd, &h->gIgcdG, &h->gIgcdD, &h->gIgcdB);
 
@@ -375,22 +375,22 @@ void BSIM4v6gateBodyTunnel(BSIM4v6eval& e, const BSIM4v6oxide& o)
         return;
     }
     const double Vfb = h->vfbzb;
-    const B3Dual Vgb = e.VgsEff - e.Vbseff;
+    const DevDual Vgb = e.VgsEff - e.Vbseff;
     const double T11 = 4.97232e-7 * s->weff * s->leff * s->toxRatio;
     const double T12 = -7.45669e11 * e.toxe;
 
-    const B3Dual VauxAcc = BSIM4v6softPlus(-e.VgsEff + e.Vbseff + Vfb, o.vt * s->nigbacc);
-    const B3Dual T5a
+    const DevDual VauxAcc = BSIM4v6softPlus(-e.VgsEff + e.Vbseff + Vfb, o.vt * s->nigbacc);
+    const DevDual T5a
         = T12 * (s->aigbacc + (s->aigbacc * s->cigbacc - s->bigbacc) * o.Voxacc - s->bigbacc * s->cigbacc * o.Voxacc * o.Voxacc);
-    const B3Dual Igbacc = T11 * (Vgb * VauxAcc) * BSIM4v6clampedExp(T5a);
+    const DevDual Igbacc = T11 * (Vgb * VauxAcc) * BSIM4v6clampedExp(T5a);
 
-    const B3Dual VauxInv = BSIM4v6softPlus(o.Voxdepinv - s->eigbinv, o.vt * s->nigbinv);
-    const B3Dual T5i = 1.31724 * T12
+    const DevDual VauxInv = BSIM4v6softPlus(o.Voxdepinv - s->eigbinv, o.vt * s->nigbinv);
+    const DevDual T5i = 1.31724 * T12
         * (s->aigbinv + (s->aigbinv * s->cigbinv - s->bigbinv) * o.Voxdepinv
             - s->bigbinv * s->cigbinv * o.Voxdepinv * o.Voxdepinv);
-    const B3Dual Igbinv = 0.7561 * T11 * (Vgb * VauxInv) * BSIM4v6clampedExp(T5i);
+    const DevDual Igbinv = 0.7561 * T11 * (Vgb * VauxInv) * BSIM4v6clampedExp(T5i);
 
-    const B3Dual Igb = Igbinv + Igbacc;
+    const DevDual Igb = Igbinv + Igbacc;
     h->igb = Igb.v;
     h->gIgbG = Igb.g;
     h->gIgbD = Igbinv.d;
@@ -417,7 +417,7 @@ void BSIM4v6fingerScaling(BSIM4v6eval& e)
     h->gIgcsS = -(h->gIgcsD + h->gIgcsG + h->gIgcsB);
     h->gIgcdS = -(h->gIgcdG + h->gIgcdD + h->gIgcdB);
     h->id = cdrain;
-    e.cdrain = B3Dual(cdrain);
+    e.cdrain = DevDual(cdrain);
 }
 
 } // namespace
