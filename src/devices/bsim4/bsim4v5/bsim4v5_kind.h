@@ -5,6 +5,7 @@
 #pragma once
 
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
+#include "devices/bsim4/common/b4_eval.h"
 #include "devices/bsim4/common/b4_kind.h"
 #include "devices/bsim4/common/b4_size.h"
 
@@ -64,6 +65,12 @@ struct BSIM4v5kind {
     F(acde, ACDE), F(moin, MOIN),
     };
 #undef F
+    // The 4.5 evaluation (the switch table in b4_eval.h).
+    static constexpr B4evalPolicy eval { .materialSelector = false, .chargeNeededFlag = false,
+        .atomicNonConverged = false, .grdswPerFinger = false, .mobility46 = false, .esatAfterOvershoot = false,
+        .centroidAdosBdos = false, .vascbeNeedsPscbe1 = false, .emptyJunctionIsat = true,
+        .drainTatCoefficients = false, .gislParameters = false, .overlapTunnelSides = false,
+        .capmod0BulkChain = false, .cvchargemod = false };
     static const DevParamTable<Instance>& instanceTable() { return BSIM4v5instanceTable; }
     static void modelDefaults(Model* m, double circuitTnom) { BSIM4v5modelDefaults(m, circuitTnom); }
     static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4v5checkModel(m, here, circuit); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
+#include "devices/bsim4/common/b4_eval.h"
 #include "devices/bsim4/common/b4_kind.h"
 #include "devices/bsim4/common/b4_size.h"
 
@@ -65,6 +66,12 @@ struct BSIM4v6kind {
     F(noff, NOFF), F(voffcv, VOFFCV), F(acde, ACDE), F(moin, MOIN),
     };
 #undef F
+    // The 4.6 evaluation (the switch table in b4_eval.h).
+    static constexpr B4evalPolicy eval { .materialSelector = true, .chargeNeededFlag = true,
+        .atomicNonConverged = true, .grdswPerFinger = true, .mobility46 = true, .esatAfterOvershoot = true,
+        .centroidAdosBdos = true, .vascbeNeedsPscbe1 = true, .emptyJunctionIsat = false,
+        .drainTatCoefficients = true, .gislParameters = true, .overlapTunnelSides = true,
+        .capmod0BulkChain = true, .cvchargemod = true };
     static const DevParamTable<Instance>& instanceTable() { return BSIM4v6instanceTable; }
     static void modelDefaults(Model* m, double circuitTnom) { BSIM4v6modelDefaults(m, circuitTnom); }
     static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4v6checkModel(m, here, circuit); }

@@ -1,0 +1,175 @@
+// The evaluation of one BSIM4 instance for one Newton iteration, shared by
+// the kinds of the family: one engine, templated on the kind's traits
+// (b4_kind.h), whose version differences are switches of the kind's
+// evaluation policy K::eval (B4evalPolicy below). The stages live in
+//
+//   b4_eval_bias.h    the recipe B4evaluate; the voltages of the iteration
+//                     (by the mode), the bypass test, the limiting, the
+//                     mode choice;
+//   b4_eval_dc.h      threshold, mobility, drain and substrate currents
+//                     (exact derivatives through DevDual in the mode-frame
+//                     Vgs, Vds, Vbs, where the model states no other);
+//   b4_eval_leak.h    junction diodes, gate charge resistance, series
+//                     conductances, GIDL/GISL, gate tunnelling, fingers;
+//   b4_eval_cv.h      intrinsic (capmod 0, 1, 2), junction and overlap
+//                     charges;
+//   b4_eval_charge.h  NQS charge, capacitance conductances, integration,
+//                     equivalent charge currents;
+//   b4_eval_values.h  the equivalent currents and the stamp values (times m).
+//
+// A kind instantiates the stages for itself in its own folder (explicit
+// instantiations of the templates declared here) and wraps B4evaluate.
+//
+// The switches, the value each kind gives them (a later kind adds its
+// column; a switch it needs and the others lack gets a default member
+// initialiser equal to the existing kinds' value, so they need no edit):
+//
+//   switch                 what it changes                            4.6  4.5
+//   materialSelector       mtrlmod: toxe = eot, epssub = epsrsub eps0,  yes  no
+//                          the gate permittivity of the depletion, the
+//                          mobility offset T14, the GIDL/GISL oxide
+//                          factor and vfbsd offset; without it toxe and
+//                          EPSSI fixed (also in Ccen of capmod 2) and the
+//                          depletion with silicon's permittivity
+//   chargeNeededFlag       charges only in transient/small-signal (and  yes  no
+//                          the UIC transient start); without it charges
+//                          formed, stored and integrated in every
+//                          evaluation not bypassed, DC included
+//   atomicNonConverged     the nonConverged count raised atomically     yes  no
+//                          (parallel load) or as a plain increment
+//   grdswPerFinger         grdsw = nf / Rds, else 1 / Rds               yes  no
+//   mobility46             mobmod 0/1/2 with the smoothed Vth and T14   yes  no
+//                          and mobmod 3; else the 4.5 forms with their
+//                          stated derivatives (the Vth^2 of the ud term
+//                          held constant; mobmod 2's ud slope -2 T4/T0)
+//   esatAfterOvershoot     Esat recomputed from the overshoot EsatL     yes  no
+//   centroidAdosBdos       Tcen of the current and of capmod 2 with     yes  no
+//                          ados, bdos
+//   vascbeNeedsPscbe1      VASCBE only when pscbe1 >= 0 (and pscbe2>0)  yes  no
+//   emptyJunctionIsat      a junction with no area and perimeter keeps  no   yes
+//                          Isat = 1e-14 A, not the gmin current alone
+//   drainTatCoefficients   drain trap-assisted tunnelling with the      yes  no
+//                          drain emission coefficients (else source's)
+//   gislParameters         GISL with agisl..egisl, else the GIDL ones   yes  no
+//   overlapTunnelSides     igs/igd with aigs../aigd.., aechvbEdgeS/D;   yes  no
+//                          else aigsd, bigsd, cigsd and aechvbEdge
+//   capmod0BulkChain       capmod 0 bulk slopes times dVbseff/dVbs;     yes  no
+//                          else dVbseffCV/dVbs = 1 and the Vbseff slopes
+//                          of the threshold and AbulkCV taken unscaled
+//   cvchargemod            the capacitance overdrive by cvchargemod;    yes  no
+//                          else always its cvchargemod 0 form
+//
+// An evaluation writes only its instance, its 29 state slots, the stamp
+// values it is given (and the circuit's nonConverged count): with the
+// atomic count it runs on the worker threads of a parallel load. It never
+// allocates.
+#pragma once
+
+#include "circuit/circuit.h"
+#include "devices/bsim4/common/b4_kind.h"
+#include "devices/bsim4/common/b4_states.h"
+#include "devices/common/dev_dual.h"
+
+// A kind's version switches (see the table above).
+struct B4evalPolicy {
+    bool materialSelector;
+    bool chargeNeededFlag;
+    bool atomicNonConverged;
+    bool grdswPerFinger;
+    bool mobility46;
+    bool esatAfterOvershoot;
+    bool centroidAdosBdos;
+    bool vascbeNeedsPscbe1;
+    bool emptyJunctionIsat;
+    bool drainTatCoefficients;
+    bool gislParameters;
+    bool overlapTunnelSides;
+    bool capmod0BulkChain;
+    bool cvchargemod;
+};
+
+// What the stages of one evaluation pass on.
+template <class K> struct B4eval {
+    const typename K::Model* model;
+    typename K::Instance* here;
+    const typename K::Size* s;
+    CircuitRecord* circuit;
+    double* state0;
+    double* state1;
+    double* values; // the stamp values this evaluation writes (times m)
+    double type;    // the model's polarity as a double
+    bool chargeNeeded;
+    bool bypassed;
+    bool chargeModel; // an intrinsic charge model ran (its capacitances are this point's)
+    int limited;
+    // Type-signed terminal-frame voltages of the iteration.
+    double vds, vgs, vbs, vges, vgms, vdbs, vsbs, vses, vdes, qdef;
+    double vbd, vgd, vgb, vged, vgmd, vgmb, vdbd;
+    double vbsJct, vbdJct;
+    // The mode-frame voltages.
+    double Vds, Vgs, Vbs;
+    // Quantities the later stages reuse.
+    double epsrox, toxe, epssub, Vtm;
+    DevDual Vbseff, Phis, sqrtPhis, Xdep, Vth, n, VgsEff, Vgst, Vgsteff, Weff, Rds, Abulk0, Abulk, ueff;
+    DevDual Coxeff, beta, Vdsat, Vdseff, diffVds, Idsa, Ids, cdrain;
+    double dVbseff_dVbs;
+    double Vth_NarrowW, Lpe_Vb;
+    // Working intrinsic charges (mode frame) and the terminal charges.
+    double qgate, qbulk, qdrn;
+    double qgTerm, qbTerm, qdTerm, qsTerm, qgmid;
+};
+
+// The named quantities of the stamp formulas.
+struct B4terms {
+    double gcggb, gcgdb, gcgsb, gcgbb, gcdgb, gcddb, gcdsb, gcdbb, gcsgb, gcsdb, gcssb, gcsbb;
+    double gcbgb, gcbdb, gcbsb, gcbbb, gcdbdb, gcsbsb;
+    double gcgmgmb, gcgmdb, gcgmsb, gcgmbb, gcdgmb, gcsgmb, gcbgmb;
+    double ggtg, ggtd, ggts, ggtb, gqdef, gcqgb, gcqdb, gcqsb, gcqbb;
+    double dxpart, sxpart, ddxpart_dVd, ddxpart_dVg, ddxpart_dVs, ddxpart_dVb;
+    double dsxpart_dVd, dsxpart_dVg, dsxpart_dVs, dsxpart_dVb;
+    double ceqqg, ceqqd, ceqqb, ceqqgmid, ceqqjs, ceqqjd, cqdef, cqcheq;
+};
+
+// b4_eval_bias.h: the whole evaluation into `values` (laid out by the
+// BSIM4v6 stamp enum); 0 or the code of a failed integration. In
+// initSmallSignal the values are not written.
+template <class K> ErrorCode B4evaluate(typename K::Instance* here, CircuitRecord* circuit, double* values);
+
+// b4_eval_dc.h: Vth to the drain and substrate currents (the mode frame);
+// leaves cdrain and the channel results in the instance.
+template <class K> void B4channelCurrent(B4eval<K>& e);
+// The inversion charge for noise (tnoimod 0), after the finger scaling.
+template <class K> void B4inversionCharge(B4eval<K>& e);
+
+// b4_eval_leak.h.
+template <class K> void B4junctionCurrents(B4eval<K>& e);
+template <class K> void B4leakageCurrents(B4eval<K>& e);
+
+// b4_eval_cv.h.
+template <class K> void B4intrinsicCharges(B4eval<K>& e);
+template <class K> void B4junctionCharges(B4eval<K>& e);
+template <class K> void B4overlapCharges(B4eval<K>& e);
+
+// b4_eval_charge.h: the stages from the NQS charge to the stamp values;
+// the code of a failed integration, else 0.
+template <class K> ErrorCode B4nqsCharge(B4eval<K>& e);
+template <class K> ErrorCode B4chargesAndStamps(B4eval<K>& e, bool withCharges);
+
+// b4_eval_values.h: the equivalent currents and the stamp values times m.
+template <class K> void B4stampValues(B4eval<K>& e, const B4terms& t);
+
+// The stages' explicit instantiations for a kind K (one per kind folder).
+#define B4_EVAL_INSTANTIATE_DC(K)                                                                                     \
+    template void B4channelCurrent<K>(B4eval<K>&);                                                                    \
+    template void B4inversionCharge<K>(B4eval<K>&)
+#define B4_EVAL_INSTANTIATE_LEAK(K)                                                                                   \
+    template void B4junctionCurrents<K>(B4eval<K>&);                                                                  \
+    template void B4leakageCurrents<K>(B4eval<K>&)
+#define B4_EVAL_INSTANTIATE_CV(K)                                                                                     \
+    template void B4intrinsicCharges<K>(B4eval<K>&);                                                                  \
+    template void B4junctionCharges<K>(B4eval<K>&);                                                                   \
+    template void B4overlapCharges<K>(B4eval<K>&)
+#define B4_EVAL_INSTANTIATE_CHARGE(K)                                                                                 \
+    template ErrorCode B4nqsCharge<K>(B4eval<K>&);                                                                    \
+    template ErrorCode B4chargesAndStamps<K>(B4eval<K>&, bool)
+#define B4_EVAL_INSTANTIATE_VALUES(K) template void B4stampValues<K>(B4eval<K>&, const B4terms&)
