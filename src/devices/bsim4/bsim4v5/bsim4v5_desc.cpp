@@ -1,14 +1,12 @@
-// The BSIM4v5 descriptor. Until its evaluation is built the load reports
-// that it is not there, so no analysis of a circuit with a BSIM4v5 device
-// reports success; the small-signal, pole-zero, noise, convergence and
-// truncation slots stay empty for the same reason.
-#include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
+// The BSIM4v5 descriptor.
+#include "devices/bsim4/bsim4v5/bsim4v5_eval.h"
 
 #include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
 #include <cstdio>
+
 
 namespace {
 
@@ -29,11 +27,17 @@ ErrorCode BSIM4v5freeAll(ModelHeader** head)
     return MUTfreeAll(head);
 }
 
-// Until the evaluation is built, an analysis with a BSIM4v5 instance stops
-// at its first load instead of running without the transistor.
-ErrorCode BSIM4v5loadNotBuilt(ModelHeader*, CircuitRecord*)
+// Until the kind has its small-signal loads an AC or pole-zero analysis
+// stops here: an empty slot would be skipped and leave the transistor out.
+ErrorCode BSIM4v5loadAcNotBuilt(ModelHeader*, CircuitRecord*)
 {
-    std::fprintf(stderr, "BSIM4v5: the load is not implemented\n");
+    std::printf("BSIM4v5: the small-signal load is not implemented\n");
+    return ERR_UNSUPPORTED;
+}
+
+ErrorCode BSIM4v5loadPzNotBuilt(ModelHeader*, CircuitRecord*, ComplexValue*)
+{
+    std::printf("BSIM4v5: the pole-zero load is not implemented\n");
     return ERR_UNSUPPORTED;
 }
 
@@ -59,23 +63,23 @@ DeviceDescriptor BSIM4v5descriptor = {
     .deviceFlags = DEV_VISIT_DEFAULT,
     .setParam = BSIM4v5setParam,
     .setModelParam = BSIM4v5setModelParam,
-    .load = BSIM4v5loadNotBuilt,
+    .load = BSIM4v5load,
     .prepare = BSIM4v5prepare,
-    .unprepare = nullptr,
+    .unprepare = BSIM4v5unprepare,
     .pzPrepare = BSIM4v5prepare,
     .temp = BSIM4v5temp,
-    .trunc = nullptr,
+    .trunc = BSIM4v5trunc,
     .branchLookup = nullptr,
-    .loadAc = nullptr,
+    .loadAc = BSIM4v5loadAcNotBuilt,
     .stepAccepted = nullptr,
     .freeAll = BSIM4v5freeAll,
     .removeModel = nullptr,
     .removeInstance = nullptr,
-    .initialCond = nullptr,
+    .initialCond = BSIM4v5initialCond,
     .ask = BSIM4v5ask,
     .modelAsk = BSIM4v5modelAsk,
-    .loadPz = nullptr,
-    .convCheck = nullptr,
+    .loadPz = BSIM4v5loadPzNotBuilt,
+    .convCheck = BSIM4v5convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,

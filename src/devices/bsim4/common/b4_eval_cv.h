@@ -57,9 +57,19 @@ B4charges B4capmod0(const B4eval<K>& e, double CoxWL)
     const auto* s = e.s;
     const double xpart = e.model->xpart;
     const DevDual Vds = DevDual::variable(e.Vds, 1);
-    const DevDual VbseffCV = e.Vbseff.v < 0.0 ? DevDual::variable(e.Vbs, 2) : s->phi - e.Phis;
+    DevDual VbseffCV = e.Vbseff.v < 0.0 ? DevDual::variable(e.Vbs, 2) : s->phi - e.Phis;
+    DevDual sqrtPhis = e.sqrtPhis;
+    DevDual Abulk0 = e.Abulk0;
+    if constexpr (!K::eval.capmod0BulkChain) {
+        // The bulk slopes: dVbseffCV/dVbs = 1 in both cases, and the
+        // threshold and AbulkCV take their Vbseff slopes unscaled.
+        VbseffCV.b = 1.0;
+        sqrtPhis.b = -0.5 / e.sqrtPhis.v;
+        if (e.dVbseff_dVbs != 0.0)
+            Abulk0.b /= e.dVbseff_dVbs;
+    }
     const double Vfb = s->vfbcv;
-    const DevDual Vth = Vfb + s->phi + s->k1ox * e.sqrtPhis;
+    const DevDual Vth = Vfb + s->phi + s->k1ox * sqrtPhis;
     const DevDual Vgst = e.VgsEff - Vth;
     const DevDual Arg1 = e.VgsEff - VbseffCV - Vfb;
     B4charges c;
@@ -77,7 +87,7 @@ B4charges B4capmod0(const B4eval<K>& e, double CoxWL)
         c.qd = DevDual(0.0);
         return c;
     }
-    const DevDual AbulkCV = e.Abulk0 * s->abulkCvFactor;
+    const DevDual AbulkCV = Abulk0 * s->abulkCvFactor;
     const DevDual Vdsat = Vgst / AbulkCV;
     if (e.Vds >= Vdsat.v) {
         const DevDual T1s = Vdsat / 3.0;
@@ -108,22 +118,12 @@ B4charges B4capmod0(const B4eval<K>& e, double CoxWL)
     return c;
 }
 
-// The capacitance overdrive of capmod 1 and 2, by cvchargemod.
+// The capacitance overdrive of cvchargemod 1 (the mstarcv form).
 template <class K>
-DevDual B4vgsteffCV(const B4eval<K>& e)
+DevDual B4vgsteffCVcharge(const B4eval<K>& e)
 {
     const auto* m = e.model;
     const auto* s = e.s;
-    if (m->cvchargemod == 0) {
-        const DevDual T0 = e.Vtm * (e.n * s->noff);
-        const DevDual x = e.Vgst - s->voffcv;
-        const DevDual VgstNVt = x / T0;
-        if (VgstNVt.v > B4_EXP_THRESHOLD)
-            return x;
-        if (VgstNVt.v < -B4_EXP_THRESHOLD)
-            return T0 * std::log(1.0000000000000018);
-        return T0 * DEVdualLog(1.0 + DEVdualExp(VgstNVt));
-    }
     const DevDual T0 = e.n * e.Vtm;
     DevDual T2 = s->mstarcv * e.Vgst / T0;
     DevDual T10;
@@ -142,6 +142,26 @@ DevDual B4vgsteffCV(const B4eval<K>& e)
     else
         T9 = s->mstarcv + e.n * (m->coxe / s->cdep0) * DEVdualExp(T2);
     return T10 / T9;
+}
+
+// The capacitance overdrive of capmod 1 and 2, by cvchargemod (the kinds
+// without the selector always take its form 0, noff and voffcv).
+template <class K>
+DevDual B4vgsteffCV(const B4eval<K>& e)
+{
+    if constexpr (K::eval.cvchargemod) {
+        if (e.model->cvchargemod != 0)
+            return B4vgsteffCVcharge(e);
+    }
+    const auto* s = e.s;
+    const DevDual T0 = e.Vtm * (e.n * s->noff);
+    const DevDual x = e.Vgst - s->voffcv;
+    const DevDual VgstNVt = x / T0;
+    if (VgstNVt.v > B4_EXP_THRESHOLD)
+        return x;
+    if (VgstNVt.v < -B4_EXP_THRESHOLD)
+        return T0 * std::log(1.0000000000000018);
+    return T0 * DEVdualLog(1.0 + DEVdualExp(VgstNVt));
 }
 
 // The source charge by xpart of capmod 1 and 2 (scale is CoxWL or
@@ -236,7 +256,10 @@ B4charges B4capmod2(const B4eval<K>& e, double CoxWL)
 
     Tox *= 2.0;
     const DevDual T0c = (VgsteffCV + e.here->vtfbphi2) / Tox;
-    Tcen = m->ados * 1.9e-9 / (1.0 + DEVdualExp(0.7 * m->bdos * DEVdualLog(T0c)));
+    if constexpr (K::eval.centroidAdosBdos)
+        Tcen = m->ados * 1.9e-9 / (1.0 + DEVdualExp(0.7 * m->bdos * DEVdualLog(T0c)));
+    else
+        Tcen = 1.9e-9 / (1.0 + DEVdualExp(0.7 * DEVdualLog(T0c)));
     CoxWLcen = B4centroidScale(e, Tcen, CoxWL);
 
     const DevDual AbulkCV = e.Abulk0 * s->abulkCvFactor;

@@ -40,14 +40,15 @@ void B4bodyBias(B4eval<K>& e)
     const auto* m = e.model;
     const auto* s = e.s;
     const auto* h = e.here;
-    if (m->mtrlmod) {
-        e.epsrox = 3.9;
-        e.toxe = m->eot;
-        e.epssub = m->epsrsub * B4_EPS0;
-    } else {
-        e.epsrox = m->epsrox;
-        e.toxe = m->toxe;
-        e.epssub = B4_EPSSI;
+    e.epsrox = m->epsrox;
+    e.toxe = m->toxe;
+    e.epssub = B4_EPSSI;
+    if constexpr (K::eval.materialSelector) {
+        if (m->mtrlmod) {
+            e.epsrox = 3.9;
+            e.toxe = m->eot;
+            e.epssub = m->epsrsub * B4_EPS0;
+        }
     }
     const DevDual Vbs = DevDual::variable(e.Vbs, 2);
     DevDual T0 = Vbs - h->vbsc - 0.001;
@@ -124,9 +125,14 @@ void B4polyDepletion(B4eval<K>& e)
     const auto* s = e.s;
     auto* h = e.here;
     const double phiArg = h->vfb + s->phi;
-    const double epsgate = m->mtrlmod ? m->epsrgate * B4_EPS0 : B4_EPSSI;
-    BSIM4gateDepletion(&h->dvgsEffDvg, &h->vgsEff, phiArg, s->ngate, epsgate, m->coxe, e.vgs);
-    BSIM4gateDepletion(&h->dvgdEffDvg, &h->vgdEff, phiArg, s->ngate, epsgate, m->coxe, e.vgd);
+    if constexpr (K::eval.materialSelector) {
+        const double epsgate = m->mtrlmod ? m->epsrgate * B4_EPS0 : B4_EPSSI;
+        BSIM4gateDepletion(&h->dvgsEffDvg, &h->vgsEff, phiArg, s->ngate, epsgate, m->coxe, e.vgs);
+        BSIM4gateDepletion(&h->dvgdEffDvg, &h->vgdEff, phiArg, s->ngate, epsgate, m->coxe, e.vgd);
+    } else {
+        BSIM4v4gateDepletion(&h->dvgsEffDvg, &h->vgsEff, phiArg, s->ngate, m->coxe, e.vgs);
+        BSIM4v4gateDepletion(&h->dvgdEffDvg, &h->vgdEff, phiArg, s->ngate, m->coxe, e.vgd);
+    }
     e.VgsEff = h->modeSign > 0 ? DevDual(h->vgsEff, h->dvgsEffDvg, 0.0, 0.0) : DevDual(h->vgdEff, h->dvgdEffDvg, 0.0, 0.0);
     e.Vgst = e.VgsEff - e.Vth;
 }
@@ -182,7 +188,10 @@ void B4widthAndBulk(B4eval<K>& e)
         const DevDual T2 = 1.0 / T0 + T1;
         const DevDual T3 = T2 + DEVdualSqrt(T2 * T2 + 0.01);
         e.Rds = s->rdswmin0 + 0.5 * s->rds0 * T3;
-        h->grdsw = e.Rds.v > 0.0 ? h->nf / e.Rds.v : 0.0;
+        if constexpr (K::eval.grdswPerFinger)
+            h->grdsw = e.Rds.v > 0.0 ? h->nf / e.Rds.v : 0.0;
+        else
+            h->grdsw = e.Rds.v > 0.0 ? 1.0 / e.Rds.v : 0.0;
     }
 
     const DevDual T9a = 0.5 * s->k1ox * e.Lpe_Vb / e.sqrtPhis;
@@ -205,10 +214,60 @@ void B4widthAndBulk(B4eval<K>& e)
     e.Abulk0 = Abulk0 * T0;
 }
 
+// Step 10 in the 4.5 forms: T0 = Vgsteff + 2 Vth and T3 = T0 / toxe with
+// no smoothing of Vth and no offset T14, and no mobmod 3. The derivatives
+// are the model's own: the Vth^2 factor of the ud term is held constant
+// (its slope through Vds and Vbs is left out), and in mobmod 2 the slope
+// of the ud term in Vgsteff is -2 T4 / T0 with T0 divided by toxe once.
+template <class K>
+void B4mobility45(B4eval<K>& e)
+{
+    const auto* m = e.model;
+    const auto* s = e.s;
+    auto* h = e.here;
+    const DevDual& Vth = e.Vth;
+    const DevDual& Vgsteff = e.Vgsteff;
+    const double vth2 = Vth.v * Vth.v;
+    DevDual Denomi0;
+    if (m->mobmod == 0) {
+        const DevDual T0 = Vgsteff + 2.0 * Vth;
+        const DevDual T2 = s->ua + s->uc * e.Vbseff;
+        const DevDual T3 = T0 / e.toxe;
+        const DevDual T6 = s->ud * vth2 / (T3 * T3);
+        Denomi0 = T3 * (T2 + s->ub * T3) + T6;
+    } else if (m->mobmod == 1) {
+        const DevDual T0 = Vgsteff + 2.0 * Vth;
+        const DevDual T2 = 1.0 + s->uc * e.Vbseff;
+        const DevDual T3 = T0 / e.toxe;
+        const DevDual T4 = T3 * (s->ua + s->ub * T3);
+        const DevDual T11 = s->ud * vth2 / (T3 * T3);
+        Denomi0 = T4 * T2 + T11;
+    } else {
+        // D = T1 T2 + T4: dD/dVgsteff = T2 T1 eu / (T0 toxe) - 2 T4 / T0,
+        // dD/dVbseff = uc T1, nothing through Vds.
+        const double T0 = (Vgsteff.v + h->vtfbphi1) / e.toxe;
+        const double T1 = std::exp(s->eu * std::log(T0));
+        const double T2 = s->ua + s->uc * e.Vbseff.v;
+        const double T3 = T0 / e.toxe;
+        const double T4 = s->ud * vth2 / (T3 * T3);
+        const double dDdVgsteff = T2 * T1 * s->eu / (T0 * e.toxe) - 2.0 * T4 / T0;
+        const double dDdVbseff = s->uc * T1;
+        Denomi0 = DevDual(T1 * T2 + T4, dDdVgsteff * Vgsteff.g + dDdVbseff * e.Vbseff.g,
+            dDdVgsteff * Vgsteff.d + dDdVbseff * e.Vbseff.d, dDdVgsteff * Vgsteff.b + dDdVbseff * e.Vbseff.b);
+    }
+    const DevDual Denomi = Denomi0.v >= -0.8 ? 1.0 + Denomi0 : (0.6 + Denomi0) / (7.0 + 10.0 * Denomi0);
+    e.ueff = h->u0temp / Denomi;
+    h->ueff = e.ueff.v;
+}
+
 // Step 10: the effective mobility by mobmod.
 template <class K>
 void B4mobility(B4eval<K>& e)
 {
+    if constexpr (!K::eval.mobility46) {
+        B4mobility45(e);
+        return;
+    } else {
     const auto* m = e.model;
     const auto* s = e.s;
     auto* h = e.here;
@@ -241,6 +300,7 @@ void B4mobility(B4eval<K>& e)
     const DevDual Denomi = Denomi0.v >= -0.8 ? 1.0 + Denomi0 : (0.6 + Denomi0) / (7.0 + 10.0 * Denomi0);
     e.ueff = h->u0temp / Denomi;
     h->ueff = e.ueff.v;
+    }
 }
 
 // What steps 11 to 15 pass on to the current.
@@ -318,7 +378,8 @@ B4saturation B4saturationStage(B4eval<K>& e)
         if (T10.v == 1.0)
             T10 = DevDual(1.0);
         r.EsatL = r.EsatL * T10;
-        r.Esat = r.EsatL / s->leff;
+        if constexpr (K::eval.esatAfterOvershoot)
+            r.Esat = r.EsatL / s->leff;
         h->esatL = r.EsatL.v;
     }
 
@@ -363,8 +424,11 @@ void B4drainCurrent(B4eval<K>& e, B4saturation& r)
     const DevDual& Abulk = e.Abulk;
 
     const DevDual T0c = (Vgsteff + h->vtfbphi2) / (2.0e8 * m->toxp);
-    const DevDual tmp3 = DEVdualExp(0.7 * m->bdos * DEVdualLog(T0c));
-    const DevDual Tcen = 1.9e-9 * m->ados / (1.0 + tmp3);
+    DevDual Tcen;
+    if constexpr (K::eval.centroidAdosBdos)
+        Tcen = 1.9e-9 * m->ados / (1.0 + DEVdualExp(0.7 * m->bdos * DEVdualLog(T0c)));
+    else
+        Tcen = 1.9e-9 / (1.0 + DEVdualExp(0.7 * DEVdualLog(T0c)));
     e.Coxeff = e.epssub * m->coxp / (e.epssub + m->coxp * Tcen);
     const DevDual CoxeffWovL = e.Coxeff * e.Weff / s->leff;
     e.beta = e.ueff * CoxeffWovL;
@@ -402,7 +466,7 @@ void B4drainCurrent(B4eval<K>& e, B4saturation& r)
     const DevDual VADITS
         = s->pdits > B4_MIN_EXP ? FP * (1.0 + (1.0 + m->pditsl * s->leff) * T1d) / s->pdits : DevDual(B4_MAX_EXP);
     DevDual VASCBE(B4_MAX_EXP);
-    if (s->pscbe2 > 0.0 && s->pscbe1 >= 0.0) {
+    if (s->pscbe2 > 0.0 && (!K::eval.vascbeNeedsPscbe1 || s->pscbe1 >= 0.0)) {
         if (e.diffVds.v > s->pscbe1 * s->litl / B4_EXP_THRESHOLD)
             VASCBE = s->leff * DEVdualExp(s->pscbe1 * s->litl / e.diffVds) / s->pscbe2;
         else

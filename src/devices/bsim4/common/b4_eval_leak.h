@@ -232,12 +232,20 @@ void B4gateInducedLeakage(B4eval<K>& e)
     const auto* m = e.model;
     const auto* s = e.s;
     auto* h = e.here;
-    const double T0 = m->mtrlmod ? m->epsrsub * e.toxe / e.epsrox : 3.0 * e.toxe;
-    const double offset = m->mtrlmod ? s->vfbsd : 0.0;
+    double T0 = 3.0 * e.toxe;
+    double offset = 0.0;
+    if constexpr (K::eval.materialSelector) {
+        T0 = m->mtrlmod ? m->epsrsub * e.toxe / e.epsrox : 3.0 * e.toxe;
+        offset = m->mtrlmod ? s->vfbsd : 0.0;
+    }
     B4gidl(s->agidl, s->bgidl, s->cgidl, s->egidl, s->weffCJ, e.vds, h->vgsEff, h->dvgsEffDvg, e.vbd, offset, T0,
         &h->igidl, &h->gIgidlD, &h->gIgidlG, &h->gIgidlB);
-    B4gidl(s->agisl, s->bgisl, s->cgisl, s->egisl, s->weffCJ, -e.vds, h->vgdEff, h->dvgdEffDvg, e.vbs, offset, T0,
-        &h->igisl, &h->gIgislS, &h->gIgislG, &h->gIgislB);
+    if constexpr (K::eval.gislParameters)
+        B4gidl(s->agisl, s->bgisl, s->cgisl, s->egisl, s->weffCJ, -e.vds, h->vgdEff, h->dvgdEffDvg, e.vbs, offset,
+            T0, &h->igisl, &h->gIgislS, &h->gIgislG, &h->gIgislB);
+    else
+        B4gidl(s->agidl, s->bgidl, s->cgidl, s->egidl, s->weffCJ, -e.vds, h->vgdEff, h->dvgdEffDvg, e.vbs, offset,
+            T0, &h->igisl, &h->gIgislS, &h->gIgislG, &h->gIgislB);
 }
 
 // Step 8: flat-band and oxide voltages of the tunnelling currents.
@@ -367,10 +375,17 @@ void B4gateChannelTunnel(B4eval<K>& e, const B4oxide& o)
     B4channelSplit(Igc, T7, e.dVbseff_dVbs, false, &h->igcs, &h->gIgcsG, &h->gIgcsD, &h->gIgcsB);
     B4channelSplit(Igc, T7, e.dVbseff_dVbs, true, &h->igcd, &h->gIgcdG, &h->gIgcdD, &h->gIgcdB);
 
-    B4overlapTunnel(s, e.vgs, s->aigs, s->bigs, s->cigs, s->aechvbEdgeS, &h->igs, &h->gIgsG);
-    h->gIgsS = -h->gIgsG;
-    B4overlapTunnel(s, e.vgd, s->aigd, s->bigd, s->cigd, s->aechvbEdgeD, &h->igd, &h->gIgdG);
-    h->gIgdD = -h->gIgdG;
+    if constexpr (K::eval.overlapTunnelSides) {
+        B4overlapTunnel(s, e.vgs, s->aigs, s->bigs, s->cigs, s->aechvbEdgeS, &h->igs, &h->gIgsG);
+        h->gIgsS = -h->gIgsG;
+        B4overlapTunnel(s, e.vgd, s->aigd, s->bigd, s->cigd, s->aechvbEdgeD, &h->igd, &h->gIgdG);
+        h->gIgdD = -h->gIgdG;
+    } else {
+        B4overlapTunnel(s, e.vgs, s->aigsd, s->bigsd, s->cigsd, s->aechvbEdge, &h->igs, &h->gIgsG);
+        h->gIgsS = -h->gIgsG;
+        B4overlapTunnel(s, e.vgd, s->aigsd, s->bigsd, s->cigsd, s->aechvbEdge, &h->igd, &h->gIgdG);
+        h->gIgdD = -h->gIgdG;
+    }
 }
 
 // Step 10: gate-to-body tunnelling.
@@ -440,12 +455,16 @@ void B4junctionCurrents(B4eval<K>& e)
     const double gmin = e.circuit->gmin;
     B4diode src { m->vtm * m->njs, 0.0, m->bvs, m->xjbvs, h->xExpBVS, h->vjsmFwd, h->vjsmRev, h->ivjsmFwd,
         h->ivjsmRev, h->sslpFwd, h->sslpRev };
-    if (h->aseff > 0.0 || h->pseff > 0.0)
+    if (K::eval.emptyJunctionIsat && h->aseff <= 0.0 && h->pseff <= 0.0)
+        src.isat = 1.0e-14;
+    else if (h->aseff > 0.0 || h->pseff > 0.0)
         src.isat = h->aseff * m->sJctTempSatCurDensity + h->pseff * m->sJctSidewallTempSatCurDensity
             + s->weffCJ * h->nf * m->sJctGateSidewallTempSatCurDensity;
     B4diode drn { m->vtm * m->njd, 0.0, m->bvd, m->xjbvd, h->xExpBVD, h->vjdmFwd, h->vjdmRev, h->ivjdmFwd,
         h->ivjdmRev, h->dslpFwd, h->dslpRev };
-    if (h->adeff > 0.0 || h->pdeff > 0.0)
+    if (K::eval.emptyJunctionIsat && h->adeff <= 0.0 && h->pdeff <= 0.0)
+        drn.isat = 1.0e-14;
+    else if (h->adeff > 0.0 || h->pdeff > 0.0)
         drn.isat = h->adeff * m->dJctTempSatCurDensity + h->pdeff * m->dJctSidewallTempSatCurDensity
             + s->weffCJ * h->nf * m->dJctGateSidewallTempSatCurDensity;
     B4diodeCurrent(m->diomod, src, e.vbsJct, gmin, &h->ibs, &h->gbs);
@@ -453,11 +472,17 @@ void B4junctionCurrents(B4eval<K>& e)
 
     double T1, T2, T3, T4, T5, T6, dT1, dT2, dT3, dT4, dT5, dT6;
     B4tatFactor(e.vbsJct, m->vtss, m->vtm0 * m->njtsTemp, &T1, &dT1);
-    B4tatFactor(e.vbdJct, m->vtsd, m->vtm0 * m->njtsdTemp, &T2, &dT2);
+    double njtsd = m->njtsTemp, njtsswd = m->njtsswTemp, njtsswgd = m->njtsswgTemp;
+    if constexpr (K::eval.drainTatCoefficients) {
+        njtsd = m->njtsdTemp;
+        njtsswd = m->njtsswdTemp;
+        njtsswgd = m->njtsswgdTemp;
+    }
+    B4tatFactor(e.vbdJct, m->vtsd, m->vtm0 * njtsd, &T2, &dT2);
     B4tatFactor(e.vbsJct, m->vtssws, m->vtm0 * m->njtsswTemp, &T3, &dT3);
-    B4tatFactor(e.vbdJct, m->vtsswd, m->vtm0 * m->njtsswdTemp, &T4, &dT4);
+    B4tatFactor(e.vbdJct, m->vtsswd, m->vtm0 * njtsswd, &T4, &dT4);
     B4tatFactor(e.vbsJct, m->vtsswgs, m->vtm0 * m->njtsswgTemp, &T5, &dT5);
-    B4tatFactor(e.vbdJct, m->vtsswgd, m->vtm0 * m->njtsswgdTemp, &T6, &dT6);
+    B4tatFactor(e.vbdJct, m->vtsswgd, m->vtm0 * njtsswgd, &T6, &dT6);
     h->gbs += h->sjctTempRevSatCur * dT1 + h->sswTempRevSatCur * dT3 + h->sswgTempRevSatCur * dT5;
     h->ibs -= h->sjctTempRevSatCur * (T1 - 1.0) + h->sswTempRevSatCur * (T3 - 1.0) + h->sswgTempRevSatCur * (T5 - 1.0);
     h->gbd += h->djctTempRevSatCur * dT2 + h->dswTempRevSatCur * dT4 + h->dswgTempRevSatCur * dT6;

@@ -1,7 +1,7 @@
 // BSIM4v5 through the batch program: the model card's version choosing the
 // kind on a four-node M card, the setter's conversions and scale asked
 // back, the defaults of a setup, the parameter check's report, and an
-// analysis that fails (no success) while the kind has no evaluation.
+// analysis that runs once the setup has repaired the card.
 #include "support/program_runner.h"
 
 #include <gtest/gtest.h>
@@ -70,16 +70,14 @@ TEST(Bsim4v5Deck, ScaleAppliesToSa)
     EXPECT_NEAR(printed(run.out, "@m1[l]"), 1e-6, 1e-18) << run.out;
 }
 
-// The operating point cannot be computed yet: the run fails and prints no
-// data; the setup before it gave a pmos card its defaults (vth0 -0.7, u0
-// 0.025, aigc 0.0098, version 4.5.0) and repaired mobmod 4 with the
-// warning.
-TEST(Bsim4v5Deck, AnalysisFailsAfterTheSetup)
+// The setup gives a pmos card its defaults (vth0 -0.7, u0 0.025, aigc
+// 0.0098, version 4.5.0) and repairs mobmod 4 with the warning; the
+// operating point then runs.
+TEST(Bsim4v5Deck, AnalysisRunsAfterTheSetup)
 {
     const ProgramResult run =
         v5Run(deckWith("pmos level=54 version=4.5.0 mobmod=4", "w=10u l=1u", "op\nprint @nch[vth0] @nch[u0] @nch[aigc] @nch[mobmod]\n"));
-    EXPECT_NE(run.status, 0) << run.out;
-    EXPECT_FALSE(contains(run.out, "No. of Data Rows")) << run.out;
+    EXPECT_TRUE(contains(run.out, "No. of Data Rows")) << run.out;
     EXPECT_TRUE(contains(run.out, "Warning: mobMod has been set to its default value: 0.\n")) << run.out;
     EXPECT_NEAR(printed(run.out, "@nch[vth0]"), -0.7, 1e-12) << run.out;
     EXPECT_NEAR(printed(run.out, "@nch[u0]"), 0.025, 1e-12) << run.out;
@@ -130,7 +128,6 @@ TEST(Bsim4v5Deck, UnwritableReportSkipsTheCheck)
     EXPECT_TRUE(contains(run.err, "Warning: Can't open log file. Parameter checking skipped.\n")) << run.err;
     EXPECT_FALSE(contains(run.out, "Toxe")) << run.out;
     EXPECT_FALSE(contains(run.out + run.err, "parameter checking for m1")) << run.out << run.err;
-    EXPECT_TRUE(contains(run.err, "BSIM4v5: the load is not implemented")) << run.err;
 }
 
 } // namespace
