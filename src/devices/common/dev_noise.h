@@ -16,6 +16,14 @@
 #include "circuit/noise.h"
 #include "devices/common/dev_visit.h"
 
+// The open step of the kinds whose names join the instance name to the
+// analysis's prefix with a dot: with per-device output, "onoise.<instance>
+// <suffix>" per source in density mode, "onoise_total.<instance><suffix>"
+// then "inoise_total.<instance><suffix>" in integrated mode. The names are
+// made as strings: an instance name of any length keeps its full name.
+ErrorCode DEVnoiseDottedNames(CircuitRecord* circuit, NoiseData* data, int mode, const char* instance,
+    const char* const* suffixes, int count);
+
 template <typename Model, typename Instance, int Sources, typename Densities, typename TakesPart>
 ErrorCode DEVnoiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
     double* outputNoise, const char* const (&suffixes)[Sources], Densities&& densities, TakesPart&& takesPart)

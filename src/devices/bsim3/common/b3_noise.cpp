@@ -2,9 +2,10 @@
 // their flicker densities.
 #include "devices/bsim3/common/b3_noise.h"
 
+#include "devices/common/dev_noise.h"
+
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace {
 
@@ -16,21 +17,7 @@ constexpr double B3_NOISE_FLOOR = 1.0e-38;
 
 ErrorCode B3noiseNames(CircuitRecord* circuit, NoiseData* data, int mode, const char* instance)
 {
-    if (!noisePerDevice(circuit))
-        return ERR_OK;
-    for (const char* suffix : B3noiseSuffixes) {
-        const std::string tail = std::string(instance) + suffix;
-        if (mode == NOISE_DENSITY) {
-            if (ErrorCode error = noiseAddName(circuit, data, ("onoise." + tail).c_str()))
-                return error;
-        } else {
-            if (ErrorCode error = noiseAddName(circuit, data, ("onoise_total." + tail).c_str()))
-                return error;
-            if (ErrorCode error = noiseAddName(circuit, data, ("inoise_total." + tail).c_str()))
-                return error;
-        }
-    }
-    return ERR_OK;
+    return DEVnoiseDottedNames(circuit, data, mode, instance, B3noiseSuffixes, B3_NOISE_SOURCES);
 }
 
 double B3kfFlicker(double kf, double af, double ef, double m, double id, double f, double leff, double cox)

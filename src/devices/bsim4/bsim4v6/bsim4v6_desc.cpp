@@ -1,13 +1,11 @@
 // The BSIM4v6 descriptor.
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_eval.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_smallsignal.h"
 
 #include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
-
-#include <cstdio>
-
 
 namespace {
 
@@ -32,20 +30,6 @@ ErrorCode BSIM4v6freeAll(ModelHeader** head)
     });
     mem_release(array);
     return MUTfreeAll(head);
-}
-
-// The small-signal loads are not built yet: an AC, noise or pole-zero
-// analysis stops here rather than giving a result without the device.
-ErrorCode BSIM4v6loadAcNotBuilt(ModelHeader*, CircuitRecord*)
-{
-    std::printf("BSIM4v6: the small-signal load is not implemented\n");
-    return ERR_UNSUPPORTED;
-}
-
-ErrorCode BSIM4v6loadPzNotBuilt(ModelHeader*, CircuitRecord*, ComplexValue*)
-{
-    std::printf("BSIM4v6: the pole-zero load is not implemented\n");
-    return ERR_UNSUPPORTED;
 }
 
 } // namespace
@@ -77,7 +61,7 @@ DeviceDescriptor BSIM4v6descriptor = {
     .temp = BSIM4v6temp,
     .trunc = BSIM4v6trunc,
     .branchLookup = nullptr,
-    .loadAc = BSIM4v6loadAcNotBuilt,
+    .loadAc = BSIM4v6loadAc,
     .stepAccepted = nullptr,
     .freeAll = BSIM4v6freeAll,
     .removeModel = nullptr,
@@ -85,7 +69,7 @@ DeviceDescriptor BSIM4v6descriptor = {
     .initialCond = BSIM4v6initialCond,
     .ask = BSIM4v6ask,
     .modelAsk = BSIM4v6modelAsk,
-    .loadPz = BSIM4v6loadPzNotBuilt,
+    .loadPz = BSIM4v6loadPz,
     .convCheck = BSIM4v6convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
@@ -94,7 +78,7 @@ DeviceDescriptor BSIM4v6descriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = BSIM4v6noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &BSIM4v6instanceSize,

@@ -17,6 +17,7 @@ struct BSIM4v6kind {
     using Instance = BSIM4v6instance;
     using Size = BSIM4v6sizeParams;
     static constexpr bool v6 = true;
+    static constexpr bool noise45 = false; // the 4.6 noise forms
     static constexpr const char* name = "BSIM4v6";
     static constexpr const char* reportName = "bsim4v6";
     static constexpr const char* checkFailText =

@@ -122,23 +122,4 @@ TEST(Bsim4v6Deck, ThreadCountLine)
     EXPECT_FALSE(contains(run.result.out, "threads are requested")) << run.result.out;
 }
 
-// Until the kind has its small-signal loads, an AC or pole-zero analysis
-// stops with a message and a failing status instead of a result that
-// leaves the transistor out; the operating point still runs.
-TEST(Bsim4v6Deck, SmallSignalAnalysesStopWithoutTheirLoads)
-{
-    const struct {
-        const char* analysis;
-        const char* text;
-    } cases[] = {
-        { "ac lin 1 1 1\n", "BSIM4v6: the small-signal load is not implemented\n" },
-        { "pz g 0 d 0 vol pz\n", "BSIM4v6: the pole-zero load is not implemented\n" },
-    };
-    for (const auto& c : cases) {
-        const Bsim4v6Run run = bsim4v6Run(deck("version=4.6.5", "", std::string(".control\nop\n") + c.analysis + ".endc\n"));
-        EXPECT_TRUE(contains(run.result.out, c.text)) << c.analysis << run.result.out;
-        EXPECT_NE(run.result.status, 0) << c.analysis;
-    }
-}
-
 } // namespace

@@ -1,0 +1,20 @@
+// The output names of the BSIM4 kinds' noise sources.
+#include "devices/bsim4/common/b4_noise.h"
+
+#include "devices/common/dev_noise.h"
+
+#include <iterator>
+
+namespace {
+
+// By source index; the total's suffix is empty.
+const char* const B4noiseSuffixes[] = { ".rd", ".rs", ".rg", ".rbps", ".rbpd", ".rbpb", ".rbsb", ".rbdb", ".id",
+    ".1overf", ".igs", ".igd", ".igb", "" };
+static_assert(std::size(B4noiseSuffixes) == B4_NOISE_COUNT);
+
+} // namespace
+
+ErrorCode B4noiseNames(CircuitRecord* circuit, NoiseData* data, int mode, const char* instance)
+{
+    return DEVnoiseDottedNames(circuit, data, mode, instance, B4noiseSuffixes, B4_NOISE_COUNT);
+}

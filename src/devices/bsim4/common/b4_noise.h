@@ -1,0 +1,248 @@
+// The noise slot of the BSIM4 4.5 and 4.6 kinds: thirteen uncorrelated
+// current sources per instance and their total, under the names
+// "onoise.<instance><suffix>" (densities) and "onoise_total.<instance>
+// <suffix>", "inoise_total.<instance><suffix>" (integrated), suffixes
+// ".rd" ".rs" ".rg" ".rbps" ".rbpd" ".rbpb" ".rbsb" ".rbdb" ".id"
+// ".1overf" ".igs" ".igd" ".igb" and "" for the total. At a density point:
+//
+//   1. the series conductances of the noise and, with tnoimod 1, the
+//      channel's partition (B4noiseSeries);
+//   2. the thermal noise of the drain, source and gate resistances;
+//   3. the body resistors by rbodymod and the body values the card gave;
+//   4. the channel's thermal noise (tnoimod 0: the charge form, 1: the
+//      partitioned form) and the flicker noise (fnoimod 0: kf |id|^af,
+//      1: the unified density B4flickerNoise in parallel with the weak
+//      inversion term);
+//   5. the shot noise of the gate currents;
+//   6. the total; the densities are integrated and emitted through the
+//      noise analysis's helpers (noiseUpdateSources).
+//
+// A kind whose trait has noise45 set takes the 4.5 forms: npartTheta not
+// limited, the selected series conductance divided by its partition term
+// instead of multiplied, and rgatemod 2's gate noise of grgeltd alone.
+// The instance keeps noiseLnLastDensity, noiseOutIntegral and
+// noiseInIntegral, 14 entries each.
+#pragma once
+
+#include "circuit/noise.h"
+#include "devices/bsim4/common/b4_states.h"
+#include "devices/common/dev_param.h"
+#include "devices/common/dev_visit.h"
+
+#include <algorithm>
+#include <cmath>
+
+enum : int {
+    B4_NOISE_RD, B4_NOISE_RS, B4_NOISE_RG, B4_NOISE_RBPS, B4_NOISE_RBPD, B4_NOISE_RBPB, B4_NOISE_RBSB, B4_NOISE_RBDB, B4_NOISE_ID, B4_NOISE_FLICKER, B4_NOISE_IGS,
+    B4_NOISE_IGD, B4_NOISE_IGB, B4_NOISE_TOTAL, B4_NOISE_COUNT,
+};
+
+// The open step: with per-device output, one name per source (two in
+// integrated mode); 8 when the analysis cannot take a name.
+ErrorCode B4noiseNames(CircuitRecord* circuit, NoiseData* data, int mode, const char* instance);
+
+inline constexpr double B4_NOISE_K = 1.3806226e-23; // Boltzmann constant, J/K
+inline constexpr double B4_NOISE_Q = 1.6021918e-19; // electron charge, C
+inline constexpr double B4_NOISE_Q2K = 3.5440838440603305e-61; // q^2 k
+inline constexpr double B4_NOISE_FLOOR = 1.0e-38;
+
+// The unified flicker density of strong inversion at |vds| = vds:
+//   q^2 k cd T ueff / (1e10 f^ef abulk coxe Leff^2) (noia ln((N0 + n*) / (Nl + n*))
+//       + noib (N0 - Nl) + noic (N0^2 - Nl^2) / 2)
+//   + k T cd^2 / (1e10 f^ef Leff^2 weff nf) DelClm (noia + noib Nl + noic Nl^2) / (Nl + n*)^2,
+// Leff = leff - 2 lintnoi, DelClm the velocity-saturated length.
+template <class K>
+double B4flickerNoise(const typename K::Instance* h, const typename K::Model* model, double vds, double freq,
+    double temp)
+{
+    const auto* s = h->sizeParams;
+    const double cd = std::fabs(h->id);
+    const double leff = s->leff - 2.0 * model->lintnoi;
+    const double leffsq = leff * leff;
+    double delClm = 0.0;
+    if (model->em > 0.0) {
+        const double esat = 2.0 * h->vsattemp / h->ueff;
+        const double t0 = ((vds - h->vdseff) / s->litl + model->em) / esat;
+        delClm = std::max(s->litl * std::log(std::max(t0, B4_NOISE_FLOOR)), 0.0);
+    }
+    const double effFreq = std::pow(freq, model->ef);
+    const double t1 = B4_NOISE_Q2K * cd * temp * h->ueff;
+    const double t2 = 1.0e10 * effFreq * h->abulk * model->coxe * leffsq;
+    const double n0 = model->coxe * h->vgsteff / B4_NOISE_Q;
+    const double nl = model->coxe * h->vgsteff * (1.0 - h->abovVgst2Vtm * h->vdseff) / B4_NOISE_Q;
+    const double t3 = model->noia * std::log(std::max((n0 + h->nstar) / (nl + h->nstar), B4_NOISE_FLOOR));
+    const double t4 = model->noib * (n0 - nl);
+    const double t5 = model->noic * 0.5 * (n0 * n0 - nl * nl);
+    const double t6 = B4_NOISE_K * temp * cd * cd;
+    const double t7 = 1.0e10 * effFreq * leffsq * s->weff * h->nf;
+    const double t8 = model->noia + model->noib * nl + model->noic * nl * nl;
+    const double t9 = (nl + h->nstar) * (nl + h->nstar);
+    return t1 / t2 * (t3 + t4 + t5) + t6 / t7 * delClm * t8 / t9;
+}
+
+// Step 1: the drain and source series conductances the noise sees, the
+// channel partition of tnoimod 1 and the inverse channel resistance of
+// tnoimod 0.
+struct B4NoiseSeries {
+    double gdpr, gspr, rdsInv, npartBeta, npartTheta;
+};
+
+template <class K>
+B4NoiseSeries B4noiseSeries(const typename K::Model* model, const typename K::Instance* h, double vds)
+{
+    B4NoiseSeries n {};
+    n.gspr = model->rdsmod ? h->gstot : h->sourceConductance;
+    n.gdpr = model->rdsmod ? h->gdtot : h->drainConductance;
+    if (!model->tnoimod) {
+        n.rdsInv = !model->rdsmod && h->grdsw > 0.0 ? 1.0 / h->grdsw : 0.0;
+        return n;
+    }
+    const double leff = h->sizeParams->leff;
+    const double r = (h->vgsteff / h->esatL) * (h->vgsteff / h->esatL);
+    n.npartBeta = model->rnoia * (1.0 + r * model->tnoia * leff);
+    n.npartTheta = model->rnoib * (1.0 + r * model->tnoib * leff);
+    if constexpr (!K::noise45) {
+        n.npartTheta = std::min(n.npartTheta, 0.9);
+        n.npartTheta = std::min(n.npartTheta, 0.9 * n.npartBeta);
+    }
+    double& g = vds >= 0.0 ? n.gspr : n.gdpr;
+    const double t = 1.0 + n.npartTheta * n.npartTheta * g / h->idovVds;
+    if constexpr (K::noise45)
+        g /= t;
+    else
+        g *= t;
+    return n;
+}
+
+// The electrode conductance of the gate noise (rgatemod 1 to 3).
+template <class K> double B4gateNoiseConductance(const typename K::Instance* h)
+{
+    if (K::noise45 || h->rgatemod != 2)
+        return h->grgeltd;
+    const double t = 1.0 + h->grgeltd / h->gcrg;
+    return h->grgeltd / (t * t);
+}
+
+// Step 3: how many body resistors make noise (5, 3 or 1, 0 without the
+// network): rbodymod 2 counts only the resistors its card gave values for.
+template <class K> int B4bodyNoiseSources(const typename K::Model* model, const typename K::Instance* h)
+{
+    if (!h->rbodymod)
+        return 0;
+    if (h->rbodymod != 2)
+        return 5;
+    const unsigned* given = model->given;
+    const auto& b = K::modelBits;
+    if (!DEVgiven(given, b.rbps0) || !DEVgiven(given, b.rbpd0))
+        return 1;
+    if ((!DEVgiven(given, b.rbsbx0) && !DEVgiven(given, b.rbsby0))
+        || (!DEVgiven(given, b.rbdbx0) && !DEVgiven(given, b.rbdby0)))
+        return 3;
+    return 5;
+}
+
+// Steps 1 to 6 of one instance at a density point.
+template <class K>
+void B4noiseDensities(const typename K::Model* model, const typename K::Instance* h, CircuitRecord* circuit,
+    double freq, double* density, double* logDensity)
+{
+    const double m = h->m;
+    const double temp = circuit->temp;
+    const double vds = circuit->stateVectors[0][h->header.stateBase + B4_STATE_VDS];
+    const int* t = h->header.terminalNodes; // drain, gate, source, bulk
+    auto thermal = [&](int k, int a, int b, double g) {
+        noiseSourceDensity(&density[k], &logDensity[k], circuit, NOISE_THERMAL, a, b, m * g);
+    };
+    auto shot = [&](int k, int a, int b, double i) {
+        noiseSourceDensity(&density[k], &logDensity[k], circuit, NOISE_SHOT, a, b, m * i);
+    };
+    for (int k = 0; k < B4_NOISE_COUNT; k++) {
+        density[k] = 0.0;
+        logDensity[k] = std::log(B4_NOISE_FLOOR);
+    }
+    const B4NoiseSeries series = B4noiseSeries<K>(model, h, vds);
+    thermal(B4_NOISE_RD, h->dNodePrime, t[0], series.gdpr);
+    thermal(B4_NOISE_RS, h->sNodePrime, t[2], series.gspr);
+    if (h->rgatemod)
+        thermal(B4_NOISE_RG, h->rgatemod == 3 ? h->gNodeMid : h->gNodePrime, t[1], B4gateNoiseConductance<K>(h));
+    const int body = B4bodyNoiseSources<K>(model, h);
+    if (body >= 3) {
+        thermal(B4_NOISE_RBPS, h->bNodePrime, h->sbNode, h->grbps);
+        thermal(B4_NOISE_RBPD, h->bNodePrime, h->dbNode, h->grbpd);
+    }
+    if (body >= 1)
+        thermal(B4_NOISE_RBPB, h->bNodePrime, t[3], h->grbpb);
+    if (body == 5) {
+        thermal(B4_NOISE_RBSB, t[3], h->sbNode, h->grbsb);
+        thermal(B4_NOISE_RBDB, t[3], h->dbNode, h->grbdb);
+    }
+    const double leff = h->sizeParams->leff;
+    if (!model->tnoimod) {
+        const double u = h->ueff * std::fabs(h->qinv);
+        thermal(B4_NOISE_ID, h->dNodePrime, h->sNodePrime, model->ntnoi * u / (leff * leff + u * series.rdsInv));
+    } else {
+        const double sum = h->gm + h->gmbs + h->gds;
+        const double a = series.npartBeta * (h->gm + h->gmbs) + h->gds;
+        const double theta = series.npartTheta;
+        thermal(B4_NOISE_ID, h->dNodePrime, h->sNodePrime, (a * a - theta * theta * sum * sum) / h->idovVds);
+    }
+    const double p9 = noiseTransferSquared(circuit, h->dNodePrime, h->sNodePrime);
+    const double effFreq = std::pow(freq, model->ef);
+    if (!model->fnoimod) {
+        density[B4_NOISE_FLICKER] = p9 * m * model->kf
+            * std::exp(model->af * std::log(std::max(std::fabs(h->id), B4_NOISE_FLOOR)))
+            / (effFreq * leff * leff * model->coxe);
+    } else {
+        const double ssi = B4flickerNoise<K>(h, model, std::fabs(vds), freq, temp);
+        const double nstar = h->nstar;
+        const double swi = model->noia * B4_NOISE_K * temp * h->id * h->id
+            / (h->sizeParams->weff * h->nf * leff * effFreq * 1.0e10 * nstar * nstar);
+        density[B4_NOISE_FLICKER] = ssi + swi > 0.0 ? p9 * m * ssi * swi / (ssi + swi) : 0.0;
+    }
+    logDensity[B4_NOISE_FLICKER] = noiseLogDensity(density[B4_NOISE_FLICKER]);
+    const bool fwd = h->modeSign >= 0;
+    shot(B4_NOISE_IGS, h->gNodePrime, h->sNodePrime, h->igs + (fwd ? h->igcs : h->igcd));
+    shot(B4_NOISE_IGD, h->gNodePrime, h->dNodePrime, h->igd + (fwd ? h->igcd : h->igcs));
+    shot(B4_NOISE_IGB, h->gNodePrime, h->bNodePrime, h->igb);
+    double total = 0.0;
+    for (int k = 0; k < B4_NOISE_TOTAL; k++)
+        total += density[k];
+    density[B4_NOISE_TOTAL] = total;
+    logDensity[B4_NOISE_TOTAL] = noiseLogDensity(total);
+}
+
+template <class K>
+ErrorCode B4noiseInstance(int mode, int operation, const typename K::Model* model, typename K::Instance* h,
+    CircuitRecord* circuit, NoiseData* data, double* outputNoise)
+{
+    static_assert(sizeof h->noiseLnLastDensity == B4_NOISE_COUNT * sizeof(double));
+    const NoiseSourceState state { h->noiseLnLastDensity, h->noiseOutIntegral, h->noiseInIntegral };
+    if (operation == NOISE_OPEN)
+        return mode == NOISE_DENSITY || mode == NOISE_INTEGRATED
+            ? B4noiseNames(circuit, data, mode, h->header.instanceName)
+            : ERR_OK;
+    if (operation != NOISE_CALC)
+        return ERR_OK;
+    if (mode == NOISE_DENSITY) {
+        double density[B4_NOISE_COUNT];
+        double logDensity[B4_NOISE_COUNT];
+        B4noiseDensities<K>(model, h, circuit, data->freq, density, logDensity);
+        *outputNoise += density[B4_NOISE_TOTAL];
+        noiseUpdateSources(circuit, data, B4_NOISE_COUNT, true, density, logDensity, state);
+    } else if (mode == NOISE_INTEGRATED) {
+        noiseAppendIntegrals(circuit, data, B4_NOISE_COUNT, state);
+    }
+    return ERR_OK;
+}
+
+// The slot: every instance of every model, whatever its owner.
+template <class K>
+ErrorCode B4noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
+    double* outputNoise)
+{
+    using Model = typename K::Model;
+    using Instance = typename K::Instance;
+    return DEVvisitAll<Model, Instance>(head, [&](Model* model, Instance* here) {
+        return B4noiseInstance<K>(mode, operation, model, here, circuit, data, outputNoise);
+    });
+}
