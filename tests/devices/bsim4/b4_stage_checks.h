@@ -134,7 +134,8 @@ TEST_P(B4StageAc, GateCurrentIsOmegaCgg)
 // rad/s. Cout, the device's capacitance at the drain, is some fF (below
 // 0.5 % of CL), so the pole lies within 1 % of -(1e-4 + gds) / 1e-12.
 // trnqsmod = 1 (a charge node the small-signal model leaves decoupled)
-// moves it by less than 1e-6.
+// moves it by less than 1e-6; acnqsmod (its pole-zero form on the charge
+// node) leaves the load's pole alone.
 TEST_P(B4StagePoleZero, OneRealPoleOfTheLoad)
 {
     using namespace b4stage;
@@ -158,6 +159,14 @@ TEST_P(B4StagePoleZero, OneRealPoleOfTheLoad)
     double gdsNqs = 0.0;
     const std::complex<double> q = pole("trnqsmod=1", &gdsNqs);
     EXPECT_LT(std::abs(q - p) / std::abs(p), 1e-6) << q << " " << p;
+    // acnqsmod without a charge node: the channel's dynamics sit on the
+    // charge node, which is ground here, and no capacitance is left
+    // between the primes, so the pole is the load's alone, -(1e-4 + gds +
+    // gbd) / 1 pF, the drain junction's conductance gbd being the circuit's
+    // gmin of 1e-12 S at zero junction area.
+    double gdsAcNqs = 0.0;
+    const std::complex<double> a = pole("acnqsmod=1", &gdsAcNqs);
+    EXPECT_LT(relative(a.real(), -(1e-4 + gdsAcNqs + 1e-12) / 1e-12), 1e-10) << a;
 }
 
 namespace b4stage {
