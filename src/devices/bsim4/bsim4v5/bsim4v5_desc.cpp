@@ -1,12 +1,10 @@
 // The BSIM4v5 descriptor.
 #include "devices/bsim4/bsim4v5/bsim4v5_eval.h"
+#include "devices/bsim4/bsim4v5/bsim4v5_smallsignal.h"
 
 #include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
-
-#include <cstdio>
-
 
 namespace {
 
@@ -25,20 +23,6 @@ ErrorCode BSIM4v5freeAll(ModelHeader** head)
         model->versionText = nullptr;
     });
     return MUTfreeAll(head);
-}
-
-// Until the kind has its small-signal loads an AC or pole-zero analysis
-// stops here: an empty slot would be skipped and leave the transistor out.
-ErrorCode BSIM4v5loadAcNotBuilt(ModelHeader*, CircuitRecord*)
-{
-    std::printf("BSIM4v5: the small-signal load is not implemented\n");
-    return ERR_UNSUPPORTED;
-}
-
-ErrorCode BSIM4v5loadPzNotBuilt(ModelHeader*, CircuitRecord*, ComplexValue*)
-{
-    std::printf("BSIM4v5: the pole-zero load is not implemented\n");
-    return ERR_UNSUPPORTED;
 }
 
 } // namespace
@@ -70,7 +54,7 @@ DeviceDescriptor BSIM4v5descriptor = {
     .temp = BSIM4v5temp,
     .trunc = BSIM4v5trunc,
     .branchLookup = nullptr,
-    .loadAc = BSIM4v5loadAcNotBuilt,
+    .loadAc = BSIM4v5loadAc,
     .stepAccepted = nullptr,
     .freeAll = BSIM4v5freeAll,
     .removeModel = nullptr,
@@ -78,7 +62,7 @@ DeviceDescriptor BSIM4v5descriptor = {
     .initialCond = BSIM4v5initialCond,
     .ask = BSIM4v5ask,
     .modelAsk = BSIM4v5modelAsk,
-    .loadPz = BSIM4v5loadPzNotBuilt,
+    .loadPz = BSIM4v5loadPz,
     .convCheck = BSIM4v5convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
@@ -87,7 +71,7 @@ DeviceDescriptor BSIM4v5descriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = BSIM4v5noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &BSIM4v5instanceSize,

@@ -186,14 +186,14 @@ template <class Instance> B4Capacitive B4capacitive(const Instance* h, double cg
 
 namespace b4_smallsignal_detail {
 
-// Adds m (re + p sr) and m (im + p si) to one element.
+// Adds m re to one element's real part, or m (re + p sr) and m (im + p
+// si) to both parts.
 struct B4Stamper {
     SparseElement* const* el;
     double m, msr, msi;
-    void add(int e, double re, double im = 0.0) const
+    void add(int e, double re) const
     {
         el[e]->Re += m * re;
-        el[e]->Im += m * im;
     }
     void cap(int e, double p, double re = 0.0, double im = 0.0) const
     {
