@@ -29,12 +29,16 @@ std::string ring(int threads)
     std::string deck = "ring oscillator\nvdd vdd 0 1.2\n"
                        ".model nch nmos level=54 version=4.6.5 vth0=0.7 u0=0.067 eu=1.67\n"
                        ".model pch pmos level=54 version=4.6.5 vth0=-0.7 u0=0.067 eu=1.67\n";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+    // "literal" + std::string temporaries.
     for (int i = 0; i < stages; i++) {
-        const std::string in = "n" + std::to_string(i);
-        const std::string out = "n" + std::to_string((i + 1) % stages);
-        deck += "mn" + std::to_string(i) + " " + out + " " + in + " 0 0 nch l=1u w=10u\n";
-        deck += "mp" + std::to_string(i) + " " + out + " " + in + " vdd vdd pch l=1u w=10u\n";
-        deck += "c" + std::to_string(i) + " " + out + " 0 10f\n";
+        const std::string stage = std::to_string(i);
+        const std::string in = "n" + stage;
+        const std::string next = std::to_string((i + 1) % stages);
+        const std::string out = "n" + next;
+        deck.append("mn").append(stage).append(" ").append(out).append(" ").append(in).append(" 0 0 nch l=1u w=10u\n");
+        deck.append("mp").append(stage).append(" ").append(out).append(" ").append(in).append(" vdd vdd pch l=1u w=10u\n");
+        deck.append("c").append(stage).append(" ").append(out).append(" 0 10f\n");
     }
     deck += ".ic v(n0)=0 v(n1)=1.2\n.tran 50p 260n uic\n.control\nset num_threads=" + std::to_string(threads)
         + "\n.endc\n.end\n";

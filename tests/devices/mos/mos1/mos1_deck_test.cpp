@@ -98,9 +98,12 @@ TEST(Mos1Deck, ALongInverterChainWithoutOutputConductanceReachesItsOperatingPoin
     std::string deck = "chain\nvdd vdd 0 5\nvin n0 0 0\n.model nm nmos level=1 vto=1 kp=2e-5\n"
                        ".model pm pmos level=1 vto=-1 kp=2e-5\n";
     for (int i = 1; i <= 40; i++) {
-        const std::string in = "n" + std::to_string(i - 1), out = "n" + std::to_string(i);
-        deck += "mn" + std::to_string(i) + " " + out + " " + in + " 0 0 nm w=10u l=2u\n";
-        deck += "mp" + std::to_string(i) + " " + out + " " + in + " vdd vdd pm w=10u l=2u\n";
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict)
+        // on "literal" + std::string temporaries.
+        const std::string previous = std::to_string(i - 1), stage = std::to_string(i);
+        const std::string in = "n" + previous, out = "n" + stage;
+        deck.append("mn").append(stage).append(" ").append(out).append(" ").append(in).append(" 0 0 nm w=10u l=2u\n");
+        deck.append("mp").append(stage).append(" ").append(out).append(" ").append(in).append(" vdd vdd pm w=10u l=2u\n");
     }
     const KitDeckRun run = kitRunDeck(deck + ".op\n.end\n");
     ASSERT_EQ(run.status, 0) << run.err;
