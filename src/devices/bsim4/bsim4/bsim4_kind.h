@@ -30,6 +30,12 @@ struct BSIM4kind {
         BSIM4_RBSBY0_GIVEN, BSIM4_RBDBX0_GIVEN, BSIM4_RBDBY0_GIVEN, BSIM4_NJTSD_GIVEN, BSIM4_NJTSSWD_GIVEN,
         BSIM4_NJTSSWGD_GIVEN
     };
+    // The last line of the check's report: which equations the kind takes
+    // from the 4.6 kind.
+    static constexpr const char* sharedEquationsText =
+        "Note: the threshold voltage, Vgsteff, mobility, saturation, output-conductance, substrate-current and "
+        "gate-current-partition terms and the capacitance models use the BSIM4 4.6 equations; the 4.7 additions "
+        "are included.\n";
     // The 4.7 eot step reads two more given bits.
     static constexpr int eotBit = BSIM4_EOT_GIVEN, toxmBit = BSIM4_TOXM_GIVEN;
     static constexpr B4InstanceBits instanceBits {

@@ -440,6 +440,8 @@ int B4checkModel(typename K::Model* m, typename K::Instance* here, const Circuit
         B4sizeWarnings<K>(log, m, here, s);
         B4modelWarnings<K>(log, m, here, s, circuit);
     }
+    if constexpr (K::v47)
+        std::fprintf(log.file, "%s", K::sharedEquationsText);
     B4reportClose(log.file);
     return log.fatal;
 }
