@@ -258,9 +258,15 @@ ErrorCode BSIM4temp(ModelHeader* head, CircuitRecord* circuit);
 // 4.6 and 4.5 kinds (the family's routines on this kind's records,
 // bsim4_conv.cpp).
 ErrorCode BSIM4load(ModelHeader* head, CircuitRecord* circuit);
+// One evaluation of an instance (bsim4_eval.cpp): its stamp values into
+// its stamp array; 0 or the code of a failed charge integration.
+ErrorCode BSIM4evaluateInstance(BSIM4instance* here, CircuitRecord* circuit);
 ErrorCode BSIM4convCheck(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM4initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM4trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
+// The AC and pole-zero loads (bsim4_acload.cpp).
+ErrorCode BSIM4loadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode BSIM4loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 ErrorCode BSIM4unprepare(ModelHeader* head, CircuitRecord* circuit);
 
 extern DeviceDescriptor BSIM4descriptor;

@@ -1,6 +1,7 @@
 // The BSIM4 descriptor.
 #include "devices/bsim4/bsim4/bsim4_defs.h"
 
+#include "circuit/noise.h"
 #include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
@@ -33,17 +34,12 @@ ErrorCode BSIM4freeAll(ModelHeader** head)
     return MUTfreeAll(head);
 }
 
-// The small-signal loads are not built yet: an AC or pole-zero analysis
-// stops here rather than giving a result without the device.
-ErrorCode BSIM4loadAcNotBuilt(ModelHeader*, CircuitRecord*)
+// The noise sources (fourteen, with the correlated channel and induced
+// gate noise of tnoimod 2) are not built yet: a noise analysis stops here
+// rather than giving a result without the device.
+ErrorCode BSIM4noiseNotBuilt(int, int, ModelHeader*, CircuitRecord*, NoiseData*, double*)
 {
-    std::printf("BSIM4: the small-signal load is not implemented\n");
-    return ERR_UNSUPPORTED;
-}
-
-ErrorCode BSIM4loadPzNotBuilt(ModelHeader*, CircuitRecord*, ComplexValue*)
-{
-    std::printf("BSIM4: the pole-zero load is not implemented\n");
+    std::printf("BSIM4: the noise sources are not implemented\n");
     return ERR_UNSUPPORTED;
 }
 
@@ -76,7 +72,7 @@ DeviceDescriptor BSIM4descriptor = {
     .temp = BSIM4temp,
     .trunc = BSIM4trunc, // BSIM4v6trunc, the family's
     .branchLookup = nullptr,
-    .loadAc = BSIM4loadAcNotBuilt,
+    .loadAc = BSIM4loadAc,
     .stepAccepted = nullptr,
     .freeAll = BSIM4freeAll,
     .removeModel = nullptr,
@@ -84,7 +80,7 @@ DeviceDescriptor BSIM4descriptor = {
     .initialCond = BSIM4initialCond,
     .ask = BSIM4ask,
     .modelAsk = BSIM4modelAsk,
-    .loadPz = BSIM4loadPzNotBuilt,
+    .loadPz = BSIM4loadPz,
     .convCheck = BSIM4convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
@@ -93,7 +89,7 @@ DeviceDescriptor BSIM4descriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = BSIM4noiseNotBuilt,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &BSIM4instanceSize,

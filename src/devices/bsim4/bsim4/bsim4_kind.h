@@ -4,6 +4,7 @@
 #pragma once
 
 #include "devices/bsim4/bsim4/bsim4_defs.h"
+#include "devices/bsim4/common/b4_eval.h"
 #include "devices/bsim4/common/b4_kind.h"
 #include "devices/bsim4/common/b4_size.h"
 
@@ -17,6 +18,7 @@ struct BSIM4kind {
     using Size = BSIM4sizeParams;
     static constexpr bool v6 = true; // the 4.6 forms, and with v47 the 4.7 additions
     static constexpr bool v47 = true;
+    static constexpr bool noise45 = false; // the 4.6 noise forms
     static constexpr const char* name = "BSIM4";
     static constexpr const char* reportName = "bsim4";
     static constexpr const char* checkFailText =
@@ -75,6 +77,13 @@ struct BSIM4kind {
     F(noff, NOFF), F(voffcv, VOFFCV), F(acde, ACDE), F(moin, MOIN),
     };
 #undef F
+    // The 4.6 evaluation with the 4.7 switches (the table in b4_eval.h).
+    static constexpr B4evalPolicy eval { .materialSelector = true, .chargeNeededFlag = true,
+        .atomicNonConverged = true, .grdswPerFinger = true, .mobility46 = true, .esatAfterOvershoot = true,
+        .centroidAdosBdos = true, .vascbeNeedsPscbe1 = true, .emptyJunctionIsat = false,
+        .drainTatCoefficients = true, .gislParameters = true, .overlapTunnelSides = true,
+        .capmod0BulkChain = true, .cvchargemod = true, .dvtp2Shift = true, .mobilityOffsetCompat = true,
+        .gidlNewForm = true };
     static const DevParamTable<Instance>& instanceTable() { return BSIM4instanceTable; }
     static void modelDefaults(Model* m, double circuitTnom) { BSIM4modelDefaults(m, circuitTnom); }
     static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4checkModel(m, here, circuit); }
