@@ -1,15 +1,17 @@
 // The BSIM4 (4.7) prepare on built circuits (a deck without analyses):
 // which version texts the deck reader sends to this kind, the thread-count
-// line of the parallel load, the instance array, and the 4.7 selector
-// tnoimod 2 taking the nodes of tnoimod 0.
+// line of the parallel load, the instance array, and the series nodes a
+// noise analysis asks for by tnoimod (1 only, in 4.7).
 #include "devices/bsim4/bsim4/bsim4_defs.h"
 
 #include "circuit/deck_run.h"
+#include "circuit/util/hooks.h"
 #include "frontend/vars/variables.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -89,17 +91,46 @@ TEST(Bsim4Setup, ThreadLineAndInstanceArray)
     EXPECT_NE(single.out.find("OpenMP: 1 thread is requested in BSIM4\n"), std::string::npos) << single.out;
 }
 
-// tnoimod 2 is kept and, without a noise job, makes no drain or source
-// node, as tnoimod 0 does (the noise-job rule is the family's, tested with
-// BSIM4v6).
-TEST(Bsim4Setup, ThermalNoiseSelectorTwoMakesNoSeriesNodes)
+// The noise job of the deck, as the front end's hook finds it.
+const TaskRecord* noiseTask = nullptr;
+
+bool taskHasJob(const char* name)
 {
-    DeckRun run(deckWith("version=4.7.0", "tnoimod=2"));
-    ASSERT_EQ(run.run(), ERR_OK) << run.out << run.err;
-    const BSIM4instance* here = bsim4(run, "m1");
-    EXPECT_EQ(here->dNodePrime, here->header.terminalNodes[0]);
-    EXPECT_EQ(here->sNodePrime, here->header.terminalNodes[2]);
-    EXPECT_EQ(run.out.find("tnoiMod"), std::string::npos) << run.out;
+    for (const JobHeader* job = noiseTask ? noiseTask->jobs : nullptr; job; job = job->next) {
+        if (job->name && std::strcmp(job->name, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// In a deck with a noise analysis tnoimod 1 makes the drain and source
+// nodes for the resistances' noise; 4.7's tnoimod 2 does not (nor without
+// a noise job), and is kept without a warning.
+TEST(Bsim4Setup, OnlyTnoimodOneMakesSeriesNodesForNoise)
+{
+    utilHooks.defaultTaskHasJob = taskHasJob;
+    struct {
+        const char* card;
+        const char* analysis;
+        bool nodes;
+    } cases[] = {
+        { "tnoimod=2", ".noise v(d) vg dec 1 1k 10k\n", false },
+        { "tnoimod=2", "", false },
+        { "tnoimod=1", ".noise v(d) vg dec 1 1k 10k\n", true },
+    };
+    for (const auto& c : cases) {
+        DeckRun run(deckWith("version=4.7.0", c.card, c.analysis));
+        noiseTask = run.task;
+        // A noise analysis stops at the kind's noise slot; the setup
+        // before it has made (or not) the nodes.
+        run.run();
+        const BSIM4instance* here = bsim4(run, "m1");
+        EXPECT_EQ(here->dNodePrime != here->header.terminalNodes[0], c.nodes) << c.card << " " << c.analysis;
+        EXPECT_EQ(here->sNodePrime != here->header.terminalNodes[2], c.nodes) << c.card << " " << c.analysis;
+        EXPECT_EQ(run.out.find("tnoiMod"), std::string::npos) << run.out;
+    }
+    noiseTask = nullptr;
+    utilHooks.defaultTaskHasJob = nullptr;
 }
 
 } // namespace

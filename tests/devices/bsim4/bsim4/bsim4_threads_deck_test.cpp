@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,19 +27,19 @@ const int stages = 101;
 
 std::string ring(int threads, const char* stop = "260n")
 {
-    std::string deck = "ring oscillator\nvdd vdd 0 1.2\n"
-                       ".model nch nmos level=54 version=4.7.0 vth0=0.7 u0=0.067 eu=1.67 dvtp4=1e-3 dvtp2=0.1\n"
-                       ".model pch pmos level=54 version=4.7.0 vth0=-0.7 u0=0.067 eu=1.67 dvtp4=1e-3 dvtp2=0.1\n";
+    std::ostringstream deck;
+    deck << "ring oscillator\nvdd vdd 0 1.2\n"
+            ".model nch nmos level=54 version=4.7.0 vth0=0.7 u0=0.067 eu=1.67 dvtp4=1e-3 dvtp2=0.1\n"
+            ".model pch pmos level=54 version=4.7.0 vth0=-0.7 u0=0.067 eu=1.67 dvtp4=1e-3 dvtp2=0.1\n";
     for (int i = 0; i < stages; i++) {
-        const std::string in = "n" + std::to_string(i);
-        const std::string out = "n" + std::to_string((i + 1) % stages);
-        deck += "mn" + std::to_string(i) + " " + out + " " + in + " 0 0 nch l=1u w=10u\n";
-        deck += "mp" + std::to_string(i) + " " + out + " " + in + " vdd vdd pch l=1u w=10u\n";
-        deck += "c" + std::to_string(i) + " " + out + " 0 10f\n";
+        const int next = (i + 1) % stages;
+        deck << "mn" << i << " n" << next << " n" << i << " 0 0 nch l=1u w=10u\n";
+        deck << "mp" << i << " n" << next << " n" << i << " vdd vdd pch l=1u w=10u\n";
+        deck << "c" << i << " n" << next << " 0 10f\n";
     }
-    deck += ".ic v(n0)=0 v(n1)=1.2\n.tran 50p " + std::string(stop) + " uic\n.control\nset num_threads=" + std::to_string(threads)
-        + "\n.endc\n.end\n";
-    return deck;
+    deck << ".ic v(n0)=0 v(n1)=1.2\n.tran 50p " << stop << " uic\n.control\nset num_threads=" << threads
+         << "\n.endc\n.end\n";
+    return deck.str();
 }
 
 // The times a waveform crosses 0.6 V after t0, interpolated, and whether
