@@ -28,13 +28,12 @@
 #include "circuit/device.h"
 #include "circuit/siminterface.h"
 
+#include "device_bench.h"
+
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -42,18 +41,12 @@
 
 namespace {
 
-std::atomic<long> benchAllocations { 0 };
 FILE* benchReport = nullptr;
 
 double bench_median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-double bench_now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 const char* const card = "vth0=0.7 u0=0.067 eu=1.67";
@@ -176,24 +169,6 @@ void bench_ring(const char* kind, const char* version, int threads, int stages, 
 }
 
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    benchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 int main(int argc, char** argv)
 {
