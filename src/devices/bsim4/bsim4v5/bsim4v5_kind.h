@@ -19,6 +19,7 @@ struct BSIM4v5kind {
     using Size = BSIM4v5sizeParams;
     static constexpr bool v6 = false;
     static constexpr bool noise45 = true; // the 4.5 noise forms
+    static constexpr bool v47 = false;
     static constexpr const char* name = "BSIM4v5";
     static constexpr const char* reportName = "bsim4v5";
     static constexpr const char* checkFailText =

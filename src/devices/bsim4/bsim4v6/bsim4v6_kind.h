@@ -18,6 +18,7 @@ struct BSIM4v6kind {
     using Size = BSIM4v6sizeParams;
     static constexpr bool v6 = true;
     static constexpr bool noise45 = false; // the 4.6 noise forms
+    static constexpr bool v47 = false;
     static constexpr const char* name = "BSIM4v6";
     static constexpr const char* reportName = "bsim4v6";
     static constexpr const char* checkFailText =

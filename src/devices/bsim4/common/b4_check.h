@@ -77,9 +77,11 @@ void B4alwaysTests(B4CheckLog& log, typename K::Model* m, typename K::Instance* 
         B4finding(log, true, "Fatal: Lpeb = %g is less than -Leff.\n", s->lpeb);
     if (s->ndep <= 0.0)
         B4finding(log, true, "Fatal: Ndep = %g is not positive.\n", s->ndep);
+    // The second Phi line: a tab in the 4.5 and 4.6 texts, blanks in 4.7's.
+    constexpr const char* phinText = K::v47 ? "           Phin = %g  Ndep = %g \n" : "\t   Phin = %g  Ndep = %g \n";
     if (s->phi <= 0.0) {
         B4finding(log, true, "Fatal: Phi = %g is not positive. Please check Phin and Ndep\n", s->phi);
-        B4finding(log, true, "\t   Phin = %g  Ndep = %g \n", s->phin, s->ndep);
+        B4finding(log, true, phinText, s->phin, s->ndep);
     }
     if (s->nsub <= 0.0)
         B4finding(log, true, "Fatal: Nsub = %g is not positive.\n", s->nsub);
@@ -262,6 +264,18 @@ void B4sizeWarnings(B4CheckLog& log, typename K::Model* m, typename K::Instance*
     B4warnBelow(log, &s->vsattemp, 1.0e3, "Warning: Vsat at current temperature = %g may be too small.\n");
 }
 
+// A junction ideality factor below 0.1 becomes 0.1; one below 0.7 is
+// only reported.
+inline void B4idealityFloor(B4CheckLog& log, double* n, const char* floorText, const char* lowText)
+{
+    if (*n < 0.1) {
+        B4finding(log, false, floorText, *n);
+        *n = 0.1;
+    } else if (*n < 0.7) {
+        B4finding(log, false, lowText, *n);
+    }
+}
+
 // The remaining warnings of the second list.
 template <class K>
 void B4modelWarnings(B4CheckLog& log, typename K::Model* m, typename K::Instance* here, typename K::Size* s,
@@ -323,11 +337,23 @@ void B4modelWarnings(B4CheckLog& log, typename K::Model* m, typename K::Instance
     B4repairBelow(log, &m->cgdo, 0.0, 0.0, "Warning: cgdo = %g is negative. Set to zero.\n");
     B4repairBelow(log, &m->cgso, 0.0, 0.0, "Warning: cgso = %g is negative. Set to zero.\n");
     B4repairBelow(log, &m->cgbo, 0.0, 0.0, "Warning: cgbo = %g is negative. Set to zero.\n");
-    if (m->tnoimod == 1) {
+    if (m->tnoimod == 1 || (K::v47 && m->tnoimod == 2)) {
         B4repairBelow(log, &m->tnoia, 0.0, 0.0, "Warning: tnoia = %g is negative. Set to zero.\n");
         B4repairBelow(log, &m->tnoib, 0.0, 0.0, "Warning: tnoib = %g is negative. Set to zero.\n");
         B4repairBelow(log, &m->rnoia, 0.0, 0.0, "Warning: rnoia = %g is negative. Set to zero.\n");
         B4repairBelow(log, &m->rnoib, 0.0, 0.0, "Warning: rnoib = %g is negative. Set to zero.\n");
+    }
+    if constexpr (K::v47) {
+        if (m->tnoimod == 2) {
+            B4repairBelow(log, &m->tnoic, 0.0, 0.0, "Warning: tnoic = %g is negative. Set to zero.\n");
+            B4repairBelow(log, &m->rnoic, 0.0, 0.0, "Warning: rnoic = %g is negative. Set to zero.\n");
+        }
+        // 4.7 raises a small njs or njd to 0.1 (so the 4.6 test below,
+        // njs < 0, never holds) and warns below 0.7.
+        B4idealityFloor(log, &m->njs, "Warning: Njs = %g is less than 0.1. Setting Njs to 0.1.\n",
+            "Warning: Njs = %g is less than 0.7.\n");
+        B4idealityFloor(log, &m->njd, "Warning: Njd = %g is less than 0.1. Setting Njd to 0.1.\n",
+            "Warning: Njd = %g is less than 0.7.\n");
     }
     B4warnBelow(log, &m->njs, 0.0, "Warning: Njs = %g is negative.\n");
     B4warnBelow(log, &m->njd, 0.0, "Warning: Njd = %g is negative.\n");
@@ -371,6 +397,11 @@ void B4modelWarnings(B4CheckLog& log, typename K::Model* m, typename K::Instance
 template <class K> void B4versionCheck(B4CheckLog& log, const typename K::Model* m)
 {
     const char* v = m->version ? m->version : "";
+    if constexpr (K::v47) {
+        if (std::strcmp(v, "4.7.0") != 0 && std::strcmp(v, "4.70") != 0 && std::strcmp(v, "4.7") != 0)
+            B4finding(log, false, "Warning: This model is BSIM4.7.0; you specified a wrong version number.\n");
+        return;
+    }
     if constexpr (K::v6) {
         if (std::strcmp(v, "4.6.5") != 0)
             B4finding(log, false, "Warning: This model is BSIM4.6.5; you specified a wrong version number.\n");
@@ -397,6 +428,8 @@ int B4checkModel(typename K::Model* m, typename K::Instance* here, const Circuit
         return 0;
     }
     std::fprintf(log.file, "%s: Velstrand Short Channel IGFET Model-4\n", K::name);
+    if constexpr (K::v47)
+        std::fprintf(log.file, "Developed by the model's authors, 2003.\n");
     std::fprintf(log.file, "\n");
     std::fprintf(log.file, "++++++++++ %s PARAMETER CHECKING BELOW ++++++++++\n", K::name);
     B4versionCheck<K>(log, m);
@@ -407,6 +440,8 @@ int B4checkModel(typename K::Model* m, typename K::Instance* here, const Circuit
         B4sizeWarnings<K>(log, m, here, s);
         B4modelWarnings<K>(log, m, here, s, circuit);
     }
+    if constexpr (K::v47)
+        std::fprintf(log.file, "%s", K::sharedEquationsText);
     B4reportClose(log.file);
     return log.fatal;
 }

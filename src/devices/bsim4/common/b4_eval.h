@@ -59,6 +59,16 @@
 //   cvchargemod            the capacitance overdrive by cvchargemod;    yes  no
 //                          else always its cvchargemod 0 form
 //
+// The 4.7 kind (BSIM4) has the 4.6 column and three switches of its own
+// (4.7 yes; the 4.6 and 4.5 kinds no, by default):
+//
+//   dvtp2Shift             Vth less dvtp2factor tanh(dvtp4 Vds) when dvtp4
+//                          and dvtp2factor are not 0
+//   mobilityOffsetCompat   the mobility offset T14 only with mtrlcompatmod 0
+//   gidlNewForm            gidlmod not 0: GIDL/GISL with the gate factor
+//                          r, the body factor exp(k / (vb - f)) and no
+//                          cgidl cube law
+//
 // An evaluation writes only its instance, its 29 state slots, the stamp
 // values it is given (and the circuit's nonConverged count): with the
 // atomic count it runs on the worker threads of a parallel load. It never
@@ -86,6 +96,9 @@ struct B4evalPolicy {
     bool overlapTunnelSides;
     bool capmod0BulkChain;
     bool cvchargemod;
+    bool dvtp2Shift = false;
+    bool mobilityOffsetCompat = false;
+    bool gidlNewForm = false;
 };
 
 // What the stages of one evaluation pass on.

@@ -112,6 +112,21 @@ void B4threshold(B4eval<K>& e)
         const DevDual T4 = vt * DEVdualLog(s->leff / T3p);
         Vth = Vth - e.n * T4;
     }
+    if constexpr (K::eval.dvtp2Shift) {
+        // The second drain-induced shift: dvtp2factor (T0 - 1) / (T0 + 1)
+        // with T0 = DEXP(2 dvtp4 Vds), dvtp2factor tanh(dvtp4 Vds).
+        if (s->dvtp4 != 0.0 && s->dvtp2factor != 0.0) {
+            const DevDual x = 2.0 * s->dvtp4 * Vds;
+            DevDual T0;
+            if (x.v > B4_EXP_THRESHOLD)
+                T0 = B4_MAX_EXP * (x - (B4_EXP_THRESHOLD - 1.0));
+            else if (x.v < -B4_EXP_THRESHOLD)
+                T0 = DevDual(B4_MIN_EXP);
+            else
+                T0 = DEVdualExp(x);
+            Vth = Vth - s->dvtp2factor * (T0 - 1.0) / (T0 + 1.0);
+        }
+    }
     e.Vth = Vth;
     h->vth = Vth.v;
 }
@@ -271,7 +286,11 @@ void B4mobility(B4eval<K>& e)
     const auto* m = e.model;
     const auto* s = e.s;
     auto* h = e.here;
-    const double T14 = m->mtrlmod ? 2.0 * e.type * (m->phig - m->easub - 0.5 * m->eg0 + 0.45) : 0.0;
+    double T14 = m->mtrlmod ? 2.0 * e.type * (m->phig - m->easub - 0.5 * m->eg0 + 0.45) : 0.0;
+    if constexpr (K::eval.mobilityOffsetCompat) {
+        if (m->mtrlcompatmod != 0)
+            T14 = 0.0;
+    }
     const DevDual& Vth = e.Vth;
     const DevDual& Vgsteff = e.Vgsteff;
     DevDual Denomi0;

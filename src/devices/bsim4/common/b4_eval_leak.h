@@ -226,6 +226,47 @@ inline void B4gidl(double A, double B, double C, double E, double weffCJ, double
     *I = Igidl * T7;
 }
 
+// Step 7 for one end in the 4.7 gidlmod form: T1 = (vend - R vg - E +
+// offset) / T0; no current when A, B or T1 is not positive or C is
+// negative; the body factor exp(Kb / (vb - F)), MAX_EXPL (and no body
+// slope) at or above the argument 100 or when vb = F.
+inline void B4gidlNewForm(const double (&p)[7], double weffCJ, double vend, double vgEff, double dvgEff, double vb,
+    double offset, double T0, double* I, double* gEnd, double* gG, double* gB)
+{
+    const double A = p[0], B = p[1], C = p[2], E = p[3], R = p[4], Kb = p[5], F = p[6];
+    const double T1 = (vend - R * vgEff - E + offset) / T0;
+    if (A <= 0.0 || B <= 0.0 || T1 <= 0.0 || C < 0.0) {
+        *I = *gEnd = *gG = *gB = 0.0;
+        return;
+    }
+    const double dT1dVd = 1.0 / T0;
+    const double dT1dVg = -R * dvgEff / T0;
+    const double T2 = B / T1;
+    double I0, dI0;
+    if (T2 < 100.0) {
+        I0 = A * weffCJ * T1 * std::exp(-T2);
+        dI0 = I0 * (1.0 + T2) / T1;
+    } else {
+        I0 = A * weffCJ * 3.720075976e-44 * T1;
+        dI0 = A * weffCJ * 3.720075976e-44;
+    }
+    const double x = vb - F;
+    const double arg = x == 0.0 ? 100.0 : Kb / x;
+    double T6, dT6;
+    if (arg < 100.0) {
+        T6 = std::exp(arg);
+        dT6 = -T6 * Kb / (x * x);
+    } else {
+        T6 = 2.688117142e+43;
+        dT6 = 0.0;
+    }
+    *I = I0 * T6;
+    *gG = dI0 * dT1dVg * T6;
+    *gB = I0 * dT6;
+    // vb is measured from this end: its slope enters the end's with -1.
+    *gEnd = dI0 * dT1dVd * T6 - *gB;
+}
+
 template <class K>
 void B4gateInducedLeakage(B4eval<K>& e)
 {
@@ -237,6 +278,17 @@ void B4gateInducedLeakage(B4eval<K>& e)
     if constexpr (K::eval.materialSelector) {
         T0 = m->mtrlmod ? m->epsrsub * e.toxe / e.epsrox : 3.0 * e.toxe;
         offset = m->mtrlmod ? s->vfbsd : 0.0;
+    }
+    if constexpr (K::eval.gidlNewForm) {
+        if (m->gidlmod != 0) {
+            const double gisl[7] = { s->agisl, s->bgisl, s->cgisl, s->egisl, s->rgisl, s->kgisl, s->fgisl };
+            const double gidl[7] = { s->agidl, s->bgidl, s->cgidl, s->egidl, s->rgidl, s->kgidl, s->fgidl };
+            B4gidlNewForm(gisl, s->weffCJ, -e.vds, h->vgdEff, h->dvgdEffDvg, e.vbs, offset, T0, &h->igisl,
+                &h->gIgislS, &h->gIgislG, &h->gIgislB);
+            B4gidlNewForm(gidl, s->weffCJ, e.vds, h->vgsEff, h->dvgsEffDvg, e.vbd, offset, T0, &h->igidl,
+                &h->gIgidlD, &h->gIgidlG, &h->gIgidlB);
+            return;
+        }
     }
     B4gidl(s->agidl, s->bgidl, s->cgidl, s->egidl, s->weffCJ, e.vds, h->vgsEff, h->dvgsEffDvg, e.vbd, offset, T0,
         &h->igidl, &h->gIgidlD, &h->gIgidlG, &h->gIgidlB);

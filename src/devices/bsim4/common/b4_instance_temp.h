@@ -407,6 +407,11 @@ void B4mobility3(const typename K::Model* m, typename K::Instance* h, const B4Pa
 template <class K>
 void B4oxideFromEot(typename K::Model* m, typename K::Instance* h, const B4PassTemps& t, const typename K::Size* s)
 {
+    if constexpr (K::v47) {
+        // 4.7 with mtrlcompatmod keeps the toxp of the model pass.
+        if (m->mtrlcompatmod != 0)
+            return;
+    }
     const int polarity = m->polarity;
     const double vtm0eot = B4_KB_Q * m->tempeot;
     const double ni2 = t.ni * t.ni;
@@ -472,6 +477,8 @@ void B4instanceTemperature(typename K::Model* m, typename K::Instance* here, con
     B4junctionGeometry<K>(m, here, s);
     B4junctionLimits<K>(m, here, s);
     B4trapAssisted<K>(m, here, t, s);
+    if constexpr (K::v47)
+        s->dvtp2factor = s->dvtp5 + s->dvtp2 * B4limitedExp(-s->dvtp3 * std::log(s->leff));
     if constexpr (K::v6) {
         if (m->mobmod == 3)
             B4mobility3<K>(m, here, t, s);

@@ -6,6 +6,7 @@
 //       using Model = BSIM4v6model; using Instance = BSIM4v6instance;
 //       using Size = BSIM4v6sizeParams;
 //       static constexpr bool v6 = true;          // the 4.6 forms, else 4.5
+//       static constexpr bool v47 = false;        // the 4.7 additions (the BSIM4 kind)
 //       static constexpr const char* name = "BSIM4v6";
 //       static constexpr B4ModelBits modelBits { ... };     // its given bits
 //       static constexpr B4InstanceBits instanceBits { ... };

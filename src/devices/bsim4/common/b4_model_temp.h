@@ -62,6 +62,27 @@ inline double B4bandGap(double t, double eg300, double alpha, double beta)
     return eg300 - alpha * t * t / (t + beta);
 }
 
+// M2 of the 4.7 kind with mtrlmod and mtrlcompatmod: eot, toxp and dtox
+// as toxe, toxp and dtox are otherwise, eot scaled by epsrox / 3.9; the
+// electrical thickness of the pass is eot.
+template <class K> void B4eotAndToxp(typename K::Model* m, B4PassTemps& t)
+{
+    constexpr B4ModelBits b = K::modelBits;
+    const unsigned* g = m->given;
+    const double r = m->epsrox / 3.9;
+    const bool eotGiven = DEVgiven(g, K::eotBit), toxpGiven = DEVgiven(g, b.toxp);
+    if (eotGiven && toxpGiven && DEVgiven(g, b.dtox) && std::fabs(r * m->eot - (m->toxp + m->dtox)) > 1.0e-20) {
+        std::printf("Warning: eot, toxp and dtox all given and eot * EPSROX / 3.9 != toxp + dtox; dtox ignored.\n");
+    } else if (eotGiven && !toxpGiven) {
+        m->toxp = r * m->eot - m->dtox;
+    } else if (!eotGiven && toxpGiven) {
+        m->eot = (m->toxp + m->dtox) / r;
+        if (!DEVgiven(g, K::toxmBit))
+            m->toxm = m->eot;
+    }
+    t.toxe = m->eot;
+}
+
 // M1 to M4.
 template <class K> void B4oxideAndOverlap(typename K::Model* m, B4PassTemps& t)
 {
@@ -85,9 +106,17 @@ template <class K> void B4oxideAndOverlap(typename K::Model* m, B4PassTemps& t)
             m->toxe = m->toxp + m->dtox;
         t.toxe = m->toxe;
     }
+    if constexpr (K::v47) {
+        if (material && m->mtrlcompatmod != 0)
+            B4eotAndToxp<K>(m, t);
+    }
     m->coxe = t.epsox / t.toxe;
     if (!material)
         m->coxp = t.epsox / m->toxp;
+    if constexpr (K::v47) {
+        if (material && m->mtrlcompatmod != 0)
+            m->coxp = m->epsrox * B4_EPS0 / m->toxp;
+    }
     if (!DEVgiven(g, b.cgdo))
         m->cgdo = DEVgiven(g, b.dlc) && m->dlc > 0.0 ? m->dlc * m->coxe - m->cgdl : 0.6 * m->xj * m->coxe;
     if (!DEVgiven(g, b.cgso))

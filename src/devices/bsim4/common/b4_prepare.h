@@ -105,6 +105,11 @@ bool B4resistanceNode(const typename K::Model* m, const typename K::Instance* he
 {
     if (m->rdsmod != 0)
         return true;
+    if constexpr (K::v47) {
+        // 4.7's tnoimod 2 noise needs no series nodes; only tnoimod 1 asks.
+        if (m->tnoimod == 2)
+            noise = false;
+    }
     if (m->tnoimod != 0 && noise)
         return true;
     if (!(m->rsh > 0.0))

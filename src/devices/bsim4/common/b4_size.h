@@ -192,6 +192,11 @@ void B4mobilityAndOverlap(const typename K::Model* m, const B4PassTemps& t, type
     }
     s->vfbsdoff *= 1.0 + s->tvfbsdoff * t.delTemp;
     s->voff *= 1.0 + s->tvoff * t.delTemp;
+    if constexpr (K::v47) {
+        s->nfactor += s->tnfactor * t.delTemp / t.tnom;
+        s->voffcv *= 1.0 + s->tvoffcv * t.delTemp;
+        s->eta0 += s->teta0 * t.delTemp / t.tnom;
+    }
     if (DEVgiven(m->given, K::modelBits.vtl) && m->vtl > 0.0) {
         s->lc = m->lc < 0.0 ? 0.0 : m->lc;
         const double t0 = s->leff / (s->xn * s->leff + s->lc);

@@ -1,0 +1,54 @@
+// The BSIM4 (4.7) kind through the batch program: the CMOS inverter exact
+// by mirror symmetry (the p-channel card the mirror of the n-channel one,
+// so v(out) = 0.6 V at vin = 0.6), in DC and at its operating point, with
+// the 4.7 terms on in both cards.
+#include "kit_deck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string extra47 = " dvtp4=1e-3 dvtp2=0.1 gidlmod=1 agidl=1e-9 agisl=1e-9";
+const std::string nch = "nmos level=54 version=4.7.0 vth0=0.7 u0=0.067 eu=1.67" + extra47;
+const std::string pch = "pmos level=54 version=4.7.0 vth0=-0.7 u0=0.067 eu=1.67" + extra47;
+
+std::string inverter(const std::string& analysis, const std::string& input)
+{
+    return "inverter\nvdd vdd 0 1.2\nvin in 0 " + input
+        + "\nmn out in 0 0 nch l=1u w=10u\nmp out in vdd vdd pch l=1u w=10u\n.model nch " + nch + "\n.model pch "
+        + pch + "\n" + analysis + ".end\n";
+}
+
+TEST(Bsim4Deck, InverterIsOddAboutTheMidpoint)
+{
+    const KitDeckRun run = kitRunDeck(inverter(".dc vin 0 1.2 0.01\n", "0"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("OpenMP: 2 threads are requested in BSIM4\n"), std::string::npos) << run.out;
+    const KitRawPlot* plot = run.plot("DC");
+    ASSERT_NE(plot, nullptr) << run.out;
+    const std::vector<double> out = plot->values("v(out)");
+    ASSERT_EQ(out.size(), 121u);
+    EXPECT_NEAR(out.front(), 1.2, 1e-3);
+    EXPECT_NEAR(out.back(), 0.0, 1e-3);
+    EXPECT_NEAR(out[60], 0.6, 1e-4);
+    const KitDeckRun op = kitRunDeck(inverter(".op\n", "0.6"));
+    ASSERT_EQ(op.status, 0) << op.out << op.err;
+    const KitRawPlot* point = op.plot("Operating");
+    ASSERT_NE(point, nullptr);
+    EXPECT_NEAR(point->values("v(out)").at(0), 0.6, 1e-4);
+}
+
+// A noise analysis stops with the kind's message rather than leaving the
+// transistor out.
+TEST(Bsim4Deck, NoiseAnalysisStopsWithAMessage)
+{
+    const KitDeckRun run = kitRunDeck(inverter(".noise v(out) vin dec 1 1k 10k\n", "0.6 ac 1"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE((run.out + run.err).find("BSIM4: the noise sources are not implemented"), std::string::npos)
+        << run.out << run.err;
+}
+
+} // namespace
