@@ -89,6 +89,7 @@ bool bench_load(int instances, const char* version, int type, int runs, int load
     circuit->integCoeffs[1] = -1e9;
     circuit->bypass = 0;
     std::vector<double> perInstance;
+    perInstance.reserve(runs); // no allocation of the bench's own inside the count
     const long before = benchAllocations.load();
     for (int r = 0; r < runs; r++) {
         const double t0 = bench_now();
