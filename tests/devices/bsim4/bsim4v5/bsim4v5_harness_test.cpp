@@ -278,6 +278,54 @@ TEST(Bsim4v5Load, InitSmallSignalStampsNothing)
         EXPECT_EQ(v, 0.0);
 }
 
+// An instance another process owns is neither evaluated nor stamped: its
+// results keep what they held and the matrix stays zero.
+TEST(Bsim4v5Load, AnotherOwnersInstanceIsSkipped)
+{
+    KitBench bench("BSIM4v5", nch, sizes);
+    ASSERT_EQ(bench.failure(), "");
+    const KitBiasPoint p = pointAt(bench, 1.0, 1.0, 0.3, 0.0);
+    BSIM4v5instance* h = instanceOf(bench);
+    h->header.owner = processOwnerId + 1;
+    h->id = 42.0;
+    for (size_t i = 0; i < bench.unknowns().size(); i++)
+        bench.circuit()->rhsOld[bench.unknowns()[i].equation] = p.x[i];
+    ASSERT_EQ(bench.load(modeDcOp | initFloating), ERR_OK);
+    EXPECT_EQ(h->id, 42.0);
+    for (const auto& row : bench.stamps())
+        for (double v : row)
+            EXPECT_EQ(v, 0.0);
+    h->header.owner = processOwnerId;
+}
+
+// A failed integration (an unknown method, 105; order 3 of the
+// trapezoidal rule, 104) is returned at once and the failing instance
+// stamps nothing.
+TEST(Bsim4v5Load, FailedIntegrationStopsTheLoad)
+{
+    KitBench bench("BSIM4v5", nch, sizes);
+    ASSERT_EQ(bench.failure(), "");
+    const KitBiasPoint p = pointAt(bench, 1.0, 1.0, 0.3, 0.0);
+    ASSERT_TRUE(bench.settle(modeTransient | initFloating, p.x));
+    CircuitRecord* c = bench.circuit();
+    struct Case {
+        int method, order;
+        ErrorCode code;
+    };
+    for (const Case& k : { Case { 99, 1, ERR_BAD_METHOD }, Case { METHOD_TRAPEZOIDAL, 3, ERR_BAD_ORDER } }) {
+        const int method = c->integMethod;
+        const int order = c->integOrder;
+        c->integMethod = k.method;
+        c->integOrder = k.order;
+        EXPECT_EQ(bench.load(modeTransient | initFloating), k.code);
+        c->integMethod = method;
+        c->integOrder = order;
+        for (const auto& row : bench.stamps())
+            for (double v : row)
+                EXPECT_EQ(v, 0.0);
+    }
+}
+
 // The load with its (D', G') stamp off by 10 % of gm.
 ErrorCode wrongGateStampLoad(ModelHeader* head, CircuitRecord* circuit)
 {
