@@ -10,6 +10,7 @@
 #include "kit_checks.h"
 
 #include "devices/bsim4/bsim4v5/bsim4v5_eval.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,23 @@ TEST(Bsim4v5Load, InitSmallSignalStampsNothing)
     // G x - b with G zero: the right-hand side, zero too.
     for (double v : bench.residual(p.x))
         EXPECT_EQ(v, 0.0);
+}
+
+// grdsw is 1 / Rds in the 4.5 kind and nf / Rds in the 4.6 one: with four
+// fingers and rdsmod 0 the same card and bias give a quarter.
+TEST(Bsim4v5Versions, GrdswHasNoFingerFactor)
+{
+    auto grdsw = [](const char* kind, const std::string& version) {
+        KitBench bench(kind, "version=" + version + " ud=0 rdsmod=0 rdsw=200", "l=1u w=10u nf=4");
+        EXPECT_EQ(bench.failure(), "");
+        EXPECT_TRUE(bench.settle(modeDcOp | initFloating, pointAt(bench, 1.0, 1.0, 0.3, 0.0).x));
+        return kind[6] == '5' ? reinterpret_cast<BSIM4v5instance*>(bench.instance())->grdsw
+                              : reinterpret_cast<BSIM4v6instance*>(bench.instance())->grdsw;
+    };
+    const double v5 = grdsw("BSIM4v5", "4.5.0");
+    const double v6 = grdsw("BSIM4v6", "4.6.5");
+    ASSERT_GT(v6, 0.0);
+    EXPECT_NEAR(v5, v6 / 4.0, 1e-12 * v6);
 }
 
 // An instance another process owns is neither evaluated nor stamped: its
