@@ -34,15 +34,16 @@ double printedValue(const std::string& out, const std::string& key)
 
 // m5 (card n5, version 4.5.0) and m6 (n6, 4.6.5) in parallel between the
 // same sources at (vgs, vds, vbs); each card gets `extra` (n6 `extra6`
-// besides), the instances `instance`. The asked values of both after .op,
-// by "m5[key]".
+// besides), the instances `instance`. The asked values of both after the
+// analyses (.op unless said), by "m5[key]".
 std::map<std::string, double> bothAt(const std::string& extra, const std::string& instance, double vgs, double vds,
-    double vbs, const std::vector<std::string>& keys, const std::string& extra6 = "")
+    double vbs, const std::vector<std::string>& keys, const std::string& extra6 = "",
+    const std::string& analyses = "op\n")
 {
     std::string deck = "two versions\n.model n5 nmos level=54 version=4.5.0 ud=0 " + extra
         + "\n.model n6 nmos level=54 version=4.6.5 ud=0 " + extra + " " + extra6 + "\nm5 d g 0 b n5" + instance + "\nm6 d g 0 b n6"
         + instance + "\nvd d 0 " + std::to_string(vds) + "\nvg g 0 " + std::to_string(vgs) + "\nvb b 0 "
-        + std::to_string(vbs) + "\n.control\nset numdgt=15\nop\nprint";
+        + std::to_string(vbs) + "\n.control\nset numdgt=15\n" + analyses + "print";
     for (const std::string& k : keys)
         deck += " @m5[" + k + "] @m6[" + k + "]";
     deck += "\n.endc\n.end\n";
@@ -64,8 +65,8 @@ std::map<std::string, double> bothAt(const std::string& extra, const std::string
 // currents and terminal charges of n5 equal those of n6 within 1e-10
 // relative, so a switch leaking into the wrong version shows here. The
 // points are subthreshold, linear, saturated and reversed (vds = -0.8).
-// (The charges are asked after the operating point: neither kind has its
-// small-signal load yet, so a .ac stops at the transistor.)
+// The values are asked after a one-point .ac, whose small-signal start
+// forms the 4.6 kind's charges too.
 TEST(Bsim4v5Versions, SameCardGivesTheSameResultsWhereTheVersionsAgree)
 {
     struct Point {
@@ -74,7 +75,7 @@ TEST(Bsim4v5Versions, SameCardGivesTheSameResultsWhereTheVersionsAgree)
     const std::vector<std::string> keys = { "id", "gm", "gds", "gmbs", "ibs", "ibd", "qg", "qb", "qd" };
     for (const Point& p : { Point { 0.3, 0.05, 0.0 }, Point { 1.0, 0.1, -0.3 }, Point { 1.0, 1.2, 0.0 },
              Point { 1.2, -0.8, 0.0 } }) {
-        const auto v = bothAt("capmod=2", sizes, p.vgs, p.vds, p.vbs, keys);
+        const auto v = bothAt("capmod=2", sizes, p.vgs, p.vds, p.vbs, keys, "", "op\nac lin 1 1k 1k\n");
         for (const std::string& k : keys) {
             const double a = v.at("m5[" + k + "]");
             const double b = v.at("m6[" + k + "]");
