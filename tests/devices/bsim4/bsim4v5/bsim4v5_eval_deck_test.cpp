@@ -109,6 +109,19 @@ TEST(Bsim4v5Versions, ListedDifferencesShow)
     auto gisl = bothAt("agidl=1e-9", sizes, -1.5, 0.1, -0.5, { "igisl" }, "agisl=0");
     EXPECT_GT(gisl.at("m5[igisl]"), 0.0);
     EXPECT_EQ(gisl.at("m6[igisl]"), 0.0);
+
+    // Trap-assisted tunnelling, jtss = jtsd = 1e-4 A/m2, njts = 20, both
+    // junctions at -0.5 V (vds = 0): the source current's tunnelling part
+    // is aseff jtss (exp(0.5 vtss / ((vtss + 0.5) vtm0 njts)) - 1) = 1e-15
+    // (exp(0.5 x 10 / (10.5 x 0.0258642 x 20)) - 1) = 1.511e-15 A on both
+    // kinds. The 4.5 drain takes the source's njts, so its ibd equals its
+    // ibs; the 4.6 card's own njtsd = 10 makes its drain's larger.
+    auto tat = bothAt("jtss=1e-4 jtsd=1e-4 njts=20", sizes, 0.0, 0.0, -0.5, { "ibs", "ibd" }, "njtsd=10");
+    auto plain = bothAt("", sizes, 0.0, 0.0, -0.5, { "ibs" });
+    EXPECT_NEAR(plain.at("m5[ibs]") - tat.at("m5[ibs]"), 1.511e-15, 1e-3 * 1.511e-15);
+    EXPECT_NEAR(tat.at("m5[ibs]"), tat.at("m6[ibs]"), 1e-10 * std::fabs(tat.at("m6[ibs]")));
+    EXPECT_EQ(tat.at("m5[ibd]"), tat.at("m5[ibs]"));
+    EXPECT_LT(tat.at("m6[ibd]"), tat.at("m6[ibs]") - 1e-16);
 }
 
 // capmod 0: the 4.5 bulk slopes take dVbseffCV/dVbs = 1 and the Vbseff
