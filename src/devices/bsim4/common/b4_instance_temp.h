@@ -375,6 +375,18 @@ void B4trapAssisted(typename K::Model* m, typename K::Instance* h, const B4PassT
         h->sswgTempRevSatCur = wnf * B4limitedExp(m->xtsswgs * t7) * edge * m->jtsswgs;
         h->dswgTempRevSatCur = wnf * B4limitedExp(m->xtsswgd * t7) * edge * m->jtsswgd;
     }
+    if constexpr (!K::v6) {
+        // The 4.5 kind's tunnelling saturation currents: the same forms
+        // without the jtweff edge factor (its perimeters may be negative).
+        const double t7 = t.eg0 / m->vtm * tr;
+        const double wnf = s->weffCJ * h->nf;
+        h->sjctTempRevSatCur = h->aseff * B4limitedExp(m->xtss * t7) * m->jtss;
+        h->djctTempRevSatCur = h->adeff * B4limitedExp(m->xtsd * t7) * m->jtsd;
+        h->sswTempRevSatCur = h->pseff * B4limitedExp(m->xtssws * t7) * m->jtssws;
+        h->dswTempRevSatCur = h->pdeff * B4limitedExp(m->xtsswd * t7) * m->jtsswd;
+        h->sswgTempRevSatCur = wnf * B4limitedExp(m->xtsswgs * t7) * m->jtsswgs;
+        h->dswgTempRevSatCur = wnf * B4limitedExp(m->xtsswgd * t7) * m->jtsswgd;
+    }
 }
 
 // The subthreshold swing factor nz from tmp3.
