@@ -1,0 +1,102 @@
+// The BSIM4v4 descriptor. Until its evaluation is built the load reports
+// that it is not there, so no analysis of a circuit with a BSIM4v4 device
+// reports success; the small-signal and pole-zero loads do the same, and
+// the noise and convergence slots stay empty (an analysis never reaches
+// them: its operating point stops at the load).
+#include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
+
+#include "circuit/util/memory.h"
+#include "devices/common/dev_free.h"
+#include "devices/common/dev_visit.h"
+
+#include <cstdio>
+
+namespace {
+
+const int BSIM4v4terminalCount = 5;
+const char* const BSIM4v4terminalNames[] = { "Drain", "Gate", "Source", "Bulk", "Charge" };
+const int BSIM4v4instanceSize = sizeof(BSIM4v4instance);
+const int BSIM4v4modelSize = sizeof(BSIM4v4model);
+
+// The size records and the version text of every model, then the
+// instances and models.
+ErrorCode BSIM4v4freeAll(ModelHeader** head)
+{
+    DEVvisitModels<BSIM4v4model>(*head, [](BSIM4v4model* model) {
+        DEVsizeRecordRelease(&model->sizeParamsList);
+        mem_release(model->versionText);
+        model->versionText = nullptr;
+    });
+    return MUTfreeAll(head);
+}
+
+ErrorCode BSIM4v4loadNotBuilt(ModelHeader*, CircuitRecord*)
+{
+    std::fprintf(stderr, "BSIM4v4: the load is not implemented\n");
+    return ERR_UNSUPPORTED;
+}
+
+ErrorCode BSIM4v4loadAcNotBuilt(ModelHeader*, CircuitRecord*)
+{
+    std::fprintf(stderr, "BSIM4v4: the small-signal load is not implemented\n");
+    return ERR_UNSUPPORTED;
+}
+
+ErrorCode BSIM4v4loadPzNotBuilt(ModelHeader*, CircuitRecord*, ComplexValue*)
+{
+    std::fprintf(stderr, "BSIM4v4: the pole-zero load is not implemented\n");
+    return ERR_UNSUPPORTED;
+}
+
+} // namespace
+
+DeviceDescriptor BSIM4v4descriptor = {
+    .deviceName = "BSIM4v4",
+    .deviceDescription = "Velstrand Short Channel IGFET Model-4",
+    .terminalCount = &BSIM4v4terminalCount,
+    .terminalNameCount = &BSIM4v4terminalCount,
+    .terminalNames = BSIM4v4terminalNames,
+    .instanceParamCount = &BSIM4v4instanceParamCount,
+    .instanceParams = BSIM4v4instanceParams.data(),
+    .modelParamCount = &BSIM4v4modelParamCount,
+    .modelParams = BSIM4v4modelParams.data(),
+    .codeModelFunction = nullptr,
+    .connectionCount = nullptr,
+    .connections = nullptr,
+    .codeParamCount = nullptr,
+    .codeParams = nullptr,
+    .instVarCount = nullptr,
+    .instVars = nullptr,
+    .deviceFlags = DEV_VISIT_DEFAULT,
+    .setParam = BSIM4v4setParam,
+    .setModelParam = BSIM4v4setModelParam,
+    .load = BSIM4v4loadNotBuilt,
+    .prepare = BSIM4v4prepare,
+    .unprepare = BSIM4v4unprepare,
+    .pzPrepare = BSIM4v4prepare,
+    .temp = BSIM4v4temp,
+    .trunc = BSIM4v4trunc,
+    .branchLookup = nullptr,
+    .loadAc = BSIM4v4loadAcNotBuilt,
+    .stepAccepted = nullptr,
+    .freeAll = BSIM4v4freeAll,
+    .removeModel = nullptr,
+    .removeInstance = nullptr,
+    .initialCond = BSIM4v4initialCond,
+    .ask = BSIM4v4ask,
+    .modelAsk = BSIM4v4modelAsk,
+    .loadPz = BSIM4v4loadPzNotBuilt,
+    .convCheck = nullptr,
+    .sensPrepare = nullptr,
+    .loadSens = nullptr,
+    .updateSens = nullptr,
+    .loadSensAc = nullptr,
+    .printSens = nullptr,
+    .truncSens = nullptr,
+    .distortion = nullptr,
+    .noiseEval = nullptr,
+    .stateDump = nullptr,
+    .statsPrint = nullptr,
+    .instanceSize = &BSIM4v4instanceSize,
+    .modelSize = &BSIM4v4modelSize,
+};
