@@ -46,6 +46,10 @@ void BSIM4v4banner(B4CheckLog& log, const M* m)
         B4finding(log, false,
             "Warning: This model supports BSIM4.2.1, 4.3.0 and 4.4.0; you specified a wrong version number.\n");
     std::fprintf(log.file, "Model = %s\n", m->header.modelName);
+    std::fprintf(log.file,
+        "Equations: the 4.5 forms of the threshold voltage, Vgsteff, mobility, saturation, output conductance, "
+        "substrate current, gate-current partition and capacitance models, with the 4.2.1, 4.3.0 and 4.4.0 "
+        "differences.\n");
 }
 
 void BSIM4v4oxideAndDoping(B4CheckLog& log, const M* m, const S* s, int code)

@@ -149,9 +149,25 @@ struct BSIM4v4instance {
     // Trap-assisted tunnelling saturation currents at T.
     double sjctTempRevSatCur, djctTempRevSatCur, sswTempRevSatCur, dswTempRevSatCur;
     double sswgTempRevSatCur, dswgTempRevSatCur;
+    double nstar; // subthreshold factor
     BSIM4v4sizeParams* sizeParams;
     unsigned given[BSIM4v4_INSTANCE_GIVEN_WORDS]; // the BSIM4v4_INST_..._GIVEN bits
     SparseElement* elements[B4_ELEMENT_COUNT]; // by B4Element, taken by the setup
+    // --- Written by the evaluation (the shared BSIM4 engine, bsim4v4_load.cpp),
+    // read by the bypass, the convergence test, the small-signal loads and
+    // the asks, under the BSIM4v6 names. Terminal-frame derivatives of the
+    // leakage currents, mode-frame ones of the channel and substrate
+    // currents. The load stamps at once: no stamp values are kept.
+    double gIsubB, gIsubG, gIsubD;
+    double gIgidlD, gIgidlG, gIgidlS, gIgidlB, gIgislD, gIgislG, gIgislS, gIgislB;
+    double gIgcsG, gIgcsD, gIgcsS, gIgcsB, gIgcdG, gIgcdD, gIgcdS, gIgcdB;
+    double gIgsG, gIgsS, gIgdG, gIgdD, gIgbG, gIgbD, gIgbS, gIgbB;
+    double gstot, gstotD, gstotG, gstotS, gstotB, gdtot, gdtotD, gdtotG, gdtotS, gdtotB;
+    double gcrgD, gcrgG, gcrgS, gcrgB;
+    double thetavth, vgsEff, vgdEff, dvgsEffDvg, dvgdEffDvg, vgsteff, grdsw, abulk, ueff, esatL, vdseff;
+    double abovVgst2Vtm, idovVds;
+    double qgdoEff, qgsoEff;
+    double qchqs, cqgb, cqdb, cqsb, cqbb, taunet, gtg, gtd, gts, gtb;
 };
 
 static_assert(std::is_trivial_v<BSIM4v4instance>);
@@ -246,5 +262,3 @@ ErrorCode BSIM4v4initialCond(ModelHeader* head, CircuitRecord* circuit);
 // The charges of every owned instance lower the proposed time step.
 ErrorCode BSIM4v4trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
 
-// The internal drain and source nodes removed before the next setup.
-ErrorCode BSIM4v4unprepare(ModelHeader* head, CircuitRecord* circuit);

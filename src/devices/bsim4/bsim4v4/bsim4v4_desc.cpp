@@ -1,9 +1,8 @@
-// The BSIM4v4 descriptor. Until its evaluation is built the load reports
-// that it is not there, so no analysis of a circuit with a BSIM4v4 device
-// reports success; the small-signal and pole-zero loads do the same, and
-// the noise and convergence slots stay empty (an analysis never reaches
-// them: its operating point stops at the load).
-#include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
+// The BSIM4v4 descriptor. Until the kind has its small-signal loads an AC
+// or pole-zero analysis stops with a message rather than leaving the
+// transistor out.
+#include "devices/bsim4/bsim4v4/bsim4v4_eval.h"
+#include "devices/bsim4/bsim4v5/bsim4v5_eval.h"
 
 #include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
@@ -28,12 +27,6 @@ ErrorCode BSIM4v4freeAll(ModelHeader** head)
         model->versionText = nullptr;
     });
     return MUTfreeAll(head);
-}
-
-ErrorCode BSIM4v4loadNotBuilt(ModelHeader*, CircuitRecord*)
-{
-    std::fprintf(stderr, "BSIM4v4: the load is not implemented\n");
-    return ERR_UNSUPPORTED;
 }
 
 ErrorCode BSIM4v4loadAcNotBuilt(ModelHeader*, CircuitRecord*)
@@ -70,9 +63,9 @@ DeviceDescriptor BSIM4v4descriptor = {
     .deviceFlags = DEV_VISIT_DEFAULT,
     .setParam = BSIM4v4setParam,
     .setModelParam = BSIM4v4setModelParam,
-    .load = BSIM4v4loadNotBuilt,
+    .load = BSIM4v4load,
     .prepare = BSIM4v4prepare,
-    .unprepare = BSIM4v4unprepare,
+    .unprepare = BSIM4v5unprepare,
     .pzPrepare = BSIM4v4prepare,
     .temp = BSIM4v4temp,
     .trunc = BSIM4v4trunc,
@@ -86,7 +79,7 @@ DeviceDescriptor BSIM4v4descriptor = {
     .ask = BSIM4v4ask,
     .modelAsk = BSIM4v4modelAsk,
     .loadPz = BSIM4v4loadPzNotBuilt,
-    .convCheck = nullptr,
+    .convCheck = BSIM4v4convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
+#include "devices/bsim4/common/b4_eval.h"
 #include "devices/bsim4/common/b4_kind.h"
 #include "devices/bsim4/common/b4_size.h"
 
@@ -36,6 +37,7 @@ struct BSIM4v4kind {
     using Size = BSIM4v4sizeParams;
     static constexpr bool v6 = false;
     static constexpr bool v4 = true;
+    static constexpr bool noise45 = true; // the 4.5 noise forms
     static constexpr const char* name = "BSIM4v4";
     static constexpr const char* reportName = "bsim4v4";
     static constexpr B4ModelBits modelBits {
@@ -77,6 +79,16 @@ struct BSIM4v4kind {
     F(voffcv, VOFFCV), F(acde, ACDE), F(moin, MOIN),
     };
 #undef F
+    // The 4.5 evaluation with the charge flag and the releases' switches,
+    // each tested against the model's versionCode (the table in b4_eval.h).
+    static constexpr B4evalPolicy eval { .materialSelector = false, .chargeNeededFlag = true,
+        .atomicNonConverged = false, .grdswPerFinger = false, .mobility46 = false, .esatAfterOvershoot = false,
+        .centroidAdosBdos = false, .vascbeNeedsPscbe1 = false, .emptyJunctionIsat = true,
+        .drainTatCoefficients = false, .gislParameters = false, .overlapTunnelSides = false,
+        .capmod0BulkChain = false, .cvchargemod = false, .bodyBias42 = true, .outputFloor42 = true,
+        .grdswPerFinger43 = true, .idovVdsFloor44 = true, .igcSplitOnVds42 = true, .overlapTunnelDrain44 = true,
+        .drainBreakdown44 = true, .trapAssisted44 = true, .capmod1Charge43 = true, .overlapMidGate44 = true,
+        .bypassQdef42 = true };
     static const DevParamTable<Instance>& instanceTable() { return BSIM4v4instanceTable; }
     static void modelDefaults(Model* m, double circuitTnom) { BSIM4v4modelDefaults(m, circuitTnom); }
     static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4v4checkModel(m, here, circuit); }

@@ -212,6 +212,10 @@ void B4bypassVoltages(B4eval<K>& e)
     e.vbsJct = e.here->rbodymod ? s0[B4_STATE_VSBS] : e.vbs;
     e.vbdJct = e.here->rbodymod ? e.vdbd : e.vbd;
     e.cdrain = DevDual(e.here->id);
+    if constexpr (K::eval.bypassQdef42) {
+        if (e.model->versionCode < 430)
+            e.qdef = s0[B4_STATE_QDEF];
+    }
 }
 
 // Step 5: the limiting of the gate, drain-source and junction steps

@@ -115,7 +115,8 @@ TEST(Bsim4v4CheckRepairs, NgconResetServesTheLaterInstances)
     EXPECT_EQ(contents.str().find("Ngcon"), std::string::npos) << contents.str();
 }
 
-// The log: the banner's first and last lines, the model's name; a fatal
+// The log: the banner's first and last lines, the model's name, the line
+// naming the shared equations; a fatal
 // finding makes the pass report the release's text.
 TEST(Bsim4v4CheckRepairs, LogBannerAndFatalReport)
 {
@@ -130,6 +131,7 @@ TEST(Bsim4v4CheckRepairs, LogBannerAndFatalReport)
     EXPECT_NE(text.find("2003"), std::string::npos) << text;
     EXPECT_NE(text.find("\n\n++++++++++ BSIM4v4 PARAMETER CHECKING BELOW ++++++++++\nModel = nch\n"), std::string::npos)
         << text;
+    EXPECT_NE(text.find("Model = nch\nEquations: the 4.5 forms of the threshold voltage"), std::string::npos) << text;
     EXPECT_NE(text.find("Fatal: Phin = -0.5 is less than -0.4.\n"), std::string::npos) << text;
     EXPECT_NE(run.err.find("Fatal error(s) detected during BSIM4v4.3.0 parameter checking for m1 in model nch"),
         std::string::npos)

@@ -1,8 +1,7 @@
 // BSIM4v4 through the batch program: the model card's version choosing the
 // kind on a four-node M card (levels 54 and 14), "scale" on the sizes, the
 // release defaults of a setup asked back, the parameter check's report,
-// an unwritable report, and an analysis that fails (no success) while the
-// kind has no evaluation.
+// an unwritable report.
 #include "support/program_runner.h"
 
 #include <gtest/gtest.h>
@@ -40,18 +39,17 @@ std::string deckWith(const std::string& card, const std::string& instance, const
         control + ".endc\n.end\n";
 }
 
-// Versions 4.0 to 4.4 reach BSIM4v4 from levels 54 and 14; the analysis
-// stops at the load with the kind's message, after the setup gave the
-// card the defaults of its release (rnoib 0.37 for 4.3, 0.5164 for 4.4).
-TEST(Bsim4v4Deck, VersionChoosesTheKindAndTheLoadStops)
+// Versions 4.0 to 4.4 reach BSIM4v4 from levels 54 and 14, whose setup
+// gives the card the defaults of its release (rnoib 0.37 for 4.3, 0.5164
+// for 4.4); the operating point runs.
+TEST(Bsim4v4Deck, VersionChoosesTheKind)
 {
     const std::pair<const char*, double> cards[] = { { "nmos level=54 version=4.4.0", 0.5164 },
         { "nmos level=14 version=4.3", 0.37 }, { "nmos level=54 version=4.2.1", 0.0 } };
     for (const auto& [card, rnoib] : cards) {
         const ProgramResult run = v4Run(deckWith(card, "w=10u l=1u", "op\nprint @nch[rnoib] @m1[w]\n"));
-        EXPECT_NE(run.status, 0) << card << run.out;
-        EXPECT_FALSE(contains(run.out, "No. of Data Rows")) << run.out;
-        EXPECT_TRUE(contains(run.err, "BSIM4v4: the load is not implemented")) << card << run.err;
+        EXPECT_TRUE(contains(run.out, "No. of Data Rows")) << card << run.out << run.err;
+        EXPECT_FALSE(contains(run.out + run.err, "not implemented")) << card << run.out << run.err;
         EXPECT_NEAR(printed(run.out, "@nch[rnoib]"), rnoib, 1e-12) << card << run.out;
         EXPECT_NEAR(printed(run.out, "@m1[w]"), 1e-5, 1e-15) << run.out;
     }
@@ -95,7 +93,7 @@ TEST(Bsim4v4Deck, UnwritableReportSkipsTheCheck)
     const ProgramResult run = run_program(ZARNELL_C_PATH, { "-b", path }, "", {}, dir.sub("work"));
     EXPECT_TRUE(contains(run.err, "Warning: Can't open log file. Parameter checking skipped.\n")) << run.err;
     EXPECT_FALSE(contains(run.out, "Toxe")) << run.out;
-    EXPECT_TRUE(contains(run.err, "BSIM4v4: the load is not implemented")) << run.err;
+    EXPECT_FALSE(contains(run.out + run.err, "parameter checking for m1")) << run.out << run.err;
 }
 
 } // namespace
