@@ -1,9 +1,10 @@
-// The BSIM4v4 descriptor. Until the kind has its small-signal loads an AC
-// or pole-zero analysis stops with a message rather than leaving the
-// transistor out.
+// The BSIM4v4 descriptor. Until the kind has its noise slot a noise
+// analysis stops with a message rather than leaving the transistor out.
 #include "devices/bsim4/bsim4v4/bsim4v4_eval.h"
+#include "devices/bsim4/bsim4v4/bsim4v4_smallsignal.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_eval.h"
 
+#include "circuit/noise.h"
 #include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
@@ -29,15 +30,10 @@ ErrorCode BSIM4v4freeAll(ModelHeader** head)
     return MUTfreeAll(head);
 }
 
-ErrorCode BSIM4v4loadAcNotBuilt(ModelHeader*, CircuitRecord*)
+// The noise analysis asks every kind; this one has no sources yet.
+ErrorCode BSIM4v4noiseNotBuilt(int, int, ModelHeader*, CircuitRecord*, NoiseData*, double*)
 {
-    std::fprintf(stderr, "BSIM4v4: the small-signal load is not implemented\n");
-    return ERR_UNSUPPORTED;
-}
-
-ErrorCode BSIM4v4loadPzNotBuilt(ModelHeader*, CircuitRecord*, ComplexValue*)
-{
-    std::fprintf(stderr, "BSIM4v4: the pole-zero load is not implemented\n");
+    std::fprintf(stderr, "BSIM4v4: the noise evaluation is not implemented\n");
     return ERR_UNSUPPORTED;
 }
 
@@ -70,7 +66,7 @@ DeviceDescriptor BSIM4v4descriptor = {
     .temp = BSIM4v4temp,
     .trunc = BSIM4v4trunc,
     .branchLookup = nullptr,
-    .loadAc = BSIM4v4loadAcNotBuilt,
+    .loadAc = BSIM4v4loadAc,
     .stepAccepted = nullptr,
     .freeAll = BSIM4v4freeAll,
     .removeModel = nullptr,
@@ -78,7 +74,7 @@ DeviceDescriptor BSIM4v4descriptor = {
     .initialCond = BSIM4v4initialCond,
     .ask = BSIM4v4ask,
     .modelAsk = BSIM4v4modelAsk,
-    .loadPz = BSIM4v4loadPzNotBuilt,
+    .loadPz = BSIM4v4loadPz,
     .convCheck = BSIM4v4convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
@@ -87,7 +83,7 @@ DeviceDescriptor BSIM4v4descriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = BSIM4v4noiseNotBuilt,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &BSIM4v4instanceSize,
