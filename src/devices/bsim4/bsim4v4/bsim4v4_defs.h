@@ -168,6 +168,8 @@ struct BSIM4v4instance {
     double abovVgst2Vtm, idovVds;
     double qgdoEff, qgsoEff;
     double qchqs, cqgb, cqdb, cqsb, cqbb, taunet, gtg, gtd, gts, gtb;
+    // The noise slot's values by source, the total last (bsim4v4_noise.cpp).
+    double noiseLnLastDensity[14], noiseOutIntegral[14], noiseInIntegral[14];
 };
 
 static_assert(std::is_trivial_v<BSIM4v4instance>);

@@ -1,5 +1,4 @@
-// The BSIM4v4 descriptor. Until the kind has its noise slot a noise
-// analysis stops with a message rather than leaving the transistor out.
+// The BSIM4v4 descriptor.
 #include "devices/bsim4/bsim4v4/bsim4v4_eval.h"
 #include "devices/bsim4/bsim4v4/bsim4v4_smallsignal.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_eval.h"
@@ -28,13 +27,6 @@ ErrorCode BSIM4v4freeAll(ModelHeader** head)
         model->versionText = nullptr;
     });
     return MUTfreeAll(head);
-}
-
-// The noise analysis asks every kind; this one has no sources yet.
-ErrorCode BSIM4v4noiseNotBuilt(int, int, ModelHeader*, CircuitRecord*, NoiseData*, double*)
-{
-    std::fprintf(stderr, "BSIM4v4: the noise evaluation is not implemented\n");
-    return ERR_UNSUPPORTED;
 }
 
 } // namespace
@@ -83,7 +75,7 @@ DeviceDescriptor BSIM4v4descriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = BSIM4v4noiseNotBuilt,
+    .noiseEval = BSIM4v4noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &BSIM4v4instanceSize,

@@ -51,7 +51,7 @@ double printed(const std::string& out, const std::string& name)
 
 // A common-source stage with RL = 10k: the small-signal gain at 1 Hz is
 // gm / (1/RL + gds) from the operating point's own gm and gds; a noise
-// analysis stops with the kind's message (no result without the device).
+// analysis runs.
 TEST(Bsim4v4Deck, StageGainFromTheOperatingPoint)
 {
     const std::string deck = "stage\nvdd vdd 0 1.2\nvin g 0 dc 0.9 ac 1\nrl vdd d 10k\nm1 d g 0 0 nch w=1u l=1u\n"
@@ -65,7 +65,26 @@ TEST(Bsim4v4Deck, StageGainFromTheOperatingPoint)
     ASSERT_TRUE(std::isfinite(gm) && std::isfinite(gds) && std::isfinite(gain)) << run.out << run.err;
     // The printed gm and gds carry 7 digits.
     EXPECT_NEAR(gain, gm / (1e-4 + gds), 1e-5 * gain) << run.out;
-    EXPECT_NE(run.err.find("BSIM4v4: the noise evaluation is not implemented"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("not implemented"), std::string::npos) << run.err;
+}
+
+// The noise densities of one instance with a summary at every point:
+// ".rd" to ".igb" and the total, 14 names, none ".corl".
+TEST(Bsim4v4Deck, NoiseNamesOfAnInstance)
+{
+    const std::string deck = "stage\nvdd vdd 0 1.2\nvin g 0 dc 0.9 ac 1\nrl vdd d 10k\nm1 d g 0 0 nch w=1u l=1u\n"
+        + cards("4.2.1") + ".noise v(d) vin dec 1 1k 10k 1\n.end\n";
+    const KitDeckRun run = kitRunDeck(deck);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const KitRawPlot* plot = run.plot("Noise Spectral");
+    ASSERT_NE(plot, nullptr) << run.out;
+    int names = 0;
+    for (const std::string& v : plot->variables) {
+        names += v.find("onoise.m1") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(v.find("corl"), std::string::npos) << v;
+    }
+    EXPECT_EQ(names, 14);
+    EXPECT_FALSE(plot->values("v(onoise.m1.1overf)").empty());
 }
 
 } // namespace
