@@ -83,7 +83,9 @@
 //                          and qg with AbulkCV VdseffCV / 2
 //   overlapMidGate44       rgatemod 3 overlaps on vgmd, vgms      no   no   yes
 //                          (else vgd, vgs)
-//   bypassQdef42           a bypass takes qdef from state 0       yes  no   no
+//   bypassQdef42           a bypass takes qdef from state 0 and,  yes  no   no
+//                          in reverse mode, the 4.2 drain and bulk
+//                          predictions (B4predictReverse42)
 //
 // Every other equation of the engine is shared by the 4.2.1 to 4.4.0 cards
 // and the 4.5 kind (a 4.2 card is 421, an unknown text 420 = 421).
