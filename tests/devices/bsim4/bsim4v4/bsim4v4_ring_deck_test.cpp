@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,16 +46,16 @@ std::vector<Crossing> crossings(const std::vector<double>& t, const std::vector<
 TEST(Bsim4v4Ring, OscillatesWithThePeriodOfItsStageDelay)
 {
     const int stages = 101;
-    std::string deck = "ring\nvdd vdd 0 1.2\n" + cards;
+    std::ostringstream deck;
+    deck << "ring\nvdd vdd 0 1.2\n" << cards;
     for (int i = 0; i < stages; i++) {
-        const std::string in = "n" + std::to_string(i);
-        const std::string out = "n" + std::to_string((i + 1) % stages);
-        deck += "mn" + std::to_string(i) + " " + out + " " + in + " 0 0 nch l=1u w=10u\n";
-        deck += "mp" + std::to_string(i) + " " + out + " " + in + " vdd vdd pch l=1u w=10u\n";
-        deck += "c" + std::to_string(i) + " " + out + " 0 10f\n";
+        const int out = (i + 1) % stages;
+        deck << "mn" << i << " n" << out << " n" << i << " 0 0 nch l=1u w=10u\n";
+        deck << "mp" << i << " n" << out << " n" << i << " vdd vdd pch l=1u w=10u\n";
+        deck << "c" << i << " n" << out << " 0 10f\n";
     }
-    deck += ".ic v(n0)=0 v(n1)=1.2\n.tran 50p 260n uic\n.end\n";
-    const KitDeckRun run = kitRunDeck(deck);
+    deck << ".ic v(n0)=0 v(n1)=1.2\n.tran 50p 260n uic\n.end\n";
+    const KitDeckRun run = kitRunDeck(deck.str());
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const KitRawPlot* plot = run.plot("Transient");
     ASSERT_NE(plot, nullptr);
