@@ -14,6 +14,7 @@
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 #include "devices/bsim4/bsim4/bsim4_defs.h"
+#include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 #include "devices/elementary/asrc/asrc.h"
@@ -59,7 +60,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &BSIM3v32descriptor, // 8 BSIM3v32
     nullptr, // 9 B4SOI
     &BSIM4descriptor, // 10 BSIM4
-    nullptr, // 11 BSIM4v4
+    &BSIM4v4descriptor, // 11 BSIM4v4
     &BSIM4v5descriptor, // 12 BSIM4v5
     &BSIM4v6descriptor, // 13 BSIM4v6
     nullptr, // 14 B3SOIPD

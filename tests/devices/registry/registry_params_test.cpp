@@ -22,6 +22,7 @@
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 #include "devices/bsim4/bsim4/bsim4_defs.h"
+#include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
 #include "devices/elementary/cap/cap_defs.h"
@@ -98,6 +99,10 @@ const KitKindTables kindTables[] = {
     // Without an analysis (the 4.7 load is not built yet).
     { "BSIM4", &BSIM4instanceView, &BSIM4modelView,
         "bsim4\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=54 version=4.7.0\n.end\n", "m1",
+        { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
+    // Without an analysis, as BSIM3 (the evaluation is not built yet).
+    { "BSIM4v4", &BSIM4v4instanceView, &BSIM4v4modelView,
+        "bsim4v4\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=54 version=4.4.0\n.end\n", "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
     // Without an analysis, as BSIM3 (the evaluation is not built yet).
     { "BSIM4v5", &BSIM4v5instanceView, &BSIM4v5modelView,

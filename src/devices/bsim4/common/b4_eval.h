@@ -68,6 +68,36 @@
 //   gidlNewForm            gidlmod not 0: GIDL/GISL with the gate factor
 //                          r, the body factor exp(k / (vb - f)) and no
 //                          cgidl cube law
+// The BSIM4v4 kind (4.2.1, 4.3.0, 4.4.0 on one card each, by the model's
+// versionCode) takes the 4.5 column above but chargeNeededFlag (yes), and
+// has switches of its own, each a test of the versionCode in the engine
+// (false for the other kinds):
+//
+//   switch                 what it changes                      421  430  440
+//   bodyBias42             Vbseff raised to Vbs after the first   yes  no   no
+//                          smoothing, no 0.95 phi limit; Phis
+//                          phi^2 / (phi + Vbseff) above 0
+//   outputFloor42          VACLM, VADIBL, VADITS on for pclm,     yes  no   no
+//                          thetaRout, pdits above 0 (else MIN_EXP)
+//   grdswPerFinger43       grdsw = nf / Rds                       no   yes  no
+//   idovVdsFloor44         idovVds at least 1e-9                  no   no   yes
+//   igcSplitOnVds42        Igcs/Igcd split on -Pigcd Vds (else    yes  no   no
+//                          Vdseff)
+//   overlapTunnelDrain44   Igd without vfbsdoff (Igs keeps it)    -    -    yes
+//   drainBreakdown44       diomod 2 drain with its own breakdown  no   no   yes
+//                          term (else the source's)
+//   trapAssisted44         trap-assisted tunnelling, on Vt - V <  no   no   yes
+//                          0.001 (else none)
+//   capmod1Charge43        capmod 1 X = (AbulkCV VdseffCV)^2 / T2  no   yes  no
+//                          and qg with AbulkCV VdseffCV / 2
+//   overlapMidGate44       rgatemod 3 overlaps on vgmd, vgms      no   no   yes
+//                          (else vgd, vgs)
+//   bypassQdef42           a bypass takes qdef from state 0 and,  yes  no   no
+//                          in reverse mode, the 4.2 drain and bulk
+//                          predictions (B4predictReverse42)
+//
+// Every other equation of the engine is shared by the 4.2.1 to 4.4.0 cards
+// and the 4.5 kind (a 4.2 card is 421, an unknown text 420 = 421).
 //
 // An evaluation writes only its instance, its 29 state slots, the stamp
 // values it is given (and the circuit's nonConverged count): with the
@@ -99,6 +129,18 @@ struct B4evalPolicy {
     bool dvtp2Shift = false;
     bool mobilityOffsetCompat = false;
     bool gidlNewForm = false;
+    // The BSIM4v4 kind's (see above).
+    bool bodyBias42 = false;
+    bool outputFloor42 = false;
+    bool grdswPerFinger43 = false;
+    bool idovVdsFloor44 = false;
+    bool igcSplitOnVds42 = false;
+    bool overlapTunnelDrain44 = false;
+    bool drainBreakdown44 = false;
+    bool trapAssisted44 = false;
+    bool capmod1Charge43 = false;
+    bool overlapMidGate44 = false;
+    bool bypassQdef42 = false;
 };
 
 // What the stages of one evaluation pass on.

@@ -178,7 +178,11 @@ bool B4bypassHolds(const B4eval<K>& e)
             || !B4voltageSettled(e.vdes, s0[B4_STATE_VDES], c)))
         return false;
     const B4voltages v { e.vds, e.vgs, e.vbs, e.vdbs, e.vsbs, e.vses, e.vdes };
-    const B4prediction p = B4predict(h, B4deltasAt(h, s0, v));
+    B4prediction p = B4predict(h, B4deltasAt(h, s0, v));
+    if constexpr (K::eval.bypassQdef42) {
+        if (e.model->versionCode < 430 && h->modeSign < 0)
+            B4predictReverse42(h, B4deltasAt(h, s0, v), e.vgs - e.vds, e.vbs - e.vds, e.vds, &p);
+    }
     if (!B4currentSettled(p.cdhat, p.Idtot, c) || !B4currentSettled(p.cbhat, p.Ibtot, c))
         return false;
     if (e.model->igcmod
@@ -212,6 +216,10 @@ void B4bypassVoltages(B4eval<K>& e)
     e.vbsJct = e.here->rbodymod ? s0[B4_STATE_VSBS] : e.vbs;
     e.vbdJct = e.here->rbodymod ? e.vdbd : e.vbd;
     e.cdrain = DevDual(e.here->id);
+    if constexpr (K::eval.bypassQdef42) {
+        if (e.model->versionCode < 430)
+            e.qdef = s0[B4_STATE_QDEF];
+    }
 }
 
 // Step 5: the limiting of the gate, drain-source and junction steps

@@ -197,6 +197,13 @@ B4charges B4capmod1(const B4eval<K>& e, double CoxWL)
     const DevDual T1 = 12.0 * (VgsteffCV - 0.5 * T0 + 1.0e-20);
     DevDual qg = CoxWL * (VgsteffCV - 0.5 * VdseffCV + T0 * VdseffCV / T1);
     DevDual qb = CoxWL * (1.0 - AbulkCV) * (0.5 * VdseffCV - T0 * VdseffCV / T1);
+    if constexpr (K::eval.capmod1Charge43) {
+        if (e.model->versionCode == 430) {
+            const DevDual X = T0 * T0 / T1;
+            qg = CoxWL * (VgsteffCV - 0.5 * T0 + X);
+            qb = CoxWL * (1.0 - AbulkCV) * (0.5 * VdseffCV - X);
+        }
+    }
     const DevDual qs = B4sourceCharge(e.model->xpart, DevDual(CoxWL), VgsteffCV, T0, T1, qg, qb, false);
     qg = qg + Qac0 + Qsub0;
     qb = qb - (Qac0 + Qsub0);
@@ -391,7 +398,9 @@ void B4overlapCharges(B4eval<K>& e)
     const auto* m = e.model;
     const auto* s = e.s;
     auto* h = e.here;
-    const bool midGate = h->rgatemod == 3;
+    bool midGate = h->rgatemod == 3;
+    if constexpr (K::eval.overlapMidGate44)
+        midGate = midGate && m->versionCode == 440;
     const double vgdx = midGate ? e.vgmd : e.vgd;
     const double vgsx = midGate ? e.vgms : e.vgs;
     if (m->capmod == 0) {

@@ -33,6 +33,32 @@ inline DevDual B4theta(const DevDual& t0)
     return DevDual(1.0 / (B4_MAX_EXP - 2.0));
 }
 
+// Steps 2 and 3 of a 4.2 card (bodyBias42): the first smoothing, Vbseff
+// at least Vbs, and Phis = phi^2 / (phi + Vbseff) with sqrt(Phis) =
+// phi^1.5 / (phi + Vbseff / 2) above 0, phi - Vbseff below.
+template <class K>
+void B4bodyBias42(B4eval<K>& e)
+{
+    const auto* s = e.s;
+    const auto* h = e.here;
+    const DevDual Vbs = DevDual::variable(e.Vbs, 2);
+    const DevDual T0 = Vbs - h->vbsc - 0.001;
+    const DevDual T1 = DEVdualSqrt(T0 * T0 - 0.004 * h->vbsc);
+    DevDual Vbseff = T0.v >= 0.0 ? h->vbsc + 0.5 * (T0 + T1) : h->vbsc * (1.0 - 0.002 / (T1 - T0));
+    if (Vbseff.v < Vbs.v)
+        Vbseff = Vbs;
+    e.Vbseff = Vbseff;
+    e.dVbseff_dVbs = Vbseff.b;
+    if (Vbseff.v > 0.0) {
+        e.Phis = s->phi * s->phi / (s->phi + Vbseff);
+        e.sqrtPhis = s->phiSqrtPhi / (s->phi + 0.5 * Vbseff);
+    } else {
+        e.Phis = s->phi - Vbseff;
+        e.sqrtPhis = DEVdualSqrt(e.Phis);
+    }
+    e.Xdep = s->xdep0 * e.sqrtPhis / s->sqrtPhi;
+}
+
 // Steps 1 to 3: material, effective body bias and depletion.
 template <class K>
 void B4bodyBias(B4eval<K>& e)
@@ -48,6 +74,12 @@ void B4bodyBias(B4eval<K>& e)
             e.epsrox = 3.9;
             e.toxe = m->eot;
             e.epssub = m->epsrsub * B4_EPS0;
+        }
+    }
+    if constexpr (K::eval.bodyBias42) {
+        if (m->versionCode < 430) {
+            B4bodyBias42(e);
+            return;
         }
     }
     const DevDual Vbs = DevDual::variable(e.Vbs, 2);
@@ -207,6 +239,10 @@ void B4widthAndBulk(B4eval<K>& e)
             h->grdsw = e.Rds.v > 0.0 ? h->nf / e.Rds.v : 0.0;
         else
             h->grdsw = e.Rds.v > 0.0 ? 1.0 / e.Rds.v : 0.0;
+        if constexpr (K::eval.grdswPerFinger43) {
+            if (m->versionCode == 430)
+                h->grdsw *= h->nf;
+        }
     }
 
     const DevDual T9a = 0.5 * s->k1ox * e.Lpe_Vb / e.sqrtPhis;
@@ -462,16 +498,22 @@ void B4drainCurrent(B4eval<K>& e, B4saturation& r)
     const DevDual T9p = T8p * Vgsteff;
     const DevDual PvagTerm = T9p.v > -0.9 ? 1.0 + T9p : (0.8 + T9p) / (17.0 + 20.0 * T9p);
 
+    // The parameters below which a term is off.
+    double vaFloor = B4_MIN_EXP;
+    if constexpr (K::eval.outputFloor42) {
+        if (m->versionCode < 430)
+            vaFloor = 0.0;
+    }
     DevDual Cclm(B4_MAX_EXP);
     DevDual VACLM(B4_MAX_EXP);
-    if (s->pclm > B4_MIN_EXP && e.diffVds.v > 1.0e-10) {
+    if (s->pclm > vaFloor && e.diffVds.v > 1.0e-10) {
         const DevDual T0 = 1.0 + e.Rds * Idl;
         const DevDual T1 = s->leff + e.Vdsat / r.Esat;
         Cclm = FP * PvagTerm * T0 * T1 / (s->pclm * s->litl);
         VACLM = Cclm * e.diffVds;
     }
     DevDual VADIBL(B4_MAX_EXP);
-    if (s->thetaRout > B4_MIN_EXP) {
+    if (s->thetaRout > vaFloor) {
         const DevDual T8 = Abulk * e.Vdsat;
         VADIBL = (r.Vgst2Vtm - r.Vgst2Vtm * T8 / (r.Vgst2Vtm + T8)) / s->thetaRout;
         const DevDual T7 = s->pdiblcb * e.Vbseff;
@@ -483,7 +525,7 @@ void B4drainCurrent(B4eval<K>& e, B4saturation& r)
     const DevDual T0d = s->pditsd * Vds;
     const DevDual T1d = T0d.v > B4_EXP_THRESHOLD ? DevDual(B4_MAX_EXP) : DEVdualExp(T0d);
     const DevDual VADITS
-        = s->pdits > B4_MIN_EXP ? FP * (1.0 + (1.0 + m->pditsl * s->leff) * T1d) / s->pdits : DevDual(B4_MAX_EXP);
+        = s->pdits > vaFloor ? FP * (1.0 + (1.0 + m->pditsl * s->leff) * T1d) / s->pdits : DevDual(B4_MAX_EXP);
     DevDual VASCBE(B4_MAX_EXP);
     if (s->pscbe2 > 0.0 && (!K::eval.vascbeNeedsPscbe1 || s->pscbe1 >= 0.0)) {
         if (e.diffVds.v > s->pscbe1 * s->litl / B4_EXP_THRESHOLD)
@@ -515,6 +557,10 @@ void B4drainCurrent(B4eval<K>& e, B4saturation& r)
     h->gm = cdrain.g;
     h->gmbs = cdrain.b;
     h->idovVds = e.Ids.v <= 1.0e-9 ? 1.0e-9 : e.Ids.v;
+    if constexpr (K::eval.idovVdsFloor44) {
+        if (m->versionCode != 440)
+            h->idovVds = e.Ids.v;
+    }
 }
 
 

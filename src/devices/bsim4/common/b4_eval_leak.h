@@ -362,6 +362,21 @@ inline void B4channelSplit(const DevDual& Igc, const DevDual& T7, double dVbseff
     *gB = Igc.b * f + Igc.v * df * T7.b * dVbseff;
 }
 
+// One overlap tunnelling current in the end's gate voltage vg, its flat
+// band vfb given.
+template <class S>
+void B4overlapTunnelAt(const S* s, double vfb, double vg, double A, double B, double C, double aechvb, double* I,
+    double* gG)
+{
+    const DevDual vgD = DevDual::variable(vg, 0);
+    const DevDual T0 = vgD - vfb;
+    const DevDual vgsEffOv = DEVdualSqrt(T0 * T0 + 1.0e-4);
+    const DevDual T5 = s->bechvbEdge * (A + (A * C - B) * vgsEffOv - B * C * vgsEffOv * vgsEffOv);
+    const DevDual Ig = aechvb * (vgD * vgsEffOv) * B4clampedExp(T5);
+    *I = Ig.v;
+    *gG = Ig.g;
+}
+
 // One overlap tunnelling current in the end's gate voltage vg.
 template <class S>
 void B4overlapTunnel(const S* s, double vg, double A, double B, double C, double aechvb,
@@ -423,7 +438,11 @@ void B4gateChannelTunnel(B4eval<K>& e, const B4oxide& o)
         const DevDual T12 = e.Vgsteff + 1.0e-20;
         Pigcd = s->bechvb * e.toxe / (T12 * T12) * (1.0 - 0.5 * e.Vdseff / T12);
     }
-    const DevDual T7 = -Pigcd * e.Vdseff;
+    DevDual T7 = -Pigcd * e.Vdseff;
+    if constexpr (K::eval.igcSplitOnVds42) {
+        if (m->versionCode < 430)
+            T7 = -Pigcd * DevDual::variable(e.Vds, 1);
+    }
     B4channelSplit(Igc, T7, e.dVbseff_dVbs, false, &h->igcs, &h->gIgcsG, &h->gIgcsD, &h->gIgcsB);
     B4channelSplit(Igc, T7, e.dVbseff_dVbs, true, &h->igcd, &h->gIgcdG, &h->gIgcdD, &h->gIgcdB);
 
@@ -436,6 +455,11 @@ void B4gateChannelTunnel(B4eval<K>& e, const B4oxide& o)
         B4overlapTunnel(s, e.vgs, s->aigsd, s->bigsd, s->cigsd, s->aechvbEdge, &h->igs, &h->gIgsG);
         h->gIgsS = -h->gIgsG;
         B4overlapTunnel(s, e.vgd, s->aigsd, s->bigsd, s->cigsd, s->aechvbEdge, &h->igd, &h->gIgdG);
+        h->gIgdD = -h->gIgdG;
+    }
+    if constexpr (K::eval.overlapTunnelDrain44) {
+        // The 4.4 drain end has no vfbsdoff (0 on earlier cards anyway).
+        B4overlapTunnelAt(s, s->vfbsd, e.vgd, s->aigsd, s->bigsd, s->cigsd, s->aechvbEdge, &h->igd, &h->gIgdG);
         h->gIgdD = -h->gIgdG;
     }
 }
@@ -498,6 +522,47 @@ void B4fingerScaling(B4eval<K>& e)
 }
 
 
+// The trap-assisted tunnelling of a 4.4 card: the form of B4tatFactor but
+// the near-trap branch on Vt - V < 0.001, the emission factors the
+// source's.
+inline void B4tatFactor44(double v, double Vts, double N, double* Tk, double* dTk)
+{
+    double e;
+    if (Vts - v < 0.001) {
+        B4limitedExp(-1000.0 * v / N, Tk, &e);
+        *dTk = e * 1000.0 / N;
+    } else {
+        const double T9 = 1.0 / (Vts - v);
+        B4limitedExp(-v * Vts * T9 / N, Tk, &e);
+        *dTk = e * (Vts / N) * (T9 + v * T9 * T9);
+    }
+}
+
+template <class K>
+void B4trapAssisted44(B4eval<K>& e)
+{
+    const auto* m = e.model;
+    auto* h = e.here;
+    const double v0 = m->vtm0;
+    const struct {
+        double v, vts, n, i0;
+        bool source;
+    } parts[] = {
+        { e.vbsJct, m->vtss, v0 * m->njtsTemp, h->sjctTempRevSatCur, true },
+        { e.vbdJct, m->vtsd, v0 * m->njtsTemp, h->djctTempRevSatCur, false },
+        { e.vbsJct, m->vtssws, v0 * m->njtsswTemp, h->sswTempRevSatCur, true },
+        { e.vbdJct, m->vtsswd, v0 * m->njtsswTemp, h->dswTempRevSatCur, false },
+        { e.vbsJct, m->vtsswgs, v0 * m->njtsswgTemp, h->sswgTempRevSatCur, true },
+        { e.vbdJct, m->vtsswgd, v0 * m->njtsswgTemp, h->dswgTempRevSatCur, false },
+    };
+    for (const auto& p : parts) {
+        double T = 0.0, dT = 0.0;
+        B4tatFactor44(p.v, p.vts, p.n, &T, &dT);
+        (p.source ? h->gbs : h->gbd) += p.i0 * dT;
+        (p.source ? h->ibs : h->ibd) -= p.i0 * (T - 1.0);
+    }
+}
+
 template <class K>
 void B4junctionCurrents(B4eval<K>& e)
 {
@@ -519,8 +584,18 @@ void B4junctionCurrents(B4eval<K>& e)
     else if (h->adeff > 0.0 || h->pdeff > 0.0)
         drn.isat = h->adeff * m->dJctTempSatCurDensity + h->pdeff * m->dJctSidewallTempSatCurDensity
             + s->weffCJ * h->nf * m->dJctGateSidewallTempSatCurDensity;
+    if constexpr (K::eval.drainBreakdown44) {
+        // Before 4.4 the drain of diomod 2 takes the source's breakdown term.
+        if (m->versionCode < 440 && m->diomod == 2)
+            drn.xExpBV = h->xExpBVS;
+    }
     B4diodeCurrent(m->diomod, src, e.vbsJct, gmin, &h->ibs, &h->gbs);
     B4diodeCurrent(m->diomod, drn, e.vbdJct, gmin, &h->ibd, &h->gbd);
+    if constexpr (K::eval.trapAssisted44) {
+        if (m->versionCode == 440)
+            B4trapAssisted44(e);
+        return; // none before 4.4
+    }
 
     double T1, T2, T3, T4, T5, T6, dT1, dT2, dT3, dT4, dT5, dT6;
     B4tatFactor(e.vbsJct, m->vtss, m->vtm0 * m->njtsTemp, &T1, &dT1);

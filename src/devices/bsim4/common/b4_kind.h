@@ -59,3 +59,9 @@ template <class M> B4Distances B4modelDistances(const M* m)
 {
     return B4Distances { m->dmcg - m->dmcgt, m->dmci, m->dmdg - m->dmcgt };
 }
+
+// The BSIM4v4 kind (releases 4.2.1 to 4.4.0, one per model card by its
+// versionCode) says so with `static constexpr bool v4 = true`; the shared
+// steps test it (if constexpr) before a branch of those releases. A kind
+// without the member is not it, so the other kinds' traits need no line.
+template <class K> inline constexpr bool B4isV4 = requires { requires K::v4; };

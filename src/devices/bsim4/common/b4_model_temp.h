@@ -187,9 +187,31 @@ template <class K> void B4junctionsAt(typename K::Model* m, const B4PassTemps& t
         "Temperature effect has caused pbswgd to be less than 0.01. Pbswgd is clamped to 0.01.\n");
 }
 
+// M12 of the BSIM4v4 kind: a limit of 0 or below takes its working value
+// (ijth 0.1, xjbv 1, bv 10), printed as reset to.
+inline void B4resetTo(double* value, bool reset, double to, const char* format)
+{
+    if (reset) {
+        *value = to;
+        std::fprintf(stderr, format, *value);
+    }
+}
+
 // M12.
 template <class K> void B4junctionResets(typename K::Model* m)
 {
+    if constexpr (B4isV4<K>) {
+        B4resetTo(&m->ijthdfwd, m->ijthdfwd <= 0.0, 0.1, "Ijthdfwd reset to %g.\n");
+        B4resetTo(&m->ijthsfwd, m->ijthsfwd <= 0.0, 0.1, "Ijthsfwd reset to %g.\n");
+        B4resetTo(&m->ijthdrev, m->ijthdrev <= 0.0, 0.1, "Ijthdrev reset to %g.\n");
+        B4resetTo(&m->ijthsrev, m->ijthsrev <= 0.0, 0.1, "Ijthsrev reset to %g.\n");
+        const bool d2 = m->diomod == 2, d0 = m->diomod == 0;
+        B4resetTo(&m->xjbvd, (m->xjbvd <= 0.0 && d2) || (m->xjbvd < 0.0 && d0), 1.0, "Xjbvd reset to %g.\n");
+        B4resetTo(&m->bvd, m->bvd <= 0.0, 10.0, "BVD reset to %g.\n");
+        B4resetTo(&m->xjbvs, (m->xjbvs <= 0.0 && d2) || (m->xjbvs < 0.0 && d0), 1.0, "Xjbvs reset to %g.\n");
+        B4resetTo(&m->bvs, m->bvs <= 0.0, 10.0, "BVS reset to %g.\n");
+        return;
+    }
     B4reset(&m->ijthdfwd, m->ijthdfwd <= 0.0, "Ijthdfwd reset to %g.\n");
     B4reset(&m->ijthsfwd, m->ijthsfwd <= 0.0, "Ijthsfwd reset to %g.\n");
     B4reset(&m->ijthdrev, m->ijthdrev <= 0.0, "Ijthdrev reset to %g.\n");

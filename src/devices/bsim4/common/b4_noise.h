@@ -22,9 +22,17 @@
 // instead of multiplied, and rgatemod 2's gate noise of grgeltd alone.
 // The instance keeps noiseLnLastDensity, noiseOutIntegral and
 // noiseInIntegral, 14 entries each.
+//
+// The BSIM4v4 kind (B4isV4) takes the 4.5 forms with its releases'
+// changes, by the model's versionCode: before 4.3 the partition of
+// tnoimod 1 with 0.577 and 0.37 in place of rnoia and rnoib and the series
+// conductance multiplied, and both gate shot sources in the forward
+// orientation; lintnoi only at 4.4; the flicker terms without the finger
+// count and the length-modulation term not floored at 0.
 #pragma once
 
 #include "circuit/noise.h"
+#include "devices/bsim4/common/b4_kind.h"
 #include "devices/bsim4/common/b4_states.h"
 #include "devices/common/dev_param.h"
 #include "devices/common/dev_visit.h"
@@ -51,19 +59,34 @@ inline constexpr double B4_NOISE_FLOOR = 1.0e-38;
 //       + noib (N0 - Nl) + noic (N0^2 - Nl^2) / 2)
 //   + k T cd^2 / (1e10 f^ef Leff^2 weff nf) DelClm (noia + noib Nl + noic Nl^2) / (Nl + n*)^2,
 // Leff = leff - 2 lintnoi, DelClm the velocity-saturated length.
+// The finger count of the flicker terms (1 for the BSIM4v4 kind).
+template <class K> double B4noiseFingers(const typename K::Instance* h)
+{
+    if constexpr (B4isV4<K>)
+        return 1.0;
+    else
+        return h->nf;
+}
+
 template <class K>
 double B4flickerNoise(const typename K::Instance* h, const typename K::Model* model, double vds, double freq,
     double temp)
 {
     const auto* s = h->sizeParams;
     const double cd = std::fabs(h->id);
-    const double leff = s->leff - 2.0 * model->lintnoi;
+    double leff = s->leff - 2.0 * model->lintnoi;
+    if constexpr (B4isV4<K>) {
+        if (model->versionCode != 440)
+            leff = s->leff;
+    }
     const double leffsq = leff * leff;
     double delClm = 0.0;
     if (model->em > 0.0) {
         const double esat = 2.0 * h->vsattemp / h->ueff;
         const double t0 = ((vds - h->vdseff) / s->litl + model->em) / esat;
         delClm = std::max(s->litl * std::log(std::max(t0, B4_NOISE_FLOOR)), 0.0);
+        if constexpr (B4isV4<K>)
+            delClm = s->litl * std::log(std::max(t0, B4_NOISE_FLOOR));
     }
     const double effFreq = std::pow(freq, model->ef);
     const double t1 = B4_NOISE_Q2K * cd * temp * h->ueff;
@@ -74,7 +97,7 @@ double B4flickerNoise(const typename K::Instance* h, const typename K::Model* mo
     const double t4 = model->noib * (n0 - nl);
     const double t5 = model->noic * 0.5 * (n0 * n0 - nl * nl);
     const double t6 = B4_NOISE_K * temp * cd * cd;
-    const double t7 = 1.0e10 * effFreq * leffsq * s->weff * h->nf;
+    const double t7 = 1.0e10 * effFreq * leffsq * s->weff * B4noiseFingers<K>(h);
     const double t8 = model->noia + model->noib * nl + model->noic * nl * nl;
     const double t9 = (nl + h->nstar) * (nl + h->nstar);
     return t1 / t2 * (t3 + t4 + t5) + t6 / t7 * delClm * t8 / t9;
@@ -101,13 +124,21 @@ B4NoiseSeries B4noiseSeries(const typename K::Model* model, const typename K::In
     const double r = (h->vgsteff / h->esatL) * (h->vgsteff / h->esatL);
     n.npartBeta = model->rnoia * (1.0 + r * model->tnoia * leff);
     n.npartTheta = model->rnoib * (1.0 + r * model->tnoib * leff);
+    bool divided = K::noise45;
+    if constexpr (B4isV4<K>) {
+        if (model->versionCode < 430) {
+            n.npartBeta = 0.577 * (1.0 + r * model->tnoia * leff);
+            n.npartTheta = 0.37 * (1.0 + r * model->tnoib * leff);
+            divided = false;
+        }
+    }
     if constexpr (!K::noise45) {
         n.npartTheta = std::min(n.npartTheta, 0.9);
         n.npartTheta = std::min(n.npartTheta, 0.9 * n.npartBeta);
     }
     double& g = vds >= 0.0 ? n.gspr : n.gdpr;
     const double t = 1.0 + n.npartTheta * n.npartTheta * g / h->idovVds;
-    if constexpr (K::noise45)
+    if (divided)
         g /= t;
     else
         g *= t;
@@ -196,11 +227,13 @@ void B4noiseDensities(const typename K::Model* model, const typename K::Instance
         const double ssi = B4flickerNoise<K>(h, model, std::fabs(vds), freq, temp);
         const double nstar = h->nstar;
         const double swi = model->noia * B4_NOISE_K * temp * h->id * h->id
-            / (h->sizeParams->weff * h->nf * leff * effFreq * 1.0e10 * nstar * nstar);
+            / (h->sizeParams->weff * B4noiseFingers<K>(h) * leff * effFreq * 1.0e10 * nstar * nstar);
         density[B4_NOISE_FLICKER] = ssi + swi > 0.0 ? p9 * m * ssi * swi / (ssi + swi) : 0.0;
     }
     logDensity[B4_NOISE_FLICKER] = noiseLogDensity(density[B4_NOISE_FLICKER]);
-    const bool fwd = h->modeSign >= 0;
+    bool fwd = h->modeSign >= 0;
+    if constexpr (B4isV4<K>)
+        fwd = fwd || model->versionCode < 430; // 4.2: forward in both orientations
     shot(B4_NOISE_IGS, h->gNodePrime, h->sNodePrime, h->igs + (fwd ? h->igcs : h->igcd));
     shot(B4_NOISE_IGD, h->gNodePrime, h->dNodePrime, h->igd + (fwd ? h->igcd : h->igcs));
     shot(B4_NOISE_IGB, h->gNodePrime, h->bNodePrime, h->igb);

@@ -98,6 +98,20 @@ template <class Instance> B4prediction B4predict(const Instance* h, const B4delt
     return p;
 }
 
+// The reverse-mode drain and bulk predictions of a 4.2 card's bypass test:
+// the GISL terms of the drain with the voltages themselves (vgd, vbd, vds),
+// the bulk's with the GIDL derivatives on the drain-side steps.
+template <class Instance>
+void B4predictReverse42(const Instance* h, const B4deltas& d, double vgd, double vbd, double vds, B4prediction* p)
+{
+    p->Idtot = h->id + h->ibd - h->igisl;
+    p->cdhat = p->Idtot + h->gbd * d.delvbdJct + h->gmbs * d.delvbd + h->gm * d.delvgd - h->gds * d.delvds
+        - h->gIgislG * vgd - h->gIgislB * vbd + h->gIgislS * vds;
+    p->cbhat = p->Ibtot + h->gbs * d.delvbsJct + h->gbd * d.delvbdJct - (h->gIsubB + h->gIgidlB) * d.delvbd
+        - (h->gIsubG + h->gIgidlG) * d.delvgd + (h->gIsubD + h->gIgidlD) * d.delvds - h->gIgislG * d.delvgs
+        - h->gIgislB * d.delvbs + h->gIgislS * d.delvds;
+}
+
 // The type-signed voltages of an instance at the solution x (node 0 reads
 // as ground).
 template <class Instance> B4voltages B4voltagesAt(const Instance* h, const double* x, double type)
