@@ -36,6 +36,7 @@ struct BSIM4v4kind {
     using Instance = BSIM4v4instance;
     using Size = BSIM4v4sizeParams;
     static constexpr bool v6 = false;
+    static constexpr bool v47 = false;
     static constexpr bool v4 = true;
     static constexpr bool noise45 = true; // the 4.5 noise forms
     static constexpr const char* name = "BSIM4v4";
