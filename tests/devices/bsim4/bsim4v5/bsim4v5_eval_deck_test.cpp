@@ -266,12 +266,16 @@ TEST(Bsim4v5Circuits, RingOscillatesRailToRail)
 {
     const int stages = 101;
     std::string deck = "ring oscillator\nvdd vdd 0 1.2\n.model nch " + nch + "\n.model pch " + pch + "\n";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+    // "literal" + std::string temporaries.
     for (int i = 0; i < stages; i++) {
-        const std::string in = "n" + std::to_string(i);
-        const std::string out = "n" + std::to_string((i + 1) % stages);
-        deck += "mn" + std::to_string(i) + " " + out + " " + in + " 0 0 nch l=1u w=10u\n";
-        deck += "mp" + std::to_string(i) + " " + out + " " + in + " vdd vdd pch l=1u w=10u\n";
-        deck += "c" + std::to_string(i) + " " + out + " 0 10f\n";
+        const std::string stage = std::to_string(i);
+        const std::string next = std::to_string((i + 1) % stages);
+        const std::string in = "n" + stage;
+        const std::string out = "n" + next;
+        deck.append("mn").append(stage).append(" ").append(out).append(" ").append(in).append(" 0 0 nch l=1u w=10u\n");
+        deck.append("mp").append(stage).append(" ").append(out).append(" ").append(in).append(" vdd vdd pch l=1u w=10u\n");
+        deck.append("c").append(stage).append(" ").append(out).append(" 0 10f\n");
     }
     deck += ".ic v(n0)=0 v(n1)=1.2\n.tran 50p 260n uic\n.end\n";
     const KitDeckRun run = kitRunDeck(deck);
