@@ -60,7 +60,9 @@ ErrorCode DEVparallelInstanceLoop(
         // first failure it meets.
         int index = INT_MAX;
         ErrorCode code = ERR_OK;
-#pragma omp for schedule(static)
+        // No barrier after the loop: a thread done with its block goes on
+        // to the merge, and the region's end is the one join.
+#pragma omp for schedule(static) nowait
         for (int i = 0; i < count; i++) {
             const ErrorCode r = evaluate(array[i], circuit);
             if (r != ERR_OK && i < index) {

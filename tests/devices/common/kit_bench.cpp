@@ -194,10 +194,12 @@ ErrorCode KitBench::load(int mode)
 
 bool KitBench::settle(int mode, const std::vector<double>& x, int loads)
 {
-    // A kind without a convergence test may limit a voltage and still find
-    // its currents converged (a step along a flat characteristic): it has
-    // settled when a converged load also leaves its states where the one
-    // before left them, the fixed point of its load at x.
+    // A kind may limit a voltage and still find its currents converged (a
+    // step along a flat characteristic, or currents below the absolute
+    // tolerance, as in an off FET whose drain-source step was limited): it
+    // has settled when a converged load also leaves its states where the
+    // one before left them, the fixed point of its load at x. A kind with
+    // a convergence test must pass that as well.
     const double* states = circuit_->stateVectors[0];
     const int count = states ? circuit_->numStates : 0;
     std::vector<double> before(states, states + count);
@@ -206,7 +208,7 @@ bool KitBench::settle(int mode, const std::vector<double>& x, int loads)
             circuit_->rhsOld[unknowns_[i].equation] = x[i];
         if (load(mode) != ERR_OK)
             return false;
-        const bool still = kind_->convCheck || std::equal(before.begin(), before.end(), states);
+        const bool still = std::equal(before.begin(), before.end(), states);
         if (circuit_->nonConverged == 0 && convergedAt(x) && still)
             return true;
         before.assign(states, states + count);

@@ -10,6 +10,39 @@
 #include "devices/bsim4/common/b4_elements.h"
 #include "maths/sparse/sparse.h"
 
+// True when the values from `first` on, `count` of them, are all zero (of
+// either sign). Adding or subtracting such a value leaves an element as it
+// was: the matrix starts at +0 and a sum of stamps in round-to-nearest is
+// never -0, so skipping them changes no bit.
+inline bool B4stampZero(const double* v, int first, int count)
+{
+    bool zero = true;
+    for (int k = 0; k < count; k++)
+        zero &= v[first + k] == 0.0;
+    return zero;
+}
+
+// The gate-induced drain and source leakage rows.
+template <typename Add, typename Sub> void B4stampLeakage(Add add, Sub sub, const double* v)
+{
+    add(B4_DP_DP, v[B4V6_IDL_DP_DP]);
+    add(B4_DP_GP, v[B4V6_IDL_DP_GP]);
+    sub(B4_DP_SP, v[B4V6_IDL_DP_SP]);
+    add(B4_DP_BP, v[B4V6_IDL_DP_BP]);
+    sub(B4_BP_DP, v[B4V6_IDL_BP_DP]);
+    sub(B4_BP_GP, v[B4V6_IDL_BP_GP]);
+    add(B4_BP_SP, v[B4V6_IDL_BP_SP]);
+    sub(B4_BP_BP, v[B4V6_IDL_BP_BP]);
+    sub(B4_SP_DP, v[B4V6_ISL_SP_DP]);
+    add(B4_SP_GP, v[B4V6_ISL_SP_GP]);
+    add(B4_SP_SP, v[B4V6_ISL_SP_SP]);
+    add(B4_SP_BP, v[B4V6_ISL_SP_BP]);
+    add(B4_BP_DP, v[B4V6_ISL_BP_DP]);
+    sub(B4_BP_GP, v[B4V6_ISL_BP_GP]);
+    sub(B4_BP_SP, v[B4V6_ISL_BP_SP]);
+    sub(B4_BP_BP, v[B4V6_ISL_BP_BP]);
+}
+
 template <class H> void B4stampInstance(const H* h, const double* v, int rdsmod, double* rhs)
 {
     SparseElement* const* el = h->elements;
@@ -102,22 +135,10 @@ template <class H> void B4stampInstance(const H* h, const double* v, int rdsmod,
     add(B4_BP_SP, v[B4V6_BP_SP]);
     add(B4_BP_BP, v[B4V6_BP_BP]);
 
-    add(B4_DP_DP, v[B4V6_IDL_DP_DP]);
-    add(B4_DP_GP, v[B4V6_IDL_DP_GP]);
-    sub(B4_DP_SP, v[B4V6_IDL_DP_SP]);
-    add(B4_DP_BP, v[B4V6_IDL_DP_BP]);
-    sub(B4_BP_DP, v[B4V6_IDL_BP_DP]);
-    sub(B4_BP_GP, v[B4V6_IDL_BP_GP]);
-    add(B4_BP_SP, v[B4V6_IDL_BP_SP]);
-    sub(B4_BP_BP, v[B4V6_IDL_BP_BP]);
-    sub(B4_SP_DP, v[B4V6_ISL_SP_DP]);
-    add(B4_SP_GP, v[B4V6_ISL_SP_GP]);
-    add(B4_SP_SP, v[B4V6_ISL_SP_SP]);
-    add(B4_SP_BP, v[B4V6_ISL_SP_BP]);
-    add(B4_BP_DP, v[B4V6_ISL_BP_DP]);
-    sub(B4_BP_GP, v[B4V6_ISL_BP_GP]);
-    sub(B4_BP_SP, v[B4V6_ISL_BP_SP]);
-    sub(B4_BP_BP, v[B4V6_ISL_BP_BP]);
+    // The gate-induced leakages, zero unless agidl or agisl is on: 16 of a
+    // plain instance's 42 additions.
+    if (!B4stampZero(v, B4V6_IDL_DP_DP, 16))
+        B4stampLeakage(add, sub, v);
 
     if (h->rbodymod) {
         add(B4_DP_DB, v[B4V6_DP_DB]);

@@ -122,20 +122,20 @@ void checkBoth(KitBench& bench, const std::vector<KitBiasPoint>& points)
 }
 
 
-// Open findings, not declared exceptions: each fails today and is left
-// out of the grid tests until it is explained (an approximation the kind
-// stamps on purpose, then an exception with its reason, or a fault, then a
-// mend). The point and the card where each shows:
+// Points the grid tests treat apart.
 //
 // 1. The default card (no series nodes, zero junction areas) at vgs = -1,
-//    vds = -1, vbs = -0.5 (reverse mode: Vgs' = 0, Vbs' = +0.5 forward):
-//    the DC drain and source rows' conductances, some 3e-12 S, are 2-20 %
-//    off the differences (7e-14 S out on 3.5e-12 S at (Drain, Drain)).
-//    Not a kink at a fixed bias: 10 uV and 1 mV off in the gate it
-//    passes, yet 1 mV lower in the gate with the bulk 50 mV lower it
-//    fails again; conductances this small against a 1e-15 S floor point
-//    at the rounding or the settling of the off device rather than at a
-//    wrong formula, but that is not shown yet.
+//    vds = -1, vbs = -0.5 (reverse mode: Vgs' = 0, Vbs' = +0.5 forward),
+//    checked first on a fresh bench. Its drain and source rows'
+//    conductances, some 3e-12 S, came out 2-20 % off the differences
+//    while the same check a second time passed: the stamp was not taken
+//    at the bias. From the zero state the drain-source step limit takes
+//    vds to -0.5 V only, and the off device's currents there (id some
+//    3e-15 A) are within the convergence test's abstol of those at the
+//    bias, so the bench stopped settling at vds = vgs = -0.5, vbs = 0.
+//    The bench now also waits for the states to stop moving; the point is
+//    back in the grid and checked alone on a fresh bench
+//    (Bsim4v6HarnessSettling).
 // 2. Explained, a kink of the charge formula itself: capmod = 0 takes
 //    VbseffCV = Vbs where Vbseff < 0 and phi - Phis (= Vbseff) elsewhere.
 //    At Vbs = 0 the smooth Vbseff crosses 0 within the 1 uV step, so the
@@ -152,8 +152,6 @@ const double findingAccumulation[][3] = { { -1.0, 0.05, 0.0 }, { -1.0, 0.3, 0.0 
 std::vector<KitBiasPoint> withoutFindings(const KitBench& bench, double sign)
 {
     std::vector<KitBiasPoint> points = gridPoints(bench, sign);
-    const double* f = findingReverseForward;
-    points = without(bench, points, sign, f[0], f[1], f[2]);
     for (const auto& a : findingAccumulation)
         points = without(bench, points, sign, a[0], a[1], a[2]);
     return points;
@@ -185,7 +183,7 @@ TEST_P(Bsim4v6Harness, JacobianOverTheRegions)
     KitBench bench("BSIM4v6", c.model, c.instance);
     ASSERT_EQ(bench.failure(), "");
     const std::vector<KitBiasPoint> points = withoutFindings(bench, c.sign);
-    ASSERT_EQ(points.size(), 44u);
+    ASSERT_EQ(points.size(), 45u);
     checkBoth(bench, points);
 }
 
@@ -225,14 +223,29 @@ INSTANTIATE_TEST_SUITE_P(Models, Bsim4v6Charges,
             + std::to_string(static_cast<int>(info.param.xpart * 10));
     });
 
-// The open findings at their points (disabled until explained).
-TEST(Bsim4v6HarnessFindings, DISABLED_DefaultCardReverseModeForwardBody)
+// The off device in reverse mode from the zero state: the bench settles at
+// the bias (the drain-source step limit needs two loads to reach vds =
+// -1 V), not at the first load whose currents pass the convergence test,
+// and there every stamp of a fresh bench's first check is the difference.
+TEST(Bsim4v6HarnessSettling, ReverseModeOffDeviceFromTheZeroState)
 {
+    const double* f = findingReverseForward;
+    {
+        KitBench bench("BSIM4v6", nch, sizes);
+        ASSERT_EQ(bench.failure(), "");
+        const std::vector<KitBiasPoint> points = onlyAt(bench, 1.0, f[0], f[1], f[2]);
+        ASSERT_EQ(points.size(), 1u);
+        ASSERT_TRUE(bench.settle(modeDcOp | initFloating, points[0].x));
+        const auto* here = reinterpret_cast<const BSIM4v6instance*>(bench.instance());
+        const double* s0 = bench.circuit()->stateVectors[0] + here->header.stateBase;
+        EXPECT_EQ(s0[B4_STATE_VDS], -1.0);
+        EXPECT_EQ(s0[B4_STATE_VGS], -1.0);
+        EXPECT_EQ(s0[B4_STATE_VBS], -0.5);
+        EXPECT_EQ(here->modeSign, -1);
+    }
     KitBench bench("BSIM4v6", nch, sizes);
     ASSERT_EQ(bench.failure(), "");
-    const double* f = findingReverseForward;
     const std::vector<KitBiasPoint> points = onlyAt(bench, 1.0, f[0], f[1], f[2]);
-    ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, tolerance())), "");
 }
 
