@@ -5,6 +5,8 @@
 
 #include "circuit/deck_run.h"
 
+#include "support/own_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +15,9 @@
 #include <vector>
 
 namespace {
+
+// The check writes its log into the working directory.
+const auto* const ownDirectory = ::testing::AddGlobalTestEnvironment(new OwnWorkingDirectory);
 
 BSIM4model* modelOf(const DeckRun& run)
 {

@@ -6,6 +6,8 @@
 
 #include "circuit/deck_run.h"
 
+#include "support/own_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// The check writes its log into the working directory.
+const auto* const ownDirectory = ::testing::AddGlobalTestEnvironment(new OwnWorkingDirectory);
 
 std::string deckWith(const std::string& version, const std::string& model, const std::string& instances)
 {
