@@ -6,7 +6,8 @@
 //     ends is the resistor's 4kT gds, split between ".id" and ".corl";
 //   - the induced gate noise seen from the gate grows as f^2 while the
 //     gate's time constant is far below the period;
-//   - with tnoimod 0 and 1 ".corl" is exactly 0.
+//   - with tnoimod 0 and 1 ".corl" is exactly 0;
+//   - with drain and source exchanged the pair follows the orientation.
 #include "../b4_noise_checks.h"
 
 #include "devices/bsim4/bsim4/bsim4_kind.h"
@@ -112,6 +113,38 @@ TEST(Bsim4Noise, CorrelatedSourceIsZeroWithoutTnoimod2)
         EXPECT_EQ(d[B4_NOISE_CORL], 0.0) << tnoimod;
         EXPECT_GT(d[B4_NOISE_ID], 0.0) << tnoimod;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Mirror symmetry of tnoimod 2: the transistor with drain and source
+// exchanged (gate 1 V, the source terminal at 1.2 V, the drain at 0) is
+// the forward one (gate 1 V, drain 1.2 V) seen from the other end, so with
+// the adjoint mirrored too (1 at the gate, 0.5 at the terminal then at the
+// higher voltage) every channel-side density, ".corl" included, is the
+// same: the correlated pair goes from s' to d' and the gate's part is
+// referred to d', the end that now acts as the source.
+TEST(Bsim4Noise, CorrelatedPairFollowsTheOrientation)
+{
+    KitBench bench("BSIM4", card + " tnoimod=2", "l=1u w=1u");
+    ASSERT_EQ(bench.failure(), "");
+    double d[2][B4_NOISE_MAX];
+    for (int reverse = 0; reverse < 2; reverse++) {
+        std::vector<double> x(bench.unknowns().size(), 0.0);
+        x[bench.unknownIndex("Gate")] = 1.0;
+        x[bench.unknownIndex(reverse ? "Source" : "Drain")] = 1.2;
+        ASSERT_TRUE(bench.settle(modeDcOp, x));
+        ASSERT_EQ(bench.load(modeDcOp | initSmallSignal), ERR_OK);
+        const auto* h = instanceOf<BSIM4kind>(bench);
+        ASSERT_EQ(h->modeSign, reverse ? -1 : 1);
+        transfer(bench, { { h->gNodePrime, 1.0 }, { reverse ? h->sNodePrime : h->dNodePrime, 0.5 } });
+        densitiesAt(bench, 1e5, d[reverse]);
+    }
+    ASSERT_GT(d[0][B4_NOISE_CORL], 0.0);
+    for (int i : { int(B4_NOISE_ID), int(B4_NOISE_CORL) })
+        EXPECT_NEAR(d[1][i] / d[0][i], 1.0, 1e-9) << i;
 }
 
 } // namespace
