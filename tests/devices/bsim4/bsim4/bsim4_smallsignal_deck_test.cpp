@@ -1,11 +1,14 @@
-// BSIM4 (4.7) noise through the batch program on stage S (the family's
-// checks of tests/devices/bsim4/b4_stage_checks.h: the flicker and
+// BSIM4 (4.7) on stage S through the batch program (the family's checks
+// of tests/devices/bsim4/b4_stage_checks.h: the AC gain, the gate current
+// omega cgg and the load's pole as for 4.6; the flicker and
 // drain-resistance noise by hand, the total as the sum of the thirteen
 // shared sources, the per-source outputs), and the 4.7 kind's fourteenth
 // source ".corl": its place among the names, 0 without tnoimod 2, and
 // with tnoimod 2 a finite part of the total.
 #include "../b4_stage_checks.h"
 
+INSTANTIATE_TEST_SUITE_P(Bsim4, B4StageAc, ::testing::Values("4.7.0"));
+INSTANTIATE_TEST_SUITE_P(Bsim4, B4StagePoleZero, ::testing::Values("4.7.0"));
 INSTANTIATE_TEST_SUITE_P(Bsim4, B4StageNoise, ::testing::Values("4.7.0"));
 
 namespace {
