@@ -64,9 +64,9 @@ inline void transfer(KitBench& bench, std::initializer_list<std::pair<int, doubl
 // one with another noise45 on the same records).
 template <class Form> void densities(KitBench& bench, double* density)
 {
-    double logDensity[B4_NOISE_COUNT];
+    double logDensity[B4_NOISE_MAX];
     B4noiseDensities<Form>(modelOf<Form>(bench), instanceOf<Form>(bench), bench.circuit(), 1e3, density, logDensity);
-    for (int i = 0; i < B4_NOISE_COUNT; i++)
+    for (int i = 0; i < B4noiseCount<Form>; i++)
         EXPECT_EQ(logDensity[i], std::log(std::max(density[i], 1e-38))) << i;
 }
 
@@ -85,7 +85,7 @@ template <class K> void channelThermalFromTheStoredValues(const char* kind, cons
         bias(bench, 1.0, 0.6);
         const auto* h = instanceOf<K>(bench);
         transfer(bench, { { h->dNodePrime, 1.0 } });
-        double d[B4_NOISE_COUNT];
+        double d[B4_NOISE_MAX]; // room for the 4.7 kind's fifteen
         densities<K>(bench, d);
         const double u = h->ueff * std::fabs(h->qinv);
         const double leff = h->sizeParams->leff;
@@ -130,7 +130,7 @@ template <class K, class Form> void partitionAndGateNoise(const char* kind, cons
     const double theta = v45 ? theta45 : theta46;
     const double grg = v45 ? h->grgeltd : h->grgeltd / (gcrgTerm * gcrgTerm);
     transfer(bench, { { h->sNodePrime, 1.0 } });
-    double d[B4_NOISE_COUNT];
+    double d[B4_NOISE_MAX]; // room for the 4.7 kind's fifteen
     densities<Form>(bench, d);
     EXPECT_NEAR(d[B4_NOISE_RS] / (kT4 * gspr), 1.0, 1e-12) << v45;
     // The channel: (A^2 - theta^2 S^2) / idovVds, S = gm + gmbs + gds,
@@ -169,7 +169,7 @@ template <class K> void bodyResistorsByTheCard(const char* kind, const std::stri
             bias(bench, 1.0, 0.6);
             const auto* h = instanceOf<K>(bench);
             transfer(bench, { { h->bNodePrime, 1.0 }, { h->sbNode, 0.3 }, { h->dbNode, 0.6 } });
-            double d[B4_NOISE_COUNT];
+            double d[B4_NOISE_MAX]; // room for the 4.7 kind's fifteen
             densities<K>(bench, d);
             for (int i = 0; i < 5; i++)
                 EXPECT_EQ(d[B4_NOISE_RBPS + i] > 0.0, rbodymod == 1 || c.noisy[i]) << c.card << " " << i;
@@ -190,7 +190,7 @@ template <class K> void gateCurrentsFollowTheOrientation(const char* kind, const
         const auto* h = instanceOf<K>(bench);
         ASSERT_EQ(h->modeSign, vds > 0 ? 1 : -1);
         transfer(bench, { { h->gNodePrime, 1.0 } });
-        double d[B4_NOISE_COUNT];
+        double d[B4_NOISE_MAX]; // room for the 4.7 kind's fifteen
         densities<K>(bench, d);
         const bool fwd = vds > 0;
         const double igs = h->igs + (fwd ? h->igcs : h->igcd);

@@ -170,6 +170,11 @@ struct BSIM4instance {
     double abovVgst2Vtm, idovVds;
     double qgdoEff, qgsoEff;
     double qchqs, cqgb, cqdb, cqsb, cqbb, taunet, gtg, gtd, gts, gtb;
+    // tnoimod 2's channel conductance and the charge-centroid oxide
+    // capacitance, kept by the evaluation for the noise.
+    double noiseChannelConductance, centroidCox;
+    // The noise sources' state (the thirteen, ".corl" and the total).
+    double noiseLnLastDensity[15], noiseOutIntegral[15], noiseInIntegral[15];
 };
 
 static_assert(std::is_trivial_v<BSIM4instance>);
@@ -267,6 +272,11 @@ ErrorCode BSIM4trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep
 // The AC and pole-zero loads (bsim4_acload.cpp).
 ErrorCode BSIM4loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode BSIM4loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode BSIM4noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+// The unified flicker density Ssi at the drain-source voltage magnitude
+// vds, frequency freq and temperature temp (kelvin).
+double BSIM4flickerDensity(const BSIM4instance* here, const BSIM4model* model, double vds, double freq, double temp);
 ErrorCode BSIM4unprepare(ModelHeader* head, CircuitRecord* circuit);
 
 extern DeviceDescriptor BSIM4descriptor;

@@ -1,12 +1,9 @@
 // The BSIM4 descriptor.
 #include "devices/bsim4/bsim4/bsim4_defs.h"
 
-#include "circuit/noise.h"
 #include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
-
-#include <cstdio>
 
 
 namespace {
@@ -32,15 +29,6 @@ ErrorCode BSIM4freeAll(ModelHeader** head)
     });
     mem_release(array);
     return MUTfreeAll(head);
-}
-
-// The noise sources (fourteen, with the correlated channel and induced
-// gate noise of tnoimod 2) are not built yet: a noise analysis stops here
-// rather than giving a result without the device.
-ErrorCode BSIM4noiseNotBuilt(int, int, ModelHeader*, CircuitRecord*, NoiseData*, double*)
-{
-    std::printf("BSIM4: the noise sources are not implemented\n");
-    return ERR_UNSUPPORTED;
 }
 
 } // namespace
@@ -89,7 +77,7 @@ DeviceDescriptor BSIM4descriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = BSIM4noiseNotBuilt,
+    .noiseEval = BSIM4noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &BSIM4instanceSize,

@@ -492,6 +492,12 @@ void B4drainCurrent(B4eval<K>& e, B4saturation& r)
     const DevDual fgche2 = 1.0 + e.Vdseff / r.EsatL;
     const DevDual gche = e.beta * fgche1 / fgche2;
     const DevDual Idl = gche / (1.0 + gche * e.Rds);
+    if constexpr (K::v47) {
+        if (m->tnoimod == 2) { // the channel conductance of the 4.7 noise
+            h->centroidCox = e.Coxeff.v;
+            h->noiseChannelConductance = h->nf * e.beta.v * Vgsteff.v / (1.0 + gche.v * e.Rds.v);
+        }
+    }
 
     const DevDual FP = s->fprout <= 0.0 ? DevDual(1.0) : 1.0 / (1.0 + s->fprout * std::sqrt(s->leff) / r.Vgst2Vtm);
     const DevDual T8p = s->pvag / r.EsatL;

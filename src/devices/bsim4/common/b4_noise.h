@@ -23,6 +23,13 @@
 // The instance keeps noiseLnLastDensity, noiseOutIntegral and
 // noiseInIntegral, 14 entries each.
 //
+// The BSIM4 4.7 kind (v47) has a fourteenth source before the total,
+// ".corl": with tnoimod 2 the channel noise splits into an uncorrelated
+// part (".id") and the correlated pair of channel and induced gate noise
+// (B4noiseCorrelated); with any other tnoimod it is 0. Its instance keeps
+// the noise arrays with 15 entries; B4noiseCount and B4noiseTotal give
+// the count and the total's index of a kind.
+//
 // The BSIM4v4 kind (B4isV4) takes the 4.5 forms with its releases'
 // changes, by the model's versionCode: before 4.3 the partition of
 // tnoimod 1 with 0.577 and 0.37 in place of rnoia and rnoib and the series
@@ -39,15 +46,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 enum : int {
     B4_NOISE_RD, B4_NOISE_RS, B4_NOISE_RG, B4_NOISE_RBPS, B4_NOISE_RBPD, B4_NOISE_RBPB, B4_NOISE_RBSB, B4_NOISE_RBDB, B4_NOISE_ID, B4_NOISE_FLICKER, B4_NOISE_IGS,
     B4_NOISE_IGD, B4_NOISE_IGB, B4_NOISE_TOTAL, B4_NOISE_COUNT,
 };
+// The 4.7 kind's correlated source takes the total's index; its total and
+// count are one further.
+enum : int { B4_NOISE_CORL = B4_NOISE_TOTAL, B4_NOISE_MAX = B4_NOISE_COUNT + 1 };
+template <class K> inline constexpr int B4noiseCount = K::v47 ? B4_NOISE_MAX : B4_NOISE_COUNT;
+template <class K> inline constexpr int B4noiseTotal = B4noiseCount<K> - 1;
 
 // The open step: with per-device output, one name per source (two in
 // integrated mode); 8 when the analysis cannot take a name.
-ErrorCode B4noiseNames(CircuitRecord* circuit, NoiseData* data, int mode, const char* instance);
+// With correlated, the 4.7 kind's fifteen names (".corl" before the total).
+ErrorCode B4noiseNames(CircuitRecord* circuit, NoiseData* data, int mode, const char* instance, bool correlated = false);
 
 inline constexpr double B4_NOISE_K = 1.3806226e-23; // Boltzmann constant, J/K
 inline constexpr double B4_NOISE_Q = 1.6021918e-19; // electron charge, C
@@ -120,6 +134,10 @@ B4NoiseSeries B4noiseSeries(const typename K::Model* model, const typename K::In
         n.rdsInv = !model->rdsmod && h->grdsw > 0.0 ? 1.0 / h->grdsw : 0.0;
         return n;
     }
+    if constexpr (K::v47) {
+        if (model->tnoimod == 2)
+            return n; // the series conductances alone
+    }
     const double leff = h->sizeParams->leff;
     const double r = (h->vgsteff / h->esatL) * (h->vgsteff / h->esatL);
     n.npartBeta = model->rnoia * (1.0 + r * model->tnoia * leff);
@@ -172,6 +190,50 @@ template <class K> int B4bodyNoiseSources(const typename K::Model* model, const 
     return 5;
 }
 
+// tnoimod 2 (4.7): the channel noise of the conductance gamma' gch with
+// the part c^2 that correlates with the induced gate noise, from the
+// channel's position along the velocity-saturated length (eta = 1 -
+// Vdseff Abulk / Vgst2Vtm) and the partition coefficients rnoia, rnoib,
+// rnoic. ".id" takes gamma' gch (1 - c^2); ".corl" the pair of channel
+// part gamma' gch c^2 between the channel's ends and gate part gamma' gch
+// (w sigma)^2 / (1 + (w sigma)^2) from the gate, a quarter period behind.
+template <class K>
+double B4noiseCorrelated(const typename K::Model* model, const typename K::Instance* h, CircuitRecord* circuit,
+    double freq, double m, double* density, double* logDensity)
+{
+    const auto* s = h->sizeParams;
+    const double eta = 1.0 - h->vdseff * h->abovVgst2Vtm;
+    const double t0 = 1.0 - eta;
+    const double t1 = 1.0 + eta;
+    const double t2 = t1 + 2.0 * h->abulk * model->vtm / h->vgsteff;
+    const double leff = s->leff;
+    const double t6 = leff / (leff * (1.0 + h->vdseff / h->esatL));
+    const double t5 = t0 * t0;
+    const double gamma = t6 * (0.5 * t1 + t5 / (6.0 * t2));
+    const double t3 = t2 * t2;
+    const double t4 = t3 * t3;
+    const double delta = (t1 / t3 - (5.0 * t1 + t2) * t5 / (15.0 * t4) + t5 * t5 / (9.0 * t4 * t2)) / (6.0 * t6 * t6 * t6);
+    const double t7 = t0 / t2;
+    const double epsilon = (t7 - t7 * t7 * t7 / 3.0) / (6.0 * t6);
+    const double t8 = (h->vgsteff / h->esatL) * (h->vgsteff / h->esatL);
+    const double c = epsilon / std::sqrt(gamma * delta) * 2.5316 * model->rnoic * (1.0 + t8 * model->tnoic * leff);
+    const double beta = model->rnoia * (1.0 + t8 * model->tnoia * leff);
+    const double theta = model->rnoib * (1.0 + t8 * model->tnoib * leff);
+    const double gammaN = gamma * 3.0 * beta * beta;
+    const double deltaN = delta * 3.75 * theta * theta;
+    const double gch = gammaN * h->noiseChannelConductance;
+    const double sigma = h->centroidCox * s->weffCV * h->nf * s->leffCV / h->noiseChannelConductance
+        * std::sqrt(deltaN / gammaN);
+    const double ws = 2.0 * std::numbers::pi * freq * sigma;
+    const double gate = ws * ws / (1.0 + ws * ws);
+    const bool fwd = h->modeSign >= 0;
+    const int channelFrom = fwd ? h->dNodePrime : h->sNodePrime;
+    const int channelTo = fwd ? h->sNodePrime : h->dNodePrime;
+    noiseCorrelatedPair(&density[B4_NOISE_CORL], &logDensity[B4_NOISE_CORL], circuit, channelFrom, channelTo,
+        gch * c * c * m, h->gNodePrime, channelTo, gch * gate * m, 0.5 * std::numbers::pi);
+    return gch * (1.0 - c * c);
+}
+
 // Steps 1 to 6 of one instance at a density point.
 template <class K>
 void B4noiseDensities(const typename K::Model* model, const typename K::Instance* h, CircuitRecord* circuit,
@@ -187,7 +249,7 @@ void B4noiseDensities(const typename K::Model* model, const typename K::Instance
     auto shot = [&](int k, int a, int b, double i) {
         noiseSourceDensity(&density[k], &logDensity[k], circuit, NOISE_SHOT, a, b, m * i);
     };
-    for (int k = 0; k < B4_NOISE_COUNT; k++) {
+    for (int k = 0; k < B4noiseCount<K>; k++) {
         density[k] = 0.0;
         logDensity[k] = std::log(B4_NOISE_FLOOR);
     }
@@ -208,10 +270,17 @@ void B4noiseDensities(const typename K::Model* model, const typename K::Instance
         thermal(B4_NOISE_RBDB, t[3], h->dbNode, h->grbdb);
     }
     const double leff = h->sizeParams->leff;
-    if (!model->tnoimod) {
+    bool correlated = false;
+    if constexpr (K::v47) {
+        correlated = model->tnoimod == 2;
+        if (correlated)
+            thermal(B4_NOISE_ID, h->dNodePrime, h->sNodePrime,
+                B4noiseCorrelated<K>(model, h, circuit, freq, m, density, logDensity));
+    }
+    if (!correlated && !model->tnoimod) {
         const double u = h->ueff * std::fabs(h->qinv);
         thermal(B4_NOISE_ID, h->dNodePrime, h->sNodePrime, model->ntnoi * u / (leff * leff + u * series.rdsInv));
-    } else {
+    } else if (!correlated) {
         const double sum = h->gm + h->gmbs + h->gds;
         const double a = series.npartBeta * (h->gm + h->gmbs) + h->gds;
         const double theta = series.npartTheta;
@@ -238,32 +307,33 @@ void B4noiseDensities(const typename K::Model* model, const typename K::Instance
     shot(B4_NOISE_IGD, h->gNodePrime, h->dNodePrime, h->igd + (fwd ? h->igcd : h->igcs));
     shot(B4_NOISE_IGB, h->gNodePrime, h->bNodePrime, h->igb);
     double total = 0.0;
-    for (int k = 0; k < B4_NOISE_TOTAL; k++)
+    for (int k = 0; k < B4noiseTotal<K>; k++)
         total += density[k];
-    density[B4_NOISE_TOTAL] = total;
-    logDensity[B4_NOISE_TOTAL] = noiseLogDensity(total);
+    density[B4noiseTotal<K>] = total;
+    logDensity[B4noiseTotal<K>] = noiseLogDensity(total);
 }
 
 template <class K>
 ErrorCode B4noiseInstance(int mode, int operation, const typename K::Model* model, typename K::Instance* h,
     CircuitRecord* circuit, NoiseData* data, double* outputNoise)
 {
-    static_assert(sizeof h->noiseLnLastDensity == B4_NOISE_COUNT * sizeof(double));
+    constexpr int count = B4noiseCount<K>;
+    static_assert(sizeof h->noiseLnLastDensity == count * sizeof(double));
     const NoiseSourceState state { h->noiseLnLastDensity, h->noiseOutIntegral, h->noiseInIntegral };
     if (operation == NOISE_OPEN)
         return mode == NOISE_DENSITY || mode == NOISE_INTEGRATED
-            ? B4noiseNames(circuit, data, mode, h->header.instanceName)
+            ? B4noiseNames(circuit, data, mode, h->header.instanceName, K::v47)
             : ERR_OK;
     if (operation != NOISE_CALC)
         return ERR_OK;
     if (mode == NOISE_DENSITY) {
-        double density[B4_NOISE_COUNT];
-        double logDensity[B4_NOISE_COUNT];
+        double density[count];
+        double logDensity[count];
         B4noiseDensities<K>(model, h, circuit, data->freq, density, logDensity);
-        *outputNoise += density[B4_NOISE_TOTAL];
-        noiseUpdateSources(circuit, data, B4_NOISE_COUNT, true, density, logDensity, state);
+        *outputNoise += density[count - 1];
+        noiseUpdateSources(circuit, data, count, true, density, logDensity, state);
     } else if (mode == NOISE_INTEGRATED) {
-        noiseAppendIntegrals(circuit, data, B4_NOISE_COUNT, state);
+        noiseAppendIntegrals(circuit, data, count, state);
     }
     return ERR_OK;
 }

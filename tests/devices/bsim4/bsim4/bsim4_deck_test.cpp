@@ -1,7 +1,7 @@
 // The BSIM4 (4.7) kind through the batch program: the CMOS inverter exact
 // by mirror symmetry (the p-channel card the mirror of the n-channel one,
 // so v(out) = 0.6 V at vin = 0.6), in DC and at its operating point, with
-// the 4.7 terms on in both cards.
+// the 4.7 terms on in both cards; its noise is its transistors'.
 #include "kit_deck.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +41,23 @@ TEST(Bsim4Deck, InverterIsOddAboutTheMidpoint)
     EXPECT_NEAR(point->values("v(out)").at(0), 0.6, 1e-4);
 }
 
-// A noise analysis stops with the kind's message rather than leaving the
-// transistor out.
-TEST(Bsim4Deck, NoiseAnalysisStopsWithAMessage)
+// The inverter's output noise is that of its two transistors: the
+// circuit's spectrum is the sum of the two instances' totals (the sources
+// are noiseless), each with its ".corl" (0 at tnoimod 0).
+TEST(Bsim4Deck, InverterNoiseIsItsTransistors)
 {
-    const KitDeckRun run = kitRunDeck(inverter(".noise v(out) vin dec 1 1k 10k\n", "0.6 ac 1"));
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE((run.out + run.err).find("BSIM4: the noise sources are not implemented"), std::string::npos)
-        << run.out << run.err;
+    const KitDeckRun run = kitRunDeck(inverter(".noise v(out) vin dec 1 1k 10k 1\n", "0.6 ac 1"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const KitRawPlot* plot = run.plot("Noise Spectral");
+    ASSERT_NE(plot, nullptr) << run.out;
+    const std::vector<double> spectrum = plot->values("v(onoise_spectrum)");
+    ASSERT_EQ(spectrum.size(), 2u);
+    for (size_t k = 0; k < spectrum.size(); k++) {
+        const double sum = plot->values("v(onoise.mn)").at(k) + plot->values("v(onoise.mp)").at(k);
+        EXPECT_GT(sum, 0.0);
+        EXPECT_NEAR(spectrum[k] / sum, 1.0, 1e-12) << k;
+        EXPECT_EQ(plot->values("v(onoise.mn.corl)").at(k), 0.0);
+    }
 }
 
 } // namespace
