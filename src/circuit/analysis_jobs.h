@@ -59,6 +59,10 @@ struct TranJob {
     double tstart;
     int mode;  // only the useInitialConditions bit
     void* plot;
+    // Bit 1 << id for each of tstart, tstop, tstep and tmax whose value was
+    // refused: the stand-in stored for it is no value the user wrote, so a
+    // job with any such bit is not run.
+    int refused;
 };
 
 enum : int {

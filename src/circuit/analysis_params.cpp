@@ -141,11 +141,14 @@ static_assert(sizeof(TRANparams) / sizeof(TRANparams[0]) == 5);
 ErrorCode TRANstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue* value)
 {
     auto* job = reinterpret_cast<TranJob*>(header);
+    if (id >= 1 && id <= 4)
+        job->refused &= ~(1 << id);
     switch (id) {
     case 1:
         if (value->rValue >= job->tstop) {
             job->tstart = 0;
             set_pending_error("TSTART is invalid, must be less than TSTOP.", nullptr);
+            job->refused |= 1 << id;
             return ERR_BAD_VALUE;
         }
         job->tstart = value->rValue;
@@ -154,6 +157,7 @@ ErrorCode TRANstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue* 
         if (value->rValue <= 0) {
             job->tstop = 1;
             set_pending_error("TST0P is invalid, must be greater than zero.", nullptr);
+            job->refused |= 1 << id;
             return ERR_BAD_VALUE;
         }
         job->tstop = value->rValue;
@@ -162,6 +166,7 @@ ErrorCode TRANstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue* 
         if (value->rValue <= 0) {
             job->tstep = 1;
             set_pending_error("TSTEP is invalid, must be greater than zero.", nullptr);
+            job->refused |= 1 << id;
             return ERR_BAD_VALUE;
         }
         job->tstep = value->rValue;
@@ -172,6 +177,7 @@ ErrorCode TRANstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue* 
         if (value->rValue < 0) {
             job->tmax = 0;
             set_pending_error("TMAX is invalid, must not be negative.", nullptr);
+            job->refused |= 1 << id;
             return ERR_BAD_VALUE;
         }
         job->tmax = value->rValue;
@@ -201,6 +207,10 @@ ErrorCode TRANqueryParam(CircuitRecord*, JobHeader* header, int id, ParamValue* 
 ErrorCode TRANprepare(CircuitRecord* circuit, JobHeader* header)
 {
     auto* job = reinterpret_cast<TranJob*>(header);
+    // A refused tstop or tstep stands at 1 s, which at a fast source can be
+    // hours of steps: the job runs only with the values of its card.
+    if (job->refused)
+        return ERR_BAD_VALUE;
     circuit->finalTime = job->tstop;
     circuit->outputStep = job->tstep;
     circuit->initTime = job->tstart;
