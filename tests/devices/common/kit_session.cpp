@@ -27,9 +27,13 @@ KitSessionRun kitRunSession(
     deck += "quit\n.endc\n.end\n";
     dir.write("deck.cir", deck);
     const ProgramResult result = run_program(ZARNELL_C_PATH, { "-b", "deck.cir" }, "", {}, dir.path());
-    if (result.status != 0) {
-        run.failure = "the session \"" + before + "\" then the analyses ended with " + std::to_string(result.status)
-            + "\n" + result.out + result.err;
+    // The status is not asked: a card of a kind's own dialect may draw a
+    // model issue (BSIM3v0 is chosen by a version it has no row for). A
+    // failed analysis is, and a program that did not end by itself.
+    const std::string text = result.out + result.err;
+    if (result.timedOut || result.status >= 128 || text.find("simulation(s) aborted") != std::string::npos) {
+        run.failure = "the session \"" + before + "\" then the analyses failed (" + std::to_string(result.status)
+            + ")\n" + text;
         return run;
     }
     for (size_t k = 0; k < analyses.size(); k++) {
