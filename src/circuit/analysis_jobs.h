@@ -59,9 +59,9 @@ struct TranJob {
     double tstart;
     int mode;  // only the useInitialConditions bit
     void* plot;
-    // Bit 1 << id for each of tstart, tstop, tstep and tmax whose value was
-    // refused: the stand-in stored for it is no value the user wrote, so a
-    // job with any such bit is not run.
+    // Bit 1 << id for tstop and tstep when the value given was refused: the
+    // 1 s stored in its place is no value the user wrote, so a job with such
+    // a bit is not run.
     int refused;
 };
 

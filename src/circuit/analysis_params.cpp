@@ -141,14 +141,13 @@ static_assert(sizeof(TRANparams) / sizeof(TRANparams[0]) == 5);
 ErrorCode TRANstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue* value)
 {
     auto* job = reinterpret_cast<TranJob*>(header);
-    if (id >= 1 && id <= 4)
+    if (id == 2 || id == 3)
         job->refused &= ~(1 << id);
     switch (id) {
     case 1:
         if (value->rValue >= job->tstop) {
             job->tstart = 0;
             set_pending_error("TSTART is invalid, must be less than TSTOP.", nullptr);
-            job->refused |= 1 << id;
             return ERR_BAD_VALUE;
         }
         job->tstart = value->rValue;
@@ -177,7 +176,6 @@ ErrorCode TRANstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue* 
         if (value->rValue < 0) {
             job->tmax = 0;
             set_pending_error("TMAX is invalid, must not be negative.", nullptr);
-            job->refused |= 1 << id;
             return ERR_BAD_VALUE;
         }
         job->tmax = value->rValue;

@@ -85,10 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase { "negative stop time", rcStep + ".op\n.tran 1u -1m\n.print tran v(2)\n.end\n", 1,
                      { "TST0P is invalid, must be greater than zero.\n", "V(2)" }, {},
                      { "Index   time", "Initial Transient Solution" } },
+        // A refused tstart (0) or tmax (the automatic limit) stands for
+        // what the card leaves out: the run goes on.
         StatusCase { "start after stop", rcStep + ".tran 1u 1m 2m\n.print tran v(2)\n.end\n", 1,
-                     { "TSTART is invalid, must be less than TSTOP.\n" }, {}, { "Index   time" } },
+                     { "TSTART is invalid, must be less than TSTOP.\n" } },
         StatusCase { "negative largest step", rcStep + ".tran 1u 1m 0 -1u\n.print tran v(2)\n.end\n", 1,
-                     { "TMAX is invalid, must not be negative.\n" }, {}, { "Index   time" } },
+                     { "TMAX is invalid, must not be negative.\n", "Index   time" } },
         StatusCase { "nan as a value", "d\nv1 1 0 dc nan\nr1 1 0 1k\n.op\n.end\n", 1,
                      { "Error on line 2 : v1 1 0 dc nan\n unknown parameter (nan) \n" } },
         StatusCase { "a word in a pulse", "d\nv1 1 0 pulse(0 1 abc)\nr1 1 0 1k\n.tran 1u 10u\n.print tran v(1)\n.end\n",
