@@ -54,6 +54,17 @@ std::string kitNumber(double x)
     return text;
 }
 
+// A value as the failure lines give it: "re" or "re,im".
+std::string kitValue(double re, double im, bool complex)
+{
+    char text[64];
+    if (complex)
+        std::snprintf(text, sizeof text, "%.10g,%.10g", re, im);
+    else
+        std::snprintf(text, sizeof text, "%.10g", re);
+    return text;
+}
+
 bool kitClose(double a, double b, const KitSessionTolerance& t)
 {
     return std::fabs(a - b) <= t.relative * std::max(std::fabs(a), std::fabs(b)) + t.absolute;
@@ -75,13 +86,10 @@ void kitComparePlots(const std::string& what, const KitRawPlot& alone, const Kit
             const double im[2] = { alone.imag[p][v], after.imag[p][v] };
             if (kitClose(re[0], re[1], t) && kitClose(im[0], im[1], t))
                 continue;
-            std::string line = what + ": " + alone.variables[v] + " at point " + std::to_string(p) + " is "
-                + kitNumber(re[1]);
-            if (after.complex)
-                line += "," + kitNumber(im[1]);
-            line += ", alone " + kitNumber(re[0]);
-            if (after.complex)
-                line += "," + kitNumber(im[0]);
+            std::string line = what + ": " + alone.variables[v] + " at point " + std::to_string(p) + " is ";
+            line += kitValue(re[1], im[1], after.complex);
+            line += ", alone ";
+            line += kitValue(re[0], im[0], after.complex);
             failures->push_back(line);
             break; // one line per vector
         }
