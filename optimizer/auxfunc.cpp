@@ -2,6 +2,8 @@
 
 #include "pruvex.h"
 
+#include "circuit/util/numbers.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -224,23 +226,26 @@ bool asc2real_is_expression(const char* text)
     return false;
 }
 
-// Step 5: the factor of a scale letter; 0 for a letter that is none.
-double asc2real_scale_factor(char letter)
+// Step 5: the power of ten of a scale letter; false for a letter that is
+// none.
+bool asc2real_scale_power(char letter, int* power)
 {
-    // letter, factor
+    // letter, power of ten
     static const struct {
         char letter;
-        double factor;
+        int power;
     } scales[] = {
-        { 'a', 1e-18 }, { 'f', 1e-15 }, { 'p', 1e-12 }, { 'n', 1e-9 }, { 'u', 1e-6 }, { 'm', 1e-3 },
-        { 'k', 1e3 },   { 'x', 1e6 },   { 'g', 1e9 },   { 't', 1e12 }, { 'z', 1e-21 },
+        { 'a', -18 }, { 'f', -15 }, { 'p', -12 }, { 'n', -9 }, { 'u', -6 }, { 'm', -3 },
+        { 'k', 3 },   { 'x', 6 },   { 'g', 9 },   { 't', 12 }, { 'z', -21 },
     };
     static_assert(sizeof scales / sizeof scales[0] == 11);
     for (const auto& scale : scales) {
-        if (scale.letter == letter)
-            return scale.factor;
+        if (scale.letter == letter) {
+            *power = scale.power;
+            return true;
+        }
     }
-    return 0;
+    return false;
 }
 
 double asc2real_leading_number(const char* text)
@@ -249,6 +254,22 @@ double asc2real_leading_number(const char* text)
     if (std::sscanf(text, "%lg", &value) != 1)
         return 0;
     return value;
+}
+
+// The leading number times 10^power, rounded once from its decimal digits
+// (2.2u is the double nearest 2.2e-6, not 2.2 times 1e-6).
+double asc2real_scaled_number(const char* text, int power)
+{
+    const char* digits = text;
+    const bool negative = *digits == '-';
+    if (*digits == '+' || *digits == '-')
+        digits++;
+    char* end = nullptr;
+    std::strtod(digits, &end);
+    if (end == digits)
+        return 0;
+    const double value = num_decimal_text(digits, static_cast<size_t>(end - digits), power);
+    return negative ? -value : value;
 }
 
 } // namespace
@@ -271,14 +292,14 @@ double asc2real(const char* text, int first, int last)
         return 0;
     // Step 6: "meg" replaces the factor of its final "g".
     if (length >= 3 && std::strcmp(number + length - 3, "meg") == 0)
-        return asc2real_leading_number(number) * 1e6;
+        return asc2real_scaled_number(number, 6);
     // Step 5.
     char lastCharacter = number[length - 1];
     if (lastCharacter > '9') {
-        double factor = asc2real_scale_factor(lastCharacter);
-        if (factor == 0)
+        int power = 0;
+        if (!asc2real_scale_power(lastCharacter, &power))
             OptFail("auxfunc - asc2real -- Something unexpected has happened!\n");
-        return asc2real_leading_number(number) * factor;
+        return asc2real_scaled_number(number, power);
     }
     return asc2real_leading_number(number);
 }

@@ -59,6 +59,10 @@ struct TranJob {
     double tstart;
     int mode;  // only the useInitialConditions bit
     void* plot;
+    // Bit 1 << id for tstop and tstep when the value given was refused: the
+    // 1 s stored in its place is no value the user wrote, so a job with such
+    // a bit is not run.
+    int refused;
 };
 
 enum : int {

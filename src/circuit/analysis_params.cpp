@@ -141,6 +141,8 @@ static_assert(sizeof(TRANparams) / sizeof(TRANparams[0]) == 5);
 ErrorCode TRANstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue* value)
 {
     auto* job = reinterpret_cast<TranJob*>(header);
+    if (id == 2 || id == 3)
+        job->refused &= ~(1 << id);
     switch (id) {
     case 1:
         if (value->rValue >= job->tstop) {
@@ -154,6 +156,7 @@ ErrorCode TRANstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue* 
         if (value->rValue <= 0) {
             job->tstop = 1;
             set_pending_error("TST0P is invalid, must be greater than zero.", nullptr);
+            job->refused |= 1 << id;
             return ERR_BAD_VALUE;
         }
         job->tstop = value->rValue;
@@ -162,6 +165,7 @@ ErrorCode TRANstoreParam(CircuitRecord*, JobHeader* header, int id, ParamValue* 
         if (value->rValue <= 0) {
             job->tstep = 1;
             set_pending_error("TSTEP is invalid, must be greater than zero.", nullptr);
+            job->refused |= 1 << id;
             return ERR_BAD_VALUE;
         }
         job->tstep = value->rValue;
@@ -201,6 +205,10 @@ ErrorCode TRANqueryParam(CircuitRecord*, JobHeader* header, int id, ParamValue* 
 ErrorCode TRANprepare(CircuitRecord* circuit, JobHeader* header)
 {
     auto* job = reinterpret_cast<TranJob*>(header);
+    // A refused tstop or tstep stands at 1 s, which at a fast source can be
+    // hours of steps: the job runs only with the values of its card.
+    if (job->refused)
+        return ERR_BAD_VALUE;
     circuit->finalTime = job->tstop;
     circuit->outputStep = job->tstep;
     circuit->initTime = job->tstart;

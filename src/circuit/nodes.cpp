@@ -268,9 +268,12 @@ ErrorCode CKTremoveNodeNum(CircuitRecord* circuit, int equation)
 ErrorCode CKTnodeNameList(CircuitRecord* circuit, int* count, char*** names)
 {
     *count = circuit->unknownCount;
+    // A circuit of event-driven nodes alone has no analog unknown: its
+    // plots hold the scale and nothing else.
     if (circuit->unknownCount <= 0) {
+        *count = 0;
         *names = nullptr;
-        return ERR_NO_MEMORY;
+        return ERR_OK;
     }
     char** list = mem_alloc_array<char*>(static_cast<size_t>(circuit->unknownCount));
     int i = 0;

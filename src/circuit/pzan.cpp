@@ -35,10 +35,18 @@ std::vector<SparseElement*> pzSolutionColumn;
 std::vector<SparseElement*> pzIdleDiagonals;
 
 // True when neither the row nor the column of the equation holds an
-// element.
+// element. A lookup numbers the row and column it names, so only the
+// numbers the loads have reached are looked at: an equation number that no
+// unknown holds any more (a gap left when a kind removed some of its
+// internal nodes and kept others) would otherwise become an empty row, and
+// every trial point a root of the determinant.
 bool PZequationIsIdle(SparseMatrix* matrix, int equation, int size)
 {
+    if (!sparse_is_numbered(matrix, equation))
+        return true;
     for (int other = 1; other <= size; other++) {
+        if (!sparse_is_numbered(matrix, other))
+            continue;
         if (sparse_find_element(matrix, equation, other) || sparse_find_element(matrix, other, equation))
             return false;
     }
@@ -237,6 +245,8 @@ ErrorCode CKTpzMatrixSetup(CircuitRecord* circuit, int rootKind)
     if (job->solutionColumn) {
         int size = mat_size(circuit->matrix);
         for (int row = 1; row <= size; row++) {
+            if (!sparse_is_numbered(circuit->matrix, row))
+                continue;
             if (SparseElement* element = sparse_find_element(circuit->matrix, row, job->solutionColumn))
                 pzSolutionColumn.push_back(element);
         }

@@ -8,7 +8,9 @@
 #include "circuit/util/constants.h"
 #include "circuit/util/memory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -107,6 +109,12 @@ ErrorCode doAnalyses(CircuitRecord* circuit, int reset, TaskRecord* task)
                 remembered = ERR_UNSUPPORTED;
                 continue;
             }
+            // A job that starts anew finds the integration coefficients as
+            // a fresh circuit has them: those an earlier transient left would
+            // give every charge a kind forms in a DC-mode load a current. A
+            // paused transient that resumes keeps its own.
+            if (reset || analysis->domain != DOMAIN_TIME)
+                std::fill(std::begin(circuit->integCoeffs), std::end(circuit->integCoeffs), 0.0);
             ErrorCode error = analysis->runJob(circuit, reset);
             if (error == ERR_SKIP_REST)
                 break;

@@ -12,7 +12,9 @@
 #include "maths/sparse/sparse.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -172,7 +174,43 @@ struct SensRun {
     std::vector<ComplexValue> cvalues;  // AC
     // The instances whose parameters are perturbed, with their kinds.
     std::vector<std::pair<int, InstanceHeader*>> walked;
+    // The perturbed record before and right after the perturbing set.
+    std::vector<uint64_t> beforeSet;
+    std::vector<uint64_t> afterSet;
 };
+
+// The record whose parameter is under the cursor and its size in whole
+// 8-byte words (records are allocated in such words).
+std::pair<void*, size_t> SENSrecord(SensParamWalk* walk)
+{
+    const DeviceDescriptor* kind = SENSkind(walk);
+    const int* size = walk->isInstanceParam ? kind->instanceSize : kind->modelSize;
+    void* record = walk->isInstanceParam ? static_cast<void*>(walk->instance) : static_cast<void*>(walk->model);
+    return { record, size ? static_cast<size_t>(*size) / sizeof(uint64_t) : 0 };
+}
+
+void SENScopyRecord(std::pair<void*, size_t> record, std::vector<uint64_t>* copy)
+{
+    copy->resize(record.second);
+    if (record.second)
+        std::memcpy(copy->data(), record.first, record.second * sizeof(uint64_t));
+}
+
+// A set marks its parameter given, and a kind may then read it in place of
+// what it derives from the others (a resistor's ac value, once given, stands
+// for its resistance in the AC load): the words the perturbing set changed
+// (the value and its given bits) return to what they were, so that one
+// perturbation leaves nothing behind for the next parameter or frequency.
+// Only those words: the temperature pass in between may have rebuilt what
+// the record points to.
+void SENSundoSet(std::pair<void*, size_t> record, const SensRun& run)
+{
+    auto* words = static_cast<uint64_t*>(record.first);
+    for (size_t k = 0; k < record.second; k++) {
+        if (run.beforeSet[k] != run.afterSet[k])
+            std::memcpy(words + k, &run.beforeSet[k], sizeof(uint64_t));
+    }
+}
 
 void SENSwarnMissing(const char* name)
 {
@@ -232,9 +270,14 @@ ErrorCode SENSoneParameter(CircuitRecord* circuit, SensParamWalk* walk, SensRun*
         return ERR_OK;
 
     const double delta = p == 0 ? SENS_RELATIVE_STEP : p * SENS_RELATIVE_STEP;
-    ErrorCode set = SENSparamValueSet(walk, p + delta);
-    if (set != ERR_OK && set != ERR_NO_PARAM)
-        return set;
+    const std::pair<void*, size_t> record = SENSrecord(walk);
+    SENScopyRecord(record, &run->beforeSet);
+    // A kind may refuse a value its table lets the walk reach (a model
+    // level other than its own few): the parameter then gets no value at
+    // this point, as when the kind has no load, and the walk goes on.
+    if (ErrorCode set = SENSparamValueSet(walk, p + delta); set != ERR_OK && set != ERR_NO_PARAM)
+        return ERR_OK;
+    SENScopyRecord(record, &run->afterSet);
     sparse_scale_all(run->sensMatrix, -1);
     for (size_t i = 0; i < size; i++) {
         run->deltaRhs[i] = -run->deltaRhs[i];
@@ -243,6 +286,7 @@ ErrorCode SENSoneParameter(CircuitRecord* circuit, SensParamWalk* walk, SensRun*
     SENStemp(circuit, walk);
     SENSload(circuit, walk, dc, &missing);
     SENSparamValueSet(walk, p);
+    SENSundoSet(record, *run);
     SENStemp(circuit, walk);
 
     sparse_multiply(run->sensMatrix, E, run->deltaYE.data(), iE, run->deltaIYE.data());
@@ -570,6 +614,10 @@ ErrorCode SENSrun(CircuitRecord* circuit, int)
         circuit->rhs = savedRhs;
         circuit->irhs = savedIrhs;
         circuit->matrix = Y;
+        // The perturbed loads took the walked instances' elements into the
+        // sensitivity matrix: they return to the circuit matrix before the
+        // next frequency's solve stamps it.
+        SENSprepareAgain(circuit, run, savedStates);
         if (result)
             break;
 
@@ -588,7 +636,6 @@ ErrorCode SENSrun(CircuitRecord* circuit, int)
 
     if (plotOpen && activeFrontEnd->plotEnd)
         activeFrontEnd->plotEnd(plot);
-    SENSprepareAgain(circuit, run, savedStates);
     sparse_destroy(run.sensMatrix);
     circuit->bypass = savedBypass;
     return result;

@@ -8,6 +8,7 @@
 // highest level used. So every operator associates to the left.
 #include "input/nupa.h"
 
+#include "circuit/util/numbers.h"
 #include "circuit/util/random.h"
 
 #include <cctype>
@@ -392,27 +393,31 @@ private:
             fail("Number format error: \"%s\"", text.substr(*i, stop - *i).c_str());
             return 1.0;
         }
-        *i += static_cast<size_t>(end - start);
+        const size_t length = static_cast<size_t>(end - start);
+        *i += length;
+        long power = 0;
         if (*i < text.size() && std::isalpha(static_cast<unsigned char>(text[*i]))) {
             char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[*i])));
-            double scale = 1.0;
             switch (letter) {
-            case 'F': scale = 1e-15; break;
-            case 'G': scale = 1e9; break;
-            case 'K': scale = 1e3; break;
+            case 'F': power = -15; break;
+            case 'G': power = 9; break;
+            case 'K': power = 3; break;
             case 'M':
-                scale = *i + 2 < text.size() && std::toupper(static_cast<unsigned char>(text[*i + 1])) == 'E' &&
+                power = *i + 2 < text.size() && std::toupper(static_cast<unsigned char>(text[*i + 1])) == 'E' &&
                                 std::toupper(static_cast<unsigned char>(text[*i + 2])) == 'G'
-                            ? 1e6
-                            : 1e-3;
+                            ? 6
+                            : -3;
                 break;
-            case 'N': scale = 1e-9; break;
-            case 'P': scale = 1e-12; break;
-            case 'U': scale = 1e-6; break;
+            case 'N': power = -9; break;
+            case 'P': power = -12; break;
+            case 'U': power = -6; break;
             default: break;
             }
-            value *= scale;
         }
+        // The scale joins the number's own exponent before the one rounding
+        // (2.2u is the double nearest 2.2e-6, not 2.2 times 1e-6).
+        if (power != 0)
+            value = num_decimal_text(start, length, power);
         while (*i < text.size() && (std::isalpha(static_cast<unsigned char>(text[*i])) || text[*i] == '_' ||
                                     text[*i] == '[' || text[*i] == ']'))
             (*i)++;

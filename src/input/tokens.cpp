@@ -2,6 +2,7 @@
 #include "input/values.h"
 
 #include "circuit/util/memory.h"
+#include "circuit/util/numbers.h"
 #include "circuit/util/text.h"
 
 #include <cctype>
@@ -170,13 +171,15 @@ double tok_read_number(const char** cursor, int* error, bool* putBack)
         *cursor = p;
         return 0.0;
     }
-    double mantissa = 0.0;
+    // The mantissa's digits are kept as text: the value is rounded once,
+    // from all its digits and the whole power of ten.
+    std::string digits;
     long decimalExponent = 0;
     while (tok_is_digit(*p))
-        mantissa = 10.0 * mantissa + (*p++ - '0');
+        digits += *p++;
     if (*p == '\0') {
         *cursor = p;
-        return sign * mantissa;
+        return sign * num_decimal_value(digits, 0);
     }
     if (*p == ':') {
         // A subcircuit node number such as 1:2.
@@ -188,10 +191,10 @@ double tok_read_number(const char** cursor, int* error, bool* putBack)
         p++;
         if (*p == '\0') {
             *cursor = p;
-            return sign * mantissa;
+            return sign * num_decimal_value(digits, 0);
         }
         while (tok_is_digit(*p)) {
-            mantissa = 10.0 * mantissa + (*p++ - '0');
+            digits += *p++;
             decimalExponent--;
         }
     }
@@ -205,15 +208,16 @@ double tok_read_number(const char** cursor, int* error, bool* putBack)
             exponentSign = -1;
             p++;
         }
-        long digits = 0;
+        long written = 0;
         while (tok_is_digit(*p)) {
-            if (digits < 100000)
-                digits = 10 * digits + (*p - '0');
+            if (written < 100000)
+                written = 10 * written + (*p - '0');
             p++;
         }
-        exponent = exponentSign * digits;
+        exponent = exponentSign * written;
     }
     long scale = 0;
+    bool mil = false;
     char a = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
     switch (a) {
     case 't': scale = 12; break;
@@ -229,7 +233,7 @@ double tok_read_number(const char** cursor, int* error, bool* putBack)
         if (b == 'e' && c == 'g') {
             scale = 6;
         } else if (b == 'i' && c == 'l') {
-            mantissa *= 25.4;
+            mil = true;
             scale = -6;
         } else {
             scale = -3;
@@ -239,12 +243,7 @@ double tok_read_number(const char** cursor, int* error, bool* putBack)
     default: break;
     }
     *cursor = p;
-    long power = decimalExponent + scale + exponent;
-    // Dividing by an exact power of ten keeps values such as 2.2u exact to
-    // the last digit.
-    if (power < 0)
-        return sign * mantissa / std::pow(10.0, static_cast<double>(-power));
-    return sign * mantissa * std::pow(10.0, static_cast<double>(power));
+    return sign * num_decimal_value(digits, decimalExponent + scale + exponent, mil);
 }
 
 } // namespace

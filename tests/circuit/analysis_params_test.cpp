@@ -137,6 +137,21 @@ TEST_F(TranParams, PrepareDerivesTheStepLimits)
     EXPECT_EQ(circuit->mode, useInitialConditions);
 }
 
+// A refused tstop or tstep stands at 1 s, which the user never wrote: the
+// job is not prepared, and a value given again in its place clears that.
+TEST_F(TranParams, PrepareRefusesAStopOrStepThatWasRefused)
+{
+    for (int id : { TRAN_TSTOP, TRAN_TSTEP }) {
+        ASSERT_EQ(setReal(TRAN_TSTOP, 1e-3), ERR_OK);
+        ASSERT_EQ(setReal(TRAN_TSTEP, 1e-6), ERR_OK);
+        ASSERT_EQ(TRANprepare(circuit, job), ERR_OK);
+        EXPECT_EQ(setReal(id, -1), ERR_BAD_VALUE);
+        EXPECT_EQ(TRANprepare(circuit, job), ERR_BAD_VALUE) << id;
+        ASSERT_EQ(setReal(id, id == TRAN_TSTOP ? 1e-3 : 1e-6), ERR_OK);
+        EXPECT_EQ(TRANprepare(circuit, job), ERR_OK) << id;
+    }
+}
+
 // What the AC and distortion jobs store reads back: the step kind as a
 // flag per kind, the sweep's ends and point count, and the distortion
 // job's f2/f1 ratio; other ids are not theirs.

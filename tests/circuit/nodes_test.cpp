@@ -160,12 +160,15 @@ TEST_F(NodesTest, NodeParametersMarkWhatWasGiven)
     EXPECT_EQ(CKTnodeParamGet(circuit, nullptr, 1, &asked), ERR_NO_PARAM);
 }
 
-TEST_F(NodesTest, NameListNeedsUnknowns)
+// Without unknowns (event-driven nodes alone) the list is empty, not a
+// failure: the analyses run an empty analog system.
+TEST_F(NodesTest, NameListListsTheUnknownsAndMayBeEmpty)
 {
     int count = -1;
-    char** names = nullptr;
-    EXPECT_EQ(CKTnodeNameList(circuit, &count, &names), ERR_NO_MEMORY);
+    char** names = reinterpret_cast<char**>(&count);
+    EXPECT_EQ(CKTnodeNameList(circuit, &count, &names), ERR_OK);
     EXPECT_EQ(count, 0);
+    EXPECT_EQ(names, nullptr);
     addNode("n1");
     addNode("n2");
     ASSERT_EQ(CKTnodeNameList(circuit, &count, &names), ERR_OK);

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,57 @@ TEST(Sensitivity, AcSensitivityIsTakenAtTheOperatingPoint)
     EXPECT_TRUE(plot->attributes.empty());
 }
 
+// An RC low pass, R1 1k, C1 1u: v(2) = 1 / (1 + j w R C), so
+// dv/dR = -j w C / (1 + j w R C)^2 and dv/dC = -j w R / (1 + j w R C)^2 at
+// every frequency of the sweep. The resistor's ac value is its resistance
+// in AC as long as it is not given; its perturbation, which gives it for the
+// moment, must not leave the resistance without effect at the next points.
+struct SweepCase {
+    const char* name;
+    const char* sweep;
+    std::vector<double> frequencies;
+};
+
+class SensitivitySweeps : public ::testing::TestWithParam<SweepCase> { };
+
+TEST_P(SensitivitySweeps, EveryFrequencyMatchesTheHandDerivatives)
+{
+    DECK_RUN_REQUIRE("Resistor", "Vsource", "Capacitor");
+    const SweepCase& c = GetParam();
+    DeckRun deck(std::string("rc\nV1 1 0 dc 0 ac 1\nR1 1 2 1k\nC1 2 0 1u\n.sens v(2) ac ") + c.sweep + "\n.end\n");
+    ASSERT_EQ(deck.status, 0);
+    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages() << pendingText();
+    const RecordedPlot* plot = sensPlot(deck);
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->references.size(), c.frequencies.size());
+    const double r = 1e3;
+    const double cap = 1e-6;
+    for (size_t k = 0; k < c.frequencies.size(); k++) {
+        const double f = plot->references[k];
+        EXPECT_NEAR(f, c.frequencies[k], 1e-9 * c.frequencies[k]);
+        const std::complex<double> jw(0.0, 2 * M_PI * f);
+        const std::complex<double> d = (1.0 + jw * r * cap) * (1.0 + jw * r * cap);
+        const std::complex<double> byR = -jw * cap / d;
+        const std::complex<double> byC = -jw * r / d;
+        for (const char* name : { "r1", "r1_ac" }) {
+            const std::complex<double> v = DeckRun::complexAt(plot, k, name);
+            EXPECT_NEAR(std::abs(v - byR), 0.0, 1e-4 * std::abs(byR)) << name << " at " << f << ": " << v;
+        }
+        const std::complex<double> v = DeckRun::complexAt(plot, k, "c1");
+        EXPECT_NEAR(std::abs(v - byC), 0.0, 1e-4 * std::abs(byC)) << "c1 at " << f << ": " << v;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, SensitivitySweeps,
+    ::testing::Values(
+        // 3 per decade from 100 Hz: 100, 100 x 10^(1/3), 100 x 10^(2/3), 1k
+        SweepCase { "Decade", "dec 3 100 1k", { 100, 215.44346900318837, 464.15888336127786, 1000 } },
+        // 3 points from 100 Hz in steps of (1k - 100) / 3 = 300
+        SweepCase { "Linear", "lin 3 100 1k", { 100, 400, 700 } },
+        // 2 per octave over 2 octaves: int(4 + 1.01) = 5 points
+        SweepCase { "Octave", "oct 2 100 400", { 100, 141.42135623730951, 200, 282.84271247461902, 400 } }),
+    [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+
 TEST(Sensitivity, PeriodicSteadyStateAfterwardsLoadsTheCircuitMatrix)
 {
     DECK_RUN_REQUIRE("Resistor", "Vsource", "Capacitor");
@@ -120,6 +173,27 @@ TEST(Sensitivity, PeriodicSteadyStateAfterwardsLoadsTheCircuitMatrix)
     for (const RecordedPlot* p : deck.plots())
         harmonics = harmonics || p->analysisName == "Frequency Domain Periodic Steady State";
     EXPECT_TRUE(harmonics);
+}
+
+// A kind may refuse a value the walk reaches: MESA takes only the levels 2,
+// 3 and 4, so level 2 raised by a part in a million is refused. That
+// parameter gets no value and every other one is still varied: the
+// transistor's output through 1k depends on its width.
+TEST(Sensitivity, AParameterTheKindRefusesIsPassedOver)
+{
+    DECK_RUN_REQUIRE("Resistor", "Vsource", "MESA");
+    DeckRun deck("mesa\nVD 1 0 2\nRD 1 2 1k\nVG 3 0 -0.2\nZ1 2 3 0 mm w=10u l=1u\n.model mm nmf level=2\n"
+                 ".sens v(2)\n.end\n");
+    ASSERT_EQ(deck.status, 0);
+    ASSERT_EQ(deck.run(), ERR_OK) << deck.messages() << pendingText();
+    const RecordedPlot* plot = sensPlot(deck);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(valueOf(plot, "z1:level"), 0.0);
+    EXPECT_NE(valueOf(plot, "z1_w"), 0.0);
+    // v(2) = 2 - 1k i: a wider channel draws more, the drain falls; the
+    // resistor's own sensitivity has the opposite sign of i's.
+    EXPECT_LT(valueOf(plot, "z1_w"), 0.0);
+    EXPECT_LT(valueOf(plot, "rd"), 0.0);
 }
 
 struct FrequencyCase {

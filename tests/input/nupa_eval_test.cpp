@@ -5,9 +5,12 @@
 #include "circuit/util/dstring.h"
 #include "circuit/util/errors.h"
 
+#include "support/decimal_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -122,6 +125,21 @@ TEST_P(NupaValueTable, EvaluatesByTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operators, NupaValueTable, ::testing::ValuesIn(kValues));
+
+// A number with a scale letter is the correctly rounded double of its
+// decimal value (2.2u is the double nearest 2.2e-6, not 2.2 times 1e-6);
+// there is no t and no mil here.
+TEST_F(NupaEvalTest, NumbersAreRoundedOnceAsStrtodRoundsThem)
+{
+    int wrong = 0;
+    for (const DecimalCase& c : decimalCases(false, false, true)) {
+        const double v = value(c.text.c_str());
+        const double expected = std::strtod(c.plain.c_str(), nullptr);
+        if (v != expected && ++wrong <= 10)
+            ADD_FAILURE() << c.text << ": " << v << " against " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 TEST_F(NupaEvalTest, LogIsNatural)
 {

@@ -2,9 +2,12 @@
 
 #include "circuit/util/memory.h"
 
+#include "support/decimal_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -111,6 +114,30 @@ TEST(TokensTest, ParseNumberTable)
         EXPECT_EQ(error, c.error) << c.text;
         EXPECT_STREQ(cursor, c.rest) << c.text << " gobble " << c.gobble;
     }
+}
+
+// Every number is the correctly rounded double of its decimal text, as
+// strtod gives it: 1e23 is not 10^23 built as a power (one unit in the
+// last place above), 2.2u is the double nearest 2.2e-6.
+TEST(TokensTest, NumbersAreRoundedOnceAsStrtodRoundsThem)
+{
+    int wrong = 0;
+    for (const DecimalCase& c : decimalCases(true, true, true)) {
+        for (int gobble : { 1, 0 }) {
+            const char* cursor = c.text.c_str();
+            int error = -1;
+            const double value = inp_parse_number(&cursor, &error, gobble);
+            EXPECT_EQ(error, 0) << c.text;
+            const double expected = std::strtod(c.plain.c_str(), nullptr);
+            if (value != expected && ++wrong <= 10)
+                ADD_FAILURE() << c.text << " gobble " << gobble << ": " << value << " against " << expected;
+        }
+        const std::string negative = "-" + c.text;
+        const char* cursor = negative.c_str();
+        int error = -1;
+        EXPECT_EQ(inp_parse_number(&cursor, &error, 1), -std::strtod(c.plain.c_str(), nullptr)) << negative;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(TokensTest, HugeExponentsDoNotOverflowTheReader)

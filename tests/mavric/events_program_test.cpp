@@ -155,6 +155,23 @@ TEST_F(EventRun, InverterChainAddsItsDelays)
         << r.out;
 }
 
+// Without an analog node the analog system is empty and both analyses
+// still run: at the operating point the clock is low and the inverter's
+// output high; in the transient it falls 2 ns after each rising edge
+// (1 us + 1 ns) and rises 2 ns after the fall.
+TEST_F(EventRun, ACircuitWithoutAnalogNodesRuns)
+{
+    ProgramResult r = run(deck_text("events_only.cir"));
+    EXPECT_EQ(r.err.find("out of memory"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("DCOP                1s\n"), std::string::npos) << r.out;
+    const size_t transient = r.out.find("**** Results Data ****", r.out.find("DCOP"));
+    ASSERT_NE(transient, std::string::npos) << r.out;
+    EXPECT_EQ(result_rows(r.out.substr(transient)),
+              (std::vector<std::string> { "0.000000000e+00     1s", "1.003000000e-06     0s", "2.003000000e-06     1s" }))
+        << r.out;
+}
+
 TEST_F(EventRun, ClockThroughDacChargesAnRc)
 {
     // va is 1 V from 1.001 ms to 2.001 ms, tau = 1 k * 1 u = 1 ms:

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 struct SubKeyCase {
@@ -94,6 +97,27 @@ INSTANTIATE_TEST_SUITE_P(Numbers, Asc2realTest,
                       NumberCase { "a+b", 0 }, NumberCase { "1k5", 0 }, NumberCase { ".5", 0 },
                       NumberCase { "nan", 0 }, NumberCase { "2*3", 0 }, NumberCase { "6/2", 0 },
                       NumberCase { "1-2", 0 }, NumberCase { "", 0 }));
+
+// A scale letter joins the number's exponent before the one rounding: the
+// value is the double nearest the decimal number, as strtod reads the same
+// number with its power written out (2.2u is 2.2e-6, not 2.2 times 1e-6).
+TEST(Asc2real, ScaledNumbersAreRoundedOnce)
+{
+    const char* const mantissas[] = { "1", "2.2", "4.7", "0.1", "3.3", "9.999999999999999", "123456789012345678901",
+        "6.02214076", "1.7976931348623157", "-2.2" };
+    const struct {
+        const char* suffix;
+        int power;
+    } scales[] = { { "a", -18 }, { "f", -15 }, { "p", -12 }, { "n", -9 }, { "u", -6 }, { "m", -3 }, { "k", 3 },
+        { "x", 6 }, { "meg", 6 }, { "g", 9 }, { "t", 12 }, { "z", -21 } };
+    for (const char* m : mantissas) {
+        for (const auto& scale : scales) {
+            const std::string text = std::string(m) + scale.suffix;
+            const std::string plain = std::string(m) + "e" + std::to_string(scale.power);
+            EXPECT_EQ(asc2realText(text.c_str()), std::strtod(plain.c_str(), nullptr)) << text;
+        }
+    }
+}
 
 TEST(Asc2real, ReadsTheGivenColumns)
 {

@@ -2,9 +2,12 @@
 
 #include "circuit/util/hooks.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 int format_number(char* buffer, double x)
 {
@@ -76,4 +79,91 @@ double scale_pow2(double x, int n)
             base *= base;
     }
     return x * factor;
+}
+
+namespace {
+
+// The decimal digits (most significant first) times 254: mil is 25.4e-6,
+// which no double holds exactly, so it joins the digits before the one
+// rounding.
+std::string num_times_254(std::string_view digits)
+{
+    std::string product(digits.size() + 3, '0');
+    unsigned carry = 0;
+    size_t out = product.size();
+    for (size_t k = digits.size(); k-- > 0;) {
+        unsigned value = static_cast<unsigned>(digits[k] - '0') * 254u + carry;
+        product[--out] = static_cast<char>('0' + value % 10u);
+        carry = value / 10u;
+    }
+    while (carry) {
+        product[--out] = static_cast<char>('0' + carry % 10u);
+        carry /= 10u;
+    }
+    return product;
+}
+
+bool num_is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+double num_decimal_value(std::string_view digits, long exponent, bool mil)
+{
+    size_t first = 0;
+    while (first < digits.size() && digits[first] == '0')
+        first++;
+    digits.remove_prefix(first);
+    if (digits.empty())
+        return 0.0;
+    std::string text = mil ? num_times_254(digits) : std::string(digits);
+    if (mil)
+        exponent -= 1;
+    // Beyond these the value is infinite or zero whatever the digits; the
+    // bound keeps the exponent's text short.
+    const long magnitude = exponent + static_cast<long>(text.size());
+    if (magnitude > 400)
+        return HUGE_VAL;
+    if (magnitude < -400)
+        return 0.0;
+    // No point in the text: strtod's reading of it does not depend on the
+    // locale's decimal point.
+    text += 'e';
+    text += std::to_string(exponent);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+double num_decimal_text(const char* text, size_t length, long power)
+{
+    std::string digits;
+    size_t i = 0;
+    long exponent = power;
+    while (i < length && num_is_digit(text[i]))
+        digits += text[i++];
+    if (i < length && text[i] == '.') {
+        i++;
+        while (i < length && num_is_digit(text[i])) {
+            digits += text[i++];
+            exponent--;
+        }
+    }
+    if (i < length && (text[i] == 'e' || text[i] == 'E')) {
+        i++;
+        long sign = 1;
+        if (i < length && (text[i] == '+' || text[i] == '-'))
+            sign = text[i++] == '-' ? -1 : 1;
+        long written = 0;
+        while (i < length && num_is_digit(text[i])) {
+            if (written < 100000)
+                written = 10 * written + (text[i] - '0');
+            i++;
+        }
+        exponent += sign * written;
+    }
+    if (i == length)
+        return num_decimal_value(digits, exponent);
+    std::string whole(text, length);
+    return std::strtod(whole.c_str(), nullptr) * std::pow(10.0, static_cast<double>(power));
 }

@@ -52,26 +52,6 @@ struct CrossingWalk {
     double wPrev = 0.0;
 };
 
-// The second considered point (or the restart of an inner DC sweep) sets
-// the direction and may count the first rise or fall.
-void meas_when_start(CrossingWalk* walk, double v, double level, bool twoVectors, double threshold)
-{
-    walk->cross = 0;
-    if (v >= level) {
-        walk->direction = 1;
-        if (walk->vPrev <= level) {
-            walk->rise = 1;
-            walk->cross = 1;
-        }
-    } else {
-        walk->direction = -1;
-        if (!twoVectors && walk->vPrev >= threshold) {
-            walk->fall = 1;
-            walk->cross = 1;
-        }
-    }
-}
-
 // The counts asked for, copied out of the record so that the walk keeps
 // them in registers.
 struct CrossingTargets {
@@ -90,22 +70,36 @@ CrossingTargets meas_targets(const measure_record* record)
     return t;
 }
 
-// A later point: counts a crossing of the level. True when the crossing
-// between the previous point and this one is the one to report (*stop
-// then says whether the walk ends there).
-inline bool meas_when_step(CrossingWalk* walk, const CrossingTargets& t, double v, double level, bool* stop)
+// The second considered point (or the restart of an inner DC sweep) sets
+// the direction and may count the first rise or fall. A crossing counted
+// inside the first interval is an event like any later one; at the restart
+// of an inner sweep the interval spans two sweeps and reports nothing.
+void meas_when_start(CrossingWalk* walk, const CrossingTargets& t, double v, double level, bool twoVectors,
+                     double threshold, bool restart)
 {
-    if (walk->direction < 0 && v >= level) {
-        walk->rise++;
-        walk->cross++;
+    walk->cross = 0;
+    if (v >= level) {
         walk->direction = 1;
-        walk->event = t.fall != MEAS_COUNT_LAST;
-    } else if (walk->direction > 0 && v <= level) {
-        walk->fall++;
-        walk->cross++;
+        if (walk->vPrev <= level) {
+            walk->rise = 1;
+            walk->cross = 1;
+            walk->event = !restart && t.fall != MEAS_COUNT_LAST;
+        }
+    } else {
         walk->direction = -1;
-        walk->event = t.rise != MEAS_COUNT_LAST;
+        if (!twoVectors && walk->vPrev >= threshold) {
+            walk->fall = 1;
+            walk->cross = 1;
+            walk->event = !restart && t.rise != MEAS_COUNT_LAST;
+        }
     }
+}
+
+// After the counting at a point: true when the crossing between the
+// previous point and this one is the one to report (*stop then says
+// whether the walk ends there).
+inline bool meas_when_check(CrossingWalk* walk, const CrossingTargets& t, bool* stop)
+{
     *stop = false;
     if (walk->cross == t.cross || walk->rise == t.rise || walk->fall == t.fall) {
         *stop = true;
@@ -123,6 +117,23 @@ inline bool meas_when_step(CrossingWalk* walk, const CrossingTargets& t, double 
         return true;
     }
     return false;
+}
+
+// A later point: counts a crossing of the level, then checks it.
+inline bool meas_when_step(CrossingWalk* walk, const CrossingTargets& t, double v, double level, bool* stop)
+{
+    if (walk->direction < 0 && v >= level) {
+        walk->rise++;
+        walk->cross++;
+        walk->direction = 1;
+        walk->event = t.fall != MEAS_COUNT_LAST;
+    } else if (walk->direction > 0 && v <= level) {
+        walk->fall++;
+        walk->cross++;
+        walk->direction = -1;
+        walk->event = t.rise != MEAS_COUNT_LAST;
+    }
+    return meas_when_check(walk, t, stop);
 }
 
 } // namespace
@@ -242,17 +253,22 @@ void meas_when(measure_record* record)
         if ((tran && s < delay) || (complexMode && s < 0.0))
             continue;
         bool restart = dc && walk.considered > 1 && s == delay;
+        bool stop = false;
+        bool report = false;
         if (walk.considered == 1 || restart) {
-            meas_when_start(&walk, v, level, twoVectors, value);
+            meas_when_start(&walk, targets, v, level, twoVectors, value, restart);
+            // A crossing inside the first interval is reported as a later
+            // one would be.
+            report = !restart && walk.cross == 1 && meas_when_check(&walk, targets, &stop);
         } else if (walk.considered > 1) {
-            bool stop = false;
-            if (meas_when_step(&walk, targets, v, level, &stop)) {
-                found = meas_crossing(walk.sPrev, s, walk.vPrev, v, walk.wPrev, w, twoVectors, value);
-                if (stop) {
-                    record->mr_result = found;
-                    record->mr_found = true;
-                    return;
-                }
+            report = meas_when_step(&walk, targets, v, level, &stop);
+        }
+        if (report) {
+            found = meas_crossing(walk.sPrev, s, walk.vPrev, v, walk.wPrev, w, twoVectors, value);
+            if (stop) {
+                record->mr_result = found;
+                record->mr_found = true;
+                return;
             }
         }
         walk.vPrev = v;

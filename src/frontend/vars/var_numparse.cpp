@@ -3,6 +3,7 @@
 #include "frontend/vars/variables.h"
 
 #include "circuit/util/memory.h"
+#include "circuit/util/numbers.h"
 #include "circuit/util/wordlist.h"
 
 #include <cctype>
@@ -23,12 +24,12 @@ char numparse_lower(char c)
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-// The power of ten of a scale suffix at p (and the mantissa factor of
-// "mil"); p is advanced over the suffix.
-double numparse_suffix(const char** p, double* factor)
+// The power of ten of a scale suffix at p (and whether it is "mil", whose
+// mantissa factor is 25.4); p is advanced over the suffix.
+double numparse_suffix(const char** p, bool* mil)
 {
     const char* s = *p;
-    *factor = 1.0;
+    *mil = false;
     switch (numparse_lower(*s)) {
     case 'e': {
         s++;
@@ -61,7 +62,7 @@ double numparse_suffix(const char** p, double* factor)
         }
         if (numparse_lower(s[1]) == 'i' && numparse_lower(s[2]) == 'l') {
             *p = s + 3;
-            *factor = 25.4;
+            *mil = true;
             return -6;
         }
         *p = s + 1;
@@ -110,24 +111,29 @@ const double* numparse(const char** cursor)
     }
     if (!numparse_is_digit(*p) && !(*p == '.' && numparse_is_digit(p[1])))
         return nullptr;
-    double mantissa = 0.0;
+    // The mantissa's digits are kept as text, so that the value is rounded
+    // once from all its digits and the whole power of ten.
+    std::string digits;
+    long fractionDigits = 0;
     while (numparse_is_digit(*p))
-        mantissa = mantissa * 10.0 + (*p++ - '0');
+        digits += *p++;
     if (*p == '.') {
         p++;
-        int k = 0;
         while (numparse_is_digit(*p)) {
-            k++;
-            mantissa += (*p++ - '0') / std::pow(10.0, k);
+            digits += *p++;
+            fractionDigits++;
         }
     }
-    double factor = 1.0;
-    double power = numparse_suffix(&p, &factor);
+    bool mil = false;
+    double power = numparse_suffix(&p, &mil);
     if (ft_strictnumparse && p > *cursor && numparse_is_digit(p[-1]) && *p && *p != '_')
         return nullptr;
     while (std::isalpha(static_cast<unsigned char>(*p)) || *p == '_')
         p++;
-    value = sign * mantissa * factor * std::pow(10.0, power);
+    if (power == std::trunc(power) && std::fabs(power) < 1e6)
+        value = sign * num_decimal_value(digits, static_cast<long>(power) - fractionDigits, mil);
+    else // a fractional power of ten (1e-3.5) has no decimal value to round
+        value = sign * num_decimal_value(digits, -fractionDigits, mil) * std::pow(10.0, power);
     if (ft_debug_parser)
         std::fprintf(stderr, "numparse: got %e, left = %s\n", value, p);
     *cursor = p;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -95,4 +96,52 @@ TEST(NumbersTest, ScalePow2)
     EXPECT_EQ(scale_pow2(3.0, -2), 0.75);
     EXPECT_EQ(scale_pow2(1.0, 1000), std::ldexp(1.0, 1000));
     EXPECT_EQ(scale_pow2(1.0, -1000), std::ldexp(1.0, -1000));
+}
+
+// The digits and the power of ten are rounded once, to what strtod makes of
+// the same decimal text.
+TEST(NumbersTest, DecimalValueRoundsAsStrtod)
+{
+    struct Case {
+        const char* digits;
+        long exponent;
+        bool mil;
+        const char* plain; // the same number for strtod
+    } cases[] = {
+        { "1", 23, false, "1e23" },                 // 10^23 as a power is one ulp above
+        { "22", -7, false, "2.2e-6" },              // 2.2u
+        { "00047", -1, false, "4.7" },              // leading zeros
+        { "", 5, false, "0" },                      // no digits
+        { "000", 5, false, "0" },
+        { "3", -6, true, "76.2e-6" },               // 3mil: 3 x 25.4e-6
+        { "22", -7, true, "55.88e-6" },             // 2.2mil
+        { "17976931348623157", 292, false, "1.7976931348623157e308" },
+        { "17976931348623159", 292, false, "1.7976931348623159e308" }, // rounds to infinity
+        { "1", 400, false, "1e400" },               // past the range
+        { "1", -400, false, "1e-400" },             // below the smallest subnormal
+        { "49406564584124654", -340, false, "4.9406564584124654e-324" }, // the smallest subnormal
+        { "123456789012345678901234567890", -29, false, "1.23456789012345678901234567890" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(num_decimal_value(c.digits, c.exponent, c.mil), std::strtod(c.plain, nullptr)) << c.plain;
+}
+
+TEST(NumbersTest, DecimalTextAddsThePower)
+{
+    struct Case {
+        const char* text;
+        long power;
+        const char* plain;
+    } cases[] = {
+        { "2.2", -6, "2.2e-6" },
+        { "1e23", 3, "1e26" },
+        { "3.3E-7", -3, "3.3e-10" },
+        { ".5", 6, "5e5" },
+        { "7.", 0, "7" },
+        { "1e+2", 0, "100" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(num_decimal_text(c.text, std::strlen(c.text), c.power), std::strtod(c.plain, nullptr)) << c.text;
+    // Another form is read by strtod and scaled.
+    EXPECT_EQ(num_decimal_text("0x10", 4, 3), 16000.0);
 }

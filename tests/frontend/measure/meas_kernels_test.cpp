@@ -62,6 +62,68 @@ INSTANTIATE_TEST_SUITE_P(
                       // after 2.5 is the one at 4.5.
                       CrossingCase { "RISE=1 after TD=2.5", 1, N, N, 2.5, true, 4.5 }));
 
+// Crossings inside the first interval (between the first two points) are
+// reported like any later one. 0 2 2 0 0 2 at t = 0 ... 5 crosses 1 rising
+// at 0.5, falling at 2.5 and rising at 4.5; 2 0 0 2 2 0 falls at 0.5, rises
+// at 2.5 and falls at 4.5.
+struct FirstIntervalCase {
+    const char* what;
+    bool risingFirst;
+    int32_t rise;
+    int32_t fall;
+    int32_t cross;
+    double time;
+};
+
+class FirstIntervalCrossings : public MeasTest, public ::testing::WithParamInterface<FirstIntervalCase> {};
+
+TEST_P(FirstIntervalCrossings, Table)
+{
+    const FirstIntervalCase& c = GetParam();
+    plot_record* plot = tran_plot({ 0, 1, 2, 3, 4, 5 });
+    if (c.risingFirst)
+        add_vector(plot, "v(x)", { 0, 2, 2, 0, 0, 2 });
+    else
+        add_vector(plot, "v(x)", { 2, 0, 0, 2, 2, 0 });
+    KernelRecord r("tran", "v(x)");
+    r->mr_value = 1.0;
+    r->mr_rise = c.rise;
+    r->mr_fall = c.fall;
+    r->mr_cross = c.cross;
+    meas_when(r.r);
+    ASSERT_TRUE(r->mr_found) << c.what;
+    EXPECT_DOUBLE_EQ(r->mr_result, c.time) << c.what;
+}
+
+constexpr bool risingFirst = true;
+constexpr bool fallingFirst = false;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstIntervalCrossings,
+    ::testing::Values(FirstIntervalCase { "a plain WHEN: the rise at 0.5", risingFirst, N, N, N, 0.5 },
+                      FirstIntervalCase { "RISE=1", risingFirst, 1, N, N, 0.5 },
+                      FirstIntervalCase { "CROSS=1", risingFirst, N, N, 1, 0.5 },
+                      FirstIntervalCase { "CROSS=2 is the fall after it", risingFirst, N, N, 2, 2.5 },
+                      FirstIntervalCase { "FALL=1 passes the rise over", risingFirst, N, 1, N, 2.5 },
+                      FirstIntervalCase { "CROSS=LAST", risingFirst, N, N, L, 4.5 },
+                      FirstIntervalCase { "a plain WHEN: the fall at 0.5", fallingFirst, N, N, N, 0.5 },
+                      FirstIntervalCase { "FALL=1", fallingFirst, N, 1, N, 0.5 },
+                      FirstIntervalCase { "RISE=1 passes the fall over", fallingFirst, 1, N, N, 2.5 },
+                      FirstIntervalCase { "FALL=LAST", fallingFirst, N, L, N, 4.5 }));
+
+// RISE=LAST on a signal whose only rise is inside the first interval.
+TEST_F(MeasTest, TheLastRiseMayBeInTheFirstInterval)
+{
+    plot_record* plot = tran_plot({ 0, 1, 2, 3 });
+    add_vector(plot, "v(x)", { 0, 2, 0, 0 });
+    KernelRecord r("tran", "v(x)");
+    r->mr_value = 1.0;
+    r->mr_rise = MEAS_COUNT_LAST;
+    meas_when(r.r);
+    ASSERT_TRUE(r->mr_found);
+    EXPECT_DOUBLE_EQ(r->mr_result, 0.5);
+}
+
 using CrossingKernel = MeasTest;
 
 TEST_F(CrossingKernel, TwoVectorsMeetWhereTheirSegmentsIntersect)

@@ -64,6 +64,18 @@ TEST_F(MeasProgram, ABatchRunPrintsItsMeasurementsOnce)
     EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out;
 }
 
+// v(2) = v1 / 2 crosses 25 mV at v1 = 50 mV, between the sweep's first two
+// points: a plain WHEN reports it as RISE=1 does.
+TEST_F(MeasProgram, ACrossingInTheFirstIntervalIsReported)
+{
+    ProgramResult r = run({ "-b", deck("divider_first_interval.cir") });
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out;
+    EXPECT_NEAR(number_after(r.out, "\nvfirst "), 0.05, 1e-9);
+    EXPECT_NEAR(number_after(r.out, "\nvrise "), 0.05, 1e-9);
+    EXPECT_NEAR(number_after(r.out, "\nvlater "), 0.6, 1e-9);
+}
+
 TEST_F(MeasProgram, AFailedMeasurementFailsTheBatchRun)
 {
     ProgramResult r = run({ "-b", deck("rc_meas_failing.cir") });

@@ -52,6 +52,7 @@ struct StatusCase {
     int status;
     std::vector<std::string> out = {};  // texts the standard output holds
     std::vector<std::string> err = {};  // texts the standard error holds
+    std::vector<std::string> notOut = {};  // texts the standard output must not hold
 };
 
 class BatchStatusTable : public BatchStatus, public ::testing::WithParamInterface<StatusCase> {};
@@ -65,6 +66,8 @@ TEST_P(BatchStatusTable, StatusAndMessages)
         EXPECT_NE(r.out.find(text), std::string::npos) << c.what << ": " << text << "\n" << r.out;
     for (const std::string& text : c.err)
         EXPECT_NE(r.err.find(text), std::string::npos) << c.what << ": " << text << "\n" << r.err;
+    for (const std::string& text : c.notOut)
+        EXPECT_EQ(r.out.find(text), std::string::npos) << c.what << ": " << text << "\n" << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,13 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Errors on cards: the run goes on with what the card allowed (the
         // table is printed) and the status is 1.
+        // A transient whose stop time or step was refused is not run with
+        // the 1 s that stands in for it: the operating point before it runs.
         StatusCase { "negative time step", rcStep + ".tran -1u 1m\n.print tran v(2)\n.end\n", 1,
-                     { "Error on line 5 : .tran -1u 1m\nTSTEP is invalid, must be greater than zero.\n",
-                       "Index   time" } },
+                     { "Error on line 5 : .tran -1u 1m\nTSTEP is invalid, must be greater than zero.\n" },
+                     { "doAnalyses: parameter value out of range or the wrong type\n" }, { "Index   time" } },
         StatusCase { "zero time step", rcStep + ".tran 0 1m\n.print tran v(2)\n.end\n", 1,
-                     { "TSTEP is invalid, must be greater than zero.\n", "Index   time" } },
+                     { "TSTEP is invalid, must be greater than zero.\n" }, {}, { "Index   time" } },
+        StatusCase { "negative stop time", rcStep + ".op\n.tran 1u -1m\n.print tran v(2)\n.end\n", 1,
+                     { "TST0P is invalid, must be greater than zero.\n", "V(2)" }, {},
+                     { "Index   time", "Initial Transient Solution" } },
+        // A refused tstart (0) or tmax (the automatic limit) stands for
+        // what the card leaves out: the run goes on.
         StatusCase { "start after stop", rcStep + ".tran 1u 1m 2m\n.print tran v(2)\n.end\n", 1,
                      { "TSTART is invalid, must be less than TSTOP.\n" } },
+        StatusCase { "negative largest step", rcStep + ".tran 1u 1m 0 -1u\n.print tran v(2)\n.end\n", 1,
+                     { "TMAX is invalid, must not be negative.\n", "Index   time" } },
         StatusCase { "nan as a value", "d\nv1 1 0 dc nan\nr1 1 0 1k\n.op\n.end\n", 1,
                      { "Error on line 2 : v1 1 0 dc nan\n unknown parameter (nan) \n" } },
         StatusCase { "a word in a pulse", "d\nv1 1 0 pulse(0 1 abc)\nr1 1 0 1k\n.tran 1u 10u\n.print tran v(1)\n.end\n",

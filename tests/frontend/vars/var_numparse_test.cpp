@@ -4,9 +4,12 @@
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
 
+#include "support/decimal_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase { "abc", false, 0, "" },
                       NumberCase { ".", false, 0, "" },
                       NumberCase { "-x", false, 0, "" }));
+
+// Every number is the correctly rounded double of its decimal text, as
+// strtod gives it (1e23 is not 10^23 built as a power, 2.2u is the double
+// nearest 2.2e-6).
+TEST(NumparseRounding, NumbersAreRoundedOnceAsStrtodRoundsThem)
+{
+    int wrong = 0;
+    for (const DecimalCase& c : decimalCases(true, true, false)) {
+        const char* cursor = c.text.c_str();
+        const double* value = numparse(&cursor);
+        ASSERT_NE(value, nullptr) << c.text;
+        const double expected = std::strtod(c.plain.c_str(), nullptr);
+        if (*value != expected && ++wrong <= 10)
+            ADD_FAILURE() << c.text << ": " << *value << " against " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 TEST(NumparseStrict, TextAfterADigitMustBeginWithAnUnderscore)
 {

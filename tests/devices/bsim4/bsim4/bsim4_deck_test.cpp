@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,29 @@ std::string inverter(const std::string& analysis, const std::string& input)
     return "inverter\nvdd vdd 0 1.2\nvin in 0 " + input
         + "\nmn out in 0 0 nch l=1u w=10u\nmp out in vdd vdd pch l=1u w=10u\n.model nch " + nch + "\n.model pch "
         + pch + "\n" + analysis + ".end\n";
+}
+
+// ngate and nsd above 1e23 are taken as cm^-3 and divided by 1e6; 1e23
+// itself is m^-3 and stays. The card's 1e23 must read as the double nearest
+// 1e23, not one built a unit in the last place above it; the next double
+// above 1e23 is above the limit.
+TEST(Bsim4Deck, DopingAtTheUnitLimitStaysAsWritten)
+{
+    std::ifstream file(std::string(ZN_TEST_DECKS) + "/devices/bsim4_doping_units.cir");
+    std::stringstream deck;
+    deck << file.rdbuf();
+    const KitDeckRun run = kitRunDeck(deck.str(), false);
+    const struct {
+        const char* key;
+        double value;
+    } cases[] = { { "@nm[ngate] = ", 1e23 }, { "@nm[nsd] = ", 1e23 }, { "@n5[ngate] = ", 1e23 },
+        { "@n5[nsd] = ", 1e17 } };
+    for (const auto& c : cases) {
+        const size_t at = run.out.find(c.key);
+        ASSERT_NE(at, std::string::npos) << c.key << run.out;
+        EXPECT_NEAR(std::strtod(run.out.c_str() + at + std::strlen(c.key), nullptr), c.value, 1e-12 * c.value)
+            << c.key;
+    }
 }
 
 TEST(Bsim4Deck, InverterIsOddAboutTheMidpoint)
