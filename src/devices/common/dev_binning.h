@@ -15,6 +15,11 @@
 //      an id and a given bit of its own; a synonym repeats the id of the
 //      keyword before it as an alias row;
 //   3. DEVjoinRows(...): the kind's base rows and the groups as one table.
+// A family of versions writes its list once, each entry with the versions
+// that bin it, and makes each version's groups with DEVbinnedRowsIn (the
+// section below); DevBinnedValue entries name the base and per-size fields
+// too, so the same list gives the binning sums (DEVbinnedSumsIn) and the
+// coefficient place of a field (DEVbinnedIndexOf).
 // The per-size records of a model form a list keyed by an exact key the
 // kind compares (w and l; l, w and nf): DEVsizeRecordFindOrAppend walks it
 // and appends a zero-filled record when none matches; DEVsizeRecordRelease
@@ -34,6 +39,20 @@ struct DevBinnedKeyword {
     const char* keyword;
     bool synonym = false;
     const char* endings[3] = { nullptr, nullptr, nullptr };
+    unsigned versions = 0; // the family's versions that bin it (DEVbinnedRowsIn); 0: every one
+};
+
+// One entry of a family's binned list that names its fields too: the
+// model's base value and the per-size record's (null: none), so that one
+// list makes the rows, the sums of the size records and the lookups by
+// field (DEVbinnedIndexOf).
+template <typename Model, typename Size> struct DevBinnedValue {
+    const char* keyword;
+    double Model::*base = nullptr;
+    double Size::*value = nullptr;
+    unsigned versions = 0;
+    bool synonym = false;
+    const char* endings[3] = { nullptr, nullptr, nullptr };
 };
 
 enum : int { DEV_BIN_LENGTH = 0, DEV_BIN_WIDTH = 1, DEV_BIN_CROSS = 2, DEV_BIN_GROUPS = 3 };
@@ -46,7 +65,7 @@ inline constexpr const char* DEV_BIN_DESCRIPTIONS[DEV_BIN_GROUPS] = {
 };
 
 // The number of distinct binned values (synonyms left out).
-template <std::size_t N> constexpr int DEVbinnedDistinct(const DevBinnedKeyword (&list)[N])
+template <typename Entry, std::size_t N> constexpr int DEVbinnedDistinct(const Entry (&list)[N])
 {
     int count = 0;
     for (std::size_t i = 0; i < N; i++)
@@ -72,7 +91,7 @@ template <std::size_t Size> constexpr std::size_t DEVappend(char (&out)[Size], s
 
 } // namespace dev_binning_detail
 
-template <std::size_t N> constexpr DevBinnedTexts<N> DEVbinnedTexts(const DevBinnedKeyword (&list)[N])
+template <typename Entry, std::size_t N> constexpr DevBinnedTexts<N> DEVbinnedTexts(const Entry (&list)[N])
 {
     using dev_binning_detail::DEVappend;
     DevBinnedTexts<N> texts {};
@@ -133,6 +152,152 @@ constexpr std::array<DevParamRow<R>, DEV_BIN_GROUPS * N> DEVbinnedRows(
         }
     }
     return rows;
+}
+
+// --- A family's binned list, a version at a time ---------------------------
+//
+// A family writes its binned values once, each with the versions that bin
+// it. DEVbinnedRowsIn(list, texts, layout, version, numbering) makes the
+// three groups of one version: its entries only, in list order, each
+// coefficient at the place its value has in the whole list (the family's
+// model record holds the arrays of every version's values). The id of a
+// value is its group's first id plus its place among the distinct values
+// of the numbering's version, unless one of the numbering's exceptions
+// names it; a version numbered by another one keeps that one's ids where
+// it lacks values. The rows carry no given bits: DEVderiveGiven numbers
+// them with the rest of the table.
+struct DevBinnedIdException {
+    const char* keyword;
+    int offset;
+};
+
+struct DevBinnedNumbering {
+    unsigned version;
+    const DevBinnedIdException* exceptions = nullptr;
+    std::size_t exceptionCount = 0;
+};
+
+template <typename Entry, std::size_t N> constexpr std::size_t DEVbinnedCountIn(const Entry (&list)[N], unsigned version)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < N; i++)
+        count += DEVinVersion(list[i].versions, version) ? 1 : 0;
+    return count;
+}
+
+template <typename Entry, std::size_t N> constexpr int DEVbinnedDistinctIn(const Entry (&list)[N], unsigned version)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < N; i++)
+        count += !list[i].synonym && DEVinVersion(list[i].versions, version) ? 1 : 0;
+    return count;
+}
+
+namespace dev_binning_detail {
+
+// The entry of the value that entry i names (a synonym names the one before).
+template <typename Entry, std::size_t N> constexpr std::size_t DEVvalueEntry(const Entry (&list)[N], std::size_t i)
+{
+    while (i > 0 && list[i].synonym)
+        i--;
+    return i;
+}
+
+// The place of entry i's value among the distinct values of the list.
+template <typename Entry, std::size_t N> constexpr int DEVfamilyIndex(const Entry (&list)[N], std::size_t i)
+{
+    const std::size_t value = DEVvalueEntry(list, i);
+    int k = 0;
+    for (std::size_t j = 0; j < value; j++)
+        k += list[j].synonym ? 0 : 1;
+    return k;
+}
+
+template <typename Entry, std::size_t N>
+constexpr int DEVidOffset(const Entry (&list)[N], std::size_t i, const DevBinnedNumbering& numbering)
+{
+    const std::size_t value = DEVvalueEntry(list, i);
+    for (std::size_t e = 0; e < numbering.exceptionCount; e++) {
+        if (dev_param_detail::DEVsameText(numbering.exceptions[e].keyword, list[value].keyword))
+            return numbering.exceptions[e].offset;
+    }
+    if (!DEVinVersion(list[value].versions, numbering.version))
+        dev_param_detail::DEVtableFault("a binned value its numbering's version lacks needs an exception");
+    int k = 0;
+    for (std::size_t j = 0; j < value; j++)
+        k += !list[j].synonym && DEVinVersion(list[j].versions, numbering.version) ? 1 : 0;
+    return k;
+}
+
+} // namespace dev_binning_detail
+
+template <std::size_t Count, typename R, typename Entry, std::size_t N>
+constexpr std::array<DevParamRow<R>, DEV_BIN_GROUPS * Count> DEVbinnedRowsIn(const Entry (&list)[N],
+    const DevBinnedTexts<N>& texts, const DevBinnedLayout& layout, unsigned version, const DevBinnedNumbering& numbering)
+{
+    std::array<DevParamRow<R>, DEV_BIN_GROUPS * Count> rows {};
+    for (int g = 0; g < DEV_BIN_GROUPS; g++) {
+        std::size_t at = g * Count;
+        for (std::size_t i = 0; i < N; i++) {
+            if (!DEVinVersion(list[i].versions, version))
+                continue;
+            const char* keyword = texts.keyword[g * N + i];
+            const char* description = texts.description[g * N + i];
+            const int id = layout.firstId[g] + dev_binning_detail::DEVidOffset(list, i, numbering);
+            if (list[i].synonym) {
+                rows[at++] = DevParamRow<R>::alias(keyword, id, layout.type | PARM_ALIAS, description);
+                continue;
+            }
+            const std::size_t place = static_cast<std::size_t>(dev_binning_detail::DEVfamilyIndex(list, i));
+            rows[at++] = DevParamRow<R>::realAt(
+                keyword, id, layout.type, description, layout.arrayOffset[g] + place * sizeof(double));
+        }
+    }
+    return rows;
+}
+
+// One term of a version's binning sum: the base field, the per-size field
+// and the value's place in the coefficient arrays.
+template <typename Model, typename Size> struct DevBinnedSum {
+    double Model::*base;
+    double Size::*value;
+    int index;
+};
+
+template <typename Model, typename Size, std::size_t N>
+constexpr std::size_t DEVbinnedSumCountIn(const DevBinnedValue<Model, Size> (&list)[N], unsigned version)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < N; i++)
+        count += !list[i].synonym && list[i].value && DEVinVersion(list[i].versions, version) ? 1 : 0;
+    return count;
+}
+
+// The version's values that have a per-size field, in list order.
+template <std::size_t Count, typename Model, typename Size, std::size_t N>
+constexpr std::array<DevBinnedSum<Model, Size>, Count> DEVbinnedSumsIn(
+    const DevBinnedValue<Model, Size> (&list)[N], unsigned version)
+{
+    std::array<DevBinnedSum<Model, Size>, Count> sums {};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < N; i++) {
+        if (list[i].synonym || !list[i].value || !DEVinVersion(list[i].versions, version))
+            continue;
+        sums[at++] = { list[i].base, list[i].value, dev_binning_detail::DEVfamilyIndex(list, i) };
+    }
+    return sums;
+}
+
+// The place of the value whose base field is `base` in the coefficient
+// arrays; -1 when the list has none.
+template <typename Model, typename Size, std::size_t N>
+constexpr int DEVbinnedIndexOf(const DevBinnedValue<Model, Size> (&list)[N], double Model::*base)
+{
+    for (std::size_t i = 0; i < N; i++) {
+        if (!list[i].synonym && list[i].base == base)
+            return dev_binning_detail::DEVfamilyIndex(list, i);
+    }
+    return -1;
 }
 
 // Several row arrays as one table, in the order given.

@@ -28,6 +28,28 @@
 // earlier id only when it says so (sameId). The walkers act on the first
 // row of an id that is not an alias. A set of a row without PARM_IN and an ask of a
 // row without PARM_OUT give ERR_NO_PARAM, as an unknown id does.
+//
+// A family (one model in several versions, each version a kind of its
+// own) writes each parameter once, as one field and one row:
+//   1. one record per table for the whole family, the union of its
+//      versions' fields; a version's code reads only its own;
+//   2. one list of rows in the order of the newest table. A row carries
+//      the versions it exists in (.in(mask), a bit per version; none: all),
+//      its default where that holds in some versions only
+//      (.byDefault(value, mask)), and the id the card tools fix. A row that
+//      differs between versions in more than its id, its text or whether it
+//      has a default is written once per variant, with disjoint masks;
+//   3. the binned values once, with their versions (dev_binning.h);
+//   4. a version's table, at compile time: DEVrowsIn<List, VERSION>() and
+//      DEVbinnedRowsIn, joined; then only what the version spells
+//      otherwise (DEVoverride: its ids and texts), or DEVnumberIds when its
+//      ids follow its table order; then DEVderiveGiven. No given bit and no
+//      given-bit enum is written by hand;
+//   5. code asks a flag by field, DEVisGiven<Table, &Record::field>(record),
+//      so a field the version has no row for does not compile; what a
+//      version does otherwise is an `if constexpr` on its traits, where it
+//      acts.
+// The sections at the end of this file hold the pieces.
 #pragma once
 
 #include "circuit/circuit.h"
@@ -64,6 +86,7 @@ enum : unsigned {
     DEV_KIND_SETS = 0x20, // the kind sets it; the kit asks it from its place
     DEV_KIND_ASKS = 0x40, // the kit sets it at its place; the kind asks it
     DEV_SAME_ID = 0x80, // repeats the id of an earlier row on purpose (not an alias)
+    DEV_NO_GIVEN_FLAG = 0x100, // a derived table gives it no given bit (a flag such as "off")
 };
 
 enum : int { DEV_NO_GIVEN = -1 };
@@ -88,6 +111,8 @@ template <typename R> struct DevParamRow {
     unsigned attributes = 0;
     double defaultValue = 0.0;
     std::size_t offset = 0; // RealAt: bytes from the record's start
+    unsigned versions = 0; // the family's versions the row exists in (a mask); 0: every one
+    unsigned defaultVersions = 0; // those of them whose default is defaultValue; 0: every one
 
     // The row forms, one per place.
     static constexpr DevParamRow kind(const char* k, int id, ParamType t, const char* d, int given = DEV_NO_GIVEN)
@@ -173,12 +198,32 @@ template <typename R> struct DevParamRow {
     }
 
     // Attributes, chained after the form.
-    constexpr DevParamRow byDefault(double value) const
+    constexpr DevParamRow byDefault(double value, unsigned inVersions = 0) const
     {
         DevParamRow r = *this;
         r.attributes |= DEV_DEFAULT;
         r.defaultValue = value;
+        r.defaultVersions = inVersions;
         return r;
+    }
+    // The versions of the family the row exists in.
+    constexpr DevParamRow in(unsigned versionMask) const
+    {
+        DevParamRow r = *this;
+        r.versions = versionMask;
+        return r;
+    }
+    // A kind row whose given flag is that of a field (nmos and pmos both
+    // give the channel type): derived tables give it that field's bit.
+    constexpr DevParamRow givenAs(int R::*field) const
+    {
+        DevParamRow r = *this;
+        r.intField = field;
+        return r;
+    }
+    constexpr DevParamRow noGivenFlag() const
+    {
+        return with(DEV_NO_GIVEN_FLAG);
     }
     constexpr DevParamRow celsius() const
     {
@@ -216,12 +261,17 @@ template <typename R> struct DevParamRow {
 
 // A kind's table: its rows, the routine and text of its AC refusals, and
 // the multiplier field of the DEV_TIMES_M rows (null when none).
+// A derived table may list fields that no row sets but the kind's own
+// switch does (values set by ids without a row): their given bits follow
+// the rows' (givenOnly[k] has bit DEVgivenBitCount(rows) + k).
 template <typename R> struct DevParamTable {
     const DevParamRow<R>* rows;
     int count;
     const char* routine = nullptr;
     const char* acText = DEV_AC_ASK_TEXT;
     double R::*multiplier = nullptr;
+    double R::* const* givenOnly = nullptr;
+    int givenOnlyCount = 0;
 };
 
 // The ParamDescriptor rows of a table, in its order.
@@ -524,4 +574,287 @@ template <const auto& Table> constexpr DevTableView DEVtableView()
         [](const void* record, int i) { return DEVrowGiven(Table.rows[i], static_cast<const Record*>(record)); },
         [](int i) { return Table.rows[i].place; },
     };
+}
+
+// --- Families: one list, a table per version -----------------------------
+//
+// The rows of a family list carry the versions they exist in (in(mask),
+// a bit per version of the family; no mask: every version) and, where a
+// default holds in some of them only, byDefault(value, mask). A kind's
+// table is the list filtered to its version at compile time:
+//   constexpr auto rows = DEVrowsIn<FamilyRows, VERSION_BIT>();
+// (DEVversionCount counts, DEVversionRows fills the std::array). A row not
+// in the version is left out; a default not in it is dropped.
+
+constexpr bool DEVinVersion(unsigned versions, unsigned version)
+{
+    return versions == 0 || (versions & version) != 0;
+}
+
+template <typename Rows> constexpr std::size_t DEVversionCountOf(const Rows& rows, std::size_t n, unsigned version)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; i++)
+        count += DEVinVersion(rows[i].versions, version) ? 1 : 0;
+    return count;
+}
+
+template <typename R, std::size_t N> constexpr std::size_t DEVversionCount(const DevParamRow<R> (&rows)[N], unsigned version)
+{
+    return DEVversionCountOf(rows, N, version);
+}
+
+template <std::size_t Count, typename R, std::size_t N>
+constexpr std::array<DevParamRow<R>, Count> DEVversionRows(const DevParamRow<R> (&rows)[N], unsigned version)
+{
+    std::array<DevParamRow<R>, Count> out {};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < N; i++) {
+        if (!DEVinVersion(rows[i].versions, version))
+            continue;
+        DevParamRow<R> row = rows[i];
+        if ((row.attributes & DEV_DEFAULT) && !DEVinVersion(row.defaultVersions, version)) {
+            row.attributes &= ~unsigned(DEV_DEFAULT);
+            row.defaultValue = 0.0;
+        }
+        out[at++] = row;
+    }
+    return out;
+}
+
+template <const auto& Rows, unsigned Version> constexpr auto DEVrowsIn()
+{
+    constexpr std::size_t count = DEVversionCount(Rows, Version);
+    return DEVversionRows<count>(Rows, Version);
+}
+
+// --- Given bits derived from the rows -------------------------------------
+//
+// DEVderiveGiven numbers the given bits of a table in row order: a row
+// takes a bit when it can be set, is no alias, names where its value lives
+// (a field, or a RealAt offset; a kind row through givenAs) and is not
+// noGivenFlag; a row naming the field of an earlier row takes that row's
+// bit. A derived table writes no bit by hand and has no FlagBit rows (they
+// would share the given words); either fails to compile.
+//
+// Code that tests a flag asks by field, and a field without a row of the
+// table fails to compile (DEVisGiven's constraint):
+//   if (!DEVisGiven<BSIM4v6instanceTable, &BSIM4v6instance::nrd>(here)) ...
+//   DEVmarkGivenOf<Table, &Record::field>(record);
+// DEVgivenBitOf / DEVgivenBitAt are the lookups (-1 without a row);
+// DEVidOf / DEVidAt / DEVidOfKeyword give a row's id the same way.
+
+namespace dev_param_detail {
+
+template <typename R> constexpr bool DEVhasStore(const DevParamRow<R>& r)
+{
+    return r.realField || r.intField || r.textField || r.vectorField || r.place == DevPlace::RealAt;
+}
+
+template <typename R> constexpr bool DEVsameStore(const DevParamRow<R>& a, const DevParamRow<R>& b)
+{
+    if (a.place == DevPlace::RealAt || b.place == DevPlace::RealAt)
+        return a.place == b.place && a.offset == b.offset;
+    return (a.realField && a.realField == b.realField) || (a.intField && a.intField == b.intField)
+        || (a.textField && a.textField == b.textField) || (a.vectorField && a.vectorField == b.vectorField);
+}
+
+template <typename R> constexpr bool DEVtakesGivenBit(const DevParamRow<R>& r)
+{
+    return (r.type & PARM_IN) && !(r.type & PARM_ALIAS) && !(r.attributes & DEV_NO_GIVEN_FLAG) && !r.givenField
+        && DEVhasStore(r);
+}
+
+template <typename R, typename T> constexpr bool DEVrowStores(const DevParamRow<R>& row, T R::*field)
+{
+    if (row.type & PARM_ALIAS)
+        return false;
+    if constexpr (std::is_same_v<T, double>)
+        return row.realField == field;
+    else if constexpr (std::is_same_v<T, int>)
+        return row.intField == field;
+    else if constexpr (std::is_same_v<T, char*>)
+        return row.textField == field;
+    else if constexpr (std::is_same_v<T, double*>)
+        return row.vectorField == field;
+    else
+        return false;
+}
+
+// Reached only by a faulty table during constant evaluation: the
+// compiler names this call in its error.
+inline void DEVtableFault(const char*) { }
+
+} // namespace dev_param_detail
+
+template <typename R, std::size_t N> constexpr std::array<DevParamRow<R>, N> DEVderiveGiven(std::array<DevParamRow<R>, N> rows)
+{
+    int next = 0;
+    for (std::size_t i = 0; i < N; i++) {
+        if (rows[i].place == DevPlace::FlagBit || rows[i].given != DEV_NO_GIVEN)
+            dev_param_detail::DEVtableFault("a derived table has no FlagBit rows and no given bits by hand");
+        if (!dev_param_detail::DEVtakesGivenBit(rows[i]))
+            continue;
+        int bit = -1;
+        for (std::size_t j = 0; j < i && bit < 0; j++) {
+            if (rows[j].given >= 0 && dev_param_detail::DEVsameStore(rows[i], rows[j]))
+                bit = rows[j].given;
+        }
+        rows[i].given = bit >= 0 ? bit : next++;
+    }
+    return rows;
+}
+
+// The number of given bits the rows use (the givenOnly fields follow).
+template <typename R> constexpr int DEVgivenBitCount(const DevParamTable<R>& table)
+{
+    int count = 0;
+    for (int i = 0; i < table.count; i++)
+        count = table.rows[i].given >= count ? table.rows[i].given + 1 : count;
+    return count;
+}
+
+template <typename R, typename T> constexpr int DEVgivenBitOf(const DevParamTable<R>& table, T R::*field)
+{
+    for (int i = 0; i < table.count; i++) {
+        if (table.rows[i].given >= 0 && dev_param_detail::DEVrowStores(table.rows[i], field))
+            return table.rows[i].given;
+    }
+    if constexpr (std::is_same_v<T, double>) {
+        for (int k = 0; k < table.givenOnlyCount; k++) {
+            if (table.givenOnly[k] == field)
+                return DEVgivenBitCount(table) + k;
+        }
+    }
+    return -1;
+}
+
+template <typename R> constexpr int DEVgivenBitAt(const DevParamTable<R>& table, std::size_t offset)
+{
+    for (int i = 0; i < table.count; i++) {
+        const DevParamRow<R>& row = table.rows[i];
+        if (row.given >= 0 && row.place == DevPlace::RealAt && row.offset == offset && !(row.type & PARM_ALIAS))
+            return row.given;
+    }
+    return -1;
+}
+
+template <typename R, typename T> constexpr int DEVidOf(const DevParamTable<R>& table, T R::*field)
+{
+    for (int i = 0; i < table.count; i++) {
+        if (dev_param_detail::DEVrowStores(table.rows[i], field))
+            return table.rows[i].id;
+    }
+    return -1;
+}
+
+template <typename R> constexpr int DEVidAt(const DevParamTable<R>& table, std::size_t offset)
+{
+    for (int i = 0; i < table.count; i++) {
+        const DevParamRow<R>& row = table.rows[i];
+        if (row.place == DevPlace::RealAt && row.offset == offset && !(row.type & PARM_ALIAS))
+            return row.id;
+    }
+    return -1;
+}
+
+template <typename R> constexpr int DEVidOfKeyword(const DevParamTable<R>& table, const char* keyword)
+{
+    for (int i = 0; i < table.count; i++) {
+        if (dev_param_detail::DEVsameText(table.rows[i].keyword, keyword))
+            return table.rows[i].id;
+    }
+    return -1;
+}
+
+// Whether the row of the table that stores `Field` has been given on the
+// record. A field no row of the table stores (misspelt, or a parameter
+// this version lacks) does not satisfy the constraint: the call fails to
+// compile.
+template <const auto& Table, auto Field, typename R>
+    requires(DEVgivenBitOf(Table, Field) >= 0)
+inline bool DEVisGiven(const R* record)
+{
+    constexpr int bit = DEVgivenBitOf(Table, Field);
+    return DEVgiven(record->given, bit);
+}
+
+template <const auto& Table, auto Field, typename R>
+    requires(DEVgivenBitOf(Table, Field) >= 0)
+inline void DEVmarkGivenOf(R* record)
+{
+    constexpr int bit = DEVgivenBitOf(Table, Field);
+    DEVmarkGiven(record->given, bit);
+}
+
+// Whether a table has a row storing the field: what DEVisGiven requires.
+template <const auto& Table, auto Field>
+concept DevHasGivenFlag = DEVgivenBitOf(Table, Field) >= 0;
+
+// --- Ids: the family's, a version's overrides, or derived ------------------
+//
+// A family row holds the id the card tools fix. A version that spells a
+// row otherwise lists only that: { keyword, id, description } (0 and null
+// keep the row's); an id given anew moves the row's aliases with it. A
+// keyword the table lacks fails to compile. A version whose ids follow its
+// table order numbers them instead (DEVnumberIds: each row that is not an
+// alias takes the next id, an alias the id of the row before it).
+struct DevRowOverride {
+    const char* keyword;
+    int id = 0;
+    const char* description = nullptr;
+};
+
+template <typename R, std::size_t N>
+constexpr std::array<DevParamRow<R>, N> DEVoverride(
+    std::array<DevParamRow<R>, N> rows, const DevRowOverride* overrides, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; k++) {
+        const DevRowOverride& o = overrides[k];
+        std::size_t at = N;
+        for (std::size_t i = 0; i < N && at == N; i++) {
+            if (!(rows[i].type & PARM_ALIAS) && dev_param_detail::DEVsameText(rows[i].keyword, o.keyword))
+                at = i;
+        }
+        if (at == N) {
+            dev_param_detail::DEVtableFault("an override names a keyword the table lacks");
+            continue;
+        }
+        if (o.id != 0) {
+            const int old = rows[at].id;
+            for (std::size_t i = 0; i < N; i++) {
+                if (i == at || ((rows[i].type & PARM_ALIAS) && rows[i].id == old))
+                    rows[i].id = o.id;
+            }
+        }
+        if (o.description)
+            rows[at].description = o.description;
+    }
+    return rows;
+}
+
+template <typename R, std::size_t N>
+constexpr std::array<DevParamRow<R>, N> DEVnumberIds(std::array<DevParamRow<R>, N> rows, int first)
+{
+    int next = first;
+    for (std::size_t i = 0; i < N; i++) {
+        if (rows[i].attributes & DEV_SAME_ID)
+            dev_param_detail::DEVtableFault("numbered ids have no sameId rows");
+        if (!(rows[i].type & PARM_ALIAS))
+            rows[i].id = next++;
+        else if (i > 0)
+            rows[i].id = rows[i - 1].id;
+        else
+            dev_param_detail::DEVtableFault("a numbered alias follows its row");
+    }
+    return rows;
+}
+
+// The number of ids DEVnumberIds gives the rows (those not aliases).
+template <typename R, std::size_t N> constexpr int DEVidCount(const std::array<DevParamRow<R>, N>& rows)
+{
+    int count = 0;
+    for (const DevParamRow<R>& row : rows)
+        count += (row.type & PARM_ALIAS) ? 0 : 1;
+    return count;
 }

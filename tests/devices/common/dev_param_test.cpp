@@ -5,10 +5,12 @@
 
 #include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
+#include "devices/common/dev_binning.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -305,6 +307,156 @@ TEST_F(DevParamWalk, TheViewReadsDefaultsAndGivenFlagsByRow)
     EXPECT_TRUE(probeView.isGiven(&record, 0));
     record.ownGiven = 1;
     EXPECT_TRUE(probeView.isGiven(&record, 12));
+}
+
+// --- A family of two versions ----------------------------------------------
+//
+// One list for versions A and B: "gain" in both, "slope" only in B, "bias"
+// with a default in A only, "limit" with a value of A and one of B; the
+// channel type set by two kind rows; "off" without a flag; "dead" an
+// output row. The ids are A's; B numbers its own in table order.
+
+struct FamilyRecord {
+    InstanceHeader header;
+    double gain, slope, bias, limit, extra, out;
+    int polarity, off;
+    unsigned given[1];
+};
+static_assert(std::is_trivial_v<FamilyRecord>);
+
+using FRow = DevParamRow<FamilyRecord>;
+using F = FamilyRecord;
+enum : unsigned { FAM_A = 1, FAM_B = 2 };
+
+constexpr FRow familyRows[] = {
+    FRow::real("gain", 10, RW, "Gain", &F::gain).byDefault(1.0),
+    FRow::alias("g", 10, RW | PARM_ALIAS),
+    FRow::real("slope", 0, RW, "Slope", &F::slope).in(FAM_B),
+    FRow::real("bias", 11, RW, "Bias", &F::bias).byDefault(0.5, FAM_A),
+    FRow::real("limit", 12, RW, "Limit", &F::limit).byDefault(3.0).in(FAM_A),
+    FRow::real("limit", 12, RW, "Limit", &F::limit).byDefault(4.0).in(FAM_B),
+    FRow::integer("off", 13, PARM_INOUT | PARM_FLAG, "Off", &F::off).noGivenFlag(),
+    FRow::real("dead", 14, RO, "An output", &F::out),
+    FRow::kind("nmos", 15, PARM_IN | PARM_FLAG, "N").givenAs(&F::polarity),
+    FRow::kind("pmos", 16, PARM_IN | PARM_FLAG, "P").givenAs(&F::polarity),
+};
+
+constexpr auto familyA = DEVderiveGiven(DEVrowsIn<familyRows, FAM_A>());
+constexpr DevRowOverride familyBOverrides[] = { { "gain", 0, "Gain of B" } };
+constexpr auto familyB
+    = DEVderiveGiven(DEVoverride(DEVnumberIds(DEVrowsIn<familyRows, FAM_B>(), 1), familyBOverrides, 1));
+constexpr double F::*familyGivenOnly[] = { &F::extra };
+constexpr DevParamTable<FamilyRecord> familyTableA { familyA.data(), static_cast<int>(familyA.size()) };
+constexpr DevParamTable<FamilyRecord> familyTableB { familyB.data(), static_cast<int>(familyB.size()), nullptr,
+    DEV_AC_ASK_TEXT, nullptr, familyGivenOnly, 1 };
+static_assert(DEVfirstBadId(familyA) < 0 && DEVfirstRepeatedKeyword(familyA) < 0);
+static_assert(DEVfirstBadId(familyB) < 0 && DEVfirstRepeatedKeyword(familyB) < 0);
+
+TEST(DevParamFamily, EachVersionHasItsRowsAndDefaults)
+{
+    // A: gain g bias limit(3) off dead nmos pmos; B: gain g slope bias limit(4) off dead nmos pmos.
+    static_assert(familyA.size() == 8 && familyB.size() == 9);
+    const char* const keywordsB[] = { "gain", "g", "slope", "bias", "limit", "off", "dead", "nmos", "pmos" };
+    for (std::size_t i = 0; i < familyB.size(); i++)
+        EXPECT_STREQ(familyB[i].keyword, keywordsB[i]) << i;
+    EXPECT_STREQ(familyA[2].keyword, "bias");
+    EXPECT_TRUE(familyA[2].attributes & DEV_DEFAULT);
+    EXPECT_EQ(familyA[2].defaultValue, 0.5);
+    EXPECT_FALSE(familyB[3].attributes & DEV_DEFAULT) << "bias has its default in A only";
+    EXPECT_EQ(familyA[3].defaultValue, 3.0);
+    EXPECT_EQ(familyB[4].defaultValue, 4.0);
+    FamilyRecord a {}, b {};
+    DEVapplyDefaults(familyTableA, &a);
+    DEVapplyDefaults(familyTableB, &b);
+    EXPECT_EQ(a.bias, 0.5);
+    EXPECT_EQ(b.bias, 0.0);
+    EXPECT_EQ(a.limit, 3.0);
+    EXPECT_EQ(b.limit, 4.0);
+}
+
+// Ids: A keeps the list's, B numbers its rows 1, 1 (the alias), 2, ...;
+// B's override spells gain's description and keeps its id.
+TEST(DevParamFamily, IdsFromTheListOrNumberedAndTheOverrides)
+{
+    const int idsA[] = { 10, 10, 11, 12, 13, 14, 15, 16 };
+    for (std::size_t i = 0; i < familyA.size(); i++)
+        EXPECT_EQ(familyA[i].id, idsA[i]) << familyA[i].keyword;
+    const int idsB[] = { 1, 1, 2, 3, 4, 5, 6, 7, 8 };
+    for (std::size_t i = 0; i < familyB.size(); i++)
+        EXPECT_EQ(familyB[i].id, idsB[i]) << familyB[i].keyword;
+    static_assert(DEVidCount(familyB) == 8);
+    EXPECT_STREQ(familyA[0].description, "Gain");
+    EXPECT_STREQ(familyB[0].description, "Gain of B");
+    // A new id moves the row's aliases with it.
+    constexpr DevRowOverride renumber[] = { { "gain", 40 } };
+    constexpr auto moved = DEVoverride(DEVrowsIn<familyRows, FAM_A>(), renumber, 1);
+    static_assert(moved[0].id == 40 && moved[1].id == 40 && moved[2].id == 11);
+}
+
+// Given bits in row order among the rows that can be set and name where
+// their value lives: no alias, no output row, not "off"; nmos and pmos
+// share the channel type's bit; B's given-only field follows its rows.
+TEST(DevParamFamily, GivenBitsAreDerivedAndAskedByField)
+{
+    static_assert(DEVgivenBitOf(familyTableA, &F::gain) == 0);
+    static_assert(DEVgivenBitOf(familyTableA, &F::bias) == 1);
+    static_assert(DEVgivenBitOf(familyTableA, &F::limit) == 2);
+    static_assert(DEVgivenBitOf(familyTableA, &F::polarity) == 3);
+    static_assert(familyA[6].given == 3 && familyA[7].given == 3, "nmos and pmos");
+    static_assert(DEVgivenBitOf(familyTableB, &F::slope) == 1 && DEVgivenBitOf(familyTableB, &F::polarity) == 4);
+    static_assert(DEVgivenBitCount(familyTableB) == 5 && DEVgivenBitOf(familyTableB, &F::extra) == 5);
+    static_assert(familyA[1].given < 0 && familyA[4].given < 0 && familyA[5].given < 0, "alias, off, dead");
+    // No row stores these: a given test of them does not compile.
+    static_assert(DEVgivenBitOf(familyTableA, &F::slope) == -1, "a field of B only");
+    static_assert(DEVgivenBitOf(familyTableA, &F::out) == -1, "an output row has no flag");
+    static_assert(DEVgivenBitOf(familyTableA, &F::off) == -1, "noGivenFlag");
+    static_assert(DEVgivenBitOf(familyTableA, &F::extra) == -1, "given-only in B alone");
+    static_assert(DevHasGivenFlag<familyTableA, &F::gain> && DevHasGivenFlag<familyTableB, &F::slope>);
+    static_assert(!DevHasGivenFlag<familyTableA, &F::slope> && !DevHasGivenFlag<familyTableA, &F::out>);
+    // Ids by field, place and keyword.
+    static_assert(DEVidOf(familyTableA, &F::limit) == 12 && DEVidOf(familyTableB, &F::limit) == 4);
+    static_assert(DEVidOfKeyword(familyTableA, "pmos") == 16 && DEVidOfKeyword(familyTableA, "slope") == -1);
+
+    FamilyRecord record {};
+    ParamValue value {};
+    value.rValue = 2.0;
+    ASSERT_EQ(DEVsetParam(familyTableB, &record, DEVidOf(familyTableB, &F::slope), &value), ERR_OK);
+    EXPECT_TRUE((DEVisGiven<familyTableB, &F::slope>(&record)));
+    EXPECT_FALSE((DEVisGiven<familyTableB, &F::gain>(&record)));
+    EXPECT_EQ(record.given[0], 1u << 1);
+    DEVmarkGivenOf<familyTableB, &F::extra>(&record);
+    DEVmarkGivenOf<familyTableB, &F::polarity>(&record);
+    EXPECT_EQ(record.given[0], (1u << 1) | (1u << 5) | (1u << 4));
+    EXPECT_TRUE((DEVisGiven<familyTableB, &F::extra>(&record)));
+    // The view sees the derived flags: nmos's row is given with pmos's.
+    constexpr DevTableView viewB = DEVtableView<familyTableB>();
+    EXPECT_TRUE(viewB.isGiven(&record, 7));
+    EXPECT_TRUE(viewB.isGiven(&record, 8));
+    EXPECT_FALSE(viewB.hasGivenFlag(5)) << "off";
+}
+
+// A derived table with a bit written by hand, or a FlagBit row (it keeps
+// its flag in the given words), does not compile; neither does an override
+// of a keyword the table lacks.
+template <const auto& Rows> constexpr bool derives = requires {
+    typename std::integral_constant<std::size_t, DEVderiveGiven(DEVrowArray(Rows)).size()>;
+};
+template <const auto& Overrides> constexpr bool overrides = requires {
+    typename std::integral_constant<std::size_t, DEVoverride(familyA, Overrides, 1).size()>;
+};
+constexpr Row byHand[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real, 3) };
+constexpr Row withFlagBit[] = { Row::flagBit("f", 1, PARM_INOUT | PARM_FLAG, "f", 0) };
+constexpr Row plain[] = { Row::real("a", 1, RW, "a", &ProbeRecord::real) };
+constexpr DevRowOverride unknown[] = { { "nosuch", 3 } };
+
+TEST(DevParamFamily, FaultyDerivedTablesDoNotCompile)
+{
+    static_assert(derives<plain>);
+    static_assert(!derives<byHand>);
+    static_assert(!derives<withFlagBit>);
+    static_assert(overrides<familyBOverrides>);
+    static_assert(!overrides<unknown>);
+    SUCCEED();
 }
 
 } // namespace
