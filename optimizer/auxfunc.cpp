@@ -243,23 +243,20 @@ double asc2real_scale_factor(char letter)
     return 0;
 }
 
-double asc2real_leading_number(const char* text)
+double asc2real_leading_number(const char* text, bool* read)
 {
     double value = 0;
     if (std::sscanf(text, "%lg", &value) != 1)
         return 0;
+    *read = true;
     return value;
 }
 
-} // namespace
-
-double asc2real(const char* text, int first, int last)
+// asc2real on the stripped, folded text; *read becomes true when the text
+// reads as a number.
+double asc2real_folded(const char* number, bool* read)
 {
-    // Step 1.
-    char number[LONGSTRINGSIZE];
-    CopySubstring(number, text, first, last - first + 1);
-    StripSpaces(number);
-    ToLowerCase(number);
+    *read = false;
     int length = static_cast<int>(std::strlen(number));
     // Steps 2 to 4: texts that are no number read as 0.
     if (asc2real_is_expression(number))
@@ -271,21 +268,46 @@ double asc2real(const char* text, int first, int last)
         return 0;
     // Step 6: "meg" replaces the factor of its final "g".
     if (length >= 3 && std::strcmp(number + length - 3, "meg") == 0)
-        return asc2real_leading_number(number) * 1e6;
+        return asc2real_leading_number(number, read) * 1e6;
     // Step 5.
     char lastCharacter = number[length - 1];
     if (lastCharacter > '9') {
         double factor = asc2real_scale_factor(lastCharacter);
         if (factor == 0)
             OptFail("auxfunc - asc2real -- Something unexpected has happened!\n");
-        return asc2real_leading_number(number) * factor;
+        return asc2real_leading_number(number, read) * factor;
     }
-    return asc2real_leading_number(number);
+    return asc2real_leading_number(number, read);
+}
+
+} // namespace
+
+double asc2real(const char* text, int first, int last)
+{
+    // Step 1.
+    char number[LONGSTRINGSIZE];
+    CopySubstring(number, text, first, last - first + 1);
+    StripSpaces(number);
+    ToLowerCase(number);
+    bool read = false;
+    return asc2real_folded(number, &read);
 }
 
 double asc2realText(const char* text)
 {
     return asc2real(text, 1, static_cast<int>(std::strlen(text)));
+}
+
+bool asc2realNumber(const char* text, double* value)
+{
+    char number[LONGSTRINGSIZE];
+    std::snprintf(number, sizeof number, "%s", text);
+    StripSpaces(number);
+    ToLowerCase(number);
+    bool read = false;
+    *value = asc2real_folded(number, &read);
+    // A number too large for a double is none either.
+    return read && std::isfinite(*value);
 }
 
 int EngineeringExponent(double* value)

@@ -122,7 +122,9 @@ void WriteToMem(int n)
         char text[LONGSTRINGSIZE];
         std::strcpy(text, measureVars[r].valueText);
         StripSpaces(text);
-        double value = asc2realText(text);
+        double value = 0;
+        if (asc2realNumber(text, &value))
+            row.produced = 1;
         if (CompareReals(value, 0) == 0)
             value = writemem_zero_value(row.kind, text);
         row.value = value;
@@ -220,4 +222,18 @@ void LogtoFile(double cost)
     log.reset();
     for (OptMeasurement& row : measurements)
         row.value = 0;
+}
+
+int ErrfuncReportMissing()
+{
+    int missing = 0;
+    for (int i = 0; i < MAXMEASUREMENTS && measurements[i].name[0] != '\0'; i++) {
+        if (measurements[i].produced)
+            continue;
+        char name[LONGSTRINGSIZE];
+        MeasurementBaseName(i, name);
+        std::printf("Warning: no candidate produced measurement %s\n", name);
+        missing++;
+    }
+    return missing;
 }
