@@ -38,7 +38,8 @@ int AllConstraintsMet();
 void LogtoFile(double cost);
 
 // After the search: "Warning: no candidate produced measurement <name>"
-// for each measurement that no result set held as a number; their count.
+// for each measurement that no result set measured (each value text was
+// missing or no number); their count.
 int ErrfuncReportMissing();
 
 // Notes a verification pass in the result log: "Alter: <pass> - altermc=%d"
