@@ -146,11 +146,12 @@ int PruvexMpiMain(int argc, char** argv, ShareRounding rounding)
     // Step 7. The job ends once every worker has its log back, so that a
     // status other than 0 (after which mpirun ends the job) cuts nothing
     // short.
-    if (rank != 0 && !pruvex_leave_worker_directory(worker, host))
+    bool copied = rank == 0 || pruvex_leave_worker_directory(worker, host);
+    if (!copied)
         status = 1;
     if (rank == 0)
         PruvexCopyQucsResults(argc, argv, host);
-    if (!ctrlcPressed)
+    if (!ctrlcPressed && copied)
         std::printf("INFO:  PRUVEX has ended on '%s'.\n", host);
     std::fflush(stdout);
     DEEndJob();
