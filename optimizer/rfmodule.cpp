@@ -270,10 +270,9 @@ void rf_write_subcircuit(FILE* out, const std::string& name, const RFDevice& dev
         text += " " + parameter + "=1";
     }
     std::fprintf(out, "%s\n", text.c_str());
-    for (const std::string& element : device.elements) {
-        bool quote = unquote && SimulatorId == SIMULATOR_ZARNELL;
+    bool quote = unquote && SimulatorId == SIMULATOR_ZARNELL;
+    for (const std::string& element : device.elements)
         std::fprintf(out, "%s\n", quote ? rf_zarnell_element(element).c_str() : element.c_str());
-    }
     std::fprintf(out, spectre ? "ends %s%s\n" : ".ENDS %s%s\n", name.c_str(), suffix);
 }
 
