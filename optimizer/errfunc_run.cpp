@@ -12,8 +12,8 @@
 // the optimizer that started it.
 //
 // The guard is a forked copy of an optimizer that may be running MPI's
-// threads: until the shell's exec it calls only async-signal-safe
-// functions.
+// threads: it calls only async-signal-safe functions, and posix_spawn on
+// what the optimizer prepared for it.
 #include "errfunc.h"
 
 #include <cerrno>
@@ -22,6 +22,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <initializer_list>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,26 +56,6 @@ sigset_t run_guarded_signals()
     return signals;
 }
 
-// The shell, in the guard's group: default dispositions (a hangup stays
-// ignored where the optimizer was started to ignore it), no signal
-// blocked, standard input from /dev/null.
-[[noreturn]] void run_shell(char* const* argv, bool hangupIgnored)
-{
-    for (int signal : { SIGINT, SIGQUIT, SIGTERM, SIGCHLD })
-        run_disposition(signal, SIG_DFL);
-    run_disposition(SIGHUP, hangupIgnored ? SIG_IGN : SIG_DFL);
-    int in = open("/dev/null", O_RDONLY);
-    if (in >= 0 && in != STDIN_FILENO) {
-        dup2(in, STDIN_FILENO);
-        close(in);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve("/bin/sh", argv, environ);
-    _exit(127);
-}
-
 // The end of the guard's group; shell 0 when none was started.
 [[noreturn]] void run_end_group(pid_t shell)
 {
@@ -97,13 +78,51 @@ sigset_t run_guarded_signals()
     _exit(1);
 }
 
-// The guard: runs the shell and passes its status on, or ends the group
-// on SIGTERM. optimizer is the process id of its parent.
-[[noreturn]] void run_guard(char* const* argv, pid_t optimizer)
+// How the guard starts the shell, made before the fork so that the guard
+// allocates nothing: in the guard's group, with default dispositions (a
+// hangup stays ignored where the optimizer was started to ignore it), no
+// signal blocked and standard input from /dev/null. posix_spawn does not
+// copy the guard's memory as a second fork would.
+struct RunSpawn {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    char* argv[4];
+};
+
+void run_spawn_init(RunSpawn& spawn, const char* line)
 {
+    static char shell[] = "sh";
+    static char option[] = "-c";
+    spawn.argv[0] = shell;
+    spawn.argv[1] = option;
+    spawn.argv[2] = const_cast<char*>(line);
+    spawn.argv[3] = nullptr;
+    posix_spawn_file_actions_init(&spawn.actions);
+    posix_spawn_file_actions_addopen(&spawn.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_init(&spawn.attributes);
+    posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&spawn.attributes, &signals);
+    for (int signal : { SIGINT, SIGQUIT, SIGTERM, SIGCHLD })
+        sigaddset(&signals, signal);
     struct sigaction hangup = {};
     sigaction(SIGHUP, nullptr, &hangup);
-    bool hangupIgnored = hangup.sa_handler == SIG_IGN;
+    if (hangup.sa_handler != SIG_IGN)
+        sigaddset(&signals, SIGHUP);
+    posix_spawnattr_setsigdefault(&spawn.attributes, &signals);
+}
+
+void run_spawn_destroy(RunSpawn& spawn)
+{
+    posix_spawnattr_destroy(&spawn.attributes);
+    posix_spawn_file_actions_destroy(&spawn.actions);
+}
+
+// The guard: runs the shell and passes its status on, or ends the group
+// on SIGTERM. optimizer is the process id of its parent.
+[[noreturn]] void run_guard(const RunSpawn& spawn, pid_t optimizer)
+{
     for (int signal : { SIGINT, SIGQUIT, SIGHUP })
         run_disposition(signal, SIG_IGN);
     // Blocked and not ignored, so that they wait for sigwaitinfo.
@@ -114,10 +133,8 @@ sigset_t run_guarded_signals()
     // An optimizer that died before the request was made.
     if (getppid() != optimizer)
         run_end_group(0);
-    pid_t shell = fork();
-    if (shell == 0)
-        run_shell(argv, hangupIgnored);
-    if (shell < 0)
+    pid_t shell = 0;
+    if (posix_spawn(&shell, "/bin/sh", &spawn.actions, &spawn.attributes, spawn.argv, environ) != 0)
         _exit(127);
     sigset_t waited;
     sigemptyset(&waited);
@@ -139,22 +156,22 @@ void ErrfuncRunShell(const char* line)
 {
     // What the child writes to the console comes after what was printed.
     std::fflush(stdout);
-    char shell[] = "sh";
-    char option[] = "-c";
-    char* argv[] = { shell, option, const_cast<char*>(line), nullptr };
+    RunSpawn spawn;
+    run_spawn_init(spawn, line);
     sigset_t guarded = run_guarded_signals();
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &guarded, &previous);
     pid_t optimizer = getpid();
     pid_t guard = fork();
     if (guard == 0)
-        run_guard(argv, optimizer);
+        run_guard(spawn, optimizer);
     if (guard > 0) {
         // Made here too, so the group exists before anyone signals it.
         setpgid(guard, guard);
         runningGuard = guard;
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+    run_spawn_destroy(spawn);
     if (guard < 0)
         return;
     while (waitpid(guard, nullptr, 0) < 0 && errno == EINTR) {
