@@ -248,17 +248,19 @@ bool asc2real_scale_power(char letter, int* power)
     return false;
 }
 
-double asc2real_leading_number(const char* text)
+double asc2real_leading_number(const char* text, bool* read)
 {
     double value = 0;
     if (std::sscanf(text, "%lg", &value) != 1)
         return 0;
+    *read = true;
     return value;
 }
 
 // The leading number times 10^power, rounded once from its decimal digits
-// (2.2u is the double nearest 2.2e-6, not 2.2 times 1e-6).
-double asc2real_scaled_number(const char* text, int power)
+// (2.2u is the double nearest 2.2e-6, not 2.2 times 1e-6); *read becomes
+// true when a number was read.
+double asc2real_scaled_number(const char* text, int power, bool* read)
 {
     const char* digits = text;
     const bool negative = *digits == '-';
@@ -268,19 +270,16 @@ double asc2real_scaled_number(const char* text, int power)
     std::strtod(digits, &end);
     if (end == digits)
         return 0;
+    *read = true;
     const double value = num_decimal_text(digits, static_cast<size_t>(end - digits), power);
     return negative ? -value : value;
 }
 
-} // namespace
-
-double asc2real(const char* text, int first, int last)
+// asc2real on the stripped, folded text; *read becomes true when the text
+// reads as a number.
+double asc2real_folded(const char* number, bool* read)
 {
-    // Step 1.
-    char number[LONGSTRINGSIZE];
-    CopySubstring(number, text, first, last - first + 1);
-    StripSpaces(number);
-    ToLowerCase(number);
+    *read = false;
     int length = static_cast<int>(std::strlen(number));
     // Steps 2 to 4: texts that are no number read as 0.
     if (asc2real_is_expression(number))
@@ -292,21 +291,46 @@ double asc2real(const char* text, int first, int last)
         return 0;
     // Step 6: "meg" replaces the factor of its final "g".
     if (length >= 3 && std::strcmp(number + length - 3, "meg") == 0)
-        return asc2real_scaled_number(number, 6);
+        return asc2real_scaled_number(number, 6, read);
     // Step 5.
     char lastCharacter = number[length - 1];
     if (lastCharacter > '9') {
         int power = 0;
         if (!asc2real_scale_power(lastCharacter, &power))
             OptFail("auxfunc - asc2real -- Something unexpected has happened!\n");
-        return asc2real_scaled_number(number, power);
+        return asc2real_scaled_number(number, power, read);
     }
-    return asc2real_leading_number(number);
+    return asc2real_leading_number(number, read);
+}
+
+} // namespace
+
+double asc2real(const char* text, int first, int last)
+{
+    // Step 1.
+    char number[LONGSTRINGSIZE];
+    CopySubstring(number, text, first, last - first + 1);
+    StripSpaces(number);
+    ToLowerCase(number);
+    bool read = false;
+    return asc2real_folded(number, &read);
 }
 
 double asc2realText(const char* text)
 {
     return asc2real(text, 1, static_cast<int>(std::strlen(text)));
+}
+
+bool asc2realNumber(const char* text, double* value)
+{
+    char number[LONGSTRINGSIZE];
+    std::snprintf(number, sizeof number, "%s", text);
+    StripSpaces(number);
+    ToLowerCase(number);
+    bool read = false;
+    *value = asc2real_folded(number, &read);
+    // A number too large for a double is none either.
+    return read && std::isfinite(*value);
 }
 
 int EngineeringExponent(double* value)

@@ -86,6 +86,10 @@ void ToUpperCase(char* text);
 double asc2real(const char* text, int first, int last);
 // asc2real of a whole text.
 double asc2realText(const char* text);
+// asc2real of a whole text into value; false when the text does not read
+// as a number (asc2real's 0 for an expression, a word or an empty text)
+// or reads as one too large for a double.
+bool asc2realNumber(const char* text, double* value);
 
 // Brings the value's magnitude into [1, 1000) by steps of 1000 and returns
 // the exponent (a multiple of 3); 0 stays 0.

@@ -5,7 +5,9 @@
 #include "pruvex.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -19,6 +21,7 @@ struct OutputScan {
     int columnCount;
     char header[LONGSTRINGSIZE];      // the header in which a transistor key last matched
     int flags;                        // 1: result sets go to WriteToMem
+    bool deckError;                   // the simulator reported an error of its deck
 };
 
 bool is_key_character(char c)
@@ -119,6 +122,30 @@ void measure_read_value(const OutputScan& scan, int r, const char* line)
         *blank = '\0';
 }
 
+// A result set. Where the simulator reported an error of its deck, it
+// simulated another circuit than the candidate's: every value is missing.
+void measure_write_set(const OutputScan& scan, int n)
+{
+    if (scan.deckError) {
+        for (int k = 1; k < MAXMEASUREVARS; k++)
+            measureVars[k].valueText[0] = '\0';
+    }
+    if (scan.flags == 1)
+        WriteToMem(n);
+}
+
+// zarnell_c reports an element or model card that it could not take as
+// written with a header line, then the card's messages; a card with
+// warnings alone is no error.
+bool measure_deck_error(const char* line, const char* next)
+{
+    if (std::strncmp(line, "Error on line ", 14) != 0 && std::strncmp(line, "Model issue on line ", 20) != 0)
+        return false;
+    while (*next == ' ' || *next == '\t')
+        next++;
+    return strncasecmp(next, "warning", 7) != 0;
+}
+
 void measure_scan_line(OutputScan& scan, int n, const char* line, const char* next)
 {
     // Step 1.
@@ -135,8 +162,7 @@ void measure_scan_line(OutputScan& scan, int n, const char* line, const char* ne
         if (scan.countdown[r] != 0)
             continue;
         if (measureVars[r].valueText[0] != '\0') {
-            if (scan.flags == 1)
-                WriteToMem(n);
+            measure_write_set(scan, n);
             for (int k = 1; k < MAXMEASUREVARS; k++)
                 measureVars[k].valueText[0] = '\0';
         }
@@ -149,6 +175,36 @@ void measure_scan_line(OutputScan& scan, int n, const char* line, const char* ne
         else if (scan.countdown[r] < countdownIdle)
             scan.countdown[r]--;
     }
+}
+
+// Calls visit(line, next) for the lines of the file in turn, next holding
+// the line after it (empty after the last), until visit returns true;
+// whether it did. line and next are buffers of LONGSTRINGSIZE.
+template <typename Visit>
+bool measure_each_line(FILE* file, char* line, char* next, Visit visit)
+{
+    bool more = fgets2(next, LONGSTRINGSIZE, file);
+    while (more) {
+        std::strcpy(line, next);
+        more = fgets2(next, LONGSTRINGSIZE, file);
+        if (!more)
+            next[0] = '\0';
+        if (visit(line, next))
+            return true;
+    }
+    return false;
+}
+
+// Reads the output for a deck error and rewinds it; line and next are the
+// scan's buffers. An error is reported on the console.
+bool measure_find_deck_error(FILE* file, const char* path, char* line, char* next)
+{
+    bool found = measure_each_line(file, line, next, measure_deck_error);
+    if (found)
+        std::printf("INFO:  auxfunc_measurefromlis - ProcessOutputFile -- Deck error in %s, the candidate fails: %s\n",
+                    path, line);
+    std::rewind(file);
+    return found;
 }
 
 } // namespace
@@ -171,16 +227,16 @@ void ProcessOutputFile(const char* path, int flags)
         OptFail("auxfunc_measurefromlis - ProcessOutputFile -- Cannot open output file: %s\n", path);
     static char line[LONGSTRINGSIZE];
     static char next[LONGSTRINGSIZE];
-    bool more = fgets2(next, LONGSTRINGSIZE, file.get());
-    while (more) {
-        std::strcpy(line, next);
-        more = fgets2(next, LONGSTRINGSIZE, file.get());
-        if (!more)
-            next[0] = '\0';
-        measure_scan_line(scan, n, line, next);
-    }
-    if (flags == 1)
-        WriteToMem(n);
+    // The simulator's report of its deck comes first; it decides every
+    // result set of the output.
+    scan.deckError = false;
+    if (SimulatorId == SIMULATOR_ZARNELL)
+        scan.deckError = measure_find_deck_error(file.get(), path, line, next);
+    measure_each_line(file.get(), line, next, [n](const char* current, const char* after) {
+        measure_scan_line(scan, n, current, after);
+        return false;
+    });
+    measure_write_set(scan, n);
 }
 
 int IsItATransistor(const char* text, int flag, int row, const char* next)

@@ -13,7 +13,10 @@
 //   3. every row whose countdown reached 0 reads its value from the line;
 //      a row that already holds one closes the result set (WriteToMem);
 //   4. the countdowns move on.
-// The last result set goes to WriteToMem after the last line.
+// The last result set goes to WriteToMem after the last line. An output of
+// zarnell_c that reports an error of its deck ("Error on line ..." or
+// "Model issue on line ..." with a message that is no warning) fails every
+// result set: its values count as missing.
 #pragma once
 
 #include "initialize.h"

@@ -26,8 +26,9 @@ double monte_value(const char* line, char end)
     int position = 1;
     ReadSubKey(field, line, &position, ':', end, 5);
     double value = 0;
-    if (std::sscanf(field, "%lg", &value) != 1)
-        return 0;
+    // "%lg" also reads nan and inf, which are no spread.
+    if (std::sscanf(field, "%lg", &value) != 1 || !std::isfinite(value))
+        OptFail("auxfunc_monte - MCnetlist -- Incorrect line format: %s\n", line);
     return value;
 }
 

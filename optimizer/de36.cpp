@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <csignal>
 #include <ctime>
+#include <initializer_list>
 #include <memory>
 
 double Wobj = 0;
@@ -198,7 +199,11 @@ void de_finish(DESearch& s, std::time_t start)
 
     char text[256];
     if (s.settings.NP == 0 && s.settings.genmax == 0) {
-        de_both(s.log, "INFO:  de36 - Ctrl-C key pressed.\n");
+        // A stop request: an interrupt, or a cost that nothing can beat.
+        if (s.stop == DE_STOP_ZERO_COST && !ctrlcPressed)
+            de_both(s.log, "INFO:  de36 - Cost of zero reached.\n");
+        else
+            de_both(s.log, "INFO:  de36 - Ctrl-C key pressed.\n");
     } else {
         if (s.generation >= s.settings.genmax && s.settings.genmax != 0) {
             std::snprintf(text, sizeof text, "INFO:  de36 - Maximum number of generations reached (genmax=%d)\n",
@@ -238,6 +243,16 @@ void DEInstallHandlers()
     sigaction(SIGINT, &action, nullptr);
     action.sa_handler = SIGQUITproc;
     sigaction(SIGQUIT, &action, nullptr);
+    // A hangup or termination that the optimizer was started to ignore
+    // (nohup) stays ignored.
+    action.sa_handler = SIGTERMproc;
+    action.sa_flags = 0;
+    for (int signal : { SIGTERM, SIGHUP }) {
+        struct sigaction old = {};
+        sigaction(signal, nullptr, &old);
+        if (old.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
 }
 
 void CopyVector(int n, double* destination, const double* source)
@@ -258,7 +273,7 @@ int DERun(char** argv, const DEBatchOps& ops)
     Wobj = s.settings.Wobj;
     Wcon = s.settings.Wcon;
     if (ops.start && !ops.start(s))
-        return 0;
+        return ctrlcPressed ? DEInterruptStatus : 0;
     DECheckSettings(s.settings, s.D);
     OptFile log = OptOpen("pruvex.log", "w");
     if (!log)
@@ -270,5 +285,6 @@ int DERun(char** argv, const DEBatchOps& ops)
     de_finish(s, start);
     if (ops.finish)
         ops.finish(s);
-    return 0;
+    int status = ErrfuncReportMissing() > 0 ? 1 : 0;
+    return ctrlcPressed ? DEInterruptStatus : status;
 }

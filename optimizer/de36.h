@@ -16,10 +16,11 @@
 // The serial build evaluates every batch in its own process: a stop
 // request (a cost of 0, or an interrupt) ends the batch after the running
 // candidate, the selection takes the vectors evaluated so far, NP and
-// genmax become 0 and the search ends with "Ctrl-C key pressed.". The
-// parallel builds send each batch to their worker processes (de36_mpi),
-// where the workers stay from step 1 on; an interrupt of the master lets
-// the batch finish and skips the selection.
+// genmax become 0 and the search ends with "Cost of zero reached." or
+// "Ctrl-C key pressed.". The parallel builds send each batch to their
+// worker processes (de36_mpi), where the workers stay from step 1 on; an
+// interrupt of the master lets the batch finish and skips the selection.
+// Then every measurement that no candidate produced is reported.
 #pragma once
 
 #include <csignal>
@@ -27,6 +28,16 @@
 
 constexpr int MAXDIM = 35;
 constexpr int MAXPOP = 500;
+
+// The exit status of a search ended by an interrupt (the shell's 128 + SIGINT).
+constexpr int DEInterruptStatus = 130;
+
+// Why a stop request set NP and genmax to 0.
+enum DEStop : int {
+    DE_STOP_NONE = 0,
+    DE_STOP_INTERRUPT = 1,  // an interrupt
+    DE_STOP_ZERO_COST = 2,  // a cost of 0 (serial build), which nothing can beat
+};
 
 // The "#DE#" settings, in file order.
 struct DESettings {
@@ -81,25 +92,36 @@ struct DESearch {
     int randomState;
     FILE* log;            // "pruvex.log"
     const DEBatchOps* ops;
+    int stop;             // a DEStop
 };
 
-// The serial search for argv[2], the input name. Returns 0.
+// The exit status a search leaves: DEInterruptStatus after an interrupt,
+// else 1 when a measurement was produced by no candidate, else 0.
+
+// The serial search for argv[2], the input name; its exit status.
 int DEOptimizer(char** argv);
 
 // The parallel search for argv[2] on every process of the MPI job: the
-// master searches, the workers evaluate (de36_mpi). Returns 0 after MPI
-// has been finalised.
+// master searches, the workers evaluate (de36_mpi); the exit status of this
+// process. DEEndJob ends MPI afterwards.
 int DEOptimizer(int argc, char** argv);
 
+// The parallel builds, every process once its work files are in place:
+// waits for the whole job, then finalises MPI, so that no process's exit
+// status ends the others' work.
+void DEEndJob();
+
 // The search for argv[2] with a build's batches: settings, population,
-// generations and the final report. Returns 0.
+// generations, the final report and the missing measurements; the exit
+// status.
 int DERun(char** argv, const DEBatchOps& ops);
 
 // The rank of this process in the parallel builds, which the interrupt
 // handler prints; -1 in the serial build.
 extern int DEProcessRank;
 
-// Installs SIGINTproc and SIGQUITproc.
+// Installs SIGINTproc and SIGQUITproc, and SIGTERMproc for SIGTERM and
+// SIGHUP unless they are ignored.
 void DEInstallHandlers();
 
 // Reads the "#DE#" section of <input>.cfg; ends the program when the file
@@ -131,3 +153,6 @@ void DESleepOneSecond();
 // The interrupt and quit handlers.
 void SIGINTproc(int signal);
 void SIGQUITproc(int signal);
+// SIGTERM and SIGHUP: the running simulator's group ended, then this
+// process by the same signal.
+void SIGTERMproc(int signal);

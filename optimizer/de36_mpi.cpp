@@ -7,7 +7,8 @@
 // the weights and sizes its first batch as if every worker had evaluated
 // one vector in one second. A batch, on the master: the layout
 // (LoadBalancer), two broadcasts, the scatter, then size - 1 replies in
-// arrival order. The stop code in sendcount[0] ends the workers.
+// arrival order. The stop code in sendcount[0] ends the workers; then the
+// master learns which measurements some worker's candidate produced.
 //
 // A process waiting on a message sleeps between tests of it, so that it
 // leaves its core to the simulators that the other processes run.
@@ -16,6 +17,7 @@
 #include "auxfunc.h"
 #include "de36_balance.h"
 #include "errfunc.h"
+#include "initialize.h"
 
 #include <cstdio>
 #include <ctime>
@@ -68,6 +70,23 @@ int mpi_receive_any(double* buffer, int count)
     return status.MPI_SOURCE;
 }
 
+// After the stop code, every process: the master's measurement rows
+// marked produced where any process's were.
+void mpi_gather_produced(int rank)
+{
+    int mine[MAXMEASUREMENTS];
+    int any[MAXMEASUREMENTS];
+    for (int i = 0; i < MAXMEASUREMENTS; i++)
+        mine[i] = measurements[i].produced;
+    MPI_Request request;
+    MPI_Ireduce(mine, any, MAXMEASUREMENTS, MPI_INT, MPI_MAX, 0, MPI_COMM_WORLD, &request);
+    mpi_wait(&request, MPI_STATUS_IGNORE);
+    if (rank == 0) {
+        for (int i = 0; i < MAXMEASUREMENTS; i++)
+            measurements[i].produced = any[i];
+    }
+}
+
 // Every worker's loop until the stop code.
 void mpi_worker_loop(const DESearch& s, int rank)
 {
@@ -104,7 +123,7 @@ bool mpi_start(DESearch& s)
         double weight = ProcessorCountWeight();
         MPI_Send(&weight, 1, MPI_DOUBLE, 0, messageTag, MPI_COMM_WORLD);
         mpi_worker_loop(s, rank);
-        MPI_Finalize();
+        mpi_gather_produced(rank);
         return false;
     }
     // The weights are taken and not used further.
@@ -147,6 +166,7 @@ int mpi_evaluate(DESearch* s, double (*vectors)[MAXDIM], double* costs, int coun
         if (ctrlcPressed) {
             s->settings.NP = 0;
             s->settings.genmax = 0;
+            s->stop = DE_STOP_INTERRUPT;
         }
     }
     s->nfeval += count;
@@ -154,12 +174,12 @@ int mpi_evaluate(DESearch* s, double (*vectors)[MAXDIM], double* costs, int coun
     return s->settings.NP == 0 ? 0 : count;
 }
 
-// The stop code, then MPI ends.
+// The stop code, then what the workers produced.
 void mpi_finish(DESearch&)
 {
     master.work.sendcount[0] = DESTOPCODE;
     mpi_broadcast(master.work.sendcount);
-    MPI_Finalize();
+    mpi_gather_produced(0);
 }
 
 const DEBatchOps mpiBatches = { mpi_start, mpi_evaluate, mpi_finish };
@@ -177,4 +197,12 @@ int DEOptimizer(int, char** argv)
         OptExit(1);
     }
     return DERun(argv, mpiBatches);
+}
+
+void DEEndJob()
+{
+    MPI_Request request;
+    MPI_Ibarrier(MPI_COMM_WORLD, &request);
+    mpi_wait(&request, MPI_STATUS_IGNORE);
+    MPI_Finalize();
 }

@@ -21,6 +21,7 @@ int DEEvaluateBatch(DESearch* search, double (*vectors)[MAXDIM], double* costs, 
         if (zero || ctrlcPressed) {
             search->settings.NP = 0;
             search->settings.genmax = 0;
+            search->stop = ctrlcPressed ? DE_STOP_INTERRUPT : DE_STOP_ZERO_COST;
             if (zero)
                 DESleepOneSecond();
             return i + 1;

@@ -21,6 +21,25 @@ int settings_integer(double value)
     return static_cast<int>(whole);
 }
 
+// Each setting's name and range as its check message gives them, in file
+// order: the message of a value that does not read as a number.
+const struct {
+    const char* name;
+    const char* range;
+} settingNames[] = {
+    { "strategy", "ex {1,2,3,4,5,6,7,8,9,10}" },
+    { "genmax", ">= 0" },
+    { "refresh", "> 1" },
+    { "NP", "> 6" },
+    { "F", "ex [0,2]" },
+    { "CR", "ex [0,1]" },
+    { "seed", "> 0" },
+    { "cvarmin", "> 0" },
+    { "Wobj", "> 0" },
+    { "Wcon", "> 0" },
+};
+static_assert(sizeof settingNames / sizeof settingNames[0] == 10);
+
 } // namespace
 
 void DEReadSettings(const char* input, DESettings* settings)
@@ -34,11 +53,15 @@ void DEReadSettings(const char* input, DESettings* settings)
     if (std::strcmp(line, "#DE#") != 0)
         OptFail("\nde36 - Cannot find #DE# category in %s.cfg\n", input);
     double values[10];
-    for (double& value : values) {
+    for (int k = 0; k < 10; k++) {
         fgets2Required(line, LONGSTRINGSIZE, file.get(), cfgName.c_str());
         char field[LONGSTRINGSIZE];
         int position = 1;
-        value = asc2realText(ReadSubKey(field, line, &position, ':', ':', 4));
+        ReadSubKey(field, line, &position, ':', ':', 4);
+        if (!asc2realNumber(field, &values[k])) {
+            StripSpaces(field);
+            OptFail("de36 - %s=%s, should be %s\n", settingNames[k].name, field, settingNames[k].range);
+        }
     }
     settings->strategy = settings_integer(values[0]);
     settings->genmax = settings_integer(values[1]);

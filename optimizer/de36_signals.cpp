@@ -1,6 +1,9 @@
-// The interrupt and quit handlers of every build.
+// The interrupt, quit and termination handlers of every build.
 #include "de36.h"
 
+#include "errfunc.h"
+
+#include <csignal>
 #include <ctime>
 #include <unistd.h>
 
@@ -70,4 +73,21 @@ void SIGQUITproc(int)
 {
     static const char text[] = "INFO:  de36 - SIGQUITproc -- ctrl-\\ pressed to quit\n";
     signals_write(text, sizeof text - 1);
+}
+
+// The optimizer is being ended (a scheduler's kill, a closed terminal):
+// the running simulator's group first, then this process by the signal
+// itself, so that its parent sees what ended it.
+void SIGTERMproc(int signal)
+{
+    ErrfuncEndSimulator();
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = SIG_DFL;
+    sigaction(signal, &action, nullptr);
+    sigset_t self;
+    sigemptyset(&self);
+    sigaddset(&self, signal);
+    sigprocmask(SIG_UNBLOCK, &self, nullptr);
+    raise(signal);
 }

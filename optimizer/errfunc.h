@@ -37,11 +37,21 @@ int AllConstraintsMet();
 // value.
 void LogtoFile(double cost);
 
+// After the search: "Warning: no candidate produced measurement <name>"
+// for each measurement that no result set measured (each value text was
+// missing or no number); their count.
+int ErrfuncReportMissing();
+
 // Notes a verification pass in the result log: "Alter: <pass> - altermc=%d"
 // (2 ALTER, 1 Monte Carlo).
 void ErrfuncLogPass(int pass);
 
 // Runs a command line through /bin/sh -c with standard input from
 // /dev/null, in a process group of its own, and waits for it; its status
-// is not looked at.
+// is not looked at. The group ends when the optimizer dies.
 void ErrfuncRunShell(const char* line);
+
+// For a handler of a signal that ends the optimizer: the running command's
+// group ended (SIGTERM, then SIGKILL after two seconds) and waited for;
+// nothing while none runs. Async-signal-safe.
+void ErrfuncEndSimulator();

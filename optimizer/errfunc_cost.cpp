@@ -50,14 +50,18 @@ void writemem_ltspice_values()
     }
 }
 
-// Step 3.3: a value that read as 0. A text that is no number (a key not
-// found, an unreadable value) fails the measurement whatever its kind; a
-// monitored one stays 0.
-double writemem_zero_value(int kind, const char* text)
+// Step 3.3: whether a value text that read as 0 is a measured 0, that is
+// begins like a number.
+bool writemem_measured_zero(const char* text)
 {
-    bool number = (text[0] >= '0' && text[0] <= '9') || (text[0] != '\0' && std::strchr("+,-./", text[0]));
-    if (number)
-        return 0;
+    return (text[0] >= '0' && text[0] <= '9') || (text[0] != '\0' && std::strchr("+,-./", text[0]));
+}
+
+// Step 3.3: the value of a text that is no number (a key not found, an
+// unreadable value): it fails the measurement whatever its kind; a
+// monitored one stays 0.
+double writemem_failure_value(int kind)
+{
     switch (kind) {
     case LE:
     case MIN: return failureHigh;
@@ -123,8 +127,11 @@ void WriteToMem(int n)
         std::strcpy(text, measureVars[r].valueText);
         StripSpaces(text);
         double value = asc2realText(text);
+        bool measured = CompareReals(value, 0) != 0 || writemem_measured_zero(text);
+        if (measured)
+            row.produced = 1;
         if (CompareReals(value, 0) == 0)
-            value = writemem_zero_value(row.kind, text);
+            value = measured ? 0 : writemem_failure_value(row.kind);
         row.value = value;
     }
     // Steps 4 and 5.
@@ -220,4 +227,18 @@ void LogtoFile(double cost)
     log.reset();
     for (OptMeasurement& row : measurements)
         row.value = 0;
+}
+
+int ErrfuncReportMissing()
+{
+    int missing = 0;
+    for (int i = 0; i < MAXMEASUREMENTS && measurements[i].name[0] != '\0'; i++) {
+        if (measurements[i].produced)
+            continue;
+        char name[LONGSTRINGSIZE];
+        MeasurementBaseName(i, name);
+        std::printf("Warning: no candidate produced measurement %s\n", name);
+        missing++;
+    }
+    return missing;
 }

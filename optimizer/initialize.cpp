@@ -54,6 +54,16 @@ int initialize_flow_switch(const char* line)
     return 0;
 }
 
+// A number field of a section's line: a text that does not read as a
+// number ends the program with the step's line-format message.
+double initialize_number(const char* field, const char* line, const char* step)
+{
+    double value = 0;
+    if (!asc2realNumber(field, &value))
+        OptFail("initialize - %s -- Incorrect line format: %s\n", step, line);
+    return value;
+}
+
 // Step 1: ALTER adds 2 to altermc, Monte Carlo 1; the RF module switch.
 // The ALTER blocks replace the template's final ".end", which the
 // simulators without one do not have.
@@ -76,7 +86,8 @@ void initialize_flow(FILE* file, const char* cfgName)
     char value[LONGSTRINGSIZE];
     int position = 1;
     ReadSubKey(value, line, &position, ':', ' ', 4);
-    mincost = asc2realText(value);
+    if (!asc2realNumber(value, &mincost))
+        OptFail("initialize - Step1 -- Minumum cost=%s, should be >= 0\n", value);
     if (mincost < 0)
         OptFail("initialize - Step1 -- Minumum cost=%f, should be >= 0\n", mincost);
     fgets2Required(line, LONGSTRINGSIZE, file, cfgName);
@@ -123,9 +134,9 @@ void initialize_parameter_line(const char* line, OptParameter& row)
     int position = static_cast<int>(colon - line) + 1;
     ReadSubKey(row.symbol, line, &position, '#', '#', 5);
     char field[LONGSTRINGSIZE];
-    row.value = asc2realText(ReadSubKey(field, line, &position, ':', ':', 5));
-    row.min = asc2realText(ReadSubKey(field, line, &position, ':', ':', 5));
-    row.max = asc2realText(ReadSubKey(field, line, &position, ':', ':', 5));
+    row.value = initialize_number(ReadSubKey(field, line, &position, ':', ':', 5), line, "Step2");
+    row.min = initialize_number(ReadSubKey(field, line, &position, ':', ':', 5), line, "Step2");
+    row.max = initialize_number(ReadSubKey(field, line, &position, ':', ':', 5), line, "Step2");
     if (row.max < row.min)
         OptFail("initialize - Step2 -- Minimum is larger than Maximum in line: %s\n", line);
     row.scale = initialize_word_value(scaleWords, ReadSubKey(field, line, &position, ':', ':', 5), "Step2");
@@ -175,7 +186,7 @@ void initialize_measurement_line(const char* line, int i, OptMeasurement& row)
     ReadSubKey(row.node, line, &position, ':', ':', 5);
     char field[LONGSTRINGSIZE];
     row.kind = initialize_word_value(kindWords, ReadSubKey(field, line, &position, ':', ':', 5), "Step3");
-    row.target = asc2realText(ReadSubKey(field, line, &position, ':', ':', 4));
+    row.target = initialize_number(ReadSubKey(field, line, &position, ':', ':', 4), line, "Step3");
 }
 
 void initialize_measurements(FILE* file)

@@ -42,6 +42,7 @@ struct OptMeasurement {
     double target;
     double value;               // of the current result set
     int met;                    // the constraint was met by the last cost
+    int produced;               // a result set of this process held a measured value
 };
 
 // One extracted quantity; row 0 is never used, the first empty label ends

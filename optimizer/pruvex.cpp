@@ -206,9 +206,9 @@ int PruvexMain(int argc, char** argv)
     InitializeCheckLogRanges();
 
     argv[2] = input;
-    DEOptimizer(argv);
+    int status = DEOptimizer(argv);
 
     PruvexCopyQucsResults(argc, argv, host);
     std::printf("INFO:  PRUVEX has ended on '%s'.\n", host);
-    return 0;
+    return status;
 }

@@ -57,7 +57,9 @@ const SimulatorFacts* SimulatorCurrent();
 // The row of an option word, null for an unknown word.
 const SimulatorFacts* SimulatorByWord(const char* word);
 
-// The serial program: exit status 0 after a complete run, 1 after a failure.
+// The serial program: exit status 0 after a complete run, 1 after a failure
+// or a search in which a measurement was produced by no candidate, 130
+// after an interrupt.
 int PruvexMain(int argc, char** argv);
 
 // The steps every build shares:

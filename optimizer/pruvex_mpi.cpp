@@ -79,9 +79,9 @@ void pruvex_enter_worker_directory(WorkerDirectory& worker)
 
 // Step 7 of a worker: the result log back as <host>_<pid>.log (LTspice
 // .log.log), then the directory removed. A log that cannot be copied
-// keeps its directory and fails the run. Without a log (no candidate
-// simulated) there is nothing to copy.
-void pruvex_leave_worker_directory(const WorkerDirectory& worker, const char* host)
+// keeps its directory and fails the run (false). Without a log (no
+// candidate simulated) there is nothing to copy.
+bool pruvex_leave_worker_directory(const WorkerDirectory& worker, const char* host)
 {
     const char* extension = SimulatorCurrent()->logExtension;
     std::string log = std::string(host) + extension;
@@ -91,13 +91,17 @@ void pruvex_leave_worker_directory(const WorkerDirectory& worker, const char* ho
         fs::copy_file(log, back, fs::copy_options::overwrite_existing, failure);
         if (!failure)
             fs::last_write_time(back, fs::last_write_time(log, failure), failure);
-        if (failure)
-            OptFail("pruvex -- Cannot copy %s to %s, keeping %s\n", log.c_str(), back.c_str(), worker.name.c_str());
+        if (failure) {
+            std::printf("pruvex -- Cannot copy %s to %s, keeping %s\n", log.c_str(), back.c_str(),
+                        worker.name.c_str());
+            return false;
+        }
     }
     if (chdir(worker.start.c_str()) != 0)
         OptFail("pruvex -- Cannot change into directory %s\n", worker.start.c_str());
     std::error_code ignored;
     fs::remove_all(worker.path, ignored);
+    return true;
 }
 
 } // namespace
@@ -138,13 +142,18 @@ int PruvexMpiMain(int argc, char** argv, ShareRounding rounding)
     InitializeCheckLogRanges();
     // Step 6.
     argv[2] = input;
-    DEOptimizer(argc, argv);
-    // Step 7.
-    if (rank != 0)
-        pruvex_leave_worker_directory(worker, host);
-    else
+    int status = DEOptimizer(argc, argv);
+    // Step 7. The job ends once every worker has its log back, so that a
+    // status other than 0 (after which mpirun ends the job) cuts nothing
+    // short.
+    bool copied = rank == 0 || pruvex_leave_worker_directory(worker, host);
+    if (!copied)
+        status = 1;
+    if (rank == 0)
         PruvexCopyQucsResults(argc, argv, host);
-    if (!ctrlcPressed)
+    if (!ctrlcPressed && copied)
         std::printf("INFO:  PRUVEX has ended on '%s'.\n", host);
-    return 0;
+    std::fflush(stdout);
+    DEEndJob();
+    return status;
 }

@@ -11,10 +11,14 @@
 //      directory, made, filled with a copy of the start directory and
 //      entered;
 //   5. InitializeFromCfg; the local-global step;
-//   6. DEOptimizer, which ends MPI;
+//   6. DEOptimizer;
 //   7. a worker: its result log copied back as <host>_<pid>.log and its
-//      directory removed; the master: the Qucs copies.
-// Every error ends the whole job (MPI_Abort) with status 1.
+//      directory removed; the master: the Qucs copies; then the whole job
+//      waited for and MPI ended (DEEndJob).
+// Every error ends the whole job (MPI_Abort) with status 1. The exit
+// status is 130 after an interrupt of this process, 1 when no candidate
+// produced a measurement (the master) or a log could not be copied back
+// (a worker), else 0.
 #pragma once
 
 #include "de36_balance.h"

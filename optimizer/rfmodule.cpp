@@ -218,8 +218,37 @@ std::string rf_parameter(const std::string& element)
     return word;
 }
 
+// An element line of a device block as zarnell_c's definition holds it:
+// zarnell_c reads a parameter in a value only quoted ('rval'), so a bare
+// parameter name is put in quotes.
+std::string rf_zarnell_element(const std::string& element)
+{
+    std::string line = rf_trimmed(element);
+    size_t blank = line.rfind(' ');
+    size_t start = blank == std::string::npos ? 0 : blank + 1;
+    std::string word = line.substr(start);
+    if (word.empty() || word.find_first_of("'{") != std::string::npos)
+        return element;
+    return line.substr(0, start) + "'" + word + "'";
+}
+
+// A parameter word's name in an instance line: for LTspice and zarnell_c
+// the text between its first pair of quotes, where it has them. first:
+// the parameter that takes the component's value, whose name is stripped
+// so for zarnell_c alone.
+std::string rf_instance_name(const std::string& parameter, bool first)
+{
+    size_t open = parameter.find('\'');
+    size_t close = open == std::string::npos ? open : parameter.find('\'', open + 1);
+    bool quotes = SimulatorId == SIMULATOR_ZARNELL || (!first && SimulatorId == SIMULATOR_LTSPICE);
+    if (quotes && close != std::string::npos)
+        return parameter.substr(open + 1, close - open - 1);
+    return parameter;
+}
+
 // Step 8: the subcircuit's definition. For zarnell_c the element branch
-// writes a quoted parameter name without its quotes.
+// writes a quoted parameter name without its quotes in the header, and
+// every parameter of the element lines in quotes.
 void rf_write_subcircuit(FILE* out, const std::string& name, const RFDevice& device, bool unquote)
 {
     bool spectre = SimulatorId == SIMULATOR_SPECTRE;
@@ -241,8 +270,9 @@ void rf_write_subcircuit(FILE* out, const std::string& name, const RFDevice& dev
         text += " " + parameter + "=1";
     }
     std::fprintf(out, "%s\n", text.c_str());
+    bool quote = unquote && SimulatorId == SIMULATOR_ZARNELL;
     for (const std::string& element : device.elements)
-        std::fprintf(out, "%s\n", element.c_str());
+        std::fprintf(out, "%s\n", quote ? rf_zarnell_element(element).c_str() : element.c_str());
     std::fprintf(out, spectre ? "ends %s%s\n" : ".ENDS %s%s\n", name.c_str(), suffix);
 }
 
@@ -259,17 +289,12 @@ void rf_write_instance(FILE* out, const char* line, const std::string& name, con
                   rf_trimmed(blank < marker - 1 ? text.substr(blank, marker - 1 - blank) : std::string()).c_str());
     if (value[0] == '#')
         ReplaceSymbol(value, 0);
+    // Appended piece by piece: GCC 12 at -O3 takes a chain of + for an
+    // overlapping copy.
     std::string first = device.elements.empty() ? std::string() : rf_parameter(device.elements[0]);
-    instance += " " + first + "=" + value;
-    for (size_t k = 1; k < device.elements.size(); k++) {
-        std::string parameter = rf_parameter(device.elements[k]);
-        size_t open = parameter.find('\'');
-        size_t close = open == std::string::npos ? open : parameter.find('\'', open + 1);
-        bool quotes = SimulatorId == SIMULATOR_LTSPICE || SimulatorId == SIMULATOR_ZARNELL;
-        if (quotes && close != std::string::npos)
-            parameter = parameter.substr(open + 1, close - open - 1);
-        instance += " " + parameter + "=_RF_";
-    }
+    instance.append(" ").append(rf_instance_name(first, true)).append("=").append(value);
+    for (size_t k = 1; k < device.elements.size(); k++)
+        instance.append(" ").append(rf_instance_name(rf_parameter(device.elements[k]), false)).append("=_RF_");
     instance += text.substr(marker >= 2 ? marker - 2 : 0);
     std::fprintf(out, "%s\n", instance.c_str());
 }

@@ -10,6 +10,7 @@
 #include "optimizer/pruvex.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +66,50 @@ TEST_F(ExtractionTest, AKeySeenAgainClosesAResultSet)
     EXPECT_EQ(lines[0], "+cost:3.000000E+00:    f:3.000000E+00:     ");
     EXPECT_EQ(lines[1], "+cost:7.000000E+00:    f:7.000000E+00:     ");
     EXPECT_EQ(maxcost, 7);
+}
+
+TEST_F(ExtractionTest, ADeckErrorOfZarnellFailsEveryResultSet)
+{
+    // zarnell_c goes on after a card it could not take and prints the
+    // values of another circuit; they count as missing. A MIN value that
+    // is missing costs 1e30.
+    const std::string failed = "+cost:1.000000E+30:    f:1.000000E+30:     ";
+    const char* const unknown = "Error on line 4 : r.xr1.r1 in out rval\n unknown parameter (rval) \n";
+    struct {
+        const char* what;
+        int simulator;
+        std::string output;
+        std::vector<std::string> lines;  // of the result log
+        bool reported;                   // the failure is reported on the console
+    } cases[] = {
+        { "a card error, two result sets", SIMULATOR_ZARNELL, std::string(unknown) + "zf0 = 3\nzf0 = 5\n",
+          { failed, failed }, true },
+        { "a model card", SIMULATOR_ZARNELL,
+          "Model issue on line 4 : .model dm d(is=1e-14 foo=3) ...\nunrecognized parameter (foo) - ignored\nzf0 = 3\n",
+          { failed }, true },
+        { "a card with warnings alone", SIMULATOR_ZARNELL,
+          "Error on line 7 : .width out=80\n Warning: obsolete control card - ignored\nzf0 = 3\n",
+          { "+cost:3.000000E+00:    f:3.000000E+00:     " }, false },
+        { "the same text from a script", SIMULATOR_GENERAL, std::string(unknown) + "zf0 3\n",
+          { "+cost:3.000000E+00:    f:3.000000E+00:     " }, false },
+    };
+    opt_measurement(0, "f0", MIN);
+    opt_extraction(1, "Zf0", "zf0", "", true);
+    for (const auto& c : cases) {
+        useSimulator(c.simulator);
+        std::filesystem::remove(opt_host() + ".log");
+        OptOutcome outcome = scan(c.output, 1);
+        ASSERT_FALSE(outcome.ended) << c.what << "\n" << outcome.out;
+        EXPECT_EQ(logLines(), c.lines) << c.what;
+        EXPECT_EQ(outcome.out.find("INFO:  auxfunc_measurefromlis - ProcessOutputFile -- Deck error in out.txt, the "
+                                   "candidate fails: "
+                                   + opt_lines(c.output)[0] + "\n")
+                      != std::string::npos,
+                  c.reported)
+            << c.what << "\n" << outcome.out;
+        EXPECT_EQ(measurements[0].produced, c.reported ? 0 : 1) << c.what;
+        measurements[0].produced = 0;
+    }
 }
 
 TEST_F(ExtractionTest, DefaultKeysEndAtAWordBoundary)

@@ -195,6 +195,15 @@ TEST_F(MonteTest, SectionErrors)
     EXPECT_EQ(outcome.out, "auxfunc_monte - #Monte Carlo# key not found\n");
     outcome = netlist("t\n.end\n", "#Monte Carlo#\nNA:5\n");
     EXPECT_EQ(outcome.out, "Last not equal\nauxfunc - ReadSubKey -- Incorrect line format: NA:5\n");
+    // A value that is no plain number, not a spread of 0.
+    for (const char* line : { "NA:fivemV", "NA:nanmV" }) {
+        outcome = netlist("t\n.end\n", std::string("#Monte Carlo#\n") + line + "\n");
+        EXPECT_EQ(outcome.out, std::string("auxfunc_monte - MCnetlist -- Incorrect line format: ") + line + "\n");
+    }
+    std::string spreads = section;
+    spreads.replace(spreads.find("R_DELTA:2%"), 10, "R_DELTA:x%");
+    outcome = netlist("t\n.end\n", spreads);
+    EXPECT_EQ(outcome.out, "auxfunc_monte - MCnetlist -- Incorrect line format: R_DELTA:x%\n");
     write("t.cfg", "#Monte Carlo#\nNA:5mV\n");
     outcome = opt_capture([] { MCnetlist("t.cfg", "t.tmp", "t.mc"); });
     EXPECT_EQ(outcome.out, "auxfunc - fgets2 -- Unexpected end of file in t.cfg\n");

@@ -7,6 +7,7 @@
 #include "optimizer/pruvex.h"
 
 #include <cstring>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,6 +79,7 @@ TEST(ReadSubKey, PositionZeroEndsTheProgram)
 struct NumberCase {
     const char* text;
     double value;
+    bool number = true;  // asc2realNumber takes it for a number
 };
 
 class Asc2realTest : public ::testing::TestWithParam<NumberCase> {};
@@ -86,6 +88,11 @@ TEST_P(Asc2realTest, ReadsSpiceNumbers)
 {
     const NumberCase& c = GetParam();
     EXPECT_DOUBLE_EQ(asc2realText(c.text), c.value) << c.text;
+    double value = -1;
+    EXPECT_EQ(asc2realNumber(c.text, &value), c.number) << c.text;
+    if (c.number) {
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, Asc2realTest,
@@ -93,10 +100,14 @@ INSTANTIATE_TEST_SUITE_P(Numbers, Asc2realTest,
                       NumberCase { "1e3", 1000 }, NumberCase { "-4u", -4e-6 }, NumberCase { "5", 5 },
                       NumberCase { " 47n ", 47e-9 }, NumberCase { "+3.3e+2", 330 }, NumberCase { "1.5p", 1.5e-12 },
                       NumberCase { "2z", 2e-21 }, NumberCase { "1meg", 1e6 },
+                      // A zero that is written as one is a number.
+                      NumberCase { "0", 0 }, NumberCase { "-0.0e0", 0 },
                       // Expressions and texts that are no number read as 0.
-                      NumberCase { "a+b", 0 }, NumberCase { "1k5", 0 }, NumberCase { ".5", 0 },
-                      NumberCase { "nan", 0 }, NumberCase { "2*3", 0 }, NumberCase { "6/2", 0 },
-                      NumberCase { "1-2", 0 }, NumberCase { "", 0 }));
+                      NumberCase { "a+b", 0, false }, NumberCase { "1k5", 0, false }, NumberCase { ".5", 0, false },
+                      NumberCase { "nan", 0, false }, NumberCase { "2*3", 0, false }, NumberCase { "6/2", 0, false },
+                      NumberCase { "1-2", 0, false }, NumberCase { "", 0, false }, NumberCase { "+", 0, false },
+                      // Too large for a double.
+                      NumberCase { "1e999", HUGE_VAL, false }));
 
 // A scale letter joins the number's exponent before the one rounding: the
 // value is the double nearest the decimal number, as strtod reads the same

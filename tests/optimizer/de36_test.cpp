@@ -116,7 +116,15 @@ INSTANTIATE_TEST_SUITE_P(Checks, SettingsCheckTest,
                       CheckCase { 8, "Wobj:0", "de36 - Wobj=0.000000, should be > 0\n" },
                       CheckCase { 9, "Wcon:0", "de36 - Wcon=0.000000, should be > 0\n" },
                       CheckCase { 9, "Wcon:0.5", "de36 - Wobj=1.000000 > Wcon=0.500000, should be less\n" },
-                      CheckCase { 4, "F:", "Size is zero\nauxfunc - ReadSubKey -- Incorrect line format: F:\n" }));
+                      CheckCase { 4, "F:", "Size is zero\nauxfunc - ReadSubKey -- Incorrect line format: F:\n" },
+                      // A value that does not read as a number is refused, whatever
+                      // check it would meet.
+                      CheckCase { 4, "weight F:nan", "de36 - F=nan, should be ex [0,2]\n" },
+                      CheckCase { 3, "NP: seven ", "de36 - NP=seven, should be > 6\n" },
+                      CheckCase { 1, "g:2*3", "de36 - genmax=2*3, should be >= 0\n" },
+                      CheckCase { 5, "CR:.5", "de36 - CR=.5, should be ex [0,1]\n" },
+                      CheckCase { 8, "Wobj:1k5", "de36 - Wobj=1k5, should be > 0\n" },
+                      CheckCase { 7, "cvarmin:1e999", "de36 - cvarmin=1e999, should be > 0\n" }));
 
 TEST_F(SettingsTest, DimensionsSectionAndFile)
 {
@@ -240,12 +248,14 @@ TEST_F(BatchTest, ACostOfZeroOrAnInterruptEndsTheBatch)
     EXPECT_EQ(s->nfeval, 2);
     EXPECT_EQ(s->settings.NP, 0);
     EXPECT_EQ(s->settings.genmax, 0);
+    EXPECT_EQ(s->stop, DE_STOP_ZERO_COST);
 
     s->settings.NP = 3;
     ctrlcPressed = 1;
     double outside[3][MAXDIM] = { { 11 }, { 12 }, { 13 } };
     EXPECT_EQ(DEEvaluateBatch(s.get(), outside, costs, 3), 1);
     EXPECT_EQ(s->settings.NP, 0);
+    EXPECT_EQ(s->stop, DE_STOP_INTERRUPT);
     ctrlcPressed = 0;
 }
 

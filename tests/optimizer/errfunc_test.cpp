@@ -88,6 +88,7 @@ struct FailureCase {
     int kind;
     const char* text;  // the value text found
     double value;      // the measurement's value
+    bool measured;     // the text counts as the measurement produced
 };
 
 class FailureValueTest : public CostTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -105,17 +106,36 @@ TEST_P(FailureValueTest, AValueThatReadsZero)
     std::vector<std::string> lines = logLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(expected), std::string::npos) << lines[0];
+    EXPECT_EQ(measurements[0].produced, c.measured ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FailureValueTest,
     ::testing::Values(
         // No value found: every kind but MON fails.
-        FailureCase { LE, "", 1e30 }, FailureCase { GE, "", -1e30 }, FailureCase { EQ, "", -1e30 },
-        FailureCase { MIN, "", 1e30 }, FailureCase { MAX, "", 1e-30 }, FailureCase { MON, "", 0 },
-        FailureCase { MIN, "abc", 1e30 }, FailureCase { LE, "n/a", 1e30 },
+        FailureCase { LE, "", 1e30, false }, FailureCase { GE, "", -1e30, false }, FailureCase { EQ, "", -1e30, false },
+        FailureCase { MIN, "", 1e30, false }, FailureCase { MAX, "", 1e-30, false }, FailureCase { MON, "", 0, false },
+        FailureCase { MIN, "abc", 1e30, false }, FailureCase { LE, "n/a", 1e30, false },
         // A value that is a number keeps it, 0 included.
-        FailureCase { GE, "0.000e+00", 0 }, FailureCase { EQ, "-0", 0 }, FailureCase { MIN, ".0", 0 },
-        FailureCase { LE, "2.5", 2.5 }));
+        FailureCase { GE, "0.000e+00", 0, true }, FailureCase { EQ, "-0", 0, true }, FailureCase { MIN, ".0", 0, true },
+        FailureCase { LE, "2.5", 2.5, true }));
+
+TEST_F(CostTest, MeasurementsNoResultSetMeasuredAreReported)
+{
+    // gain is measured in the second set only, pm in none.
+    opt_measurement(0, "gain0", MAX);
+    opt_measurement(1, "pm1", GE, 60);
+    opt_extraction(1, "Zgain0", "zgain0");
+    opt_extraction(2, "Zpm1", "zpm1");
+    for (const char* gain : { "", "40" }) {
+        std::snprintf(measureVars[1].valueText, sizeof measureVars[1].valueText, "%s", gain);
+        measureVars[2].valueText[0] = '\0';
+        ASSERT_FALSE(opt_capture([] { WriteToMem(2); }).ended);
+    }
+    int missing = 0;
+    OptOutcome outcome = opt_capture([&] { missing = ErrfuncReportMissing(); });
+    EXPECT_EQ(outcome.out, "Warning: no candidate produced measurement pm\n");
+    EXPECT_EQ(missing, 1);
+}
 
 TEST_F(CostTest, TheLogLine)
 {

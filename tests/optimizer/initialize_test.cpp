@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Sections, FlowTest,
         FlowCase { "#Optimization Flow#\nAlter:maybe\nMonteCarlo:no\nMinCost:0\nRFmodule:no\n\n",
                    "initialize - Step1 -- Incorrect line format: alter:maybe\n", true, 0 },
         FlowCase { "#Optimization Flow#\nAlter:no\nMonteCarlo:no\nMinCost:-1\nRFmodule:no\n\n",
-                   "initialize - Step1 -- Minumum cost=-1.000000, should be >= 0\n", true, 0 }));
+                   "initialize - Step1 -- Minumum cost=-1.000000, should be >= 0\n", true, 0 },
+        // A value that does not read as a number is refused as it stands.
+        FlowCase { "#Optimization Flow#\nAlter:no\nMonteCarlo:no\nMinCost:nan\nRFmodule:no\n\n",
+                   "initialize - Step1 -- Minumum cost=nan, should be >= 0\n", true, 0 }));
 
 TEST_F(ConfigTest, AFileEndingInsideTheFlowLinesStops)
 {
@@ -150,7 +153,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParameterLineTest,
         ParameterCase { "n:#X#:2:1:8:LIN_INT:YES", "initialize - Step2 -- Unrecognized option: YES\n" },
         ParameterCase { "r:#X#:1k:5k:2k:LIN_DOUBLE:---",
                         "initialize - Step2 -- Minimum is larger than Maximum in line: r:#X#:1k:5k:2k:LIN_DOUBLE:---\n" },
-        ParameterCase { "r #X# 1", "initialize - Step2 -- Incorrect line format: r #X# 1\n" }));
+        ParameterCase { "r #X# 1", "initialize - Step2 -- Incorrect line format: r #X# 1\n" },
+        // Values, minimum and maximum must read as numbers.
+        ParameterCase { "r:#X#:nan:1:2:LIN_DOUBLE:OPT",
+                        "initialize - Step2 -- Incorrect line format: r:#X#:nan:1:2:LIN_DOUBLE:OPT\n" },
+        ParameterCase { "r:#X#:1:1k5:2k:LIN_DOUBLE:OPT",
+                        "initialize - Step2 -- Incorrect line format: r:#X#:1:1k5:2k:LIN_DOUBLE:OPT\n" },
+        ParameterCase { "r:#X#:1:0:{2}:LIN_DOUBLE:OPT",
+                        "initialize - Step2 -- Incorrect line format: r:#X#:1:0:{2}:LIN_DOUBLE:OPT\n" }));
 
 TEST_F(ConfigTest, CompactionKeepsTheOptimisedRowsInFileOrder)
 {
@@ -217,6 +227,7 @@ TEST_F(ConfigTest, MeasurementRowsAndTheirErrors)
         // An objective needs a target field too.
         { "f:x:MIN", "Last not equal\nauxfunc - ReadSubKey -- Incorrect line format: f:x:MIN\n" },
         { "f x MIN 0", "initialize - Step3 -- Incorrect line format: f x MIN 0\n" },
+        { "f:x:GE:nan", "initialize - Step3 -- Incorrect line format: f:x:GE:nan\n" },
     };
     for (const auto& c : failures) {
         InitializeReset();

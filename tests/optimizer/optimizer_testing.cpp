@@ -294,9 +294,103 @@ ProgramRun OptimizerProgram::runCommand(const std::vector<std::string>& command,
     return result;
 }
 
+namespace {
+
+// The state and process group fields of /proc/<pid>/stat (after the
+// command in parentheses); false once the process is gone.
+bool opt_process_stat(pid_t pid, char* state, pid_t* group)
+{
+    std::string text = opt_read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return false;
+    std::istringstream fields(text.substr(close + 2));
+    long parent = 0;
+    long processGroup = 0;
+    fields >> *state >> parent >> processGroup;
+    *group = static_cast<pid_t>(processGroup);
+    return static_cast<bool>(fields);
+}
+
+} // namespace
+
+pid_t opt_process_group(pid_t pid)
+{
+    char state = 0;
+    pid_t group = 0;
+    return opt_process_stat(pid, &state, &group) ? group : 0;
+}
+
+std::vector<pid_t> opt_group_members(pid_t group)
+{
+    std::vector<pid_t> members;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        pid_t pid = static_cast<pid_t>(std::stol(name));
+        char state = 0;
+        pid_t processGroup = 0;
+        if (opt_process_stat(pid, &state, &processGroup) && processGroup == group && state != 'Z' && state != 'X')
+            members.push_back(pid);
+    }
+    return members;
+}
+
+std::vector<pid_t> opt_group_left(pid_t group, int seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::vector<pid_t> members = opt_group_members(group);
+    while (!members.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        members = opt_group_members(group);
+    }
+    return members;
+}
+
+bool opt_process_ends(pid_t pid, int seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        char state = 0;
+        pid_t group = 0;
+        if (!opt_process_stat(pid, &state, &group) || state == 'Z' || state == 'X')
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string opt_sleeping_simulator(const std::string& pidFile, bool ignoreTerm)
+{
+    return "#!/bin/sh\n" + std::string(ignoreTerm ? "trap '' TERM\n" : "") + "echo $$ >> '" + pidFile
+        + "'\nsleep 300 &\nsleep 300\n";
+}
+
+std::vector<pid_t> opt_wait_for_pids(const std::string& pidFile, size_t count, int seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        std::vector<pid_t> pids;
+        for (const std::string& line : opt_lines(opt_read_file(pidFile)))
+            pids.push_back(static_cast<pid_t>(std::stol(line)));
+        if (pids.size() >= count)
+            return pids;
+        if (std::chrono::steady_clock::now() > deadline)
+            return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 std::string opt_zarnell_bin()
 {
     return ZARNELL_BIN_DIR;
+}
+
+std::string opt_wpruvex()
+{
+    return WPRUVEX_PATH;
 }
 
 std::string opt_pruvex_mpi()

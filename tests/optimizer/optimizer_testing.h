@@ -109,8 +109,34 @@ private:
     std::string fakes_;
 };
 
+// The process group of a process, 0 once it is gone.
+pid_t opt_process_group(pid_t pid);
+
+// The processes of a group that still run (zombies left out).
+std::vector<pid_t> opt_group_members(pid_t group);
+
+// Waits up to the seconds for a group to have no running process left;
+// the processes still running then.
+std::vector<pid_t> opt_group_left(pid_t group, int seconds);
+
+// Waits up to the seconds for a process to end (a zombie has ended);
+// whether it did.
+bool opt_process_ends(pid_t pid, int seconds);
+
+// A fake simulator script: it appends its process id to the file at the
+// path, starts a background sleep and sleeps itself (five minutes each);
+// with ignoreTerm it ignores SIGTERM, and so do its sleeps.
+std::string opt_sleeping_simulator(const std::string& pidFile, bool ignoreTerm = false);
+
+// The process ids in such a file, once it holds count of them; empty when
+// it does not within the seconds.
+std::vector<pid_t> opt_wait_for_pids(const std::string& pidFile, size_t count, int seconds);
+
 // The directory of the zarnell_c built in this tree.
 std::string opt_zarnell_bin();
+
+// The serial program built in this tree.
+std::string opt_wpruvex();
 
 // The parallel programs built in this tree.
 std::string opt_pruvex_mpi();

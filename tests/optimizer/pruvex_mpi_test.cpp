@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -169,7 +169,9 @@ TEST(PruvexMpi, AnInterruptOfTheMasterEndsTheJobAfterTheRunningBatch)
                                             }
                                         });
     ASSERT_TRUE(sent) << run.out;
-    EXPECT_EQ(run.status, 0) << run.out;
+    // The master's 128 + SIGINT, which mpirun passes on once the workers
+    // have their logs back.
+    EXPECT_EQ(run.status, 130) << run.out;
     EXPECT_NE(run.out.find("[1,0]<stdout>:INFO:  de36 - SIGINTproc -- Ctrl-C has been pressed. Be patient while all "
                            "running simulations end. Exiting...  PID=0\n"),
               std::string::npos)
@@ -183,9 +185,11 @@ TEST(PruvexMpi, AnInterruptOfTheMasterEndsTheJobAfterTheRunningBatch)
         int pid = pids[static_cast<size_t>(rank)];
         EXPECT_EQ(opt_lines(program.read(worker_log(pid))).size(), 4u) << "rank " << rank;
         EXPECT_FALSE(fs::exists(worker_directory(program.work(), pid))) << "rank " << rank;
-        EXPECT_TRUE(kill(pid, 0) != 0 && errno == ESRCH) << "rank " << rank << " still runs";
+        // mpirun, ending the job after the master's status, need not wait
+        // for the workers' last moments.
+        EXPECT_TRUE(opt_process_ends(pid, 2)) << "rank " << rank << " still runs";
     }
-    EXPECT_TRUE(kill(master, 0) != 0 && errno == ESRCH) << "rank 0 still runs";
+    EXPECT_TRUE(opt_process_ends(master, 2)) << "rank 0 still runs";
     EXPECT_NE(program.optimizerLog().find("NP=0 "), std::string::npos) << program.optimizerLog();
 }
 
@@ -219,6 +223,39 @@ TEST(PruvexMpi, ALogThatCannotBeCopiedBackKeepsItsWorkerDirectory)
     EXPECT_FALSE(fs::exists(worker_directory(program.work(), other)));
 }
 
+TEST(PruvexMpi, AMeasurementNoCandidateProducedFailsTheJob)
+{
+    // The master evaluates only the best once more, in the start
+    // directory; what the workers measured it learns from them.
+    const char* const warning = "Warning: no candidate produced measurement f";
+    struct {
+        const char* what;
+        const char* script;
+        int status;
+    } cases[] = {
+        { "empty output everywhere", "#!/bin/sh\n: > \"$2.out\"\n", 1 },
+        { "f measured in the workers' directories alone",
+          "#!/bin/sh\ncase \"$(pwd)\" in */tmp/pruvex*) echo 'Zf0 2' > \"$2.out\" ;; *) : > \"$2.out\" ;; esac\n", 0 },
+    };
+    for (const auto& c : cases) {
+        OptimizerProgram program("quad");
+        program.write("general.sh", c.script);
+        ProgramRun run = program.runCommand(opt_mpirun(3, opt_pruvex_mpi(), { "-general", "quad" }, true));
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out;
+        for (int rank = 0; rank <= 2; rank++) {
+            std::vector<std::string> lines = opt_rank_lines(run.out, rank);
+            bool warned = std::find(lines.begin(), lines.end(), warning) != lines.end();
+            EXPECT_EQ(warned, rank == 0 && c.status == 1) << c.what << ", rank " << rank << "\n" << run.out;
+        }
+        // The workers' logs came back: the seven members.
+        std::vector<int> pids = opt_worker_pids(run.out, 3);
+        size_t lines = 0;
+        for (int rank = 1; rank <= 2; rank++)
+            lines += opt_lines(program.read(worker_log(pids[static_cast<size_t>(rank)]))).size();
+        EXPECT_EQ(lines, 7u) << c.what;
+    }
+}
+
 struct RefusalCase {
     const char* what;
     int np;
@@ -226,6 +263,7 @@ struct RefusalCase {
     const char* script;      // general.sh, or null for the fixture's
     const char* directory;   // the start directory below the working one, or null
     const char* message;
+    const char* F = nullptr; // the weight F, or null for the fixture's
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os)
@@ -243,6 +281,8 @@ TEST_P(Refusal, EndsTheWholeJobInSeconds)
         program.setting("quad.cfg", "number of parents NP", c.NP);
     if (c.script)
         program.write("general.sh", c.script);
+    if (c.F)
+        program.setting("quad.cfg", "weight F", c.F);
     std::string input = "quad";
     if (c.directory) {
         move_into(program, c.directory);
@@ -270,6 +310,9 @@ INSTANTIATE_TEST_SUITE_P(PruvexMpi, Refusal,
         // The workers' directories ../tmp/pruvex<pid> would lie inside it.
         RefusalCase { "a start directory named tmp", 3, nullptr, nullptr, "tmp",
                       " lies inside the input directory\n" },
+        // Every process reads the settings; none reads nan as 0.
+        RefusalCase { "a weight that is no number", 3, nullptr, nullptr, nullptr, "de36 - F=nan, should be ex [0,2]\n",
+                      "nan" },
         // A worker's evaluation fails: the master does not wait for it.
         RefusalCase { "a script that leaves no output", 3, nullptr, "#!/bin/sh\nexit 0\n", nullptr,
                       "auxfunc_measurefromlis - ProcessOutputFile -- Cannot open output file: " }),

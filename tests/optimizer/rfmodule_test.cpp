@@ -64,7 +64,7 @@ TEST_F(RFTest, AMarkedResistorBecomesASubcircuitInstance)
     EXPECT_NE(o.result, 0);
     // The fixed value is written as a number; the capacitance waits for
     // each deck.
-    EXPECT_EQ(o.written, ".subckt res_sub a b  rval=1 cpar=1\nR1 a b rval\nC1 a b 'cpar'\n.ENDS res_sub\n"
+    EXPECT_EQ(o.written, ".subckt res_sub a b  rval=1 cpar=1\nR1 a b 'rval'\nC1 a b 'cpar'\n.ENDS res_sub\n"
                          "XR1 in out  res_sub rval=2.500000E+01 cpar=_RF_ $ #res_rtab#\n");
     ASSERT_STREQ(rfTable[0].device, "res");
     EXPECT_STREQ(rfTable[0].characterization, "rtab");
@@ -143,6 +143,56 @@ TEST_F(RFTest, TwoTablesOfOneDeviceShareTheDefinition)
     Offer deck = offer("XR2 c d  res_sub rval=30 cpar=_RF_ $ #res_wide#", 1);
     EXPECT_EQ(deck.written, "XR2 c d  res_sub rval=30 cpar=2.777778E-12 $ #res_wide#\n");
 }
+
+struct ParameterFormCase {
+    const char* what;
+    int simulator;
+    const char* element;     // the first element line of the device block
+    const char* definition;  // its line in the subcircuit's definition
+    const char* instance;    // the instance line written for R1 in out 25 (marker .sub for LTspice)
+};
+
+void PrintTo(const ParameterFormCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ParameterFormTest : public RFTest, public ::testing::WithParamInterface<ParameterFormCase> {};
+
+// zarnell_c reads a subcircuit parameter in a value only quoted, and the
+// instance must name the first parameter as the table's rows do, or each
+// deck stops at the letter-case check.
+TEST_P(ParameterFormTest, TheFirstParameterReachesTheCircuit)
+{
+    const ParameterFormCase& c = GetParam();
+    useSimulator(c.simulator);
+    const char* comment = c.simulator == SIMULATOR_LTSPICE ? "; #res_rtab#" : "$ #res_rtab#";
+    write("rfmodule.cfg", std::string("#res#\nDevice:resitor\nTerminal:a b\n") + c.element
+                              + "\nC1 a b 'cpar'\n#rtab#\nrval=10 cpar=1p\nrval=20 cpar=2p\nrval=40 cpar=6p\n");
+    Offer o = offer(std::string("R1 in out 25 ") + comment, 0);
+    ASSERT_FALSE(o.outcome.ended) << o.outcome.out;
+    std::vector<std::string> lines = opt_lines(o.written);
+    ASSERT_EQ(lines.size(), 5u) << o.written;
+    EXPECT_EQ(lines[1], c.definition);
+    EXPECT_EQ(lines[4], c.instance);
+    if (c.simulator != SIMULATOR_ZARNELL)
+        return;
+    // 25 lies a quarter of the way from 20 to 40: 2p + 5/20 * 4p = 3p.
+    Offer deck = offer(lines[4], 1);
+    ASSERT_FALSE(deck.outcome.ended) << deck.outcome.out;
+    EXPECT_EQ(deck.written, "XR1 in out  res_sub rval=25 cpar=3.000000E-12 $ #res_rtab#\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(RFModule, ParameterFormTest,
+    ::testing::Values(
+        ParameterFormCase { "zarnell, bare", SIMULATOR_ZARNELL, "R1 a b rval", "R1 a b 'rval'",
+                            "XR1 in out  res_sub rval=25 cpar=_RF_ $ #res_rtab#" },
+        ParameterFormCase { "zarnell, quoted", SIMULATOR_ZARNELL, "R1 a b 'rval'", "R1 a b 'rval'",
+                            "XR1 in out  res_sub rval=25 cpar=_RF_ $ #res_rtab#" },
+        // The other simulators' element lines go unchanged.
+        ParameterFormCase { "ltspice", SIMULATOR_LTSPICE, "R1 a b 'rval'", "R1 a b 'rval'",
+                            "XR1 in out  res.sub 'rval'=25 cpar=_RF_ ; #res_rtab#" }),
+    [](const ::testing::TestParamInfo<ParameterFormCase>& info) { return opt_case_name(info.param.what); });
 
 struct ConfigErrorCase {
     const char* what;

@@ -100,6 +100,8 @@ TEST(WpruvexPasses, AlterThenMonteCarlo)
 
 TEST(WpruvexPasses, RFSubcircuitForZarnell)
 {
+    // R1 becomes the subcircuit: rval in series with its table's rser,
+    // both written bare in rfmodule.cfg, and cpar across them.
     OptimizerProgram program("corners");
     program.setting("corners.cfg", "Alter", "no");
     program.setting("corners.cfg", "RFmodule", "yes");
@@ -107,18 +109,31 @@ TEST(WpruvexPasses, RFSubcircuitForZarnell)
     program.replaceLine("corners.cfg", "R2:", "RV:#RV#:25:25:25:LIN_DOUBLE:---\nR2:#R2#:10k:1k:100k:LOG_DOUBLE:OPT");
     ProgramRun run = program.run({ "-zarnell", "corners" }, opt_zarnell_bin());
     ASSERT_EQ(run.status, 0) << run.out;
+    // zarnell_c reads a parameter in a value only in quotes; the instance
+    // names the first parameter as the table's rows do.
     std::string deckTemplate = program.read(opt_host() + ".tmp");
-    EXPECT_NE(deckTemplate.find("V1 in 0 DC 1\n.subckt res_sub a b  rval=1 cpar=1\nR1 a b rval\nC1 a b 'cpar'\n"
-                                ".ENDS res_sub\nXR1 in out  res_sub rval=2.500000E+01 cpar=_RF_ $ #res_rtab#\n"
+    EXPECT_NE(deckTemplate.find("V1 in 0 DC 1\n.subckt res_sub a b  rval=1 rser=1 cpar=1\nR1 a m 'rval'\n"
+                                "R2 m b 'rser'\nC1 a b 'cpar'\n.ENDS res_sub\n"
+                                "XR1 in out  res_sub rval=2.500000E+01 rser=_RF_ cpar=_RF_ $ #res_rtab#\n"
                                 "R2 out 0 #R2#\n"),
               std::string::npos)
         << deckTemplate;
     // 25 ohm lies a quarter of the way from the 20 to the 40 ohm row:
-    // 2p + 5/20 * (6p - 2p) = 3p.
+    // rser = 2 + 5/20 * (6 - 2) = 3 ohm, cpar = 2p + 5/20 * (6p - 2p) = 3p.
     std::string deck = program.read(opt_host() + ".sp");
-    EXPECT_NE(deck.find("XR1 in out  res_sub rval=2.500000E+01 cpar=3.000000E-12 $ #res_rtab#\n"), std::string::npos)
+    EXPECT_NE(deck.find("XR1 in out  res_sub rval=2.500000E+01 rser=3.000000E+00 cpar=3.000000E-12 $ #res_rtab#\n"),
+              std::string::npos)
         << deck;
-    EXPECT_EQ(program.logLines().size(), 8u);
+    EXPECT_EQ(run.out.find("Deck error"), std::string::npos) << run.out;
+    // Every candidate's divider has 25 + 3 ohm above R2 (the capacitance
+    // takes no part at DC): v(out) = R2 / (28 + R2), not the 1000 ohm of a
+    // resistor whose value did not reach the circuit.
+    std::vector<std::string> lines = program.logLines();
+    ASSERT_EQ(lines.size(), 8u);
+    for (const std::string& line : lines) {
+        double R2 = opt_log_field(line, "R2");
+        EXPECT_NEAR(opt_log_field(line, "vout"), R2 / (28 + R2), 1e-6) << line;
+    }
 }
 
 TEST(PruvexMpiPasses, EachWorkerSwitchesItsOwnTemplate)

@@ -190,11 +190,24 @@ TEST(Wpruvex, ALogRangeFromZeroIsRefusedBeforeTheFirstCandidate)
 
 TEST(Wpruvex, ASettingsErrorEndsTheRun)
 {
-    OptimizerProgram program("quad");
-    program.setting("quad.cfg", "number of parents NP", "6");
-    ProgramRun run = program.run({ "-general", "quad" });
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("de36 - NP=6, should be > 6\n"), std::string::npos) << run.out;
+    // A population too small, and a weight that is no number (once read
+    // as 0, which the range [0, 2] let through).
+    struct {
+        const char* label;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        { "number of parents NP", "6", "de36 - NP=6, should be > 6\n" },
+        { "weight F", "nan", "de36 - F=nan, should be ex [0,2]\n" },
+    };
+    for (const auto& c : cases) {
+        OptimizerProgram program("quad");
+        program.setting("quad.cfg", c.label, c.value);
+        ProgramRun run = program.run({ "-general", "quad" });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_TRUE(program.logLines().empty()) << c.label;
+    }
 }
 
 TEST(Wpruvex, QucsCopiesItsResultsToTheFourthArgument)
@@ -229,7 +242,9 @@ TEST(Wpruvex, EmptyOutputFailsEveryCandidate)
     program.write("general.sh", "#!/bin/sh\n: > \"$2.out\"\n");
     program.setting("quad.cfg", "maximum of iterations", "3");
     ProgramRun run = program.run({ "-general", "quad" });
-    EXPECT_EQ(run.status, 0) << run.out;
+    // No candidate measured f: the search is no result.
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("Warning: no candidate produced measurement f\n"), std::string::npos) << run.out;
     std::vector<std::string> lines = program.logLines();
     ASSERT_FALSE(lines.empty());
     for (const std::string& line : lines)
@@ -253,11 +268,82 @@ TEST(Wpruvex, ACostOfZeroStopsTheSearch)
     EXPECT_EQ(run.status, 0) << run.out;
     std::string log = program.optimizerLog();
     for (const char* text : { "Best-so-far obj. funct. value = 0 ", "best[0]=-4.08236726", "NFEs=2 ", "NP=0 ",
-                              "INFO:  de36 - Ctrl-C key pressed.\n" })
+                              "INFO:  de36 - Cost of zero reached.\n" })
         EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
-    EXPECT_NE(run.out.find("INFO:  de36 - Ctrl-C key pressed.\n"), std::string::npos);
+    EXPECT_NE(run.out.find("INFO:  de36 - Cost of zero reached.\n"), std::string::npos);
+    // Nothing was pressed.
+    EXPECT_EQ(run.out.find("Ctrl-C"), std::string::npos) << run.out;
+    EXPECT_EQ(log.find("Ctrl-C"), std::string::npos) << log;
     // Two candidates and the best one again.
     EXPECT_EQ(program.logLines().size(), 3u);
+}
+
+struct MissingCase {
+    const char* what;
+    const char* script;          // general.sh
+    bool second;                 // a second measurement g, which the scripts print when they print f
+    std::vector<std::string> missing;
+    int status;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class MissingMeasurement : public ::testing::TestWithParam<MissingCase> {};
+
+// A value missing in one candidate costs only that candidate; a
+// measurement missing in every candidate of the search makes it no result.
+TEST_P(MissingMeasurement, IsReportedWhenNoCandidateProducedIt)
+{
+    const MissingCase& c = GetParam();
+    OptimizerProgram program("quad");
+    program.write("general.sh", c.script);
+    program.setting("quad.cfg", "maximum of iterations", "2");
+    if (c.second) {
+        program.replaceLine("quad.cfg", "f:", "f:x:MIN:0\ng:x:MON:0");
+        program.write("extract/g", "# Commands #\n");
+    }
+    ProgramRun run = program.run({ "-general", "quad" });
+    EXPECT_EQ(run.status, c.status) << run.out;
+    std::vector<std::string> warnings;
+    for (const std::string& line : opt_lines(run.out)) {
+        if (line.rfind("Warning: no candidate produced measurement ", 0) == 0)
+            warnings.push_back(line.substr(43));
+    }
+    EXPECT_EQ(warnings, c.missing) << run.out;
+    // The search itself ran to its end.
+    EXPECT_NE(run.out.find("INFO:  PRUVEX has ended on '"), std::string::npos) << run.out;
+    EXPECT_GE(program.logLines().size(), 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wpruvex, MissingMeasurement,
+    ::testing::Values(
+        MissingCase { "an unreadable value", "#!/bin/sh\necho 'Zf0 garbage' > \"$2.out\"\n", false, { "f" }, 1 },
+        MissingCase { "another key", "#!/bin/sh\necho 'Zh0 5' > \"$2.out\"\n", false, { "f" }, 1 },
+        MissingCase { "one of two measurements", "#!/bin/sh\necho 'Zf0 5' > \"$2.out\"\n", true, { "g" }, 1 },
+        // N = rint(0.95 x + 10.5) over [1, 20] is 10 or more for most
+        // candidates, not for all: f is missing in some only.
+        MissingCase { "some candidates",
+                      "#!/bin/sh\nawk '$1 == \"N\" && $2 >= 10 { print \"Zf0 \" $2 }' \"$1.txt\" > \"$2.out\"\n",
+                      false, {}, 0 }),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return opt_case_name(info.param.what); });
+
+TEST(Wpruvex, WithoutMeasurementsTheRunSaysWhyItStopped)
+{
+    // Every candidate costs 0: the first one stops the search.
+    OptimizerProgram program("quad");
+    program.replaceLine("quad.cfg", "# Measurements #", "");
+    program.replaceLine("quad.cfg", "f:", "");
+    ProgramRun run = program.run({ "-general", "quad" });
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("INFO:  initialize - Step3 -- No measurements in config file\n"), std::string::npos);
+    EXPECT_NE(run.out.find("INFO:  de36 - Cost of zero reached.\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Ctrl-C"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Warning:"), std::string::npos) << run.out;
+    // The first candidate and the best again.
+    EXPECT_EQ(program.logLines().size(), 2u);
 }
 
 TEST(Wpruvex, KeysThatEndInADigitAreWholeWords)
@@ -306,7 +392,9 @@ TEST(Wpruvex, AnInterruptEndsTheRunAfterTheRunningCandidate)
         }
     });
     ASSERT_TRUE(sent);
-    EXPECT_EQ(run.status, 0) << run.out;
+    // The shell's status of a program ended by SIGINT, 128 + 2, so that a
+    // script tells it from a finished search.
+    EXPECT_EQ(run.status, 130) << run.out;
     EXPECT_NE(run.out.find("INFO:  de36 - SIGINTproc -- Ctrl-C has been pressed.\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("INFO:  de36 - Ctrl-C key pressed.\n"), std::string::npos) << run.out;
     // The candidate that ran is logged, then the best again: a few of the
