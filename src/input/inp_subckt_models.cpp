@@ -21,10 +21,11 @@
 // bin, a random function on a bin (fewer evaluations would change every
 // later draw), another local model whose name begins with the family's, a
 // bin named by another kind of card or by a MOSFET card after the first
-// bin, or a card between the bins that is no model card or comment (a
-// .param there would be evaluated before the bins after it). Bodies of
-// definitions nested in other bodies are copied whole too: their copies
-// are copied again with their outer body.
+// bin, or a card between the bins that is no model card or comment, or an
+// old-style "&" assignment (it would be evaluated after the bins that
+// follow it, not before). Within the body of a definition nested in
+// another one the families are copied whole (that copy is copied again
+// with the outer body, whose instances then make them on use).
 #include "input/inp_subckt.h"
 
 #include "input/deck.h"
@@ -279,8 +280,13 @@ void sm_find_families(SubcktModels* models, const std::vector<card_record*>& car
                 continue;
             lazy = sm_lower(cards[use.card]->text[0]) == 'm' && use.wordAt == 5 && use.card < firstCard;
         }
-        for (size_t c = firstCard + 1; c < lastCard && lazy; c++)
-            lazy = cards[c]->text[0] == '*' || sm_model_card(cards[c]);
+        // Between the bins only comments and model cards: no assignment
+        // (an "&" line is a comment with one), no instance.
+        for (size_t c = firstCard + 1; c < lastCard && lazy; c++) {
+            char kind = nupa_line_kind(cards[c]->lineNumber);
+            bool scope = kind == 'P' || kind == 'X' || kind == 'S' || kind == 'U';
+            lazy = !scope && (cards[c]->text[0] == '*' || sm_model_card(cards[c]));
+        }
         if (!lazy)
             continue;
         int index = static_cast<int>(models->families.size());

@@ -34,7 +34,7 @@ ModelIndex modelIndex;
 
 // A kind chosen by name, with the card's text when the kind is absent.
 struct ModelKindChoice {
-    const char* kindName;  // null: no kind for this level or version
+    const char* kindName = nullptr;  // null: no kind for this level or version
     std::string absentText;
 };
 
