@@ -228,8 +228,7 @@ std::string deck_expand_name(const std::string& name)
     return result;
 }
 
-FILE* deck_open_named_file(const std::string& name, const char* directory, std::string* readDirectory,
-                           bool* haveDirectory, int* openError)
+FILE* deck_open_named_file(const std::string& name, const DeckPlace& place, DeckOpened* opened, int* openError)
 {
     std::string path = deck_expand_name(name);
     int fatal = 0;
@@ -238,24 +237,44 @@ FILE* deck_open_named_file(const std::string& name, const char* directory, std::
     if (fatal)
         throw DeckAbandoned {};
     if (file) {
-        *readDirectory = path_dir_part(path.c_str());
-        *haveDirectory = true;
+        opened->directory = path_dir_part(path.c_str());
+        opened->haveDirectory = true;
+        opened->fileDirectory = opened->directory;
         return file;
     }
+    const char* directory = place.directory;
     std::string joined = directory ? std::string(directory) + "/" + path : "./" + path;
     file = inp_pathopen(joined.c_str(), "r", &fatal);
     if (fatal)
         throw DeckAbandoned {};
-    if (!file) {
-        // The name as written was found but could not be read (a
-        // directory, a file without read permission): that is the reason
-        // to give, not the absence of the joined name.
-        *openError = errno == ENOENT && firstError != ENOENT ? firstError : errno;
-        return nullptr;
+    if (file) {
+        // A file found next to the including one is read with that file's
+        // directory.
+        opened->haveDirectory = directory != nullptr;
+        opened->directory = directory ? directory : "";
+        opened->fileDirectory = path_dir_part(joined.c_str());
+        return file;
     }
-    // A file found next to the including one is read with that file's
-    // directory.
-    *haveDirectory = directory != nullptr;
-    *readDirectory = directory ? directory : "";
-    return file;
+    // The name as written was found but could not be read (a directory, a
+    // file without read permission): that is the reason to give, not the
+    // absence of a joined name.
+    *openError = errno == ENOENT && firstError != ENOENT ? firstError : errno;
+    // Last, the folder that holds the including file, where that is
+    // another one: a relative include in a file of a library tree names a
+    // file beside it, wherever the deck is run from.
+    if (place.fileDirectory && path[0] != '/' && (!directory || std::strcmp(place.fileDirectory, directory) != 0)) {
+        std::string beside = std::string(place.fileDirectory) + "/" + path;
+        file = inp_pathopen(beside.c_str(), "r", &fatal);
+        if (fatal)
+            throw DeckAbandoned {};
+        if (file) {
+            opened->directory = path_dir_part(beside.c_str());
+            opened->haveDirectory = true;
+            opened->fileDirectory = opened->directory;
+            return file;
+        }
+        if (errno != ENOENT)
+            *openError = errno;
+    }
+    return nullptr;
 }

@@ -121,14 +121,43 @@ std::string deck_include_name(const std::string& line)
 
 struct DeckReadState {
     int depth;
-    const char* directory;
-    int lineCounter = 1;  // deck line number of the next card
-    int fileCounter = 1;  // own-file line number of the next line
+    DeckPlace place;
+    bool library;            // the file is a library file (or one it includes)
+    bool inSection = false;  // between a library file's ".lib name" and its ".endl"
+    int lineCounter = 1;     // deck line number of the next card
+    int fileCounter = 1;     // own-file line number of the next line
 };
+
+// The cards of the file an .include line names, read (depth one more than
+// the includer's); an error ends the deck.
+card_record* deck_included_cards(const std::string& name, int depth, const DeckPlace& place, bool library)
+{
+    if (depth + 1 >= DECK_MAX_NESTING) {
+        std::fprintf(stderr, "%s: files nested more than %d deep\n", name.c_str(), DECK_MAX_NESTING);
+        std::fputs("Error: .include statement failed.\n", zn_error_stream());
+        throw DeckAbandoned {};
+    }
+    DeckOpened opened;
+    int openError = 0;
+    FILE* file = deck_open_named_file(name, place, &opened, &openError);
+    if (!file) {
+        std::fprintf(stderr, "%s: %s\n", deck_expand_name(name).c_str(), std::strerror(openError));
+        std::fputs("Error: .include statement failed.\n", zn_error_stream());
+        throw DeckAbandoned {};
+    }
+    card_record* included = nullptr;
+    DeckFileCloser closer { file };
+    DeckPlace inner { opened.haveDirectory ? opened.directory.c_str() : nullptr, opened.fileDirectory.c_str() };
+    deck_read_nested(file, &included, depth + 1, inner, library);
+    return included;
+}
 
 // An .include line: the named file is read and its cards appended between
 // the disabled include line and an "end of:" comment. Gives the text that
-// goes on as an ordinary line.
+// goes on as an ordinary line. Inside a section of a library file the file
+// is not read yet: the disabled line stands for it until its section is
+// spliced into the deck (a section the deck does not ask for never opens
+// its files).
 std::string deck_include(std::string line, DeckReadState* state, DeckCardList* cards)
 {
     std::string name = deck_include_name(line);
@@ -136,25 +165,8 @@ std::string deck_include(std::string line, DeckReadState* state, DeckCardList* c
         std::fputs("Error: .include filename missing\n", zn_error_stream());
         throw DeckAbandoned {};
     }
-    if (state->depth + 1 >= DECK_MAX_NESTING) {
-        std::fprintf(stderr, "%s: files nested more than %d deep\n", name.c_str(), DECK_MAX_NESTING);
-        std::fputs("Error: .include statement failed.\n", zn_error_stream());
-        throw DeckAbandoned {};
-    }
-    std::string readDirectory;
-    bool haveDirectory = false;
-    int openError = 0;
-    FILE* file = deck_open_named_file(name, state->directory, &readDirectory, &haveDirectory, &openError);
-    if (!file) {
-        std::fprintf(stderr, "%s: %s\n", deck_expand_name(name).c_str(), std::strerror(openError));
-        std::fputs("Error: .include statement failed.\n", zn_error_stream());
-        throw DeckAbandoned {};
-    }
-    card_record* included = nullptr;
-    {
-        DeckFileCloser closer { file };
-        inp_read_deck(file, &included, state->depth + 1, haveDirectory ? readDirectory.c_str() : nullptr, 0);
-    }
+    bool deferred = state->library && state->inSection;
+    card_record* included = deferred ? nullptr : deck_included_cards(name, state->depth, state->place, state->library);
 
     line[0] = '*';
     std::string disabled = line;
@@ -162,6 +174,8 @@ std::string deck_include(std::string line, DeckReadState* state, DeckCardList* c
     card_record* mark = card_new(disabled.c_str(), &state->lineCounter);
     mark->fileLineNumber = mark->lineNumber;
     cards->append(mark);
+    if (deferred)
+        lib_defer_line(mark, true, name, state->depth, state->place);
 
     int position = 1;
     for (card_record* card = included; card; card = card->next) {
@@ -247,15 +261,16 @@ void deck_write_debug_file(card_record* deck)
     std::printf("max line length %d, max subst. per line %d, number of lines %d\n", longest, mostBraces, count);
 }
 
-card_record* deck_read_file(FILE* stream, int depth, const char* directory, int commandFile)
+card_record* deck_read_file(FILE* stream, int depth, const DeckPlace& place, bool library, int commandFile)
 {
-    DeckReadState state { depth, directory };
+    DeckReadState state { depth, place, library };
     DeckCardList cards;
     bool endSeen = false;
     bool continueNext = false;
     bool haveTitle = false;
     std::string title;
     bool first = true;
+    std::string deferredName;  // the file of a library reference left unread
 
     for (;;) {
         std::string line;
@@ -300,16 +315,29 @@ card_record* deck_read_file(FILE* stream, int depth, const char* directory, int 
             haveTitle = true;
             line[0] = '*';
         } else if (deck_keyword(line.c_str(), ".lib")) {
-            // 4. Library references.
-            LibraryLine kind = lib_read_reference(line.c_str(), depth, directory);
-            if (kind == LIB_NAME_MISSING)
-                std::fputs("Error: .lib filename missing\n", zn_error_stream());
-            if (kind == LIB_NAME_MISSING || kind == LIB_OPEN_FAILED) {
-                state.fileCounter++;
-                continue;
-            }
-            if (kind == LIB_REFERENCE)
+            // 4. Library references. Inside a section of a library file a
+            //    reference is read only when its section is spliced in.
+            std::string name, section;
+            deck_lib_words(line.c_str(), &name, &section);
+            bool reference = !name.empty() && !section.empty() && section[0] != '$';
+            if (state.library && !name.empty() && !reference)
+                state.inSection = true;
+            if (reference && state.library && state.inSection) {
                 line[0] = '*';
+                deferredName = name;
+            } else {
+                LibraryLine kind = lib_read_reference(line.c_str(), depth, place);
+                if (kind == LIB_NAME_MISSING)
+                    std::fputs("Error: .lib filename missing\n", zn_error_stream());
+                if (kind == LIB_NAME_MISSING || kind == LIB_OPEN_FAILED) {
+                    state.fileCounter++;
+                    continue;
+                }
+                if (kind == LIB_REFERENCE)
+                    line[0] = '*';
+            }
+        } else if (state.library && deck_keyword(line.c_str(), ".endl")) {
+            state.inSection = false;
         } else if (deck_keyword(line.c_str(), ".inc")) {
             // 5. Included files.
             line = deck_include(line, &state, &cards);
@@ -331,7 +359,12 @@ card_record* deck_read_file(FILE* stream, int depth, const char* directory, int 
         continueNext = deck_backslash_join(buffer.data());
         line = buffer.data();
         // 10.
-        cards.append(deck_make_card(line, &state.lineCounter, &state.fileCounter));
+        card_record* card = deck_make_card(line, &state.lineCounter, &state.fileCounter);
+        cards.append(card);
+        if (!deferredName.empty()) {
+            lib_defer_line(card, false, deferredName, depth, place);
+            deferredName.clear();
+        }
     }
 
     if (!cards.head)
@@ -378,9 +411,8 @@ card_record* deck_read_file(FILE* stream, int depth, const char* directory, int 
     return cards.release();
 }
 
-} // namespace
-
-int inp_read_deck(FILE* stream, card_record** deck, int depth, const char* directory, int commandFile)
+// inp_read_deck with the place of the file and whether it is a library file.
+int deck_read(FILE* stream, card_record** deck, int depth, const DeckPlace& place, bool library, int commandFile)
 {
     *deck = nullptr;
     bool outermost = deckReadNesting == 0;
@@ -388,7 +420,7 @@ int inp_read_deck(FILE* stream, card_record** deck, int depth, const char* direc
         lib_table_reset();
     deckReadNesting++;
     try {
-        *deck = deck_read_file(stream, depth, directory, commandFile);
+        *deck = deck_read_file(stream, depth, place, library, commandFile);
     } catch (const DeckAbandoned&) {
         deckReadNesting--;
         if (!outermost)
@@ -400,6 +432,27 @@ int inp_read_deck(FILE* stream, card_record** deck, int depth, const char* direc
     if (depth == 0)
         lib_table_reset();
     return DECK_READ_OK;
+}
+
+} // namespace
+
+int inp_read_deck(FILE* stream, card_record** deck, int depth, const char* directory, int commandFile)
+{
+    return deck_read(stream, deck, depth, DeckPlace { directory, directory }, false, commandFile);
+}
+
+void deck_read_nested(FILE* stream, card_record** deck, int depth, const DeckPlace& place, bool library)
+{
+    deck_read(stream, deck, depth, place, library, 0);
+}
+
+card_record* deck_read_deferred_include(const std::string& name, int depth, const DeckPlace& place)
+{
+    card_record* included = deck_included_cards(name, depth, place, false);
+    int position = 1;
+    for (card_record* card = included; card; card = card->next)
+        card->fileLineNumber = position++;
+    return included;
 }
 
 void inp_deck_reset()

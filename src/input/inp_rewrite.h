@@ -62,9 +62,6 @@ std::string ternary_to_function(const std::string& text);
 // The .subckt card's assignments gathered into "params:" (every depth).
 void deck_subckt_params(card_record* card);
 
-// True when a .subckt card (not a comment) of that name holds "params:".
-bool deck_subckt_has_params(card_record* first, const std::string& name);
-
 // Orders the assignment cards of the list by dependency and links them in
 // after the card given (null: the ordered cards are only returned, linked
 // among themselves). Parameter names used as element values in the cards

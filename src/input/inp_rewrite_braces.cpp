@@ -48,17 +48,6 @@ std::vector<std::string> rw_balanced_elements(const std::string& inner)
     return elements;
 }
 
-std::string rw_join(const std::vector<std::string>& words)
-{
-    std::string out;
-    for (size_t k = 0; k < words.size(); k++) {
-        if (k)
-            out += ' ';
-        out += words[k];
-    }
-    return out;
-}
-
 std::string rw_vector_element(const std::string& e)
 {
     if (e == "<" || e == ">")

@@ -6,7 +6,9 @@
 #include "input/inp_rewrite_util.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -126,12 +128,28 @@ void rw_disable_definition(card_record* definition)
 
 void deck_call_params(card_record* first)
 {
+    // The .subckt cards of each name, in deck order, so that every call
+    // finds its definitions without a walk over the whole deck.
+    std::unordered_map<std::string, std::vector<card_record*>> definitions;
+    for (card_record* card = first; card; card = card->next) {
+        if (rw_comment(card) || !rw_keyword(card, ".subckt"))
+            continue;
+        std::vector<std::string> words = rw_words(card->text);
+        if (words.size() > 1)
+            definitions[words[1]].push_back(card);
+    }
+    auto definitionsOf = [&definitions](const std::string& name) -> const std::vector<card_record*>& {
+        static const std::vector<card_record*> none;
+        auto found = definitions.find(name);
+        return found == definitions.end() ? none : found->second;
+    };
+
     for (card_record* call = first; call; call = call->next) {
         if (!rw_is_call(call) || !rw_names(rw_collect_assignments(call->text), "m"))
             continue;
         std::string name = rw_called_name(call->text);
         card_record* definition = nullptr;
-        for (card_record* card = first; card; card = card->next)
+        for (card_record* card : definitionsOf(name))
             if (rw_defines(card, name))
                 definition = card;
         if (!definition)
@@ -145,9 +163,13 @@ void deck_call_params(card_record* first)
         if (!rw_is_call(call))
             continue;
         std::string name = rw_called_name(call->text);
-        if (!deck_subckt_has_params(first, name))
+        const std::vector<card_record*>& named = definitionsOf(name);
+        bool withParams = false;
+        for (card_record* card : named)
+            withParams = withParams || (rw_defines(card, name) && std::strstr(card->text, "params:"));
+        if (!withParams)
             continue;
-        for (card_record* definition = first; definition; definition = definition->next) {
+        for (card_record* definition : named) {
             if (!rw_defines(definition, name))
                 continue;
             std::vector<RwValue> defaults = rw_collect_assignments(definition->text);

@@ -189,17 +189,6 @@ void rw_brace_parameter_names(card_record* from, card_record* end, const std::ve
     }
 }
 
-std::string rw_join(const std::vector<std::string>& words)
-{
-    std::string out;
-    for (size_t k = 0; k < words.size(); k++) {
-        if (k)
-            out += ' ';
-        out += words[k];
-    }
-    return out;
-}
-
 // Takes the .param cards out of a body into a list, places them after the
 // .subckt card and appends their assignments to its "params:" list.
 void rw_absorb_params(card_record* subckt)
@@ -292,18 +281,6 @@ int element_node_words(const char* text)
         return c - 1;
     }
     return 0;
-}
-
-bool deck_subckt_has_params(card_record* first, const std::string& name)
-{
-    for (card_record* card = first; card; card = card->next) {
-        if (rw_comment(card) || !rw_keyword(card, ".subckt"))
-            continue;
-        std::vector<std::string> words = rw_words(card->text);
-        if (words.size() > 1 && words[1] == name && std::strstr(card->text, "params:"))
-            return true;
-    }
-    return false;
 }
 
 void deck_subckt_params(card_record* card)

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -21,10 +23,18 @@ bool rw_alpha(char c)
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
 
-void rw_record(std::vector<std::string>* names, const std::string& name)
+// Names in the order first found, with a set to find them by.
+struct RwNames {
+    std::vector<std::string> list;
+    std::unordered_set<std::string> set;
+
+    bool has(const std::string& name) const { return set.count(name) != 0; }
+};
+
+void rw_record(RwNames* names, const std::string& name)
 {
-    if (std::find(names->begin(), names->end(), name) == names->end())
-        names->push_back(name);
+    if (names->set.insert(name).second)
+        names->list.push_back(name);
 }
 
 // A word in the model position counts as a model name when it begins with
@@ -60,8 +70,8 @@ std::string rw_second_word(const card_record* card)
 
 struct RwUsage {
     bool haveModels = false;
-    std::vector<std::string> subckts;
-    std::vector<std::string> models;
+    RwNames subckts;
+    RwNames models;
 };
 
 // Records the subcircuits and models that the element cards of a range use,
@@ -134,22 +144,22 @@ card_record* rw_definition_after(card_record* card)
     return nullptr;
 }
 
-bool rw_model_used(const std::string& name, const std::vector<std::string>& used)
+// A model is used when its name is one of the used names, or when it has
+// "." and digits only after its first point (a binned model) and one of
+// the used names begins it.
+bool rw_model_used(const std::string& name, const RwNames& used)
 {
-    for (const std::string& u : used) {
-        if (name == u)
+    if (used.has(name))
+        return true;
+    size_t point = name.find('.');
+    if (point == std::string::npos)
+        return false;
+    for (size_t k = point + 1; k < name.size(); k++)
+        if (!rw_digit(name[k]))
+            return false;
+    for (size_t length = 0; length < name.size(); length++)
+        if (used.has(name.substr(0, length)))
             return true;
-        if (name.compare(0, u.size(), u) != 0)
-            continue;
-        size_t point = name.find('.');
-        if (point == std::string::npos)
-            continue;
-        bool digits = true;
-        for (size_t k = point + 1; k < name.size(); k++)
-            digits = digits && rw_digit(name[k]);
-        if (digits)
-            return true;
-    }
     return false;
 }
 
@@ -168,15 +178,17 @@ void deck_prune_unused(card_record* first)
     }
     rw_scan_uses(first, nullptr, &usage);
 
-    // The bodies of used subcircuits use further subcircuits and models.
-    for (size_t k = 0; k < usage.subckts.size(); k++) {
-        std::string name = usage.subckts[k];
-        for (card_record* card = first; card; card = card->next) {
-            if (rw_comment(card) || !rw_definition_start(card) || rw_second_word(card) != name)
-                continue;
-            rw_scan_uses(card->next, rw_definition_after(card), &usage);
-            break;
-        }
+    // The bodies of used subcircuits use further subcircuits and models;
+    // each name's first definition in the deck is the one scanned.
+    std::unordered_map<std::string, card_record*> definitions;
+    for (card_record* card = first; card; card = card->next) {
+        if (!rw_comment(card) && rw_definition_start(card))
+            definitions.emplace(rw_second_word(card), card);
+    }
+    for (size_t k = 0; k < usage.subckts.list.size(); k++) {
+        auto found = definitions.find(usage.subckts.list[k]);
+        if (found != definitions.end())
+            rw_scan_uses(found->second->next, rw_definition_after(found->second), &usage);
     }
 
     card_record* card = first;
@@ -187,7 +199,7 @@ void deck_prune_unused(card_record* first)
         }
         if (rw_definition_start(card)) {
             std::string name = rw_second_word(card);
-            if (std::find(usage.subckts.begin(), usage.subckts.end(), name) == usage.subckts.end()) {
+            if (!usage.subckts.has(name)) {
                 card_record* after = rw_definition_after(card);
                 for (card_record* c = card; c && c != after; c = c->next)
                     rw_disable(c);

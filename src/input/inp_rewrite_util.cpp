@@ -47,6 +47,17 @@ std::vector<std::string> rw_words(const std::string& text)
     return words;
 }
 
+std::string rw_join(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (size_t k = 0; k < words.size(); k++) {
+        if (k)
+            out += ' ';
+        out += words[k];
+    }
+    return out;
+}
+
 std::vector<std::string> rw_words_noparen(const std::string& text)
 {
     std::vector<std::string> words;

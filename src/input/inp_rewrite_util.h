@@ -33,7 +33,9 @@ card_record* rw_insert_after(card_record* after, const std::string& text, int* l
 
 // The words of a text, split at blanks and tabs.
 std::vector<std::string> rw_words(const std::string& text);
-// The same with parentheses taken as separators.
+// The words joined with one blank between them.
+std::string rw_join(const std::vector<std::string>& words);
+// The words split with parentheses taken as separators too.
 std::vector<std::string> rw_words_noparen(const std::string& text);
 
 // True when the "=" at position i is an assignment, not part of "==",

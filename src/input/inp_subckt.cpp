@@ -3,6 +3,7 @@
 #include "input/inp_subckt.h"
 
 #include "input/deck.h"
+#include "input/inp_rewrite_util.h"
 #include "input/nupa.h"
 
 #include "circuit/util/errors.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 SubcktState subcktState;
@@ -22,6 +24,9 @@ namespace {
 // How many levels of nested instances one list may need.
 constexpr int kMaxNesting = 21;
 
+// The depth given to a definition that calls itself: more than any limit.
+constexpr int kEndlessNesting = 1 << 20;
+
 bool sub_blank(char c)
 {
     return c == ' ' || c == '\t';
@@ -30,22 +35,6 @@ bool sub_blank(char c)
 bool sub_begins(const card_record* card, const std::string& word)
 {
     return card->text && txt_prefix_nocase(word.c_str(), card->text);
-}
-
-std::vector<std::string> sub_words(const char* text)
-{
-    std::vector<std::string> words;
-    const char* p = text;
-    while (*p) {
-        while (*p && sub_blank(*p))
-            p++;
-        const char* start = p;
-        while (*p && !sub_blank(*p))
-            p++;
-        if (p > start)
-            words.emplace_back(start, p);
-    }
-    return words;
 }
 
 std::string sub_setting(const char* name, const char* fallback)
@@ -68,39 +57,16 @@ void sub_free_definitions(SubcktDefinition* definition)
     }
 }
 
-card_record* sub_copy_cards(const card_record* cards)
-{
-    card_record* head = nullptr;
-    card_record* tail = nullptr;
-    for (const card_record* card = cards; card; card = card->next) {
-        int number = card->lineNumber;
-        card_record* copy = card_new(card->text, &number);
-        copy->lineNumber = card->lineNumber;
-        copy->fileLineNumber = card->fileLineNumber;
-        if (tail)
-            tail->next = copy;
-        else
-            head = copy;
-        tail = copy;
-    }
-    return head;
-}
-
-SubcktDefinition* sub_find(SubcktDefinition* definitions, const std::string& name)
-{
-    for (SubcktDefinition* d = definitions; d; d = d->next)
-        if (name == d->name)
-            return d;
-    return nullptr;
-}
-
 // The instance's subcircuit, searched among the definitions of this level.
-SubcktDefinition* sub_called(const card_record* card, SubcktDefinition* definitions)
+SubcktDefinition* sub_called(const card_record* card, const SubcktLevel& level)
 {
     if (!sub_begins(card, subcktState.settings.invoke))
         return nullptr;
-    std::vector<std::string> words = sub_words(card->text);
-    return words.size() > 1 ? sub_find(definitions, words.back()) : nullptr;
+    std::vector<std::string> words = rw_words(card->text);
+    if (words.size() < 2)
+        return nullptr;
+    auto found = level.find(words.back());
+    return found == level.end() ? nullptr : found->second;
 }
 
 // Blanks the "(" at position open of the text and the ")" that closes it.
@@ -119,33 +85,114 @@ void sub_blank_parens(char* text, char* open)
     (void)text;
 }
 
-// True when the definition calls itself, directly or through other
-// definitions of the level: its expansion could never end. Knowing it
-// before the first copy keeps a body that calls itself twice from doubling
-// its copies up to the nesting limit.
-bool sub_recursive(SubcktDefinition* definition, SubcktDefinition* definitions)
+// How many levels of nesting an instance of the definition needs: 1 for a
+// body that calls no definition of the level, else one more than the
+// deepest it calls; kEndlessNesting when it calls itself, directly or
+// through other definitions (then its expansion could never end). Each
+// definition is looked at once per level (the depths are kept), and
+// without recursion, so a hierarchy thousands deep is measured in one walk
+// before any copy is made: a body that calls another twice per level would
+// otherwise double its copies up to the nesting limit.
+int sub_nesting(SubcktDefinition* root, const SubcktLevel& level, std::unordered_map<SubcktDefinition*, int>* depths)
 {
-    std::vector<SubcktDefinition*> pending { definition };
-    std::vector<SubcktDefinition*> seen;
-    while (!pending.empty()) {
-        SubcktDefinition* d = pending.back();
-        pending.pop_back();
+    struct Frame {
+        SubcktDefinition* definition;
+        std::vector<SubcktDefinition*> called;
+        size_t next = 0;
+        int deepest = 0;
+    };
+    auto known = depths->find(root);
+    if (known != depths->end())
+        return known->second;
+    auto frame_of = [&level](SubcktDefinition* d) {
+        Frame frame { d, {} };
         for (card_record* card = d->body; card; card = card->next) {
-            SubcktDefinition* called = sub_called(card, definitions);
-            if (!called)
-                continue;
-            if (called == definition)
-                return true;
-            bool known = false;
-            for (SubcktDefinition* s : seen)
-                known = known || s == called;
-            if (!known) {
-                seen.push_back(called);
-                pending.push_back(called);
-            }
+            SubcktDefinition* called = sub_called(card, level);
+            if (called && std::find(frame.called.begin(), frame.called.end(), called) == frame.called.end())
+                frame.called.push_back(called);
         }
+        return frame;
+    };
+    // 0 marks a definition whose depth is being found (on the walk's stack).
+    std::vector<Frame> stack;
+    stack.push_back(frame_of(root));
+    (*depths)[root] = 0;
+    int result = 0;
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next < top.called.size()) {
+            SubcktDefinition* called = top.called[top.next++];
+            auto found = depths->find(called);
+            if (found == depths->end()) {
+                (*depths)[called] = 0;
+                stack.push_back(frame_of(called));
+            } else {
+                // On the stack: the definition reaches itself.
+                int depth = found->second == 0 ? kEndlessNesting : found->second;
+                top.deepest = std::max(top.deepest, depth);
+            }
+            continue;
+        }
+        result = std::min(kEndlessNesting, top.deepest + 1);
+        (*depths)[top.definition] = result;
+        stack.pop_back();
+        if (!stack.empty())
+            stack.back().deepest = std::max(stack.back().deepest, result);
     }
-    return false;
+    return result;
+}
+
+// Expands the instance lines of a list with the definitions of its level:
+// pass after pass, each pass the instances that the copies of the pass
+// before brought (the first pass: those of the list), so every card is
+// looked at once. An instance whose hierarchy needs more than kMaxNesting
+// levels in all is refused before it is copied.
+bool sub_expand_instances(card_record* list, const SubcktLevel& level)
+{
+    const SubcktSettings& settings = subcktState.settings;
+    std::unordered_map<SubcktDefinition*, int> depths;
+    std::vector<card_record*> pending;
+    for (card_record* card = list; card; card = card->next)
+        if (sub_begins(card, settings.invoke))
+            pending.push_back(card);
+    for (int pass = 1; !pending.empty(); pass++) {
+        std::vector<card_record*> next;
+        for (card_record* card : pending) {
+            SubcktDefinition* definition = sub_called(card, level);
+            if (!definition)
+                continue;
+            if (pass - 1 + sub_nesting(definition, level, &depths) > kMaxNesting) {
+                std::fputs("Error: infinite subckt recursion\n", zn_error_stream());
+                return false;
+            }
+            std::vector<std::string> words = rw_words(card->text);
+            const char* actual = card->text;
+            while (*actual && sub_blank(*actual))
+                actual++;
+            while (*actual && !sub_blank(*actual))
+                actual++;
+            card_record* copy = subckt_copy_body(definition, words[0]);
+            if (!subckt_translate(definition->name, copy, definition->formals, actual, words[0].c_str())) {
+                inp_free_cards(copy, 1);
+                return false;
+            }
+            card->text[0] = '*';
+            if (!copy)
+                continue;
+            card_record* last = copy;
+            for (;;) {
+                if (sub_begins(last, settings.invoke))
+                    next.push_back(last);
+                if (!last->next)
+                    break;
+                last = last->next;
+            }
+            last->next = card->next;
+            card->next = copy;
+        }
+        pending = std::move(next);
+    }
+    return true;
 }
 
 // Takes the definitions out of the list and expands its instance lines.
@@ -187,7 +234,7 @@ bool sub_expand_level(card_record** list)
             break;
         }
         auto* definition = static_cast<SubcktDefinition*>(mem_alloc(sizeof(SubcktDefinition)));
-        std::vector<std::string> words = sub_words(card->text);
+        std::vector<std::string> words = rw_words(card->text);
         definition->name = txt_clone(words.size() > 1 ? words[1].c_str() : "");
         std::string formals;
         for (size_t k = 2; k < words.size(); k++)
@@ -210,70 +257,51 @@ bool sub_expand_level(card_record** list)
         return false;
     }
 
-    subcktState.levels.push_back(definitions);
+    // This level's definitions by name; the list holds the latest first,
+    // and the latest definition of a name is the one used.
+    SubcktLevel level;
+    for (SubcktDefinition* d = definitions; d; d = d->next)
+        level.emplace(d->name, d);
+    subcktState.levels.push_back(level);
     // The bodies first, so that their own definitions stay local to them.
     for (SubcktDefinition* d = definitions; d && ok; d = d->next)
         ok = sub_expand_level(&d->body);
-
-    std::vector<SubcktDefinition*> recursive;
-    for (SubcktDefinition* d = definitions; d; d = d->next)
-        if (sub_recursive(d, definitions))
-            recursive.push_back(d);
-
-    for (int passes = 0; ok;) {
-        bool expanded = false;
-        for (card_record* card = *list; card && ok; card = card->next) {
-            SubcktDefinition* definition = sub_called(card, definitions);
-            if (!definition)
-                continue;
-            if (std::find(recursive.begin(), recursive.end(), definition) != recursive.end()) {
-                std::fputs("Error: infinite subckt recursion\n", err);
-                ok = false;
-                break;
-            }
-            card_record* copy = sub_copy_cards(definition->body);
-            std::vector<std::string> words = sub_words(card->text);
-            const char* actual = card->text;
-            while (*actual && sub_blank(*actual))
-                actual++;
-            while (*actual && !sub_blank(*actual))
-                actual++;
-            subckt_rename_models(copy, words[0]);
-            if (!subckt_translate(definition->name, copy, definition->formals, actual, words[0].c_str())) {
-                inp_free_cards(copy, 1);
-                ok = false;
-                break;
-            }
-            card->text[0] = '*';
-            if (copy) {
-                card_record* last = copy;
-                while (last->next)
-                    last = last->next;
-                last->next = card->next;
-                card->next = copy;
-                card = last;
-            }
-            expanded = true;
-        }
-        if (!ok || !expanded)
-            break;
-        if (++passes >= kMaxNesting) {
-            bool more = false;
-            for (card_record* card = *list; card && !more; card = card->next)
-                more = sub_called(card, definitions) != nullptr;
-            if (more) {
-                std::fputs("Error: infinite subckt recursion\n", err);
-                ok = false;
-            }
-            break;
-        }
-    }
+    if (ok)
+        ok = sub_expand_instances(*list, level);
     subcktState.levels.pop_back();
     sub_free_definitions(definitions);
     return ok;
 }
 
 } // namespace
+
+SubcktDefinition* subckt_find_definition(const std::string& name)
+{
+    for (size_t level = subcktState.levels.size(); level-- > 0;) {
+        auto found = subcktState.levels[level].find(name);
+        if (found != subcktState.levels[level].end())
+            return found->second;
+    }
+    return nullptr;
+}
+
+void subckt_add_global_model(const std::string& name)
+{
+    subcktState.globalModels.insert(name);
+    // "nm.12" is used as "nm".
+    size_t point = name.rfind('.');
+    if (point == std::string::npos || point + 1 >= name.size())
+        return;
+    for (size_t k = point + 1; k < name.size(); k++)
+        if (name[k] < '0' || name[k] > '9')
+            return;
+    subcktState.globalModelBins.insert(name.substr(0, point));
+}
+
+bool subckt_global_model(const std::string& word)
+{
+    return subcktState.globalModels.count(word) != 0 || subcktState.globalModelBins.count(word) != 0;
+}
 
 card_record* subckt_collect_and_expand(card_record* deck)
 {
@@ -295,7 +323,14 @@ card_record* inp_subckt_expand(card_record* deck)
     settings.nobjthack = cp_getvar("nobjthack", CP_BOOL, nullptr);
     subcktState.globalNodes.clear();
     subcktState.globalModels.clear();
+    subcktState.globalModelBins.clear();
     subcktState.levels.clear();
+    subckt_models_reset();
+    // Whatever way the expansion ends, what it kept for the binned
+    // families goes.
+    struct ModelsReset {
+        ~ModelsReset() { subckt_models_reset(); }
+    } modelsReset;
 
     nupa_init();
     for (card_record* card = deck; card; card = card->next) {
@@ -311,12 +346,12 @@ card_record* inp_subckt_expand(card_record* deck)
     }
     for (card_record* card = deck; card; card = card->next) {
         if (sub_begins(card, settings.model)) {
-            std::vector<std::string> words = sub_words(card->text);
+            std::vector<std::string> words = rw_words(card->text);
             if (words.size() > 1)
-                subcktState.globalModels.push_back(words[1]);
+                subckt_add_global_model(words[1]);
         }
         if (txt_prefix_nocase(".global", card->text)) {
-            std::vector<std::string> words = sub_words(card->text);
+            std::vector<std::string> words = rw_words(card->text);
             for (size_t k = 1; k < words.size(); k++)
                 subcktState.globalNodes.push_back(words[k]);
             card->text[0] = '*';
@@ -351,6 +386,9 @@ card_record* inp_subckt_expand(card_record* deck)
     }
     for (card_record* card = result; card; card = card->next) {
         if (txt_prefix_nocase(".meas", card->text) && std::strstr(card->text, "param"))
+            continue;
+        // The bins chosen there come next and are evaluated in turn.
+        if (subckt_make_chosen_bins(card))
             continue;
         nupa_eval_line(card->text, card->lineNumber, card->fileLineNumber);
     }

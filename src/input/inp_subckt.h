@@ -18,9 +18,12 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct card_record;
+struct SubcktModels;
 
 struct SubcktDefinition {
     char* name;        // the word after the definition word
@@ -28,6 +31,7 @@ struct SubcktDefinition {
     int nodeCount;     // words in formals
     card_record* body; // the cards between the definition and its end line
     SubcktDefinition* next;
+    SubcktModels* models;  // what its body's model cards need, found at its first instance (or null)
 };
 
 // The expanded deck (the cards after the title), or null after an error;
@@ -54,15 +58,48 @@ struct SubcktSettings {
     bool nobjthack = false;
 };
 
+// The definitions of one level by name (the latest definition of a name
+// wins, as the list holds the latest first).
+using SubcktLevel = std::unordered_map<std::string, SubcktDefinition*>;
+
 struct SubcktState {
     SubcktSettings settings;
     std::vector<std::string> globalNodes;
-    std::vector<std::string> globalModels;
+    // The global model names, and the names that binned models of the list
+    // are used by (a name "nm.1" is used as "nm").
+    std::unordered_set<std::string> globalModels;
+    std::unordered_set<std::string> globalModelBins;
     // The definitions of each level being expanded, the innermost last.
-    std::vector<SubcktDefinition*> levels;
+    std::vector<SubcktLevel> levels;
 };
 extern SubcktState subcktState;
 
-// Renames the models a body copy defines (".model nm" -> ".model x1:nm")
-// and the element lines of the copy that use them.
-void subckt_rename_models(card_record* body, const std::string& instanceName);
+// The definition of that name in the innermost level that has one, or null.
+SubcktDefinition* subckt_find_definition(const std::string& name);
+
+// Adds a model name to the global list.
+void subckt_add_global_model(const std::string& name);
+// True when the word names a model of the global list, or the binned
+// models "word.<digits>" of one.
+bool subckt_global_model(const std::string& word);
+
+// The bins of binned model families ("nm.1", "nm.2", ... used as "nm" by
+// MOSFET cards) inside a body are not copied into each instance: an
+// instance gets a comment card in their place, and once its element cards
+// have their values (the numeric-parameter pass), the bins those cards
+// choose by their l and w are copied in behind that card and evaluated
+// there, as their full copies would have been. Families where that could
+// give another deck (a bin limit that is an expression, a random function
+// on a card, a bin used by another card or before the family, ...) are
+// copied whole.
+//
+// The copy of a body for an instance, with the instance's copies of the
+// families that are made on use left out (a comment card in their place);
+// its model cards renamed (".model nm" -> ".model x1:nm") and the element
+// cards that use them too.
+card_record* subckt_copy_body(SubcktDefinition* definition, const std::string& instanceName);
+// When the card is the comment card of such a family, copies in behind it
+// the bins that its instance's element cards choose; true when it was one.
+bool subckt_make_chosen_bins(card_record* card);
+// Ends what an expansion kept for the families.
+void subckt_models_reset();

@@ -3,6 +3,7 @@
 #include "input/inp_subckt.h"
 
 #include "input/deck.h"
+#include "input/inp_rewrite_util.h"
 #include "input/inp_poly.h"
 #include "input/nupa.h"
 
@@ -28,81 +29,12 @@ char tr_lower(char c)
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-std::vector<std::string> tr_words(const std::string& text)
-{
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && tr_blank(text[i]))
-            i++;
-        size_t start = i;
-        while (i < text.size() && !tr_blank(text[i]))
-            i++;
-        if (start < i)
-            words.push_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
-std::string tr_join(const std::vector<std::string>& words)
-{
-    std::string out;
-    for (size_t k = 0; k < words.size(); k++)
-        out += (k ? " " : "") + words[k];
-    return out;
-}
-
-bool tr_digits_after_point(const std::string& word, const std::string& name)
-{
-    if (word.compare(0, name.size(), name) != 0 || word.size() <= name.size() + 1 || word[name.size()] != '.')
-        return false;
-    for (size_t k = name.size() + 1; k < word.size(); k++)
-        if (!std::isdigit(static_cast<unsigned char>(word[k])))
-            return false;
-    return true;
-}
-
-// A model of the global list: the name itself, or the name followed by "."
-// and digits (a binned model).
-bool tr_global_model(const std::string& word)
-{
-    for (const std::string& model : subcktState.globalModels) {
-        if (word == model)
-            return true;
-        // A binned model card "name.1" is used under the name "name".
-        if (tr_digits_after_point(model, word))
-            return true;
-    }
-    return false;
-}
-
-// The text of a word with the "." and digits of a binned model cut.
-std::string tr_without_bin(const std::string& word)
-{
-    size_t point = word.rfind('.');
-    if (point == std::string::npos || point + 1 >= word.size())
-        return word;
-    for (size_t k = point + 1; k < word.size(); k++)
-        if (!std::isdigit(static_cast<unsigned char>(word[k])))
-            return word;
-    return word.substr(0, point);
-}
-
-SubcktDefinition* tr_find_definition(const std::string& name)
-{
-    for (size_t level = subcktState.levels.size(); level-- > 0;)
-        for (SubcktDefinition* d = subcktState.levels[level]; d; d = d->next)
-            if (name == d->name)
-                return d;
-    return nullptr;
-}
-
 // The node count of a card; -1 after an error (reported).
 int tr_node_count(const char* text)
 {
     FILE* err = zn_error_stream();
     char letter = tr_lower(text[0]);
-    std::vector<std::string> words = tr_words(text);
+    std::vector<std::string> words = rw_words(text);
     switch (letter) {
     case '\0':
     case ' ':
@@ -131,7 +63,7 @@ int tr_node_count(const char* text)
     case 't':
     case 'y': return 4;
     case 'x': {
-        SubcktDefinition* d = words.empty() ? nullptr : tr_find_definition(words.back());
+        SubcktDefinition* d = words.empty() ? nullptr : subckt_find_definition(words.back());
         if (!d) {
             std::fprintf(err, "Error: no such subcircuit: %s\n", text);
             return -1;
@@ -144,7 +76,7 @@ int tr_node_count(const char* text)
         size_t scanned = 0;
         for (size_t k = 1; k < words.size() && scanned < limit; k++) {
             scanned++;
-            if (tr_global_model(words[k]))
+            if (subckt_global_model(words[k]))
                 break;
         }
         int count = static_cast<int>(scanned) - 1;
@@ -164,7 +96,7 @@ int tr_node_count(const char* text)
         }
         if (after == 2)
             return 3;
-        return words.size() > 4 && tr_global_model(words[4]) ? 3 : 4;
+        return words.size() > 4 && subckt_global_model(words[4]) ? 3 : 4;
     }
     default: break;
     }
@@ -179,8 +111,8 @@ public:
 
     bool map_nodes(const char* formals, const char* actualText)
     {
-        std::vector<std::string> formal = tr_words(formals);
-        std::vector<std::string> actual = tr_words(actualText);
+        std::vector<std::string> formal = rw_words(formals);
+        std::vector<std::string> actual = rw_words(actualText);
         if (!actual.empty())
             actual.pop_back();  // the subcircuit name
         std::string bare = instance_.size() > 1 ? instance_.substr(1) : std::string();
@@ -489,110 +421,12 @@ private:
     size_t pos_ = 0;
 };
 
-// The positions of the model words of an element line (from 0, the name
-// being word 0) that may name a local model.
-void tr_model_positions(const std::vector<std::string>& words, const std::vector<std::string>& local,
-                        std::vector<size_t>* positions, bool* stripBin)
-{
-    *stripBin = false;
-    if (words.empty())
-        return;
-    auto isLocal = [&local](const std::string& w) {
-        for (const std::string& name : local)
-            if (w == name)
-                return true;
-        return false;
-    };
-    switch (tr_lower(words[0][0])) {
-    case 'a': positions->push_back(words.size() - 1); break;
-    case 'c':
-    case 'r':
-        positions->push_back(3);
-        positions->push_back(4);
-        break;
-    case 'd': positions->push_back(3); break;
-    case 'j':
-    case 'u':
-    case 'w':
-    case 'z': positions->push_back(4); break;
-    case 'm':
-    case 'o':
-    case 's':
-    case 'y':
-        positions->push_back(5);
-        *stripBin = true;
-        break;
-    case 'p':
-        for (size_t k = 1; k < words.size(); k++)
-            if (words[k].find("len") != std::string::npos) {
-                positions->push_back(k - 1);
-                break;
-            }
-        break;
-    case 'q': positions->push_back(words.size() > 4 && isLocal(words[4]) ? 4 : 5); break;
-    default: break;
-    }
-}
-
 } // namespace
 
 int subckt_node_count(const card_record* card)
 {
     int count = tr_node_count(card->text);
     return count < 0 ? 0 : count;
-}
-
-void subckt_rename_models(card_record* body, const std::string& instanceName)
-{
-    // One list per body copy: a later body that uses a global model of the
-    // same name keeps that model.
-    std::vector<std::string> local;
-    const std::string& modelWord = subcktState.settings.model;
-    for (card_record* card = body; card; card = card->next) {
-        if (!txt_prefix_nocase(modelWord.c_str(), card->text))
-            continue;
-        std::vector<std::string> words = tr_words(card->text);
-        if (words.size() < 2)
-            continue;
-        std::string renamed = instanceName + ":" + words[1];
-        local.push_back(words[1]);
-        subcktState.globalModels.push_back(renamed);
-        words[0] = ".model";
-        words[1] = renamed;
-        mem_release(card->text);
-        card->text = txt_clone(tr_join(words).c_str());
-    }
-    if (local.empty())
-        return;
-    for (card_record* card = body; card; card = card->next) {
-        char first = tr_lower(card->text[0]);
-        if (!std::isalpha(static_cast<unsigned char>(first)))
-            continue;
-        std::vector<std::string> words = tr_words(card->text);
-        std::vector<size_t> positions;
-        bool stripBin = false;
-        tr_model_positions(words, local, &positions, &stripBin);
-        bool changed = false;
-        for (size_t position : positions) {
-            if (position == 0 || position >= words.size())
-                continue;
-            std::string word = stripBin ? tr_without_bin(words[position]) : words[position];
-            for (const std::string& name : local) {
-                std::string compared = stripBin ? tr_without_bin(name) : name;
-                if (word == compared) {
-                    words[position] = instanceName + ":" + word;
-                    changed = true;
-                    break;
-                }
-            }
-            if (changed)
-                break;
-        }
-        if (changed) {
-            mem_release(card->text);
-            card->text = txt_clone(tr_join(words).c_str());
-        }
-    }
 }
 
 int subckt_translate(const char* subcktName, card_record* body, const char* formals, const char* actualText,

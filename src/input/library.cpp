@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -122,36 +123,17 @@ void lib_check_sections(const LibraryFile& library, const std::vector<card_recor
     }
 }
 
-} // namespace
-
-void lib_table_reset()
+// The library file of a reference, read into the table unless it is there.
+LibraryLine lib_load(const std::string& name, int depth, const DeckPlace& place)
 {
-    libraryTable.clear();
-}
-
-bool lib_table_empty()
-{
-    return libraryTable.empty();
-}
-
-LibraryLine lib_read_reference(const char* line, int depth, const char* directory)
-{
-    std::string name, section;
-    deck_lib_words(line, &name, &section);
-    if (name.empty())
-        return LIB_NAME_MISSING;
-    if (!lib_has_section(section))
-        return LIB_ORDINARY;
-
     // File names are case-sensitive here: the lower-cased name is only the
     // key under which the library is kept; the file is opened as written.
     std::string key = lib_key(name);
     if (lib_find(key))
         return LIB_REFERENCE;
-    std::string readDirectory;
-    bool haveDirectory = false;
+    DeckOpened opened;
     int openError = 0;
-    FILE* file = deck_open_named_file(name, directory, &readDirectory, &haveDirectory, &openError);
+    FILE* file = deck_open_named_file(name, place, &opened, &openError);
     if (!file) {
         std::fprintf(stderr, "%s: %s\n", deck_expand_name(name).c_str(), std::strerror(openError));
         return LIB_OPEN_FAILED;
@@ -170,9 +152,87 @@ LibraryLine lib_read_reference(const char* line, int depth, const char* director
         std::fprintf(stderr, "%s: files nested more than %d deep\n", name.c_str(), DECK_MAX_NESTING);
         throw DeckAbandoned {};
     }
-    inp_read_deck(file, &cards, depth + 1, haveDirectory ? readDirectory.c_str() : nullptr, 0);
+    DeckPlace inner { opened.haveDirectory ? opened.directory.c_str() : nullptr, opened.fileDirectory.c_str() };
+    deck_read_nested(file, &cards, depth + 1, inner, true);
     entry->deck = cards;
     return LIB_REFERENCE;
+}
+
+// A line of a library section left unread until the section is spliced in.
+struct DeferredLine {
+    bool include = false;  // an .include line, else a library reference
+    std::string name;      // the file name as written
+    int depth = 0;         // the depth of the file that holds the line
+    bool haveDirectory = false;
+    std::string directory;
+    bool haveFileDirectory = false;
+    std::string fileDirectory;
+
+    DeckPlace place() const
+    {
+        return { haveDirectory ? directory.c_str() : nullptr, haveFileDirectory ? fileDirectory.c_str() : nullptr };
+    }
+};
+std::unordered_map<const card_record*, DeferredLine> deferredLines;
+
+// Reads what a deferred line of a requested section names: the included
+// cards go in behind its card; a library file goes into the table.
+void lib_read_deferred(card_record* card)
+{
+    auto found = deferredLines.find(card);
+    if (found == deferredLines.end())
+        return;
+    DeferredLine line = std::move(found->second);
+    deferredLines.erase(found);
+    if (!line.include) {
+        lib_load(line.name, line.depth, line.place());
+        return;
+    }
+    card_record* included = deck_read_deferred_include(line.name, line.depth, line.place());
+    if (!included)
+        return;
+    card_record* last = included;
+    while (last->next)
+        last = last->next;
+    last->next = card->next;
+    card->next = included;
+}
+
+} // namespace
+
+
+void lib_table_reset()
+{
+    libraryTable.clear();
+    deferredLines.clear();
+}
+
+bool lib_table_empty()
+{
+    return libraryTable.empty();
+}
+
+LibraryLine lib_read_reference(const char* line, int depth, const DeckPlace& place)
+{
+    std::string name, section;
+    deck_lib_words(line, &name, &section);
+    if (name.empty())
+        return LIB_NAME_MISSING;
+    if (!lib_has_section(section))
+        return LIB_ORDINARY;
+    return lib_load(name, depth, place);
+}
+
+void lib_defer_line(card_record* card, bool include, const std::string& name, int depth, const DeckPlace& place)
+{
+    DeferredLine& line = deferredLines[card];
+    line.include = include;
+    line.name = name;
+    line.depth = depth;
+    line.haveDirectory = place.directory != nullptr;
+    line.directory = place.directory ? place.directory : "";
+    line.haveFileDirectory = place.fileDirectory != nullptr;
+    line.fileDirectory = place.fileDirectory ? place.fileDirectory : "";
 }
 
 void lib_collect_sections(card_record* cards, const char* section)
@@ -183,6 +243,9 @@ void lib_collect_sections(card_record* cards, const char* section)
             inside = false;
             continue;
         }
+        // The includes and references of a requested section are read now.
+        if (section && inside)
+            lib_read_deferred(card);
         if (!deck_keyword(card->text, "*lib") && !deck_keyword(card->text, ".lib"))
             continue;
         std::string first, second;

@@ -8,18 +8,33 @@
 
 #include "circuit/util/memory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 inp_model* inp_model_list = nullptr;
 
 namespace {
 
+// The index of the model list: every entry by name, the last entry (for
+// appending), and, made when a prefix is first asked for, the entries
+// sorted by name.
+struct ModelIndex {
+    std::unordered_map<std::string_view, inp_model*> byName;
+    inp_model* last = nullptr;
+    std::vector<inp_model_ref> sorted;
+    bool sortedValid = false;
+};
+ModelIndex modelIndex;
+
 // A kind chosen by name, with the card's text when the kind is absent.
 struct ModelKindChoice {
-    const char* kindName;  // null: no kind for this level or version
+    const char* kindName = nullptr;  // null: no kind for this level or version
     std::string absentText;
 };
 
@@ -175,15 +190,13 @@ const char* model_txl_kind(const char* rest)
     return "TransLine";
 }
 
-} // namespace
-
-const char* inp_model_level(const char* text, int* level)
+// The value after the first "level" of the text, rounded (1 when the text
+// has none).
+double model_level_value(const char* text)
 {
     const char* found = std::strstr(text, "level");
-    if (!found) {
-        *level = 1;
-        return nullptr;
-    }
+    if (!found)
+        return 1.0;
     const char* p = found + 5;
     while (*p == ' ' || *p == '\t' || *p == '=' || *p == ',' || *p == '(' || *p == ')' || *p == '+')
         p++;
@@ -191,7 +204,38 @@ const char* inp_model_level(const char* text, int* level)
     double x = inp_parse_number(&p, &error, 0);
     if (error)
         x = 0.0;
-    double rounded = std::trunc(x + 0.5);
+    return std::trunc(x + 0.5);
+}
+
+// The word after the first "version" of the text, cut to fit the buffer;
+// false when the text has none.
+bool model_version_word(const char* text, char* version, size_t size)
+{
+    const char* found = std::strstr(text, "version");
+    if (!found)
+        return false;
+    const char* p = found + 7;
+    while (*p == ' ' || *p == '\t' || *p == '=' || *p == ',' || *p == '(' || *p == ')' || *p == '+')
+        p++;
+    size_t n = 0;
+    while (p[n] && p[n] != ' ' && p[n] != '\t' && p[n] != '\n' && p[n] != '\r')
+        n++;
+    if (n >= size)
+        n = size - 1;
+    std::memcpy(version, p, n);
+    version[n] = '\0';
+    return true;
+}
+
+} // namespace
+
+const char* inp_model_level(const char* text, int* level)
+{
+    if (!std::strstr(text, "level")) {
+        *level = 1;
+        return nullptr;
+    }
+    double rounded = model_level_value(text);
     if (rounded < 0.0) {
         *level = 1;
         std::fputs("Illegal value for level.\n", stderr);
@@ -210,45 +254,90 @@ const char* inp_model_level(const char* text, int* level)
 
 void inp_model_version(const char* text, char* version, size_t size)
 {
-    const char* found = std::strstr(text, "version");
-    if (!found) {
-        std::snprintf(version, size, "%s", "default");
-        std::printf("Warning -- Version not specified on line \"%s\"\nSetting version to 'default'.\n", text);
+    if (model_version_word(text, version, size))
         return;
+    std::snprintf(version, size, "%s", "default");
+    std::printf("Warning -- Version not specified on line \"%s\"\nSetting version to 'default'.\n", text);
+}
+
+const char* inp_model_card_bsim_kind(const char* text)
+{
+    // ".model", the name, the type word; the level and version in the rest.
+    const char* cursor = text;
+    char* word = nullptr;
+    for (int k = 0; k < 3; k++) {
+        mem_release(word);
+        word = nullptr;
+        inp_next_token(&cursor, &word, 1);
     }
-    const char* p = found + 7;
-    while (*p == ' ' || *p == '\t' || *p == '=' || *p == ',' || *p == '(' || *p == ')' || *p == '+')
-        p++;
-    size_t n = 0;
-    while (p[n] && p[n] != ' ' && p[n] != '\t' && p[n] != '\n' && p[n] != '\r')
-        n++;
-    if (n >= size)
-        n = size - 1;
-    std::memcpy(version, p, n);
-    version[n] = '\0';
+    bool mos = word && (std::strcmp(word, "nmos") == 0 || std::strcmp(word, "pmos") == 0);
+    mem_release(word);
+    if (!mos)
+        return nullptr;
+    double level = model_level_value(cursor);
+    char version[100];
+    if (!model_version_word(cursor, version, sizeof version))
+        std::snprintf(version, sizeof version, "%s", "default");
+    ModelKindChoice choice;
+    if (level == 8.0 || level == 49.0)
+        choice = model_bsim3(version);
+    else if (level == 14.0 || level == 54.0)
+        choice = model_bsim4(version);
+    if (!choice.kindName || inp_device_index(choice.kindName) < 0)
+        return nullptr;
+    return choice.kindName;
 }
 
 void inp_model_register(char* name, int deviceType, card_record* card)
 {
-    inp_model** link = &inp_model_list;
-    for (; *link; link = &(*link)->next) {
-        if (std::strcmp((*link)->name, name) == 0)
-            return;
-    }
+    if (inp_model_find(name))
+        return;
     auto* entry = static_cast<inp_model*>(mem_alloc(sizeof(inp_model)));
     entry->name = name;
     entry->deviceType = deviceType;
     entry->card = card;
-    *link = entry;
+    if (modelIndex.last)
+        modelIndex.last->next = entry;
+    else
+        inp_model_list = entry;
+    modelIndex.last = entry;
+    modelIndex.byName.emplace(entry->name, entry);
+    modelIndex.sortedValid = false;
+}
+
+inp_model* inp_model_find(const char* name)
+{
+    auto found = modelIndex.byName.find(name);
+    return found == modelIndex.byName.end() ? nullptr : found->second;
+}
+
+void inp_model_prefix_range(const char* prefix, const inp_model_ref** first, const inp_model_ref** last)
+{
+    std::vector<inp_model_ref>& sorted = modelIndex.sorted;
+    if (!modelIndex.sortedValid) {
+        sorted.clear();
+        size_t position = 0;
+        for (inp_model* entry = inp_model_list; entry; entry = entry->next)
+            sorted.push_back({ entry, position++ });
+        std::sort(sorted.begin(), sorted.end(), [](const inp_model_ref& a, const inp_model_ref& b) {
+            return std::strcmp(a.entry->name, b.entry->name) < 0;
+        });
+        modelIndex.sortedValid = true;
+    }
+    size_t length = std::strlen(prefix);
+    auto begin = std::lower_bound(sorted.begin(), sorted.end(), prefix, [](const inp_model_ref& a, const char* p) {
+        return std::strcmp(a.entry->name, p) < 0;
+    });
+    auto end = begin;
+    while (end != sorted.end() && std::strncmp(end->entry->name, prefix, length) == 0)
+        ++end;
+    *first = sorted.data() + (begin - sorted.begin());
+    *last = sorted.data() + (end - sorted.begin());
 }
 
 int inp_model_known(const char* name)
 {
-    for (inp_model* entry = inp_model_list; entry; entry = entry->next) {
-        if (std::strcmp(entry->name, name) == 0)
-            return 1;
-    }
-    return 0;
+    return inp_model_find(name) ? 1 : 0;
 }
 
 void inp_free_models()
@@ -258,6 +347,11 @@ void inp_free_models()
         mem_release(inp_model_list);
         inp_model_list = next;
     }
+    modelIndex.byName.clear();
+    modelIndex.last = nullptr;
+    modelIndex.sorted.clear();
+    modelIndex.sortedValid = false;
+    inp_model_rows_reset();
 }
 
 char* inp_model_card(inp_symtab* table, card_record* card)

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -36,13 +38,74 @@ bool model_is_numerical(const char* kindName)
     return false;
 }
 
+// Whether the entry takes part in binning (1) or not (-1): its kind is one
+// of the binned families and its card gives all four size limits, which
+// are read once and kept in the entry.
+int model_bin_state(inp_model* model)
+{
+    if (model->binState != 0)
+        return model->binState;
+    model->binState = -1;
+    const char* kindName = model->deviceType >= 0 ? model_kind_name(model->deviceType) : nullptr;
+    if (!kindName)
+        return model->binState;
+    if (!inp_model_kind_bins(kindName))
+        return model->binState;
+    static const char* const binKeys[] = { "lmin", "lmax", "wmin", "wmax" };
+    int binFound[4] = {};
+    if (inp_line_values(model->card->text, binKeys, 4, model->binLimits, binFound))
+        model->binState = 1;
+    return model->binState;
+}
+
+// The first row of each keyword of the model tables used in this build,
+// by table.
+std::unordered_map<const ParamDescriptor*, std::unordered_map<std::string_view, int>> modelFirstRows;
+
+// The first row of the kind's model table whose keyword is the word (a
+// txl card that became coupled lines sets that kind's cpl flag, so "txl"
+// also finds the row "cpl"), or null. The first row of each keyword is
+// kept per table, so a card of a hundred words against a table of eight
+// hundred rows takes a hundred lookups.
+const ParamDescriptor* model_param_row(const DeviceDescriptor* kind, int rowCount, const char* word)
+{
+    auto& rows = modelFirstRows[kind->modelParams];
+    if (rows.empty()) {
+        for (int i = 0; i < rowCount; i++)
+            rows.emplace(kind->modelParams[i].keyword, i);
+    }
+    auto first = [&rows](const char* keyword) {
+        auto found = rows.find(keyword);
+        return found == rows.end() ? -1 : found->second;
+    };
+    int index = first(word);
+    if (std::strcmp(word, "txl") == 0) {
+        int cpl = first("cpl");
+        if (cpl >= 0 && (index < 0 || cpl < index))
+            index = cpl;
+    }
+    return index < 0 ? nullptr : &kind->modelParams[index];
+}
+
 } // namespace
+
+void inp_model_rows_reset()
+{
+    modelFirstRows.clear();
+}
+
+bool inp_model_kind_bins(const char* kindName)
+{
+    for (const char* family : { "BSIM3", "BSIM3v32", "BSIM4", "BSIM4v4", "BSIM4v5", "BSIM4v2", "BSIM4v3" }) {
+        if (std::strcmp(kindName, family) == 0)
+            return true;
+    }
+    return false;
+}
 
 char* inp_model_get(inp_model** entry, const char* name, CircuitRecord* circuit, inp_symtab* table)
 {
-    for (inp_model* model = inp_model_list; model; model = model->next) {
-        if (std::strcmp(model->name, name) != 0)
-            continue;
+    if (inp_model* model = inp_model_find(name)) {
         if (model->deviceType < 0) {
             *entry = nullptr;
             return txt_clone(("Unknown device type for model " + std::string(name) + " \n").c_str());
@@ -97,16 +160,7 @@ int inp_model_create(inp_model* entry, CircuitRecord* circuit, inp_symtab* table
                 break;
             continue;
         }
-        const ParamDescriptor* row = nullptr;
-        for (int i = 0; i < rowCount && !row; i++) {
-            const ParamDescriptor& candidate = kind->modelParams[i];
-            // A txl card that became coupled lines sets that kind's cpl flag.
-            const char* compared = std::strcmp(word, "txl") == 0 && std::strcmp(candidate.keyword, "cpl") == 0
-                                       ? "cpl"
-                                       : word;
-            if (std::strcmp(candidate.keyword, compared) == 0)
-                row = &candidate;
-        }
+        const ParamDescriptor* row = model_param_row(kind, rowCount, word);
         if (row) {
             ParamValue* value = inp_parse_value(row->dataType, &cursor, table, circuit);
             code = value ? activeSimulator->modelParamSet(circuit, entry->model, row->paramId, value)
@@ -191,31 +245,25 @@ int inp_model_bin(const char* name, CircuitRecord* circuit, inp_model** entry, i
         return 0;
     double length = size[0] * scale;
     double width = size[1] * scale;
-    size_t nameLength = std::strlen(name);
 
-    for (inp_model* model = inp_model_list; model; model = model->next) {
-        const char* kindName = model->deviceType >= 0 ? model_kind_name(model->deviceType) : nullptr;
-        if (!kindName)
+    // Only the entries whose names begin with the name can be chosen, so
+    // the walk in list order is the earliest of those that holds the size.
+    const inp_model_ref* first = nullptr;
+    const inp_model_ref* last = nullptr;
+    inp_model_prefix_range(name, &first, &last);
+    const inp_model_ref* chosen = nullptr;
+    for (const inp_model_ref* ref = first; ref != last; ++ref) {
+        inp_model* model = ref->entry;
+        if (model_bin_state(model) != 1 || (chosen && chosen->position < ref->position))
             continue;
-        bool binned = false;
-        for (const char* family : { "BSIM3", "BSIM3v32", "BSIM4", "BSIM4v4", "BSIM4v5", "BSIM4v2", "BSIM4v3" }) {
-            if (std::strcmp(kindName, family) == 0)
-                binned = true;
-        }
-        if (!binned)
-            continue;
-        static const char* const binKeys[] = { "lmin", "lmax", "wmin", "wmax" };
-        double bin[4] = {};
-        int binFound[4] = {};
-        if (!inp_line_values(model->card->text, binKeys, 4, bin, binFound))
-            continue;
-        if (std::strncmp(model->name, name, nameLength) != 0)
-            continue;
-        if (!inp_in_bin_range(length, bin[0], bin[1]) || !inp_in_bin_range(width, bin[2], bin[3]))
-            continue;
-        if (model->used || inp_model_create(model, circuit, table) == ERR_OK)
-            *entry = model;
-        return 0;
+        const double* bin = model->binLimits;
+        if (inp_in_bin_range(length, bin[0], bin[1]) && inp_in_bin_range(width, bin[2], bin[3]))
+            chosen = ref;
     }
+    if (!chosen)
+        return 0;
+    inp_model* model = chosen->entry;
+    if (model->used || inp_model_create(model, circuit, table) == ERR_OK)
+        *entry = model;
     return 0;
 }

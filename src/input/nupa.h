@@ -148,6 +148,8 @@ void nupa_list_params(FILE* stream);
 
 // The category of a deck line number ('?' when none).
 char nupa_line_kind(int lineNumber);
+// The original text kept for a deck line number by the copy pass, or null.
+const char* nupa_line_text(int lineNumber);
 // Evaluates the assignments of a text at the current level (mode 'N').
 // True on error.
 bool np_assignment(NupaDictionary* dict, const char* text, char mode);

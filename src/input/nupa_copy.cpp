@@ -187,6 +187,14 @@ char nupa_line_kind(int lineNumber)
     return dict->lineKind[lineNumber];
 }
 
+const char* nupa_line_text(int lineNumber)
+{
+    NupaDictionary* dict = nupa_dictionary;
+    if (!dict || lineNumber < 0 || lineNumber >= dict->lineCapacity)
+        return nullptr;
+    return dict->lineText[lineNumber];
+}
+
 void np_define_subckt(const char* text, int lineNumber, char kind)
 {
     NupaDictionary* dict = np_dict();

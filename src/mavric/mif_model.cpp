@@ -25,11 +25,7 @@ char* MIFformat(const char* format, const char* a, const char* b = "")
 
 inp_model* MIFmodelEntry(const char* name)
 {
-    for (inp_model* entry = inp_model_list; entry; entry = entry->next) {
-        if (entry->name && std::strcmp(entry->name, name) == 0)
-            return entry;
-    }
-    return nullptr;
+    return inp_model_find(name);
 }
 
 bool MIFisCodeModelKind(int type)

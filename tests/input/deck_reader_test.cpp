@@ -249,6 +249,20 @@ TEST_F(DeckReaderTest, RelativeIncludeFoundNextToIncludingFileAlsoWithSourcepath
     EXPECT_NE(result.find("rb 2 3 2k"), nullptr);
 }
 
+// nested/outer.inc is found through the deck's folder and read with that
+// folder, so its relative includes are tried there first: include_b.inc of
+// the deck's folder wins as before, and leaf.inc, which only the folder of
+// outer.inc holds, is found there.
+TEST_F(DeckReaderTest, NestedRelativeIncludeAlsoTriesTheFolderOfItsFile)
+{
+    ReadResult result;
+    read_file(&result, decks + "/nested_main.cir", decks.c_str());
+    ASSERT_EQ(result.status, DECK_READ_OK);
+    EXPECT_NE(result.find("rleaf 4 0 4k"), nullptr);
+    EXPECT_NE(result.find("rb 2 3 2k"), nullptr);
+    EXPECT_EQ(result.find("rnested 5 0 5k"), nullptr);
+}
+
 TEST_F(DeckReaderTest, SourcepathFindsABareName)
 {
     set_sourcepath({ "/nonexistent/models", decks.c_str() });

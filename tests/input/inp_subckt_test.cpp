@@ -145,6 +145,31 @@ std::string nested_chain(int levels)
     return deck + "x0 1 0 s1\n.end\n";
 }
 
+// s1 calls s2 twice, ..., down to the last, which holds a resistor: 2^21
+// copies before the 22nd level, were the depth found only by expanding.
+std::string doubling_chain(int levels)
+{
+    std::string deck = "doubling\n";
+    for (int k = 1; k <= levels; k++) {
+        std::string next = std::to_string(k + 1);
+        deck += ".subckt s";
+        deck += std::to_string(k);
+        deck += " a b\n";
+        if (k < levels) {
+            for (const char* name : { "xa", "xb" }) {
+                deck += name;
+                deck += " a b s";
+                deck += next;
+                deck += '\n';
+            }
+        } else {
+            deck += "r1 a b 1k\n";
+        }
+        deck += ".ends\n";
+    }
+    return deck + "x0 1 0 s1\n.end\n";
+}
+
 const ExpandError kErrors[] = {
     { "too few actual nodes", "t\n.subckt sub a b c\nr1 a b 1\n.ends\nx1 a b sub\n.end\n",
       "Too few parameters for subcircuit type \"sub\" (instance: x1)\n" },
@@ -153,6 +178,9 @@ const ExpandError kErrors[] = {
     { "an unknown subcircuit", fixture_deck("subckt_unknown.cir"), "Error: unknown subckt: x1 1 2 nosuch\n" },
     { "a self-calling subcircuit", fixture_deck("subckt_recursive.cir"), "Error: infinite subckt recursion\n" },
     { "22 nested levels", nested_chain(22), "Error: infinite subckt recursion\n" },
+    // Refused at the 22nd level before any copy, however deep the chain.
+    { "1,000 nested levels", nested_chain(1000), "Error: infinite subckt recursion\n" },
+    { "30 levels that each call the next twice", doubling_chain(30), "Error: infinite subckt recursion\n" },
     // Found before any copy is made: two self-calls per body would otherwise
     // double the copies 21 times over.
     { "a body that calls itself twice", fixture_deck("subckt_recursive_twice.cir"),
@@ -279,5 +307,121 @@ TEST(SubcktExpand, CouplingAndSwitchControlsAreRenamed)
     EXPECT_EQ(e.card("k.x1.k1"), "k.x1.k1 l.x1.l1 l.x1.l2 0.9");
     EXPECT_EQ(e.card("w.x1.w1"), "w.x1.w1 1 2 v.x1.vc wm");
 }
+
+// The binned families of a body: each instance gets only the bins that its
+// MOSFET cards choose by their l and w, copied in behind a comment card,
+// unless making them on use could change the deck.
+class SubcktBins : public ::testing::Test {
+protected:
+    void SetUp() override { input_kinds_install({ "BSIM3", "Mos1", "Diode" }); }
+    void TearDown() override
+    {
+        cp_vars_reset();
+        input_kinds_remove();
+    }
+};
+
+// Three bins of nm over lengths 0.1-0.2-0.4-0.8 um (widths 0.1-1 um); the
+// changes of each row are made to this text.
+std::string binned_deck(const std::string& sizes = "x1 1 2 0 0 cell l=3e-7 w=5e-7\n")
+{
+    return "t\n"
+           ".subckt cell d g s b l=1 w=1\n"
+           "m1 d g s b nm l={l} w={w}\n"
+           ".model nm.1 nmos level=49 version=3.3.0 lmin=1e-7 lmax=2e-7 wmin=1e-7 wmax=1e-6\n"
+           ".model nm.2 nmos level=49 version=3.3.0 lmin=2e-7 lmax=4e-7 wmin=1e-7 wmax=1e-6\n"
+           ".model nm.3 nmos level=49 version=3.3.0 lmin=4e-7 lmax=8e-7 wmin=1e-7 wmax=1e-6\n"
+           ".ends\n" +
+           sizes + ".end\n";
+}
+
+// The text with the first "from" replaced (the tables are made before any
+// test runs: a "from" that is not there is a mistake of the table).
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    size_t at = text.find(from);
+    if (at == std::string::npos)
+        std::abort();
+    return text.replace(at, from.size(), to);
+}
+
+// The names of the model cards of the expanded deck, in order.
+std::vector<std::string> model_names(const Expanded& e)
+{
+    std::vector<std::string> names;
+    for (const std::string& text : e.live())
+        if (text.rfind(".model ", 0) == 0)
+            names.push_back(text.substr(7, text.find(' ', 7) - 7));
+    return names;
+}
+
+TEST_F(SubcktBins, AnInstanceGetsTheBinsItsCardsChoose)
+{
+    // 0.3 um lies inside nm.2; 0.2 um is the edge of nm.1 and nm.2 and
+    // belongs to the first; 0.9 um lies beyond every bin.
+    Expanded e(binned_deck("x1 1 2 0 0 cell l=3e-7 w=5e-7\nx2 1 2 0 0 cell l=2e-7 w=5e-7\n"
+                           "x3 1 2 0 0 cell l=9e-7 w=5e-7\n"));
+    ASSERT_TRUE(e.ok()) << e.errors();
+    EXPECT_EQ(model_names(e), (std::vector<std::string> { "x1:nm.2", "x2:nm.1" }));
+    EXPECT_EQ(e.words("m.x1.m1")[5], "x1:nm");
+    // The chosen bin is evaluated in its instance like its full copy.
+    EXPECT_EQ(e.card(".model x1:nm.2"),
+              ".model x1:nm.2 nmos level=49 version=3.3.0 lmin=2e-7 lmax=4e-7 wmin=1e-7 wmax=1e-6");
+}
+
+// A definition local to another body is copied whole into that body; the
+// outer body's instances then make its bins on use.
+TEST_F(SubcktBins, ADefinitionInsideABodyHasItsBinsMadeOnUseToo)
+{
+    Expanded e("t\n.subckt outer d g\n" + replaced(replaced(binned_deck(""), "t\n", ""), ".end\n", "") +
+               "xc d g 0 0 cell l=3e-7 w=5e-7\n.ends\nx1 1 2 outer\nx2 1 2 outer\n.end\n");
+    ASSERT_TRUE(e.ok()) << e.errors();
+    EXPECT_EQ(model_names(e), (std::vector<std::string> { "x1:xc:nm.2", "x2:xc:nm.2" }));
+}
+
+TEST_F(SubcktBins, SizesAreScaledAsTheBinningScalesThem)
+{
+    double scale = 1e-6;
+    cp_vset(&scale, "scale", CP_DOUBLE);
+    Expanded e(binned_deck("x1 1 2 0 0 cell l=0.5 w=0.5\n"));
+    ASSERT_TRUE(e.ok()) << e.errors();
+    EXPECT_EQ(model_names(e), (std::vector<std::string> { "x1:nm.3" }));
+}
+
+struct WholeFamily {
+    const char* what;
+    std::string deck;
+    std::vector<std::string> models;
+};
+
+const std::vector<std::string> kAllBins = { "x1:nm.1", "x1:nm.2", "x1:nm.3" };
+
+const WholeFamily kWholeFamilies[] = {
+    { "a bin limit that is an expression", replaced(binned_deck(), "lmax=4e-7", "lmax={4e-7}"), kAllBins },
+    { "a random function on a bin", replaced(binned_deck(), "lmin=4e-7", "vth0={agauss(0.4,0.01,1)} lmin=4e-7"),
+      kAllBins },
+    { "a bin named by another kind of card", replaced(binned_deck(), ".ends", "d1 d s nm.2\n.ends"), kAllBins },
+    { "a MOSFET card after the bins",
+      replaced(replaced(binned_deck(), "m1 d g s b nm l={l} w={w}\n", ""), ".ends", "m1 d g s b nm l={l} w={w}\n.ends"),
+      kAllBins },
+    { "an assignment between the bins", replaced(binned_deck(), ".model nm.2", "&k=1\n.model nm.2"), kAllBins },
+    { "another model whose name begins with the family's",
+      replaced(binned_deck(), ".ends", ".model nm_lvt.1 nmos level=49 version=3.3.0\n.ends"),
+      { "x1:nm.1", "x1:nm.2", "x1:nm.3", "x1:nm_lvt.1" } },
+    { "a kind that does not bin", replaced(replaced(replaced(binned_deck(), "level=49", "level=1"), "level=49", "level=1"),
+                                           "level=49", "level=1"),
+      kAllBins },
+};
+
+class SubcktWholeFamilies : public SubcktBins, public ::testing::WithParamInterface<WholeFamily> {};
+
+TEST_P(SubcktWholeFamilies, AreCopiedWhole)
+{
+    Expanded e(GetParam().deck);
+    ASSERT_TRUE(e.ok()) << GetParam().what << ": " << e.errors();
+    EXPECT_EQ(model_names(e), GetParam().models) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, SubcktWholeFamilies, ::testing::ValuesIn(kWholeFamilies));
 
 } // namespace

@@ -165,3 +165,49 @@ TEST(LibraryTest, RequestForAnAbsentSectionAbandonsTheDeck)
         EXPECT_EQ(deck.cards, nullptr) << c.reference;
     }
 }
+
+// The includes and library references inside a library's sections are
+// read when their section is spliced in, and only then: the requested
+// section holds the included cards between the disabled include line and
+// its "end of:" card, numbered in the section, and its reference brings
+// in the other file's section; the stale section's missing files are
+// never opened. Asked for, the stale section's missing include ends the
+// deck as any missing include does.
+TEST(LibraryTest, SectionFilesAreOpenedOnlyForTheRequestedSections)
+{
+    Deck deck;
+    testing::internal::CaptureStderr();
+    read_file(&deck, "lib_sections.cir");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(deck.status, DECK_READ_OK);
+    EXPECT_EQ(input_card_texts(deck.cards), (std::vector<std::string> {
+                                                "sections read when asked for",
+                                                ".global gnd",
+                                                "*lib sections.lib good",
+                                                "*lib good",
+                                                "*include nested/leaf.inc",
+                                                "rleaf 4 0 4k",
+                                                "*end of: nested/leaf.inc",
+                                                "*lib inner.lib deep",
+                                                "*lib deep",
+                                                "*model rdeep r",  // unused: pruned
+                                                "*endl",
+                                                "*endl",
+                                                "r1 1 0 1",
+                                                "*end",
+                                                ".end",
+                                            }));
+    const card_record* leaf = deck.cards;
+    while (leaf && std::string(leaf->text) != "rleaf 4 0 4k")
+        leaf = leaf->next;
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->fileLineNumber, 3);  // after "*lib good" and the include line
+
+    Deck stale;
+    testing::internal::CaptureStderr();
+    stale.cards = input_read_text("t\n.lib " + decks + "/Sections.lib stale\nr1 1 0 1\n.end\n", &stale.status);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "no_such_section_file.inc: No such file or directory\nError: .include statement failed.\n");
+    EXPECT_EQ(stale.status, DECK_READ_ABANDONED);
+    EXPECT_EQ(stale.cards, nullptr);
+}

@@ -190,19 +190,67 @@ bool src_print_card_errors(const card_record* card)
     return anError;
 }
 
-// The option variables of the option cards, from each card's second word.
+// The option variables of one option card, from its second word.
+var_record* src_option_card_vars(const card_record* card)
+{
+    const char* rest = card->text;
+    while (*rest && *rest != ' ' && *rest != '\t')
+        rest++;
+    int wasInteractive = cp_interactive_input;
+    cp_interactive_input = 0;
+    WordListNode* words = cp_lex_line(rest);
+    cp_interactive_input = wasInteractive;
+    var_record* variables = words && words->word ? cp_parse_setform(words) : nullptr;
+    wordlist_free(words);
+    return variables;
+}
+
+// The variables of a new deck's option cards, read before its subcircuits
+// are expanded, so that the variable scale is the deck's when the binned
+// models that its subcircuits use are chosen (each instance copies only
+// the bins its cards choose). inp_dodeck then takes them rather than
+// reading the cards again, and says "Scale set" where it always did.
+struct SrcEarlyOptions {
+    const card_record* cards = nullptr;
+    std::vector<var_record*> perCard;
+};
+SrcEarlyOptions srcEarlyOptions;
+
+void src_drop_early_options()
+{
+    for (var_record* variables : srcEarlyOptions.perCard)
+        cp_free_vars(variables);
+    srcEarlyOptions = SrcEarlyOptions();
+}
+
+void src_read_options_early(const card_record* optionCards)
+{
+    src_drop_early_options();
+    srcEarlyOptions.cards = optionCards;
+    for (const card_record* card = optionCards; card; card = card->next) {
+        var_record* variables = src_option_card_vars(card);
+        for (var_record* v = variables; v; v = v->next) {
+            if (v->kind == CP_DOUBLE && v->name && std::strcmp(v->name, "scale") == 0)
+                cp_vset(&v->value.real, "scale", CP_DOUBLE);
+        }
+        srcEarlyOptions.perCard.push_back(variables);
+    }
+}
+
+// The option variables of the option cards, from each card's second word
+// (those read early when they were).
 void src_parse_options(circ_record* record, card_record* optionCards)
 {
-    for (card_record* card = optionCards; card; card = card->next) {
-        const char* rest = card->text;
-        while (*rest && *rest != ' ' && *rest != '\t')
-            rest++;
-        int wasInteractive = cp_interactive_input;
-        cp_interactive_input = 0;
-        WordListNode* words = cp_lex_line(rest);
-        cp_interactive_input = wasInteractive;
-        var_record* variables = words && words->word ? cp_parse_setform(words) : nullptr;
-        wordlist_free(words);
+    bool early = srcEarlyOptions.cards == optionCards && optionCards;
+    size_t index = 0;
+    for (card_record* card = optionCards; card; card = card->next, index++) {
+        var_record* variables = nullptr;
+        if (early && index < srcEarlyOptions.perCard.size()) {
+            variables = srcEarlyOptions.perCard[index];
+            srcEarlyOptions.perCard[index] = nullptr;
+        } else {
+            variables = src_option_card_vars(card);
+        }
         for (var_record* v = variables; v; v = v->next) {
             if (v->kind == CP_DOUBLE && v->name && std::strcmp(v->name, "scale") == 0) {
                 cp_vset(&v->value.real, "scale", CP_DOUBLE);
@@ -214,6 +262,7 @@ void src_parse_options(circ_record* record, card_record* optionCards)
             tail = &(*tail)->next;
         *tail = variables;
     }
+    src_drop_early_options();
 }
 
 
@@ -226,6 +275,7 @@ struct SrcDeckParts {
     WordListNode* outputs = nullptr;    // the output cards' lines
     std::string temperature;            // the text after ".temp"
     bool haveTemperature = false;
+    bool deckHasOptions = false;        // the option cards are the deck's (not the pending ones)
 };
 
 // 1. The control block and the output cards leave the deck ("set
@@ -363,9 +413,7 @@ bool src_make_circuit(card_record** deckRef, card_record** optionRef, SrcDeckPar
 {
     card_record* options = *optionRef;
     *optionRef = nullptr;
-    if (!options) {
-        options = src_copy_cards(inp_pending_options);
-    } else if (inp_pending_options) {
+    if (parts->deckHasOptions && inp_pending_options) {
         card_record* last = inp_pending_options;
         while (last->next)
             last = last->next;
@@ -581,8 +629,17 @@ void inp_source_deck_cards(card_record** deckRef, card_record** optionRef, const
 
     circ_record* made = nullptr;
     if (deck->next) {
-        if (!src_expand_deck(deck, &copy, &parts))
+        // The option cards: the deck's own, or the pending ones when it has
+        // none (src_make_circuit hands them on).
+        parts.deckHasOptions = *optionRef != nullptr;
+        if (!*optionRef)
+            *optionRef = src_copy_cards(inp_pending_options);
+        if (!src_bool_variable("noparse"))
+            src_read_options_early(*optionRef);
+        if (!src_expand_deck(deck, &copy, &parts)) {
+            src_drop_early_options();
             return;
+        }
         if (!src_make_circuit(deckRef, optionRef, &parts, fileName, &made))
             return;
     } else {
