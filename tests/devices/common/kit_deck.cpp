@@ -166,3 +166,17 @@ KitDeckRun kitRunDeck(const std::string& deck, bool rawFile)
         kitReadRawFile(dir.path() + "/deck.raw", &run.plots);
     return run;
 }
+
+KitDeckRun kitRunFixture(const std::string& relativePath, bool rawFile)
+{
+    const std::string path = std::string(ZN_TEST_DECKS) + "/" + relativePath;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        KitDeckRun missing;
+        missing.err = "no fixture deck " + path;
+        return missing;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return kitRunDeck(text.str(), rawFile);
+}
