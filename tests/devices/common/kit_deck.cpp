@@ -2,6 +2,7 @@
 
 #include "support/program_runner.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -179,4 +180,14 @@ KitDeckRun kitRunFixture(const std::string& relativePath, bool rawFile)
     std::ostringstream text;
     text << in.rdbuf();
     return kitRunDeck(text.str(), rawFile);
+}
+
+double kitPrintedScalar(const std::string& output, const std::string& name)
+{
+    const std::string key = name + " = ";
+    for (size_t at = output.find(key); at != std::string::npos; at = output.find(key, at + 1)) {
+        if (at == 0 || output[at - 1] == '\n')
+            return std::strtod(output.c_str() + at + key.size(), nullptr);
+    }
+    return std::nan("");
 }

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,15 +236,9 @@ TEST(BjtDeck, SubstrateOrientationIsAskedAsItsNumber)
     // read the number.
     const KitDeckRun run = kitRunFixture("devices/bjt_subs_ask.cir", false);
     ASSERT_EQ(run.err.find("no fixture"), std::string::npos) << run.err;
-    const struct {
-        const char* vector;
-        double subs;
-    } printed[] = { { "@qn[subs] = ", 1.0 }, { "@qp[subs] = ", -1.0 }, { "@ql[subs] = ", -1.0 } };
-    for (const auto& p : printed) {
-        const size_t at = run.out.find(p.vector);
-        ASSERT_NE(at, std::string::npos) << p.vector << "\n" << run.out;
-        EXPECT_EQ(std::strtod(run.out.c_str() + at + std::strlen(p.vector), nullptr), p.subs) << p.vector;
-    }
+    EXPECT_EQ(kitPrintedScalar(run.out, "@qn[subs]"), 1.0) << run.out;
+    EXPECT_EQ(kitPrintedScalar(run.out, "@qp[subs]"), -1.0);
+    EXPECT_EQ(kitPrintedScalar(run.out, "@ql[subs]"), -1.0);
     const size_t row = run.out.find("       subs ");
     ASSERT_NE(row, std::string::npos) << run.out;
     std::istringstream fields(run.out.substr(row, run.out.find('\n', row) - row));
