@@ -24,6 +24,10 @@ void BSIM3modelTemperature(BSIM3model* model, const B3PassTemps& t)
     B3clampPotential(&model->pb, "Given pb is less than 0.1. Pb is set to 0.1.\n");
     B3clampPotential(&model->pbsw, "Given pbsw is less than 0.1. Pbsw is set to 0.1.\n");
     B3clampPotential(&model->pbswg, "Given pbswg is less than 0.1. Pbswg is set to 0.1.\n");
+    // The instances let go of their records first, so that none keeps a
+    // released one when the pass stops before it.
+    for (InstanceHeader* here = model->header.instances; here; here = here->nextInstance)
+        reinterpret_cast<BSIM3instance*>(here)->sizeParams = nullptr;
     DEVsizeRecordRelease(&model->sizeParamList);
     model->vcrit = BSIM3_VT0 * std::log(BSIM3_VT0 / (std::sqrt(2.0) * 1.0e-14));
     model->factor1 = std::sqrt(model->tox * BSIM3_EPS_RATIO);
