@@ -9,6 +9,7 @@
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
 #include "devices/bsim3/common/b3_temp.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -99,6 +100,9 @@ void BSIM3junctionLimit(const BSIM3model* m, double area, double perimeter, doub
 ErrorCode BSIM3instanceTemperature(
     BSIM3model* m, BSIM3instance* here, const B3PassTemps& t, const CircuitRecord* circuit)
 {
+    // Width and length meet the effective-size checks.
+    if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+        return error;
     bool created = false;
     const double w = here->w;
     const double l = here->l;
