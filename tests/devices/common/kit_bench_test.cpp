@@ -27,8 +27,13 @@ protected:
     ModelHeader* model = nullptr;
     InstanceHeader* instance = nullptr;
 
+    // A new circuit (the one before it released) with the kind's model
+    // and instance.
     void make(const char* kindName)
     {
+        if (circuit)
+            CKTfree(circuit);
+        circuit = nullptr;
         ASSERT_EQ(CKTinit(&circuit), ERR_OK);
         const int type = CKTdeviceTypeIndex(kindName);
         kind = DEVdescriptor(type);
