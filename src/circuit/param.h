@@ -31,6 +31,15 @@ enum : int {
 
 using ParamType = int;
 
+// The base kind and vector bit of a type word. A vector row that names no
+// element kind (the type word of the BSIM1 and BSIM2 "ic" rows) holds
+// reals.
+constexpr int PARMvalueKind(ParamType type)
+{
+    const int kind = type & PARM_VALUE_MASK;
+    return kind == PARM_VECTOR ? (PARM_REAL | PARM_VECTOR) : kind;
+}
+
 struct ParamDescriptor {
     const char* keyword;
     int paramId;

@@ -19,6 +19,7 @@
 // the deck as a comment.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 struct card_record {
@@ -67,9 +68,22 @@ int inp_read_deck(FILE* stream, card_record** deck, int depth, const char* direc
 // and gives null with *fatal set (when fatal is given).
 FILE* inp_pathopen(const char* name, const char* mode, int* fatal = nullptr);
 
-// One line of any length with its newline; blanks and tabs at its start
-// are dropped. Null at the end of the stream when nothing was read.
-char* deck_read_line(FILE* stream);
+// The most characters a physical deck line may hold before its newline.
+// A longer line, or one holding a NUL byte (a binary file named by
+// mistake, /dev/zero), ends the read of its file with an error.
+constexpr size_t DECK_LINE_LIMIT = 16 * 1024 * 1024;
+
+// What deck_read_line found wrong with a line.
+enum DeckLineFault : int {
+    DECK_LINE_WHOLE = 0,
+    DECK_LINE_TOO_LONG = 1, // more than DECK_LINE_LIMIT characters
+    DECK_LINE_NUL = 2, // a NUL byte
+};
+
+// One line with its newline; blanks and tabs at its start are dropped.
+// Null at the end of the stream when nothing was read, and null with
+// *fault set (when given) for a line that is too long or holds a NUL byte.
+char* deck_read_line(FILE* stream, DeckLineFault* fault = nullptr);
 
 // Cuts an end-of-line comment (";", "$ ", "//" or "--" after the first
 // character) and the blanks before it, in place; a text holding nothing

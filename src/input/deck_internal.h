@@ -12,6 +12,18 @@
 // destructors free them while the exception passes.
 struct DeckAbandoned {};
 
+// Thrown by a nested read (an included or library file) that met a line
+// too long or holding a NUL byte; the reader of the .include or .lib line
+// that named the file reports it with the file's name and abandons the
+// deck. At depth 0 the reader reports it itself.
+struct DeckLineError : DeckAbandoned {
+    int line; // in its own file
+    DeckLineFault fault;
+};
+
+// "line %d holds a NUL byte" or "line %d is longer than %zu characters".
+std::string deck_line_error_text(int line, DeckLineFault fault);
+
 // How many files may be open in one chain of nested reads.
 enum : int { DECK_MAX_NESTING = 64 };
 

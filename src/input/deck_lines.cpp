@@ -8,11 +8,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
-char* deck_read_line(FILE* stream)
+char* deck_read_line(FILE* stream, DeckLineFault* fault)
 {
+    if (fault)
+        *fault = DECK_LINE_WHOLE;
     size_t capacity = 256;
     size_t length = 0;
     char* line = static_cast<char*>(mem_alloc(capacity));
@@ -20,10 +23,17 @@ char* deck_read_line(FILE* stream)
     int c;
     while ((c = std::getc(stream)) != EOF) {
         readAny = true;
+        if (c == '\0' || (c != '\n' && length >= DECK_LINE_LIMIT)) {
+            if (fault)
+                *fault = c == '\0' ? DECK_LINE_NUL : DECK_LINE_TOO_LONG;
+            mem_release(line);
+            return nullptr;
+        }
         if (length == 0 && (c == ' ' || c == '\t'))
             continue;
+        // The buffer doubles, so a long line costs linear time.
         if (length + 2 > capacity) {
-            capacity += 256;
+            capacity *= 2;
             line = static_cast<char*>(mem_realloc(line, capacity));
         }
         line[length++] = static_cast<char>(c);
@@ -37,6 +47,16 @@ char* deck_read_line(FILE* stream)
     }
     line[length] = '\0';
     return line;
+}
+
+std::string deck_line_error_text(int line, DeckLineFault fault)
+{
+    char text[120];
+    if (fault == DECK_LINE_NUL)
+        std::snprintf(text, sizeof text, "line %d holds a NUL byte", line);
+    else
+        std::snprintf(text, sizeof text, "line %d is longer than %zu characters", line, DECK_LINE_LIMIT);
+    return text;
 }
 
 void deck_strip_comment(char* text)

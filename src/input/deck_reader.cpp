@@ -66,14 +66,37 @@ card_record* deck_make_card(const std::string& text, int* lineCounter, int* file
 }
 
 // The first line of a top-level deck: up to 4,999 characters, leading
-// blanks kept; a longer line continues as the next one.
-bool deck_read_first_line(FILE* stream, std::string* line)
+// blanks kept; a longer line continues as the next one. A NUL byte sets
+// *fault and gives false.
+bool deck_read_first_line(FILE* stream, std::string* line, DeckLineFault* fault)
 {
-    char buffer[5000];
-    if (!std::fgets(buffer, sizeof buffer, stream))
-        return false;
-    *line = buffer;
-    return true;
+    *fault = DECK_LINE_WHOLE;
+    line->clear();
+    int c;
+    while (line->size() < 4999 && (c = std::getc(stream)) != EOF) {
+        if (c == '\0') {
+            *fault = DECK_LINE_NUL;
+            return false;
+        }
+        line->push_back(static_cast<char>(c));
+        if (c == '\n')
+            break;
+    }
+    return !line->empty();
+}
+
+// A line too long or holding a NUL byte ends the read: reported here for
+// the deck itself, by the .include or .lib line for a nested file.
+[[noreturn]] void deck_line_failed(int depth, int line, DeckLineFault fault)
+{
+    if (depth == 0) {
+        std::fprintf(zn_error_stream(), "Error: deck %s\n", deck_line_error_text(line, fault).c_str());
+        throw DeckAbandoned {};
+    }
+    DeckLineError error;
+    error.line = line;
+    error.fault = fault;
+    throw error;
 }
 
 // Lower case up to the newline, cut there, and a carriage return before the
@@ -148,7 +171,14 @@ card_record* deck_included_cards(const std::string& name, int depth, const DeckP
     card_record* included = nullptr;
     DeckFileCloser closer { file };
     DeckPlace inner { opened.haveDirectory ? opened.directory.c_str() : nullptr, opened.fileDirectory.c_str() };
-    deck_read_nested(file, &included, depth + 1, inner, library);
+    try {
+        deck_read_nested(file, &included, depth + 1, inner, library);
+    } catch (const DeckLineError& error) {
+        std::fprintf(
+            stderr, "%s: %s\n", deck_expand_name(name).c_str(), deck_line_error_text(error.line, error.fault).c_str());
+        std::fputs("Error: .include statement failed.\n", zn_error_stream());
+        throw DeckAbandoned {};
+    }
     return included;
 }
 
@@ -274,16 +304,21 @@ card_record* deck_read_file(FILE* stream, int depth, const DeckPlace& place, boo
 
     for (;;) {
         std::string line;
+        DeckLineFault fault = DECK_LINE_WHOLE;
         if (depth == 0 && first) {
-            if (!deck_read_first_line(stream, &line))
+            if (!deck_read_first_line(stream, &line, &fault) && fault == DECK_LINE_WHOLE)
                 break;
         } else {
-            char* read = deck_read_line(stream);
-            if (!read)
+            char* read = deck_read_line(stream, &fault);
+            if (read) {
+                line = read;
+                mem_release(read);
+            } else if (fault == DECK_LINE_WHOLE) {
                 break;
-            line = read;
-            mem_release(read);
+            }
         }
+        if (fault != DECK_LINE_WHOLE)
+            deck_line_failed(depth, state.fileCounter, fault);
         first = false;
 
         // 1. Blank lines vanish, except as the title of a deck.

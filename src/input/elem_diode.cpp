@@ -51,21 +51,19 @@ void inp_elem_d(CircuitRecord* circuit, inp_symtab* table, card_record* card)
 
     char* word = nullptr;
     inp_next_token(&e.cursor, &word, 1);
+    // A card without its model word is looked up under the empty name, so
+    // that it is reported as any unknown model is.
     ModelHeader* model = nullptr;
-    if (*word) {
-        inp_name_insert(&word, table);
-        inp_model* entry = nullptr;
-        e.replaceError(inp_model_get(&entry, word, circuit, table));
-        if (entry) {
-            if (!elem_diode_kind(entry->deviceType)) {
-                e.error("incorrect model type");
-                return;
-            }
-            e.type = entry->deviceType;
-            model = entry->model;
+    inp_name_insert(&word, table);
+    inp_model* entry = nullptr;
+    e.replaceError(inp_model_get(&entry, word, circuit, table));
+    if (entry) {
+        if (!elem_diode_kind(entry->deviceType)) {
+            e.error("incorrect model type");
+            return;
         }
-    } else {
-        mem_release(word);
+        e.type = entry->deviceType;
+        model = entry->model;
     }
     if (!model)
         model = e.defaultModel('D');

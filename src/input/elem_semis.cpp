@@ -54,21 +54,19 @@ void elem_semis_fet(CircuitRecord* circuit, inp_symtab* table, card_record* card
 
     char* word = nullptr;
     inp_next_token(&e.cursor, &word, 1);
+    // A card without its model word is looked up under the empty name, so
+    // that it is reported as any unknown model is.
     ModelHeader* model = nullptr;
-    if (*word) {
-        inp_name_insert(&word, table);
-        inp_model* entry = nullptr;
-        e.replaceError(inp_model_get(&entry, word, circuit, table));
-        if (entry) {
-            if (!elem_semis_kind_in(entry->deviceType, allowed)) {
-                e.error("incorrect model type");
-                return;
-            }
-            e.type = entry->deviceType;
-            model = entry->model;
+    inp_name_insert(&word, table);
+    inp_model* entry = nullptr;
+    e.replaceError(inp_model_get(&entry, word, circuit, table));
+    if (entry) {
+        if (!elem_semis_kind_in(entry->deviceType, allowed)) {
+            e.error("incorrect model type");
+            return;
         }
-    } else {
-        mem_release(word);
+        e.type = entry->deviceType;
+        model = entry->model;
     }
     if (!model) {
         if (!e.kind(defaultKind, absentText))

@@ -8,10 +8,12 @@
 //      pt_make_operator, pt_make_call and pt_make_symbol (no folding);
 //      v() and i() bind their node or instance name as variables, numbered
 //      in the order the reductions meet them;
-//   3. pt_check rejects a tree that kept a bare name or lost a subtree;
+//   3. pt_depth refuses a tree deeper than INP_TREE_DEPTH_LIMIT
+//      (input/inp_limits.h), before the recursive walks; pt_check rejects
+//      a tree that kept a bare name or lost a subtree;
 //   4. one derivative tree per variable is built by pt_differentiate,
 //      whose constructors pt_make_binary and pt_make_function fold
-//      constants and drop zeros and ones.
+//      constants and drop zeros and ones; each is held to the same depth.
 // Every node of a tree is linked into the tree's release list; a failed
 // parse releases what it made.
 //
@@ -112,6 +114,10 @@ ParseNode* pt_make_function(PtBuilder& b, int id, ParseNode* argument, void* dat
 
 // The partial derivative of the node by variable `index`.
 ParseNode* pt_differentiate(PtBuilder& b, const ParseNode* node, int index);
+
+// The number of nodes on the longest path from the node down, walked
+// with a stack of its own (0 for none).
+int pt_depth(const ParseNode* root);
 
 // True when the finished tree can be evaluated: no bare name, no missing
 // subtree, no unknown node kind.

@@ -3,16 +3,21 @@
 // point tables, the check of a finished tree and the tree record itself.
 #include "input/inp_ptree.h"
 
+#include "input/inp_limits.h"
 #include "input/symtab.h"
 
 #include "circuit/circuit.h"
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -270,6 +275,23 @@ ParseNode* pt_make_call(PtBuilder& b, const char* name, ParseNode* argument)
     return node;
 }
 
+int pt_depth(const ParseNode* root)
+{
+    int deepest = 0;
+    std::vector<std::pair<const ParseNode*, int>> pending;
+    if (root)
+        pending.push_back({ root, 1 });
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const ParseNode* child : { node->left, node->right })
+            if (child)
+                pending.push_back({ child, depth + 1 });
+    }
+    return deepest;
+}
+
 bool pt_check(const ParseNode* node)
 {
     if (!node)
@@ -298,14 +320,22 @@ ParseTree* inp_parse_tree(CircuitRecord* circuit, inp_symtab* table, const char*
 {
     PtBuilder b(circuit, table);
     ParseNode* root = PTgrammar(b, cursor);
-    if (!root || !pt_check(root))
+    // The depth is measured before any recursive walk runs, and again on
+    // every derivative, which the evaluation walks as well.
+    auto tooDeep = [](const ParseNode* tree) {
+        if (pt_depth(tree) <= INP_TREE_DEPTH_LIMIT)
+            return false;
+        set_pending_error(INP_TOO_DEEP_TEXT, nullptr);
+        return true;
+    };
+    if (!root || tooDeep(root) || !pt_check(root))
         return nullptr;
 
     int count = static_cast<int>(b.kinds.size());
     std::vector<ParseNode*> derivatives;
     for (int i = 0; i < count; i++) {
         ParseNode* derivative = pt_differentiate(b, root, i);
-        if (!derivative)
+        if (!derivative || tooDeep(derivative))
             return nullptr;
         derivatives.push_back(derivative);
     }

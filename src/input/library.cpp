@@ -9,6 +9,7 @@
 // ".endl" is.
 #include "input/deck_internal.h"
 
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 
 #include <algorithm>
@@ -153,7 +154,13 @@ LibraryLine lib_load(const std::string& name, int depth, const DeckPlace& place)
         throw DeckAbandoned {};
     }
     DeckPlace inner { opened.haveDirectory ? opened.directory.c_str() : nullptr, opened.fileDirectory.c_str() };
-    deck_read_nested(file, &cards, depth + 1, inner, true);
+    try {
+        deck_read_nested(file, &cards, depth + 1, inner, true);
+    } catch (const DeckLineError& error) {
+        std::fprintf(stderr, "%s: %s\n", entry->name.c_str(), deck_line_error_text(error.line, error.fault).c_str());
+        std::fputs("Error: .lib statement failed.\n", zn_error_stream());
+        throw DeckAbandoned {};
+    }
     entry->deck = cards;
     return LIB_REFERENCE;
 }

@@ -162,13 +162,20 @@ int inp_model_create(inp_model* entry, CircuitRecord* circuit, inp_symtab* table
         }
         const ParamDescriptor* row = model_param_row(kind, rowCount, word);
         if (row) {
+            // A refused value (out of range, of the wrong type, or refused
+            // by the kind) is reported on the card under its keyword; the
+            // rest of the card is still read, and the model is made: a
+            // card that names it gets it, never a default in its place.
             ParamValue* value = inp_parse_value(row->dataType, &cursor, table, circuit);
             code = value ? activeSimulator->modelParamSet(circuit, entry->model, row->paramId, value)
                          : ERR_BAD_VALUE;
             if (code != ERR_OK) {
-                mem_release(word);
-                mem_release(collected);
-                return code;
+                char* reason = inp_error_text(code);
+                std::string text = std::string(word) + ": " + (reason ? reason : "");
+                mem_release(reason);
+                while (!text.empty() && text.back() == '\n')
+                    text.pop_back();
+                collected = inp_error_join(collected, txt_clone(text.c_str()));
             }
         } else if (std::strcmp(word, "level") == 0) {
             inp_parse_value(PARM_REAL, &cursor, table, circuit);

@@ -8,15 +8,19 @@
 // highest level used. So every operator associates to the left.
 #include "input/nupa.h"
 
+#include "input/inp_limits.h"
+
 #include "circuit/util/numbers.h"
 #include "circuit/util/random.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -144,16 +148,36 @@ double np_call(int function, double a, double b, double x)
     return x;
 }
 
+// The deepest nesting of parentheses in the text.
+int np_paren_depth(std::string_view text)
+{
+    int depth = 0;
+    int deepest = 0;
+    for (char c : text) {
+        if (c == '(')
+            deepest = std::max(deepest, ++depth);
+        else if (c == ')')
+            depth--;
+    }
+    return deepest;
+}
+
 class NpEvaluator {
 public:
     explicit NpEvaluator(NupaDictionary* dict) : dict_(dict) {}
     bool failed() const { return error_; }
 
-    double expression(const std::string& input)
+    double expression(std::string_view input)
     {
-        std::string text = input;
+        std::string_view text = input;
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.pop_back();
+            text.remove_suffix(1);
+        // The whole text's nesting first, in one pass: refused here, a
+        // deep text costs no pass per level.
+        if (depth_ == 0 && np_paren_depth(text) > INP_PAREN_DEPTH_LIMIT) {
+            fail("%s", INP_TOO_DEEP_TEXT);
+            return 1.0;
+        }
         double acc[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };
         NpOperator pending[8] = { NP_NONE, NP_NONE, NP_NONE, NP_NONE, NP_NONE, NP_NONE, NP_NONE, NP_NONE };
         int highest = 0;
@@ -210,7 +234,7 @@ public:
                 size_t start = i;
                 while (i < n && np_name_char(text[i]))
                     i++;
-                std::string name = np_upper_text(text.substr(start, i - start));
+                std::string name = np_upper_text(std::string(text.substr(start, i - start)));
                 int keyword = -1;
                 if (np_is_keyword(dict_, name.c_str(), &keyword)) {
                     NpOperator op = NP_NONE;
@@ -335,7 +359,7 @@ public:
         if (error_)
             return 1.0;
         if (expectOperand) {
-            fail(" Expression err: %s", text.c_str());
+            fail(" Expression err: %s", std::string(text).c_str());
             return 1.0;
         }
         fold(highest);
@@ -381,16 +405,23 @@ private:
         error_ = true;
     }
 
-    double number(const std::string& text, size_t* i)
+    double number(std::string_view text, size_t* i)
     {
-        const char* start = text.c_str() + *i;
+        // The number is read from a copy of its characters: the text is a
+        // part of a larger one, with no end of its own.
+        size_t stop = *i;
+        while (stop < text.size()
+            && (np_name_char(text[stop]) || text[stop] == '.' || text[stop] == '+' || text[stop] == '-'))
+            stop++;
+        const std::string digits(text.substr(*i, stop - *i));
+        const char* start = digits.c_str();
         char* end = nullptr;
         double value = std::strtod(start, &end);
         if (end == start) {
-            size_t stop = *i;
-            while (stop < text.size() && (np_name_char(text[stop]) || text[stop] == '.'))
-                stop++;
-            fail("Number format error: \"%s\"", text.substr(*i, stop - *i).c_str());
+            size_t word = *i;
+            while (word < text.size() && (np_name_char(text[word]) || text[word] == '.'))
+                word++;
+            fail("Number format error: \"%s\"", std::string(text.substr(*i, word - *i)).c_str());
             return 1.0;
         }
         const size_t length = static_cast<size_t>(end - start);
@@ -426,8 +457,25 @@ private:
 
     // The parenthesised group at *i: argument 1, argument 2 and the last
     // argument, each evaluated on its own.
-    bool group(const std::string& text, size_t* i, double* a, double* b, double* x)
+    bool group(std::string_view text, size_t* i, double* a, double* b, double* x)
     {
+        // Every level of parentheses is one level of recursion.
+        if (depth_ >= INP_PAREN_DEPTH_LIMIT) {
+            fail("%s", INP_TOO_DEEP_TEXT);
+            return false;
+        }
+        struct Level {
+            int& depth;
+            explicit Level(int& d)
+                : depth(d)
+            {
+                depth++;
+            }
+            ~Level()
+            {
+                depth--;
+            }
+        } level(depth_);
         size_t open = *i;
         int depth = 0;
         size_t close = std::string::npos;
@@ -446,7 +494,7 @@ private:
             return false;
         }
         *i = close + 1;
-        std::string inner = text.substr(open + 1, close - open - 1);
+        std::string_view inner = text.substr(open + 1, close - open - 1);
         if (commas.empty()) {
             *a = 1.0;
             *x = expression(inner);
@@ -462,7 +510,7 @@ private:
         return !error_;
     }
 
-    double defined(const std::string& text, size_t* i)
+    double defined(std::string_view text, size_t* i)
     {
         size_t k = *i;
         while (k < text.size() && static_cast<unsigned char>(text[k]) <= ' ')
@@ -477,7 +525,7 @@ private:
         size_t start = k;
         while (k < text.size() && np_name_char(text[k]))
             k++;
-        std::string name = np_upper_text(text.substr(start, k - start));
+        std::string name = np_upper_text(std::string(text.substr(start, k - start)));
         while (k < text.size() && static_cast<unsigned char>(text[k]) <= ' ')
             k++;
         if (name.empty() || k >= text.size() || text[k] != ')') {
@@ -490,6 +538,7 @@ private:
 
     NupaDictionary* dict_;
     bool error_ = false;
+    int depth_ = 0;
 };
 
 } // namespace

@@ -62,7 +62,7 @@ ParamValue* inp_parse_value(int type, const char** cursor, inp_symtab* table, Ci
 {
     int error = 0;
     parsedValue = ParamValue {};
-    switch (type & PARM_VALUE_MASK) {
+    switch (PARMvalueKind(type)) {
     case PARM_FLAG:
         parsedValue.iValue = 1;
         return &parsedValue;
@@ -111,7 +111,7 @@ ParamValue* inp_parse_value(int type, const char** cursor, inp_symtab* table, Ci
         return parsedValue.tValue ? &parsedValue : nullptr;
     case PARM_INT | PARM_VECTOR:
     case PARM_REAL | PARM_VECTOR: {
-        bool integers = (type & PARM_VALUE_MASK) == (PARM_INT | PARM_VECTOR);
+        bool integers = PARMvalueKind(type) == (PARM_INT | PARM_VECTOR);
         std::vector<double> reals;
         std::vector<int> ints;
         for (;;) {

@@ -9,7 +9,9 @@
 #include "frontend/startup/startup.h"
 
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +91,63 @@ bool cm_file_exists(const std::string& path)
     return access(path.c_str(), F_OK) == 0;
 }
 
+// Whether the program headers of an ELF file of one class, and every
+// segment they load, lie within the file's size.
+template <typename Header, typename Segment>
+bool cm_segments_within(std::FILE* file, long size)
+{
+    Header header {};
+    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(&header, sizeof header, 1, file) != 1)
+        return false;
+    if (header.e_phnum == 0)
+        return true;
+    const unsigned long long bytes = static_cast<unsigned long long>(size);
+    const unsigned long long table = header.e_phoff;
+    const unsigned long long tableSize = static_cast<unsigned long long>(header.e_phnum) * sizeof(Segment);
+    if (header.e_phentsize != sizeof(Segment) || table > bytes || tableSize > bytes - table)
+        return false;
+    if (std::fseek(file, static_cast<long>(table), SEEK_SET) != 0)
+        return false;
+    for (unsigned i = 0; i < header.e_phnum; i++) {
+        Segment segment {};
+        if (std::fread(&segment, sizeof segment, 1, file) != 1)
+            return false;
+        if (segment.p_type != PT_LOAD)
+            continue;
+        const unsigned long long offset = segment.p_offset;
+        const unsigned long long bytes = static_cast<unsigned long long>(size);
+        if (offset > bytes || segment.p_filesz > bytes - offset)
+            return false;
+    }
+    return true;
+}
+
+// The loader maps a library's segments from the file; one that reaches
+// beyond its end (a copy cut short) would fault on first touch, inside
+// the loader. A file that is not ELF of this machine's class is left to
+// the loader, which refuses it with its own text. False, with the line on
+// the standard output, when the file is cut short.
+bool cm_library_file_whole(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return true;
+    unsigned char ident[EI_NIDENT] = {};
+    bool whole = true;
+    if (std::fread(ident, sizeof ident, 1, file) == 1 && std::memcmp(ident, ELFMAG, SELFMAG) == 0
+        && std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (ident[EI_CLASS] == ELFCLASS64)
+            whole = cm_segments_within<Elf64_Ehdr, Elf64_Phdr>(file, size);
+        else if (ident[EI_CLASS] == ELFCLASS32)
+            whole = cm_segments_within<Elf32_Ehdr, Elf32_Phdr>(file, size);
+    }
+    std::fclose(file);
+    if (!whole)
+        std::printf("%s: file is truncated: a loadable segment lies beyond its end\n", path.c_str());
+    return whole;
+}
+
 } // namespace
 
 std::string cm_library_path(const char* name)
@@ -128,6 +187,8 @@ int cm_register_library(const cm_library_exports& exports)
 int cm_load_library(const char* path)
 {
     std::string file = cm_library_path(path);
+    if (!cm_library_file_whole(file))
+        return 1;
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* text = dlerror();

@@ -3,7 +3,9 @@
 //
 // cm_load_library (path):
 //   1. open the library (a path with "/" as written; a bare name in the
-//      working directory, then in cm/ of the library directory);
+//      working directory, then in cm/ of the library directory), once the
+//      file is known to hold every segment the loader maps (a copy cut
+//      short is refused before the loader would fault on it);
 //   2. look up all five exports (cm_library.h) and check every descriptor
 //      (a model record large enough, a model function);
 //   3. hand the library the core interface table;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -32,6 +33,35 @@ TEST(DeckLinesTest, StripCommentInPlace)
         deck_strip_comment(text);
         EXPECT_STREQ(text, c.result) << c.text;
         mem_release(text);
+    }
+}
+
+// Up to DECK_LINE_LIMIT characters before the newline make a line; one
+// more, or a NUL byte anywhere, is a fault and no line.
+TEST(DeckLinesTest, ReadLineRefusesTooLongLinesAndNulBytes)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        DeckLineFault fault;
+    } cases[] = {
+        { "at the limit", std::string(DECK_LINE_LIMIT, 'x') + "\n", DECK_LINE_WHOLE },
+        { "at the limit, leading blanks not counted", "  " + std::string(DECK_LINE_LIMIT, 'x'), DECK_LINE_WHOLE },
+        { "one beyond", std::string(DECK_LINE_LIMIT + 1, 'x') + "\n", DECK_LINE_TOO_LONG },
+        { "a NUL byte", std::string("ab\0c\n", 5), DECK_LINE_NUL },
+        { "a NUL byte first", std::string(4, '\0'), DECK_LINE_NUL },
+    };
+    for (const auto& c : cases) {
+        FILE* stream = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
+        DeckLineFault fault = DECK_LINE_TOO_LONG;
+        char* line = deck_read_line(stream, &fault);
+        std::fclose(stream);
+        EXPECT_EQ(fault, c.fault) << c.what;
+        EXPECT_EQ(line != nullptr, c.fault == DECK_LINE_WHOLE) << c.what;
+        if (line) {
+            EXPECT_EQ(std::strlen(line), DECK_LINE_LIMIT + (c.text.back() == '\n' ? 1 : 0)) << c.what;
+        }
+        mem_release(line);
     }
 }
 

@@ -294,6 +294,59 @@ TEST_F(DeckReaderTest, MissingIncludeAbandonsTheDeck)
     EXPECT_EQ(err, "no_such_file.inc: No such file or directory\nError: .include statement failed.\n");
 }
 
+// A file that is no deck (a NUL byte, /dev/zero) ends the read at its
+// first such line: the file and line are named, then the line that named
+// the file, and the deck is abandoned.
+struct UnreadableCase {
+    const char* deck;
+    const char* errors;
+};
+
+const UnreadableCase unreadableFiles[] = {
+    { "include_nul.cir", "nul_byte.inc: line 2 holds a NUL byte\nError: .include statement failed.\n" },
+    { "include_dev_zero.cir", "/dev/zero: line 1 holds a NUL byte\nError: .include statement failed.\n" },
+    { "lib_nul.cir", "nul_byte.inc: line 2 holds a NUL byte\nError: .lib statement failed.\n" },
+};
+
+TEST_F(DeckReaderTest, AFileThatIsNoDeckAbandonsTheDeck)
+{
+    for (const UnreadableCase& c : unreadableFiles) {
+        ReadResult result;
+        testing::internal::CaptureStderr();
+        read_file(&result, decks + "/" + c.deck, decks.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.errors) << c.deck;
+        EXPECT_EQ(result.status, DECK_READ_ABANDONED) << c.deck;
+        EXPECT_EQ(result.deck, nullptr) << c.deck;
+    }
+    // In the deck itself, the first line too.
+    for (const std::string& text : { std::string("title\nr1 1 0 1k\0\n.end\n", 18), std::string("ti\0tle\n.end\n", 12) }) {
+        ReadResult result;
+        testing::internal::CaptureStderr();
+        read_text(&result, text);
+        const std::string line = text.find('\0') < 6 ? "1" : "2";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: deck line " + line + " holds a NUL byte\n");
+        EXPECT_EQ(result.status, DECK_READ_ABANDONED);
+    }
+}
+
+// A line of more than DECK_LINE_LIMIT characters ends the read of its file.
+TEST_F(DeckReaderTest, ALineBeyondTheLimitAbandonsTheDeck)
+{
+    char name[] = "/tmp/long-line-XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    const std::string text = "* fits\n* " + std::string(DECK_LINE_LIMIT, 'a') + "\n";
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    ReadResult result;
+    testing::internal::CaptureStderr();
+    read_text(&result, std::string("title\n.include ") + name + "\n.end\n");
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::remove(name);
+    EXPECT_EQ(err, std::string(name) + ": line 2 is longer than 16777216 characters\nError: .include statement failed.\n");
+    EXPECT_EQ(result.status, DECK_READ_ABANDONED);
+}
+
 TEST_F(DeckReaderTest, IncludeOfADirectoryAbandonsTheDeck)
 {
     ReadResult result;

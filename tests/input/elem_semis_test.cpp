@@ -9,6 +9,7 @@
 
 #include "input_kinds.h"
 #include "registry_deck.h"
+#include "support/program_runner.h"
 #include "support/semis_kinds.h"
 
 #include <gtest/gtest.h>
@@ -297,7 +298,8 @@ TEST_F(SemisCardTest, FetsWithoutTheirDefaultKinds)
 {
     semis_kinds_install({ "HFET1" });
     BuiltDeck built("t\n.model hz nhfet level=5\nj1 d g s\nz1 d g s zx\nz2 d g s hz 2\n.end\n");
-    EXPECT_EQ(built.errors("j1"), "Device type JFET not supported by this binary\n");
+    EXPECT_EQ(built.errors("j1"), "Unable to find definition of model  - default assumed \n\n"
+                                  "Device type JFET not supported by this binary\n");
     EXPECT_EQ(built.errors("z1"), "Unable to find definition of model zx - default assumed \n\n"
                                   "Device type MES not supported by this binary\n");
     EXPECT_EQ(find_instance(built, "z1"), nullptr);
@@ -332,3 +334,22 @@ TEST(SemisRegistryTest, ProgramKindsGiveNotSupportedTexts)
     EXPECT_NE(deck.instance("q2"), nullptr);
     EXPECT_NE(deck.instance("m1"), nullptr);
 }
+
+namespace {
+
+// D, J and Z cards that end after their nodes are reported as Q and M
+// cards are: the card's error, then the default model runs, and the batch
+// run ends with status 1.
+TEST(SemisProgramTest, CardsWithoutTheirModelWordAreReported)
+{
+    TempDir dir;
+    ProgramResult run = run_program(ZARNELL_C_PATH, { "-b", std::string(ZN_TEST_DECKS) + "/input/semis_model_missing.cir" },
+                                    "", { { "HOME", dir.sub("home") } }, dir.sub("work"));
+    for (const char* card : { "d1 2 0", "j1 1 2 0", "z1 1 2 0" }) {
+        const std::string expected = std::string(" : ") + card + "\nUnable to find definition of model  - default assumed \n";
+        EXPECT_NE(run.out.find(expected), std::string::npos) << card << "\n" << run.out;
+    }
+    EXPECT_EQ(run.status, 1) << run.err;
+}
+
+} // namespace

@@ -9,10 +9,12 @@
 #include "frontend/vars/variables.h"
 
 #include "input_kinds.h"
+#include "support/program_runner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -95,14 +97,43 @@ TEST_F(ModelGetTest, ModelIsMadeOnceWithTheParametersOfItsCard)
     EXPECT_STREQ(cards->errorText, "unrecognized parameter (foo) - ignored");
 }
 
-TEST_F(ModelGetTest, RefusedValueLeavesTheModelUnused)
+// A value the kind refuses, or a number out of the double range, is
+// reported on the .model card under its keyword; the rest of the card is
+// read and the model is made, so the element card that names it gets it
+// (a second lookup found the model made and fell back to a default).
+TEST_F(ModelGetTest, RefusedValueIsReportedOnTheModelCard)
 {
-    add(".model rr r refuse=1 rsh=2");
+    add(".model rr r refuse=1 rsh=1e400 rsh=2");
     inp_model* entry = nullptr;
-    EXPECT_EQ(get("rr", &entry), "parameter value out of range or the wrong type\n");
-    EXPECT_EQ(entry, nullptr);
-    EXPECT_EQ(logged_count("rr rsh=2"), 0u);  // the rest of the card is not read
-    EXPECT_EQ(inp_model_list->used, 0);
+    EXPECT_EQ(get("rr", &entry), "");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->used, 1);
+    EXPECT_EQ(logged_count("rr rsh=2"), 1u);
+    EXPECT_STREQ(cards->errorText,
+        "refuse: parameter value out of range or the wrong type\n"
+        "rsh: parameter value out of range or the wrong type");
+    inp_model* again = nullptr;
+    EXPECT_EQ(get("rr", &again), "");
+    EXPECT_EQ(again, entry);
+}
+
+// Through the program: kp=1e400 is named on the .model card, the run ends
+// with status 1, and m1 runs on the model as read (vto=0.5 after the bad
+// value, the kind's kp): 5e-5 A, where a default model drew 1e-4 A.
+TEST(ModelGetProgramTest, AValueOutOfRangeIsNamedAndTheModelStillServes)
+{
+    TempDir dir;
+    ProgramResult run
+        = run_program(ZARNELL_C_PATH, { "-b", std::string(ZN_TEST_DECKS) + "/input/model_value_out_of_range.cir" }, "",
+            { { "HOME", dir.sub("home") } }, dir.sub("work"));
+    EXPECT_NE(
+        run.out.find("kp=1e400 vto=0.5 ...\nkp: parameter value out of range or the wrong type\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Error on line 9"), std::string::npos) << run.out;
+    const size_t at = run.out.find("\ni(vd) = ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_NEAR(std::strtod(run.out.c_str() + at + 9, nullptr), -5e-5, 1e-11);
+    EXPECT_EQ(run.status, 1);
 }
 
 TEST_F(ModelGetTest, TxlCardOfCoupledLinesSetsTheCplFlag)

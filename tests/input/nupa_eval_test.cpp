@@ -1,5 +1,6 @@
 // The brace-expression language: operators, precedence, numbers, functions
 // and the error messages.
+#include "input/inp_limits.h"
 #include "input/nupa.h"
 
 #include "circuit/util/dstring.h"
@@ -211,6 +212,30 @@ TEST_P(NupaErrorTable, ReportsAndGivesOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, NupaErrorTable, ::testing::ValuesIn(kErrors));
+
+// Parentheses nest up to INP_PAREN_DEPTH_LIMIT levels (a function call's
+// are a level too); one more is an error, and so is a text 100,000 deep
+// (which overflowed the stack), without a level of recursion per level.
+TEST_F(NupaEvalTest, ParenthesesBeyondTheDepthLimitAreAnError)
+{
+    auto nested = [](int levels, const char* open) {
+        std::string text;
+        for (int i = 0; i < levels; i++)
+            text += open;
+        return text + "2" + std::string(static_cast<size_t>(levels), ')');
+    };
+    bool failed = true;
+    EXPECT_EQ(value(nested(INP_PAREN_DEPTH_LIMIT, "(").c_str(), &failed), 2.0);
+    EXPECT_FALSE(failed) << errors();
+    EXPECT_EQ(value(nested(INP_PAREN_DEPTH_LIMIT, "abs(-").c_str(), &failed), 2.0);
+    EXPECT_FALSE(failed) << errors();
+    for (int levels : { INP_PAREN_DEPTH_LIMIT + 1, 100000 }) {
+        failed = false;
+        EXPECT_EQ(value(nested(levels, "(").c_str(), &failed), 1.0) << levels;
+        EXPECT_TRUE(failed) << levels;
+        EXPECT_NE(errors().find(INP_TOO_DEEP_TEXT), std::string::npos) << levels;
+    }
+}
 
 TEST_F(NupaEvalTest, ErrorsNameTheLineWhileOneIsProcessed)
 {

@@ -4,6 +4,9 @@
 #include "ptree_bench.h"
 
 #include "circuit/param.h"
+#include "circuit/util/errors.h"
+#include "input/inp_limits.h"
+#include "support/program_runner.h"
 
 #include <string>
 
@@ -225,6 +228,76 @@ TEST_F(PtreeBench, NestingBeyondTheStackLimitStops)
     ParseTree* tree = parse(text);
     ASSERT_NE(tree, nullptr) << messages;
     EXPECT_DOUBLE_EQ(value(tree, { 2.5 }), 2.5);
+}
+
+// A tree deeper than INP_TREE_DEPTH_LIMIT is refused before any walk
+// recurses over it, and so is a derivative deeper than that; the card
+// gets "expression too deeply nested" (the pending error text). A chain
+// of n terms is n deep: "v(1)" alone is 1, each "+ v(1)" one more.
+TEST_F(PtreeBench, TreesBeyondTheDepthLimitAreRefused)
+{
+    auto chain = [](int terms, const char* term, const char* op) {
+        std::string text = term;
+        for (int i = 1; i < terms; i++)
+            text.append(op).append(term);
+        return text;
+    };
+    auto refused = [this](const std::string& text) {
+        set_pending_error(nullptr, nullptr);
+        if (parse(text))
+            return std::string("(parsed)");
+        char* reason = inp_error_text(ERR_BAD_VALUE);
+        std::string result = reason ? reason : "";
+        mem_release(reason);
+        return result;
+    };
+    // At the limit: the sum of INP_TREE_DEPTH_LIMIT terms v(1) at 0.5 is
+    // half the count of terms, its derivative the count.
+    ParseTree* atLimit = parse(chain(INP_TREE_DEPTH_LIMIT, "v(1)", "+"));
+    ASSERT_NE(atLimit, nullptr) << messages;
+    const double terms = INP_TREE_DEPTH_LIMIT;
+    EXPECT_DOUBLE_EQ(value(atLimit, { 0.5 }), 0.5 * terms);
+    EXPECT_DOUBLE_EQ(derivatives[0], terms);
+    const std::string tooDeep = std::string(INP_TOO_DEEP_TEXT) + "\n";
+    EXPECT_EQ(refused(chain(INP_TREE_DEPTH_LIMIT + 1, "v(1)", "+")), tooDeep);
+    // The case that overflowed the stack: 105,000 terms (a 1 MB card).
+    EXPECT_EQ(refused(chain(105000, "v(1)*2", "+")), tooDeep);
+    // A root within the limit whose derivative is deeper: the quotient
+    // rule makes d(a/b) deeper than a/b.
+    EXPECT_EQ(refused(chain(INP_TREE_DEPTH_LIMIT / 2 + 2, "v(1)", "/")), tooDeep);
+    // Nested calls count their levels as well.
+    std::string nested;
+    for (int i = 0; i <= INP_TREE_DEPTH_LIMIT; i++)
+        nested += "abs(";
+    nested += "v(1)" + std::string(INP_TREE_DEPTH_LIMIT + 1, ')');
+    EXPECT_EQ(refused(nested), tooDeep);
+}
+
+// Through the program: a B card of 105,000 terms (the one that overflowed
+// the stack in its derivative), and a .param and a brace nested 100,000
+// deep, are card errors that name their reason, and the run ends with 1.
+TEST(PtreeProgram, DeepExpressionsAreCardErrors)
+{
+    std::string sum = "v(2)*2";
+    for (int i = 1; i < 105000; i++)
+        sum += "+v(2)*2";
+    const std::string deep = std::string(100000, '(') + "1k" + std::string(100000, ')');
+    const struct {
+        const char* what;
+        std::string deck;
+    } decks[] = {
+        { "B source", "long b\nb1 1 0 v=" + sum + "\nv2 2 0 1\nr1 1 0 1k\n.op\n.end\n" },
+        { ".param", "deep param\n.param p=" + deep + "\nr1 1 0 {p}\nv1 1 0 1\n.op\n.end\n" },
+        { "brace", "deep brace\nr1 1 0 {" + deep + "}\nv1 1 0 1\n.op\n.end\n" },
+    };
+    for (const auto& d : decks) {
+        TempDir dir;
+        const std::string path = dir.write("deep.cir", d.deck);
+        ProgramResult run
+            = run_program(ZARNELL_C_PATH, { "-b", path }, "", { { "HOME", dir.sub("home") } }, dir.path());
+        EXPECT_NE((run.out + run.err).find("expression too deeply nested\n"), std::string::npos) << d.what;
+        EXPECT_EQ(run.status, 1) << d.what;
+    }
 }
 
 } // namespace

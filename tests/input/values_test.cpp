@@ -86,6 +86,15 @@ TEST_F(ValuesTest, VectorStopsAtTheFirstWordThatIsNoNumber)
     ASSERT_EQ(value->v.numValue, 2);
     EXPECT_EQ(value->v.vec.iVec[0], 1);
     EXPECT_EQ(value->v.vec.iVec[1], 3);
+    // A vector row without an element kind (the BSIM1 and BSIM2 "ic")
+    // reads reals.
+    const char* untyped = "1.5,2 off";
+    value = inp_parse_value(PARM_IN | PARM_VECTOR, &untyped, table, circuit);
+    ASSERT_NE(value, nullptr);
+    ASSERT_EQ(value->v.numValue, 2);
+    EXPECT_DOUBLE_EQ(value->v.vec.rVec[0], 1.5);
+    EXPECT_DOUBLE_EQ(value->v.vec.rVec[1], 2.0);
+    EXPECT_STREQ(untyped, "off");
 }
 
 TEST_F(ValuesTest, KeywordListSetsUntilTheFirstUnknownWord)

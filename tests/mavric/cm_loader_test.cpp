@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -92,6 +93,25 @@ TEST_P(BrokenLibrary, AloneLeavesTheKindCount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, BrokenLibrary, ::testing::ValuesIn(kBroken));
+
+// A copy cut short (its first 4 kB, as an interrupted copy leaves it)
+// still has the ELF header, but its segments reach past its end: it is
+// refused before the loader maps it, and the next library still loads.
+TEST(CodeModelLoader, ATruncatedLibraryIsNotLoaded)
+{
+    MavricSession session(false);
+    TempDir dir;
+    std::ifstream whole(cmtest_path("cmtest_analog.cm"), std::ios::binary);
+    std::string head(4096, '\0');
+    ASSERT_TRUE(whole.read(head.data(), static_cast<std::streamsize>(head.size())));
+    const std::string cut = dir.write("cut.cm", head);
+    int before = deviceKindCount;
+    session.command("codemodel " + cut + " " + cmtest_path("cmtest_analog.cm"));
+    EXPECT_NE(session.out.find(cut + ": file is truncated: a loadable segment lies beyond its end\n"),
+              std::string::npos) << session.out;
+    EXPECT_EQ(session.err, "Error: Library " + cut + " couldn't be loaded!\n");
+    EXPECT_EQ(deviceKindCount, before + 4);
+}
 
 TEST(CodeModelLoader, ABareNameIsLookedForHereThenInTheLibraryDirectory)
 {

@@ -175,8 +175,15 @@ bool src_print_card_errors(const card_record* card)
             if (std::strstr(card->text, ".model"))
                 cp_more_printf("Model issue on line %d : %.*s ...\n%s\n", card->fileLineNumber, 56, card->text,
                                line.c_str());
-            else
-                cp_more_printf("Error on line %d : %s\n%s\n", card->fileLineNumber, card->text, line.c_str());
+            else {
+                // The card and its error go out whole, however long the
+                // card: the formatting buffer is for short lines.
+                cp_more_printf("Error on line %d : ", card->fileLineNumber);
+                cp_more_puts(card->text);
+                cp_more_puts("\n");
+                cp_more_puts(line.c_str());
+                cp_more_puts("\n");
+            }
             first = false;
         } else {
             cp_more_printf("%s\n", line.c_str());

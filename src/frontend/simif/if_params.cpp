@@ -241,7 +241,7 @@ ErrorCode if_store_value(const vec_record* vector, CircuitRecord* circuit, Insta
                          ModelHeader* model, const ParamDescriptor* row)
 {
     ParamValue value {};
-    int base = row->dataType & PARM_VALUE_MASK;
+    int base = PARMvalueKind(row->dataType);
     int* integers = nullptr;
     double* reals = nullptr;
     if (row->dataType & PARM_VECTOR) {

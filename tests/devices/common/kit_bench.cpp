@@ -61,6 +61,91 @@ const ParamDescriptor* kitRow(const ParamDescriptor* table, const int* count, co
     return nullptr;
 }
 
+// The texts and arrays that values point into: kept for the program's
+// life, as a deck reader's values may be.
+std::deque<std::string> kitTexts;
+std::deque<std::vector<char*>> kitTextVectors;
+std::deque<std::vector<double>> kitRealVectors;
+std::deque<std::vector<int>> kitIntVectors;
+
+char* kitKeptText(const std::string& text)
+{
+    kitTexts.push_back(text);
+    return kitTexts.back().data();
+}
+
+// The comma-separated parts of a value text.
+std::vector<std::string> kitParts(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');)
+        parts.push_back(part);
+    return parts;
+}
+
+bool kitNumber(const std::string& text, double* number)
+{
+    const char* cursor = text.c_str();
+    int error = 0;
+    *number = inp_parse_number(&cursor, &error, 0);
+    return !error;
+}
+
+// The value of `text` (after the "=", empty for a bare keyword) in the
+// row's kind: texts and instance names as written, vectors from their
+// comma-separated parts. Empty when it is made, else why not.
+std::string kitValueOf(const ParamDescriptor& row, bool bare, const std::string& text, ParamValue* value)
+{
+    const int kind = PARMvalueKind(row.dataType);
+    const int element = kind & ~PARM_VECTOR;
+    if (kind & PARM_VECTOR) {
+        const std::vector<std::string> parts = kitParts(text);
+        value->v.numValue = static_cast<int>(parts.size());
+        if (element == PARM_STRING) {
+            kitTextVectors.emplace_back();
+            for (const std::string& part : parts)
+                kitTextVectors.back().push_back(kitKeptText(part));
+            value->v.vec.sVec = kitTextVectors.back().data();
+            return "";
+        }
+        if (element != PARM_REAL && element != PARM_INT)
+            return " (a vector of this kind is not set by keyword)";
+        std::vector<double> numbers;
+        for (const std::string& part : parts) {
+            double number = 0.0;
+            if (!kitNumber(part, &number))
+                return " (no number)";
+            numbers.push_back(number);
+        }
+        if (element == PARM_REAL) {
+            kitRealVectors.push_back(numbers);
+            value->v.vec.rVec = kitRealVectors.back().data();
+        } else {
+            kitIntVectors.emplace_back(numbers.begin(), numbers.end());
+            value->v.vec.iVec = kitIntVectors.back().data();
+        }
+        return "";
+    }
+    switch (element) {
+    case PARM_STRING: value->sValue = kitKeptText(text); return "";
+    case PARM_INSTANCE: value->uValue = kitUid(nullptr, text, UID_INSTANCE); return "";
+    case PARM_FLAG:
+    case PARM_INT:
+    case PARM_REAL: {
+        double number = 1.0;
+        if (!bare && !kitNumber(text, &number))
+            return " (no number)";
+        if (element == PARM_REAL)
+            value->rValue = number;
+        else
+            value->iValue = static_cast<int>(number);
+        return "";
+    }
+    default: return " (a value of this kind is not set by keyword)";
+    }
+}
+
 } // namespace
 
 std::string kitSetParams(
@@ -76,25 +161,10 @@ std::string kitSetParams(
         if (!row)
             return word + " (no such parameter)";
         ParamValue value {};
-        const int base = row->dataType & PARM_VALUE_MASK;
-        double number = 1.0;
-        if (base == PARM_STRING) {
-            // A text row ("version=3.2.4") takes the text after '='; the
-            // texts stay for the program's life, as a reader's values may.
-            static std::deque<std::string> texts;
-            texts.push_back(eq == std::string::npos ? std::string() : word.substr(eq + 1));
-            value.sValue = texts.back().data();
-        } else if (eq != std::string::npos) {
-            const char* cursor = word.c_str() + eq + 1;
-            int error = 0;
-            number = inp_parse_number(&cursor, &error, 0);
-            if (error)
-                return word + " (no number)";
-        }
-        if (base == PARM_REAL)
-            value.rValue = number;
-        else if (base != PARM_STRING)
-            value.iValue = static_cast<int>(number);
+        const bool bare = eq == std::string::npos;
+        const std::string refused = kitValueOf(*row, bare, bare ? std::string() : word.substr(eq + 1), &value);
+        if (!refused.empty())
+            return word + refused;
         ErrorCode error = instance ? CKTinstanceParamSet(nullptr, instance, row->paramId, &value, nullptr)
                                    : CKTmodelParamSet(nullptr, model, row->paramId, &value);
         if (error)

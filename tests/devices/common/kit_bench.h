@@ -140,8 +140,11 @@ private:
 };
 
 // Sets parameters given as "keyword=value ..." (a bare keyword sets a
-// flag) through the kind's table by keyword; an empty text when all were
-// set, else the first one refused.
+// flag) through the kind's table by keyword, each value read in its row's
+// kind: numbers, texts and instance names as written, vectors as
+// comma-separated parts ("ic=1.5,2", "pos_nodes=a,b"). An empty text when
+// all were set, else the first one refused (a kind of value that is not
+// set by keyword, such as a node or a tree, is refused).
 std::string kitSetParams(
     const DeviceDescriptor* kind, ModelHeader* model, InstanceHeader* instance, const std::string& text);
 

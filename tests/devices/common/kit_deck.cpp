@@ -2,6 +2,7 @@
 
 #include "support/program_runner.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -165,4 +166,28 @@ KitDeckRun kitRunDeck(const std::string& deck, bool rawFile)
     if (rawFile)
         kitReadRawFile(dir.path() + "/deck.raw", &run.plots);
     return run;
+}
+
+KitDeckRun kitRunFixture(const std::string& relativePath, bool rawFile)
+{
+    const std::string path = std::string(ZN_TEST_DECKS) + "/" + relativePath;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        KitDeckRun missing;
+        missing.err = "no fixture deck " + path;
+        return missing;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return kitRunDeck(text.str(), rawFile);
+}
+
+double kitPrintedScalar(const std::string& output, const std::string& name)
+{
+    const std::string key = name + " = ";
+    for (size_t at = output.find(key); at != std::string::npos; at = output.find(key, at + 1)) {
+        if (at == 0 || output[at - 1] == '\n')
+            return std::strtod(output.c_str() + at + key.size(), nullptr);
+    }
+    return std::nan("");
 }

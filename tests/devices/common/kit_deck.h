@@ -41,6 +41,14 @@ struct KitDeckRun {
 // the results).
 KitDeckRun kitRunDeck(const std::string& deck, bool rawFile = true);
 
+// The value of a scalar that a control block's print wrote as
+// "name = value"; NaN when the output has no such line.
+double kitPrintedScalar(const std::string& output, const std::string& name);
+
+// Runs the fixture deck of that path below tests/decks (an empty run with
+// status -1 and the reason in err when it cannot be read).
+KitDeckRun kitRunFixture(const std::string& relativePath, bool rawFile = true);
+
 // Reads every plot of a binary raw file; false when it is not one.
 bool kitReadRawFile(const std::string& path, std::vector<KitRawPlot>* plots);
 

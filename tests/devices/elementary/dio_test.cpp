@@ -616,14 +616,13 @@ TEST_P(DiodeCard, BuildsTheInstance)
     EXPECT_DOUBLE_EQ(reinterpret_cast<DiodeInstance*>(found)->area, GetParam().area);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, DiodeCard,
+INSTANTIATE_TEST_SUITE_P(Cards, DiodeCard,
     ::testing::Values(
         // a leading value is the area
         CardCase { "D1 1 0 dm 3\n.model dm d is=1e-15", "", 3.0 },
         CardCase { "D1 1 0 dm area=2.5\n.model dm d", "", 2.5 },
-        // no model word: the default D model
-        CardCase { "D1 1 0", "", 0.0 },
+        // no model word: reported as any unknown model, then the default D model
+        CardCase { "D1 1 0", "Unable to find definition of model  - default assumed \n", 0.0 },
         // a model of another kind stops the card
         CardCase { "D1 1 0 rm\n.model rm r rsh=1", "incorrect model type", NAN },
         // an unknown model name falls back to the default model

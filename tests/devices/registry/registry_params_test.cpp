@@ -71,7 +71,6 @@ const KitKindTables kindTables[] = {
     { "BJT", &BJTinstanceView, &BJTmodelView, "bjt\nvc 1 0 5\nvb 2 0 0.7\nq1 1 2 0 qm\n.model qm npn\n.op\n.end\n", "q1",
         { { true, "npn", AsksOtherwise, "the type row answers; asking the flag gives 7" },
             { true, "pnp", AsksOtherwise, "the type row answers; asking the flag gives 7" },
-            { true, "subs", AsksOtherwise, "set as an integer, asked as \"Vertical\" or \"Lateral\"" },
             { true, "af", DefaultElsewhere, "asks 0 until given, though the noise uses 1" } } },
     // Without an analysis: the deck sets up and runs the temperature pass
     // (the instance evaluation is not built yet).

@@ -58,6 +58,25 @@ TEST(InpSource, OnlyCardsWithAnErrorLineCount)
     }
 }
 
+// However long the card (a machine-written B source of some hundred
+// kilobytes), the card and the error under it are printed whole: the
+// error of a long card was cut off with the card's end.
+TEST(InpSource, ALongCardIsPrintedWholeWithItsError)
+{
+    FrontendSession session;
+    int on = 1;
+    cp_vset(&on, "noparse", CP_BOOL);
+    card_errors_reset();
+    int counter = 1;
+    const std::string text = "b1 1 0 v=" + std::string(100000, '1');
+    card_record* deck = card_with("title", nullptr, &counter);
+    deck->next = card_with(text.c_str(), "expression too deeply nested\n", &counter);
+    ASSERT_EQ(inp_dodeck(deck, "title", nullptr, false, nullptr, nullptr), 0);
+    EXPECT_EQ(card_errors_counted(), 1);
+    const std::string out = session.output();
+    EXPECT_NE(out.find("Error on line 2 : " + text + "\nexpression too deeply nested\n"), std::string::npos);
+}
+
 // A .control block that runs into the deck's end says so, counts as an
 // error, and its commands still run; the end card is no command.
 TEST(InpSource, AnUnterminatedControlBlockIsReported)

@@ -77,7 +77,9 @@ ErrorCode BJTmodelAsk(CircuitRecord* circuit, ModelHeader* header, int id, Param
         return done;
     switch (id) {
     case BJT_MOD_TYPE: value->sValue = const_cast<char*>(model->type == 1 ? "npn" : "pnp"); return ERR_OK;
-    case BJT_MOD_SUBS: value->sValue = const_cast<char*>(model->subs == -1 ? "Lateral" : "Vertical"); return ERR_OK;
+    // The row is an integer, so every reader takes the answer as one:
+    // +1 vertical, -1 lateral.
+    case BJT_MOD_SUBS: value->iValue = model->subs; return ERR_OK;
     case BJT_MOD_KF:
         value->rValue = DEVgiven(model->given, BJTmodelGiven(BJT_MOD_KF)) ? model->kf : 0.0;
         return ERR_OK;

@@ -107,7 +107,7 @@ constexpr ModelRow BJTmodelRows[] = {
     ModelRow::kind("type", BJT_MOD_TYPE, PARM_OUT | PARM_STRING, "NPN or PNP"),
     ModelRow::kind("npn", BJT_MOD_NPN, PARM_INOUT | PARM_FLAG | X, "NPN type device"),
     ModelRow::kind("pnp", BJT_MOD_PNP, PARM_INOUT | PARM_FLAG | X, "PNP type device"),
-    // Set as an integer, asked as "Vertical" or "Lateral".
+    // +1 vertical, -1 lateral; the kind asks it, as setup may have chosen it.
     ModelRow::integer("subs", BJT_MOD_SUBS, PARM_INOUT | PARM_INT | X, "Vertical or Lateral device", &BjtModel::subs,
         BJTmodelGiven(BJT_MOD_SUBS))
         .kindAsks(),

@@ -17,6 +17,7 @@
 
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_junction.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -169,7 +170,11 @@ ErrorCode BJTtemp(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitModels<BjtModel>(head, [&](BjtModel* model) {
         BJTmodelTemperature(model, circuit);
-        DEVvisitOwnedOf<BjtModel, BjtInstance>(
-            model, [&](BjtModel*, BjtInstance* here) { BJTinstanceTemperature(model, here, circuit); });
+        return DEVvisitOwnedOf<BjtModel, BjtInstance>(model, [&](BjtModel*, BjtInstance* here) -> ErrorCode {
+            if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+                return error;
+            BJTinstanceTemperature(model, here, circuit);
+            return ERR_OK;
+        });
     });
 }

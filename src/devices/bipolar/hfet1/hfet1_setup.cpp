@@ -6,6 +6,7 @@
 
 #include "circuit/util/constants.h"
 #include "devices/common/dev_node.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -210,7 +211,12 @@ ErrorCode HFETAtemp(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitModels<Hfet1Model>(head, [&](Hfet1Model* model) {
         HFETAmodelTemperature(model);
-        DEVvisitOwnedOf<Hfet1Model, Hfet1Instance>(
-            model, [&](Hfet1Model*, Hfet1Instance* here) { HFETAinstanceTemperature(model, here, circuit); });
+        return DEVvisitOwnedOf<Hfet1Model, Hfet1Instance>(model, [&](Hfet1Model*, Hfet1Instance* here) -> ErrorCode {
+            if (ErrorCode error
+                = DEVrefuseNegativeSizes(here, { DEVwidth(here->w), DEVlength(here->l), DEVmultiplier(here->m) }))
+                return error;
+            HFETAinstanceTemperature(model, here, circuit);
+            return ERR_OK;
+        });
     });
 }

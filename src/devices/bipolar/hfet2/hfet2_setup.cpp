@@ -5,6 +5,7 @@
 #include "devices/bipolar/hfet2/hfet2_defs.h"
 
 #include "circuit/util/constants.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -86,7 +87,12 @@ ErrorCode HFET2temp(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitModels<Hfet2Model>(head, [&](Hfet2Model* model) {
         HFET2modelTemperature(model);
-        DEVvisitOwnedOf<Hfet2Model, Hfet2Instance>(
-            model, [&](Hfet2Model*, Hfet2Instance* here) { HFET2instanceTemperature(model, here, circuit); });
+        return DEVvisitOwnedOf<Hfet2Model, Hfet2Instance>(model, [&](Hfet2Model*, Hfet2Instance* here) -> ErrorCode {
+            if (ErrorCode error
+                = DEVrefuseNegativeSizes(here, { DEVwidth(here->w), DEVlength(here->l), DEVmultiplier(here->m) }))
+                return error;
+            HFET2instanceTemperature(model, here, circuit);
+            return ERR_OK;
+        });
     });
 }

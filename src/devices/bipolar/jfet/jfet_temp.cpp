@@ -3,6 +3,7 @@
 #include "devices/bipolar/jfet/jfet_defs.h"
 
 #include "devices/bipolar/common/fet_temp.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 namespace {
@@ -19,7 +20,11 @@ ErrorCode JFETtemp(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitModels<JfetModel>(head, [&](JfetModel* model) {
         JFETmodelTemperature(model, circuit);
-        DEVvisitOwnedOf<JfetModel, JfetInstance>(
-            model, [&](JfetModel*, JfetInstance* here) { FETinstanceTemperature<JFET_TEMP_GIVEN, JFET_DTEMP_GIVEN>(model, here, circuit); });
+        return DEVvisitOwnedOf<JfetModel, JfetInstance>(model, [&](JfetModel*, JfetInstance* here) -> ErrorCode {
+            if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+                return error;
+            FETinstanceTemperature<JFET_TEMP_GIVEN, JFET_DTEMP_GIVEN>(model, here, circuit);
+            return ERR_OK;
+        });
     });
 }

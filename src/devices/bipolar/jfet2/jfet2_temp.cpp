@@ -4,6 +4,7 @@
 #include "devices/bipolar/jfet2/jfet2_defs.h"
 
 #include "devices/bipolar/common/fet_temp.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -22,9 +23,12 @@ ErrorCode JFET2temp(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitModels<Jfet2Model>(head, [&](Jfet2Model* model) {
         FETmodelTemperature<JFET2_TNOM_GIVEN>(model, circuit);
-        DEVvisitOwnedOf<Jfet2Model, Jfet2Instance>(model, [&](Jfet2Model*, Jfet2Instance* here) {
+        return DEVvisitOwnedOf<Jfet2Model, Jfet2Instance>(model, [&](Jfet2Model*, Jfet2Instance* here) -> ErrorCode {
+            if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+                return error;
             FETinstanceTemperature<JFET2_TEMP_GIVEN, JFET2_DTEMP_GIVEN>(model, here, circuit);
             JFET2tempTerms(model, here);
+            return ERR_OK;
         });
     });
 }

@@ -5,6 +5,7 @@
 #include "devices/bipolar/mes/mes_defs.h"
 
 #include "circuit/util/constants.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -33,5 +34,7 @@ ErrorCode MEStemp(ModelHeader* head, CircuitRecord*)
         model->sourceConductance = model->rs != 0.0 ? 1.0 / model->rs : 0.0;
         model->deplCap = model->fc * model->pb;
         model->vcrit = MES_VT0 * std::log(MES_VT0 / (PHYS_SQRT2 * model->is));
+        return DEVvisitOwnedOf<MesModel, MesInstance>(model,
+            [](MesModel*, MesInstance* here) { return DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }); });
     });
 }

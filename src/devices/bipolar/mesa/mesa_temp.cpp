@@ -7,6 +7,7 @@
 #include "devices/bipolar/mesa/mesa_defs.h"
 
 #include "circuit/util/constants.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cfloat>
@@ -112,7 +113,12 @@ ErrorCode MESAtemp(ModelHeader* head, CircuitRecord* circuit)
     const double tnom = circuit->tnom;
     return DEVvisitModels<MesaModel>(head, [tnom](MesaModel* model) {
         MESAmodelTemperature(model);
-        DEVvisitOwnedOf<MesaModel, MesaInstance>(
-            model, [&](MesaModel*, MesaInstance* here) { MESAinstanceTemperature(model, here, tnom); });
+        return DEVvisitOwnedOf<MesaModel, MesaInstance>(model, [&](MesaModel*, MesaInstance* here) -> ErrorCode {
+            if (ErrorCode error
+                = DEVrefuseNegativeSizes(here, { DEVwidth(here->w), DEVlength(here->l), DEVmultiplier(here->m) }))
+                return error;
+            MESAinstanceTemperature(model, here, tnom);
+            return ERR_OK;
+        });
     });
 }

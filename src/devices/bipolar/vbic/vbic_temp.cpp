@@ -6,6 +6,7 @@
 #include "devices/bipolar/vbic/vbic_defs.h"
 
 #include "devices/common/dev_junction.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 namespace {
@@ -51,5 +52,10 @@ ErrorCode VBICtemp(ModelHeader* head, CircuitRecord* circuit)
 {
     DEVvisitModels<VbicModel>(head, [&](VbicModel* model) { VBICmodelTemperature(model, circuit); });
     return DEVvisitOwned<const VbicModel, VbicInstance>(
-        head, [&](const VbicModel* model, VbicInstance* here) { VBICinstanceTemperature(model, here, circuit); });
+        head, [&](const VbicModel* model, VbicInstance* here) -> ErrorCode {
+            if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+                return error;
+            VBICinstanceTemperature(model, here, circuit);
+            return ERR_OK;
+        });
 }

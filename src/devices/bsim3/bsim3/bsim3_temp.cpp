@@ -9,6 +9,7 @@
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
 #include "devices/bsim3/common/b3_temp.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -24,6 +25,10 @@ void BSIM3modelTemperature(BSIM3model* model, const B3PassTemps& t)
     B3clampPotential(&model->pb, "Given pb is less than 0.1. Pb is set to 0.1.\n");
     B3clampPotential(&model->pbsw, "Given pbsw is less than 0.1. Pbsw is set to 0.1.\n");
     B3clampPotential(&model->pbswg, "Given pbswg is less than 0.1. Pbswg is set to 0.1.\n");
+    // The instances let go of their records first, so that none keeps a
+    // released one when the pass stops before it.
+    for (InstanceHeader* here = model->header.instances; here; here = here->nextInstance)
+        reinterpret_cast<BSIM3instance*>(here)->sizeParams = nullptr;
     DEVsizeRecordRelease(&model->sizeParamList);
     model->vcrit = BSIM3_VT0 * std::log(BSIM3_VT0 / (std::sqrt(2.0) * 1.0e-14));
     model->factor1 = std::sqrt(model->tox * BSIM3_EPS_RATIO);
@@ -95,6 +100,9 @@ void BSIM3junctionLimit(const BSIM3model* m, double area, double perimeter, doub
 ErrorCode BSIM3instanceTemperature(
     BSIM3model* m, BSIM3instance* here, const B3PassTemps& t, const CircuitRecord* circuit)
 {
+    // Width and length meet the effective-size checks.
+    if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+        return error;
     bool created = false;
     const double w = here->w;
     const double l = here->l;

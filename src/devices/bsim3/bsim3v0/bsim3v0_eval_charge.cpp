@@ -5,7 +5,9 @@
 //
 // Junction charge of one component with zero-bias capacitance c, grading m
 // and potential P, at v < 0: Q = P c (1 - (1 - v/P)^(1-m)) / (1 - m),
-// C = c (1 - v/P)^-m; at v > 0 the linear extension C = c (1 + m v / P).
+// C = c (1 - v/P)^-m (the family's form, which takes the limit
+// Q = -P c ln(1 - v/P) at m = 1); at v > 0 the linear extension
+// C = c (1 + m v / P).
 //
 // The junction currents enter the right-hand side as cbs - (gbs - gmin) vbs
 // and the substrate current as csub, linearised about Vbseff, on the
@@ -14,21 +16,11 @@
 
 #include "circuit/integrate.h"
 #include "devices/bsim3/common/b3_eval.h"
+#include "devices/bsim3/common/b3_eval_charge.h"
 
 #include <cmath>
 
 namespace {
-
-// One junction component at reverse bias v < 0.
-void BSIM3v0reverseComponent(double v, double c, double m, double p, double* q, double* cap)
-{
-    if (!(c > 0.0))
-        return;
-    const double arg = 1.0 - v / p;
-    const double sarg = m == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-m * std::log(arg));
-    *q += p * c * (1.0 - arg * sarg) / (1.0 - m);
-    *cap += c * sarg;
-}
 
 // Step 9, one junction (bottom and sidewall) at v.
 void BSIM3v0junctionSide(const BSIM3v0model* m, double v, double bottom, double side, double* q, double* cap)
@@ -38,8 +30,8 @@ void BSIM3v0junctionSide(const BSIM3v0model* m, double v, double bottom, double 
     if (v == 0.0) {
         *cap = bottom + side;
     } else if (v < 0.0) {
-        BSIM3v0reverseComponent(v, bottom, m->mj, m->pb, q, cap);
-        BSIM3v0reverseComponent(v, side, m->mjsw, m->pbsw, q, cap);
+        B3reverseComponent(v, bottom, m->mj, m->pb, q, cap);
+        B3reverseComponent(v, side, m->mjsw, m->pbsw, q, cap);
     } else {
         *q = v * (bottom + side) + v * v * (bottom * m->mj * 0.5 / m->pb + side * m->mjsw * 0.5 / m->pbsw);
         *cap = bottom + side + v * (bottom * m->mj / m->pb + side * m->mjsw / m->pbsw);

@@ -6,9 +6,10 @@
 // records first, so none keeps a released one when a pass stops early.
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 
-#include "devices/bsim3/common/b3_family.h"
-#include "devices/common/dev_visit.h"
 #include "circuit/frontend_interface.h"
+#include "devices/bsim3/common/b3_family.h"
+#include "devices/common/dev_size.h"
+#include "devices/common/dev_visit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -191,6 +192,9 @@ double BSIM3v0seriesConductance(double rsh, double squares)
 // Step 3 of one owned instance.
 ErrorCode BSIM3v0instanceTemperature(BSIM3v0model* m, BSIM3v0instance* here, const BSIM3v0passTemps& t)
 {
+    // Width and length meet the effective-size checks.
+    if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+        return error;
     bool created = false;
     const double w = here->w;
     const double l = here->l;

@@ -11,6 +11,7 @@
 #include "circuit/frontend_interface.h"
 #include "devices/bsim3/common/b3_family.h"
 #include "devices/bsim3/common/b3_temp.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -185,6 +186,9 @@ double BSIM3v1seriesConductance(double rsh, double squares)
 // Step 6 of one owned instance.
 ErrorCode BSIM3v1instanceTemperature(BSIM3v1model* m, BSIM3v1instance* here, const BSIM3v1passTemps& t)
 {
+    // Width and length meet the effective-size checks.
+    if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->v0.m) }))
+        return error;
     bool created = false;
     const double w = here->v0.w;
     const double l = here->v0.l;

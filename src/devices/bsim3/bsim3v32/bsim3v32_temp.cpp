@@ -16,6 +16,7 @@
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 
 #include "devices/bsim3/common/b3_temp.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -166,6 +167,9 @@ void BSIM3v32instanceValues(const BSIM3v32model* m, BSIM3v32instance* here, cons
 ErrorCode BSIM3v32instanceTemperature(
     BSIM3v32model* m, BSIM3v32instance* here, const B3PassTemps& t, const CircuitRecord* circuit)
 {
+    // Width and length meet the effective-size checks.
+    if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+        return error;
     bool created = false;
     const double w = here->w;
     const double l = here->l;

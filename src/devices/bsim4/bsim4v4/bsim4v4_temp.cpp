@@ -18,6 +18,7 @@
 
 #include "devices/bsim4/common/b4_instance_temp.h"
 #include "devices/bsim4/common/b4_model_temp.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -175,6 +176,10 @@ ErrorCode BSIM4v4temp(ModelHeader* head, CircuitRecord* circuit)
             reinterpret_cast<I*>(h)->sizeParams = nullptr;
         const B4PassTemps t = B4modelTemperature<K>(m, circuit);
         return DEVvisitOwnedOf<M, I>(m, [&](M*, I* here) -> ErrorCode {
+            // Width and length meet the effective-size checks; this
+            // version's check has no multiplier test.
+            if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+                return error;
             if (ErrorCode error = BSIM4v4sizeRecord(m, here, t, circuit))
                 return error;
             BSIM4v4instanceTemperature(m, here, t);

@@ -13,6 +13,7 @@
 
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_junction.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -146,8 +147,11 @@ ErrorCode DIOtemp(ModelHeader* head, CircuitRecord* circuit)
         DIOmodelTemperature(model, circuit);
         const double xfc = std::log(1.0 - model->depletionCapCoeff);
         const double xfcs = std::log(1.0 - model->sidewallDepletionCapCoeff);
-        DEVvisitOwnedOf<DiodeModel, DiodeInstance>(model, [&](DiodeModel*, DiodeInstance* here) {
+        return DEVvisitOwnedOf<DiodeModel, DiodeInstance>(model, [&](DiodeModel*, DiodeInstance* here) -> ErrorCode {
+            if (ErrorCode error = DEVrefuseNegativeSizes(here->header.instanceName, { DEVmultiplier(here->m) }))
+                return error;
             DIOinstanceTemperature(model, here, circuit, xfc, xfcs);
+            return ERR_OK;
         });
     });
 }

@@ -3,6 +3,7 @@
 // and temperature sweeps give the same values at the same temperature.
 #include "devices/elementary/ind/ind_defs.h"
 
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 #include "devices/elementary/res/res_defs.h"
 
@@ -11,21 +12,25 @@
 // The instance defaults of the table come here, at every pass.
 ErrorCode INDtemp(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitOwned<InductorModel, InductorInstance>(head, [&](InductorModel* model, InductorInstance* here) {
-        RESinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, IND_TEMP_GIVEN),
-                               DEVgiven(here->given, IND_DTEMP_GIVEN), &here->temp, &here->dtemp);
-        DEVapplyDefaults(INDinstanceTable, here);
+    return DEVvisitOwned<InductorModel, InductorInstance>(
+        head, [&](InductorModel* model, InductorInstance* here) -> ErrorCode {
+            RESinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, IND_TEMP_GIVEN),
+                DEVgiven(here->given, IND_DTEMP_GIVEN), &here->temp, &here->dtemp);
+            DEVapplyDefaults(INDinstanceTable, here);
+            if (ErrorCode error = DEVrefuseNegativeSizes(here->header.instanceName, { DEVmultiplier(here->m) }))
+                return error;
 
-        double base;
-        if (DEVgiven(here->given, IND_IND_GIVEN))
-            base = here->inductance;
-        else if (DEVgiven(here->given, IND_NT_GIVEN))
-            base = here->nt * here->nt * model->specInd;
-        else
-            base = model->ind;
-        double factor = RESpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
-        here->effectiveInductance = factor * base * here->scale / here->m;
-    });
+            double base;
+            if (DEVgiven(here->given, IND_IND_GIVEN))
+                base = here->inductance;
+            else if (DEVgiven(here->given, IND_NT_GIVEN))
+                base = here->nt * here->nt * model->specInd;
+            else
+                base = model->ind;
+            double factor = RESpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
+            here->effectiveInductance = factor * base * here->scale / here->m;
+            return ERR_OK;
+        });
 }
 
 // Runs after INDtemp: the device list puts the inductor kind before the

@@ -4,6 +4,7 @@
 #include "devices/elementary/res/res_defs.h"
 
 #include "circuit/frontend_interface.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cstdio>
@@ -54,29 +55,34 @@ ErrorCode REStemp(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitModels<ResistorModel>(head, [&](ResistorModel* model) {
         RESmodelDefaults(model, circuit);
-        DEVvisitOwnedOf<ResistorModel, ResistorInstance>(model, [&](ResistorModel*, ResistorInstance* here) {
-            RESinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, RES_TEMP_GIVEN),
-                                   DEVgiven(here->given, RES_DTEMP_GIVEN), &here->temp, &here->dtemp);
-            RESinstanceDefaults(here, model);
+        return DEVvisitOwnedOf<ResistorModel, ResistorInstance>(
+            model, [&](ResistorModel*, ResistorInstance* here) -> ErrorCode {
+                RESinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, RES_TEMP_GIVEN),
+                    DEVgiven(here->given, RES_DTEMP_GIVEN), &here->temp, &here->dtemp);
+                RESinstanceDefaults(here, model);
+                if (ErrorCode error = DEVrefuseNegativeSizes(here->header.instanceName,
+                        { DEVwidth(here->width), DEVlength(here->length), DEVmultiplier(here->m) }))
+                    return error;
 
-            if (!DEVgiven(here->given, RES_RESISTANCE_GIVEN)) {
-                if (DEVgiven(model->given, RES_MODEL_RSH_GIVEN) && model->rsh != 0 && here->length != 0) {
-                    here->resistance =
-                        model->rsh * (here->length - model->shortening) / (here->width - model->narrow);
-                } else {
-                    RESwarnDefaultResistance(here);
-                    here->resistance = 1000;
+                if (!DEVgiven(here->given, RES_RESISTANCE_GIVEN)) {
+                    if (DEVgiven(model->given, RES_MODEL_RSH_GIVEN) && model->rsh != 0 && here->length != 0) {
+                        here->resistance
+                            = model->rsh * (here->length - model->shortening) / (here->width - model->narrow);
+                    } else {
+                        RESwarnDefaultResistance(here);
+                        here->resistance = 1000;
+                    }
                 }
-            }
 
-            double factor = RESpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
-            here->conductance = 1.0 / (here->resistance * factor * here->scale);
-            if (DEVgiven(here->given, RES_AC_GIVEN)) {
-                here->acConductance = 1.0 / (here->acResistance * factor * here->scale);
-            } else {
-                here->acConductance = here->conductance;
-                here->acResistance = here->resistance;
-            }
-        });
+                double factor = RESpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
+                here->conductance = 1.0 / (here->resistance * factor * here->scale);
+                if (DEVgiven(here->given, RES_AC_GIVEN)) {
+                    here->acConductance = 1.0 / (here->acResistance * factor * here->scale);
+                } else {
+                    here->acConductance = here->conductance;
+                    here->acResistance = here->resistance;
+                }
+                return ERR_OK;
+            });
     });
 }

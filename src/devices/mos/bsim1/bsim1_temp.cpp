@@ -6,6 +6,7 @@
 #include "devices/mos/bsim1/bsim1_defs.h"
 
 #include "circuit/frontend_interface.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <algorithm>
@@ -62,6 +63,9 @@ void B1sizeParameters(const Bsim1Model* mo, Bsim1Instance* here, double leff, do
 // length of 1e-21 m.
 ErrorCode B1tempInstance(const Bsim1Model* model, Bsim1Instance* here)
 {
+    // Width and length meet the effective-size checks.
+    if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+        return error;
     const double leff = here->l - model->dl * 1e-6;
     if (1e6 * here->l - model->dl <= 0.0) {
         B1report("B1: mosfet %s, model %s: Effective channel length <=0", here->head.header.instanceName,

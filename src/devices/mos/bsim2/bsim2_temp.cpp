@@ -10,6 +10,7 @@
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <algorithm>
@@ -128,6 +129,9 @@ void B2fillSizes(const Bsim2Model* mo, Bsim2Sizes* p, double w, double l, double
 
 ErrorCode B2tempInstance(Bsim2Model* model, Bsim2Instance* here)
 {
+    // Width and length meet the effective-size checks.
+    if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+        return error;
     bool made = false;
     Bsim2Sizes* p = B2findSizes(model, here, &made);
     here->sizes = p;

@@ -14,6 +14,7 @@
 #include "devices/mos/mos1/mos1_defs.h"
 
 #include "devices/common/dev_junction.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 #include "devices/mos/common/mos_temp.h"
 
@@ -64,7 +65,12 @@ ErrorCode MOS1temp(ModelHeader* head, CircuitRecord* circuit)
         const double t0 = model->tnom;
         if (ErrorCode error = MOS1processParameters(model, DEVthermalVoltage(t0), DEVenergyGap(t0)))
             return error;
-        return DEVvisitOwnedOf<Mos1Model, Mos1Instance>(
-            model, [&](Mos1Model*, Mos1Instance* here) { MOS1instanceTemperature(model, here, circuit); });
+        return DEVvisitOwnedOf<Mos1Model, Mos1Instance>(model, [&](Mos1Model*, Mos1Instance* here) -> ErrorCode {
+            // A negative length has the effective-length warning.
+            if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVwidth(here->w), DEVmultiplier(here->m) }))
+                return error;
+            MOS1instanceTemperature(model, here, circuit);
+            return ERR_OK;
+        });
     });
 }

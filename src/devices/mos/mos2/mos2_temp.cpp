@@ -15,6 +15,7 @@
 #include "devices/mos/mos2/mos2_defs.h"
 
 #include "devices/common/dev_junction.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 #include "devices/mos/common/mos_temp.h"
 
@@ -76,7 +77,12 @@ ErrorCode MOS2temp(ModelHeader* head, CircuitRecord* circuit)
         // Reported through the ask only: the junctions use cj when given.
         if (!DEVgiven(model->given, MOS2_CJ_GIVEN))
             model->cj = std::sqrt(MOS2_SILICON_PERMITTIVITY_Q * model->nsub * 1e6 / (2.0 * model->pb));
-        return DEVvisitOwnedOf<Mos2Model, Mos2Instance>(
-            model, [&](Mos2Model*, Mos2Instance* here) { MOS2instanceTemperature(model, here, circuit); });
+        return DEVvisitOwnedOf<Mos2Model, Mos2Instance>(model, [&](Mos2Model*, Mos2Instance* here) -> ErrorCode {
+            // A negative length has the effective-length warning.
+            if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVwidth(here->w), DEVmultiplier(here->m) }))
+                return error;
+            MOS2instanceTemperature(model, here, circuit);
+            return ERR_OK;
+        });
     });
 }

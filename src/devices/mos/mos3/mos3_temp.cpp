@@ -17,6 +17,7 @@
 
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_junction.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 #include "devices/mos/common/mos_temp.h"
 
@@ -204,8 +205,12 @@ ErrorCode MOS3tempAs(Mos3Kind kind, ModelHeader* head, CircuitRecord* circuit)
         const double t0 = model->tnom;
         if (ErrorCode error = MOS3processParameters(model, DEVthermalVoltage(t0), DEVenergyGap(t0)))
             return error;
-        return DEVvisitOwnedOf<Mos3Model, Mos3Instance>(
-            model, [&](Mos3Model*, Mos3Instance* here) { return MOS3instanceTemperature(kind, model, here, circuit); });
+        return DEVvisitOwnedOf<Mos3Model, Mos3Instance>(model, [&](Mos3Model*, Mos3Instance* here) {
+            // Width and length meet the effective-size checks.
+            if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
+                return error;
+            return MOS3instanceTemperature(kind, model, here, circuit);
+        });
     });
 }
 

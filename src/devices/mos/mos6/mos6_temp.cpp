@@ -16,6 +16,7 @@
 
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_junction.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 #include "devices/mos/common/mos_temp.h"
 
@@ -214,8 +215,12 @@ ErrorCode MOS6temp(ModelHeader* head, CircuitRecord* circuit)
         const double pbfact1 = DEVpotentialFactor(tnom);
         if (ErrorCode error = MOS6processParameters(model, vtnom, egfet1))
             return error;
-        return DEVvisitOwnedOf<Mos6Model, Mos6Instance>(model, [&](Mos6Model*, Mos6Instance* here) {
+        return DEVvisitOwnedOf<Mos6Model, Mos6Instance>(model, [&](Mos6Model*, Mos6Instance* here) -> ErrorCode {
+            // A negative length has the effective-length warning.
+            if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVwidth(here->w), DEVmultiplier(here->m) }))
+                return error;
             MOS6instanceTemperature(model, here, circuit, vtnom, egfet1, pbfact1);
+            return ERR_OK;
         });
     });
 }

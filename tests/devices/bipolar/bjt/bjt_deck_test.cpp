@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -224,6 +227,25 @@ TEST(BjtDeck, IntermodulationOfTheExponential)
     }
     EXPECT_NEAR(rc * c2 * 1e-4, 4.24145e-2, 1e-6);
     EXPECT_NEAR(rc * 3.0 * c3 * 1e-6 / 4.0, 4.09973e-3, 1e-8);
+}
+
+TEST(BjtDeck, SubstrateOrientationIsAskedAsItsNumber)
+{
+    // The subs row is an integer: +1 vertical (an npn's default), -1
+    // lateral (a pnp's default, or subs=-1); vectors and listings both
+    // read the number.
+    const KitDeckRun run = kitRunFixture("devices/bjt_subs_ask.cir", false);
+    ASSERT_EQ(run.err.find("no fixture"), std::string::npos) << run.err;
+    EXPECT_EQ(kitPrintedScalar(run.out, "@qn[subs]"), 1.0) << run.out;
+    EXPECT_EQ(kitPrintedScalar(run.out, "@qp[subs]"), -1.0);
+    EXPECT_EQ(kitPrintedScalar(run.out, "@ql[subs]"), -1.0);
+    const size_t row = run.out.find("       subs ");
+    ASSERT_NE(row, std::string::npos) << run.out;
+    std::istringstream fields(run.out.substr(row, run.out.find('\n', row) - row));
+    std::vector<std::string> words;
+    for (std::string word; fields >> word;)
+        words.push_back(word);
+    EXPECT_EQ(words, (std::vector<std::string> { "subs", "-1", "-1", "1" })) << "models ql, qp, qn";
 }
 
 } // namespace

@@ -42,6 +42,13 @@ std::string askModelText(KitBench& bench, int id)
     return value.sValue ? value.sValue : "";
 }
 
+int askModelInteger(KitBench& bench, int id)
+{
+    ParamValue value {};
+    EXPECT_EQ(BJTmodelAsk(bench.circuit(), bench.model(), id, &value), ERR_OK);
+    return value.iValue;
+}
+
 // The forward-active bias vbe 0.7, vbc -2.3 (vce 3) of a device without
 // series resistances, by node.
 std::vector<double> forwardActive(const KitBench& bench, int type = 1)
@@ -64,12 +71,12 @@ TEST(BjtParams, TypeFlagsSubsAndNoiseAsks)
     KitBench both("BJT", "npn pnp", "");
     ASSERT_EQ(both.failure(), "");
     EXPECT_EQ(askModelText(both, BJT_MOD_TYPE), "pnp");
-    // A pnp without subs is lateral.
-    EXPECT_EQ(askModelText(both, BJT_MOD_SUBS), "Lateral");
+    // A pnp without subs is lateral (-1), as its integer row answers.
+    EXPECT_EQ(askModelInteger(both, BJT_MOD_SUBS), -1);
     KitBench zero("BJT", "npn pnp=0 subs=0", "");
     ASSERT_EQ(zero.failure(), "");
     EXPECT_EQ(askModelText(zero, BJT_MOD_TYPE), "npn");
-    EXPECT_EQ(askModelText(zero, BJT_MOD_SUBS), "Vertical");
+    EXPECT_EQ(askModelInteger(zero, BJT_MOD_SUBS), 1);
     ParamValue value {};
     EXPECT_EQ(BJTmodelAsk(zero.circuit(), zero.model(), BJT_MOD_NPN, &value), ERR_NO_PARAM);
     EXPECT_EQ(BJTmodelAsk(zero.circuit(), zero.model(), BJT_MOD_PNP, &value), ERR_NO_PARAM);

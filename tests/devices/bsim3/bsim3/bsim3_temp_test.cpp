@@ -150,6 +150,40 @@ TEST(Bsim3Temperature, SizeRecordsPerDistinctSize)
     EXPECT_EQ(m1->sizeParams, bsim3(run, "m2")->sizeParams);
 }
 
+// A pass that stops at the model's first instance (l = 0.3u with lint =
+// 0.2u leaves no channel) has emptied the list: the instances it did not reach hold no
+// record, not the released one; a pass that runs through gives every
+// instance a record of the new list.
+TEST(Bsim3Temperature, StoppedPassLeavesNoReleasedRecord)
+{
+    DeckRun run("sizes\nvd d 0 1\nm1 d d 0 0 nm w=10u l=1u\nm2 d d 0 0 nm w=20u l=1u\n"
+                ".model nm nmos level=49 lint=0.2u\n.end\n");
+    ASSERT_EQ(run.run(), ERR_OK);
+    BSIM3model* model = modelOf(bsim3(run, "m1"));
+    auto* first = reinterpret_cast<BSIM3instance*>(model->header.instances);
+    auto* second = reinterpret_cast<BSIM3instance*>(first->head.header.nextInstance);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->sizeParams, nullptr);
+    const DeviceDescriptor* kind = DEVdescriptor(model->header.modelType);
+    ParamValue length {};
+    const double drawn = first->l;
+    length.rValue = 0.3e-6;
+    ASSERT_EQ(kind->setParam(BSIM3_L, &length, &first->head.header, nullptr), ERR_OK);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CKTtemperatureAll(run.circuit), ERR_NO_PARAM);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(second->sizeParams, nullptr);
+    length.rValue = drawn;
+    ASSERT_EQ(kind->setParam(BSIM3_L, &length, &first->head.header, nullptr), ERR_OK);
+    ASSERT_EQ(CKTtemperatureAll(run.circuit), ERR_OK);
+    for (const BSIM3instance* here : { first, second }) {
+        bool listed = false;
+        for (const BSIM3sizeParams* s = model->sizeParamList; s; s = s->next)
+            listed = listed || s == here->sizeParams;
+        EXPECT_TRUE(listed) << here->head.header.instanceName;
+    }
+}
+
 // lvth0 = 0.01 shifts vth0 by 0.01 x 1e-6 / leff with binunit 1 and by
 // 0.01 / leff with binunit 0 (leff = l = 2 um here).
 TEST(Bsim3Temperature, BinningUnits)

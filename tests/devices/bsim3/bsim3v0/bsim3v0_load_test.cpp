@@ -156,4 +156,29 @@ TEST(Bsim3v0Load, SmallSignalInitialisationStampsNothing)
     EXPECT_NE(states(bench)[BSIM3V0_STATE_QG], 0.0);
 }
 
+// A grading of exactly 1 takes the limit of the junction charge,
+// Q = -P c ln(1 - v/P) and C = c / (1 - v/P). The drain reverse biased by
+// 1 V (gate, source and bulk at 0), pb = pbsw = 1: arg = 2; bottom c =
+// cj ad = 5e-4 x 1e-11 = 5e-15 F and sidewall c = cjsw pd = 5e-10 x 12e-6
+// = 6e-15 F give capbd = 11e-15 / 2 = 5.5e-15 F and qbd = -11e-15 ln 2 =
+// -7.62462e-15 C. A grading of 0.5 beside it: C = c / sqrt(2).
+TEST(Bsim3v0Load, JunctionChargeAtAGradingOfOne)
+{
+    const struct {
+        const char* grading;
+        double capbd, qbd;
+    } cases[] = {
+        { "mj=1 mjsw=1", 11e-15 / 2.0, -11e-15 * std::log(2.0) },
+        { "mj=0.5 mjsw=0.5", 11e-15 / std::sqrt(2.0), 11e-15 * 2.0 * (1.0 - std::sqrt(2.0)) },
+    };
+    for (const auto& c : cases) {
+        KitBench bench("BSIM3v0", card + " cj=5e-4 cjsw=5e-10 pb=1 pbsw=1 " + c.grading, sizes);
+        ASSERT_EQ(bench.failure(), "");
+        ASSERT_TRUE(bench.settle(modeDcOp | initFloating, bias(bench, 0.0, 1.0, 0.0)));
+        ASSERT_EQ(bench.load(modeDcOp | initSmallSignal), ERR_OK);
+        EXPECT_NEAR(instanceOf(bench)->capbd, c.capbd, 1e-12 * c.capbd) << c.grading;
+        EXPECT_NEAR(states(bench)[BSIM3V0_STATE_QBD], c.qbd, 1e-12 * std::fabs(c.qbd)) << c.grading;
+    }
+}
+
 } // namespace

@@ -284,4 +284,32 @@ TEST(Bsim1Deck, DistortionOfAGateTone)
     EXPECT_LT(relative(swapped.second, r.second), 1e-6) << swapped.second;
 }
 
+// ic=vds[,vgs[,vbs]] on an instance card of either kind: one to three
+// values set the initial voltages in that order, as written; four values
+// are refused by the kind (code 7).
+TEST(BsimInitialConditions, OneToThreeValuesSetTheInitialVoltages)
+{
+    const KitDeckRun run = kitRunFixture("devices/bsim_ic_vector.cir", false);
+    EXPECT_EQ(run.out.find("Error on line"), std::string::npos) << run.out;
+    const struct {
+        const char* name;
+        double vds, vgs, vbs;
+    } cases[] = {
+        { "m1", 1.5, 0, 0 }, { "m2", 1.5, 2, 0 }, { "m3", 1.5, 2, -0.5 },  // bsim1
+        { "m4", 1.5, 0, 0 }, { "m5", 1.5, 2, 0 }, { "m6", 1.5, 2, -0.5 },  // bsim2
+    };
+    for (const auto& c : cases) {
+        const std::string at = std::string("@") + c.name;
+        EXPECT_EQ(kitPrintedScalar(run.out, at + "[vds]"), c.vds) << c.name << "\n" << run.out;
+        EXPECT_EQ(kitPrintedScalar(run.out, at + "[vgs]"), c.vgs) << c.name;
+        EXPECT_EQ(kitPrintedScalar(run.out, at + "[vbs]"), c.vbs) << c.name;
+    }
+    for (const char* level : { "level=4", "level=5" }) {
+        const KitDeckRun four = kitRunDeck("four values\n.model b1 nmos " + std::string(level) + " tox=0.1\n"
+                                           "M1 d g 0 0 b1 l=1u w=10u ic=1,2,3,4\nVD d 0 1\nVG g 0 3\n.op\n.end\n");
+        EXPECT_NE(four.out.find("ic=1,2,3,4\nno such parameter on this device"), std::string::npos)
+            << level << "\n" << four.out;
+    }
+}
+
 } // namespace
