@@ -180,7 +180,8 @@ void ft_cktcoms_print(const WordListNode* words, const char* line)
 }
 
 // .plot ANALYSIS var ... [(x1,x2)]: an ASCII plot of every plot of that
-// analysis. False when the plot driver is not there.
+// analysis that holds the line's values. False when the plot driver is not
+// there.
 bool ft_cktcoms_plot(const WordListNode* words, const char* line)
 {
     const WordListNode* analysis = words->next;
@@ -194,6 +195,10 @@ bool ft_cktcoms_plot(const WordListNode* words, const char* line)
         std::fprintf(cp_cur_out, "Error: .plot: no %s analysis found.\n", analysis->word);
         card_error_count();
     }
+    std::vector<std::string> names;
+    for (const WordListNode* w = variables; w; w = w->next)
+        names.emplace_back(w->word ? w->word : "");
+    plots = ft_cktcoms_plots_holding(plots, names);
     for (plot_record* plot : plots) {
         if (!plotHooks.plotit)
             break;

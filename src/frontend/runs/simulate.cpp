@@ -116,6 +116,11 @@ WordListNode* sim_word(const char* text)
     return word;
 }
 
+void sim_analysis_command(const char* what, WordListNode* words)
+{
+    ft_simulate(what, words);
+}
+
 // The run driver: 0, or 1 when the run failed (an interrupted run is no
 // failure).
 int sim_run(const char* what, WordListNode* args)
@@ -218,15 +223,6 @@ int ft_simulate(const char* what, WordListNode* args)
         run_error_count();
     return result;
 }
-
-namespace {
-
-void sim_analysis_command(const char* what, WordListNode* words)
-{
-    ft_simulate(what, words);
-}
-
-} // namespace
 
 int ft_batch_run(const char* rawFileName)
 {

@@ -6,10 +6,10 @@
 // or server); the shipped code models, by their full path; the command
 // language with the system script spinit; the signal handlers; the memory
 // baseline; the first initialisation file found (.spiceinit or spice.rc,
-// here and in HOME); the banner; the random seed; the deck files named on the command
-// line, copied into one temporary deck and sourced. Then either the command
-// loop, which only quit leaves, or one run of the loaded circuit (batch and
-// server mode):
+// here and in HOME); the banner; the random seed; the deck files named on
+// the command line, copied into one temporary deck and sourced. Then either
+// the command loop, which only quit leaves, or one run of the loaded
+// circuit (batch and server mode):
 //   batch: the deck's output lines become save requests, the deck's
 //          analyses run (ft_simulate "run") unless the deck's control block
 //          already ran one, the output lines are reported (ft_cktcoms);

@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase { "a control block that runs the deck of a .print line", "control_run_print.cir", 0, {} },
         MessageCase { "a BSIM3 3.0 card with its version", "bsim3v0_version.cir", 0, {} },
         MessageCase { "the integrated noise on a .print line", "noise_totals.cir", 0, {} },
+        MessageCase { "noise spectra and totals on lines of their own", "noise_both_plots.cir", 0, {} },
         MessageCase { "HFETs on nmf and pmf cards", "hfet_mf_cards.cir", 0, {} },
         MessageCase { "a code-model library by a quoted path", "gain_stage.cir", 0, {}, quoted_library },
         MessageCase { "code-model and command-file paths with capitals", "gain_stage.cir", 0, {}, capital_paths },
