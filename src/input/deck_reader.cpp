@@ -112,6 +112,58 @@ void deck_fold_line(std::string* line)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
+// Commands whose words name files. Columns: the command, how many of the
+// words after it are paths (-1: all of them).
+struct DeckPathCommand {
+    const char* name;
+    int pathWords;
+};
+const DeckPathCommand deckPathCommands[] = {
+    { "source", -1 }, { "codemodel", -1 }, { "load", -1 },   { "cd", 1 },    { "edit", 1 },
+    { "hardcopy", 1 }, { "gnuplot", 1 },   { "wrdata", 1 }, { "wrs2p", 1 },
+};
+static_assert(sizeof deckPathCommands / sizeof deckPathCommands[0] == 9);
+
+// The end of the word that begins at p: a blank or tab outside quotes.
+size_t deck_command_word_end(const std::string& line, size_t p)
+{
+    char quote = 0;
+    for (; p < line.size(); p++) {
+        char c = line[p];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == ' ' || c == '\t') {
+            break;
+        }
+    }
+    return p;
+}
+
+// A command line of a command file or a control block: folded as
+// deck_fold_line, except the words of a command that name files (source
+// Dir/x.cir, codemodel Lib/My.cm), which keep their case.
+void deck_fold_command(std::string* line)
+{
+    std::string original = *line;
+    deck_fold_line(line);
+    size_t end = deck_command_word_end(*line, 0);
+    int pathWords = 0;
+    for (const DeckPathCommand& command : deckPathCommands) {
+        if (line->compare(0, end, command.name) == 0 && std::strlen(command.name) == end)
+            pathWords = command.pathWords;
+    }
+    for (size_t p = end; pathWords != 0 && p < line->size(); pathWords--) {
+        while (p < line->size() && ((*line)[p] == ' ' || (*line)[p] == '\t'))
+            p++;
+        size_t wordEnd = deck_command_word_end(*line, p);
+        line->replace(p, wordEnd - p, original, p, wordEnd - p);
+        p = wordEnd;
+    }
+}
+
 bool deck_is_end_card(const std::string& line)
 {
     return line.compare(0, 4, ".end") == 0 && (line.size() == 4 || line[4] == ' ' || line[4] == '\t');
@@ -297,6 +349,7 @@ card_record* deck_read_file(FILE* stream, int depth, const DeckPlace& place, boo
     DeckCardList cards;
     bool endSeen = false;
     bool continueNext = false;
+    bool inControl = false;  // between a .control and an .endc line
     bool haveTitle = false;
     std::string title;
     bool first = true;
@@ -365,6 +418,11 @@ card_record* deck_read_file(FILE* stream, int depth, const DeckPlace& place, boo
                 if (kind == LIB_NAME_MISSING)
                     std::fputs("Error: .lib filename missing\n", zn_error_stream());
                 if (kind == LIB_NAME_MISSING || kind == LIB_OPEN_FAILED) {
+                    // The deck is read on without the line; a batch run
+                    // fails (a file that cannot be opened is counted where
+                    // it is opened, also for a section's deferred line).
+                    if (kind == LIB_NAME_MISSING)
+                        card_error_count();
                     state.fileCounter++;
                     continue;
                 }
@@ -378,9 +436,20 @@ card_record* deck_read_file(FILE* stream, int depth, const DeckPlace& place, boo
             line = deck_include(line, &state, &cards);
         }
 
-        // 6. Lower case, except "write" lines, which keep their case and line end.
-        if (!deck_keyword(line.c_str(), "write"))
-            deck_fold_line(&line);
+        // 6. Lower case, except "write" lines, which keep their case and line
+        //    end, and the paths of the commands of a command file or control
+        //    block.
+        bool command = commandFile || inControl;
+        if (deck_keyword(line.c_str(), ".control"))
+            inControl = true;
+        else if (deck_keyword(line.c_str(), ".endc"))
+            inControl = false;
+        if (!deck_keyword(line.c_str(), "write")) {
+            if (command)
+                deck_fold_command(&line);
+            else
+                deck_fold_line(&line);
+        }
         // 7. .end is noted; reading goes on.
         if (deck_is_end_card(line)) {
             endSeen = true;

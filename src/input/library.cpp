@@ -137,6 +137,8 @@ LibraryLine lib_load(const std::string& name, int depth, const DeckPlace& place)
     FILE* file = deck_open_named_file(name, place, &opened, &openError);
     if (!file) {
         std::fprintf(stderr, "%s: %s\n", deck_expand_name(name).c_str(), std::strerror(openError));
+        // The deck is read on without the line; a batch run fails.
+        card_error_count();
         return LIB_OPEN_FAILED;
     }
     auto library = std::make_unique<LibraryFile>();

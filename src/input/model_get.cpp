@@ -87,6 +87,13 @@ const ParamDescriptor* model_param_row(const DeviceDescriptor* kind, int rowCoun
     return index < 0 ? nullptr : &kind->modelParams[index];
 }
 
+// The BSIM3 and BSIM4 kinds are chosen by the card's version: the version
+// word is theirs to accept, also for a kind whose table has no row for it.
+bool model_chosen_by_version(const char* kindName)
+{
+    return kindName && (std::strncmp(kindName, "BSIM3", 5) == 0 || std::strncmp(kindName, "BSIM4", 5) == 0);
+}
+
 } // namespace
 
 void inp_model_rows_reset()
@@ -179,6 +186,12 @@ int inp_model_create(inp_model* entry, CircuitRecord* circuit, inp_symtab* table
             }
         } else if (std::strcmp(word, "level") == 0) {
             inp_parse_value(PARM_REAL, &cursor, table, circuit);
+        } else if (std::strcmp(word, "version") == 0 && model_chosen_by_version(kind->deviceName)) {
+            // The version chose the kind when the card was read; its word
+            // is read and dropped, as the level's value is.
+            char* version = nullptr;
+            inp_next_token(&cursor, &version, 1);
+            mem_release(version);
         } else {
             // The value of a keyword that the kind does not know is passed
             // over; any other word is reported.

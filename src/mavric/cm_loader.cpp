@@ -3,8 +3,10 @@
 
 #include "mavric/evt_types.h"
 
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
+#include "frontend/cmdlang/lexer.h"
 #include "frontend/cmdlang/words.h"
 #include "frontend/startup/startup.h"
 
@@ -209,7 +211,28 @@ void com_codemodel(WordListNode* arguments)
     for (WordListNode* word = arguments; word; word = word->next) {
         if (!word->word)
             continue;
-        if (cm_load_library(word->word))
-            std::fprintf(cp_cur_err, "Error: Library %s couldn't be loaded!\n", word->word);
+        // A path in double quotes (one holding blanks) names the file
+        // without them, as one in single quotes does.
+        char* path = cp_strip_quotes(word->word);
+        if (cm_load_library(path)) {
+            std::fprintf(cp_cur_err, "Error: Library %s couldn't be loaded!\n", path);
+            run_error_count();
+        }
+        mem_release(path);
+    }
+}
+
+void cm_load_own_libraries()
+{
+    static const char* const shipped[] = { "rewrite.cm" };
+    if (!ft_lib_dir || !*ft_lib_dir)
+        return;
+    std::string directory = ft_lib_dir;
+    for (const char* name : shipped) {
+        std::string path = directory + "/cm/" + name;
+        if (cm_load_library(path.c_str())) {
+            std::fprintf(cp_cur_err, "Error: Library %s couldn't be loaded!\n", path.c_str());
+            run_error_count();
+        }
     }
 }

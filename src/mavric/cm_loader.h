@@ -26,6 +26,12 @@ extern const cm_core_interface cm_core_interface_table;
 // "Error: Library %s couldn't be loaded!" and goes on with the next.
 void com_codemodel(WordListNode* arguments);
 
+// The libraries shipped with the program, loaded as the codemodel command
+// loads them but only by their full path in cm/ of the library directory
+// (SPICE_LIB_DIR, or the share directory beside the program), never by a
+// bare name that a file in the working directory could answer.
+void cm_load_own_libraries();
+
 // 0 when the library was loaded and registered, 1 when not.
 int cm_load_library(const char* path);
 

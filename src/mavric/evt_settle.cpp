@@ -9,6 +9,7 @@
 #include "circuit/frontend_interface.h"
 #include "circuit/newton.h"
 #include "circuit/opsolve.h"
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 
 #include <cstdio>
@@ -106,7 +107,9 @@ void EVTpostOutput(CircuitRecord* circuit, evt_info* info, mif_port* port)
     const node_type_desc* type = EVTnodeType(info, output.node);
     if (EVTinTransient()) {
         if (!(port->delay > 0)) {
+            // The run goes on without the change; a batch run fails.
             std::printf("\nERROR - Output delay <= 0 not allowed - output ignored!\n");
+            run_error_count();
             return;
         }
         auto& entry = info->outputQueue.entries[static_cast<size_t>(o)];

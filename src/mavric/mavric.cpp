@@ -27,6 +27,11 @@ void mavric_init()
     };
 }
 
+void mavric_load_own_libraries()
+{
+    cm_load_own_libraries();
+}
+
 void mavric_reset()
 {
     inp_code_model_parser = nullptr;

@@ -7,5 +7,9 @@
 
 void mavric_init();
 
+// Loads the code-model libraries shipped with the program by their full
+// installed path (start-up, before the system script runs).
+void mavric_load_own_libraries();
+
 // Empties the hooks and the node-type table (tests).
 void mavric_reset();

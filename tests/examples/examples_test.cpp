@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,37 @@ TEST_F(Examples, DiodeOnTheExponentialLaw)
         EXPECT_NEAR(current, 1e-14 * std::expm1(row[1] / vt), 1e-12 + 1e-3 * current) << "v1 = " << row[0];
     }
     EXPECT_NEAR(rows.back()[1], 0.693, 2e-3);
+}
+
+// Every deck of examples/ runs in batch mode with status 0 and says nothing
+// on the standard error, but blank lines and progress lines (which end
+// plots) and the lines the deck itself names in comments of the form
+// "* stderr: <line>".
+std::vector<std::string> documented_lines(const std::string& deck)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(deck);
+    std::string line;
+    const std::string mark = "* stderr: ";
+    while (std::getline(in, line)) {
+        if (line.rfind(mark, 0) == 0)
+            lines.push_back(line.substr(mark.size()));
+    }
+    return lines;
+}
+
+TEST_F(Examples, EveryDeckRunsCleanly)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(examples)) {
+        if (entry.path().extension() != ".cir")
+            continue;
+        count++;
+        ProgramResult r = run_program(program, { "-b", entry.path().string() }, "", env, dir.path());
+        EXPECT_EQ(r.status, 0) << entry.path() << "\n" << r.err;
+        EXPECT_EQ(error_message_lines(r.err), documented_lines(entry.path().string())) << entry.path();
+    }
+    EXPECT_GE(count, 4);
 }
 
 } // namespace

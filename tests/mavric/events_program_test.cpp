@@ -135,7 +135,8 @@ TEST_F(EventRun, OperatingPointAndBadDelay)
     EXPECT_EQ(result_rows(op.out), (std::vector<std::string> { "DCOP                0s    0s    1s" })) << op.out;
     EXPECT_EQ(statistics(op.out), (std::vector<int> { 1, 5, 2, 0, 0 }));
 
-    // An output with no delay is dropped in a transient: d never changes.
+    // An output with no delay is dropped in a transient: d never changes,
+    // and the batch run fails.
     ProgramResult zero = run(replaced(deck, "t_inv(delay=1n)", "t_inv(delay=0)"));
     const std::string message = "\nERROR - Output delay <= 0 not allowed - output ignored!\n";
     size_t at = zero.out.find(message);
@@ -143,7 +144,7 @@ TEST_F(EventRun, OperatingPointAndBadDelay)
     EXPECT_EQ(zero.out.find(message, at + 1), std::string::npos) << "printed once";
     for (const std::string& row : result_rows(zero.out))
         EXPECT_EQ(row.substr(row.size() - 2), "1s") << row;
-    EXPECT_EQ(zero.status, 0) << zero.err;
+    EXPECT_EQ(zero.status, 1) << zero.err;
 }
 
 TEST_F(EventRun, InverterChainAddsItsDelays)

@@ -215,6 +215,25 @@ std::vector<std::vector<double>> print_table_rows(const std::string& out)
     return rows;
 }
 
+std::vector<std::string> error_message_lines(const std::string& err)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(err);
+    std::string line;
+    while (std::getline(stream, line)) {
+        std::istringstream parts(line);
+        std::string part;
+        std::string kept;
+        while (std::getline(parts, part, '\r')) {
+            if (part.rfind(" Reference value : ", 0) != 0)
+                kept += part;
+        }
+        if (!kept.empty())
+            lines.push_back(kept);
+    }
+    return lines;
+}
+
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
                        const EnvList& environment, const std::string& workdir, int rows, int columns)
 {

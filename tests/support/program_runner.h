@@ -50,6 +50,11 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
 // begins with an index and a tab, as the numbers after the index.
 std::vector<std::vector<double>> print_table_rows(const std::string& out);
 
+// The lines of a batch run's standard error that say something: blank
+// lines and the progress lines (" Reference value : ...", each ended by a
+// carriage return), which end plots, are left out.
+std::vector<std::string> error_message_lines(const std::string& err);
+
 // A program running at a pseudo-terminal.
 class PtySession {
 public:

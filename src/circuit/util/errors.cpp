@@ -21,6 +21,11 @@ void card_error_count()
     cardErrors++;
 }
 
+void run_error_count()
+{
+    cardErrors++;
+}
+
 int card_errors_counted()
 {
     return cardErrors;

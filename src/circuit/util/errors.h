@@ -85,6 +85,12 @@ char* inp_error_text(ErrorCode code);
 void card_error_count();
 int card_errors_counted();
 void card_errors_reset();
+// The same count for a failure that is not about a card: a command of a
+// control block or of an initialisation file that failed (an analysis, a
+// print of a vector that is not there, a file that could not be read or
+// written, an unknown command), a library that did not load, an event
+// that could not be scheduled.
+void run_error_count();
 
 // The command language's output and error streams (stdout and stderr until
 // the front end redirects them).

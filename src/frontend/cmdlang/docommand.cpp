@@ -10,6 +10,7 @@
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/vectors.h"
 
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
 #include "input/deck.h"
@@ -104,20 +105,26 @@ bool docommand_one(WordListNode* words)
     if (row && row->handler) {
         int count = docommand_count(arguments);
         if (count < row->minArgs) {
-            if (row->argumentFunction)
+            if (row->argumentFunction) {
                 row->argumentFunction(arguments, row);
-            else
+            } else {
                 std::fprintf(stderr, "%s: too few args.\n", name);
+                run_error_count();
+            }
         } else if (count > row->maxArgs) {
             std::fprintf(stderr, "%s: too many args.\n", name);
+            run_error_count();
         } else {
             row->handler(arguments);
         }
     } else if (!cp_run_script_or_let(name, arguments)) {
+        // A command that is not there fails, and a batch run with it.
         if (row) {
             std::fprintf(stderr, "%s: command is not implemented\n", name);
+            run_error_count();
         } else if (!cp_unixcom_flag || docommand_system(words) != 0) {
             std::fprintf(stderr, "%s: no such command available in %s\n", name, ft_program_name);
+            run_error_count();
         }
     }
     wordlist_free(words);

@@ -134,7 +134,11 @@ void com_cdump(WordListNode*)
 
 void ft_quit(int status)
 {
-    if (plotHooks.deviceUpdate)
+    // The display device is brought up to date once, here for quit as for
+    // the end of the input. A batch run never starts the display layer
+    // (its device is still the printf row, which has no update), so there
+    // is nothing to update.
+    if (!ft_batch_mode && plotHooks.deviceUpdate)
         plotHooks.deviceUpdate();
     std::fflush(cp_cur_out);
     std::printf("%s-%s done\n", ft_simulator_name(), ft_simulator_version());

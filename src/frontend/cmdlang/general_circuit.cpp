@@ -3,20 +3,20 @@
 //
 // quit, in this order:
 //   1. noaskquit (any scope) or a first word "noask" skip the question;
-//      the display device is brought up to date;
 //   2. the circuits with a stopped run and the plots never saved are
 //      listed as a warning;
 //   3. at a terminal the question follows and the answer decides; without
 //      one the warning stands alone and the program quits, so that a piped
 //      command is never read as the answer;
-//   4. ft_quit: "<name>-<version> done" and status 0.
+//   4. ft_quit: the display device brought up to date (once, and only
+//      where the display layer was started), "<name>-<version> done" and
+//      status 0.
 #include "frontend/cmdlang/general.h"
 
 #include "frontend/cmdlang/lexer.h"
 #include "frontend/cmdlang/words.h"
 #include "frontend/simif/circuits.h"
 #include "frontend/vars/variables.h"
-#include "frontend/vectors/plot_hooks.h"
 #include "frontend/vectors/vectors.h"
 
 #include "circuit/circuit.h"
@@ -157,8 +157,6 @@ void com_state(WordListNode*)
 void com_quit(WordListNode* words)
 {
     bool noAsk = cp_getvar("noaskquit", CP_BOOL, nullptr);
-    if (plotHooks.deviceUpdate)
-        plotHooks.deviceUpdate();
     if (words && words->word && strcasecmp(words->word, "noask") == 0)
         noAsk = true;
     if (!noAsk && quit_warning()) {

@@ -329,6 +329,7 @@ void com_edit(WordListNode* words)
         edit_offer_run();
 }
 
+// A file that cannot be read fails the command, and a batch run with it.
 void com_source(WordListNode* words)
 {
     if (!words || !words->word)
@@ -344,6 +345,7 @@ void com_source(WordListNode* words)
         if (!made) {
             std::fprintf(cp_cur_err, "source: can't make a temporary file: %s\n", std::strerror(errno));
             cp_interactive_input = 1;
+            run_error_count();
             return;
         }
         temporary = made;
@@ -353,6 +355,7 @@ void com_source(WordListNode* words)
             list_stream_error(temporary.c_str());
             std::remove(temporary.c_str());
             cp_interactive_input = 1;
+            run_error_count();
             return;
         }
         for (WordListNode* w = words; w; w = w->next) {
@@ -362,6 +365,7 @@ void com_source(WordListNode* words)
                 std::fclose(stream);
                 std::remove(temporary.c_str());
                 cp_interactive_input = 1;
+                run_error_count();
                 return;
             }
             ft_copy_stream(in, stream);
@@ -373,6 +377,7 @@ void com_source(WordListNode* words)
         if (!stream) {
             list_stream_error(first);
             cp_interactive_input = 1;
+            run_error_count();
             return;
         }
     }

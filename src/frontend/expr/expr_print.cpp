@@ -9,6 +9,7 @@
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/vectors.h"
 
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
 
@@ -238,7 +239,10 @@ void print_table_form(const std::vector<vec_record*>& vectors, const print_setti
 
 void com_print(WordListNode* words)
 {
-    ft_print_words(words);
+    // An expression that gave no vector fails the command, and a batch
+    // run with it.
+    if (ft_print_words(words))
+        run_error_count();
 }
 
 int ft_print_words(WordListNode* words)

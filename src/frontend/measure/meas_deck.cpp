@@ -5,6 +5,7 @@
 //   1. refuses a batch run whose results went to a raw file;
 //   2. first pass: every line of the analysis but the param/expr lines is
 //      evaluated; a result becomes a numeric parameter, its line is kept;
+//      after a run of the deck, a line of another analysis gets a note;
 //   3. second pass: the param/expr lines are evaluated in deck order (they
 //      may use the results of the first pass) and every line's result is
 //      printed in deck order.
@@ -99,7 +100,7 @@ void meas_too_many(bool checkOnly)
 
 // Step 3: the ordinary lines of the analysis; their result texts in deck
 // order. False when the pass stopped at the line limit.
-bool meas_first_pass(const std::string& analysis, bool checkOnly, std::vector<std::string>* kept)
+bool meas_first_pass(const std::string& analysis, bool checkOnly, bool noteSkipped, std::vector<std::string>* kept)
 {
     bool headerPrinted = false;
     bool sawValid = false;
@@ -118,7 +119,14 @@ bool meas_first_pass(const std::string& analysis, bool checkOnly, std::vector<st
                 headerPrinted = true;
             }
         }
-        if (meas_is_param_line(words) || words.analysis != analysis)
+        if (words.analysis != analysis) {
+            // Only the last analysis of a run is measured.
+            if (noteSkipped && !checkOnly)
+                std::fprintf(cp_cur_err, "Note: measurement %s skipped: it is not of the last analysis\n",
+                             words.name.c_str());
+            continue;
+        }
+        if (meas_is_param_line(words))
             continue;
         if (++evaluated >= MEAS_LINE_LIMIT) {
             meas_too_many(checkOnly);
@@ -295,7 +303,7 @@ WordListNode* meas_word_list(const MeasWords& words)
     return wordlist_from_argv(array.data());
 }
 
-void meas_run_deck(const char* analysis, bool checkOnly)
+void meas_run_deck(const char* analysis, bool checkOnly, bool noteSkipped)
 {
     int precision = meas_precision();
     meas_check_only = checkOnly;
@@ -311,7 +319,7 @@ void meas_run_deck(const char* analysis, bool checkOnly)
     if (!current_circ)
         return;
     std::vector<std::string> kept;
-    if (!meas_first_pass(name, checkOnly, &kept) || checkOnly)
+    if (!meas_first_pass(name, checkOnly, noteSkipped, &kept) || checkOnly)
         return;
     meas_second_pass(name, precision, kept);
     std::fputs("\n", stdout);

@@ -191,7 +191,9 @@ void com_meas(WordListNode* words);
 
 // Evaluates the current circuit's .meas lines of the analysis (any case)
 // and prints their results; check-only runs are silent and define nothing.
-void meas_run_deck(const char* analysis, bool checkOnly);
+// After a run of the deck's analyses (noteSkipped), each line of another
+// analysis says on the error stream that it was not measured.
+void meas_run_deck(const char* analysis, bool checkOnly, bool noteSkipped = false);
 
 // The transient analysis asks after every accepted point whether it may
 // stop: 1 when the variable autostop is set and every transient

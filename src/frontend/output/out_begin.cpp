@@ -11,6 +11,7 @@
 #include "frontend/vectors/vectors.h"
 
 #include "circuit/task.h"
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/paths.h"
 #include "circuit/util/text.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 FILE* ft_raw_file = nullptr;
 int ft_raw_binary = 0;
@@ -211,17 +213,31 @@ const char* out_analysis_text(const JobHeader* job)
     return analysis && analysis->analysisName ? analysis->analysisName : "";
 }
 
+// A value that the noise analysis gives in its second plot, the integrated
+// noise (onoise_total, inoise_total and the devices' shares of them).
+bool out_later_plot_value(const char* kindName, const char* name)
+{
+    return txt_equal_nocase(kindName, "noise") &&
+           (strncasecmp(name, "onoise_total", 12) == 0 || strncasecmp(name, "inoise_total", 12) == 0);
+}
+
 // The requests not used yet that are special quantities. A request of a
 // deck's output line that is neither a value of the plot nor a special
 // quantity is reported: in a further plot of the analysis it may name a
-// value of another of its plots and is passed over in silence.
+// value of another of its plots and is passed over in silence; in the
+// first plot, a value of the analysis's later plot waits for it (*deferred
+// is then set).
 void out_add_special_requests(output_run* run, save_entry* saves, int saveCount, int count, char** names,
-                              int dataType, bool furtherPlot)
+                              int dataType, bool furtherPlot, const char* kindName, bool* deferred)
 {
     for (int s = 0; s < saveCount; s++) {
         save_entry& request = saves[s];
         if (request.se_used)
             continue;
+        if (!furtherPlot && out_later_plot_value(kindName, request.se_name)) {
+            *deferred = true;
+            continue;
+        }
         request.se_used = 1;
         char* device = nullptr;
         char* param = nullptr;
@@ -231,9 +247,11 @@ void out_add_special_requests(output_run* run, save_entry* saves, int saveCount,
                 std::fprintf(cp_cur_err, "Warning: can't parse '%s': ignored\n", request.se_name);
                 // A plain name (not "@...") is a node or branch the
                 // analysis does not have.
-                if (request.se_name[0] != '@')
+                if (request.se_name[0] != '@') {
                     std::fprintf(cp_cur_err, "Error: no node or branch named %s for %s\n", request.se_name,
                                  out_analysis_text(run->or_job));
+                    run_error_count();
+                }
             }
             continue;
         }
@@ -363,13 +381,14 @@ ErrorCode out_begin_plot(CircuitRecord* circuit, JobHeader* job, const char* plo
         }
     }
 
-    out_add_special_requests(run, saves, saveCount, count, names, dataType, furtherPlot);
+    bool deferred = false;
+    out_add_special_requests(run, saves, saveCount, count, names, dataType, furtherPlot, kindName, &deferred);
     db_free_saves(saves, saveCount);
 
     bool onlyReference = (run->or_item_count == 1 && run->or_ref_index == 0)
                          || (run->or_item_count == 0 && run->or_ref_index < 0);
     if (count != 0 && onlyReference) {
-        if (furtherPlot) {
+        if (furtherPlot || deferred) {
             // The requests asked for values of the analysis's other plots:
             // this one is not kept, and the analysis goes on. Its points go
             // nowhere (a run with neither a file nor a plot).

@@ -4,9 +4,13 @@
 
 #include "frontend/vars/variables.h"
 
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 double hcopy_scale(double previous)
 {
@@ -31,6 +35,13 @@ int hcopy_clamp(int value, int least, int greatest)
     return value < least ? least : value > greatest ? greatest : value;
 }
 
+namespace {
+
+// The name of the file a hardcopy writes (one at a time).
+std::string hcopyFileName;
+
+} // namespace
+
 FILE* hcopy_open_graph_file(graph_record* graph, const char* mode)
 {
     const char* name = static_cast<const char*>(graph->device_data);
@@ -39,8 +50,25 @@ FILE* hcopy_open_graph_file(graph_record* graph, const char* mode)
         std::perror(name ? name : "(null)");
         mem_release(graph->device_data);
         graph->device_data = nullptr;
+        run_error_count();
+        return nullptr;
     }
+    hcopyFileName = name;
     return file;
+}
+
+void hcopy_close_file(FILE* file)
+{
+    bool failed = std::ferror(file) != 0;
+    int error = errno;
+    if (std::fclose(file) != 0) {
+        failed = true;
+        error = errno;
+    }
+    if (!failed)
+        return;
+    std::fprintf(stderr, "%s: %s\n", hcopyFileName.c_str(), std::strerror(error));
+    run_error_count();
 }
 
 void hcopy_set_state(graph_record* graph, void* state)
@@ -51,7 +79,7 @@ void hcopy_set_state(graph_record* graph, void* state)
 
 void hcopy_release_graph(bool kept, int id)
 {
-    if (kept)
+    if (kept || id == 0)
         return;
     graph_destroy(id);
     gr_current = graph_find(1);

@@ -17,10 +17,15 @@ int hcopy_clamp(int value, int least, int greatest);
 
 // The file that the graph's device data names, opened for writing; on
 // failure the system's message after the name, the device data cleared
-// and null.
+// and null (the command has failed, and a batch run with it).
 FILE* hcopy_open_graph_file(graph_record* graph, const char* mode);
+// Closes the file of the last hcopy_open_graph_file; when a write to it
+// failed (a full disk), the system's message after its name, and the
+// command has failed.
+void hcopy_close_file(FILE* file);
 // The device data (the file name) replaced by the driver's state.
 void hcopy_set_state(graph_record* graph, void* state);
 // After the file is closed: the printed graph destroyed, unless it was kept,
-// and graph 1 current again.
+// and graph 1 current again. Id 0: no graph was opened (its file could not
+// be), so there is none to destroy.
 void hcopy_release_graph(bool kept, int id);

@@ -61,6 +61,7 @@ int GL_Init()
     row->originX = 25;
     row->originY = 28;
     gl.graphKept = false;
+    gl.graphId = 0;
     return 0;
 }
 
@@ -91,10 +92,11 @@ int GL_NewViewport(graph_record* graph)
 int GL_Close()
 {
     if (gl.file) {
-        std::fclose(gl.file);
+        hcopy_close_file(gl.file);
         gl.file = nullptr;
     }
     hcopy_release_graph(gl.graphKept, gl.graphId);
+    gl.graphId = 0;
     return 0;
 }
 

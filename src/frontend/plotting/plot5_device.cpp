@@ -78,7 +78,7 @@ int plot5_open_graph(graph_record* graph)
 int plot5_close()
 {
     if (plot5File) {
-        std::fclose(plot5File);
+        hcopy_close_file(plot5File);
         plot5File = nullptr;
     }
     return 0;

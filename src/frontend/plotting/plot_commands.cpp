@@ -26,25 +26,56 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
+bool plot_file_exists(const std::string& name)
+{
+    return access(name.c_str(), F_OK) == 0;
+}
+
+// A made-up name: temp_file_name reserves one by an empty file of that
+// name, and the outputs are the files named after it (.data, .plt), so a
+// name whose outputs an earlier command left is passed over too. The
+// reserving files (every one tried, in *reserved) are removed once the
+// command is done.
+char* plot_made_up_name(const char* prefix, std::vector<std::string>* reserved)
+{
+    for (;;) {
+        char* made = temp_file_name(prefix);
+        if (!made)
+            return nullptr;
+        reserved->emplace_back(made);
+        std::string base = made;
+        if (!plot_file_exists(base + ".data") && !plot_file_exists(base + ".plt"))
+            return made;
+        mem_release(made);
+    }
+}
+
 // gnuplot, wrdata and xgraph: a file name, then the plot arguments; "temp"
-// or "tmp" stands for a made-up name.
+// or "tmp" stands for a made-up name, the base of the outputs' names.
 void plot_file_command(WordListNode* words, const char* prefix, const char* destination)
 {
     if (!words || !words->next)
         return;
     const char* given = words->word ? words->word : "";
     char* made = nullptr;
+    std::vector<std::string> reserved;
     if (txt_equal_nocase(given, "temp") || txt_equal_nocase(given, "tmp")) {
-        made = temp_file_name(prefix);
+        made = plot_made_up_name(prefix, &reserved);
         if (!made) {
+            for (const std::string& name : reserved)
+                std::remove(name.c_str());
             std::fputs("Error: can't make a temporary file name\n", cp_cur_err);
             return;
         }
     }
     plotit(words->next, made ? made : given, destination);
+    for (const std::string& name : reserved)
+        std::remove(name.c_str());
     mem_release(made);
 }
 

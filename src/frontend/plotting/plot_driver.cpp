@@ -15,6 +15,7 @@
 #include "frontend/vectors/vec_types.h"
 #include "frontend/vectors/vectors.h"
 
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
 
@@ -163,9 +164,12 @@ int plotit(const WordListNode* words, const char* file, const char* destination)
     const std::string command = plot_command_text(words);
     WordListNode* head = plot_with_head(wordlist_copy(words));
     const PlotKeywordResult keywords = plot_read_keywords(head);
+    // Arguments that name no vectors to plot fail the command, and a batch
+    // run with it; a display that cannot open (there is none) does not.
     if (!head->next) {
         std::fputs("Error: no vectors given\n", cp_cur_err);
         wordlist_free(head);
+        run_error_count();
         return 0;
     }
     PlotRequest request;
@@ -173,6 +177,8 @@ int plotit(const WordListNode* words, const char* file, const char* destination)
     if (plot_collect_vectors(head->next, &request) && plot_prepare_vectors(&request, keywords) &&
         plot_ranges(&request))
         result = plot_serve(&request, file, destination, command);
+    else
+        run_error_count();
     wordlist_free(head);
     expr_node_free(request.trees);
     return result;

@@ -208,6 +208,7 @@ int PS_Init()
     }
     ps.xAdjust = 0;
     ps.graphKept = false;
+    ps.graphId = 0;
     return 0;
 }
 
@@ -261,10 +262,11 @@ int PS_Close()
     if (ps.file) {
         PS_FlushPath();
         std::fputs("showpage\n%%EOF\n", ps.file);
-        std::fclose(ps.file);
+        hcopy_close_file(ps.file);
         ps.file = nullptr;
     }
     hcopy_release_graph(ps.graphKept, ps.graphId);
+    ps.graphId = 0;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/vectors.h"
 
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 
 #include <algorithm>
@@ -70,12 +71,39 @@ void writer_data_rows(FILE* file, const vec_record* vectors)
     }
 }
 
+// A file that cannot be opened or written fails the command, and a batch
+// run with it.
 FILE* writer_open(const std::string& name, const char* base)
 {
     FILE* file = std::fopen(name.c_str(), "w");
-    if (!file)
+    if (!file) {
         std::perror(base);
+        run_error_count();
+    }
     return file;
+}
+
+// Closes a written file; false, after the system's message with the name,
+// when a write failed (a full disk).
+bool writer_close(FILE* file, const std::string& name)
+{
+    bool failed = std::ferror(file) != 0;
+    int error = errno;
+    if (std::fclose(file) != 0) {
+        failed = true;
+        error = errno;
+    }
+    if (failed) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), std::strerror(error));
+        run_error_count();
+    }
+    return !failed;
+}
+
+void writer_error(const char* text)
+{
+    std::fputs(text, cp_cur_err);
+    run_error_count();
 }
 
 // The text without one pair of surrounding double quotes, quoted.
@@ -175,7 +203,7 @@ void ft_write_gnuplot(const double* xlims, const double* ylims, const char* base
     for (const vec_record* v = vectors; v; v = v->vr_link)
         count++;
     if (count > GNUPLOT_MAX_VECTORS) {
-        std::fputs("Error: too many vectors for gnuplot.\n", cp_cur_err);
+        writer_error("Error: too many vectors for gnuplot.\n");
         return;
     }
     int width = 1;
@@ -183,7 +211,7 @@ void ft_write_gnuplot(const double* xlims, const double* ylims, const char* base
         width = 1;
     const int kind = plot_settings.gridtype;
     if (kind < 0 || kind > 4) {
-        std::fputs("Error: grid type unsupported by gnuplot.\n", cp_cur_err);
+        writer_error("Error: grid type unsupported by gnuplot.\n");
         return;
     }
     const std::string dataName = std::string(base) + ".data";
@@ -221,20 +249,24 @@ void ft_write_gnuplot(const double* xlims, const double* ylims, const char* base
     // is "unknown", and the replot below would overwrite the .eps file.
     std::fputs("set out\n", plt);
     std::fputs("replot\n", plt);
-    std::fclose(plt);
+    bool written = writer_close(plt, commandName);
     writer_data_rows(data, vectors);
-    std::fclose(data);
-    if (int error = gnuplot_start(commandName))
+    if (!writer_close(data, dataName) || !written)
+        return;
+    if (int error = gnuplot_start(commandName)) {
         std::fprintf(cp_cur_err, "Error: cannot start gnuplot: %s\n", std::strerror(error));
+        run_error_count();
+    }
 }
 
 void ft_write_simple(const char* base, vec_record* vectors)
 {
     if (!vectors || !base)
         return;
-    FILE* data = writer_open(std::string(base) + ".data", base);
+    std::string name = std::string(base) + ".data";
+    FILE* data = writer_open(name, base);
     if (!data)
         return;
     writer_data_rows(data, vectors);
-    std::fclose(data);
+    writer_close(data, name);
 }

@@ -13,6 +13,7 @@
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/vectors.h"
 
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/text.h"
 #include "circuit/util/wordlist.h"
@@ -192,7 +193,10 @@ void com_write(WordListNode* words)
 
     expr_node* chain = nullptr;
     std::vector<vec_record*> values;
-    if (raw_evaluate(expressions, &chain, &values)) {
+    // What could not be evaluated or written fails the command, and a
+    // batch run with it.
+    bool failed = !raw_evaluate(expressions, &chain, &values);
+    if (!failed) {
         for (auto& [plot, members] : raw_group_by_plot(values)) {
             if (!plot)
                 continue;
@@ -201,9 +205,13 @@ void com_write(WordListNode* words)
             // A plot counts as saved only once its section is in the file.
             if (rawfile_write(file.c_str(), &section.record, append ? 1 : 0, binary ? 1 : 0) == 0)
                 plot->pl_written = 1;
+            else
+                failed = true;
             append = true;
         }
     }
+    if (failed)
+        run_error_count();
     if (chain)
         expr_node_free(chain);
     wordlist_free(all);
@@ -231,11 +239,13 @@ bool ft_load_rawfile(const char* name)
 void com_load(WordListNode* words)
 {
     if (!words) {
-        ft_load_rawfile(raw_default_name().c_str());
+        if (!ft_load_rawfile(raw_default_name().c_str()))
+            run_error_count();
     } else {
         for (const WordListNode* w = words; w; w = w->next) {
             char* name = cp_strip_quotes(w->word ? w->word : "");
-            ft_load_rawfile(name);
+            if (!ft_load_rawfile(name))
+                run_error_count();
             mem_release(name);
         }
     }
@@ -313,10 +323,12 @@ void com_wrs2p(WordListNode* words)
     WordListNode* expressions = wordlist_from_argv(fixed);
     expr_node* chain = nullptr;
     std::vector<vec_record*> values;
-    if (raw_evaluate(expressions, &chain, &values)) {
+    bool failed = !raw_evaluate(expressions, &chain, &values);
+    if (!failed) {
         const vec_record* rbase = vec_get("Rbase");
         if (!rbase || rbase->vr_length < 1) {
             std::fputs("Error: No Rbase vector given\n", stderr);
+            failed = true;
         } else {
             double reference = vec_real_at(rbase, 0);
             for (auto& [plot, members] : raw_group_by_plot(values)) {
@@ -324,10 +336,13 @@ void com_wrs2p(WordListNode* words)
                     continue;
                 RawSectionPlot section;
                 raw_build_section(&section, plot, members);
-                s2p_write(file.c_str(), &section.record, reference);
+                if (s2p_write(file.c_str(), &section.record, reference))
+                    failed = true;
             }
         }
     }
+    if (failed)
+        run_error_count();
     if (chain)
         expr_node_free(chain);
     wordlist_free(expressions);

@@ -128,8 +128,28 @@ std::vector<plot_record*> ft_cktcoms_plots_of(const char* analysis)
     return plots;
 }
 
+// The plots a .print line's names fit: an analysis that keeps its values
+// in several plots (the noise analysis: spectra, then integrated noise)
+// prints the line on those that hold what it names. A plot that lacks a
+// name which another plot holds is left out; a name that no plot holds
+// leaves them all in, so that print reports it on each.
+std::vector<plot_record*> ft_cktcoms_plots_holding(std::vector<plot_record*> plots,
+                                                   const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        std::vector<plot_record*> holding;
+        for (plot_record* plot : plots) {
+            if (vec_find_in_plot(plot, name.c_str()))
+                holding.push_back(plot);
+        }
+        if (!holding.empty())
+            plots.swap(holding);
+    }
+    return plots;
+}
+
 // .print ANALYSIS var ...: print in column form on every plot of that
-// analysis.
+// analysis that holds the line's values.
 void ft_cktcoms_print(const WordListNode* words, const char* line)
 {
     const WordListNode* analysis = words->next;
@@ -149,6 +169,7 @@ void ft_cktcoms_print(const WordListNode* words, const char* line)
         card_error_count();
         return;
     }
+    plots = ft_cktcoms_plots_holding(plots, { arguments.begin() + 1, arguments.end() });
     for (plot_record* plot : plots) {
         plot_cur = plot;
         // A name the plot lacks is reported by print; the line failed.
@@ -159,7 +180,8 @@ void ft_cktcoms_print(const WordListNode* words, const char* line)
 }
 
 // .plot ANALYSIS var ... [(x1,x2)]: an ASCII plot of every plot of that
-// analysis. False when the plot driver is not there.
+// analysis that holds the line's values. False when the plot driver is not
+// there.
 bool ft_cktcoms_plot(const WordListNode* words, const char* line)
 {
     const WordListNode* analysis = words->next;
@@ -173,6 +195,10 @@ bool ft_cktcoms_plot(const WordListNode* words, const char* line)
         std::fprintf(cp_cur_out, "Error: .plot: no %s analysis found.\n", analysis->word);
         card_error_count();
     }
+    std::vector<std::string> names;
+    for (const WordListNode* w = variables; w; w = w->next)
+        names.emplace_back(w->word ? w->word : "");
+    plots = ft_cktcoms_plots_holding(plots, names);
     for (plot_record* plot : plots) {
         if (!plotHooks.plotit)
             break;

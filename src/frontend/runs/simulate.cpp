@@ -10,6 +10,7 @@
 #include "frontend/vars/variables.h"
 #include "frontend/vectors/plot_hooks.h"
 
+#include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/wordlist.h"
 
@@ -120,9 +121,9 @@ void sim_analysis_command(const char* what, WordListNode* words)
     ft_simulate(what, words);
 }
 
-} // namespace
-
-int ft_simulate(const char* what, WordListNode* args)
+// The run driver: 0, or 1 when the run failed (an interrupted run is no
+// failure).
+int sim_run(const char* what, WordListNode* args)
 {
     // The command's own word goes in front of an analysis command's
     // arguments for the time of the call; "run" keeps its raw-file name first.
@@ -208,7 +209,18 @@ int ft_simulate(const char* what, WordListNode* args)
     ft_run_in_progress = 0;
     detach();
     if (result == 0 && record->ci_last_analysis && record->ci_meas_cards)
-        meas_run_deck(record->ci_last_analysis, false);
+        meas_run_deck(record->ci_last_analysis, false, isRun);
+    return result;
+}
+
+} // namespace
+
+int ft_simulate(const char* what, WordListNode* args)
+{
+    // A run that failed fails a batch run too, wherever it was asked for.
+    int result = sim_run(what, args);
+    if (result)
+        run_error_count();
     return result;
 }
 

@@ -3,17 +3,18 @@
 // Start-up, in this order: the re-entry guard; the settings derived from
 // the environment; the simulator's tables (SIMinit); the code-model layer's
 // hooks (mavric_init); the command line; the mode (interactive, pipe, batch
-// or server); the command language with the system script spinit (which
-// loads the shipped code models); the signal handlers; the memory baseline;
-// the first initialisation file found (.spiceinit or spice.rc, here and in
-// HOME); the banner; the random seed; the deck files named on the command
-// line, copied into one temporary deck and sourced. Then either the command
-// loop, which only quit leaves, or one run of the loaded circuit (batch and
-// server mode):
+// or server); the shipped code models, by their full path; the command
+// language with the system script spinit; the signal handlers; the memory
+// baseline; the first initialisation file found (.spiceinit or spice.rc,
+// here and in HOME); the banner; the random seed; the deck files named on
+// the command line, copied into one temporary deck and sourced. Then either
+// the command loop, which only quit leaves, or one run of the loaded
+// circuit (batch and server mode):
 //   batch: the deck's output lines become save requests, the deck's
-//          analyses run (ft_simulate "run"), the output lines are reported
-//          (ft_cktcoms); exit 0, or 1 after any failure or after an error
-//          reported about a card of the deck;
+//          analyses run (ft_simulate "run") unless the deck's control block
+//          already ran one, the output lines are reported (ft_cktcoms);
+//          exit 0, or 1 after any failure or after an error reported about
+//          a card of the deck or by a command;
 //   server: the loaded circuit runs with its results on the standard output;
 //          everything else the program prints (the circuit's title, notes,
 //          the column count) goes to the standard error, so that the
@@ -317,13 +318,22 @@ int main_batch_run()
         int report = ft_cktcoms(1);
         return run || report ? 1 : 0;
     }
+    // A control block that ran an analysis has done the deck's run: the
+    // output lines report its plots, and without output lines there is
+    // nothing left to do (its failures were counted as they happened).
+    bool controlRan = current_circ && current_circ->ci_has_run;
     if (ft_deck_output_saves()) {
-        mem_release(ft_raw_file_name);
-        ft_raw_file_name = nullptr;
-        int run = ft_simulate("run", nullptr);
+        int run = 0;
+        if (!controlRan) {
+            mem_release(ft_raw_file_name);
+            ft_raw_file_name = nullptr;
+            run = ft_simulate("run", nullptr);
+        }
         int report = ft_cktcoms(0);
         return run || report ? 1 : 0;
     }
+    if (controlRan)
+        return 0;
     std::fputs("Note: No \".plot\", \".print\", or \".fourier\" lines; no simulations run\n", stderr);
     return 1;
 }
@@ -387,6 +397,9 @@ int main(int argc, char** argv)
     cp_no_completion = options.completionOff || (options.interactive && !stdinTerminal && !options.pipe);
     bool initFiles = !options.noInitFiles && !ft_server_mode;
 
+    // The program's own code models come before the system script and the
+    // user's files, by their full path only.
+    mavric_load_own_libraries();
     try {
         cp_language_init();
     } catch (const FatalError& error) {

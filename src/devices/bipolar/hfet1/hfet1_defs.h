@@ -248,7 +248,7 @@ enum : int {
     HFETA_MOD_SOURCECONDUCT = 302,
 };
 
-enum : int { HFETA_INSTANCE_PARAM_COUNT = 28, HFETA_MODEL_PARAM_COUNT = 68 };
+enum : int { HFETA_INSTANCE_PARAM_COUNT = 28, HFETA_MODEL_PARAM_COUNT = 70 };
 
 extern DeviceDescriptor HFETAdescriptor;
 extern const DevParamTable<Hfet1Instance> HFETAinstanceTable;

@@ -2,6 +2,7 @@
 #include "devices/bipolar/hfet1/hfet1_defs.h"
 
 #include "devices/bipolar/common/hfeta_shared.h"
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 
 namespace {
@@ -56,8 +57,8 @@ DeviceDescriptor HFETAdescriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
+    .distortion = DEVnoDistortionTerms,
+    .noiseEval = DEVnoNoiseSources,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &HFETAinstanceSize,

@@ -135,6 +135,10 @@ constexpr ModelRow HFETAmodelRows[] = {
     ModelRow::kind("type", HFETA_MOD_TYPE, PARM_OUT | PARM_STRING, "NHFET or PHFET"),
     ModelRow::kind("nhfet", HFETA_MOD_NHFET, PARM_INOUT | PARM_FLAG, "N HFET device"),
     ModelRow::kind("phfet", HFETA_MOD_PHFET, PARM_INOUT | PARM_FLAG, "P HFET device"),
+    // An nmf or pmf card of this level chose the kind: its type word sets the
+    // channel as nhfet and phfet do.
+    ModelRow::sameId("nmf", HFETA_MOD_NHFET, PARM_IN | PARM_FLAG, "N HFET device (an nmf card)"),
+    ModelRow::sameId("pmf", HFETA_MOD_PHFET, PARM_IN | PARM_FLAG, "P HFET device (a pmf card)"),
 };
 static_assert(std::size(HFETAmodelRows) == HFETA_MODEL_PARAM_COUNT);
 static_assert(DEVfirstBadId(HFETAmodelRows) < 0 && DEVfirstRepeatedKeyword(HFETAmodelRows) < 0);

@@ -153,7 +153,7 @@ enum : int {
     HFET2_MOD_SOURCECONDUCT = 302,
 };
 
-enum : int { HFET2_INSTANCE_PARAM_COUNT = 28, HFET2_MODEL_PARAM_COUNT = 40 };
+enum : int { HFET2_INSTANCE_PARAM_COUNT = 28, HFET2_MODEL_PARAM_COUNT = 42 };
 
 extern DeviceDescriptor HFET2descriptor;
 extern const DevParamTable<Hfet2Instance> HFET2instanceTable;

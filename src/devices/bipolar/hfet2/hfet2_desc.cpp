@@ -1,6 +1,7 @@
 // The HFET2 kind's descriptor.
 #include "devices/bipolar/hfet2/hfet2_defs.h"
 
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 
 namespace {
@@ -55,8 +56,8 @@ DeviceDescriptor HFET2descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
+    .distortion = DEVnoDistortionTerms,
+    .noiseEval = DEVnoNoiseSources,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &HFET2instanceSize,

@@ -70,6 +70,10 @@ constexpr ModelRow HFET2modelRows[] = {
     ModelRow::kind("type", HFET2_MOD_TYPE, PARM_OUT | PARM_STRING, "NHFET or PHFET"),
     ModelRow::kind("nhfet", HFET2_MOD_NHFET, PARM_INOUT | PARM_FLAG, "N type HFET model"),
     ModelRow::kind("phfet", HFET2_MOD_PHFET, PARM_INOUT | PARM_FLAG, "P type HFET model"),
+    // An nmf or pmf card of this level chose the kind: its type word sets the
+    // channel as nhfet and phfet do.
+    ModelRow::sameId("nmf", HFET2_MOD_NHFET, PARM_IN | PARM_FLAG, "N HFET device (an nmf card)"),
+    ModelRow::sameId("pmf", HFET2_MOD_PHFET, PARM_IN | PARM_FLAG, "P HFET device (a pmf card)"),
     real("cf", HFET2_MOD_CF, nullptr, &Hfet2Model::cf, HFET2_CF_GIVEN, 0.0),
     real("d1", HFET2_MOD_D1, nullptr, &Hfet2Model::d1, HFET2_D1_GIVEN, 3e-8),
     real("d2", HFET2_MOD_D2, nullptr, &Hfet2Model::d2, HFET2_D2_GIVEN, 2e-7),

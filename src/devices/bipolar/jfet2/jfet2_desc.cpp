@@ -1,6 +1,7 @@
 // The level-2 JFET's descriptor.
 #include "devices/bipolar/jfet2/jfet2_defs.h"
 
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 
 namespace {
@@ -55,7 +56,7 @@ DeviceDescriptor JFET2descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = JFET2noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

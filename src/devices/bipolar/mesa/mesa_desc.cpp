@@ -2,6 +2,7 @@
 #include "devices/bipolar/mesa/mesa_defs.h"
 
 #include "devices/bipolar/common/hfeta_shared.h"
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 
 namespace {
@@ -56,8 +57,8 @@ DeviceDescriptor MESAdescriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
+    .distortion = DEVnoDistortionTerms,
+    .noiseEval = DEVnoNoiseSources,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &MESAinstanceSize,

@@ -2,6 +2,7 @@
 // sensitivity; its model list is freed by the kit's MUTfreeAll.
 #include "devices/bipolar/vbic/vbic_defs.h"
 
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 
 namespace {
@@ -56,7 +57,7 @@ DeviceDescriptor VBICdescriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = VBICnoiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

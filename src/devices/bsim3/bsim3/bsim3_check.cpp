@@ -6,6 +6,7 @@
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
 #include "devices/bsim3/common/b3_check.h"
+#include "devices/common/dev_report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,7 +48,7 @@ void BSIM3extraValueChecks(B3CheckReport* r, BSIM3model* m, BSIM3sizeParams* s)
 
 int BSIM3parameterCheck(BSIM3model* model, BSIM3instance* here)
 {
-    B3CheckReport r { std::fopen("b3v3check.log", "w"), 0 };
+    B3CheckReport r { DEVreportOpen("b3v3check.log", true), 0 };
     if (!r.log) {
         std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
         return 0;

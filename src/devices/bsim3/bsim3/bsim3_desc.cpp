@@ -3,6 +3,7 @@
 
 #include "circuit/util/memory.h"
 #include "devices/bsim3/common/b3_family.h"
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
@@ -76,7 +77,7 @@ DeviceDescriptor BSIM3descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = BSIM3noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

@@ -2,6 +2,7 @@
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 
 #include "devices/bsim3/common/b3_family.h"
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
@@ -64,7 +65,7 @@ DeviceDescriptor BSIM3v0descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = BSIM3v0noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

@@ -7,6 +7,7 @@
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 
 #include "devices/bsim3/common/b3_check.h"
+#include "devices/common/dev_report.h"
 
 #include <cmath>
 #include <cstdio>
@@ -93,7 +94,7 @@ void BSIM3v1resistance(B3CheckReport* r, BSIM3v1sizeParams* s)
 
 int BSIM3v1parameterCheck(BSIM3v1model* model, BSIM3v1instance* here)
 {
-    B3CheckReport r { std::fopen("b3v3_1check.log", "w"), 0 };
+    B3CheckReport r { DEVreportOpen("b3v3_1check.log", true), 0 };
     if (!r.log) {
         std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
         return 0;

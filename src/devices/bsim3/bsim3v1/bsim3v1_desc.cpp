@@ -5,6 +5,7 @@
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 
 #include "devices/bsim3/common/b3_family.h"
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
@@ -68,7 +69,7 @@ DeviceDescriptor BSIM3v1descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = BSIM3v1noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

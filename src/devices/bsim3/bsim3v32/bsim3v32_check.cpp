@@ -8,6 +8,7 @@
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 
 #include "devices/bsim3/common/b3_check.h"
+#include "devices/common/dev_report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -54,7 +55,7 @@ void BSIM3v32resistanceCheck(B3CheckReport* r, BSIM3v32sizeParams* s)
 
 int BSIM3v32parameterCheck(BSIM3v32model* model, BSIM3v32instance* here)
 {
-    B3CheckReport r { std::fopen("b3v3check.log", "w"), 0 };
+    B3CheckReport r { DEVreportOpen("b3v3check.log", true), 0 };
     if (!r.log) {
         std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
         return 0;

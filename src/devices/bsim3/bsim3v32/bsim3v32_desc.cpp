@@ -5,6 +5,7 @@
 #include "circuit/util/memory.h"
 #include "devices/bsim3/bsim3v32/bsim3v32_eval.h"
 #include "devices/bsim3/common/b3_family.h"
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
@@ -72,7 +73,7 @@ DeviceDescriptor BSIM3v32descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = BSIM3v32noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

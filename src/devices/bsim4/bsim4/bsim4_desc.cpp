@@ -2,6 +2,7 @@
 #include "devices/bsim4/bsim4/bsim4_defs.h"
 
 #include "circuit/util/memory.h"
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
@@ -76,7 +77,7 @@ DeviceDescriptor BSIM4descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = BSIM4noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

@@ -5,6 +5,7 @@
 
 #include "circuit/noise.h"
 #include "circuit/util/memory.h"
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
@@ -74,7 +75,7 @@ DeviceDescriptor BSIM4v4descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = BSIM4v4noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

@@ -3,6 +3,7 @@
 #include "devices/bsim4/bsim4v5/bsim4v5_smallsignal.h"
 
 #include "circuit/util/memory.h"
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
@@ -70,7 +71,7 @@ DeviceDescriptor BSIM4v5descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = BSIM4v5noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

@@ -4,6 +4,7 @@
 #include "devices/bsim4/bsim4v6/bsim4v6_smallsignal.h"
 
 #include "circuit/util/memory.h"
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
@@ -77,7 +78,7 @@ DeviceDescriptor BSIM4v6descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = BSIM4v6noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

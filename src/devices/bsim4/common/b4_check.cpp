@@ -1,26 +1,19 @@
 // The findings of the BSIM4 parameter check.
 #include "devices/bsim4/common/b4_check.h"
 
-#include <fcntl.h>
+#include "devices/common/dev_report.h"
+
 #include <unistd.h>
 
 std::FILE* B4reportOpen(const char* path)
 {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = fdopen(fd, "w");
-    if (!file)
-        close(fd);
-    return file;
+    return DEVreportOpen(path, false);
 }
 
 void B4reportClose(std::FILE* file)
 {
     std::fflush(file);
     const long length = std::ftell(file);
-    // A report that is no regular file (a device, a pipe) has no length
-    // to cut; nothing is lost then.
     if (length >= 0 && ftruncate(fileno(file), length) != 0) {
     }
     std::fclose(file);

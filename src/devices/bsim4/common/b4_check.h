@@ -20,7 +20,8 @@
 #include <cstdio>
 #include <cstring>
 
-// The report file, opened for writing from its start as "w" opens it,
+// The report file, opened for writing from its start as "w" opens it
+// (through DEVreportOpen: no link followed, only a regular file replaced),
 // and closed at the length written. The old contents are not truncated
 // first: a file system that flushes a file truncated to nothing and
 // rewritten when it is closed (ext4 does) would otherwise write to disk

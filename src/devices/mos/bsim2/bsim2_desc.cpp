@@ -1,6 +1,7 @@
 // BSIM2's descriptor.
 #include "devices/mos/bsim2/bsim2_defs.h"
 
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_charge_trunc.h"
 #include "devices/mos/common/bsim_conv.h"
 
@@ -56,7 +57,7 @@ DeviceDescriptor BSIM2descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
+    .distortion = DEVnoDistortionTerms,
     .noiseEval = B2noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,

@@ -20,10 +20,7 @@ double relative(double value, double expected)
     return std::fabs(value - expected) / std::fabs(expected);
 }
 
-// The card's version keyword, which chose the kind, is no parameter of
-// version 3.0's table: the reader reports it ("unrecognized parameter
-// (version) - ignored") and the batch run ends with status 1. A run that
-// wrote its plots ran.
+// A run that wrote its plots, with no error reported, ran.
 bool ran(const KitDeckRun& run)
 {
     return !run.plots.empty() && run.err.find("rror") == std::string::npos;
