@@ -11,6 +11,8 @@
 
 #include "circuit/siminterface.h"
 #include "devices/registry/registry.h"
+#include "grelt/input/card_table.h"
+#include "input/numdev_cards.h"
 #include "circuit/util/constants.h"
 #include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
@@ -179,6 +181,7 @@ void ft_print_news()
 int SIMinit()
 {
     DEVregistryInit();
+    inp_numdev_card_table = numericalCardTable;
     SIMrecordUpdateDevices();
     SIMrecordSetAnalyses(nullptr, ANALYSIS_COUNT);
     // The numerical devices compute their machine limits here once they
