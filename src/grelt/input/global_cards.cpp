@@ -228,8 +228,8 @@ constexpr ModelsRow modelsRows[] = {
     ModelsRow::flag("avalanche", MOD_AVALANCHE, "Local avalanche generation", &Mod::avalanche, 10),
 };
 
-static_assert(std::size(optionsRows) == OPTIONS_PARAM_COUNT && std::size(outputRows) == OUTPUT_PARAM_COUNT &&
-              std::size(methodRows) == METHOD_PARAM_COUNT && std::size(modelsRows) == MODELS_PARAM_COUNT);
+static_assert(std::size(optionsRows) == OPTIONS_CARD_PARAM_COUNT && std::size(outputRows) == OUTPUT_CARD_PARAM_COUNT &&
+              std::size(methodRows) == METHOD_CARD_PARAM_COUNT && std::size(modelsRows) == MODELS_CARD_PARAM_COUNT);
 
 NumericalModel* numerical(ModelHeader* model)
 {
@@ -257,14 +257,14 @@ static_assert(std::size(kindDefaults) == NUMERICAL_NUMOS + 1);
 
 } // namespace
 
-constexpr std::array<ParamDescriptor, OPTIONS_PARAM_COUNT> optionsParams = cardDescriptors(optionsRows);
-constexpr std::array<ParamDescriptor, OUTPUT_PARAM_COUNT> outputParams = cardDescriptors(outputRows);
-constexpr std::array<ParamDescriptor, METHOD_PARAM_COUNT> methodParams = cardDescriptors(methodRows);
-constexpr std::array<ParamDescriptor, MODELS_PARAM_COUNT> modelsParams = cardDescriptors(modelsRows);
-const int optionsParamCount = OPTIONS_PARAM_COUNT;
-const int outputParamCount = OUTPUT_PARAM_COUNT;
-const int methodParamCount = METHOD_PARAM_COUNT;
-const int modelsParamCount = MODELS_PARAM_COUNT;
+constexpr std::array<ParamDescriptor, OPTIONS_CARD_PARAM_COUNT> optionsParams = cardDescriptors(optionsRows);
+constexpr std::array<ParamDescriptor, OUTPUT_CARD_PARAM_COUNT> outputParams = cardDescriptors(outputRows);
+constexpr std::array<ParamDescriptor, METHOD_CARD_PARAM_COUNT> methodParams = cardDescriptors(methodRows);
+constexpr std::array<ParamDescriptor, MODELS_CARD_PARAM_COUNT> modelsParams = cardDescriptors(modelsRows);
+const int optionsParamCount = OPTIONS_CARD_PARAM_COUNT;
+const int outputParamCount = OUTPUT_CARD_PARAM_COUNT;
+const int methodParamCount = METHOD_CARD_PARAM_COUNT;
+const int modelsParamCount = MODELS_CARD_PARAM_COUNT;
 
 ErrorCode optionsNewCard(void** card, ModelHeader* model)
 {

@@ -158,15 +158,15 @@ enum NumericalKind : int {
 };
 
 enum : int {
-    OPTIONS_PARAM_COUNT = 20,
-    OUTPUT_PARAM_COUNT = 48,
-    METHOD_PARAM_COUNT = 9,
-    MODELS_PARAM_COUNT = 18,
+    OPTIONS_CARD_PARAM_COUNT = 20,
+    OUTPUT_CARD_PARAM_COUNT = 48,
+    METHOD_CARD_PARAM_COUNT = 9,
+    MODELS_CARD_PARAM_COUNT = 18,
 };
-extern const std::array<ParamDescriptor, OPTIONS_PARAM_COUNT> optionsParams;
-extern const std::array<ParamDescriptor, OUTPUT_PARAM_COUNT> outputParams;
-extern const std::array<ParamDescriptor, METHOD_PARAM_COUNT> methodParams;
-extern const std::array<ParamDescriptor, MODELS_PARAM_COUNT> modelsParams;
+extern const std::array<ParamDescriptor, OPTIONS_CARD_PARAM_COUNT> optionsParams;
+extern const std::array<ParamDescriptor, OUTPUT_CARD_PARAM_COUNT> outputParams;
+extern const std::array<ParamDescriptor, METHOD_CARD_PARAM_COUNT> methodParams;
+extern const std::array<ParamDescriptor, MODELS_CARD_PARAM_COUNT> modelsParams;
 extern const int optionsParamCount, outputParamCount, methodParamCount, modelsParamCount;
 
 ErrorCode optionsNewCard(void** card, ModelHeader* model);

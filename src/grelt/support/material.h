@@ -3,8 +3,8 @@
 //
 // The material setup makes one record per material card: materialDefaults
 // by its kind, then the card's given values over them. Each instance's
-// device works on its own copy, brought to the instance temperature (and
-// normalised) by the temperature step.
+// device works on its own copy, which the temperature step brings to the
+// instance temperature and normalises (updateMaterialTemp, once per copy).
 #pragma once
 
 #include <type_traits>
@@ -62,3 +62,14 @@ static_assert(std::is_trivial_v<MaterialInfo>);
 // Fills the defaults of the record's materialKind (id and kind stay); a
 // kind without defaults leaves the record as it is.
 void materialDefaults(MaterialInfo* material);
+
+// Brings the record from its reference temperature to the current
+// temperature (currentGlobals) and normalises it, in place: an insulator
+// only gets its reference potential; a semiconductor its band gap, band
+// densities and masses, intrinsic density, lifetimes, Auger, impact and
+// thermionic coefficients and mobilities.
+void updateMaterialTemp(MaterialInfo* material, double referenceTemperature);
+
+// The record in readable form on the standard output; a null record ends
+// the program (status -1).
+void printMaterialInfo(const MaterialInfo* material);
