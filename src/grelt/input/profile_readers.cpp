@@ -238,7 +238,12 @@ ErrorCode SUPbinRead(const char* fileName, int impurity, float* depth, float* co
     int impurities = in.integer();
     int points = in.integer();
     in.marker();
-    if (!in.cut && !supremFits(fileName, layers, impurities, points)) {
+    // Counts cut short are no counts: nothing after them is read.
+    if (in.cut) {
+        std::fclose(file);
+        return ERR_OK;
+    }
+    if (!supremFits(fileName, layers, impurities, points)) {
         std::fclose(file);
         return ERR_BAD_CARD;
     }

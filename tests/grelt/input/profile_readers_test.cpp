@@ -273,8 +273,8 @@ TEST_P(SupremFormTest, UnopenableFileGivesNoPoints)
 INSTANTIATE_TEST_SUITE_P(Forms, SupremFormTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return info.param ? "Ascii" : "Binary"; });
 
-// A binary export cut anywhere (here inside record 9, the depths, and just
-// before its closing marker) gives an empty table.
+// A binary export cut anywhere (inside its counts, inside record 9, the
+// depths, and just before its closing marker) gives an empty table.
 TEST_F(ProfileReaderTest, CutBinaryExportGivesNoPoints)
 {
     std::string whole = SupremExport().binary();
@@ -286,6 +286,11 @@ TEST_F(ProfileReaderTest, CutBinaryExportGivesNoPoints)
         ASSERT_EQ(readSupremProfile("cut.bin", 0, IMPURITY_BORON, &tables), ERR_OK) << cut;
         EXPECT_EQ(points(), 0) << cut;
     }
+    // The counts themselves cut short (a file the fuzz target found: the
+    // partial second count read as 2611 layers).
+    const std::string cutCounts = std::string(ZN_TEST_DECKS) + "/grelt/suprem3_cut_counts.bin";
+    ASSERT_EQ(readSupremProfile(cutCounts.c_str(), 0, IMPURITY_BORON, &tables), ERR_OK);
+    EXPECT_EQ(points(), 0);
     write_file("whole.bin", whole);
     ASSERT_EQ(readSupremProfile("whole.bin", 0, IMPURITY_BORON, &tables), ERR_OK);
     EXPECT_EQ(points(), 16);
