@@ -16,33 +16,11 @@
 // operation ends the reading with its code.
 #pragma once
 
-#include "circuit/param.h"
-#include "circuit/util/errors.h"
+#include "circuit/numdev_card.h"
 
 struct CircuitRecord;
-struct ModelHeader;
 struct inp_model;
 struct inp_symtab;
-
-// One sub-card kind of the numerical-device component. Columns: name,
-// description, parameter rows, the add operation (appends a new, empty
-// sub-card of the kind to the model and gives it out) and the set operation
-// (stores one parameter, by row id, on such a sub-card). A row whose name is
-// null is a kind that is not built.
-struct NumdevCardKind {
-    const char* name;
-    const char* description;
-    const int* paramCount;
-    const ParamDescriptor* params;
-    ErrorCode (*addCard)(void** card, ModelHeader* model);
-    ErrorCode (*setParam)(int id, ParamValue* value, void* card);
-};
-
-// The card table has these kinds, in this order: "contact", "doping",
-// "electrode", "boundary", "interface", "x.mesh", "y.mesh", "method",
-// "mobility", "models", "physics", "material", "domain", "region",
-// "options", "output".
-enum : int { NUMDEV_CARD_KINDS = 16 };
 
 // The numerical-device component's table of NUMDEV_CARD_KINDS kinds, set at
 // start-up by the program that links that component; null when none is

@@ -28,6 +28,9 @@ enum : ErrorCode {
     ERR_MODEL_IN_USE = 12,
     ERR_NO_CHANGE = 13,
     ERR_NOT_FOUND = 14,
+    // A numerical-device sub-card that its check or setup refuses (the
+    // message has been reported).
+    ERR_BAD_CARD = 100,
     ERR_BAD_MATRIX = 101,
     ERR_SINGULAR = 102,
     ERR_ITERATION_LIMIT = 103,

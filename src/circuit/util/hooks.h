@@ -8,6 +8,13 @@
 // such thing to offer.
 #pragma once
 
+// The answers of plotVectorValues.
+enum : int {
+    PLOT_VECTOR_FOUND = 0,
+    PLOT_VECTOR_MISSING = 1,
+    PLOT_VECTOR_OTHER_LENGTH = 2,
+};
+
 struct UtilHooks {
     // The digit count that format_number uses; -1 while unset.
     int (*digitCount)();
@@ -29,6 +36,11 @@ struct UtilHooks {
     void (*runControlLine)(const char* line);
     // True when the current circuit's default task holds a job of this name.
     bool (*defaultTaskHasJob)(const char* name);
+    // The values of the named vector of a plot that the raw-file reader
+    // made (the real parts of a complex one), copied into `values` when the
+    // vector has `length` points: PLOT_VECTOR_FOUND, or MISSING or
+    // OTHER_LENGTH (nothing copied).
+    int (*plotVectorValues)(void* plot, const char* name, int length, double* values);
 };
 
 extern UtilHooks utilHooks;

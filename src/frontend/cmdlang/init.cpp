@@ -10,6 +10,7 @@
 #include "frontend/expr/expr_commands.h"
 #include "frontend/expr/udf.h"
 #include "frontend/measure/measure.h"
+#include "frontend/rawfile/rawfile.h"
 #include "frontend/simif/circuits.h"
 #include "frontend/startup/startup.h"
 #include "frontend/vars/variables.h"
@@ -208,6 +209,7 @@ void cp_install_hooks()
     utilHooks.runControlLine = hook_run_control_line;
     utilHooks.measAutostopDone = meas_autostop_done;
     utilHooks.defaultTaskHasJob = ft_default_task_has_job;
+    utilHooks.plotVectorValues = rawfile_vector_values;
 }
 
 void cp_language_init()

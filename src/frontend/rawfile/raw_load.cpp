@@ -22,6 +22,7 @@
 #include "frontend/vectors/vec_types.h"
 #include "frontend/vectors/vectors.h"
 
+#include "circuit/util/hooks.h"
 #include "circuit/util/memory.h"
 #include "circuit/util/paths.h"
 #include "circuit/util/text.h"
@@ -826,4 +827,17 @@ plot_record* rawfile_load(const char* name)
     }
     std::fclose(file);
     return plots;
+}
+
+int rawfile_vector_values(void* plot, const char* name, int length, double* values)
+{
+    vec_record* vector = vec_find_in_plot(static_cast<plot_record*>(plot), name);
+    if (!vector)
+        return PLOT_VECTOR_MISSING;
+    if (vector->vr_length != length)
+        return PLOT_VECTOR_OTHER_LENGTH;
+    bool complex = (vector->vr_flags & VF_COMPLEX) != 0;
+    for (int i = 0; i < length; i++)
+        values[i] = complex ? vector->vr_complex[i].real : vector->vr_real[i];
+    return PLOT_VECTOR_FOUND;
 }

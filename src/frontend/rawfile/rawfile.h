@@ -31,6 +31,11 @@ int rawfile_write(const char* name, plot_record* plot, int append, int binary);
 // in file order, the first one each plot's scale.
 plot_record* rawfile_load(const char* name);
 
+// The values of the plot's vector of that name (the real parts of a
+// complex one) when it has `length` points: the numerical devices' fetch of
+// an initial state (utilHooks.plotVectorValues).
+int rawfile_vector_values(void* plot, const char* name, int length, double* values);
+
 // The load worker: reads the file and adds its plots to the plot list (the
 // last one current), each marked written. False when nothing was read.
 bool ft_load_rawfile(const char* name);

@@ -11,6 +11,9 @@
 
 #include "circuit/siminterface.h"
 #include "devices/registry/registry.h"
+#include "grelt/input/card_table.h"
+#include "grelt/support/globals.h"
+#include "input/numdev_cards.h"
 #include "circuit/util/constants.h"
 #include "circuit/util/errors.h"
 #include "circuit/util/memory.h"
@@ -179,10 +182,12 @@ void ft_print_news()
 int SIMinit()
 {
     DEVregistryInit();
+    inp_numdev_card_table = numericalCardTable;
     SIMrecordUpdateDevices();
     SIMrecordSetAnalyses(nullptr, ANALYSIS_COUNT);
-    // The numerical devices compute their machine limits here once they
-    // are built.
+    // The numerical devices' floating-point limits, before any of them is
+    // set up.
+    computeMachineLimits();
     out_install();
     activeSimulator = &simulatorRecord;
     phys_sqrt2 = std::sqrt(2.0);
