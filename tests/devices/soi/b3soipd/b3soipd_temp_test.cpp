@@ -46,13 +46,16 @@ std::string deckWith(const std::string& model, const std::string& instances, con
 //   400.15 = 0.0344811, with xdif = ndiode = 1: exp(10.7734) = 47734.55.
 TEST(B3soipdTemp, LawsAtAHotterCircuit)
 {
-    DeckRun run(deckWith("tnom=27 xdif=1 ndiode=1 isdif=1e-4", "m1 d g 0 e p1 w=10u l=1u\n", ".options temp=127\n"));
-    ASSERT_EQ(run.run(), ERR_OK) << run.err;
-    const B3SOIPDsizeParam* s = soi(run, "m1")->sizeParams;
-    EXPECT_NEAR(s->u0temp / s->u0, 0.649641, 0.649641 * 1e-6);
-    EXPECT_NEAR(s->isdifT / s->isdif, 47734.55, 47734.55 * 1e-7);
-    EXPECT_NEAR(modelOf(soi(run, "m1"))->vtm, 8.617087e-5 * 400.15, 1e-15);
-    // At tnom every factor is 1.
+    {
+        DeckRun run(deckWith("tnom=27 xdif=1 ndiode=1 isdif=1e-4", "m1 d g 0 e p1 w=10u l=1u\n", ".options temp=127\n"));
+        ASSERT_EQ(run.run(), ERR_OK) << run.err;
+        const B3SOIPDsizeParam* s = soi(run, "m1")->sizeParams;
+        EXPECT_NEAR(s->u0temp / s->u0, 0.649641, 0.649641 * 1e-6);
+        EXPECT_NEAR(s->isdifT / s->isdif, 47734.55, 47734.55 * 1e-7);
+        EXPECT_NEAR(modelOf(soi(run, "m1"))->vtm, 8.617087e-5 * 400.15, 1e-15);
+    }
+    // At tnom every factor is 1 (one deck at a time: each holds the
+    // device list).
     DeckRun cold(deckWith("tnom=27 isdif=1e-4", "m1 d g 0 e p1 w=10u l=1u\n"));
     ASSERT_EQ(cold.run(), ERR_OK) << cold.err;
     const B3SOIPDsizeParam* c = soi(cold, "m1")->sizeParams;
