@@ -5,7 +5,9 @@
 //   - 470 model rows: the family list filtered to B3SOIPD (201 base rows,
 //     the three groups of 89 binned rows from the binned list, nmos and
 //     pmos), the given bits derived.
-// Binned ids: 301, 401 and 501 on, in the list's order.
+// Binned ids: 301, 401 and 501 on, in the list's order. The model table
+// has internal linkage, as the binned texts it points into
+// (b3soi_model_rows.h).
 #pragma once
 
 #include "devices/common/dev_binning.h"
@@ -77,19 +79,19 @@ inline constexpr DevParamTable<B3SOIPDinstance> B3SOIPDinstanceTable { B3SOIPDin
     static_cast<int>(B3SOIPDinstanceRowArray.size()), "B3SOIPDask", DEV_AC_ASK_TEXT, &B3SOIPDinstance::m,
     B3SOIPDinstanceRows::givenOnly, static_cast<int>(std::size(B3SOIPDinstanceRows::givenOnly)) };
 
-inline constexpr DevBinnedLayout B3SOIPDbinnedLayout {
+constexpr DevBinnedLayout B3SOIPDbinnedLayout {
     { 301, 401, 501 },
     { offsetof(B3SOImodel, lengthCoef), offsetof(B3SOImodel, widthCoef), offsetof(B3SOImodel, crossCoef) },
     DEV_NO_GIVEN,
     PARM_INOUT | PARM_REAL,
 };
 
-inline constexpr auto B3SOIPDmodelRowArray = DEVderiveGiven(DEVjoinRows(
+constexpr auto B3SOIPDmodelRowArray = DEVderiveGiven(DEVjoinRows(
     DEVrowsIn<B3SOImodelRows::leading, B3SOI_PD>(),
     DEVbinnedRowsIn<DEVbinnedCountIn(B3SOImodelRows::binned, B3SOI_PD), B3SOImodel>(B3SOImodelRows::binned,
         B3SOIbinnedTexts, B3SOIPDbinnedLayout, B3SOI_PD, DevBinnedNumbering { B3SOI_PD }),
     DEVrowsIn<B3SOImodelRows::trailing, B3SOI_PD>()));
-inline constexpr DevParamTable<B3SOIPDmodel> B3SOIPDmodelTable { B3SOIPDmodelRowArray.data(),
+constexpr DevParamTable<B3SOIPDmodel> B3SOIPDmodelTable { B3SOIPDmodelRowArray.data(),
     static_cast<int>(B3SOIPDmodelRowArray.size()), "B3SOIPDmodAsk" };
 
 static_assert(B3SOIPDmodelRowArray.size() == B3SOIPD_MODEL_PARAM_COUNT);

@@ -286,5 +286,9 @@ struct B3SOImodelRows {
 static_assert(std::size(B3SOImodelRows::binned) == B3SOI_BINNED_COUNT);
 static_assert(DEVbinnedDistinct(B3SOImodelRows::binned) == B3SOI_BINNED_COUNT);
 
-// The keywords and descriptions of the binned groups, made once.
-inline constexpr DevBinnedTexts<B3SOI_BINNED_COUNT> B3SOIbinnedTexts = DEVbinnedTexts(B3SOImodelRows::binned);
+// The keywords and descriptions of the binned groups. Each file has a
+// copy of its own (internal linkage), as the tables made from it have: the
+// compiler's undefined-behaviour checks cannot take the address of an
+// inline variable for non-null while the tables are checked at compile
+// time.
+constexpr DevBinnedTexts<B3SOI_BINNED_COUNT> B3SOIbinnedTexts = DEVbinnedTexts(B3SOImodelRows::binned);
