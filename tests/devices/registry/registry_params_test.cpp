@@ -41,6 +41,7 @@
 #include "devices/mos/mos2/mos2_defs.h"
 #include "devices/mos/mos3/mos3_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
+#include "devices/soi/b3soipd/b3soipd_defs.h"
 #include "devices/registry/registry.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,18 @@ const KitKindTables kindTables[] = {
     { "BSIM4v6", &BSIM4v6instanceView, &BSIM4v6modelView,
         "bsim4v6\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=54 version=4.6.5\n.end\n", "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
+    // Without an analysis, as BSIM3 (the load is not built yet).
+    { "B3SOIPD", &B3SOIPDinstanceView, &B3SOIPDmodelView,
+        "b3soipd\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 p1 w=10u l=1u\n.model p1 nmos level=57\n.end\n", "m1",
+        { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { true, "xj", AsksOtherwise, "settable, but the model's ask gives 7" },
+            { true, "ddmod", SetRefused, "listed, but the kind has no dynamic depletion: 7 both ways" },
+            { false, "debug", AsksOtherwise, "listed as askable, but the ask gives 7" },
+            { false, "debug", NotAskable, "listed as askable, but the ask gives 7" },
+            { false, "rth0", AsksOtherwise, "asked divided by m" },
+            { false, "cth0", AsksOtherwise, "asked times m" },
+            { false, "pd", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjswg > 0)" },
+            { false, "ps", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjswg > 0)" } } },
     { "Capacitor", &CAPinstanceView, &CAPmodelView, "cap\nv1 1 0 1\nc1 1 0 1p\n.op\n.end\n", "c1",
         { { false, "capacitance", AsksOtherwise, "asks the temperature pass's capacitance times m" },
             { false, "cap", AsksOtherwise, "the same row" }, { false, "c", AsksOtherwise, "the same row" } } },

@@ -25,40 +25,15 @@ void BSIM3v1fatalChecks(B3CheckReport* r, const BSIM3v1model* m, const BSIM3v1si
         B3checkFatal(r, "Fatal: Nch = %g is not positive.\n", s->nch);
     if (s->nsub <= 0.0)
         B3checkFatal(r, "Fatal: Nsub = %g is not positive.\n", s->nsub);
-    if (s->ngate < 0.0) {
-        B3checkNoteTwice(r, "Fatal: Ngate = %g is not positive.\n", "Fatal: Ngate = %g Ngate is not positive.\n", s->ngate);
-        r->fatal = 1;
-    }
-    if (s->ngate > 1.0e25) {
-        B3checkNoteTwice(r, "Fatal: Ngate = %g is too high.\n", "Fatal: Ngate = %g Ngate is too high\n", s->ngate);
-        r->fatal = 1;
-    }
+    B3checkGateDoping(r, s);
     if (s->xj <= 0.0)
         B3checkFatal(r, "Fatal: Xj = %g is not positive.\n", s->xj);
-    if (s->dvt1 < 0.0)
-        B3checkFatal(r, "Fatal: Dvt1 = %g is negative.\n", s->dvt1);
-    if (s->dvt1w < 0.0)
-        B3checkFatal(r, "Fatal: Dvt1w = %g is negative.\n", s->dvt1w);
+    B3checkShortChannel(r, s);
     if (s->w0 == -s->weff) {
         B3checkText(r, "Fatal: (W0 + Weff) = 0 cauing divided-by-zero.\n");
         r->fatal = 1;
     }
-    if (s->dsub < 0.0)
-        B3checkFatal(r, "Fatal: Dsub = %g is negative.\n", s->dsub);
-    if (s->b1 == -s->weff) {
-        B3checkText(r, "Fatal: (B1 + Weff) = 0 causing divided-by-zero.\n");
-        r->fatal = 1;
-    }
-    if (s->u0temp <= 0.0)
-        B3checkFatal(r, "Fatal: u0 at current temperature = %g is not positive.\n", s->u0temp);
-    if (s->delta < 0.0)
-        B3checkFatal(r, "Fatal: Delta = %g is less than zero.\n", s->delta);
-    if (s->vsattemp <= 0.0)
-        B3checkFatal(r, "Fatal: Vsat at current temperature = %g is not positive.\n", s->vsattemp);
-    if (s->pclm <= 0.0)
-        B3checkFatal(r, "Fatal: Pclm = %g is not positive.\n", s->pclm);
-    if (s->drout < 0.0)
-        B3checkFatal(r, "Fatal: Drout = %g is negative.\n", s->drout);
+    B3checkCurrentFatal(r, s);
 }
 
 // Step 4: a perimeter below the effective width is raised to it, in the
@@ -74,19 +49,6 @@ void BSIM3v1perimeters(B3CheckReport* r, const BSIM3v1model* m, const BSIM3v1siz
     if (here->ps < s->weff) {
         B3checkNote(r, "Warning: Ps = %g is less than W.\n", here->ps);
         here->ps = s->weff;
-    }
-}
-
-// Step 6, the series resistance between the shared tests.
-void BSIM3v1resistance(B3CheckReport* r, BSIM3v1sizeParams* s)
-{
-    if (s->rdsw < 0.0) {
-        B3checkNote(r, "Warning: Rdsw = %g is negative. Set to zero.\n", s->rdsw);
-        s->rdsw = 0.0;
-        s->rds0 = 0.0;
-    } else if (s->rds0 > 0.0 && s->rds0 < 0.001) {
-        B3checkNote(r, "Warning: Rds at current temperature = %g is less than 0.001 ohm. Set to zero.\n", s->rds0);
-        s->rds0 = 0.0;
     }
 }
 
@@ -110,7 +72,7 @@ int BSIM3v1parameterCheck(BSIM3v1model* model, BSIM3v1instance* here)
     if (model->paramChk == 1) {
         B3checkSizes(&r, model, s);
         B3checkBeforeRds(&r, s);
-        BSIM3v1resistance(&r, s);
+        B3checkSeriesResistance(&r, s);
         B3checkAfterRds(&r, model, s);
     }
     std::fclose(r.log);

@@ -37,20 +37,6 @@ void BSIM3v32versionWarning(FILE* log)
         std::printf("%s", line);
 }
 
-// paramchk 1, the series resistance: a negative rdsw is zeroed with its
-// value at T; a positive value at T below a milliohm is zeroed.
-void BSIM3v32resistanceCheck(B3CheckReport* r, BSIM3v32sizeParams* s)
-{
-    if (s->rdsw < 0.0) {
-        B3checkNote(r, "Warning: Rdsw = %g is negative. Set to zero.\n", s->rdsw);
-        s->rdsw = 0.0;
-        s->rds0 = 0.0;
-    } else if (s->rds0 > 0.0 && s->rds0 < 0.001) {
-        B3checkNote(r, "Warning: Rds at current temperature = %g is less than 0.001 ohm. Set to zero.\n", s->rds0);
-        s->rds0 = 0.0;
-    }
-}
-
 } // namespace
 
 int BSIM3v32parameterCheck(BSIM3v32model* model, BSIM3v32instance* here)
@@ -75,7 +61,7 @@ int BSIM3v32parameterCheck(BSIM3v32model* model, BSIM3v32instance* here)
     if (model->paramChk == 1) {
         B3checkSizes(&r, model, s);
         B3checkBeforeRds(&r, s);
-        BSIM3v32resistanceCheck(&r, s);
+        B3checkSeriesResistance(&r, s);
         B3checkAfterRds(&r, model, s);
     }
     std::fclose(r.log);

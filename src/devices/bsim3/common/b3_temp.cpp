@@ -89,15 +89,6 @@ double B3shortChannelTerm(double x)
     return 1.7139084310000058e-15;
 }
 
-ErrorCode B3fatal(const char* format, const char* instanceName, const char* modelName)
-{
-    if (activeFrontEnd && activeFrontEnd->reportError) {
-        const char* names[] = { instanceName, modelName };
-        activeFrontEnd->reportError(ERR_FATAL, format, names);
-    }
-    return ERR_NO_PARAM;
-}
-
 bool B3bodyWarningsMuted(const CircuitRecord* circuit)
 {
     return circuit->currentJob && circuit->currentJob->type >= B3_QUIET_JOB_TYPE;

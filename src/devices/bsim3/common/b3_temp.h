@@ -19,6 +19,7 @@
 #include "circuit/circuit.h"
 #include "devices/bsim3/common/b3_binned.h"
 #include "devices/bsim3/common/b3_family.h"
+#include "devices/common/dev_check.h"
 #include "devices/common/dev_param.h"
 
 #include <cmath>
@@ -74,9 +75,6 @@ double B3vbsc(double k1, double k2, double phi, double vbm);
 
 // exp(x) (1 + 2 exp(x)), floored for very short or narrow devices.
 double B3shortChannelTerm(double x);
-
-// reportError(severity 2, format, instance, model); ERR_NO_PARAM.
-ErrorCode B3fatal(const char* format, const char* instanceName, const char* modelName);
 
 // The body-effect warnings are silent during a sensitivity or a
 // periodic-steady-state analysis (job types from 9).

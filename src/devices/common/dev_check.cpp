@@ -1,5 +1,7 @@
-// The report lines of the BSIM3 parameter checks.
-#include "devices/bsim3/common/b3_check.h"
+// The report lines of the compact models' parameter checks.
+#include "devices/common/dev_check.h"
+
+#include "circuit/frontend_interface.h"
 
 void B3checkNote(B3CheckReport* r, const char* format, double value)
 {
@@ -23,4 +25,13 @@ void B3checkText(B3CheckReport* r, const char* text)
 {
     std::fprintf(r->log, "%s", text);
     std::printf("%s", text);
+}
+
+ErrorCode B3fatal(const char* format, const char* instanceName, const char* modelName)
+{
+    if (activeFrontEnd && activeFrontEnd->reportError) {
+        const char* names[] = { instanceName, modelName };
+        activeFrontEnd->reportError(ERR_FATAL, format, names);
+    }
+    return ERR_NO_PARAM;
 }
