@@ -10,6 +10,7 @@
 #include "devices/soi/b3soipd/b3soipd_defs.h"
 
 #include "devices/common/dev_check.h"
+#include "devices/common/dev_report.h"
 
 #include <cmath>
 #include <cstdio>
@@ -209,7 +210,7 @@ void B3SOIPDcheckList(B3CheckReport* r, const M* m)
 
 int B3SOIPDcheckModel(B3SOIPDmodel* model, B3SOIPDinstance* here)
 {
-    B3CheckReport r { std::fopen("b3soipdv223check.log", "w"), 0 };
+    B3CheckReport r { DEVreportOpen("b3soipdv223check.log", true), 0 };
     if (!r.log) {
         std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
         return 0;
