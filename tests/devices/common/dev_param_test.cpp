@@ -417,7 +417,9 @@ TEST(DevParamFamily, GivenBitsAreDerivedAndAskedByField)
     static_assert(DEVidOf(familyTableA, &F::limit) == 12 && DEVidOf(familyTableB, &F::limit) == 4);
     static_assert(DEVidOfKeyword(familyTableA, "pmos") == 16 && DEVidOfKeyword(familyTableA, "slope") == -1);
 
-    FamilyRecord record {};
+    // Static: under the sanitizers GCC warns that the setter's vector branch,
+    // which no row of this record reaches, reads an unset local.
+    static FamilyRecord record {};
     ParamValue value {};
     value.rValue = 2.0;
     ASSERT_EQ(DEVsetParam(familyTableB, &record, DEVidOf(familyTableB, &F::slope), &value), ERR_OK);
