@@ -2,13 +2,14 @@
 // B3SOIFD (its variant: the texts, the check's log, the "Body" node of a
 // four-node card and the body-row elements). Everything else is the
 // pair's shared code in src/devices/soi/b3soifd. Until the load is built
-// the small-signal, pole-zero, convergence and noise slots stay empty.
+// the small-signal, pole-zero and noise slots stay empty.
 #include "devices/soi/b3soifd/b3soifd_defs.h"
 
 #include "devices/common/dev_charge_trunc.h"
 #include "devices/common/dev_visit.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -16,6 +17,18 @@ const int B3SOIDDterminalCount = 8;
 const char* const B3SOIDDterminalNames[] = { "Drain", "Gate", "Source", "Backgate", "", "Body", "Temp", "Charge" };
 const int B3SOIDDinstanceSize = sizeof(B3SOIDDinstance);
 const int B3SOIDDmodelSize = sizeof(B3SOIDDmodel);
+
+// The elements the NaN check tests before the temperature row: the body
+// row and column first.
+constexpr B3SOIFDnanElement B3SOIDDnanList[] = {
+    { "GbPtr", B3SOIFD_G_B }, { "EbPtr", B3SOIFD_E_B }, { "DPbPtr", B3SOIFD_DP_B }, { "SPbPtr", B3SOIFD_SP_B },
+    { "BbPtr", B3SOIFD_B_B }, { "BgPtr", B3SOIFD_B_G }, { "BePtr", B3SOIFD_B_E }, { "BdpPtr", B3SOIFD_B_DP },
+    { "BspPtr", B3SOIFD_B_SP }, { "GgPtr", B3SOIFD_G_G }, { "GdpPtr", B3SOIFD_G_DP }, { "GspPtr", B3SOIFD_G_SP },
+    { "DPgPtr", B3SOIFD_DP_G }, { "DPdpPtr", B3SOIFD_DP_DP }, { "DPspPtr", B3SOIFD_DP_SP }, { "SPgPtr", B3SOIFD_SP_G },
+    { "SPdpPtr", B3SOIFD_SP_DP }, { "SPspPtr", B3SOIFD_SP_SP }, { "EePtr", B3SOIFD_E_E }, { "EgPtr", B3SOIFD_E_G },
+    { "EdpPtr", B3SOIFD_E_DP }, { "EspPtr", B3SOIFD_E_SP }, { "GePtr", B3SOIFD_G_E }, { "DPePtr", B3SOIFD_DP_E },
+    { "SPePtr", B3SOIFD_SP_E },
+};
 
 } // namespace
 
@@ -27,6 +40,8 @@ const B3SOIFDvariant B3SOIDDkind = {
     .checkSizeLine = "W = %g, L = %g\n, M = %g\n",
     .bodyNode = true,
     .bodyRow = true,
+    .nanElements = B3SOIDDnanList,
+    .nanElementCount = static_cast<int>(std::size(B3SOIDDnanList)),
 };
 
 ErrorCode B3SOIDDprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
@@ -93,7 +108,7 @@ DeviceDescriptor B3SOIDDdescriptor = {
     .ask = B3SOIDDask,
     .modelAsk = B3SOIFDmodelAsk,
     .loadPz = nullptr,
-    .convCheck = nullptr,
+    .convCheck = B3SOIFDconvCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,

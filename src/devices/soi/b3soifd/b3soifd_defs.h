@@ -115,6 +115,8 @@ struct B3SOIFDinstance {
     // Results of the last load.
     double cd, ibs, ibd, gm, gme, cb, cdrain, gds, gmbs, gmT;
     double gbbs, gbgs, gbds, gbes, gbps, gbT;
+    // The junction currents' conductances (source side, drain side).
+    double gjsd, gjsb, gjsg, gjse, gjsT, gjdb, gjdd, gjdg, gjde, gjdT;
     B3SOIFDsizeParam* sizeParams;
     unsigned given[B3SOIFD_INSTANCE_GIVEN_WORDS];
     SparseElement* elements[B3SOIFD_ELEMENT_COUNT]; // by B3SOIFDelement, taken by the prepare
@@ -125,9 +127,17 @@ static_assert(std::is_trivial_v<B3SOIFDinstance>);
 
 using B3SOIDDinstance = B3SOIFDinstance;
 
+// One matrix element the NaN check of a load tests: its name in the
+// report and its place in the instance's elements.
+struct B3SOIFDnanElement {
+    const char* name;
+    B3SOIFDelement element;
+};
+
 // What one kind of the pair does its own way: the name in its messages,
-// the check's log, header and size line, and the body of a four-node card
-// and the body-row elements (B3SOIDD).
+// the check's log, header and size line, the body of a four-node card and
+// the body-row elements (B3SOIDD), and the elements its NaN check tests
+// before the temperature row.
 struct B3SOIFDvariant {
     const char* name; // "B3SOIFD"
     const char* checkName; // "B3SOIFDV3", in the fatal check report
@@ -136,6 +146,8 @@ struct B3SOIFDvariant {
     const char* checkSizeLine; // w, l, m
     bool bodyNode; // a four-node card gets a "Body" node (floatingBody 1)
     bool bodyRow; // the elements of the body row and column
+    const B3SOIFDnanElement* nanElements;
+    int nanElementCount;
 };
 
 extern const B3SOIFDvariant B3SOIFDkind;
@@ -179,6 +191,17 @@ int B3SOIFDcheckKind(B3SOIFDmodel* model, B3SOIFDinstance* here, const B3SOIFDva
 int B3SOIFDcheckModel(B3SOIFDmodel* model, B3SOIFDinstance* here);
 int B3SOIDDcheckModel(B3SOIDDmodel* model, B3SOIDDinstance* here);
 ErrorCode B3SOIFDload(ModelHeader* head, CircuitRecord* circuit);
+// The convergence test of both kinds: the drain and body currents the last
+// evaluation predicts at the new solution against those it stored; the
+// first instance outside tolerance adds 1 to nonConverged and ends it.
+ErrorCode B3SOIFDconvCheck(ModelHeader* head, CircuitRecord* circuit);
+// The NaN check of a load, after the stamps of one instance: the kind's
+// elements, under self-heating the temperature row and column and the
+// temperature node's right-hand side, then the right-hand side of the
+// gate, body, internal drain and source and backgate. The first NaN is
+// reported on standard error and ends the program with code 1.
+void B3SOIFDcheckNaN(const B3SOIFDinstance* here, const CircuitRecord* circuit, const B3SOIFDvariant& kind,
+    bool selfHeating);
 ErrorCode B3SOIDDload(ModelHeader* head, CircuitRecord* circuit);
 // The size records of every model, then the instances and models.
 ErrorCode B3SOIFDfreeAll(ModelHeader** head);

@@ -1,6 +1,6 @@
 // The B3SOIFD descriptor and what makes the kind B3SOIFD (its variant).
-// Until the load is built the small-signal, pole-zero, convergence and
-// noise slots stay empty: an analysis never reaches them, its operating
+// Until the load is built the small-signal, pole-zero and noise slots
+// stay empty: an analysis never reaches them, its operating
 // point stops at the load.
 #include "devices/soi/b3soifd/b3soifd_defs.h"
 
@@ -9,12 +9,23 @@
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
+#include <iterator>
+
 namespace {
 
 const int B3SOIFDterminalCount = 8;
 const char* const B3SOIFDterminalNames[] = { "Drain", "Gate", "Source", "Backgate", "", "Body", "Temp", "Charge" };
 const int B3SOIFDinstanceSize = sizeof(B3SOIFDinstance);
 const int B3SOIFDmodelSize = sizeof(B3SOIFDmodel);
+
+// The elements the NaN check tests before the temperature row.
+constexpr B3SOIFDnanElement B3SOIFDnanList[] = {
+    { "GgPtr", B3SOIFD_G_G }, { "GdpPtr", B3SOIFD_G_DP }, { "GspPtr", B3SOIFD_G_SP }, { "DPgPtr", B3SOIFD_DP_G },
+    { "DPdpPtr", B3SOIFD_DP_DP }, { "DPspPtr", B3SOIFD_DP_SP }, { "SPgPtr", B3SOIFD_SP_G },
+    { "SPdpPtr", B3SOIFD_SP_DP }, { "SPspPtr", B3SOIFD_SP_SP }, { "EePtr", B3SOIFD_E_E }, { "EgPtr", B3SOIFD_E_G },
+    { "EdpPtr", B3SOIFD_E_DP }, { "EspPtr", B3SOIFD_E_SP }, { "GePtr", B3SOIFD_G_E }, { "DPePtr", B3SOIFD_DP_E },
+    { "SPePtr", B3SOIFD_SP_E },
+};
 
 } // namespace
 
@@ -26,6 +37,8 @@ const B3SOIFDvariant B3SOIFDkind = {
     .checkSizeLine = "W = %g, L = %g M = %g\n",
     .bodyNode = false,
     .bodyRow = false,
+    .nanElements = B3SOIFDnanList,
+    .nanElementCount = static_cast<int>(std::size(B3SOIFDnanList)),
 };
 
 ErrorCode B3SOIFDfreeAll(ModelHeader** head)
@@ -70,7 +83,7 @@ DeviceDescriptor B3SOIFDdescriptor = {
     .ask = B3SOIFDask,
     .modelAsk = B3SOIFDmodelAsk,
     .loadPz = nullptr,
-    .convCheck = nullptr,
+    .convCheck = B3SOIFDconvCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,
