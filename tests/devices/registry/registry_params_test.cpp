@@ -42,6 +42,7 @@
 #include "devices/mos/mos3/mos3_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
 #include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/b3soifd/film_term_hook.h"
 #include "devices/soi/b3soipd/b3soipd_defs.h"
 #include "devices/registry/registry.h"
 
@@ -50,6 +51,10 @@
 #include <string>
 
 namespace {
+
+// B3SOIFD circuits run only with a film term installed (this build has
+// none): its deck needs one for the operating point.
+const auto* const filmTerm = ::testing::AddGlobalTestEnvironment(new FilmTermHook);
 
 using enum KitRowRule;
 

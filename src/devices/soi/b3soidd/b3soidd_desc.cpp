@@ -40,6 +40,7 @@ const B3SOIFDvariant B3SOIDDkind = {
     .checkSizeLine = "W = %g, L = %g\n, M = %g\n",
     .bodyNode = true,
     .bodyRow = true,
+    .filmTerm = false,
     .nanElements = B3SOIDDnanList,
     .nanElementCount = static_cast<int>(std::size(B3SOIDDnanList)),
 };

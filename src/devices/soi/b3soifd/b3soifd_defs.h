@@ -146,9 +146,22 @@ struct B3SOIFDvariant {
     const char* checkSizeLine; // w, l, m
     bool bodyNode; // a four-node card gets a "Body" node (floatingBody 1)
     bool bodyRow; // the elements of the body row and column
+    bool filmTerm; // the evaluation needs the film term Xa (B3SOIFD)
     const B3SOIFDnanElement* nanElements;
     int nanElementCount;
 };
+
+// The film term Xa of the B3SOIFD bulk-charge correction: one function of
+// the body and film voltages of the evaluation, giving the value and its
+// derivatives (its arguments are the evaluation's, defined with it). This
+// build has no formula for it: the shipped pointer is null, and the
+// temperature pass then stops a circuit with a B3SOIFD instance with
+// ERR_UNSUPPORTED after the first instance's record and check. Tests
+// install a function of their own.
+struct B3SOIFDfilmTermArgs;
+struct B3SOIFDfilmTermValue;
+using B3SOIFDfilmTermFn = void (*)(const B3SOIFDfilmTermArgs& in, B3SOIFDfilmTermValue* out);
+extern B3SOIFDfilmTermFn B3SOIFDfilmTerm;
 
 extern const B3SOIFDvariant B3SOIFDkind;
 extern const B3SOIFDvariant B3SOIDDkind;

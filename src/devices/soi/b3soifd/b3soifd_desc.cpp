@@ -37,9 +37,12 @@ const B3SOIFDvariant B3SOIFDkind = {
     .checkSizeLine = "W = %g, L = %g M = %g\n",
     .bodyNode = false,
     .bodyRow = false,
+    .filmTerm = true,
     .nanElements = B3SOIFDnanList,
     .nanElementCount = static_cast<int>(std::size(B3SOIFDnanList)),
 };
+
+B3SOIFDfilmTermFn B3SOIFDfilmTerm = nullptr;
 
 ErrorCode B3SOIFDfreeAll(ModelHeader** head)
 {

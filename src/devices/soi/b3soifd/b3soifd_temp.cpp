@@ -10,13 +10,17 @@
 //      threshold and short-channel factors;
 //   3. the instance's own values: minIsub, box and least capacitances with
 //      their curve, phi, the series conductances, the overlaps.
-// A fatal finding ends the pass with 7 after its report.
+// A fatal finding ends the pass with 7 after its report. A kind whose
+// evaluation needs the film term Xa, while this build has none
+// (B3SOIFDfilmTerm null), ends the pass with ERR_UNSUPPORTED after the
+// first instance's record and check: no analysis could evaluate it.
 #include "devices/soi/b3soifd/b3soifd_tables.h"
 
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_bsim_doping.h"
 #include "devices/common/dev_check.h"
 #include "devices/common/dev_visit.h"
+#include "circuit/frontend_interface.h"
 #include "devices/soi/common/b3soi_shared.h"
 
 #include <algorithm>
@@ -229,13 +233,31 @@ ErrorCode B3SOIFDinstanceTemp(M* m, I* here, const B3SOIFDpassTemps& t, const B3
     return ERR_OK;
 }
 
+// The report of the missing film term, with the instance and model names;
+// ERR_UNSUPPORTED.
+ErrorCode B3SOIFDnoFilmTerm(const I* here, const M* m)
+{
+    if (activeFrontEnd && activeFrontEnd->reportError) {
+        const char* names[] = { here->head.header.instanceName, m->header.modelName };
+        activeFrontEnd->reportError(ERR_FATAL,
+            "B3SOIFD: mosfet %s, model %s: the film term Xa of the fully depleted bulk-charge correction is defined "
+            "only in the published BSIMSOI 2.1 FD equations, which this build does not have",
+            names);
+    }
+    return ERR_UNSUPPORTED;
+}
+
 } // namespace
 
 ErrorCode B3SOIFDtempKind(ModelHeader* head, CircuitRecord* circuit, const B3SOIFDvariant& kind)
 {
     return DEVvisitModels<M>(head, [circuit, &kind](M* model) -> ErrorCode {
         const B3SOIFDpassTemps t = B3SOIFDmodelValues(model, circuit->temp);
-        return DEVvisitOwnedOf<M, I>(model, [&](M* m, I* here) { return B3SOIFDinstanceTemp(m, here, t, kind); });
+        return DEVvisitOwnedOf<M, I>(model, [&](M* m, I* here) -> ErrorCode {
+            if (ErrorCode error = B3SOIFDinstanceTemp(m, here, t, kind))
+                return error;
+            return kind.filmTerm && !B3SOIFDfilmTerm ? B3SOIFDnoFilmTerm(here, m) : ERR_OK;
+        });
     });
 }
 

@@ -1,9 +1,10 @@
 // B3SOIFD and B3SOIDD through the batch program, each case for both kinds:
-// cards of four to seven nodes making instances, the analysis stopping at
-// the load until it is built, the asks after the set-up (op first:
-// defaults exist only after it), the geometry and parameter-check errors
-// with the kind's report in the working directory, and a report that
-// cannot be written.
+// cards of four to seven nodes making instances, the analysis stopping
+// (B3SOIFD at the temperature pass, for the film term this build lacks;
+// B3SOIDD at the load until it is built), the asks after the set-up (op
+// first: defaults exist only after it), the geometry and parameter-check
+// errors with the kind's report in the working directory, and a report
+// that cannot be written.
 #include "support/program_runner.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,18 @@ struct Kind {
     int level;
     const char* log;
     const char* heading; // the report's first three lines for m1 in f1, w = 10u, l = 1u
+    const char* stop; // what stops the analysis of a circuit of the kind
 };
+
+const char* const filmTermText = "Fatal error: B3SOIFD: mosfet m1, model f1: the film term Xa of the fully depleted "
+                                 "bulk-charge correction is defined only in the published BSIMSOI 2.1 FD equations, "
+                                 "which this build does not have\n";
 
 const Kind kinds[] = {
     { "B3SOIFD", 55, "b3soifdv2check.log",
-        "B3SOI (FD) Version 2.1 Parameter Check\nModel = f1\nW = 1e-05, L = 1e-06 M = 1\n" },
-    { "B3SOIDD", 56, "b3soiddv2check.log", "B3SOI(DD)V2.1 Parameter Check\nModel = f1\nW = 1e-05, L = 1e-06\n, M = 1\n" },
+        "B3SOI (FD) Version 2.1 Parameter Check\nModel = f1\nW = 1e-05, L = 1e-06 M = 1\n", filmTermText },
+    { "B3SOIDD", 56, "b3soiddv2check.log", "B3SOI(DD)V2.1 Parameter Check\nModel = f1\nW = 1e-05, L = 1e-06\n, M = 1\n",
+        "B3SOIDD: the load is not implemented\n" },
 };
 
 struct SoiRun {
@@ -71,8 +78,8 @@ const char* const plain = "m1 d g 0 e f1 w=10u l=1u";
 class B3soifdKindDeck : public ::testing::TestWithParam<Kind> { };
 
 // Four to seven nodes before the model name make an instance of the kind;
-// no placeholder, and the operating point stops at the load with its
-// text. The report starts with the kind's header and size line.
+// no placeholder, and the operating point stops with the kind's text. The
+// report starts with the kind's header and size line.
 TEST_P(B3soifdKindDeck, CardsOfFourToSevenNodes)
 {
     const Kind& kind = GetParam();
@@ -83,8 +90,7 @@ TEST_P(B3soifdKindDeck, CardsOfFourToSevenNodes)
         const std::string all = run.result.out + run.result.err;
         EXPECT_FALSE(contains(all, "Placeholder")) << card << all;
         EXPECT_FALSE(contains(all, "not available")) << card << all;
-        EXPECT_TRUE(contains(run.result.err, std::string(kind.name) + ": the load is not implemented\n"))
-            << card << all;
+        EXPECT_TRUE(contains(run.result.err, kind.stop)) << card << all;
         EXPECT_DOUBLE_EQ(printed(run.result.out, "@m1[w]"), 10e-6) << card << all;
         EXPECT_EQ(run.log.rfind(kind.heading, 0), 0u) << card << run.log;
     }
@@ -209,7 +215,7 @@ TEST_P(B3soifdKindDeck, FatalFindingsStopTheRun)
             ? std::string("Fatal error: Fatal error(s) detected during ") + kind.name + c.err
             : std::string("Fatal error: ") + kind.name + c.err;
         EXPECT_TRUE(contains(run.result.err, text)) << text << "\n" << run.result.err;
-        EXPECT_FALSE(contains(run.result.err, "the load is not implemented")) << run.result.err;
+        EXPECT_FALSE(contains(run.result.err, kind.stop)) << run.result.err;
         if (*c.finding) {
             EXPECT_TRUE(contains(run.log, c.finding)) << run.log;
             EXPECT_TRUE(contains(run.result.out, c.finding)) << run.result.out;
@@ -219,7 +225,7 @@ TEST_P(B3soifdKindDeck, FatalFindingsStopTheRun)
 
 // A log that cannot be written: the check is skipped with its warning on
 // the standard error stream (so tox -1 is not even found) and the run goes
-// on to the load.
+// on to what stops it.
 TEST_P(B3soifdKindDeck, UnwritableLogSkipsTheCheck)
 {
     const Kind& kind = GetParam();
@@ -228,8 +234,39 @@ TEST_P(B3soifdKindDeck, UnwritableLogSkipsTheCheck)
         << run.result.err;
     EXPECT_FALSE(contains(run.result.out, "Fatal: Tox")) << run.result.out;
     EXPECT_FALSE(contains(run.result.err, "parameter checking for")) << run.result.err;
-    EXPECT_TRUE(contains(run.result.err, std::string(kind.name) + ": the load is not implemented\n"))
-        << run.result.err;
+    EXPECT_TRUE(contains(run.result.err, kind.stop)) << run.result.err;
+}
+
+// Without the film term a B3SOIFD circuit stops at the temperature pass
+// after the first instance's record and check: the text once, no Newton
+// iteration and no stepping, exit 1. The model still answers, and a deck
+// with the model but no instance runs.
+TEST(B3soifdFilmTerm, StopsTheRunOnce)
+{
+    TempDir dir;
+    const std::string path = dir.write("deck.cir",
+        "b3soifd\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 f1 w=10u l=1u\nm2 d g 0 0 f1 w=10u l=1u\n"
+        ".model f1 nmos level=55 tox=1e-8 tsi=4e-8 tbox=3e-7 nch=1e17\n.op\n.print op v(d)\n.end\n");
+    const std::string work = dir.sub("work");
+    const ProgramResult run = run_program(ZARNELL_C_PATH, { "-b", path }, "", {}, work);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const std::string text = "the film term Xa of the fully depleted bulk-charge correction";
+    const std::size_t first = run.err.find(text);
+    EXPECT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(text, first + 1), std::string::npos) << run.err;
+    EXPECT_TRUE(contains(run.err, "doAnalyses: operation not supported")) << run.err;
+    EXPECT_FALSE(contains(run.out + run.err, "Trying gmin")) << run.out << run.err;
+    EXPECT_FALSE(contains(run.out + run.err, "source stepping")) << run.out << run.err;
+    EXPECT_TRUE(contains(dir.read("work/b3soifdv2check.log"), "B3SOI (FD) Version 2.1 Parameter Check\n"));
+
+    const SoiRun asked = soiRun(kinds[0], "nch=1e17", plain, "op\nset numdgt=12\nprint @f1[nch]\n");
+    EXPECT_DOUBLE_EQ(printed(asked.result.out, "@f1[nch]"), 1e17) << asked.result.out << asked.result.err;
+
+    const std::string unused = dir.write("unused.cir",
+        "no instance\nv1 1 0 2\nr1 1 2 1k\nr2 2 0 1k\n.model f1 nmos level=55\n.op\n.print op v(2)\n.end\n");
+    const ProgramResult plainRun = run_program(ZARNELL_C_PATH, { "-b", unused }, "", {}, work);
+    EXPECT_EQ(plainRun.status, 0) << plainRun.out << plainRun.err;
+    EXPECT_FALSE(contains(plainRun.err, text)) << plainRun.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(B3soi, B3soifdKindDeck, ::testing::ValuesIn(kinds),

@@ -7,6 +7,7 @@
 
 #include "circuit/deck_run.h"
 #include "support/own_directory.h"
+#include "devices/soi/b3soifd/film_term_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 namespace {
 
 const auto* const ownDirectory = ::testing::AddGlobalTestEnvironment(new OwnWorkingDirectory);
+const auto* const filmTerm = ::testing::AddGlobalTestEnvironment(new FilmTermHook);
 
 B3SOIFDinstance* soi(const DeckRun& run, const char* name)
 {

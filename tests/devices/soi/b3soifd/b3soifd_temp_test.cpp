@@ -8,6 +8,7 @@
 
 #include "circuit/deck_run.h"
 #include "support/own_directory.h"
+#include "devices/soi/b3soifd/film_term_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 namespace {
 
 const auto* const ownDirectory = ::testing::AddGlobalTestEnvironment(new OwnWorkingDirectory);
+const auto* const filmTerm = ::testing::AddGlobalTestEnvironment(new FilmTermHook);
 
 B3SOIFDinstance* soi(const DeckRun& run, const char* name)
 {
@@ -140,6 +142,35 @@ TEST(B3soifdTemp, SubstrateCurvePerInstance)
     EXPECT_NEAR(m2->csCoefA, 4.0 * m1->csCoefA, std::fabs(m1->csCoefA) * 1e-9);
     EXPECT_NEAR(m1->cdCoefB, 2.0 * m1->csCoefB, std::fabs(m1->csCoefB) * 1e-9);
     EXPECT_EQ(m1->vsdMid, m2->vsdMid);
+}
+
+// Without a film term the pass stops after the first instance's record
+// and check with ERR_UNSUPPORTED and its text; the instances after it get
+// no record. A B3SOIDD model needs none. With the term installed the pass
+// runs through.
+TEST(B3soifdTemp, StopsWithoutTheFilmTerm)
+{
+    const B3SOIFDfilmTermFn installed = B3SOIFDfilmTerm;
+    B3SOIFDfilmTerm = nullptr;
+    {
+        DeckRun run(deckWith("", "m1 d g 0 e f1 w=10u l=1u\nm2 d g 0 e f1 w=20u l=1u\n"));
+        EXPECT_EQ(run.run(), ERR_UNSUPPORTED);
+        const std::string text = "B3SOIFD: mosfet m2, model f1: the film term Xa of the fully depleted bulk-charge "
+                                 "correction is defined only in the published BSIMSOI 2.1 FD equations, which this "
+                                 "build does not have";
+        EXPECT_EQ(occurrences(run.err, text), 1) << run.err;
+        EXPECT_NE(soi(run, "m2")->sizeParams, nullptr);
+        EXPECT_EQ(soi(run, "m1")->sizeParams, nullptr);
+        EXPECT_EQ(records(modelOf(soi(run, "m2"))), 1);
+    }
+    {
+        DeckRun dd("b3soi\nvd d 0 0.1\nm1 d g 0 e d1 w=10u l=1u\n.model d1 nmos level=56\n.end\n");
+        EXPECT_EQ(dd.run(), ERR_OK) << dd.err;
+    }
+    B3SOIFDfilmTerm = installed;
+    DeckRun run(deckWith("", "m1 d g 0 e f1 w=10u l=1u\nm2 d g 0 e f1 w=20u l=1u\n"));
+    EXPECT_EQ(run.run(), ERR_OK) << run.err;
+    EXPECT_EQ(records(modelOf(soi(run, "m1"))), 2);
 }
 
 } // namespace
