@@ -8,7 +8,9 @@
 //            record: operator new and the system allocator's calloc, which
 //            mem_alloc uses).
 //
-// Each figure is the median of several runs (the machine is shared).
+// B3SOIFD's pass runs with a film term of the bench's own (this build has
+// none, and the pass stops without one). Each figure is the median of
+// several runs (the machine is shared).
 //
 // Usage: b3soi_bench [--instances N] [--runs R]
 #include "device_bench.h"
@@ -25,6 +27,7 @@
 #include "circuit/circuit.h"
 #include "circuit/run.h"
 #include "circuit/siminterface.h"
+#include "devices/soi/b3soifd/b3soifd_defs.h"
 #include "devices/soi/common/b3soi_records.h"
 
 #include <algorithm>
@@ -48,6 +51,8 @@ void* __wrap_calloc(std::size_t count, std::size_t size)
 }
 
 namespace {
+
+void bench_film_term(const B3SOIFDfilmTermArgs&, B3SOIFDfilmTermValue*) { }
 
 double bench_median(std::vector<double> values)
 {
@@ -131,6 +136,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
     }
+    B3SOIFDfilmTerm = bench_film_term;
     cp_install_hooks();
     cp_lexer_init();
     vec_init();
