@@ -44,8 +44,11 @@ struct Resting {
         run.circuit->abstol = step;
         run.circuit->reltol = 0.0;
         run.circuit->nonConverged = 0;
-        for (int k = 0; k <= run.circuit->nextEquation; k++)
-            run.circuit->rhsOld[k] = 0.0;
+        for (const B3SOIFDinstance* here : { m1, m2 }) {
+            for (int node : { here->head.header.terminalNodes[MOS_GATE_TERMINAL], here->head.drainPrimeNode,
+                     here->head.sourcePrimeNode, here->bNode })
+                run.circuit->rhsOld[node] = 0.0;
+        }
     }
     double& v(int node)
     {
