@@ -1,13 +1,16 @@
 // The B3SOI kinds' costs, timed inside the process:
 //
-//   temp     N B3SOIPD instances of one geometry (floating body, w 10u,
-//            l 1u) on shared nodes: the temperature pass alone, after the
+//   temp     N instances of one geometry (four-node card, w 10u, l 1u)
+//            on shared nodes, for each kind (B3SOIPD, B3SOIFD, B3SOIDD):
+//            the temperature pass alone, after the
 //            set-up, in ns per instance; the size records it leaves (one:
 //            so one parameter check), and the blocks it allocates (one, the
 //            record: operator new and the system allocator's calloc, which
 //            mem_alloc uses).
 //
-// Each figure is the median of several runs (the machine is shared).
+// B3SOIFD's pass runs with a film term of the bench's own (this build has
+// none, and the pass stops without one). Each figure is the median of
+// several runs (the machine is shared).
 //
 // Usage: b3soi_bench [--instances N] [--runs R]
 #include "device_bench.h"
@@ -24,7 +27,8 @@
 #include "circuit/circuit.h"
 #include "circuit/run.h"
 #include "circuit/siminterface.h"
-#include "devices/soi/b3soipd/b3soipd_defs.h"
+#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soi_records.h"
 
 #include <algorithm>
 #include <atomic>
@@ -48,16 +52,24 @@ void* __wrap_calloc(std::size_t count, std::size_t size)
 
 namespace {
 
+void bench_film_term(const B3SOIFDfilmTermArgs&, B3SOIFDfilmTermValue*) { }
+
 double bench_median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-std::string bench_deck(int instances)
+// One kind of the family: its name in the device list and its level.
+struct BenchKind {
+    const char* name;
+    int level;
+};
+
+std::string bench_deck(const BenchKind& kind, int instances)
 {
-    std::string text = std::to_string(instances) + " B3SOIPD transistors of one geometry\n";
-    text += ".model p1 nmos level=57 tox=1e-8 tsi=1e-7 tbox=3e-7\nVD d 0 1\nVG g 0 1\n";
+    std::string text = std::to_string(instances) + " " + kind.name + " transistors of one geometry\n";
+    text += ".model p1 nmos level=" + std::to_string(kind.level) + " tox=1e-8 tsi=1e-7 tbox=3e-7\nVD d 0 1\nVG g 0 1\n";
     char line[96];
     for (int i = 0; i < instances; i++) {
         std::snprintf(line, sizeof line, "M%d d g 0 0 p1 W=10u L=1u\n", i);
@@ -66,15 +78,50 @@ std::string bench_deck(int instances)
     return text + ".end\n";
 }
 
-int records(const CircuitRecord* circuit)
+int records(const CircuitRecord* circuit, const BenchKind& kind)
 {
-    const int type = CKTdeviceTypeIndex("B3SOIPD");
+    const int type = CKTdeviceTypeIndex(kind.name);
     int count = 0;
     for (const ModelHeader* model = circuit->modelHeads[type]; model; model = model->nextModel) {
-        for (const B3SOIPDsizeParam* s = reinterpret_cast<const B3SOIPDmodel*>(model)->sizeList; s; s = s->next)
+        for (const B3SOIsizeParam* s = reinterpret_cast<const B3SOImodel*>(model)->sizeList; s; s = s->next)
             count++;
     }
     return count;
+}
+
+// The temperature pass of one kind's deck; false when it does not run.
+bool bench_kind(const BenchKind& kind, int instances, int runs, FILE* report)
+{
+    const std::string text = bench_deck(kind, instances);
+    FILE* deck = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    inp_source_deck(deck, false, nullptr);
+    CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
+    if (!circuit || CKTsetupDevices(circuit) != ERR_OK) {
+        std::fprintf(report, "the %s deck did not load and set up\n", kind.name);
+        return false;
+    }
+    std::vector<double> perInstance;
+    long news = 0;
+    long callocs = 0;
+    for (int r = 0; r < runs; r++) {
+        const long newsBefore = benchAllocations.load();
+        const long callocsBefore = benchCallocs.load();
+        const double t0 = bench_now();
+        const ErrorCode error = CKTtemperatureAll(circuit);
+        const double t1 = bench_now();
+        if (error) {
+            std::fprintf(report, "%s temperature pass failed: %d\n", kind.name, error);
+            return false;
+        }
+        news = benchAllocations.load() - newsBefore;
+        callocs = benchCallocs.load() - callocsBefore;
+        perInstance.push_back(1e9 * (t1 - t0) / instances);
+    }
+    std::fprintf(report, "%d %s instances of one geometry, median of %d runs:\n", instances, kind.name, runs);
+    std::fprintf(report, "  temperature pass   %8.1f ns per instance\n", bench_median(perInstance));
+    std::fprintf(report, "  size records       %8d (one parameter check each)\n", records(circuit, kind));
+    std::fprintf(report, "  blocks per pass    %8ld calloc, %ld operator new\n", callocs, news);
+    return true;
 }
 
 } // namespace
@@ -89,6 +136,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
     }
+    B3SOIFDfilmTerm = bench_film_term;
     cp_install_hooks();
     cp_lexer_init();
     vec_init();
@@ -101,35 +149,11 @@ int main(int argc, char** argv)
         return 1;
     cp_std_out = cp_cur_out = sink;
     cp_interactive_input = 0;
-    const std::string text = bench_deck(instances);
-    FILE* deck = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    inp_source_deck(deck, false, nullptr);
-    CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
-    if (!circuit || CKTsetupDevices(circuit) != ERR_OK) {
-        std::fprintf(report, "the deck did not load and set up\n");
-        return 1;
-    }
-    std::vector<double> perInstance;
-    long news = 0;
-    long callocs = 0;
-    for (int r = 0; r < runs; r++) {
-        const long newsBefore = benchAllocations.load();
-        const long callocsBefore = benchCallocs.load();
-        const double t0 = bench_now();
-        const ErrorCode error = CKTtemperatureAll(circuit);
-        const double t1 = bench_now();
-        if (error) {
-            std::fprintf(report, "temperature pass failed: %d\n", error);
+    const BenchKind kinds[] = { { "B3SOIPD", 57 }, { "B3SOIFD", 55 }, { "B3SOIDD", 56 } };
+    for (const BenchKind& kind : kinds) {
+        if (!bench_kind(kind, instances, runs, report))
             return 1;
-        }
-        news = benchAllocations.load() - newsBefore;
-        callocs = benchCallocs.load() - callocsBefore;
-        perInstance.push_back(1e9 * (t1 - t0) / instances);
     }
-    std::fprintf(report, "%d B3SOIPD instances of one geometry, median of %d runs:\n", instances, runs);
-    std::fprintf(report, "  temperature pass   %8.1f ns per instance\n", bench_median(perInstance));
-    std::fprintf(report, "  size records       %8d (one parameter check each)\n", records(circuit));
-    std::fprintf(report, "  blocks per pass    %8ld calloc, %ld operator new\n", callocs, news);
     std::fclose(report);
     return 0;
 }

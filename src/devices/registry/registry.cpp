@@ -42,6 +42,7 @@
 #include "devices/mos/mos3/mos3_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
 #include "devices/mos/mos9/mos9_defs.h"
+#include "devices/soi/b3soifd/b3soifd_defs.h"
 #include "devices/soi/b3soipd/b3soipd_defs.h"
 
 namespace {
@@ -65,8 +66,8 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &BSIM4v5descriptor, // 12 BSIM4v5
     &BSIM4v6descriptor, // 13 BSIM4v6
     &B3SOIPDdescriptor, // 14 B3SOIPD
-    nullptr, // 15 B3SOIFD
-    nullptr, // 16 B3SOIDD
+    &B3SOIFDdescriptor, // 15 B3SOIFD
+    &B3SOIDDdescriptor, // 16 B3SOIDD
     &CAPdescriptor, // 17 Capacitor
     &CCCSdescriptor, // 18 CCCS
     &CCVSdescriptor, // 19 CCVS

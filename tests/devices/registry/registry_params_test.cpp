@@ -41,6 +41,8 @@
 #include "devices/mos/mos2/mos2_defs.h"
 #include "devices/mos/mos3/mos3_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
+#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/b3soifd/film_term_hook.h"
 #include "devices/soi/b3soipd/b3soipd_defs.h"
 #include "devices/registry/registry.h"
 
@@ -49,6 +51,10 @@
 #include <string>
 
 namespace {
+
+// B3SOIFD circuits run only with a film term installed (this build has
+// none): its deck needs one for the operating point.
+const auto* const filmTerm = ::testing::AddGlobalTestEnvironment(new FilmTermHook);
 
 using enum KitRowRule;
 
@@ -117,6 +123,35 @@ const KitKindTables kindTables[] = {
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
             { true, "xj", AsksOtherwise, "settable, but the model's ask gives 7" },
             { true, "ddmod", SetRefused, "listed, but the kind has no dynamic depletion: 7 both ways" },
+            { false, "debug", AsksOtherwise, "listed as askable, but the ask gives 7" },
+            { false, "debug", NotAskable, "listed as askable, but the ask gives 7" },
+            { false, "rth0", AsksOtherwise, "asked divided by m" },
+            { false, "cth0", AsksOtherwise, "asked times m" },
+            { false, "pd", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjswg > 0)" },
+            { false, "ps", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjswg > 0)" } } },
+    // Without an analysis, as B3SOIPD (the loads are not built yet).
+    { "B3SOIFD", &B3SOIFDinstanceView, &B3SOIFDmodelView,
+        "b3soifd\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 f1 w=10u l=1u\n.model f1 nmos level=55\n.end\n", "m1",
+        { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { true, "xj", AsksOtherwise, "settable, but the model's ask gives 7" },
+            { true, "ngidl", AsksOtherwise, "settable, but the model's ask gives 7" },
+            { true, "ngidl", NotAskable, "settable, but the model's ask gives 7 (its default too)" },
+            { true, "agidl", AsksOtherwise, "settable, but the model's ask gives 7" },
+            { true, "bgidl", AsksOtherwise, "settable, but the model's ask gives 7" },
+            { false, "debug", AsksOtherwise, "listed as askable, but the ask gives 7" },
+            { false, "debug", NotAskable, "listed as askable, but the ask gives 7" },
+            { false, "rth0", AsksOtherwise, "asked divided by m" },
+            { false, "cth0", AsksOtherwise, "asked times m" },
+            { false, "pd", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjswg > 0)" },
+            { false, "ps", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjswg > 0)" } } },
+    { "B3SOIDD", &B3SOIFDinstanceView, &B3SOIFDmodelView,
+        "b3soidd\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 d1 w=10u l=1u\n.model d1 nmos level=56\n.end\n", "m1",
+        { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { true, "xj", AsksOtherwise, "settable, but the model's ask gives 7" },
+            { true, "ngidl", AsksOtherwise, "settable, but the model's ask gives 7" },
+            { true, "ngidl", NotAskable, "settable, but the model's ask gives 7 (its default too)" },
+            { true, "agidl", AsksOtherwise, "settable, but the model's ask gives 7" },
+            { true, "bgidl", AsksOtherwise, "settable, but the model's ask gives 7" },
             { false, "debug", AsksOtherwise, "listed as askable, but the ask gives 7" },
             { false, "debug", NotAskable, "listed as askable, but the ask gives 7" },
             { false, "rth0", AsksOtherwise, "asked divided by m" },

@@ -6,6 +6,8 @@
 // the card's terminals again and reuses the nodes the first one made.
 #include "devices/soi/b3soipd/b3soipd_tables.h"
 
+#include "devices/soi/common/b3soi_shared.h"
+
 #include "devices/common/dev_node.h"
 #include "devices/common/dev_visit.h"
 
@@ -30,30 +32,7 @@ template <auto Field> void B3SOIPDdefault(M* model, double value)
         model->*Field = value;
 }
 
-// An overlap capacitance per width: from dlc when it was given and is
-// positive, else from the junction depth; no clamp at 0.
-double B3SOIPDoverlap(const M* model, double perLength)
-{
-    if (B3SOIPDgiven<&M::dlc>(model) && model->dlc > 0.0)
-        return model->dlc * model->cox - perLength;
-    return 0.6 * model->xj * model->cox;
-}
 
-// A capmod or noimod the evaluation has no form for: it uses 2 and 1, and
-// the model warns once.
-void B3SOIPDsettleSelectors(M* model)
-{
-    model->capmodUsed = model->capmod == 2 || model->capmod == 3 ? model->capmod : 2;
-    if (model->capmodUsed != model->capmod && !model->capmodWarned) {
-        std::printf("Warning: capmod %d not supported, using 2\n", model->capmod);
-        model->capmodWarned = 1;
-    }
-    model->noimodUsed = model->noimod >= 1 && model->noimod <= 4 ? model->noimod : 1;
-    if (model->noimodUsed != model->noimod && !model->noimodWarned) {
-        std::printf("Warning: noimod %d not supported, using 1\n", model->noimod);
-        model->noimodWarned = 1;
-    }
-}
 
 // Step 1: the constant defaults of the table, then those that follow
 // another parameter, the channel type or mobmod, in their order.
@@ -76,12 +55,12 @@ void B3SOIPDmodelDefaults(M* model, const CircuitRecord* circuit)
     B3SOIPDdefault<&M::toxqm>(model, model->tox);
     // 2 epsox / pi ln(1 + 4e-7 / tox).
     B3SOIPDdefault<&M::cf>(model, 2.1983327441279408e-11 * std::log(1.0 + 4.0e-7 / model->tox));
-    B3SOIPDdefault<&M::cgdo>(model, B3SOIPDoverlap(model, model->cgdl));
-    B3SOIPDdefault<&M::cgso>(model, B3SOIPDoverlap(model, model->cgsl));
+    B3SOIPDdefault<&M::cgdo>(model, B3SOIoverlap<B3SOIPDmodelTable>(model, model->cgdl));
+    B3SOIPDdefault<&M::cgso>(model, B3SOIoverlap<B3SOIPDmodelTable>(model, model->cgsl));
     B3SOIPDdefault<&M::noia>(model, n ? 1.0e20 : 9.9e18);
     B3SOIPDdefault<&M::noib>(model, n ? 5.0e4 : 2400.0);
     B3SOIPDdefault<&M::noic>(model, n ? -1.4e-12 : 1.4e-12);
-    B3SOIPDsettleSelectors(model);
+    B3SOIsettleSelectors(model, true);
 }
 
 // Step 3: the instance defaults; rth0 and cth0 the model's.
@@ -104,29 +83,7 @@ void B3SOIPDinstanceDefaults(const M* model, I* here)
         here->cth0 = model->cth0;
 }
 
-// Step 4: the internal node behind a series resistance. One equal to its
-// terminal's (none made before) counts as none, and one made before is
-// kept (a second preparation without an unprepare between).
-ErrorCode B3SOIPDseriesNode(
-    CircuitRecord* circuit, I* here, int* internal, int terminal, double squares, double rsh, const char* suffix)
-{
-    if (rsh > 0.0 && squares > 0.0) {
-        if (*internal == terminal)
-            *internal = 0;
-        return DEVinternalNode(circuit, internal, here->head.header.instanceName, suffix, terminal);
-    }
-    *internal = terminal;
-    return ERR_OK;
-}
 
-// A node the prepare makes for the instance without a nodeset of its own.
-ErrorCode B3SOIPDownNode(CircuitRecord* circuit, I* here, int* made, const char* suffix, int* node)
-{
-    if (ErrorCode error = DEVinternalNode(circuit, made, here->head.header.instanceName, suffix, 0, false))
-        return error;
-    *node = *made;
-    return ERR_OK;
-}
 
 // A body contact and a body given on the card need a body resistance.
 void B3SOIPDbodyResistorWarning(M* model)
@@ -158,13 +115,13 @@ ErrorCode B3SOIPDbodyConnection(CircuitRecord* circuit, M* model, I* here, int* 
             return ERR_OK;
         }
         here->bodyMode = B3SOIPD_BODY_RESISTOR;
-        return B3SOIPDownNode(circuit, here, &here->bodyNodeMade, "Body", &here->bNode);
+        return B3SOIownNode(circuit, &here->head, &here->bodyNodeMade, "Body", &here->bNode);
     };
     // The floating body.
     auto floatingBody = [&]() -> ErrorCode {
         here->pNode = 0;
         here->bodyMode = B3SOIPD_FLOATING_BODY;
-        return B3SOIPDownNode(circuit, here, &here->bodyNodeMade, "Body", &here->bNode);
+        return B3SOIownNode(circuit, &here->head, &here->bodyNodeMade, "Body", &here->bNode);
     };
     if (p == -1)
         return floatingBody();
@@ -200,7 +157,7 @@ ErrorCode B3SOIPDtemperatureNode(CircuitRecord* circuit, const M* model, I* here
         here->tempNode = cardTemp;
         return ERR_OK;
     }
-    return B3SOIPDownNode(circuit, here, &here->tempNodeMade, "Temp", &here->tempNode);
+    return B3SOIownNode(circuit, &here->head, &here->tempNodeMade, "Temp", &here->tempNode);
 }
 
 // Step 8.
@@ -272,11 +229,11 @@ ErrorCode B3SOIPDprepareInstance(SparseMatrix* matrix, M* model, I* here, Circui
     }
     B3SOIPDinstanceDefaults(model, here);
     const int* t = here->head.header.terminalNodes;
-    if (ErrorCode error = B3SOIPDseriesNode(
-            circuit, here, &here->head.drainPrimeNode, t[MOS_DRAIN_TERMINAL], here->nrd, model->rsh, "drain"))
+    if (ErrorCode error = B3SOIseriesNode(
+            circuit, &here->head, &here->head.drainPrimeNode, t[MOS_DRAIN_TERMINAL], here->nrd, model->rsh, "drain"))
         return error;
-    if (ErrorCode error = B3SOIPDseriesNode(
-            circuit, here, &here->head.sourcePrimeNode, t[MOS_SOURCE_TERMINAL], here->nrs, model->rsh, "source"))
+    if (ErrorCode error = B3SOIseriesNode(
+            circuit, &here->head, &here->head.sourcePrimeNode, t[MOS_SOURCE_TERMINAL], here->nrs, model->rsh, "source"))
         return error;
     model->cbox = B3SOIPD_EPSOX / model->tbox;
     int cardTemp = -1;

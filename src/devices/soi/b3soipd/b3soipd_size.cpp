@@ -12,6 +12,7 @@
 #include "devices/soi/b3soipd/b3soipd_temp.h"
 
 #include "devices/common/dev_check.h"
+#include "devices/soi/common/b3soi_shared.h"
 #include "devices/soi/common/soi_exp.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@ using M = B3SOIPDmodel;
 using S = B3SOIPDsizeParam;
 
 constexpr double B3SOIPD_EPSSI = 1.03594e-10; // F/m
-constexpr double B3SOIPD_TWO_EPSSI = 2.07188e-10;
 constexpr double B3SOIPD_EPS_RATIO = 3.000000289592089; // epssi / epsox
 constexpr double B3SOIPD_CHARGE = 1.60219e-19; // C
 
@@ -80,23 +80,8 @@ ErrorCode B3SOIPDgeometry(const M* m, const I* here, S* s)
 // Step 2.
 void B3SOIPDbinning(const M* m, S* s)
 {
-    double S::*const copies[] = { &S::at, &S::gamma1, &S::gamma2, &S::vbx, &S::vbm, &S::xt, &S::kt1, &S::kt1l,
-        &S::kt2, &S::ua1, &S::ub1, &S::uc1, &S::ute, &S::prt, &S::cgsl, &S::cgdl, &S::ckappa, &S::cf, &S::clc,
-        &S::cle };
-    const double M::*const from[] = { &M::at, &M::gamma1, &M::gamma2, &M::vbx, &M::vbm, &M::xt, &M::kt1, &M::kt1l,
-        &M::kt2, &M::ua1, &M::ub1, &M::uc1, &M::ute, &M::prt, &M::cgsl, &M::cgdl, &M::ckappa, &M::cf, &M::clc,
-        &M::cle };
-    for (std::size_t k = 0; k < std::size(copies); k++)
-        s->*copies[k] = m->*from[k];
+    B3SOIcopyAndBin<B3SOIPDbinnedSums>(m, s);
     s->clcFactor = 1.0 + std::pow(s->clc / s->leff, s->cle);
-    const double unit = m->binunit == 1 ? 1.0e-6 : 1.0;
-    const double invL = unit / s->leff;
-    const double invW = unit / s->weff;
-    const double invLW = unit * unit / (s->leff * s->weff);
-    for (const auto& sum : B3SOIPDbinnedSums) {
-        const int k = sum.index;
-        s->*sum.value = m->*sum.base + m->lengthCoef[k] * invL + m->widthCoef[k] * invW + m->crossCoef[k] * invLW;
-    }
 }
 
 // Step 3, with the thermal network and body resistance of the geometry.
@@ -139,66 +124,9 @@ void B3SOIPDjunctionValues(M* m, S* s, const B3SOIPDpassTemps& t)
     s->isdifT = s->isdif * td;
     s->isrecT = s->isrec * tr;
     s->istunT = s->istun * SOIdexp(m->xtun * t.delta);
-    const double ni = t.intrinsic.ni;
-    const double nsub = s->nsub;
-    const double n = nsub > 0.0 ? s->nch / nsub : -nsub * s->nch / (ni * ni);
-    s->substrateVfb = -m->type * m->vtm * std::log(n);
-    if (!B3SOIPDgiven<&M::vsdfb>(m)) {
-        if (nsub > 0.0)
-            s->vsdfb = -m->type * (m->vtm * std::log(1.0e20 * nsub / (ni * ni)) - 0.3);
-        else if (nsub < 0.0)
-            s->vsdfb = -m->type * (m->vtm * std::log(-1.0e20 / nsub) + 0.3);
-    }
-    const double t0 = 2.0 * m->vtm * std::log(std::fabs(nsub) / ni);
-    const double t1 = 5.753e-12 * std::sqrt(std::fabs(nsub)) / m->cbox;
-    if (!B3SOIPDgiven<&M::vsdth>(m)) {
-        const bool accumulates = (nsub > 0.0 && m->type > 0) || (nsub < 0.0 && m->type < 0);
-        s->vsdth = accumulates ? s->vsdfb + t0 + t1 * std::sqrt(t0) : s->vsdfb - t0 - t1 * std::sqrt(t0);
-    }
-    if (!B3SOIPDgiven<&M::csdmin>(m)) {
-        const double t3
-            = B3SOIPD_EPSSI / std::sqrt(B3SOIPD_TWO_EPSSI * t0 / (std::fabs(nsub) * B3SOIPD_CHARGE * 1.0e6));
-        m->csdmin = t3 * m->cbox / (t3 + m->cbox);
-    }
-    s->csdmin = m->csdmin;
+    B3SOIsubstrateValues<B3SOIPDmodelTable>(m, s, t.intrinsic.ni);
 }
 
-// Step 6: k1 and k2 of the card, with their warnings, or from the doping.
-void B3SOIPDbodyEffect(const M* m, S* s, const B3Depletion& d)
-{
-    const bool k1 = B3SOIPDgiven<&M::k1>(m);
-    const bool k2 = B3SOIPDgiven<&M::k2>(m);
-    if (k1 || k2) {
-        if (!k1) {
-            std::printf("Warning: k1 should be specified with k2.\n");
-            s->k1 = 0.53;
-        }
-        if (!k2) {
-            std::printf("Warning: k2 should be specified with k1.\n");
-            s->k2 = -0.0186;
-        }
-        if (B3SOIPDgiven<&M::xt>(m))
-            std::printf("Warning: xt is ignored because k1 or k2 is given.\n");
-        if (B3SOIPDgiven<&M::vbx>(m))
-            std::printf("Warning: vbx is ignored because k1 or k2 is given.\n");
-        if (B3SOIPDgiven<&M::vbm>(m))
-            std::printf("Warning: vbm is ignored because k1 or k2 is given.\n");
-        if (B3SOIPDgiven<&M::gamma1>(m))
-            std::printf("Warning: gamma1 is ignored because k1 or k2 is given.\n");
-        if (B3SOIPDgiven<&M::gamma2>(m))
-            std::printf("Warning: gamma2 is ignored because k1 or k2 is given.\n");
-        return;
-    }
-    B3BodyEffect body { s->vbx, s->vbm, s->gamma1, s->gamma2, 0.0, 0.0, 0.0 };
-    const B3BodyGiven given { B3SOIPDgiven<&M::vbx>(m), B3SOIPDgiven<&M::gamma1>(m), B3SOIPDgiven<&M::gamma2>(m) };
-    B3bodyFromDoping(&body, given, s->nch, s->nsub, s->xt, m->cox, d);
-    s->vbx = body.vbx;
-    s->vbm = body.vbm;
-    s->gamma1 = body.gamma1;
-    s->gamma2 = body.gamma2;
-    s->k1 = body.k1;
-    s->k2 = body.k2;
-}
 
 // Step 6, the rest: the body-bias clamp, k1 with its width terms, the flat
 // band (or vth0 from it), the short-channel and DIBL factors, acde.
@@ -259,7 +187,7 @@ ErrorCode B3SOIPDbuildSize(B3SOIPDmodel* m, B3SOIPDinstance* here, const B3SOIPD
     s->litl = std::sqrt(3.0 * m->xj * m->tox);
     s->vbi = d.vbi;
     s->depCap0 = d.cdep0;
-    B3SOIPDbodyEffect(m, s, d);
+    B3SOIbodyEffect<B3SOIPDmodelTable>(m, s, d);
     B3SOIPDthreshold(m, s);
     return ERR_OK;
 }

@@ -12,6 +12,7 @@
 
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_visit.h"
+#include "devices/soi/common/b3soi_shared.h"
 
 #include <cmath>
 
@@ -41,37 +42,6 @@ B3SOIPDpassTemps B3SOIPDmodelValues(M* m, double temp)
     return t;
 }
 
-// The substrate capacitance curve of the instance's areas, between the
-// box capacitance and the least one: dV the voltage span, dC the
-// capacitance step, Vref and Cref where the curve starts.
-void B3SOIPDsubstrateCurve(const M* m, const S* s, I* here)
-{
-    const bool accumulates = (s->nsub > 0.0 && m->type > 0) || (s->nsub < 0.0 && m->type < 0);
-    double dv, vref, sourceRef, drainRef, ds, dd;
-    if (accumulates) {
-        dv = s->vsdth - s->vsdfb;
-        here->vsdMid = s->vsdfb + dv * m->asd;
-        ds = here->sourceBoxCap - here->sourceMinCap;
-        dd = here->drainBoxCap - here->drainMinCap;
-        vref = s->vsdfb;
-        sourceRef = here->sourceMinCap;
-        drainRef = here->drainMinCap;
-    } else {
-        dv = s->vsdfb - s->vsdth;
-        here->vsdMid = s->vsdth + dv * m->asd;
-        ds = here->sourceMinCap - here->sourceBoxCap;
-        dd = here->drainMinCap - here->drainBoxCap;
-        vref = s->vsdth;
-        sourceRef = here->sourceBoxCap;
-        drainRef = here->drainBoxCap;
-    }
-    here->csCoefA = ds / (dv * dv) / m->asd;
-    here->csCoefB = ds / (dv * dv) / (1.0 - m->asd);
-    here->sourceCapQ0 = dv * ds * (1.0 + m->asd) / 3.0 - vref * sourceRef;
-    here->cdCoefA = dd / (dv * dv) / m->asd;
-    here->cdCoefB = dd / (dv * dv) / (1.0 - m->asd);
-    here->drainCapQ0 = dv * dd * (1.0 + m->asd) / 3.0 - vref * drainRef;
-}
 
 // Step 3.
 void B3SOIPDinstanceValues(M* m, I* here, bool newRecord, const B3SOIPDpassTemps& t)
@@ -81,7 +51,7 @@ void B3SOIPDinstanceValues(M* m, I* here, bool newRecord, const B3SOIPDpassTemps
     here->sourceMinCap = here->as * s->csdmin;
     here->drainBoxCap = m->cbox * here->ad;
     here->drainMinCap = here->ad * s->csdmin;
-    B3SOIPDsubstrateCurve(m, s, here);
+    B3SOIsubstrateCurve(m, s, here);
     const double sidewall = m->csdesw * std::log(1.0 + m->tsi / m->tbox);
     here->sourceSidewallCap = here->ps - here->w > 0.0 ? sidewall * (here->ps - here->w) : 0.0;
     here->drainSidewallCap = here->pd - here->w > 0.0 ? sidewall * (here->pd - here->w) : 0.0;

@@ -1,5 +1,5 @@
-// The records of the B3SOI family (B3SOIPD now; B3SOIFD and B3SOIDD join
-// it): one model record and one size record for every kind of the family,
+// The records of the B3SOI family (B3SOIPD, B3SOIFD, B3SOIDD): one model
+// record and one size record for every kind of the family,
 // the union of their fields, so that the family writes each parameter once
 // (b3soi_model_rows.h) and each kind's code reads only its own fields.
 //
@@ -24,7 +24,7 @@ enum : unsigned { B3SOI_PD = 1, B3SOI_FD = 2, B3SOI_DD = 4 };
 
 // The binned values of the family list (b3soi_model_rows.h), and the
 // words of given bits the kinds' model tables use.
-enum : int { B3SOI_BINNED_COUNT = 89, B3SOI_MODEL_GIVEN_WORDS = 15 };
+enum : int { B3SOI_BINNED_COUNT = 104, B3SOI_MODEL_GIVEN_WORDS = 15 };
 
 struct B3SOIsizeParam {
     // The key: the instance's w and l, rth0 and cth0.
@@ -36,6 +36,7 @@ struct B3SOIsizeParam {
     double fbjtii, beta0, beta1, beta2, vdsatii0, lii, esatii, sii0, sii1, sii2, siid, agidl, bgidl, ngidl, ntun;
     double ndiode, nrecf0, nrecr0, isbjt, isdif, isrec, istun, vrec0, vtun0, nbjt, lbjt0, vabjt, aely, ahli, vsdfb;
     double vsdth, delvt, acde, moin;
+    double vbsa, delp, kb3, dvbd0, dvbd1, abp, mxc, adice0, aii, bii, cii, dii, alpha1, edl, kbjt1;
     // Model values copied unbinned; several are changed in place (vbx,
     // vbm, gamma1, gamma2).
     double at, gamma1, gamma2, vbx, vbm, xt, kt1, kt1l, kt2, ua1, ub1, uc1, ute, prt, cgsl, cgdl, ckappa, cf, clc, cle;
@@ -57,6 +58,9 @@ struct B3SOIsizeParam {
     double bjtLeffFactor, bjtLenPowN, difLenFactor, vEarly;
     // The least substrate capacitance per area this record was built with.
     double csdmin;
+    // B3SOIFD and B3SOIDD: the sidewall capacitances of the last instance
+    // that used the record.
+    double sourceSidewallCap, drainSidewallCap;
     B3SOIsizeParam* next;
 };
 
@@ -82,6 +86,8 @@ struct B3SOImodel {
     double vsdfb, vsdth, csdmin, asd, ntrecf, ntrecr, dlcb, fbody, tcjswg, tpbswg, acde, moin, delvt, dlbg, cgsl;
     double cgdl, ckappa, cf, clc, cle, dwc, dlc, tnom, cgso, cgdo, cgeo, xpart, rsh, mjswg, pbswg, cjswg, csdesw;
     double lint, ll, llc, lln, lw, lwc, lwn, lwl, lwlc, wint, wl, wlc, wln, ww, wwc, wwn, wwl, wwlc;
+    // The parameters of B3SOIFD and B3SOIDD only.
+    double kb3, dvbd0, dvbd1, vbsa, delp, adice0, abp, mxc, aii, bii, cii, dii, edl, kbjt1, alpha1;
     // The binning coefficients by group, in the binned list's order.
     double lengthCoef[B3SOI_BINNED_COUNT];
     double widthCoef[B3SOI_BINNED_COUNT];
@@ -89,6 +95,10 @@ struct B3SOImodel {
     // Derived: buried and gate oxide capacitance per area, thermal voltage
     // at the circuit temperature, sqrt(3 tox) of the short-channel terms.
     double cbox, vtm, cox, toxFactor;
+    // B3SOIFD and B3SOIDD: the film's capacitance and charge per area (the
+    // effective ones after vbsa), the film and box in series, the DICE
+    // factor, and the band gap at Tnom.
+    double csi, csiEff, cboxt, adiceFactor, qsi, qsiEff, eg0;
     // Flicker noise.
     double noia, noib, noic, em, ef, af, kf, noif;
     B3SOIsizeParam* sizeList;
