@@ -230,7 +230,8 @@ ErrorCode NBJTlocateJunctions(const OneDimDevice* device, int* first, int* secon
 // the junctions (the middle one among equal maxima when it is one of them).
 void adjustBaseContact(OneDimDevice* device, int first, int second);
 
-// Frees the device; a null device is ignored.
+// Frees the device with its vectors, matrix, elements, nodes, material
+// copies, statistics and name; a null device is ignored.
 void ONEdestroy(OneDimDevice* device);
 
 // The front end's elapsed-seconds clock (0 without a front end).

@@ -215,6 +215,11 @@ void ONEdestroy(OneDimDevice* device)
         }
         mem_release(device->elements);
     }
+    for (MaterialInfo* m = device->materials; m;) {
+        MaterialInfo* next = m->link;
+        mem_release(m);
+        m = next;
+    }
     mem_release(device->statistics);
     mem_release(device->name);
     mem_release(device);
