@@ -236,3 +236,17 @@ void ONEdestroy(OneDimDevice* device);
 
 // The front end's elapsed-seconds clock (0 without a front end).
 double oneElapsedSeconds();
+
+// Calls visit(node, element) for every node with the element that owns
+// it, element by element (left node before right).
+template <typename Visit>
+void oneForOwnedNodes(const OneDimDevice* device, Visit visit)
+{
+    for (int i = 1; i < device->nodeCount; i++) {
+        OneDimElement* element = device->elements[i];
+        if (element->ownsNode[0])
+            visit(element->leftNode, element);
+        if (element->ownsNode[1])
+            visit(element->rightNode, element);
+    }
+}

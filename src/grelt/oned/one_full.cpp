@@ -273,22 +273,15 @@ void fullAssemble(OneDimDevice* device, LoadParts parts, const IntegrationInfo* 
     if (!numericalSettings.avalanche)
         return;
     double* rhs = device->rhs;
-    for (int i = 1; i < device->nodeCount; i++) {
-        OneDimElement* element = device->elements[i];
-        if (element->kind != ONE_SEMICONDUCTOR)
-            continue;
-        OneDimNode* ends[2] = { element->leftNode, element->rightNode };
-        for (int side = 0; side < 2; side++) {
-            OneDimNode* node = ends[side];
-            if (!element->ownsNode[side] || node->kind == ONE_CONTACT)
-                continue;
-            double generation = ONEimpactGeneration(device, node, !parts.jacobian);
-            if (parts.rhs) {
-                rhs[node->eqnN] -= generation;
-                rhs[node->eqnP] += generation;
-            }
+    oneForOwnedNodes(device, [&](OneDimNode* node, const OneDimElement* element) {
+        if (element->kind != ONE_SEMICONDUCTOR || node->kind == ONE_CONTACT)
+            return;
+        double generation = ONEimpactGeneration(device, node, !parts.jacobian);
+        if (parts.rhs) {
+            rhs[node->eqnN] -= generation;
+            rhs[node->eqnP] += generation;
         }
-    }
+    });
 }
 
 } // namespace

@@ -493,20 +493,15 @@ void ONEequilGuess(OneDimDevice* device)
 void ONEnodesToSolution(OneDimDevice* device)
 {
     double* solution = device->solution;
-    for (int i = 1; i < device->nodeCount; i++) {
-        OneDimElement* element = device->elements[i];
-        OneDimNode* ends[2] = { element->leftNode, element->rightNode };
-        for (int side = 0; side < 2; side++) {
-            OneDimNode* node = ends[side];
-            if (!element->ownsNode[side] || node->kind == ONE_CONTACT)
-                continue;
-            solution[node->eqnPsi] = node->psi;
-            if (element->kind == ONE_SEMICONDUCTOR) {
-                solution[node->eqnN] = node->n;
-                solution[node->eqnP] = node->p;
-            }
+    oneForOwnedNodes(device, [&](const OneDimNode* node, const OneDimElement* element) {
+        if (node->kind == ONE_CONTACT)
+            return;
+        solution[node->eqnPsi] = node->psi;
+        if (element->kind == ONE_SEMICONDUCTOR) {
+            solution[node->eqnN] = node->n;
+            solution[node->eqnP] = node->p;
         }
-    }
+    });
 }
 
 int ONEdampStep(OneDimDevice* device, bool transient, const IntegrationInfo* info)

@@ -12,6 +12,8 @@
 
 #include "circuit/util/memory.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double ROOM = 300.15;
@@ -186,6 +188,18 @@ void OneDevice::biasBipolar(double vbe, double vce)
     collector->psi = collector->psiEquil + vce / globals.VNorm;
     OneDimNode* base = node(device->baseNode);
     base->baseContactPotential = vbe / globals.VNorm + base->leftElement->material->refPsi;
+}
+
+bool OneDevice::ramp(double from, double to, double step)
+{
+    int count = static_cast<int>(std::ceil(std::fabs(to - from) / step - 1e-9));
+    for (int k = 1; k <= count; k++) {
+        bias(from + (to - from) * k / count);
+        solve();
+        if (!device->converged)
+            return false;
+    }
+    return true;
 }
 
 void OneDevice::solve(int limit)

@@ -40,6 +40,9 @@ public:
     void bias(double volts);
     // Bipolar: the collector (last node) at vce, the base contact at vbe.
     void biasBipolar(double vbe, double vce);
+    // Steps the diode bias from `from` to `to` in equal steps of at most
+    // `step`, solving at each: false when a solve fails to converge.
+    bool ramp(double from, double to, double step);
     // The bias solve at the present boundary values.
     void solve(int limit = 50);
 

@@ -81,19 +81,6 @@ TEST_F(OneSolveTest, EquilibriumOfAnAbruptJunction)
 
 namespace {
 
-// Steps the diode's bias from its present value to `volts` in steps of at
-// most `step`, solving at each: false when a solve fails.
-bool rampDiode(OneDevice& d, double from, double volts, double step)
-{
-    int count = static_cast<int>(std::ceil(std::fabs(volts - from) / step - 1e-9));
-    for (int k = 1; k <= count; k++) {
-        d.bias(from + (volts - from) * k / count);
-        d.solve();
-        if (!d.device->converged)
-            return false;
-    }
-    return true;
-}
 
 // The ideal diode: NA = ND = 1e16, p 0-1000 um, n 1000-1600 um, A = 1e-4
 // cm^2, SRH with the default lifetimes, maximum mobilities.
@@ -120,11 +107,11 @@ TEST_F(OneSolveTest, IdealDiodeCurrent)
     const double rs = 0.1 / (Q * 1e16 * 461.3 * 1e-4) + 0.06 / (Q * 1e16 * 1340 * 1e-4);
     EXPECT_NEAR(rs, 1632, 1);
 
-    ASSERT_TRUE(rampDiode(d, 0.0, 0.40, 0.05));
+    ASSERT_TRUE(d.ramp(0.0, 0.40, 0.05));
     double i40 = terminalCurrent(d);
-    ASSERT_TRUE(rampDiode(d, 0.40, 0.45, 0.05));
+    ASSERT_TRUE(d.ramp(0.40, 0.45, 0.05));
     double i45 = terminalCurrent(d);
-    ASSERT_TRUE(rampDiode(d, 0.45, 0.50, 0.05));
+    ASSERT_TRUE(d.ramp(0.45, 0.50, 0.05));
     double i50 = terminalCurrent(d);
     EXPECT_NEAR(i45, 1.674e-8, 0.02 * 1.674e-8);
     EXPECT_NEAR(i50, 1.150e-7, 0.02 * 1.150e-7);
@@ -148,7 +135,7 @@ TEST_F(OneSolveTest, CurrentConvergesWithTheMesh)
     for (int k = 0; k < 3; k++) {
         OneDevice d(idealDiode(meshes[k].h, meshes[k].ratio, meshes[k].hMax));
         ASSERT_EQ(d.setupResult, ERR_OK) << numerical_messages();
-        ASSERT_TRUE(rampDiode(d, 0.0, 0.5, 0.05)) << k;
+        ASSERT_TRUE(d.ramp(0.0, 0.5, 0.05)) << k;
         currents[k] = terminalCurrent(d);
     }
     double coarseChange = std::fabs(currents[1] - currents[0]);
