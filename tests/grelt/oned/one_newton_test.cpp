@@ -14,10 +14,27 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A damping line: "          %11.4e  %11.4e" with the given factor text.
+bool dampingLine(const std::string& line, const char* factor)
+{
+    return line.size() == 34 && line.compare(0, 10, std::string(10, ' ')) == 0 && line.substr(23) == factor;
+}
 
 class OneNewtonTest : public ::testing::Test {
 protected:
@@ -97,16 +114,23 @@ TEST_F(OneNewtonTest, ALargeStepIsDampedAndPrinted)
     ONEbiasSolve(d.device, 100, false, nullptr);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("Bias Solution:\nIteration  RHS Norm\n      0    ", 0), 0u) << out.substr(0, 200);
+    std::vector<std::string> lines = linesOf(out);
     // The rejected full step is printed with factor 1, then the tries.
-    EXPECT_TRUE(std::regex_search(out, std::regex("\n {11}\\d\\.\\d{4}e[+-]\\d\\d   1\\.0000e\\+00\n"
-                                                  " {11}\\d\\.\\d{4}e[+-]\\d\\d   5\\.0000e-01\n")))
-        << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex("\n {6}\\d {4}\\d\\.\\d{4}e[+-]\\d\\d\n")));
+    bool damped = false;
+    for (size_t i = 0; i + 1 < lines.size(); i++)
+        damped = damped || (dampingLine(lines[i], " 1.0000e+00") && dampingLine(lines[i + 1], " 5.0000e-01"));
+    EXPECT_TRUE(damped) << out;
+    // Iteration lines: "%7d   %11.4e".
+    int number = -1;
+    double norm = 0.0;
+    char tail = 0;
+    EXPECT_EQ(std::sscanf(lines[3].c_str(), "%7d   %lf%c", &number, &norm, &tail), 2) << lines[3];
+    EXPECT_EQ(lines[3].size(), 21u);
     EXPECT_EQ(d.device->converged, 1);
-    EXPECT_NE(out.find("Residual: "), std::string::npos);
-    EXPECT_TRUE(std::regex_search(out, std::regex("Residual:  ?\\d\\.\\d{4}e[+-]\\d\\d C/um\\^2 poisson,  ?\\d\\.\\d{4}e"
-                                                  "[+-]\\d\\d A/um\\^2 continuity\n$")))
-        << out.substr(out.size() > 200 ? out.size() - 200 : 0);
+    const std::string& last = lines.back();
+    EXPECT_EQ(last.rfind("Residual: ", 0), 0u) << last;
+    EXPECT_NE(last.find(" C/um^2 poisson, "), std::string::npos) << last;
+    EXPECT_EQ(last.size() - last.rfind(" A/um^2 continuity"), std::string(" A/um^2 continuity").size()) << last;
 }
 
 TEST_F(OneNewtonTest, NegativeDensities)
@@ -194,9 +218,14 @@ TEST_F(OneNewtonTest, ASingularMatrixEndsTheSolveUnconverged)
     testing::internal::CaptureStdout();
     ONEbiasSolve(device, 20, false, nullptr);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(std::regex_match(out, std::regex("Error: LU Decomposition Failed - SINGULAR\n"
-                                                 "\\*\\*\\*\\*\\*  singular at \\(\\d+,\\d+\\)\n")))
-        << out;
+    std::vector<std::string> lines = linesOf(out);
+    ASSERT_EQ(lines.size(), 2u) << out;
+    EXPECT_EQ(lines[0], "Error: LU Decomposition Failed - SINGULAR");
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(std::sscanf(lines[1].c_str(), "*****  singular at (%d,%d)", &row, &column), 2) << lines[1];
+    EXPECT_GT(row, 0);
+    EXPECT_GT(column, 0);
     EXPECT_EQ(device->converged, 0);
     EXPECT_EQ(device->iteration, 1);
     // The device solves again once the mobility is back.
