@@ -287,3 +287,41 @@ TEST_F(OneAdmittanceTest, TruncationStepWithExactPredictions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OneAdmittanceTest, ARampDrawsTheChargingCurrentOfTheJunction)
+{
+    // -5 V to -4 V in 1 us by 100 backward-Euler steps: at mid-ramp the
+    // current is C(-4.5 V) dV/dt, the depletion capacitance carrying it.
+    OneDevice d(junction());
+    ASSERT_EQ(d.setupResult, ERR_OK);
+    OneDimDevice* device = d.device;
+    ASSERT_TRUE(d.ramp(0.0, -5.0, 0.25));
+    const double vbi = VT * 2.0 * std::asinh(1e16 / (2 * NI));
+    const double c45 = 1e-4 * std::sqrt(Q * EPS_SI * 1e16 * 1e16 / (2 * 2e16 * (vbi + 4.5 - 2 * VT)));
+    EXPECT_NEAR(c45 * 1e6, 0.897e-6, 0.001e-6);
+    const double dt = 1e-8;
+    double history[8] = {};
+    for (double& h : history)
+        h = dt / d.globals.TNorm;
+    IntegrationInfo info {};
+    info.method = INTEG_GEAR;
+    info.order = 1;
+    info.delta = history;
+    computeIntegCoeff(INTEG_GEAR, 1, history, info.intCoeff);
+    double midRamp = 0.0;
+    for (int k = 1; k <= 100; k++) {
+        for (int i = 0; i < d.stateCount; i++)
+            device->devStates[1][i] = device->devStates[0][i];
+        d.bias(-5.0 + 0.01 * k);
+        ONEbiasSolve(device, 50, true, &info);
+        ASSERT_TRUE(device->converged) << k;
+        if (k == 50)
+            NUMDterminalCurrent(device, true, info.intCoeff[0], &midRamp);
+    }
+    EXPECT_NEAR(midRamp, c45 * 1e6, 0.01 * c45 * 1e6);
+    EXPECT_GT(device->statistics->iterations[STAT_TRAN], 100);
+}
+
+} // namespace
