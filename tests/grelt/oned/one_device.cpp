@@ -1,5 +1,7 @@
 #include "one_device.h"
 
+#include "grelt/devices/common/one_device_setup.h"
+
 #include "grelt/input/card_list.h"
 #include "grelt/input/doping_card.h"
 #include "grelt/input/doping_profile.h"
@@ -53,20 +55,6 @@ ErrorCode buildCards(NumericalModel* model, NumericalKind kind, MeshLineRec** li
     return e;
 }
 
-MaterialInfo* copyMaterials(const MaterialInfo* materials)
-{
-    MaterialInfo* head = nullptr;
-    MaterialInfo** tail = &head;
-    for (const MaterialInfo* m = materials; m; m = m->link) {
-        auto* copy = static_cast<MaterialInfo*>(mem_alloc(sizeof(MaterialInfo)));
-        *copy = *m;
-        copy->link = nullptr;
-        *tail = copy;
-        tail = &copy->link;
-    }
-    return head;
-}
-
 } // namespace
 
 OneDevice::OneDevice(const std::string& lines, bool bipolar, bool solve, double temperature)
@@ -83,21 +71,13 @@ OneDevice::OneDevice(const std::string& lines, bool bipolar, bool solve, double 
     if (setupResult != ERR_OK)
         return;
     makeCurrent();
-    device = static_cast<OneDimDevice*>(mem_alloc(sizeof(OneDimDevice)));
-    device->statistics = static_cast<SolverStatistics*>(mem_alloc(sizeof(SolverStatistics)));
-    device->name = txt_clone("d1");
-    device->abstol = model->methodCard->dabstol;
-    device->reltol = model->methodCard->dreltol;
-    device->nodeCount = count;
-    device->elements = static_cast<OneDimElement**>(mem_alloc(sizeof(OneDimElement*) * static_cast<size_t>(count)));
-    device->materials = copyMaterials(model->materials);
+    setupResult = oneDeviceCreate(&device, "d1", model, lines_, count, domains_);
+    if (setupResult != ERR_OK)
+        return;
     const OptionsCardRec* options = model->optionsCard;
     bool baseDepthGiven = (options->given >> 8) & 1u;
     if (bipolar)
         device->baseNode = baseDepthGiven ? nearestMeshIndex(lines_, options->baseDepth) : -1;
-    setupResult = ONEmeshSetup(lines_, device, domains_, device->materials);
-    if (setupResult != ERR_OK)
-        return;
     ONEstateOffsets(&stateCount, device);
     states_.assign(8, std::vector<double>(static_cast<size_t>(stateCount) + 8, 0.0));
     for (auto& s : states_)
@@ -106,19 +86,7 @@ OneDevice::OneDevice(const std::string& lines, bool bipolar, bool solve, double 
     device->area = options->defa;
 
     // The temperature step.
-    computeGlobals(&globals, temperature);
-    const MaterialInfo* source = model->materials;
-    for (MaterialInfo* m = device->materials; m; m = m->link, source = source->link) {
-        MaterialInfo* link = m->link;
-        *m = *source;
-        m->link = link;
-        m->tnom = ROOM;
-        updateMaterialTemp(m, ROOM);
-    }
-    ONEnodeDoping(model->profiles, device, model->dopingTables);
-    ONEmaterialParams(device);
-    ONEboundarySetup(model->boundaryCards, device, model->contactCards);
-    ONEscaleQuantities(device);
+    oneDeviceTemperature(device, &globals, temperature, ROOM, model);
     if (bipolar) {
         int type = node(1)->dopNet >= 0.0 ? 1 : -1;
         int first = 0;
