@@ -436,6 +436,15 @@ void sparse_active_end(SparseMatrix* matrix)
         rowStart[i + 1] = rowStart[i] + active->rowTotal[active->rowIdAt[i]];
         colSize[i] = active->colTotal[active->colIdAt[i]];
     }
+    // An ordering cut short (a singular matrix) leaves arrays of rows and
+    // columns that were never finished: large ones are the allocator's,
+    // not the pool's, and go back one by one.
+    for (SparseActiveCol& col : active->cols) {
+        col.ids.release(active->pool);
+        col.entries.release(active->pool);
+    }
+    for (SparseArray<SparseRowEntry>& row : active->rows)
+        row.release(active->pool);
     // The active arrays go before the large buckets are made.
     const std::vector<int> rowPosOf = std::move(active->rowPosOf);
     const std::vector<int> colPosOf = std::move(active->colPosOf);

@@ -515,3 +515,18 @@ TEST(SparseFactor, KeptPivotTestInRealModeCountsTheImaginaryPart)
 }
 
 }  // namespace
+
+TEST(SparseFactor, OrderingCutShortBySingularityGivesItsArraysBack)
+{
+    // A dense 40 x 40 block whose last 20 rows hold zeros: the ordering
+    // stops at step 21 with 20 columns of 20 entries unfinished, arrays
+    // large enough to come from the allocator (the leak checker of the
+    // sanitizer build sees any that is not given back).
+    SparseMatrix* m = fresh();
+    for (int r = 1; r <= 40; r++)
+        for (int c = 1; c <= 40; c++)
+            set(m, r, c, r > 20 ? 0.0 : (r == c ? 50.0 : 1.0 + 0.01 * r * c));
+    EXPECT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_SINGULAR);
+    EXPECT_EQ(sparse_error(m), ERR_SINGULAR);
+    sparse_destroy(m);
+}

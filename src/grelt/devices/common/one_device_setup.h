@@ -1,0 +1,29 @@
+// What the setup and temperature operations of the one-dimensional kinds
+// (NUMD, NBJT) do for one instance's device.
+//
+// Setup, once per instance: the device record with its statistics, name,
+// tolerances from the method card, node count, element array and its own
+// copies of the model's materials, and its mesh (ONEmeshSetup); every
+// setup then renumbers its state slots (ONEstateOffsets) and zeroes the
+// statistics. Temperature, at every temperature pass: the instance's
+// globals, the material copies at the instance temperature, doping,
+// material parameters, boundaries and contacts, normalisation.
+#pragma once
+
+#include "circuit/util/errors.h"
+
+struct OneDimDevice;
+struct NumericalModel;
+struct MeshLineRec;
+struct DomainBoxRec;
+struct GLOBvalues;
+
+// A new device on the mesh lines and domains, or ERR_BAD_CARD (after the
+// mesh setup's messages) with *device null.
+ErrorCode oneDeviceCreate(OneDimDevice** device, const char* name, const NumericalModel* model,
+                          const MeshLineRec* lines, int lineCount, const DomainBoxRec* domains);
+
+// The instance's globals at the temperature (made current) and the device
+// values that depend on it; tnom is the materials' reference temperature.
+void oneDeviceTemperature(OneDimDevice* device, GLOBvalues* globals, double temperature, double tnom,
+                          const NumericalModel* model);

@@ -1,0 +1,252 @@
+// The one-dimensional numerical device (NUMD, NBJT): a line of mesh nodes
+// between two contacts, with Poisson's equation and the electron and hole
+// continuity equations discretised on it.
+//
+// Every Newton unknown lives on a node (potential, electron and hole
+// density); the quantities between two neighbouring nodes live on the
+// element between them (length, permittivity, material) and on its edge
+// (potential difference, Scharfetter-Gummel currents and their
+// derivatives, band terms, mobilities). Each element gives half its length
+// to the control volume of each end node. A node touched by two elements
+// is owned by one of them, which evaluates it (densities, recombination,
+// state slots): a semiconductor owns every node it touches first, an
+// insulator never owns an interface node.
+//
+// Life of a device: the kind's setup makes the record, sets nodeCount,
+// the element array (nodeCount entries) and the material copies, and calls
+// ONEmeshSetup once; every setup calls ONEstateOffsets. The temperature
+// step calls ONEnodeDoping, ONEmaterialParams, ONEboundarySetup and
+// ONEscaleQuantities (and, for NBJT, NBJTlocateJunctions and
+// adjustBaseContact around an equilibrium solve). The loads solve it with
+// ONEequilSolve and ONEbiasSolve (one_solve.h); ONEdestroy frees it.
+//
+// All solver quantities are normalised (GLOBvalues): potentials by VNorm,
+// densities by NNorm, lengths by LNorm, times by TNorm. Positions and
+// dopTotal stay in cm and /cm^3.
+#pragma once
+
+#include "circuit/util/errors.h"
+
+#include <type_traits>
+
+struct SparseMatrix;
+struct SparseElement;
+struct MaterialInfo;
+struct MeshLineRec;
+struct DomainBoxRec;
+struct BoundaryCardRec;
+struct ContactCardRec;
+struct DopingProfile;
+struct DopingTable;
+
+// Node and element kinds (shared with the two-dimensional devices).
+enum : int {
+    ONE_SEMICONDUCTOR = 401,
+    ONE_INSULATOR = 402,
+    ONE_INTERFACE = 404,
+    ONE_CONTACT = 405,
+};
+
+// Base kinds of an NBJT base-contact node: n-type and p-type base.
+enum : int {
+    BASE_N_TYPE = 301,
+    BASE_P_TYPE = 302,
+};
+
+// The columns of the statistics.
+enum : int {
+    STAT_SETUP = 0,
+    STAT_DC = 1,
+    STAT_TRAN = 2,
+    STAT_AC = 3,
+    STAT_COLUMNS = 4,
+};
+
+// Seconds booked by column, and the Newton iterations.
+struct SolverStatistics {
+    double setupTime[STAT_COLUMNS];
+    double loadTime[STAT_COLUMNS];
+    double orderTime[STAT_COLUMNS];
+    double factorTime[STAT_COLUMNS];
+    double solveTime[STAT_COLUMNS];
+    double updateTime[STAT_COLUMNS];
+    double checkTime[STAT_COLUMNS];
+    double miscTime[STAT_COLUMNS];
+    double totalTime[STAT_COLUMNS];
+    double lteTime;
+    int iterations[STAT_COLUMNS];
+};
+
+struct OneDimElement;
+
+struct OneDimNode {
+    double position;  // cm
+    int number;       // 1 at the left end
+    int eqnPoisson;   // potential-only system; 0 for contacts
+    int eqnPsi, eqnN, eqnP;  // full system; 0 where absent
+    int kind;
+    int baseKind;  // BASE_N_TYPE or BASE_P_TYPE at the NBJT base node
+    double baseContactPotential;
+    OneDimElement* leftElement;
+    OneDimElement* rightElement;
+    double psiEquil;
+    double psi;  // contacts: the boundary value
+    double n, p;
+    double niEff;
+    double bandGap;  // at the NBJT base node: the base conductance while solving
+    double affinity;  // contacts: the work function
+    double tauN, tauP;
+    double dopNet, dopTotal, dopAcceptor, dopDonor;
+    double fixedCharge;
+    double nPredicted, pPredicted;
+    double recNet, recDn, recDp;
+    double dnDt, dpDt;
+    int stateBase;  // +0 psi, +1 n, +2 its companion, +3 p, +4 its companion
+    int marks;      // bit 0: owned
+    // Matrix elements: row quantity, column quantity, column node (L left
+    // neighbour, R right neighbour, none the node itself).
+    SparseElement* jPsiPsiL;
+    SparseElement* jPsiPsi;
+    SparseElement* jPsiPsiR;
+    SparseElement* jPsiN;
+    SparseElement* jPsiP;
+    SparseElement* jNPsiL;
+    SparseElement* jNPsi;
+    SparseElement* jNPsiR;
+    SparseElement* jNNL;
+    SparseElement* jNN;
+    SparseElement* jNNR;
+    SparseElement* jNPL;
+    SparseElement* jNP;
+    SparseElement* jNPR;
+    SparseElement* jPPsiL;
+    SparseElement* jPPsi;
+    SparseElement* jPPsiR;
+    SparseElement* jPPL;
+    SparseElement* jPP;
+    SparseElement* jPPR;
+    SparseElement* jPNL;
+    SparseElement* jPN;
+    SparseElement* jPNR;
+};
+
+struct OneDimEdge {
+    double muN, muP;  // low-field mobilities
+    double dpsi;      // psi(right) - psi(left)
+    double currN, currP;
+    double currD;  // -d(dpsi)/dt / dx (transient)
+    double dNdPsiR, dNdNL, dNdNR;
+    double dPdPsiR, dPdPL, dPdPR;
+    double bandN, bandP;
+    int stateBase;  // +0 dpsi, +1 its companion
+};
+
+struct OneDimElement {
+    OneDimElement* previous;
+    OneDimElement* next;
+    OneDimNode* leftNode;
+    OneDimNode* rightNode;
+    OneDimEdge* edge;
+    double dx;
+    double dxInverse;
+    int domainId;
+    int kind;  // ONE_SEMICONDUCTOR or ONE_INSULATOR
+    MaterialInfo* material;
+    double permittivity;
+    int ownsNode[2];  // left, right
+};
+
+// Which system the vectors and the matrix belong to.
+enum : int {
+    ONE_SOLVER_NONE = 0,
+    ONE_SOLVER_POISSON = 1,
+    ONE_SOLVER_FULL = 2,
+    ONE_SOLVER_SMALL_SIGNAL = 3,
+};
+
+struct OneDimDevice {
+    double* solution;  // by equation number from 1; [0] takes contact writes
+    double* update;
+    double* work;
+    double* rhs;
+    double* work2;  // full system only
+    SparseMatrix* matrix;
+    int solverState;
+    int poissonSize;  // equations + 1
+    int poissonElements, poissonFillIns;
+    int fullSize;  // equations + 1
+    int fullElements, fullFillIns;
+    int numEqns;
+    int poissonOnly;
+    OneDimElement** elements;  // 1 .. nodeCount - 1
+    double** devStates;        // [0] present, [1] previous time point
+    int nodeCount;
+    MaterialInfo* materials;
+    SolverStatistics* statistics;
+    int converged;
+    int iteration;
+    int baseNode;  // NBJT; 0 for NUMD
+    double baseConductanceFactor;
+    double area;
+    double rhsNorm;
+    double abstol, reltol;
+    char* name;
+};
+
+static_assert(std::is_trivial_v<OneDimDevice> && std::is_trivial_v<OneDimNode> &&
+              std::is_trivial_v<OneDimElement> && std::is_trivial_v<OneDimEdge> &&
+              std::is_trivial_v<SolverStatistics>);
+
+// Builds nodes, elements and edges from the mesh lines, the domain boxes
+// and the device's materials (the device's nodeCount and elements array
+// set), and the equation numbers: 0, or ERR_BAD_CARD after "Error: domains
+// not defined for device\n" or one "Error: No domain defined for node %d\n"
+// per uncovered interior node.
+ErrorCode ONEmeshSetup(const MeshLineRec* lines, OneDimDevice* device, const DomainBoxRec* domains,
+                       MaterialInfo* materials);
+
+// Gives the owned nodes 5 state slots and every edge 2, from *counter on.
+void ONEstateOffsets(int* counter, OneDimDevice* device);
+
+// The doping of every owned node from the profiles.
+void ONEnodeDoping(const DopingProfile* profiles, OneDimDevice* device, const DopingTable* tables);
+
+// Element lengths and permittivities; node band gap, intrinsic density,
+// affinity and lifetimes; edge band terms and mobilities.
+void ONEmaterialParams(OneDimDevice* device);
+
+// The boundary cards' fixed charges and surface recombination, and the
+// contacts' work functions.
+void ONEboundarySetup(const BoundaryCardRec* boundaries, OneDimDevice* device, const ContactCardRec* contacts);
+
+// Normalises the device's lengths, permittivities, dopings and energies.
+void ONEscaleQuantities(OneDimDevice* device);
+
+// The elements of the first two junctions (net doping changing sign): 0,
+// or ERR_BAD_CARD after "BJT: Device does not have two junctions!\n".
+ErrorCode NBJTlocateJunctions(const OneDimDevice* device, int* first, int* second);
+
+// Moves the base contact to the node of largest majority density between
+// the junctions (the middle one among equal maxima when it is one of them).
+void adjustBaseContact(OneDimDevice* device, int first, int second);
+
+// Frees the device with its vectors, matrix, elements, nodes, material
+// copies, statistics and name; a null device is ignored.
+void ONEdestroy(OneDimDevice* device);
+
+// The front end's elapsed-seconds clock (0 without a front end).
+double oneElapsedSeconds();
+
+// Calls visit(node, element) for every node with the element that owns
+// it, element by element (left node before right).
+template <typename Visit>
+void oneForOwnedNodes(const OneDimDevice* device, Visit visit)
+{
+    for (int i = 1; i < device->nodeCount; i++) {
+        OneDimElement* element = device->elements[i];
+        if (element->ownsNode[0])
+            visit(element->leftNode, element);
+        if (element->ownsNode[1])
+            visit(element->rightNode, element);
+    }
+}

@@ -1,0 +1,560 @@
+// The equilibrium and bias solves of a one-dimensional device and the
+// Newton iteration they share.
+#include "grelt/oned/one_solve.h"
+
+#include "grelt/oned/one_dim.h"
+#include "grelt/oned/one_equations.h"
+
+#include "circuit/util/memory.h"
+#include "grelt/input/numerical_settings.h"
+#include "grelt/support/globals.h"
+#include "grelt/support/material.h"
+#include "grelt/support/solver_support.h"
+#include "maths/sparse/sparse.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int RESIDUAL_CHECKS = 5;
+constexpr int DAMPING_TRIES = 11;
+constexpr double DAMPING_THRESHOLD = 1e-6;
+constexpr double RESIDUAL_ACCEPT_FACTOR = 1000.0;
+
+void releaseVectors(OneDimDevice* device)
+{
+    double** vectors[] = { &device->solution, &device->update, &device->work, &device->rhs, &device->work2 };
+    for (double** v : vectors) {
+        mem_release(*v);
+        *v = nullptr;
+    }
+    sparse_destroy(device->matrix);
+    device->matrix = nullptr;
+}
+
+double* newVector(int size)
+{
+    return size > 0 ? mem_alloc_array<double>(static_cast<size_t>(size)) : nullptr;
+}
+
+bool valuePasses(double x, double delta, double reltol, double abstol)
+{
+    // Written so that a NaN fails.
+    return std::fabs(delta) <= reltol * std::fmax(std::fabs(x), std::fabs(x + delta)) + abstol;
+}
+
+double residualNorm(const OneDimDevice* device)
+{
+    return maxNorm(device->rhs, device->numEqns);
+}
+
+void reloadRhs(OneDimDevice* device, bool transient, const IntegrationInfo* info)
+{
+    if (device->poissonOnly)
+        ONEpoissonRhsLoad(device);
+    else
+        ONEfullRhsLoad(device, transient, info);
+}
+
+// Sets negative densities of the solution to 0 (or, in a transient, stops
+// the iteration): true when there was one.
+bool clipNegativeDensities(OneDimDevice* device, bool transient, bool* stop)
+{
+    double* solution = device->solution;
+    solution[0] = 0.0;
+    bool found = false;
+    for (int i = 1; i < device->nodeCount; i++) {
+        OneDimElement* element = device->elements[i];
+        OneDimNode* ends[2] = { element->leftNode, element->rightNode };
+        for (int side = 0; side < 2; side++) {
+            if (!element->ownsNode[side])
+                continue;
+            for (int eqn : { ends[side]->eqnN, ends[side]->eqnP }) {
+                if (solution[eqn] >= 0.0)
+                    continue;
+                found = true;
+                if (transient)
+                    *stop = true;
+                else
+                    solution[eqn] = 0.0;
+            }
+        }
+    }
+    return found;
+}
+
+void printResidual(const OneDimDevice* device)
+{
+    const GLOBvalues& g = currentGlobals;
+    if (device->poissonOnly) {
+        std::printf("Residual: %11.4e C/um^2 poisson\n", device->rhsNorm * g.EpsNorm * g.ENorm * 1e-8);
+        return;
+    }
+    double poisson = 0.0;
+    double continuity = 0.0;
+    const double* rhs = device->rhs;
+    for (int i = 1; i < device->nodeCount; i++) {
+        const OneDimElement* element = device->elements[i];
+        const OneDimNode* ends[2] = { element->leftNode, element->rightNode };
+        for (int side = 0; side < 2; side++) {
+            const OneDimNode* node = ends[side];
+            if (!element->ownsNode[side] || node->kind == ONE_CONTACT)
+                continue;
+            poisson = std::fmax(poisson, std::fabs(rhs[node->eqnPsi]));
+            if (!node->eqnN)
+                continue;
+            continuity = std::fmax(continuity, std::fabs(rhs[node->eqnN]));
+            continuity = std::fmax(continuity, std::fabs(rhs[node->eqnP]));
+        }
+    }
+    std::printf("Residual: %11.4e C/um^2 poisson, %11.4e A/um^2 continuity\n", poisson * g.EpsNorm * g.ENorm * 1e-8,
+                continuity * g.JNorm * 1e-8);
+}
+
+// The times of one Newton solve, booked at its end.
+struct NewtonTimes {
+    double load, factor, solve, update, check;
+    double firstFactor, secondFactor;
+};
+
+void bookNewton(OneDimDevice* device, const NewtonTimes& t, bool newMatrix, bool transient)
+{
+    SolverStatistics* s = device->statistics;
+    int column = transient ? STAT_TRAN : (device->poissonOnly ? STAT_SETUP : STAT_DC);
+    double factor = t.factor;
+    if (newMatrix && device->iteration >= 2) {
+        s->orderTime[device->poissonOnly ? STAT_SETUP : STAT_DC] += t.firstFactor - t.secondFactor;
+        factor += t.secondFactor - t.firstFactor;
+    }
+    s->loadTime[column] += t.load;
+    s->factorTime[column] += factor;
+    s->solveTime[column] += t.solve;
+    s->updateTime[column] += t.update;
+    s->checkTime[column] += t.check;
+    s->iterations[column] += device->iteration;
+}
+
+} // namespace
+
+void ONEequilSolve(OneDimDevice* device)
+{
+    double start = oneElapsedSeconds();
+    bool newMatrix = false;
+    switch (device->solverState) {
+    case ONE_SOLVER_FULL:
+    case ONE_SOLVER_SMALL_SIGNAL: releaseVectors(device); [[fallthrough]];
+    case ONE_SOLVER_NONE: {
+        device->poissonOnly = 1;
+        device->numEqns = device->poissonSize - 1;
+        device->solution = newVector(device->poissonSize);
+        device->update = newVector(device->poissonSize);
+        device->work = newVector(device->poissonSize);
+        device->rhs = newVector(device->poissonSize);
+        ErrorCode error = ERR_OK;
+        device->matrix = sparse_create(device->numEqns, false, &error);
+        if (error == ERR_NO_MEMORY) {
+            std::printf("ONEequilSolve: Out of Memory\n");
+            std::exit(-1);
+        }
+        ONEpoissonJacobianSetup(device);
+        device->poissonElements = sparse_element_count(device->matrix);
+        device->poissonFillIns = 0;
+        newMatrix = true;
+        break;
+    }
+    case ONE_SOLVER_POISSON: break;
+    default: std::fprintf(stderr, "Panic: Unknown solver type in equil solution.\n"); std::exit(-1);
+    }
+    device->solverState = ONE_SOLVER_POISSON;
+    ONEequilGuess(device);
+    double setupDone = oneElapsedSeconds();
+    device->statistics->setupTime[STAT_SETUP] += setupDone - start;
+
+    ONEnewtonSolve(device, numericalSettings.itlim, newMatrix, false, nullptr);
+    if (newMatrix)
+        device->poissonFillIns = sparse_fillin_count(device->matrix);
+    if (!device->converged) {
+        std::printf("ONEequilSolve: No Convergence\n");
+    } else {
+        ONEpoissonTerms(device);
+        for (int i = 1; i < device->nodeCount; i++) {
+            OneDimElement* element = device->elements[i];
+            if (element->ownsNode[0])
+                element->leftNode->psiEquil = element->leftNode->psi;
+            if (element->ownsNode[1])
+                element->rightNode->psiEquil = element->rightNode->psi;
+        }
+    }
+    device->statistics->miscTime[STAT_SETUP] += oneElapsedSeconds() - setupDone;
+}
+
+void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, const IntegrationInfo* info)
+{
+    double start = oneElapsedSeconds();
+    bool newMatrix = false;
+    switch (device->solverState) {
+    case ONE_SOLVER_POISSON: releaseVectors(device); [[fallthrough]];
+    case ONE_SOLVER_NONE: {
+        device->poissonOnly = 0;
+        device->numEqns = device->fullSize - 1;
+        device->solution = newVector(device->fullSize);
+        device->update = newVector(device->fullSize);
+        device->work = newVector(device->fullSize);
+        device->rhs = newVector(device->fullSize);
+        device->work2 = newVector(device->fullSize);
+        ErrorCode error = ERR_OK;
+        device->matrix = sparse_create(device->numEqns, true, &error);
+        if (error == ERR_NO_MEMORY)
+            std::exit(-1);
+        sparse_mode_real(device->matrix);
+        ONEfullJacobianSetup(device);
+        device->fullElements = sparse_element_count(device->matrix);
+        device->fullFillIns = 0;
+        ONEnodesToSolution(device);
+        newMatrix = true;
+        break;
+    }
+    case ONE_SOLVER_SMALL_SIGNAL: sparse_mode_real(device->matrix); break;
+    case ONE_SOLVER_FULL: break;
+    default: std::fprintf(stderr, "Panic: Unknown solver type in bias solution.\n"); std::exit(-1);
+    }
+    int column = transient ? STAT_TRAN : STAT_DC;
+    device->solverState = ONE_SOLVER_FULL;
+    double setupDone = oneElapsedSeconds();
+    device->statistics->setupTime[column] += setupDone - start;
+
+    ONEnewtonSolve(device, iterationLimit, newMatrix, transient, info);
+    if (newMatrix)
+        device->fullFillIns = sparse_fillin_count(device->matrix);
+    const double* solution = device->solution;
+    double* state = device->devStates[0];
+    if (device->converged || iterationLimit < 2) {
+        bool converged = device->converged != 0;
+        for (int i = 1; i < device->nodeCount; i++) {
+            OneDimElement* element = device->elements[i];
+            OneDimNode* ends[2] = { element->leftNode, element->rightNode };
+            for (int side = 0; side < 2; side++) {
+                OneDimNode* node = ends[side];
+                if (!element->ownsNode[side] || node->kind == ONE_CONTACT)
+                    continue;
+                if (node->eqnPsi)
+                    node->psi = solution[node->eqnPsi];
+                if (node->eqnN)
+                    node->n = solution[node->eqnN];
+                if (node->eqnP)
+                    node->p = solution[node->eqnP];
+                if (converged)
+                    continue;
+                // One step of a single-step solve is kept as it stands.
+                state[node->stateBase] = node->psi;
+                if (element->kind == ONE_SEMICONDUCTOR) {
+                    state[node->stateBase + 1] = node->n;
+                    state[node->stateBase + 3] = node->p;
+                }
+            }
+        }
+        if (converged)
+            ONEfullTerms(device, transient, info);
+    }
+    device->statistics->miscTime[column] += oneElapsedSeconds() - setupDone;
+}
+
+void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool transient,
+                    const IntegrationInfo* info)
+{
+    int debug = transient ? numericalSettings.tranDebug1D : numericalSettings.dcDebug1D;
+    bool poisson = device->poissonOnly != 0;
+    device->converged = 0;
+    device->iteration = 0;
+    bool stop = false;
+    int negative = 0;
+    int checks = 0;
+    NewtonTimes t {};
+    if (debug) {
+        std::printf(poisson ? "Equilibrium Solution:\n" : "Bias Solution:\n");
+        std::printf("Iteration  RHS Norm\n");
+    }
+    double* solution = device->solution;
+    const double* update = device->update;
+    int size = device->numEqns;
+    while (!device->converged && device->iteration <= iterationLimit && !stop) {
+        device->iteration += 1;
+        double mark = oneElapsedSeconds();
+        if (poisson)
+            ONEpoissonLoad(device);
+        else
+            ONEfullLoad(device, transient, info);
+        device->rhsNorm = residualNorm(device);
+        double now = oneElapsedSeconds();
+        t.load += now - mark;
+        if (debug)
+            std::printf("%7d   %11.4e%s\n", device->iteration - 1, device->rhsNorm,
+                        negative ? "   negative conc encountered" : "");
+        negative = 0;
+
+        mark = now;
+        ErrorCode code = sparse_refactor(device->matrix);
+        now = oneElapsedSeconds();
+        double factorTime = now - mark;
+        t.factor += factorTime;
+        if (device->iteration == 1)
+            t.firstFactor = factorTime;
+        else if (device->iteration == 2)
+            t.secondFactor = factorTime;
+        if (reportLUFailure(code)) {
+            if (code == ERR_SINGULAR) {
+                int row = 0;
+                int column = 0;
+                sparse_singular_position(device->matrix, &row, &column);
+                std::printf("*****  singular at (%d,%d)\n", row, column);
+            }
+            device->converged = 0;
+            stop = true;
+            break;
+        }
+        mark = now;
+        sparse_solve(device->matrix, device->rhs, device->update, nullptr, nullptr);
+        now = oneElapsedSeconds();
+        t.solve += now - mark;
+
+        mark = now;
+        if (!poisson && iterationLimit >= 1 && !transient && device->rhsNorm > DAMPING_THRESHOLD) {
+            if (ONEdampStep(device, false, info)) {
+                device->converged = 0;
+                stop = true;
+                t.update += oneElapsedSeconds() - mark;
+                continue;
+            }
+        }
+        for (int i = 1; i <= size; i++)
+            solution[i] += update[i];
+        now = oneElapsedSeconds();
+        t.update += now - mark;
+
+        mark = now;
+        if (device->iteration > 1)
+            device->converged = ONEnewtonConverged(device, &negative);
+        if (device->converged && poisson) {
+            ONEpoissonRhsLoad(device);
+            device->rhsNorm = residualNorm(device);
+            if (device->rhsNorm > device->abstol)
+                device->converged = 0;
+            if (++checks >= RESIDUAL_CHECKS)
+                device->converged = 1;
+        }
+        if (device->converged && !poisson && !transient) {
+            ONEfullRhsLoad(device, false, info);
+            device->rhsNorm = residualNorm(device);
+            if (device->rhsNorm > device->abstol)
+                device->converged = 0;
+            ++checks;
+            if (checks >= 2 && device->rhsNorm < RESIDUAL_ACCEPT_FACTOR * device->abstol) {
+                device->converged = 1;
+            } else if (checks >= RESIDUAL_CHECKS) {
+                device->converged = 0;
+                stop = true;
+            }
+        }
+        if (device->converged && !poisson && clipNegativeDensities(device, transient, &stop)) {
+            device->converged = 0;
+            negative = 1;
+            ONEfullRhsLoad(device, transient, info);
+            device->rhsNorm = residualNorm(device);
+        }
+        t.check += oneElapsedSeconds() - mark;
+    }
+    bookNewton(device, t, newMatrix, transient);
+    if (debug) {
+        if (!transient) {
+            device->rhsNorm = residualNorm(device);
+            std::printf("%7d   %11.4e%s\n", device->iteration, device->rhsNorm,
+                        negative ? "   negative conc in solution" : "");
+        }
+        if (device->converged)
+            printResidual(device);
+    }
+}
+
+int ONEnewtonConverged(OneDimDevice* device, int* negative)
+{
+    const double* x = device->solution;
+    const double* delta = device->update;
+    double reltol = device->reltol;
+    double abstol = device->abstol;
+    if (device->poissonOnly) {
+        for (int i = 1; i <= device->numEqns; i++) {
+            if (!valuePasses(x[i], delta[i], reltol, abstol))
+                return 0;
+        }
+        return 1;
+    }
+    for (int i = 1; i < device->nodeCount; i++) {
+        const OneDimElement* element = device->elements[i];
+        const OneDimNode* ends[2] = { element->leftNode, element->rightNode };
+        for (int side = 0; side < 2; side++) {
+            const OneDimNode* node = ends[side];
+            if (!element->ownsNode[side] || node->kind == ONE_CONTACT)
+                continue;
+            if (!valuePasses(x[node->eqnPsi], delta[node->eqnPsi], reltol, abstol))
+                return 0;
+            if (element->kind != ONE_SEMICONDUCTOR)
+                continue;
+            double psi = x[node->eqnPsi];
+            double n = x[node->eqnN];
+            double p = x[node->eqnP];
+            double psiNew = psi + delta[node->eqnPsi];
+            double nNew = n + delta[node->eqnN];
+            double pNew = p + delta[node->eqnP];
+            if (nNew <= 0.0 || pNew <= 0.0) {
+                *negative = 1;
+                return 0;
+            }
+            double phiN = psi - std::log(n / node->niEff);
+            double phiNNew = psiNew - std::log(nNew / node->niEff);
+            double phiP = psi + std::log(p / node->niEff);
+            double phiPNew = psiNew + std::log(pNew / node->niEff);
+            if (!valuePasses(phiN, phiNNew - phiN, reltol, abstol) || !valuePasses(phiP, phiPNew - phiP, reltol, abstol))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+int ONEupdateSmall(const OneDimDevice* device)
+{
+    for (int i = 1; i <= device->numEqns; i++) {
+        if (!valuePasses(device->solution[i], device->update[i], device->reltol, device->abstol))
+            return 0;
+    }
+    return 1;
+}
+
+int ONEconvergenceCheck(OneDimDevice* device)
+{
+    double start = oneElapsedSeconds();
+    int result = ONEupdateSmall(device);
+    if (result) {
+        double* solution = device->solution;
+        for (int i = 1; i < device->nodeCount; i++) {
+            OneDimElement* element = device->elements[i];
+            OneDimNode* ends[2] = { element->leftNode, element->rightNode };
+            for (int side = 0; side < 2; side++) {
+                OneDimNode* node = ends[side];
+                if (!element->ownsNode[side])
+                    continue;
+                if (node->eqnN && solution[node->eqnN] < 0.0) {
+                    solution[node->eqnN] = 0.0;
+                    node->n = 0.0;
+                    result = 0;
+                }
+                if (node->eqnP && solution[node->eqnP] < 0.0) {
+                    solution[node->eqnP] = 0.0;
+                    node->p = 0.0;
+                    result = 0;
+                }
+            }
+        }
+    }
+    device->statistics->checkTime[STAT_TRAN] += oneElapsedSeconds() - start;
+    return result;
+}
+
+void ONEequilGuess(OneDimDevice* device)
+{
+    double* solution = device->solution;
+    for (int i = 1; i < device->nodeCount; i++) {
+        OneDimElement* element = device->elements[i];
+        OneDimNode* ends[2] = { element->leftNode, element->rightNode };
+        double reference = element->material ? element->material->refPsi : 0.0;
+        for (int side = 0; side < 2; side++) {
+            OneDimNode* node = ends[side];
+            if (!element->ownsNode[side])
+                continue;
+            if (element->kind == ONE_INSULATOR) {
+                node->psi = node->kind == ONE_CONTACT ? currentGlobals.RefPsi - node->affinity : reference;
+            } else {
+                double r = node->dopNet / node->niEff;
+                double psi = 0.0;
+                if (r != 0.0)
+                    psi = std::copysign(std::log(0.5 * std::fabs(r) + std::sqrt(0.25 * r * r + 1.0)), r);
+                node->n = node->niEff * std::exp(psi);
+                node->p = node->niEff * std::exp(-psi);
+                node->psi = node->psiEquil = psi + reference;
+                node->baseContactPotential = reference;
+            }
+            // The insulator's potentials start from the guess too.
+            solution[node->eqnPoisson] = node->psi;
+        }
+    }
+}
+
+void ONEnodesToSolution(OneDimDevice* device)
+{
+    double* solution = device->solution;
+    oneForOwnedNodes(device, [&](const OneDimNode* node, const OneDimElement* element) {
+        if (node->kind == ONE_CONTACT)
+            return;
+        solution[node->eqnPsi] = node->psi;
+        if (element->kind == ONE_SEMICONDUCTOR) {
+            solution[node->eqnN] = node->n;
+            solution[node->eqnP] = node->p;
+        }
+    });
+}
+
+int ONEdampStep(OneDimDevice* device, bool transient, const IntegrationInfo* info)
+{
+    double* solution = device->solution;
+    double* work = device->work;
+    double* update = device->update;
+    int size = device->numEqns;
+    double r0 = device->rhsNorm;
+    for (int i = 1; i <= size; i++) {
+        work[i] = solution[i];
+        solution[i] += update[i];
+    }
+    reloadRhs(device, transient, info);
+    double r = residualNorm(device);
+    double lambda = 1.0;
+    bool failed = false;
+    int debug = numericalSettings.dcDebug1D;
+    if (r0 <= device->abstol) {
+        lambda = 0.0;
+        r = r0;
+    } else if (r >= r0) {
+        if (debug)
+            std::printf("          %11.4e  %11.4e\n", r, 1.0);
+        double a = 1.0;
+        double b = 1.0;
+        for (int attempt = 1; attempt <= DAMPING_TRIES; attempt++) {
+            if (attempt == DAMPING_TRIES) {
+                lambda = 0.0;
+            } else {
+                lambda *= b / (a + b);
+                double next = a + b;
+                a = b;
+                b = next;
+            }
+            for (int i = 1; i <= size; i++)
+                solution[i] = work[i] + lambda * update[i];
+            reloadRhs(device, transient, info);
+            r = residualNorm(device);
+            if (attempt == DAMPING_TRIES) {
+                failed = true;
+                break;
+            }
+            if (debug)
+                std::printf("          %11.4e  %11.4e\n", r, lambda);
+            if (r <= r0)
+                break;
+        }
+    }
+    device->rhsNorm = r;
+    for (int i = 1; i <= size; i++) {
+        solution[i] = work[i];
+        update[i] *= lambda;
+    }
+    return failed ? 1 : 0;
+}

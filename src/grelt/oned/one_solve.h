@@ -1,0 +1,35 @@
+// The solves of a one-dimensional device (one_dim.h, one_equations.h):
+// the equilibrium (potential-only system, from its initial guess), the
+// bias solve (full system at the present boundary values) and the Newton
+// iteration both use, and the small routines the device loads call
+// between solves.
+//
+// A switch between the two systems frees the vectors and builds a fresh
+// matrix; once a system is set up, the Newton iteration allocates nothing
+// (the matrix orders itself at its first factorisation). Convergence is
+// reported in the device's converged flag. A failed factorisation prints
+// its text and ends the solve unconverged.
+#pragma once
+
+struct OneDimDevice;
+struct IntegrationInfo;
+
+void ONEequilSolve(OneDimDevice* device);
+void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, const IntegrationInfo* info);
+void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool transient,
+                    const IntegrationInfo* info);
+
+// 1 when the last update passes the convergence test (quasi-Fermi
+// potentials in the full system); a density that the update makes
+// non-positive sets *negative and fails.
+int ONEnewtonConverged(OneDimDevice* device, int* negative);
+// 1 when every update entry passes |d| <= reltol max(|x|, |x + d|) + abstol.
+int ONEupdateSmall(const OneDimDevice* device);
+// ONEupdateSmall with no negative density; negative densities become 0.
+int ONEconvergenceCheck(OneDimDevice* device);
+
+void ONEequilGuess(OneDimDevice* device);
+void ONEnodesToSolution(OneDimDevice* device);
+// Scales the update until the residual falls (Fibonacci steps): 1 when
+// it failed.
+int ONEdampStep(OneDimDevice* device, bool transient, const IntegrationInfo* info);
