@@ -305,9 +305,13 @@ constexpr std::array<ParamDescriptor, N> DEVdescriptors(const DevParamRow<R> (&r
 
 namespace dev_param_detail {
 
+// At compile time the texts are read without a null test: a sanitizer
+// build cannot test the address of a text inside an inline object (the
+// generated binned keywords) against null there, and a null text would
+// stop the compile anyway.
 constexpr bool DEVsameText(const char* a, const char* b)
 {
-    if (!a || !b)
+    if (!std::is_constant_evaluated() && (!a || !b))
         return a == b;
     for (; *a && *a == *b; a++, b++) { }
     return *a == *b;

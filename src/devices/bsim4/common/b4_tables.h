@@ -29,7 +29,7 @@
 
 inline constexpr int B4binnedFirstIds46[DEV_BIN_GROUPS] = { 299, 479, 659 };
 
-template <int = 0>
+// The binned rows' keywords and descriptions.
 inline constexpr DevBinnedTexts<std::size(B4modelRows::binned)> B4binnedTexts = DEVbinnedTexts(B4modelRows::binned);
 
 namespace b4_tables_detail {
@@ -66,7 +66,7 @@ template <class K> constexpr auto B4buildModelRows()
     }
     constexpr std::size_t binnedCount = DEVbinnedCountIn(B4modelRows::binned, v);
     auto binned = DEVbinnedRowsIn<binnedCount, B4model>(
-        B4modelRows::binned, B4binnedTexts<>, B4binnedLayout<K>(), v, B4binnedNumbering<K>());
+        B4modelRows::binned, B4binnedTexts, B4binnedLayout<K>(), v, B4binnedNumbering<K>());
     if constexpr (requires { K::orderBinned(binned); })
         binned = K::orderBinned(binned);
     auto rows = DEVjoinRows(leading, binned, trailing);
