@@ -892,3 +892,43 @@ template <typename R, std::size_t N> constexpr int DEVidCount(const std::array<D
         count += (row.type & PARM_ALIAS) ? 0 : 1;
     return count;
 }
+
+// --- A new family, in short -------------------------------------------------
+//
+// A family XX of versions 1 and 2, where 2 adds phig and drops bias's
+// default, writes once, in its common/ folder, one record (the union of
+// the versions' fields) and one list:
+//
+//   enum : unsigned { XX_V1 = 1, XX_V2 = 2 };
+//   struct XXmodel { ModelHeader header; double toxe, phig, bias; int polarity; unsigned given[1]; };
+//   struct XXmodelRows {
+//       using R = DevParamRow<XXmodel>;
+//       using M = XXmodel;
+//       static constexpr int RW = PARM_INOUT | PARM_REAL;
+//       static constexpr R list[] = {
+//           R::real("toxe", 1, RW, "Gate oxide thickness", &M::toxe).byDefault(3e-9),
+//           R::real("phig", 2, RW, "Gate work function", &M::phig).byDefault(4.05).in(XX_V2),
+//           R::real("bias", 3, RW, "Bias", &M::bias).byDefault(0.5, XX_V1),
+//           R::kind("nmos", 4, PARM_IN | PARM_FLAG, "N type").givenAs(&M::polarity),
+//       };
+//   };
+//
+// Each version makes its table from it with only what it spells otherwise
+// (DEVnumberIds(rows, 1) first where its ids follow its table order):
+//
+//   constexpr DevRowOverride xx2Overrides[] = { { "toxe", 0, "Electrical gate oxide thickness" } };
+//   constexpr auto xx2Rows = DEVderiveGiven(DEVoverride(DEVrowsIn<XXmodelRows::list, XX_V2>(), xx2Overrides, 1));
+//   constexpr DevParamTable<XXmodel> XX2modelTable { xx2Rows.data(), static_cast<int>(xx2Rows.size()) };
+//
+// Binned values are one list of { keyword, base field, per-size field,
+// versions } made into rows by DEVbinnedRowsIn (dev_binning.h) and joined
+// to the others by DEVjoinRows before the overrides. The family's code is
+// templates on a traits struct of each version (its version bit, its
+// table); it asks a flag by field, DEVisGiven<K::modelTable, &XXmodel::phig>(m),
+// inside an `if constexpr` on the version where the field is not in every
+// one, so a misspelt field, or one the version has no row for, stops the
+// compile. Kinds that share one kind's code over versions (B3SOI's PD, FD
+// and DD) give each a bit as BSIM4 does; a kind of one version with a
+// thousand parameters (B4SOI) writes one list without masks, with its
+// fixed ids or DEVnumberIds, and runs DEVfirstSharedStore in a test; the
+// HiSIM kinds write theirs the same way.
