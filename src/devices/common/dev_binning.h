@@ -213,28 +213,35 @@ template <typename Entry, std::size_t N> constexpr int DEVfamilyIndex(const Entr
     return k;
 }
 
-template <typename Entry, std::size_t N>
-constexpr int DEVidOffset(const Entry (&list)[N], std::size_t i, const DevBinnedNumbering& numbering)
-{
-    const std::size_t value = DEVvalueEntry(list, i);
-    for (std::size_t e = 0; e < numbering.exceptionCount; e++) {
-        if (dev_param_detail::DEVsameText(numbering.exceptions[e].keyword, list[value].keyword))
-            return numbering.exceptions[e].offset;
-    }
-    if (!DEVinVersion(list[value].versions, numbering.version))
-        dev_param_detail::DEVtableFault("a binned value its numbering's version lacks needs an exception");
-    int k = 0;
-    for (std::size_t j = 0; j < value; j++)
-        k += !list[j].synonym && DEVinVersion(list[j].versions, numbering.version) ? 1 : 0;
-    return k;
-}
-
 } // namespace dev_binning_detail
 
 template <std::size_t Count, typename R, typename Entry, std::size_t N>
 constexpr std::array<DevParamRow<R>, DEV_BIN_GROUPS * Count> DEVbinnedRowsIn(const Entry (&list)[N],
     const DevBinnedTexts<N>& texts, const DevBinnedLayout& layout, unsigned version, const DevBinnedNumbering& numbering)
 {
+    // Per entry of the version: its value's place in the whole list and its
+    // id offset, counted in one pass.
+    int places[N] {};
+    int offsets[N] {};
+    int place = -1, counted = -1;
+    for (std::size_t i = 0; i < N; i++) {
+        if (!list[i].synonym) {
+            place++;
+            counted += DEVinVersion(list[i].versions, numbering.version) ? 1 : 0;
+        }
+        places[i] = place;
+        offsets[i] = counted;
+        const std::size_t value = dev_binning_detail::DEVvalueEntry(list, i);
+        bool excepted = false;
+        for (std::size_t e = 0; e < numbering.exceptionCount; e++) {
+            if (dev_param_detail::DEVsameText(numbering.exceptions[e].keyword, list[value].keyword)) {
+                offsets[i] = numbering.exceptions[e].offset;
+                excepted = true;
+            }
+        }
+        if (!excepted && DEVinVersion(list[i].versions, version) && !DEVinVersion(list[value].versions, numbering.version))
+            dev_param_detail::DEVtableFault("a binned value its numbering's version lacks needs an exception");
+    }
     std::array<DevParamRow<R>, DEV_BIN_GROUPS * Count> rows {};
     for (int g = 0; g < DEV_BIN_GROUPS; g++) {
         std::size_t at = g * Count;
@@ -243,14 +250,13 @@ constexpr std::array<DevParamRow<R>, DEV_BIN_GROUPS * Count> DEVbinnedRowsIn(con
                 continue;
             const char* keyword = texts.keyword[g * N + i];
             const char* description = texts.description[g * N + i];
-            const int id = layout.firstId[g] + dev_binning_detail::DEVidOffset(list, i, numbering);
+            const int id = layout.firstId[g] + offsets[i];
             if (list[i].synonym) {
                 rows[at++] = DevParamRow<R>::alias(keyword, id, layout.type | PARM_ALIAS, description);
                 continue;
             }
-            const std::size_t place = static_cast<std::size_t>(dev_binning_detail::DEVfamilyIndex(list, i));
-            rows[at++] = DevParamRow<R>::realAt(
-                keyword, id, layout.type, description, layout.arrayOffset[g] + place * sizeof(double));
+            rows[at++] = DevParamRow<R>::realAt(keyword, id, layout.type, description,
+                layout.arrayOffset[g] + static_cast<std::size_t>(places[i]) * sizeof(double));
         }
     }
     return rows;

@@ -106,7 +106,7 @@ template <typename Model, typename Instance> void DEVbuildInstanceArray(ModelHea
     Instance** previous = nullptr;
     DEVvisitModels<Model>(head, [&previous](Model* model) {
         if (!previous)
-            previous = model->instanceArray;
+            previous = static_cast<Instance**>(model->instanceArray);
     });
     mem_release(previous);
     int count = 0;

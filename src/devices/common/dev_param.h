@@ -49,7 +49,17 @@
 //      so a field the version has no row for does not compile; what a
 //      version does otherwise is an `if constexpr` on its traits, where it
 //      acts.
-// The sections at the end of this file hold the pieces.
+// The sections at the end of this file hold the pieces. The BSIM4 family
+// is the example: src/devices/bsim4/common/b4_records.h (the records),
+// b4_model_rows.h (the one list: rows with .in(B4_SINCE46) and the like,
+// the variants of ud and beta0, the binned values, the 4.5 kind's ids and
+// text as overrides), b4_tables.h (a version's table from its traits),
+// bsim4/bsim4_kind.h (4.7: ids in table order, nine texts of its own) and
+// b4_defaults.h (the defaults, their version branches as `if constexpr`).
+// A family whose versions share one kind's code (B3SOI's PD, FD and DD)
+// writes its list the same way; a kind of one version with a thousand
+// parameters (B4SOI) writes one list and DEVnumberIds or its ids, and
+// lets DEVderiveGiven number its flags.
 #pragma once
 
 #include "circuit/circuit.h"
@@ -295,9 +305,13 @@ constexpr std::array<ParamDescriptor, N> DEVdescriptors(const DevParamRow<R> (&r
 
 namespace dev_param_detail {
 
+// At compile time the texts are read without a null test: a sanitizer
+// build cannot test the address of a text inside an inline object (the
+// generated binned keywords) against null there, and a null text would
+// stop the compile anyway.
 constexpr bool DEVsameText(const char* a, const char* b)
 {
-    if (!a || !b)
+    if (!std::is_constant_evaluated() && (!a || !b))
         return a == b;
     for (; *a && *a == *b; a++, b++) { }
     return *a == *b;
@@ -633,9 +647,12 @@ template <const auto& Rows, unsigned Version> constexpr auto DEVrowsIn()
 // DEVderiveGiven numbers the given bits of a table in row order: a row
 // takes a bit when it can be set, is no alias, names where its value lives
 // (a field, or a RealAt offset; a kind row through givenAs) and is not
-// noGivenFlag; a row naming the field of an earlier row takes that row's
-// bit. A derived table writes no bit by hand and has no FlagBit rows (they
-// would share the given words); either fails to compile.
+// noGivenFlag; a kind row naming the field of an earlier row takes that
+// row's bit. Any other row storing where an earlier one does would get a
+// bit of its own that the lookups by field do not see: DEVfirstSharedStore
+// finds it (a table's test runs it; at compile time it costs too much for
+// large tables). A derived table writes no bit by hand and has no FlagBit
+// rows (they would share the given words); either fails to compile.
 //
 // Code that tests a flag asks by field, and a field without a row of the
 // table fails to compile (DEVisGiven's constraint):
@@ -696,13 +713,30 @@ template <typename R, std::size_t N> constexpr std::array<DevParamRow<R>, N> DEV
         if (!dev_param_detail::DEVtakesGivenBit(rows[i]))
             continue;
         int bit = -1;
-        for (std::size_t j = 0; j < i && bit < 0; j++) {
-            if (rows[j].given >= 0 && dev_param_detail::DEVsameStore(rows[i], rows[j]))
-                bit = rows[j].given;
+        if (rows[i].place == DevPlace::Kind) {
+            for (std::size_t j = 0; j < i && bit < 0; j++) {
+                if (rows[j].given >= 0 && dev_param_detail::DEVsameStore(rows[i], rows[j]))
+                    bit = rows[j].given;
+            }
         }
         rows[i].given = bit >= 0 ? bit : next++;
     }
     return rows;
+}
+
+// The first row with a given bit of its own that stores where an earlier
+// row with a bit does; -1 when none.
+template <typename R> constexpr int DEVfirstSharedStore(const DevParamTable<R>& table)
+{
+    for (int i = 0; i < table.count; i++) {
+        for (int j = 0; j < i; j++) {
+            const DevParamRow<R>& a = table.rows[i];
+            const DevParamRow<R>& b = table.rows[j];
+            if (a.given >= 0 && b.given >= 0 && a.given != b.given && dev_param_detail::DEVsameStore(a, b))
+                return i;
+        }
+    }
+    return -1;
 }
 
 // The number of given bits the rows use (the givenOnly fields follow).
@@ -858,3 +892,43 @@ template <typename R, std::size_t N> constexpr int DEVidCount(const std::array<D
         count += (row.type & PARM_ALIAS) ? 0 : 1;
     return count;
 }
+
+// --- A new family, in short -------------------------------------------------
+//
+// A family XX of versions 1 and 2, where 2 adds phig and drops bias's
+// default, writes once, in its common/ folder, one record (the union of
+// the versions' fields) and one list:
+//
+//   enum : unsigned { XX_V1 = 1, XX_V2 = 2 };
+//   struct XXmodel { ModelHeader header; double toxe, phig, bias; int polarity; unsigned given[1]; };
+//   struct XXmodelRows {
+//       using R = DevParamRow<XXmodel>;
+//       using M = XXmodel;
+//       static constexpr int RW = PARM_INOUT | PARM_REAL;
+//       static constexpr R list[] = {
+//           R::real("toxe", 1, RW, "Gate oxide thickness", &M::toxe).byDefault(3e-9),
+//           R::real("phig", 2, RW, "Gate work function", &M::phig).byDefault(4.05).in(XX_V2),
+//           R::real("bias", 3, RW, "Bias", &M::bias).byDefault(0.5, XX_V1),
+//           R::kind("nmos", 4, PARM_IN | PARM_FLAG, "N type").givenAs(&M::polarity),
+//       };
+//   };
+//
+// Each version makes its table from it with only what it spells otherwise
+// (DEVnumberIds(rows, 1) first where its ids follow its table order):
+//
+//   constexpr DevRowOverride xx2Overrides[] = { { "toxe", 0, "Electrical gate oxide thickness" } };
+//   constexpr auto xx2Rows = DEVderiveGiven(DEVoverride(DEVrowsIn<XXmodelRows::list, XX_V2>(), xx2Overrides, 1));
+//   constexpr DevParamTable<XXmodel> XX2modelTable { xx2Rows.data(), static_cast<int>(xx2Rows.size()) };
+//
+// Binned values are one list of { keyword, base field, per-size field,
+// versions } made into rows by DEVbinnedRowsIn (dev_binning.h) and joined
+// to the others by DEVjoinRows before the overrides. The family's code is
+// templates on a traits struct of each version (its version bit, its
+// table); it asks a flag by field, DEVisGiven<K::modelTable, &XXmodel::phig>(m),
+// inside an `if constexpr` on the version where the field is not in every
+// one, so a misspelt field, or one the version has no row for, stops the
+// compile. Kinds that share one kind's code over versions (B3SOI's PD, FD
+// and DD) give each a bit as BSIM4 does; a kind of one version with a
+// thousand parameters (B4SOI) writes one list without masks, with its
+// fixed ids or DEVnumberIds, and runs DEVfirstSharedStore in a test; the
+// HiSIM kinds write theirs the same way.

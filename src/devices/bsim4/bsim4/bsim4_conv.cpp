@@ -16,8 +16,7 @@ ErrorCode BSIM4convCheck(ModelHeader* head, CircuitRecord* circuit)
 
 ErrorCode BSIM4initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    return B4initialCond<BSIM4model, BSIM4instance>(
-        head, circuit, { BSIM4_INST_ICVDS_GIVEN, BSIM4_INST_ICVGS_GIVEN, BSIM4_INST_ICVBS_GIVEN });
+    return B4initialCond<BSIM4model, BSIM4instance, BSIM4instanceTable>(head, circuit);
 }
 
 ErrorCode BSIM4trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)

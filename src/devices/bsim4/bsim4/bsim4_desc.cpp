@@ -24,7 +24,7 @@ ErrorCode BSIM4freeAll(ModelHeader** head)
         mem_release(model->versionText);
         model->versionText = nullptr;
         if (!array)
-            array = model->instanceArray;
+            array = BSIM4instances(model);
         model->instanceArray = nullptr;
         model->instanceCount = 0;
     });

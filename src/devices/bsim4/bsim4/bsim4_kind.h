@@ -1,82 +1,75 @@
 // The BSIM4 kind as the shared BSIM4 code (src/devices/bsim4/common)
-// sees it: its records, its given bits, its binned values and the
-// operations of its own that the shared steps call.
+// sees it: its version of the family's tables, its records and the
+// operations of its own that the shared steps call. Its model table is
+// spelt otherwise than the family's rows in three ways: its ids follow its
+// table order, nine binned texts, and the order of its cross-term GISL
+// rows.
 #pragma once
 
 #include "devices/bsim4/bsim4/bsim4_defs.h"
 #include "devices/bsim4/common/b4_eval.h"
 #include "devices/bsim4/common/b4_kind.h"
 #include "devices/bsim4/common/b4_size.h"
+#include "devices/bsim4/common/b4_tables.h"
 
+#include <cstddef>
 #include <iterator>
 
 int BSIM4checkModel(BSIM4model* model, BSIM4instance* here, CircuitRecord* circuit);
 
 struct BSIM4kind {
-    using Model = BSIM4model;
+    using Model = B4model;
     using Instance = BSIM4instance;
-    using Size = BSIM4sizeParams;
+    using Rows = BSIM4instanceRows; // its instance table's
+    using Size = B4sizeParams;
+    static constexpr unsigned version = B4_V47;
     static constexpr bool v6 = true; // the 4.6 forms, and with v47 the 4.7 additions
     static constexpr bool v47 = true;
     static constexpr bool noise45 = false; // the 4.6 noise forms
     static constexpr const char* name = "BSIM4";
     static constexpr const char* reportName = "bsim4";
+    static inline char defaultVersion[] = "4.7.0";
+    // The ids follow the table order: the rows from 1, the binned groups
+    // from these.
+    static constexpr bool idsFollowOrder = true;
+    static constexpr int binnedFirstIds[DEV_BIN_GROUPS] = { 1001, 1201, 1401 };
+    // eigbinv, pigcd and poxedge end their binned descriptions "for <keyword>".
+    static constexpr DevRowOverride modelOverrides[] = {
+        { "leigbinv", 0, "Length dependence for eigbinv" },
+        { "lpigcd", 0, "Length dependence for pigcd" },
+        { "lpoxedge", 0, "Length dependence for poxedge" },
+        { "weigbinv", 0, "Width dependence for eigbinv" },
+        { "wpigcd", 0, "Width dependence for pigcd" },
+        { "wpoxedge", 0, "Width dependence for poxedge" },
+        { "peigbinv", 0, "Cross-term dependence for eigbinv" },
+        { "ppigcd", 0, "Cross-term dependence for pigcd" },
+        { "ppoxedge", 0, "Cross-term dependence for poxedge" },
+    };
+    // The cross-term group lists the GISL values as a, b, c, e, r, k, f (the
+    // other groups, as the list, a, b, c, r, k, f, e): its rows are put in
+    // that order, each keeping its id and place.
+    template <typename Rows> static constexpr Rows orderBinned(Rows rows)
+    {
+        std::size_t at = 0;
+        while (at < rows.size() && !dev_param_detail::DEVsameText(rows[at].keyword, "pagisl"))
+            at++;
+        if (at + 6 >= rows.size() || !dev_param_detail::DEVsameText(rows[at + 6].keyword, "pegisl"))
+            dev_param_detail::DEVtableFault("the cross-term GISL rows are not where 4.7 moves them from");
+        const auto r = rows[at + 3], k = rows[at + 4], f = rows[at + 5];
+        rows[at + 3] = rows[at + 6];
+        rows[at + 4] = r;
+        rows[at + 5] = k;
+        rows[at + 6] = f;
+        return rows;
+    }
     static constexpr const char* checkFailText =
         "Fatal error(s) detected during BSIM4.6.0 parameter checking for %s in model %s";
-    static constexpr B4ModelBits modelBits {
-        BSIM4_TOXE_GIVEN, BSIM4_TOXP_GIVEN, BSIM4_DTOX_GIVEN, BSIM4_CGDO_GIVEN, BSIM4_CGSO_GIVEN,
-        BSIM4_CGBO_GIVEN, BSIM4_DLC_GIVEN, BSIM4_NDEP_GIVEN, BSIM4_GAMMA1_GIVEN, BSIM4_GAMMA2_GIVEN,
-        BSIM4_K1_GIVEN, BSIM4_K2_GIVEN, BSIM4_NSUB_GIVEN, BSIM4_XT_GIVEN, BSIM4_VBX_GIVEN,
-        BSIM4_VFB_GIVEN, BSIM4_VTH0_GIVEN, BSIM4_PHIG_GIVEN, BSIM4_VTL_GIVEN, BSIM4_LAMBDA_GIVEN,
-        BSIM4_PIGCD_GIVEN, BSIM4_WLOD_GIVEN, BSIM4_RBPS0_GIVEN, BSIM4_RBPD0_GIVEN, BSIM4_RBSBX0_GIVEN,
-        BSIM4_RBSBY0_GIVEN, BSIM4_RBDBX0_GIVEN, BSIM4_RBDBY0_GIVEN, BSIM4_NJTSD_GIVEN, BSIM4_NJTSSWD_GIVEN,
-        BSIM4_NJTSSWGD_GIVEN
-    };
     // The last line of the check's report: which equations the kind takes
     // from the 4.6 kind.
     static constexpr const char* sharedEquationsText =
         "Note: the threshold voltage, Vgsteff, mobility, saturation, output-conductance, substrate-current and "
         "gate-current-partition terms and the capacitance models use the BSIM4 4.6 equations; the 4.7 additions "
         "are included.\n";
-    // The 4.7 eot step reads two more given bits.
-    static constexpr int eotBit = BSIM4_EOT_GIVEN, toxmBit = BSIM4_TOXM_GIVEN;
-    static constexpr B4InstanceBits instanceBits {
-        BSIM4_INST_NRD_GIVEN, BSIM4_INST_NRS_GIVEN, BSIM4_INST_RBDB_GIVEN, BSIM4_INST_RBSB_GIVEN,
-        BSIM4_INST_RBPB_GIVEN, BSIM4_INST_RBPS_GIVEN, BSIM4_INST_RBPD_GIVEN, BSIM4_INST_XGW_GIVEN,
-        BSIM4_INST_NGCON_GIVEN, BSIM4_INST_RBODYMOD_GIVEN, BSIM4_INST_RGATEMOD_GIVEN,
-        BSIM4_INST_GEOMOD_GIVEN, BSIM4_INST_TRNQSMOD_GIVEN, BSIM4_INST_ACNQSMOD_GIVEN, BSIM4_INST_SD_GIVEN,
-        BSIM4_INST_ICVDS_GIVEN, BSIM4_INST_ICVGS_GIVEN, BSIM4_INST_ICVBS_GIVEN, BSIM4_INST_PS_GIVEN,
-        BSIM4_INST_PD_GIVEN, BSIM4_INST_AS_GIVEN, BSIM4_INST_AD_GIVEN, BSIM4_INST_SCA_GIVEN,
-        BSIM4_INST_SCB_GIVEN, BSIM4_INST_SCC_GIVEN, BSIM4_INST_SC_GIVEN
-    };
-#define F(kw, IDX) { &Model::kw, &Size::kw, BSIM4_BIN_##IDX }
-    // The binned values of the size record but kvth0we, k2we and ku0we,
-    // which keep their coefficients in fields of their own.
-    static constexpr B4BinnedField<Model, Size> binnedFields[] = {
-    F(cdsc, CDSC), F(cdscb, CDSCB), F(cdscd, CDSCD), F(cit, CIT), F(nfactor, NFACTOR), F(xj, XJ), F(vsat, VSAT),
-    F(at, AT), F(a0, A0), F(ags, AGS), F(a1, A1), F(a2, A2), F(keta, KETA), F(nsub, NSUB), F(ndep, NDEP),
-    F(nsd, NSD), F(phin, PHIN), F(ngate, NGATE), F(gamma1, GAMMA1), F(gamma2, GAMMA2), F(vbx, VBX), F(vbm, VBM),
-    F(xt, XT), F(k1, K1), F(kt1, KT1), F(kt1l, KT1L), F(kt2, KT2), F(k2, K2), F(k3, K3), F(k3b, K3B), F(w0, W0),
-    F(dvtp0, DVTP0), F(dvtp1, DVTP1), F(dvtp2, DVTP2), F(dvtp3, DVTP3), F(dvtp4, DVTP4),
-    F(dvtp5, DVTP5), F(lpe0, LPE0), F(lpeb, LPEB), F(dvt0, DVT0), F(dvt1, DVT1), F(dvt2, DVT2),
-    F(dvt0w, DVT0W), F(dvt1w, DVT1W), F(dvt2w, DVT2W), F(drout, DROUT), F(dsub, DSUB), F(vth0, VTH0), F(ua, UA),
-    F(ua1, UA1), F(ub, UB), F(ub1, UB1), F(uc, UC), F(uc1, UC1), F(ud, UD), F(ud1, UD1), F(up, UP), F(lp, LP),
-    F(u0, U0), F(eu, EU), F(ucs, UCS), F(ute, UTE), F(ucste, UCSTE), F(voff, VOFF), F(tvoff, TVOFF), F(tnfactor, TNFACTOR), F(teta0, TETA0), F(tvoffcv, TVOFFCV), F(minv, MINV),
-    F(minvcv, MINVCV), F(vfb, VFB), F(delta, DELTA), F(rdsw, RDSW), F(rsw, RSW), F(rdw, RDW), F(prwg, PRWG),
-    F(prwb, PRWB), F(prt, PRT), F(eta0, ETA0), F(etab, ETAB), F(pclm, PCLM), F(pdiblc1, PDIBLC1),
-    F(pdiblc2, PDIBLC2), F(pdiblcb, PDIBLCB), F(fprout, FPROUT), F(pdits, PDITS), F(pditsd, PDITSD),
-    F(pscbe1, PSCBE1), F(pscbe2, PSCBE2), F(pvag, PVAG), F(wr, WR), F(dwg, DWG), F(dwb, DWB), F(b0, B0), F(b1, B1),
-    F(alpha0, ALPHA0), F(alpha1, ALPHA1), F(beta0, BETA0), F(agidl, AGIDL), F(bgidl, BGIDL), F(cgidl, CGIDL), F(rgidl, RGIDL), F(kgidl, KGIDL), F(fgidl, FGIDL),
-    F(egidl, EGIDL), F(agisl, AGISL), F(bgisl, BGISL), F(cgisl, CGISL), F(rgisl, RGISL), F(kgisl, KGISL), F(fgisl, FGISL), F(egisl, EGISL), F(aigc, AIGC),
-    F(bigc, BIGC), F(cigc, CIGC), F(aigs, AIGS), F(bigs, BIGS), F(cigs, CIGS), F(aigd, AIGD), F(bigd, BIGD),
-    F(cigd, CIGD), F(aigbacc, AIGBACC), F(bigbacc, BIGBACC), F(cigbacc, CIGBACC), F(aigbinv, AIGBINV),
-    F(bigbinv, BIGBINV), F(cigbinv, CIGBINV), F(nigc, NIGC), F(nigbacc, NIGBACC), F(nigbinv, NIGBINV),
-    F(ntox, NTOX), F(eigbinv, EIGBINV), F(pigcd, PIGCD), F(poxedge, POXEDGE), F(xrcrg1, XRCRG1), F(xrcrg2, XRCRG2),
-    F(lambda, LAMBDA), F(vtl, VTL), F(xn, XN), F(vfbsdoff, VFBSDOFF), F(tvfbsdoff, TVFBSDOFF), F(cgsl, CGSL),
-    F(cgdl, CGDL), F(ckappas, CKAPPAS), F(ckappad, CKAPPAD), F(cf, CF), F(clc, CLC), F(cle, CLE), F(vfbcv, VFBCV),
-    F(noff, NOFF), F(voffcv, VOFFCV), F(acde, ACDE), F(moin, MOIN),
-    };
-#undef F
     // The 4.6 evaluation with the 4.7 switches (the table in b4_eval.h).
     static constexpr B4evalPolicy eval { .materialSelector = true, .chargeNeededFlag = true,
         .atomicNonConverged = true, .grdswPerFinger = true, .mobility46 = true, .esatAfterOvershoot = true,
@@ -84,9 +77,7 @@ struct BSIM4kind {
         .drainTatCoefficients = true, .gislParameters = true, .overlapTunnelSides = true,
         .capmod0BulkChain = true, .cvchargemod = true, .dvtp2Shift = true, .mobilityOffsetCompat = true,
         .gidlNewForm = true };
-    static const DevParamTable<Instance>& instanceTable() { return BSIM4instanceTable; }
+    static constexpr const DevParamTable<Instance>& instanceTable = BSIM4instanceTable;
     static void modelDefaults(Model* m, double circuitTnom) { BSIM4modelDefaults(m, circuitTnom); }
     static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4checkModel(m, here, circuit); }
 };
-
-static_assert(std::size(BSIM4kind::binnedFields) == 153);

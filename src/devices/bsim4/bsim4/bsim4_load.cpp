@@ -13,12 +13,13 @@ ErrorCode BSIM4load(ModelHeader* head, CircuitRecord* circuit)
     if (!head)
         return ERR_OK;
     auto* model = reinterpret_cast<BSIM4model*>(head);
-    const ErrorCode code = DEVparallelInstanceLoop(model->instanceArray, model->instanceCount, circuit,
+    BSIM4instance* const* array = BSIM4instances(model);
+    const ErrorCode code = DEVparallelInstanceLoop(array, model->instanceCount, circuit,
         [](BSIM4instance* here, CircuitRecord* c) { return BSIM4evaluateInstance(here, c); },
         [](CircuitRecord* c, ErrorCode failed) { CKTintegrateChargeReport(c, failed); });
     double* rhs = circuit->rhs;
     for (int i = 0; i < model->instanceCount; i++) {
-        const BSIM4instance* h = model->instanceArray[i];
+        const BSIM4instance* h = array[i];
         B4stampInstance(h, h->stamp, reinterpret_cast<const BSIM4model*>(h->header.model)->rdsmod, rhs);
     }
     return code;

@@ -26,11 +26,6 @@ using S = BSIM4v4sizeParams;
 using b4_check_detail::B4repairBelow;
 using b4_check_detail::B4warnBelow;
 
-bool BSIM4v4given(const M* m, int bit)
-{
-    return DEVgiven(m->given, bit);
-}
-
 // Step 2.
 void BSIM4v4banner(B4CheckLog& log, const M* m)
 {
@@ -280,9 +275,9 @@ void BSIM4v4sizeWarnings(B4CheckLog& log, M* m, const I* here, S* s, int code)
 // The velocity-overshoot and source-end velocity warnings (4.3 and 4.4).
 void BSIM4v4velocityWarnings(B4CheckLog& log, const M* m, S* s)
 {
-    if (BSIM4v4given(m, BSIM4v4_LAMBDA_GIVEN) && s->lambda > 1.0e-9)
+    if (B4given<BSIM4v4kind, &M::lambda>(m) && s->lambda > 1.0e-9)
         B4finding(log, false, "Warning: Lambda = %g may be too large.\n", s->lambda);
-    if (!(BSIM4v4given(m, BSIM4v4_VTL_GIVEN) && s->vtl > 0.0))
+    if (!(B4given<BSIM4v4kind, &M::vtl>(m) && s->vtl > 0.0))
         return;
     if (s->vtl < 6.0e4)
         B4finding(log, false, "Warning: Thermal velocity vtl = %g may be too small.\n", s->vtl);

@@ -3,7 +3,7 @@
 //
 //   1. once per call: whether the deck asks for a noise analysis;
 //   2. per model, in list order: the model defaults and versionCode
-//      (bsim4v4_defaults.cpp); then per instance, in list order: 29 state
+//      (b4_defaults.h); then per instance, in list order: 29 state
 //      slots (owned instances only), the instance defaults and selectors,
 //      the internal nodes in the order drain, source, gate, midgate,
 //      dbody, body, sbody, charge, and the 70 matrix elements.
@@ -32,22 +32,22 @@ using I = BSIM4v4instance;
 void BSIM4v4instanceDefaults(const M* m, I* here)
 {
     DEVapplyDefaults(BSIM4v4instanceTable, here);
-    B4fromModel<K>(here, &here->icVDS, BSIM4v4_INST_ICVDS_GIVEN, 0.0);
-    B4fromModel<K>(here, &here->icVGS, BSIM4v4_INST_ICVGS_GIVEN, 0.0);
-    B4fromModel<K>(here, &here->icVBS, BSIM4v4_INST_ICVBS_GIVEN, 0.0);
-    B4fromModel<K>(here, &here->sd, BSIM4v4_INST_SD_GIVEN, 0.0);
-    B4fromModel<K>(here, &here->rbdb, BSIM4v4_INST_RBDB_GIVEN, m->rbdb);
-    B4fromModel<K>(here, &here->rbsb, BSIM4v4_INST_RBSB_GIVEN, m->rbsb);
-    B4fromModel<K>(here, &here->rbpb, BSIM4v4_INST_RBPB_GIVEN, m->rbpb);
-    B4fromModel<K>(here, &here->rbps, BSIM4v4_INST_RBPS_GIVEN, m->rbps);
-    B4fromModel<K>(here, &here->rbpd, BSIM4v4_INST_RBPD_GIVEN, m->rbpd);
+    B4fromModel<K, &I::icVDS>(here, 0.0);
+    B4fromModel<K, &I::icVGS>(here, 0.0);
+    B4fromModel<K, &I::icVBS>(here, 0.0);
+    B4fromModel<K, &I::sd>(here, 0.0);
+    B4fromModel<K, &I::rbdb>(here, m->rbdb);
+    B4fromModel<K, &I::rbsb>(here, m->rbsb);
+    B4fromModel<K, &I::rbpb>(here, m->rbpb);
+    B4fromModel<K, &I::rbps>(here, m->rbps);
+    B4fromModel<K, &I::rbpd>(here, m->rbpd);
     here->xgw = m->xgw;
     here->ngcon = m->ngcon;
-    B4selectorFromModel<K>(here, &here->rbodymod, BSIM4v4_INST_RBODYMOD_GIVEN, 1, m->rbodymod, "rbodyMod");
-    B4selectorFromModel<K>(here, &here->rgatemod, BSIM4v4_INST_RGATEMOD_GIVEN, 3, m->rgatemod, "rgateMod");
-    B4fromModel<K>(here, &here->geomod, BSIM4v4_INST_GEOMOD_GIVEN, m->geomod);
-    B4selectorFromModel<K>(here, &here->trnqsmod, BSIM4v4_INST_TRNQSMOD_GIVEN, 1, m->trnqsmod, "trnqsMod");
-    B4selectorFromModel<K>(here, &here->acnqsmod, BSIM4v4_INST_ACNQSMOD_GIVEN, 1, m->acnqsmod, "acnqsMod");
+    B4selectorFromModel<K, &I::rbodymod>(here, 1, m->rbodymod, "rbodyMod");
+    B4selectorFromModel<K, &I::rgatemod>(here, 3, m->rgatemod, "rgateMod");
+    B4fromModel<K, &I::geomod>(here, m->geomod);
+    B4selectorFromModel<K, &I::trnqsmod>(here, 1, m->trnqsmod, "trnqsMod");
+    B4selectorFromModel<K, &I::acnqsmod>(here, 1, m->acnqsmod, "acnqsMod");
 }
 
 // Whether the drain (side 0) or the source (side 1) needs its node: a
@@ -61,7 +61,7 @@ bool BSIM4v4resistanceNode(const M* m, const I* here, const B4Distances& d, bool
     if (!(m->rsh > 0.0))
         return false;
     const bool source = side == B4_SIDE_SOURCE;
-    if (DEVgiven(here->given, source ? BSIM4v4_INST_NRS_GIVEN : BSIM4v4_INST_NRD_GIVEN))
+    if (source ? B4instanceGiven<K, &I::nrs>(here) : B4instanceGiven<K, &I::nrd>(here))
         return (source ? here->nrs : here->nrd) > 0.0;
     if (here->rgeomod == 0)
         return false;
@@ -140,5 +140,5 @@ ErrorCode BSIM4v4prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord*
 
 ErrorCode BSIM4v4initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    return B4initialCond<M, I>(head, circuit, { BSIM4v4_INST_ICVDS_GIVEN, BSIM4v4_INST_ICVGS_GIVEN, BSIM4v4_INST_ICVBS_GIVEN });
+    return B4initialCond<M, I, BSIM4v4instanceTable>(head, circuit);
 }

@@ -85,7 +85,7 @@ void BSIM4v4layoutStress(M* m, I* here, const B4PassTemps& t, const S* s)
     here->vth0 = s->vth0 + dvth0;
     here->k2 = s->k2 + m->stk2 / std::pow(s->kvth0Geom, m->lodk2) * odOffset;
     here->eta0 = s->eta0 + m->steta0 / std::pow(s->kvth0Geom, m->lodeta0) * odOffset;
-    const bool flatBandGiven = DEVgiven(m->given, BSIM4v4_VFB_GIVEN) || DEVgiven(m->given, BSIM4v4_VTH0_GIVEN);
+    const bool flatBandGiven = B4given<K, &M::vfb>(m) || B4given<K, &M::vth0>(m);
     here->vfb = flatBandGiven ? s->vfb + polarity * dvth0 : -1.0;
     here->vfbzb = s->vfbzb + polarity * dvth0;
     BSIM4v4flatBandTerms(polarity, here->vth0, here->vfb, s->phi, &here->vtfbphi1, &here->vtfbphi2);

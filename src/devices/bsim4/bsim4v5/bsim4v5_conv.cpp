@@ -14,8 +14,7 @@ ErrorCode BSIM4v5convCheck(ModelHeader* head, CircuitRecord* circuit)
 
 ErrorCode BSIM4v5initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    return B4initialCond<BSIM4v5model, BSIM4v5instance>(
-        head, circuit, { BSIM4v5_INST_ICVDS_GIVEN, BSIM4v5_INST_ICVGS_GIVEN, BSIM4v5_INST_ICVBS_GIVEN });
+    return B4initialCond<BSIM4v5model, BSIM4v5instance, BSIM4v5instanceTable>(head, circuit);
 }
 
 ErrorCode BSIM4v5trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)

@@ -14,8 +14,7 @@ ErrorCode BSIM4v6convCheck(ModelHeader* head, CircuitRecord* circuit)
 
 ErrorCode BSIM4v6initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    return B4initialCond<BSIM4v6model, BSIM4v6instance>(
-        head, circuit, { BSIM4v6_INST_ICVDS_GIVEN, BSIM4v6_INST_ICVGS_GIVEN, BSIM4v6_INST_ICVBS_GIVEN });
+    return B4initialCond<BSIM4v6model, BSIM4v6instance, BSIM4v6instanceTable>(head, circuit);
 }
 
 ErrorCode BSIM4v6trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)

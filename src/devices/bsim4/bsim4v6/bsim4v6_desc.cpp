@@ -25,7 +25,7 @@ ErrorCode BSIM4v6freeAll(ModelHeader** head)
         mem_release(model->versionText);
         model->versionText = nullptr;
         if (!array)
-            array = model->instanceArray;
+            array = BSIM4v6instances(model);
         model->instanceArray = nullptr;
         model->instanceCount = 0;
     });

@@ -9,7 +9,7 @@
 
 void BSIM4v6stampMatrix(BSIM4v6model* model, CircuitRecord* circuit)
 {
-    BSIM4v6instance* const* array = model->instanceArray;
+    BSIM4v6instance* const* array = BSIM4v6instances(model);
     double* rhs = circuit->rhs;
     for (int i = 0; i < model->instanceCount; i++) {
         BSIM4v6instance* h = array[i];

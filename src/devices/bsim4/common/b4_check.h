@@ -282,11 +282,9 @@ template <class K>
 void B4modelWarnings(B4CheckLog& log, typename K::Model* m, typename K::Instance* here, typename K::Size* s,
     const CircuitRecord* circuit)
 {
-    constexpr B4ModelBits b = K::modelBits;
-    const unsigned* g = m->given;
-    if (DEVgiven(g, b.lambda) && s->lambda > 1.0e-9)
+    if (B4given<K, &B4model::lambda>(m) && s->lambda > 1.0e-9)
         B4finding(log, false, "Warning: Lambda = %g may be too large.\n", s->lambda);
-    if (DEVgiven(g, b.vtl) && s->vtl > 0.0) {
+    if (B4given<K, &B4model::vtl>(m) && s->vtl > 0.0) {
         if (s->vtl < 6.0e4)
             B4finding(log, false, "Warning: Thermal velocity vtl = %g may be too small.\n", s->vtl);
         if (s->xn < 3.0) {
@@ -366,11 +364,11 @@ void B4modelWarnings(B4CheckLog& log, typename K::Model* m, typename K::Instance
     if (m->njtsswgTemp < 0.0)
         B4finding(log, false, "Warning: Njtsswg = %g is negative at temperature = %g.\n", m->njtsswgTemp, temp);
     if constexpr (K::v6) {
-        if (DEVgiven(g, b.njtsd) && m->njtsdTemp < 0.0)
+        if (B4given<K, &B4model::njtsd>(m) && m->njtsdTemp < 0.0)
             B4finding(log, false, "Warning: Njtsd = %g is negative at temperature = %g.\n", m->njtsdTemp, temp);
-        if (DEVgiven(g, b.njtsswd) && m->njtsswdTemp < 0.0)
+        if (B4given<K, &B4model::njtsswd>(m) && m->njtsswdTemp < 0.0)
             B4finding(log, false, "Warning: Njtsswd = %g is negative at temperature = %g.\n", m->njtsswdTemp, temp);
-        if (DEVgiven(g, b.njtsswgd) && m->njtsswgdTemp < 0.0)
+        if (B4given<K, &B4model::njtsswgd>(m) && m->njtsswgdTemp < 0.0)
             B4finding(log, false, "Warning: Njtsswgd = %g is negative at temperature = %g.\n", m->njtsswgdTemp,
                 temp);
     }

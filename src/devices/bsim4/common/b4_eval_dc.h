@@ -10,6 +10,7 @@
 #include "devices/bsim4/common/b4_eval.h"
 
 #include "devices/bsim4/common/b4_depletion.h"
+#include "devices/bsim4/common/b4_tables.h"
 #include "devices/common/dev_param.h"
 
 #include <cmath>
@@ -422,7 +423,7 @@ B4saturation B4saturationStage(B4eval<K>& e)
     h->vdseff = Vdseff.v;
 
     // Step 14: velocity overshoot; at T10 = 1 exactly its slopes are 0.
-    if (DEVgiven(m->given, K::modelBits.lambda) && s->lambda > 0.0) {
+    if (B4given<K, &B4model::lambda>(m) && s->lambda > 0.0) {
         const DevDual T1l = s->leff * e.ueff;
         const DevDual T2l = s->lambda / T1l;
         const DevDual T5 = 1.0 / (r.Esat * s->litl);
@@ -548,7 +549,7 @@ void B4drainCurrent(B4eval<K>& e, B4saturation& r)
     e.Ids = Idsa * (1.0 + e.diffVds / VASCBE);
     DevDual cdrain = e.Ids * e.Vdseff;
 
-    if (DEVgiven(m->given, K::modelBits.vtl) && s->vtl > 0.0) {
+    if (B4given<K, &B4model::vtl>(m) && s->vtl > 0.0) {
         const DevDual T11 = 1.0 / (s->leff * CoxeffWovL * Vgsteff);
         const DevDual vs = cdrain * T11;
         const DevDual T1 = vs / (s->vtl * s->tfactor);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "devices/bsim4/common/b4_eval.h"
+#include "devices/bsim4/common/b4_tables.h"
 
 #include "devices/common/dev_param.h"
 
@@ -432,7 +433,7 @@ void B4gateChannelTunnel(B4eval<K>& e, const B4oxide& o)
     const DevDual Igc = s->aechvb * T2 * B4clampedExp(T5);
 
     DevDual Pigcd;
-    if (DEVgiven(m->given, K::modelBits.pigcd)) {
+    if (B4given<K, &B4model::pigcd>(m)) {
         Pigcd = DevDual(s->pigcd);
     } else {
         const DevDual T12 = e.Vgsteff + 1.0e-20;

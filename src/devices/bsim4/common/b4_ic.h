@@ -1,4 +1,4 @@
-// The initial voltages of the BSIM4v5 and BSIM4v6 kinds: each of icVDS,
+// The initial voltages of the BSIM4 kinds: each of icVDS,
 // icVGS and icVBS not given on the card is taken from rhs across the
 // external terminals, without the channel type's sign. A given value is
 // never overwritten. Returns 0.
@@ -8,19 +8,19 @@
 #include "devices/common/dev_param.h"
 #include "devices/common/dev_visit.h"
 
-// bits: the kind's given bits of icVDS, icVGS and icVBS, in that order.
-template <class Model, class Instance>
-ErrorCode B4initialCond(ModelHeader* head, CircuitRecord* circuit, const int (&bits)[3])
+// Table: the kind's instance table, whose given flags say which are given.
+template <class Model, class Instance, const auto& Table>
+ErrorCode B4initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* rhs = circuit->rhs;
-    return DEVvisitOwned<Model, Instance>(head, [rhs, &bits](Model*, Instance* here) {
+    return DEVvisitOwned<Model, Instance>(head, [rhs](Model*, Instance* here) {
         const int* t = here->header.terminalNodes; // drain, gate, source, bulk
         const double vs = rhs[t[2]];
-        if (!DEVgiven(here->given, bits[0]))
+        if (!DEVisGiven<Table, &Instance::icVDS>(here))
             here->icVDS = rhs[t[0]] - vs;
-        if (!DEVgiven(here->given, bits[1]))
+        if (!DEVisGiven<Table, &Instance::icVGS>(here))
             here->icVGS = rhs[t[1]] - vs;
-        if (!DEVgiven(here->given, bits[2]))
+        if (!DEVisGiven<Table, &Instance::icVBS>(here))
             here->icVBS = rhs[t[3]] - vs;
     });
 }

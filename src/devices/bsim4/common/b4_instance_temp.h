@@ -9,6 +9,7 @@
 
 #include "devices/bsim4/common/b4_geometry.h"
 #include "devices/bsim4/common/b4_pass.h"
+#include "devices/bsim4/common/b4_tables.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 
@@ -77,11 +78,10 @@ void B4wellProximity(const typename K::Model* m, typename K::Instance* here, con
 {
     if (m->wpemod == 0.0)
         return;
-    constexpr B4InstanceBits b = K::instanceBits;
-    const unsigned* g = here->given;
-    const bool anyOfThree = DEVgiven(g, b.sca) || DEVgiven(g, b.scb) || DEVgiven(g, b.scc);
+    using I = typename K::Instance;
+    const bool anyOfThree = B4instanceGiven<K, &I::sca>(here) || B4instanceGiven<K, &I::scb>(here) || B4instanceGiven<K, &I::scc>(here);
     if (!anyOfThree) {
-        if (DEVgiven(g, b.sc) && here->sc > 0.0) {
+        if (B4instanceGiven<K, &I::sc>(here) && here->sc > 0.0) {
             const double wdrn = here->nf != 0.0 ? here->w / here->nf : here->w;
             const double sc = here->sc, scref = m->scref;
             const double t1 = sc + wdrn;
@@ -158,12 +158,11 @@ void B4bodyResistances(const typename K::Model* m, typename K::Instance* here, c
 {
     if (here->rbodymod == 0)
         return;
-    constexpr B4ModelBits b = K::modelBits;
-    const unsigned* g = m->given;
+    // 4.4 has no scalable body resistances: none given.
     int bodymode = 5;
-    if (!DEVgiven(g, b.rbps0) || !DEVgiven(g, b.rbpd0))
+    if (!B4givenIfAny<K, &B4model::rbps0>(m) || !B4givenIfAny<K, &B4model::rbpd0>(m))
         bodymode = 1;
-    else if ((!DEVgiven(g, b.rbsbx0) && !DEVgiven(g, b.rbsby0)) || (!DEVgiven(g, b.rbdbx0) && !DEVgiven(g, b.rbdby0)))
+    else if ((!B4givenIfAny<K, &B4model::rbsbx0>(m) && !B4givenIfAny<K, &B4model::rbsby0>(m)) || (!B4givenIfAny<K, &B4model::rbdbx0>(m) && !B4givenIfAny<K, &B4model::rbdby0>(m)))
         bodymode = 3;
     const double gbmin = m->gbmin;
     if (here->rbodymod == 2) {
@@ -248,17 +247,16 @@ double B4perimeter(const typename K::Model* m, const typename K::Instance* here,
 template <class K>
 void B4junctionGeometry(const typename K::Model* m, typename K::Instance* here, const typename K::Size* s)
 {
-    constexpr B4InstanceBits b = K::instanceBits;
-    const unsigned* g = here->given;
+    using I = typename K::Instance;
     const B4Distances d = B4modelDistances(m);
     double ps = 0.0, pd = 0.0, as = 0.0, ad = 0.0;
     BSIM4areaPerimeterGeo(here->nf, here->geomod, here->min, s->weffCJ, d.dmcg, d.dmci, d.dmdg, &ps, &pd, &as, &ad);
-    here->pseff = B4perimeter<K>(m, here, s, DEVgiven(g, b.ps), here->ps, ps,
+    here->pseff = B4perimeter<K>(m, here, s, B4instanceGiven<K, &I::ps>(here), here->ps, ps,
         "Warning: Source Perimeter is specified as negative, it is set to zero.\n");
-    here->pdeff = B4perimeter<K>(m, here, s, DEVgiven(g, b.pd), here->pd, pd,
+    here->pdeff = B4perimeter<K>(m, here, s, B4instanceGiven<K, &I::pd>(here), here->pd, pd,
         "Warning: Drain Perimeter is specified as negative, it is set to zero\n");
-    here->aseff = DEVgiven(g, b.as) ? here->as : as;
-    here->adeff = DEVgiven(g, b.ad) ? here->ad : ad;
+    here->aseff = B4instanceGiven<K, &I::as>(here) ? here->as : as;
+    here->adeff = B4instanceGiven<K, &I::ad>(here) ? here->ad : ad;
     auto resistance = K::v6 ? RdseffGeo : RdseffGeoV4;
     auto conductance = [&](int prime, int terminal, bool squaresGiven, double squares, int side, const char* text) {
         if (prime == terminal)
@@ -275,9 +273,9 @@ void B4junctionGeometry(const typename K::Model* m, typename K::Instance* here, 
         return 1.0e3;
     };
     const int* t = here->header.terminalNodes;
-    here->sourceConductance = conductance(here->sNodePrime, t[MOS_SOURCE_TERMINAL], DEVgiven(g, b.nrs), here->nrs,
+    here->sourceConductance = conductance(here->sNodePrime, t[MOS_SOURCE_TERMINAL], B4instanceGiven<K, &I::nrs>(here), here->nrs,
         B4_SIDE_SOURCE, "Warning: Source conductance reset to 1.0e3 mho.\n");
-    here->drainConductance = conductance(here->dNodePrime, t[MOS_DRAIN_TERMINAL], DEVgiven(g, b.nrd), here->nrd,
+    here->drainConductance = conductance(here->dNodePrime, t[MOS_DRAIN_TERMINAL], B4instanceGiven<K, &I::nrd>(here), here->nrd,
         B4_SIDE_DRAIN, "Warning: Drain conductance reset to 1.0e3 mho.\n");
 }
 

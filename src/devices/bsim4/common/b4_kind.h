@@ -1,25 +1,28 @@
-// What the BSIM4 code shared by the 4.5 and 4.6 kinds (prepare, size
-// records, temperature pass, parameter check) needs to know of a kind. A
-// kind describes itself once in a traits struct:
+// What the BSIM4 code shared by the kinds (prepare, defaults, size
+// records, temperature pass, parameter check, evaluation) needs to know of
+// a kind. A kind describes itself once in a traits struct:
 //
 //   struct BSIM4v6kind {
-//       using Model = BSIM4v6model; using Instance = BSIM4v6instance;
-//       using Size = BSIM4v6sizeParams;
+//       using Model = B4model; using Instance = BSIM4v6instance;
+//       using Size = B4sizeParams;                // the family's records
+//       static constexpr unsigned version = B4_V46; // its rows of the family
 //       static constexpr bool v6 = true;          // the 4.6 forms, else 4.5
 //       static constexpr bool v47 = false;        // the 4.7 additions (the BSIM4 kind)
 //       static constexpr const char* name = "BSIM4v6";
-//       static constexpr B4ModelBits modelBits { ... };     // its given bits
-//       static constexpr B4InstanceBits instanceBits { ... };
-//       static constexpr const DevBinnedField<Model, Size>* binned; int binnedCount;
-//       static const int* binnedIndex;            // each binned value's coefficient index
+//       static inline char defaultVersion[] = "4.6.4";
+//       static constexpr const DevParamTable<Instance>& instanceTable = ...;
 //       static void modelDefaults(Model*, double circuitTnom);
 //       static int checkModel(Model*, Instance*, CircuitRecord*);
 //   };
 //
-// The shared templates read the records by field name, so the two kinds'
-// records name their fields alike; where the 4.5 kind lacks a field the
-// template tests K::v6 first (if constexpr), so its branch is not compiled
-// for that kind.
+// and, where its model table is spelt otherwise than the family's rows,
+// modelOverrides (its ids and texts), idsFollowOrder with binnedFirstIds
+// (ids numbered in table order) and orderBinned (its binned rows'
+// order); b4_tables.h makes its table from them. The shared templates
+// read the records by field name and ask given flags by field
+// (B4given<K, &B4model::toxe>); where a version lacks a field the template
+// tests K::v6 first (if constexpr), so its branch is not compiled for
+// that kind.
 #pragma once
 
 // The physical constants of the BSIM4 kinds' temperature pass and check.
@@ -32,22 +35,6 @@ inline constexpr double B4_MIN_EXP = 1.713908431e-15;
 inline constexpr double B4_EXP_THRESHOLD = 34.0;
 inline constexpr double B4_PI = 3.141592654;        // the model's own value of pi
 inline constexpr double B4_VT_REF = 0.02586418638455146; // thermal voltage at 300.15 K
-
-// The model given bits the shared code tests (each kind's own numbers;
-// -1 where the kind has no such parameter).
-struct B4ModelBits {
-    int toxe, toxp, dtox, cgdo, cgso, cgbo, dlc;
-    int ndep, gamma1, gamma2, k1, k2, nsub, xt, vbx, vfb, vth0, phig;
-    int vtl, lambda, pigcd, wlod;
-    int rbps0, rbpd0, rbsbx0, rbsby0, rbdbx0, rbdby0;
-    int njtsd, njtsswd, njtsswgd;
-};
-
-// The instance given bits (both kinds number them alike).
-struct B4InstanceBits {
-    int nrd, nrs, rbdb, rbsb, rbpb, rbps, rbpd, xgw, ngcon, rbodymod, rgatemod, geomod, trnqsmod, acnqsmod;
-    int sd, icvds, icvgs, icvbs, ps, pd, as, ad, sca, scb, scc, sc;
-};
 
 // The contact distances of a model's layout, dmcg - dmcgt, dmci and
 // dmdg - dmcgt, as the geometry routines take them.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "devices/bsim4/common/b4_pass.h"
+#include "devices/bsim4/common/b4_tables.h"
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_param.h"
 
@@ -67,17 +68,15 @@ inline double B4bandGap(double t, double eg300, double alpha, double beta)
 // electrical thickness of the pass is eot.
 template <class K> void B4eotAndToxp(typename K::Model* m, B4PassTemps& t)
 {
-    constexpr B4ModelBits b = K::modelBits;
-    const unsigned* g = m->given;
     const double r = m->epsrox / 3.9;
-    const bool eotGiven = DEVgiven(g, K::eotBit), toxpGiven = DEVgiven(g, b.toxp);
-    if (eotGiven && toxpGiven && DEVgiven(g, b.dtox) && std::fabs(r * m->eot - (m->toxp + m->dtox)) > 1.0e-20) {
+    const bool eotGiven = B4given<K, &B4model::eot>(m), toxpGiven = B4given<K, &B4model::toxp>(m);
+    if (eotGiven && toxpGiven && B4given<K, &B4model::dtox>(m) && std::fabs(r * m->eot - (m->toxp + m->dtox)) > 1.0e-20) {
         std::printf("Warning: eot, toxp and dtox all given and eot * EPSROX / 3.9 != toxp + dtox; dtox ignored.\n");
     } else if (eotGiven && !toxpGiven) {
         m->toxp = r * m->eot - m->dtox;
     } else if (!eotGiven && toxpGiven) {
         m->eot = (m->toxp + m->dtox) / r;
-        if (!DEVgiven(g, K::toxmBit))
+        if (!B4given<K, &B4model::toxm>(m))
             m->toxm = m->eot;
     }
     t.toxe = m->eot;
@@ -92,17 +91,15 @@ template <class K> void B4oxideAndOverlap(typename K::Model* m, B4PassTemps& t)
     B4floor(&m->pbd, "Given pbd is less than 0.1. Pbd is set to 0.1.\n");
     B4floor(&m->pbswd, "Given pbswd is less than 0.1. Pbswd is set to 0.1.\n");
     B4floor(&m->pbswgd, "Given pbswgd is less than 0.1. Pbswgd is set to 0.1.\n");
-    constexpr B4ModelBits b = K::modelBits;
-    const unsigned* g = m->given;
     bool material = false;
     if constexpr (K::v6)
         material = m->mtrlmod != 0;
     if (!material) {
-        if (DEVgiven(g, b.toxe) && DEVgiven(g, b.toxp) && DEVgiven(g, b.dtox) && m->toxp + m->dtox != m->toxe)
+        if (B4given<K, &B4model::toxe>(m) && B4given<K, &B4model::toxp>(m) && B4given<K, &B4model::dtox>(m) && m->toxp + m->dtox != m->toxe)
             std::printf("Warning: toxe, toxp and dtox all given and toxe != toxp + dtox; dtox ignored.\n");
-        else if (DEVgiven(g, b.toxe) && !DEVgiven(g, b.toxp))
+        else if (B4given<K, &B4model::toxe>(m) && !B4given<K, &B4model::toxp>(m))
             m->toxp = m->toxe - m->dtox;
-        else if (DEVgiven(g, b.toxp) && !DEVgiven(g, b.toxe))
+        else if (B4given<K, &B4model::toxp>(m) && !B4given<K, &B4model::toxe>(m))
             m->toxe = m->toxp + m->dtox;
         t.toxe = m->toxe;
     }
@@ -117,11 +114,11 @@ template <class K> void B4oxideAndOverlap(typename K::Model* m, B4PassTemps& t)
         if (material && m->mtrlcompatmod != 0)
             m->coxp = m->epsrox * B4_EPS0 / m->toxp;
     }
-    if (!DEVgiven(g, b.cgdo))
-        m->cgdo = DEVgiven(g, b.dlc) && m->dlc > 0.0 ? m->dlc * m->coxe - m->cgdl : 0.6 * m->xj * m->coxe;
-    if (!DEVgiven(g, b.cgso))
-        m->cgso = DEVgiven(g, b.dlc) && m->dlc > 0.0 ? m->dlc * m->coxe - m->cgsl : 0.6 * m->xj * m->coxe;
-    if (!DEVgiven(g, b.cgbo))
+    if (!B4given<K, &B4model::cgdo>(m))
+        m->cgdo = B4given<K, &B4model::dlc>(m) && m->dlc > 0.0 ? m->dlc * m->coxe - m->cgdl : 0.6 * m->xj * m->coxe;
+    if (!B4given<K, &B4model::cgso>(m))
+        m->cgso = B4given<K, &B4model::dlc>(m) && m->dlc > 0.0 ? m->dlc * m->coxe - m->cgsl : 0.6 * m->xj * m->coxe;
+    if (!B4given<K, &B4model::cgbo>(m))
         m->cgbo = 2.0 * m->dwc * m->coxe;
 }
 

@@ -41,6 +41,7 @@
 #include "circuit/noise.h"
 #include "devices/bsim4/common/b4_kind.h"
 #include "devices/bsim4/common/b4_states.h"
+#include "devices/bsim4/common/b4_tables.h"
 #include "devices/common/dev_param.h"
 #include "devices/common/dev_visit.h"
 
@@ -180,12 +181,11 @@ template <class K> int B4bodyNoiseSources(const typename K::Model* model, const 
         return 0;
     if (h->rbodymod != 2)
         return 5;
-    const unsigned* given = model->given;
-    const auto& b = K::modelBits;
-    if (!DEVgiven(given, b.rbps0) || !DEVgiven(given, b.rbpd0))
+    // 4.4 has no scalable body resistances: none given.
+    if (!B4givenIfAny<K, &B4model::rbps0>(model) || !B4givenIfAny<K, &B4model::rbpd0>(model))
         return 1;
-    if ((!DEVgiven(given, b.rbsbx0) && !DEVgiven(given, b.rbsby0))
-        || (!DEVgiven(given, b.rbdbx0) && !DEVgiven(given, b.rbdby0)))
+    if ((!B4givenIfAny<K, &B4model::rbsbx0>(model) && !B4givenIfAny<K, &B4model::rbsby0>(model))
+        || (!B4givenIfAny<K, &B4model::rbdbx0>(model) && !B4givenIfAny<K, &B4model::rbdby0>(model)))
         return 3;
     return 5;
 }

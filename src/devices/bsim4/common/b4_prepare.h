@@ -17,6 +17,7 @@
 #include "devices/bsim4/common/b4_elements.h"
 #include "devices/bsim4/common/b4_geometry.h"
 #include "devices/bsim4/common/b4_kind.h"
+#include "devices/bsim4/common/b4_tables.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 #include "devices/common/dev_visit.h"
@@ -46,18 +47,20 @@ ErrorCode B4getElements(SparseMatrix* matrix, const int (&nodes)[B4N_COUNT], boo
 
 namespace b4_prepare_detail {
 
-template <class K, class T> void B4fromModel(typename K::Instance* here, T* field, int bit, T value)
+// A field not given takes the value (the model's, mostly).
+template <class K, auto Field, class T> void B4fromModel(typename K::Instance* here, T value)
 {
-    if (!DEVgiven(here->given, bit))
-        *field = value;
+    if (!B4instanceGiven<K, Field>(here))
+        here->*Field = value;
 }
 
 // A selector not given takes the model's; one given outside 0..largest
 // takes it with the warning.
-template <class K>
-void B4selectorFromModel(typename K::Instance* here, int* field, int bit, int largest, int modelValue, const char* name)
+template <class K, auto Field>
+void B4selectorFromModel(typename K::Instance* here, int largest, int modelValue, const char* name)
 {
-    if (!DEVgiven(here->given, bit)) {
+    int* field = &(here->*Field);
+    if (!B4instanceGiven<K, Field>(here)) {
         *field = modelValue;
     } else if (*field < 0 || *field > largest) {
         *field = modelValue;
@@ -70,28 +73,28 @@ void B4selectorFromModel(typename K::Instance* here, int* field, int bit, int la
 // rgeomod), then the values that follow the model.
 template <class K> void B4instanceDefaults(const typename K::Model* m, typename K::Instance* here)
 {
-    constexpr B4InstanceBits b = K::instanceBits;
-    DEVapplyDefaults(K::instanceTable(), here);
-    B4fromModel<K>(here, &here->icVDS, b.icvds, 0.0);
-    B4fromModel<K>(here, &here->icVGS, b.icvgs, 0.0);
-    B4fromModel<K>(here, &here->icVBS, b.icvbs, 0.0);
-    B4fromModel<K>(here, &here->rbdb, b.rbdb, m->rbdb);
-    B4fromModel<K>(here, &here->rbsb, b.rbsb, m->rbsb);
-    B4fromModel<K>(here, &here->rbpb, b.rbpb, m->rbpb);
-    B4fromModel<K>(here, &here->rbps, b.rbps, m->rbps);
-    B4fromModel<K>(here, &here->rbpd, b.rbpd, m->rbpd);
-    B4fromModel<K>(here, &here->xgw, b.xgw, m->xgw);
-    B4fromModel<K>(here, &here->ngcon, b.ngcon, m->ngcon);
-    B4selectorFromModel<K>(here, &here->rbodymod, b.rbodymod, 2, m->rbodymod, "rbodyMod");
-    B4selectorFromModel<K>(here, &here->rgatemod, b.rgatemod, 3, m->rgatemod, "rgateMod");
-    B4fromModel<K>(here, &here->geomod, b.geomod, m->geomod);
-    B4selectorFromModel<K>(here, &here->trnqsmod, b.trnqsmod, 1, m->trnqsmod, "trnqsMod");
-    B4selectorFromModel<K>(here, &here->acnqsmod, b.acnqsmod, 1, m->acnqsmod, "acnqsMod");
-    B4fromModel<K>(here, &here->sd, b.sd, 2.0 * m->dmcg);
-    B4fromModel<K>(here, &here->sca, b.sca, 0.0);
-    B4fromModel<K>(here, &here->scb, b.scb, 0.0);
-    B4fromModel<K>(here, &here->scc, b.scc, 0.0);
-    B4fromModel<K>(here, &here->sc, b.sc, 0.0);
+    using I = typename K::Instance;
+    DEVapplyDefaults(K::instanceTable, here);
+    B4fromModel<K, &I::icVDS>(here, 0.0);
+    B4fromModel<K, &I::icVGS>(here, 0.0);
+    B4fromModel<K, &I::icVBS>(here, 0.0);
+    B4fromModel<K, &I::rbdb>(here, m->rbdb);
+    B4fromModel<K, &I::rbsb>(here, m->rbsb);
+    B4fromModel<K, &I::rbpb>(here, m->rbpb);
+    B4fromModel<K, &I::rbps>(here, m->rbps);
+    B4fromModel<K, &I::rbpd>(here, m->rbpd);
+    B4fromModel<K, &I::xgw>(here, m->xgw);
+    B4fromModel<K, &I::ngcon>(here, m->ngcon);
+    B4selectorFromModel<K, &I::rbodymod>(here, 2, m->rbodymod, "rbodyMod");
+    B4selectorFromModel<K, &I::rgatemod>(here, 3, m->rgatemod, "rgateMod");
+    B4fromModel<K, &I::geomod>(here, m->geomod);
+    B4selectorFromModel<K, &I::trnqsmod>(here, 1, m->trnqsmod, "trnqsMod");
+    B4selectorFromModel<K, &I::acnqsmod>(here, 1, m->acnqsmod, "acnqsMod");
+    B4fromModel<K, &I::sd>(here, 2.0 * m->dmcg);
+    B4fromModel<K, &I::sca>(here, 0.0);
+    B4fromModel<K, &I::scb>(here, 0.0);
+    B4fromModel<K, &I::scc>(here, 0.0);
+    B4fromModel<K, &I::sc>(here, 0.0);
 }
 
 // Whether the drain (side 0) or the source (side 1) needs its node: a
@@ -115,7 +118,8 @@ bool B4resistanceNode(const typename K::Model* m, const typename K::Instance* he
     if (!(m->rsh > 0.0))
         return false;
     const bool source = side == B4_SIDE_SOURCE;
-    if (DEVgiven(here->given, source ? K::instanceBits.nrs : K::instanceBits.nrd))
+    using I = typename K::Instance;
+    if (source ? B4instanceGiven<K, &I::nrs>(here) : B4instanceGiven<K, &I::nrd>(here))
         return (source ? here->nrs : here->nrd) > 0.0;
     if (here->rgeomod == 0)
         return false;

@@ -18,7 +18,9 @@
 // instance ("Number of finger") and no infinity is stored.
 #pragma once
 
+#include "devices/bsim4/common/b4_model_rows.h"
 #include "devices/bsim4/common/b4_pass.h"
+#include "devices/bsim4/common/b4_tables.h"
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_param.h"
 
@@ -27,13 +29,11 @@
 #include <cstddef>
 #include <cstdio>
 
-// One binned value of a kind: the model's base field, the size record's
-// field and its index in the model's coefficient arrays.
-template <class Model, class Size> struct B4BinnedField {
-    double Model::*base;
-    double Size::*value;
-    int index;
-};
+// The binned values a kind sums into its size records: the family's list
+// in its version.
+template <class K>
+inline constexpr auto B4binnedSums = DEVbinnedSumsIn<DEVbinnedSumCountIn(B4modelRows::binned, K::version)>(
+    B4modelRows::binned, K::version);
 
 namespace b4_size_detail {
 
@@ -88,10 +88,9 @@ template <class K> void B4binning(const typename K::Model* m, typename K::Size* 
 {
     const double unit = m->binunit == 1 ? 1.0e-6 : 1.0;
     const DevBinFactors f { unit / s->leff, unit / s->weff, unit * unit / (s->leff * s->weff) };
-    for (const auto& field : K::binnedFields) {
-        const int k = field.index;
-        s->*field.value = m->*field.base + m->lengthCoef[k] * f.invL + m->widthCoef[k] * f.invW
-            + m->crossCoef[k] * f.invLW;
+    for (const auto& sum : B4binnedSums<K>) {
+        const int k = sum.index;
+        s->*sum.value = m->*sum.base + m->lengthCoef[k] * f.invL + m->widthCoef[k] * f.invW + m->crossCoef[k] * f.invLW;
     }
     s->kvth0we = m->kvth0we + m->lkvth0we * f.invL + m->wkvth0we * f.invW + m->pkvth0we * f.invLW;
     s->k2we = m->k2we + m->lk2we * f.invL + m->wk2we * f.invW + m->pk2we * f.invLW;
@@ -197,7 +196,7 @@ void B4mobilityAndOverlap(const typename K::Model* m, const B4PassTemps& t, type
         s->voffcv *= 1.0 + s->tvoffcv * t.delTemp;
         s->eta0 += s->teta0 * t.delTemp / t.tnom;
     }
-    if (DEVgiven(m->given, K::modelBits.vtl) && m->vtl > 0.0) {
+    if (B4given<K, &B4model::vtl>(m) && m->vtl > 0.0) {
         s->lc = m->lc < 0.0 ? 0.0 : m->lc;
         const double t0 = s->leff / (s->xn * s->leff + s->lc);
         s->tfactor = (1.0 - t0) / (1.0 + t0);
@@ -212,8 +211,7 @@ void B4mobilityAndOverlap(const typename K::Model* m, const B4PassTemps& t, type
 template <class K>
 void B4depletionValues(const typename K::Model* m, const B4PassTemps& t, typename K::Size* s)
 {
-    constexpr B4ModelBits b = K::modelBits;
-    if (!DEVgiven(m->given, b.ndep) && DEVgiven(m->given, b.gamma1))
+    if (!B4given<K, &B4model::ndep>(m) && B4given<K, &B4model::gamma1>(m))
         s->ndep = 3.01248e22 * (m->coxe * s->gamma1) * (m->coxe * s->gamma1);
     const double vtm0 = t.vtm0;
     s->phi = vtm0 * std::log(s->ndep / t.ni) + s->phin + 0.4;
@@ -267,23 +265,22 @@ template <class K> void B4bodyWarnings(const typename K::Model* m, const Circuit
 {
     if (B4warningsQuiet(circuit))
         return;
-    constexpr B4ModelBits b = K::modelBits;
-    if (!DEVgiven(m->given, b.k1))
+    if (!B4given<K, &B4model::k1>(m))
         std::printf("Warning: k1 should be specified with k2.\n");
-    if (!DEVgiven(m->given, b.k2))
+    if (!B4given<K, &B4model::k2>(m))
         std::printf("Warning: k2 should be specified with k1.\n");
     const struct {
-        int bit;
+        bool given;
         const char* text;
     } ignored[] = {
-        { b.nsub, "Warning: nsub is ignored because k1 or k2 is given.\n" },
-        { b.xt, "Warning: xt is ignored because k1 or k2 is given.\n" },
-        { b.vbx, "Warning: vbx is ignored because k1 or k2 is given.\n" },
-        { b.gamma1, "Warning: gamma1 is ignored because k1 or k2 is given.\n" },
-        { b.gamma2, "Warning: gamma2 is ignored because k1 or k2 is given.\n" },
+        { B4given<K, &B4model::nsub>(m), "Warning: nsub is ignored because k1 or k2 is given.\n" },
+        { B4given<K, &B4model::xt>(m), "Warning: xt is ignored because k1 or k2 is given.\n" },
+        { B4given<K, &B4model::vbx>(m), "Warning: vbx is ignored because k1 or k2 is given.\n" },
+        { B4given<K, &B4model::gamma1>(m), "Warning: gamma1 is ignored because k1 or k2 is given.\n" },
+        { B4given<K, &B4model::gamma2>(m), "Warning: gamma2 is ignored because k1 or k2 is given.\n" },
     };
     for (const auto& row : ignored) {
-        if (DEVgiven(m->given, row.bit))
+        if (row.given)
             std::printf("%s", row.text);
     }
 }
@@ -292,18 +289,16 @@ template <class K> void B4bodyWarnings(const typename K::Model* m, const Circuit
 template <class K>
 void B4bodyEffect(const typename K::Model* m, const B4PassTemps& t, const CircuitRecord* circuit, typename K::Size* s)
 {
-    constexpr B4ModelBits b = K::modelBits;
-    const unsigned* g = m->given;
-    if (!DEVgiven(g, b.k1) && !DEVgiven(g, b.k2)) {
-        if (!DEVgiven(g, b.vbx))
+    if (!B4given<K, &B4model::k1>(m) && !B4given<K, &B4model::k2>(m)) {
+        if (!B4given<K, &B4model::vbx>(m))
             s->vbx = s->phi - 7.7348e-4 * s->ndep * s->xt * s->xt;
         if (s->vbx > 0.0)
             s->vbx = -s->vbx;
         if (s->vbm > 0.0)
             s->vbm = -s->vbm;
-        if (!DEVgiven(g, b.gamma1))
+        if (!B4given<K, &B4model::gamma1>(m))
             s->gamma1 = 5.753e-12 * std::sqrt(s->ndep) / m->coxe;
-        if (!DEVgiven(g, b.gamma2))
+        if (!B4given<K, &B4model::gamma2>(m))
             s->gamma2 = 5.753e-12 * std::sqrt(s->nsub) / m->coxe;
         const double t0 = s->gamma1 - s->gamma2;
         const double t1 = std::sqrt(s->phi - s->vbx) - s->sqrtPhi;
@@ -312,17 +307,17 @@ void B4bodyEffect(const typename K::Model* m, const B4PassTemps& t, const Circui
         s->k1 = s->gamma2 - 2.0 * s->k2 * std::sqrt(s->phi - s->vbm);
     } else {
         B4bodyWarnings<K>(m, circuit);
-        if (!DEVgiven(g, b.k1))
+        if (!B4given<K, &B4model::k1>(m))
             s->k1 = 0.53;
-        if (!DEVgiven(g, b.k2))
+        if (!B4given<K, &B4model::k2>(m))
             s->k2 = -0.0186;
     }
     const int polarity = m->polarity;
-    if (!DEVgiven(g, b.vfb)) {
+    if (!B4given<K, &B4model::vfb>(m)) {
         bool material = false;
         if constexpr (K::v6)
-            material = m->mtrlmod == 1 && DEVgiven(g, b.phig) && DEVgiven(g, b.nsub);
-        if (DEVgiven(g, b.vth0)) {
+            material = m->mtrlmod == 1 && B4given<K, &B4model::phig>(m) && B4given<K, &B4model::nsub>(m);
+        if (B4given<K, &B4model::vth0>(m)) {
             s->vfb = polarity * s->vth0 - s->phi - s->k1 * s->sqrtPhi;
         } else if (material) {
             if constexpr (K::v6) {
@@ -333,7 +328,7 @@ void B4bodyEffect(const typename K::Model* m, const B4PassTemps& t, const Circui
             s->vfb = -1.0;
         }
     }
-    if (!DEVgiven(g, b.vth0))
+    if (!B4given<K, &B4model::vth0>(m))
         s->vth0 = polarity * (s->vfb + s->phi + s->k1 * s->sqrtPhi);
     s->k1ox = s->k1 * t.toxe / m->toxm;
 }

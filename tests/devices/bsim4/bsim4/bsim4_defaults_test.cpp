@@ -2,7 +2,7 @@
 // n-channel default, the selector repairs with the 4.7 selectors, the GISL
 // set that follows the GIDL set (the 4.7 r, k, f values among them), the
 // tunnelling triples and the default version.
-#include "devices/bsim4/bsim4/bsim4_defs.h"
+#include "devices/bsim4/bsim4/bsim4_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -123,9 +123,9 @@ TEST(Bsim4Defaults, GislFollowsGidl)
     EXPECT_DOUBLE_EQ(model.rgisl, 2.0);
     EXPECT_DOUBLE_EQ(model.kgisl, 0.7);
     EXPECT_DOUBLE_EQ(model.fgisl, 0.1);
-    EXPECT_DOUBLE_EQ(model.lengthCoef[BSIM4_BIN_RGISL], 0.5);
-    EXPECT_DOUBLE_EQ(model.crossCoef[BSIM4_BIN_FGISL], 0.25);
-    EXPECT_DOUBLE_EQ(model.widthCoef[BSIM4_BIN_RGISL], 0.0);
+    EXPECT_DOUBLE_EQ(model.lengthCoef[B4bin(&B4model::rgisl)], 0.5);
+    EXPECT_DOUBLE_EQ(model.crossCoef[B4bin(&B4model::fgisl)], 0.25);
+    EXPECT_DOUBLE_EQ(model.widthCoef[B4bin(&B4model::rgisl)], 0.0);
 }
 
 // aigsd given overrides given aigs and aigd; a binned side given without
@@ -141,8 +141,8 @@ TEST(Bsim4Defaults, TunnellingTriples)
     BSIM4model side {};
     setReal(&side, "laigs", 0.4);
     defaultsPrinting(&side);
-    EXPECT_DOUBLE_EQ(side.lengthCoef[BSIM4_BIN_AIGSD], 0.0);
-    EXPECT_DOUBLE_EQ(side.lengthCoef[BSIM4_BIN_AIGS], 0.0);
+    EXPECT_DOUBLE_EQ(side.lengthCoef[B4bin(&B4model::aigsd)], 0.0);
+    EXPECT_DOUBLE_EQ(side.lengthCoef[B4bin(&B4model::aigs)], 0.0);
 }
 
 } // namespace

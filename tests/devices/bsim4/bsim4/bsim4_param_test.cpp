@@ -3,7 +3,7 @@
 // through the kind's own setters and askers, the unit conversions of the
 // setter, the shared vth0/vtho value, the channel type, the sizes stored
 // unscaled and the ids without a row.
-#include "devices/bsim4/bsim4/bsim4_defs.h"
+#include "devices/bsim4/bsim4/bsim4_kind.h"
 
 #include "circuit/util/memory.h"
 
@@ -129,9 +129,9 @@ TEST(Bsim4Tables, BinnedGidlOrderByGroup)
     BSIM4model model {};
     setReal(&model, "pegisl", 0.5);
     setReal(&model, "prgisl", 0.25);
-    EXPECT_DOUBLE_EQ(model.crossCoef[BSIM4_BIN_EGISL], 0.5);
-    EXPECT_DOUBLE_EQ(model.crossCoef[BSIM4_BIN_RGISL], 0.25);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM4_BINNED_GIVEN_FIRST + 2 * BSIM4_BINNED_COUNT + BSIM4_BIN_EGISL));
+    EXPECT_DOUBLE_EQ(model.crossCoef[B4bin(&B4model::egisl)], 0.5);
+    EXPECT_DOUBLE_EQ(model.crossCoef[B4bin(&B4model::rgisl)], 0.25);
+    EXPECT_TRUE((B4binnedGiven<BSIM4kind, &B4model::egisl>(&model, DEV_BIN_CROSS)));
 }
 
 // Columns: keyword, description.
@@ -269,12 +269,12 @@ TEST(Bsim4Setter, Vth0AndVthoShareOneValue)
     EXPECT_DOUBLE_EQ(askReal(&model, "vth0"), 0.5);
     EXPECT_DOUBLE_EQ(askReal(&model, "vtho"), 0.5);
     EXPECT_TRUE(BSIM4modelView.isGiven(&model, modelIndex("vth0")));
-    EXPECT_TRUE(DEVgiven(model.given, BSIM4_VTH0_GIVEN));
+    EXPECT_TRUE((B4given<BSIM4kind, &B4model::vth0>(&model)));
     // The binned pair alike.
     setReal(&model, "wvth0", 0.1);
     setReal(&model, "wvtho", 0.2);
     EXPECT_DOUBLE_EQ(askReal(&model, "wvth0"), 0.2);
-    EXPECT_DOUBLE_EQ(model.widthCoef[BSIM4_BIN_VTH0], 0.2);
+    EXPECT_DOUBLE_EQ(model.widthCoef[B4bin(&B4model::vth0)], 0.2);
 }
 
 TEST(Bsim4Setter, ChannelTypeFlags)
@@ -282,12 +282,12 @@ TEST(Bsim4Setter, ChannelTypeFlags)
     BSIM4model model {};
     EXPECT_EQ(setFlag(&model, "nmos", 0), ERR_OK);
     EXPECT_EQ(model.polarity, 0);
-    EXPECT_FALSE(DEVgiven(model.given, BSIM4_POLARITY_GIVEN));
+    EXPECT_FALSE((B4given<BSIM4kind, &B4model::polarity>(&model)));
     setFlag(&model, "nmos", 1);
     EXPECT_EQ(model.polarity, 1);
     setFlag(&model, "pmos", 1);
     EXPECT_EQ(model.polarity, -1);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM4_POLARITY_GIVEN));
+    EXPECT_TRUE((B4given<BSIM4kind, &B4model::polarity>(&model)));
     // Ids of no row: 7 from both operations.
     ParamValue v {};
     EXPECT_EQ(BSIM4setModelParam(12345, &v, &model.header), ERR_NO_PARAM);
@@ -305,8 +305,8 @@ TEST(Bsim4Setter, ChannelTypeFlags)
 TEST(Bsim4Defaults, ConstantColumn)
 {
     BSIM4model model {};
-    model.lengthCoef[BSIM4_BIN_K1] = 7; // no default: left alone
-    DEVapplyDefaults(BSIM4modelTable, &model);
+    model.lengthCoef[B4bin(&B4model::k1)] = 7; // no default: left alone
+    DEVapplyDefaults(B4modelTableOf<BSIM4kind>, &model);
     EXPECT_EQ(model.capmod, 2);
     EXPECT_EQ(model.diomod, 1);
     EXPECT_EQ(model.permod, 1);
@@ -321,7 +321,7 @@ TEST(Bsim4Defaults, ConstantColumn)
     EXPECT_DOUBLE_EQ(model.rbpbx0, 100);
     EXPECT_DOUBLE_EQ(model.noic, 8.75e9);
     EXPECT_DOUBLE_EQ(model.lodeta0, 1);
-    EXPECT_DOUBLE_EQ(model.lengthCoef[BSIM4_BIN_K1], 7);
+    EXPECT_DOUBLE_EQ(model.lengthCoef[B4bin(&B4model::k1)], 7);
     // The 4.7 additions.
     EXPECT_EQ(model.mtrlcompatmod, 0);
     EXPECT_EQ(model.gidlmod, 0);
@@ -334,7 +334,7 @@ TEST(Bsim4Defaults, ConstantColumn)
     // A given value is kept: defaults never replace a card's value.
     BSIM4model given {};
     setReal(&given, "toxe", 2e-9);
-    DEVapplyDefaults(BSIM4modelTable, &given);
+    DEVapplyDefaults(B4modelTableOf<BSIM4kind>, &given);
     EXPECT_DOUBLE_EQ(given.toxe, 2e-9);
 }
 
@@ -357,11 +357,11 @@ TEST(Bsim4Instance, SizesStoredUnscaled)
     const double scale = 1e-6;
     cp_vset(&scale, "scale", CP_DOUBLE);
     BSIM4instance here {};
-    setInstance(&here, BSIM4_L, 1e-6);
-    setInstance(&here, BSIM4_W, 3e-6);
-    setInstance(&here, BSIM4_AS, 4e-12);
-    setInstance(&here, BSIM4_PD, 5e-6);
-    setInstance(&here, BSIM4_SA, 1e-6);
+    setInstance(&here, B4_L, 1e-6);
+    setInstance(&here, B4_W, 3e-6);
+    setInstance(&here, B4_AS, 4e-12);
+    setInstance(&here, B4_PD, 5e-6);
+    setInstance(&here, B4_SA, 1e-6);
     cp_remvar("scale");
     EXPECT_DOUBLE_EQ(here.l, 1e-6);
     EXPECT_DOUBLE_EQ(here.w, 3e-6);
@@ -369,10 +369,10 @@ TEST(Bsim4Instance, SizesStoredUnscaled)
     EXPECT_DOUBLE_EQ(here.pd, 5e-6);
     EXPECT_DOUBLE_EQ(here.sa, 1e-6);
     ParamValue v {};
-    ASSERT_EQ(askInstance(&here, BSIM4_L, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_L, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 1e-6);
-    EXPECT_TRUE(DEVgiven(here.given, BSIM4_INST_L_GIVEN));
-    EXPECT_TRUE(DEVgiven(here.given, BSIM4_INST_PD_GIVEN));
+    EXPECT_TRUE((DEVisGiven<BSIM4instanceTable, &BSIM4instance::l>(&here)));
+    EXPECT_TRUE((DEVisGiven<BSIM4instanceTable, &BSIM4instance::pd>(&here)));
 }
 
 TEST(Bsim4Instance, InitialConditionsAndRefusals)
@@ -382,30 +382,30 @@ TEST(Bsim4Instance, InitialConditionsAndRefusals)
     ParamValue v {};
     v.v.numValue = 2;
     v.v.vec.rVec = two;
-    ASSERT_EQ(BSIM4setParam(BSIM4_IC, &v, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4setParam(B4_IC, &v, &here.header, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(here.icVDS, 0.5);
     EXPECT_DOUBLE_EQ(here.icVGS, 1.5);
-    EXPECT_TRUE(DEVgiven(here.given, BSIM4_INST_ICVGS_GIVEN));
-    EXPECT_FALSE(DEVgiven(here.given, BSIM4_INST_ICVBS_GIVEN));
+    EXPECT_TRUE((DEVisGiven<BSIM4instanceTable, &BSIM4instance::icVGS>(&here)));
+    EXPECT_FALSE((DEVisGiven<BSIM4instanceTable, &BSIM4instance::icVBS>(&here)));
     double four[] = { 9, 9, 9, 9 };
     v.v.numValue = 4;
     v.v.vec.rVec = four;
-    EXPECT_EQ(BSIM4setParam(BSIM4_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4setParam(B4_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
     EXPECT_DOUBLE_EQ(here.icVDS, 0.5);
     // Id 13 sets vbs alone; asked back by id.
-    ASSERT_EQ(setInstance(&here, BSIM4_IC_VBS, -0.25), ERR_OK);
+    ASSERT_EQ(setInstance(&here, B4_IC_VBS, -0.25), ERR_OK);
     ParamValue back {};
-    ASSERT_EQ(askInstance(&here, BSIM4_IC_VBS, &back), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_IC_VBS, &back), ERR_OK);
     EXPECT_DOUBLE_EQ(back.rValue, -0.25);
     // Ask-only ids and ids of no row cannot be set; ic cannot be asked.
-    EXPECT_EQ(setInstance(&here, BSIM4_GM, 1), ERR_NO_PARAM);
+    EXPECT_EQ(setInstance(&here, B4_GM, 1), ERR_NO_PARAM);
     EXPECT_EQ(setInstance(&here, 21, 1), ERR_NO_PARAM);
-    EXPECT_EQ(askInstance(&here, BSIM4_IC, &back), ERR_NO_PARAM);
+    EXPECT_EQ(askInstance(&here, B4_IC, &back), ERR_NO_PARAM);
     // off is stored without a given flag.
     ParamValue on {};
     on.iValue = 1;
-    ASSERT_EQ(BSIM4setParam(BSIM4_OFF, &on, &here.header, nullptr), ERR_OK);
-    ASSERT_EQ(askInstance(&here, BSIM4_OFF, &back), ERR_OK);
+    ASSERT_EQ(BSIM4setParam(B4_OFF, &on, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_OFF, &back), ERR_OK);
     EXPECT_EQ(back.iValue, 1);
 }
 
@@ -424,34 +424,34 @@ TEST(Bsim4Instance, AskByMultiplierNodesAndStates)
     here.gNodeMid = 17;
     here.header.terminalNodes[2] = 4;
     ParamValue v {};
-    ASSERT_EQ(askInstance(&here, BSIM4_GM, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_GM, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 2e-3);
-    ASSERT_EQ(askInstance(&here, BSIM4_CGGB, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_CGGB, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 2e-15);
-    ASSERT_EQ(askInstance(&here, BSIM4_VON, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_VON, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 0.7);
-    ASSERT_EQ(askInstance(&here, BSIM4_GTAU, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_GTAU, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 10);
-    ASSERT_EQ(askInstance(&here, BSIM4_SOURCECONDUCT, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_SOURCECONDUCT, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 20);
-    ASSERT_EQ(askInstance(&here, BSIM4_GNODEMID, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_GNODEMID, &v), ERR_OK);
     EXPECT_EQ(v.iValue, 17);
-    ASSERT_EQ(askInstance(&here, BSIM4_SNODE, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_SNODE, &v), ERR_OK);
     EXPECT_EQ(v.iValue, 4);
     EXPECT_EQ(askInstance(&here, 951, &v), ERR_NO_PARAM);
     EXPECT_EQ(askInstance(&here, 1012, &v), ERR_NO_PARAM);
-    EXPECT_EQ(askInstance(&here, BSIM4_VBS, &v), ERR_NO_PARAM);
-    EXPECT_EQ(askInstance(&here, BSIM4_QBS, &v), ERR_NO_PARAM);
+    EXPECT_EQ(askInstance(&here, B4_VBS, &v), ERR_NO_PARAM);
+    EXPECT_EQ(askInstance(&here, B4_QBS, &v), ERR_NO_PARAM);
     // With a state vector: slot 1 (vbs) and 19 (qbs), unmultiplied.
     double state[40] = {};
-    state[3 + BSIM4_STATE_VBS] = -0.4;
-    state[3 + BSIM4_STATE_QBS] = 2e-15;
+    state[3 + B4_STATE_VBS] = -0.4;
+    state[3 + B4_STATE_QBS] = 2e-15;
     CircuitRecord* circuit = new CircuitRecord {};
     circuit->stateVectors[0] = state;
     here.header.stateBase = 3;
-    ASSERT_EQ(askInstance(&here, BSIM4_VBS, &v, circuit), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_VBS, &v, circuit), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, -0.4);
-    ASSERT_EQ(askInstance(&here, BSIM4_QBS, &v, circuit), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_QBS, &v, circuit), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 2e-15);
     delete circuit;
 }

@@ -78,8 +78,8 @@ TEST(Bsim4Setup, ThreadLineAndInstanceArray)
         EXPECT_NE(run.out.find("OpenMP: 2 threads are requested in BSIM4\n"), std::string::npos) << run.out;
         const BSIM4model* m = reinterpret_cast<BSIM4model*>(run.instance("m1")->model);
         ASSERT_EQ(m->instanceCount, 2);
-        EXPECT_TRUE((m->instanceArray[0] == bsim4(run, "m1") && m->instanceArray[1] == bsim4(run, "m2"))
-            || (m->instanceArray[0] == bsim4(run, "m2") && m->instanceArray[1] == bsim4(run, "m1")));
+        EXPECT_TRUE((BSIM4instances(m)[0] == bsim4(run, "m1") && BSIM4instances(m)[1] == bsim4(run, "m2"))
+            || (BSIM4instances(m)[0] == bsim4(run, "m2") && BSIM4instances(m)[1] == bsim4(run, "m1")));
         // Two state blocks of 29 slots.
         EXPECT_EQ(std::abs(bsim4(run, "m1")->header.stateBase - bsim4(run, "m2")->header.stateBase), 29);
     }

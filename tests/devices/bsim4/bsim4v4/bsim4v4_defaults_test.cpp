@@ -2,7 +2,7 @@
 // text and its code, the selectors (tempmod only for 4.3 and 4.4), the
 // defaults only some releases have, the tunnelling triples of the 4.4
 // releases, and the copies of the drain side.
-#include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
+#include "devices/bsim4/bsim4v4/bsim4v4_kind.h"
 
 #include "circuit/util/memory.h"
 
@@ -128,7 +128,7 @@ TEST(Bsim4v4Defaults, ReleaseDefaults)
         EXPECT_DOUBLE_EQ(m.njts, c.njts) << c.version;
         EXPECT_DOUBLE_EQ(m.vtss, c.vtss) << c.version;
         EXPECT_DOUBLE_EQ(m.vtsd, c.vtss) << c.version; // the drain side copies the source side
-        EXPECT_DOUBLE_EQ(m.lengthCoef[BSIM4v4_BIN_LPEB], c.llpeb) << c.version;
+        EXPECT_DOUBLE_EQ(m.lengthCoef[B4bin(&B4model::lpeb)], c.llpeb) << c.version;
         EXPECT_DOUBLE_EQ(m.beta0, 30.0);
         EXPECT_DOUBLE_EQ(m.aigc, 0.43);
         EXPECT_DOUBLE_EQ(m.bigsd, 0.054);
@@ -160,7 +160,7 @@ TEST(Bsim4v4Defaults, GivenValuesStay)
         if (jtsswd)
             setReal(&model.m, "jtsswd", 1e-9);
         defaultsPrinting(&model.m);
-        EXPECT_DOUBLE_EQ(model.m.crossCoef[BSIM4v4_BIN_LPEB], 5e-4);
+        EXPECT_DOUBLE_EQ(model.m.crossCoef[B4bin(&B4model::lpeb)], 5e-4);
         EXPECT_DOUBLE_EQ(model.m.xtsswd, 0.05);
         Model given;
         setVersion(&given.m, "4.4.0");

@@ -4,8 +4,8 @@
 // every settable model row, the unit conversions and the shared vth0/vtho
 // value; the instance table, "scale" on the sizes, ask times m, and the
 // refusals.
-#include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
-#include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
+#include "devices/bsim4/bsim4v4/bsim4v4_kind.h"
+#include "devices/bsim4/bsim4v5/bsim4v5_kind.h"
 
 #include "circuit/util/memory.h"
 #include "frontend/vars/variables.h"
@@ -181,12 +181,12 @@ TEST(Bsim4v4Setter, UnitConversionsAndSharedThreshold)
     EXPECT_DOUBLE_EQ(askReal(&model, "vth0"), 0.5);
     EXPECT_DOUBLE_EQ(askReal(&model, "vtho"), 0.5);
     setReal(&model, "wvtho", 0.2);
-    EXPECT_DOUBLE_EQ(model.widthCoef[BSIM4v4_BIN_VTH0], 0.2);
+    EXPECT_DOUBLE_EQ(model.widthCoef[B4bin(&B4model::vth0)], 0.2);
     // Id 55 (the 4.5 ud) is no row here: 7 from both operations.
     ParamValue v {};
     v.rValue = 1;
-    EXPECT_EQ(BSIM4v4setModelParam(BSIM4v5_MOD_UD, &v, &model.header), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM4v4modelAsk(nullptr, &model.header, BSIM4v5_MOD_UD, &v), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4setModelParam(DEVidOf(B4modelTableOf<BSIM4v5kind>, &B4model::ud), &v, &model.header), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4modelAsk(nullptr, &model.header, DEVidOf(B4modelTableOf<BSIM4v5kind>, &B4model::ud), &v), ERR_NO_PARAM);
     EXPECT_EQ(BSIM4v4modelAsk(nullptr, &model.header, modelRow("pmos")->paramId, &v), ERR_NO_PARAM);
     v.iValue = 1;
     ASSERT_EQ(BSIM4v4setModelParam(modelRow("pmos")->paramId, &v, &model.header), ERR_OK);
@@ -226,11 +226,11 @@ TEST(Bsim4v4Instance, ScaleAppliesToSizes)
     EXPECT_DOUBLE_EQ(here.nrd, 3);
     EXPECT_DOUBLE_EQ(here.nf, 2);
     ParamValue v {};
-    ASSERT_EQ(BSIM4v4ask(nullptr, &here.header, BSIM4v4_L, &v, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v4ask(nullptr, &here.header, B4_L, &v, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 1.8e-7);
     setInstance(&here, "l", 1e-6);
     EXPECT_DOUBLE_EQ(here.l, 1e-6);
-    for (int bit : { BSIM4v4_INST_L_GIVEN, BSIM4v4_INST_AD_GIVEN, BSIM4v4_INST_SD_GIVEN, BSIM4v4_INST_NF_GIVEN })
+    for (int bit : { DEVgivenBitOf(BSIM4v4instanceTable, &BSIM4v4instance::l), DEVgivenBitOf(BSIM4v4instanceTable, &BSIM4v4instance::ad), DEVgivenBitOf(BSIM4v4instanceTable, &BSIM4v4instance::sd), DEVgivenBitOf(BSIM4v4instanceTable, &BSIM4v4instance::nf) })
         EXPECT_TRUE(DEVgiven(here.given, bit)) << bit;
 }
 
@@ -256,30 +256,30 @@ TEST(Bsim4v4Instance, AskTimesMAndRefusals)
     EXPECT_DOUBLE_EQ(ask("cgg"), 6e-15);
     EXPECT_DOUBLE_EQ(ask("vth"), 0.7);
     EXPECT_DOUBLE_EQ(ask("vdsat"), 0.3);
-    EXPECT_EQ(BSIM4v4ask(nullptr, &here.header, BSIM4v4_VGS, &v, nullptr), ERR_NO_PARAM); // no state vectors yet
+    EXPECT_EQ(BSIM4v4ask(nullptr, &here.header, B4_VGS, &v, nullptr), ERR_NO_PARAM); // no state vectors yet
     ParamValue flag {};
     flag.iValue = 1;
-    ASSERT_EQ(BSIM4v4setParam(BSIM4v4_OFF, &flag, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v4setParam(B4_OFF, &flag, &here.header, nullptr), ERR_OK);
     ParamValue off {};
-    ASSERT_EQ(BSIM4v4ask(nullptr, &here.header, BSIM4v4_OFF, &off, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v4ask(nullptr, &here.header, B4_OFF, &off, nullptr), ERR_OK);
     EXPECT_EQ(off.iValue, 1);
     double values[] = { 1, 2, 3, 4 };
     ParamValue vector {};
     vector.v.numValue = 3;
     vector.v.vec.rVec = values;
-    ASSERT_EQ(BSIM4v4setParam(BSIM4v4_IC, &vector, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v4setParam(B4_IC, &vector, &here.header, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(here.icVDS, 1);
     EXPECT_DOUBLE_EQ(here.icVGS, 2);
     EXPECT_DOUBLE_EQ(here.icVBS, 3);
-    for (int bit : { BSIM4v4_INST_ICVDS_GIVEN, BSIM4v4_INST_ICVGS_GIVEN, BSIM4v4_INST_ICVBS_GIVEN })
+    for (int bit : { DEVgivenBitOf(BSIM4v4instanceTable, &BSIM4v4instance::icVDS), DEVgivenBitOf(BSIM4v4instanceTable, &BSIM4v4instance::icVGS), DEVgivenBitOf(BSIM4v4instanceTable, &BSIM4v4instance::icVBS) })
         EXPECT_TRUE(DEVgiven(here.given, bit)) << bit;
     BSIM4v4instance fresh {};
     vector.v.numValue = 4;
-    EXPECT_EQ(BSIM4v4setParam(BSIM4v4_IC, &vector, &fresh.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4setParam(B4_IC, &vector, &fresh.header, nullptr), ERR_NO_PARAM);
     EXPECT_DOUBLE_EQ(fresh.icVDS, 0);
-    EXPECT_EQ(BSIM4v4ask(nullptr, &here.header, BSIM4v4_IC, &v, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4ask(nullptr, &here.header, B4_IC, &v, nullptr), ERR_NO_PARAM);
     EXPECT_EQ(setInstance(&here, "gm", 1), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM4v4setParam(BSIM4v5_DELVTO, &v, &here.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4setParam(B4_DELVTO, &v, &here.header, nullptr), ERR_NO_PARAM);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The model defaults of the BSIM4v5 prepare on bare records, where they
 // differ from 4.6: the version text, mobmod and tempmod stopping at 2, ud,
 // vfb and the plain tunnelling triple; and the values both versions share.
-#include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
+#include "devices/bsim4/bsim4v5/bsim4v5_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,9 @@ TEST(Bsim4v5Defaults, PmosAlone)
     EXPECT_DOUBLE_EQ(model.dsub, 0.56);
     EXPECT_DOUBLE_EQ(model.cjswgd, 5e-10);
     EXPECT_DOUBLE_EQ(model.vtsswgd, 10);
-    EXPECT_TRUE(std::signbit(model.lengthCoef[BSIM4v5_BIN_ETAB])); // -0.0
-    unsigned polarityOnly[BSIM4v5_MODEL_GIVEN_WORDS] = { 1u << BSIM4v5_POLARITY_GIVEN };
+    EXPECT_TRUE(std::signbit(model.lengthCoef[B4bin(&B4model::etab)])); // -0.0
+    unsigned polarityOnly[B4_MODEL_GIVEN_WORDS] = {};
+    DEVmarkGiven(polarityOnly, DEVgivenBitOf(B4modelTableOf<BSIM4v5kind>, &B4model::polarity));
     EXPECT_EQ(std::memcmp(model.given, polarityOnly, sizeof polarityOnly), 0);
 }
 
@@ -121,12 +122,12 @@ TEST(Bsim4v5Defaults, TunnellingAndDrainSideCopies)
     setReal(&model, "waigsd", 0.25);
     setReal(&model, "xtss", 0.05);
     setReal(&model, "ijthsfwd", 0.2);
-    model.lengthCoef[BSIM4v5_BIN_CIGSD] = 7; // not given: back to 0
+    model.lengthCoef[B4bin(&B4model::cigsd)] = 7; // not given: back to 0
     defaultsPrinting(&model);
     EXPECT_DOUBLE_EQ(model.aigsd, 0.0136);
     EXPECT_DOUBLE_EQ(model.bigsd, 0.002);
-    EXPECT_DOUBLE_EQ(model.widthCoef[BSIM4v5_BIN_AIGSD], 0.25);
-    EXPECT_DOUBLE_EQ(model.lengthCoef[BSIM4v5_BIN_CIGSD], 0.0);
+    EXPECT_DOUBLE_EQ(model.widthCoef[B4bin(&B4model::aigsd)], 0.25);
+    EXPECT_DOUBLE_EQ(model.lengthCoef[B4bin(&B4model::cigsd)], 0.0);
     EXPECT_DOUBLE_EQ(model.xtsd, 0.05);
     EXPECT_DOUBLE_EQ(model.ijthdfwd, 0.2);
     EXPECT_DOUBLE_EQ(model.njts, 20);

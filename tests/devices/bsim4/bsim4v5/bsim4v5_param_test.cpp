@@ -3,8 +3,8 @@
 // not, a round trip of every settable model row, the unit conversions, the
 // shared vth0/vtho value, and the instance's differences from 4.6: the
 // stress distances scaled like lengths and gtau asked times m.
-#include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
-#include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
+#include "devices/bsim4/bsim4v5/bsim4v5_kind.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
 
 #include "circuit/util/memory.h"
 #include "frontend/vars/variables.h"
@@ -221,10 +221,10 @@ TEST(Bsim4v5Setter, UnitConversionsAndSharedThreshold)
     setReal(&model, "vtho", 0.5);
     EXPECT_DOUBLE_EQ(askReal(&model, "vth0"), 0.5);
     EXPECT_DOUBLE_EQ(askReal(&model, "vtho"), 0.5);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM4v5_VTH0_GIVEN));
+    EXPECT_TRUE((B4given<BSIM4v5kind, &B4model::vth0>(&model)));
     setReal(&model, "pvth0", 0.1);
     setReal(&model, "pvtho", 0.2);
-    EXPECT_DOUBLE_EQ(model.crossCoef[BSIM4v5_BIN_VTH0], 0.2);
+    EXPECT_DOUBLE_EQ(model.crossCoef[B4bin(&B4model::vth0)], 0.2);
     // Id 77 (the 4.6 cvchargemod) is no 4.5 row: 7 from both operations,
     // nothing stored.
     ParamValue v {};
@@ -249,16 +249,16 @@ TEST(Bsim4v5Instance, ScaleAppliesToSizesAndStressDistances)
     const double scale = 1e-6;
     cp_vset(&scale, "scale", CP_DOUBLE);
     BSIM4v5instance here {};
-    setInstance(&here, BSIM4v5_L, 2);
-    setInstance(&here, BSIM4v5_AS, 4);
-    setInstance(&here, BSIM4v5_SA, 1);
-    setInstance(&here, BSIM4v5_SB, 2);
-    setInstance(&here, BSIM4v5_SD, 3);
-    setInstance(&here, BSIM4v5_SC, 4);
-    setInstance(&here, BSIM4v5_SCA, 5);
-    setInstance(&here, BSIM4v5_NRS, 3);
+    setInstance(&here, B4_L, 2);
+    setInstance(&here, B4_AS, 4);
+    setInstance(&here, B4_SA, 1);
+    setInstance(&here, B4_SB, 2);
+    setInstance(&here, B4_SD, 3);
+    setInstance(&here, B4_SC, 4);
+    setInstance(&here, B4_SCA, 5);
+    setInstance(&here, B4_NRS, 3);
     cp_remvar("scale");
-    setInstance(&here, BSIM4v5_SA, 1); // a later set without the variable: unscaled
+    setInstance(&here, B4_SA, 1); // a later set without the variable: unscaled
     EXPECT_DOUBLE_EQ(here.l, 2e-6);
     EXPECT_DOUBLE_EQ(here.as, 4e-12);
     EXPECT_DOUBLE_EQ(here.sa, 1);
@@ -267,10 +267,10 @@ TEST(Bsim4v5Instance, ScaleAppliesToSizesAndStressDistances)
     EXPECT_DOUBLE_EQ(here.sc, 4e-6);
     EXPECT_DOUBLE_EQ(here.sca, 5);
     EXPECT_DOUBLE_EQ(here.nrs, 3);
-    for (int bit : { BSIM4v5_INST_SA_GIVEN, BSIM4v5_INST_SB_GIVEN, BSIM4v5_INST_SD_GIVEN, BSIM4v5_INST_SC_GIVEN })
+    for (int bit : { DEVgivenBitOf(BSIM4v5instanceTable, &BSIM4v5instance::sa), DEVgivenBitOf(BSIM4v5instanceTable, &BSIM4v5instance::sb), DEVgivenBitOf(BSIM4v5instanceTable, &BSIM4v5instance::sd), DEVgivenBitOf(BSIM4v5instanceTable, &BSIM4v5instance::sc) })
         EXPECT_TRUE(DEVgiven(here.given, bit)) << bit;
     cp_vset(&scale, "scale", CP_DOUBLE);
-    setInstance(&here, BSIM4v5_SA, 1);
+    setInstance(&here, B4_SA, 1);
     cp_remvar("scale");
     EXPECT_DOUBLE_EQ(here.sa, 1e-6);
 }
@@ -291,21 +291,21 @@ TEST(Bsim4v5Instance, AskTimesMAndRefusals)
         EXPECT_EQ(BSIM4v5ask(nullptr, &here.header, id, &v, nullptr), ERR_OK) << id;
         return v.rValue;
     };
-    EXPECT_DOUBLE_EQ(ask(BSIM4v5_GM), 2e-3);
-    EXPECT_DOUBLE_EQ(ask(BSIM4v5_VON), 0.7);
-    EXPECT_DOUBLE_EQ(ask(BSIM4v5_GTAU), 10);
-    EXPECT_DOUBLE_EQ(ask(BSIM4v5_DRAINCONDUCT), 20);
-    EXPECT_EQ(BSIM4v5ask(nullptr, &here.header, BSIM4v5_VBS, &v, nullptr), ERR_NO_PARAM);
+    EXPECT_DOUBLE_EQ(ask(B4_GM), 2e-3);
+    EXPECT_DOUBLE_EQ(ask(B4_VON), 0.7);
+    EXPECT_DOUBLE_EQ(ask(B4_GTAU), 10);
+    EXPECT_DOUBLE_EQ(ask(B4_DRAINCONDUCT), 20);
+    EXPECT_EQ(BSIM4v5ask(nullptr, &here.header, B4_VBS, &v, nullptr), ERR_NO_PARAM);
     EXPECT_EQ(BSIM4v5ask(nullptr, &here.header, 951, &v, nullptr), ERR_NO_PARAM);
     double three[] = { 0.5, 1.5, -0.5 };
     ParamValue vector {};
     vector.v.numValue = 3;
     vector.v.vec.rVec = three;
-    ASSERT_EQ(BSIM4v5setParam(BSIM4v5_IC, &vector, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v5setParam(B4_IC, &vector, &here.header, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(here.icVBS, -0.5);
     vector.v.numValue = 0;
-    EXPECT_EQ(BSIM4v5setParam(BSIM4v5_IC, &vector, &here.header, nullptr), ERR_NO_PARAM);
-    EXPECT_EQ(setInstance(&here, BSIM4v5_GM, 1), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v5setParam(B4_IC, &vector, &here.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(setInstance(&here, B4_GM, 1), ERR_NO_PARAM);
     EXPECT_EQ(setInstance(&here, 21, 1), ERR_NO_PARAM);
 }
 

@@ -1,7 +1,7 @@
 // The model defaults of the BSIM4v6 prepare on bare records: the channel
 // type's values, the copies that follow another parameter, the selector
 // repairs and their warnings, the tunnelling triples.
-#include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,8 @@ TEST(Bsim4v6Defaults, PmosAlone)
     EXPECT_DOUBLE_EQ(model.cjswgd, 5e-10);
     EXPECT_DOUBLE_EQ(model.mjswgd, 0.33);
     // Nothing given: the model's given words stay as the card left them.
-    unsigned polarityOnly[BSIM4v6_MODEL_GIVEN_WORDS] = { 1u << BSIM4v6_POLARITY_GIVEN };
+    unsigned polarityOnly[B4_MODEL_GIVEN_WORDS] = {};
+    DEVmarkGiven(polarityOnly, DEVgivenBitOf(B4modelTableOf<BSIM4v6kind>, &B4model::polarity));
     EXPECT_EQ(std::memcmp(model.given, polarityOnly, sizeof polarityOnly), 0);
 }
 
@@ -148,15 +149,15 @@ TEST(Bsim4v6Defaults, TunnellingTriplesAndCopies)
     EXPECT_DOUBLE_EQ(side.aigs, 0.01);
     EXPECT_DOUBLE_EQ(side.aigd, 0.0136);
     // A side given: the sides' coefficients keep theirs or 0, sd's stays.
-    EXPECT_DOUBLE_EQ(side.lengthCoef[BSIM4v6_BIN_AIGS], 0.003);
-    EXPECT_DOUBLE_EQ(side.lengthCoef[BSIM4v6_BIN_AIGD], 0.0);
-    EXPECT_DOUBLE_EQ(side.lengthCoef[BSIM4v6_BIN_AIGSD], 0.5);
+    EXPECT_DOUBLE_EQ(side.lengthCoef[B4bin(&B4model::aigs)], 0.003);
+    EXPECT_DOUBLE_EQ(side.lengthCoef[B4bin(&B4model::aigd)], 0.0);
+    EXPECT_DOUBLE_EQ(side.lengthCoef[B4bin(&B4model::aigsd)], 0.5);
 
     BSIM4v6model coefficients {};
     setReal(&coefficients, "wbigsd", 0.25);
     defaultsPrinting(&coefficients);
-    EXPECT_DOUBLE_EQ(coefficients.widthCoef[BSIM4v6_BIN_BIGS], 0.25);
-    EXPECT_DOUBLE_EQ(coefficients.widthCoef[BSIM4v6_BIN_BIGD], 0.25);
+    EXPECT_DOUBLE_EQ(coefficients.widthCoef[B4bin(&B4model::bigs)], 0.25);
+    EXPECT_DOUBLE_EQ(coefficients.widthCoef[B4bin(&B4model::bigd)], 0.25);
 
     BSIM4v6model copies {};
     setReal(&copies, "njts", 5);
@@ -168,11 +169,11 @@ TEST(Bsim4v6Defaults, TunnellingTriplesAndCopies)
     EXPECT_DOUBLE_EQ(copies.njtsswd, 20);
     EXPECT_DOUBLE_EQ(copies.agisl, 1e-9);
     EXPECT_DOUBLE_EQ(copies.bgisl, 2.3e9);
-    EXPECT_DOUBLE_EQ(copies.lengthCoef[BSIM4v6_BIN_AGISL], 2e-10);
+    EXPECT_DOUBLE_EQ(copies.lengthCoef[B4bin(&B4model::agisl)], 2e-10);
     EXPECT_DOUBLE_EQ(copies.jswd, 1e-10);
     EXPECT_DOUBLE_EQ(copies.jswgs, 0.0);
     EXPECT_DOUBLE_EQ(copies.jswgd, 0.0);
-    EXPECT_TRUE(std::signbit(copies.lengthCoef[BSIM4v6_BIN_ETAB])); // -0.0
+    EXPECT_TRUE(std::signbit(copies.lengthCoef[B4bin(&B4model::etab)])); // -0.0
 }
 
 } // namespace

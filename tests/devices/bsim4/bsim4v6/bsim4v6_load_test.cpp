@@ -106,7 +106,7 @@ TEST(Bsim4Slots, InitialConditionsFillOnlyWhatWasNotGiven)
     many.rhs[RIG_S] = 0.2;
     many.rhs[RIG_B] = 0.5;
     h.icVDS = 0.3;
-    DEVmarkGiven(h.given, BSIM4v6_INST_ICVDS_GIVEN);
+    DEVmarkGivenOf<BSIM4v6instanceTable, &BSIM4v6instance::icVDS>(&h);
     EXPECT_EQ(BSIM4v6initialCond(&many.rig.model.header, &many.rig.circuit), ERR_OK);
     EXPECT_EQ(h.icVDS, 0.3);
     EXPECT_DOUBLE_EQ(h.icVGS, -1.0);

@@ -3,7 +3,7 @@
 // kind's own setters and askers, the unit conversions of the setter, the
 // shared vth0/vtho value, the channel type, the instance's scaled sizes and
 // the ids without a row.
-#include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
 
 #include "circuit/util/memory.h"
 
@@ -253,12 +253,12 @@ TEST(Bsim4v6Setter, Vth0AndVthoShareOneValue)
     EXPECT_DOUBLE_EQ(askReal(&model, "vth0"), 0.5);
     EXPECT_DOUBLE_EQ(askReal(&model, "vtho"), 0.5);
     EXPECT_TRUE(BSIM4v6modelView.isGiven(&model, modelIndex("vth0")));
-    EXPECT_TRUE(DEVgiven(model.given, BSIM4v6_VTH0_GIVEN));
+    EXPECT_TRUE((B4given<BSIM4v6kind, &B4model::vth0>(&model)));
     // The binned pair alike.
     setReal(&model, "wvth0", 0.1);
     setReal(&model, "wvtho", 0.2);
     EXPECT_DOUBLE_EQ(askReal(&model, "wvth0"), 0.2);
-    EXPECT_DOUBLE_EQ(model.widthCoef[BSIM4v6_BIN_VTH0], 0.2);
+    EXPECT_DOUBLE_EQ(model.widthCoef[B4bin(&B4model::vth0)], 0.2);
 }
 
 TEST(Bsim4v6Setter, ChannelTypeFlags)
@@ -266,12 +266,12 @@ TEST(Bsim4v6Setter, ChannelTypeFlags)
     BSIM4v6model model {};
     EXPECT_EQ(setFlag(&model, "nmos", 0), ERR_OK);
     EXPECT_EQ(model.polarity, 0);
-    EXPECT_FALSE(DEVgiven(model.given, BSIM4v6_POLARITY_GIVEN));
+    EXPECT_FALSE((B4given<BSIM4v6kind, &B4model::polarity>(&model)));
     setFlag(&model, "nmos", 1);
     EXPECT_EQ(model.polarity, 1);
     setFlag(&model, "pmos", 1);
     EXPECT_EQ(model.polarity, -1);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM4v6_POLARITY_GIVEN));
+    EXPECT_TRUE((B4given<BSIM4v6kind, &B4model::polarity>(&model)));
     // Ids of no row: 7 from both operations.
     ParamValue v {};
     EXPECT_EQ(BSIM4v6setModelParam(12345, &v, &model.header), ERR_NO_PARAM);
@@ -289,8 +289,8 @@ TEST(Bsim4v6Setter, ChannelTypeFlags)
 TEST(Bsim4v6Defaults, ConstantColumn)
 {
     BSIM4v6model model {};
-    model.lengthCoef[BSIM4v6_BIN_K1] = 7; // no default: left alone
-    DEVapplyDefaults(BSIM4v6modelTable, &model);
+    model.lengthCoef[B4bin(&B4model::k1)] = 7; // no default: left alone
+    DEVapplyDefaults(B4modelTableOf<BSIM4v6kind>, &model);
     EXPECT_EQ(model.capmod, 2);
     EXPECT_EQ(model.diomod, 1);
     EXPECT_EQ(model.permod, 1);
@@ -305,14 +305,14 @@ TEST(Bsim4v6Defaults, ConstantColumn)
     EXPECT_DOUBLE_EQ(model.rbpbx0, 100);
     EXPECT_DOUBLE_EQ(model.noic, 8.75e9);
     EXPECT_DOUBLE_EQ(model.lodeta0, 1);
-    EXPECT_DOUBLE_EQ(model.lengthCoef[BSIM4v6_BIN_K1], 7);
+    EXPECT_DOUBLE_EQ(model.lengthCoef[B4bin(&B4model::k1)], 7);
     for (const char* keyword : { "vth0", "u0", "eu", "ucs", "vddeot", "aigc", "noia", "cf", "k1", "k2", "cgso",
              "toxp", "dsub", "tnom", "version" })
         EXPECT_FALSE(BSIM4v6modelView.hasDefault(modelIndex(keyword))) << keyword;
     // A given value is kept: defaults never replace a card's value.
     BSIM4v6model given {};
     setReal(&given, "toxe", 2e-9);
-    DEVapplyDefaults(BSIM4v6modelTable, &given);
+    DEVapplyDefaults(B4modelTableOf<BSIM4v6kind>, &given);
     EXPECT_DOUBLE_EQ(given.toxe, 2e-9);
 }
 
@@ -335,15 +335,15 @@ TEST(Bsim4v6Instance, ScaleAppliesToSizesOnly)
     const double scale = 1e-6;
     cp_vset(&scale, "scale", CP_DOUBLE);
     BSIM4v6instance here {};
-    setInstance(&here, BSIM4v6_L, 2);
-    setInstance(&here, BSIM4v6_W, 3);
-    setInstance(&here, BSIM4v6_AS, 4);
-    setInstance(&here, BSIM4v6_PD, 5);
-    setInstance(&here, BSIM4v6_NRS, 3);
-    setInstance(&here, BSIM4v6_SA, 1);
-    setInstance(&here, BSIM4v6_SC, 1);
+    setInstance(&here, B4_L, 2);
+    setInstance(&here, B4_W, 3);
+    setInstance(&here, B4_AS, 4);
+    setInstance(&here, B4_PD, 5);
+    setInstance(&here, B4_NRS, 3);
+    setInstance(&here, B4_SA, 1);
+    setInstance(&here, B4_SC, 1);
     cp_remvar("scale");
-    setInstance(&here, BSIM4v6_AD, 4); // after the variable went: unscaled
+    setInstance(&here, B4_AD, 4); // after the variable went: unscaled
     EXPECT_DOUBLE_EQ(here.l, 2e-6);
     EXPECT_DOUBLE_EQ(here.w, 3e-6);
     EXPECT_DOUBLE_EQ(here.as, 4e-12);
@@ -353,10 +353,10 @@ TEST(Bsim4v6Instance, ScaleAppliesToSizesOnly)
     EXPECT_DOUBLE_EQ(here.sc, 1);
     EXPECT_DOUBLE_EQ(here.ad, 4);
     ParamValue v {};
-    ASSERT_EQ(askInstance(&here, BSIM4v6_L, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_L, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 2e-6);
-    EXPECT_TRUE(DEVgiven(here.given, BSIM4v6_INST_L_GIVEN));
-    EXPECT_TRUE(DEVgiven(here.given, BSIM4v6_INST_AD_GIVEN));
+    EXPECT_TRUE((DEVisGiven<BSIM4v6instanceTable, &BSIM4v6instance::l>(&here)));
+    EXPECT_TRUE((DEVisGiven<BSIM4v6instanceTable, &BSIM4v6instance::ad>(&here)));
 }
 
 TEST(Bsim4v6Instance, InitialConditionsAndRefusals)
@@ -366,30 +366,30 @@ TEST(Bsim4v6Instance, InitialConditionsAndRefusals)
     ParamValue v {};
     v.v.numValue = 2;
     v.v.vec.rVec = two;
-    ASSERT_EQ(BSIM4v6setParam(BSIM4v6_IC, &v, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v6setParam(B4_IC, &v, &here.header, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(here.icVDS, 0.5);
     EXPECT_DOUBLE_EQ(here.icVGS, 1.5);
-    EXPECT_TRUE(DEVgiven(here.given, BSIM4v6_INST_ICVGS_GIVEN));
-    EXPECT_FALSE(DEVgiven(here.given, BSIM4v6_INST_ICVBS_GIVEN));
+    EXPECT_TRUE((DEVisGiven<BSIM4v6instanceTable, &BSIM4v6instance::icVGS>(&here)));
+    EXPECT_FALSE((DEVisGiven<BSIM4v6instanceTable, &BSIM4v6instance::icVBS>(&here)));
     double four[] = { 9, 9, 9, 9 };
     v.v.numValue = 4;
     v.v.vec.rVec = four;
-    EXPECT_EQ(BSIM4v6setParam(BSIM4v6_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v6setParam(B4_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
     EXPECT_DOUBLE_EQ(here.icVDS, 0.5);
     // Id 13 sets vbs alone; asked back by id.
-    ASSERT_EQ(setInstance(&here, BSIM4v6_IC_VBS, -0.25), ERR_OK);
+    ASSERT_EQ(setInstance(&here, B4_IC_VBS, -0.25), ERR_OK);
     ParamValue back {};
-    ASSERT_EQ(askInstance(&here, BSIM4v6_IC_VBS, &back), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_IC_VBS, &back), ERR_OK);
     EXPECT_DOUBLE_EQ(back.rValue, -0.25);
     // Ask-only ids and ids of no row cannot be set; ic cannot be asked.
-    EXPECT_EQ(setInstance(&here, BSIM4v6_GM, 1), ERR_NO_PARAM);
+    EXPECT_EQ(setInstance(&here, B4_GM, 1), ERR_NO_PARAM);
     EXPECT_EQ(setInstance(&here, 21, 1), ERR_NO_PARAM);
-    EXPECT_EQ(askInstance(&here, BSIM4v6_IC, &back), ERR_NO_PARAM);
+    EXPECT_EQ(askInstance(&here, B4_IC, &back), ERR_NO_PARAM);
     // off is stored without a given flag.
     ParamValue on {};
     on.iValue = 1;
-    ASSERT_EQ(BSIM4v6setParam(BSIM4v6_OFF, &on, &here.header, nullptr), ERR_OK);
-    ASSERT_EQ(askInstance(&here, BSIM4v6_OFF, &back), ERR_OK);
+    ASSERT_EQ(BSIM4v6setParam(B4_OFF, &on, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_OFF, &back), ERR_OK);
     EXPECT_EQ(back.iValue, 1);
 }
 
@@ -408,34 +408,34 @@ TEST(Bsim4v6Instance, AskByMultiplierNodesAndStates)
     here.gNodeMid = 17;
     here.header.terminalNodes[2] = 4;
     ParamValue v {};
-    ASSERT_EQ(askInstance(&here, BSIM4v6_GM, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_GM, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 2e-3);
-    ASSERT_EQ(askInstance(&here, BSIM4v6_CGGB, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_CGGB, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 2e-15);
-    ASSERT_EQ(askInstance(&here, BSIM4v6_VON, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_VON, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 0.7);
-    ASSERT_EQ(askInstance(&here, BSIM4v6_GTAU, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_GTAU, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 5);
-    ASSERT_EQ(askInstance(&here, BSIM4v6_SOURCECONDUCT, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_SOURCECONDUCT, &v), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 20);
-    ASSERT_EQ(askInstance(&here, BSIM4v6_GNODEMID, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_GNODEMID, &v), ERR_OK);
     EXPECT_EQ(v.iValue, 17);
-    ASSERT_EQ(askInstance(&here, BSIM4v6_SNODE, &v), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_SNODE, &v), ERR_OK);
     EXPECT_EQ(v.iValue, 4);
     EXPECT_EQ(askInstance(&here, 951, &v), ERR_NO_PARAM);
     EXPECT_EQ(askInstance(&here, 1012, &v), ERR_NO_PARAM);
-    EXPECT_EQ(askInstance(&here, BSIM4v6_VBS, &v), ERR_NO_PARAM);
-    EXPECT_EQ(askInstance(&here, BSIM4v6_QBS, &v), ERR_NO_PARAM);
+    EXPECT_EQ(askInstance(&here, B4_VBS, &v), ERR_NO_PARAM);
+    EXPECT_EQ(askInstance(&here, B4_QBS, &v), ERR_NO_PARAM);
     // With a state vector: slot 1 (vbs) and 19 (qbs), unmultiplied.
     double state[40] = {};
-    state[3 + BSIM4v6_STATE_VBS] = -0.4;
-    state[3 + BSIM4v6_STATE_QBS] = 2e-15;
+    state[3 + B4_STATE_VBS] = -0.4;
+    state[3 + B4_STATE_QBS] = 2e-15;
     CircuitRecord* circuit = new CircuitRecord {};
     circuit->stateVectors[0] = state;
     here.header.stateBase = 3;
-    ASSERT_EQ(askInstance(&here, BSIM4v6_VBS, &v, circuit), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_VBS, &v, circuit), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, -0.4);
-    ASSERT_EQ(askInstance(&here, BSIM4v6_QBS, &v, circuit), ERR_OK);
+    ASSERT_EQ(askInstance(&here, B4_QBS, &v, circuit), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 2e-15);
     delete circuit;
 }

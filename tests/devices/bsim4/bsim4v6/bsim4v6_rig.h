@@ -273,14 +273,14 @@ struct B4v6Rig {
         s.ldeb = std::sqrt(epssub * m.vtm0 / (q * s.ndep * 1e6)) / 3.0;
         s.acde *= std::pow(s.ndep / 2e16, -0.25);
         // k1 and k2 from the doping when neither is on the card.
-        if (!DEVgiven(m.given, BSIM4v6_K1_GIVEN) && !DEVgiven(m.given, BSIM4v6_K2_GIVEN)) {
-            double vbx = DEVgiven(m.given, BSIM4v6_VBX_GIVEN) ? m.vbx : s.phi - 7.7348e-4 * s.ndep * m.xt * m.xt;
+        if (!B4given<BSIM4v6kind, &B4model::k1>(&m) && !B4given<BSIM4v6kind, &B4model::k2>(&m)) {
+            double vbx = B4given<BSIM4v6kind, &B4model::vbx>(&m) ? m.vbx : s.phi - 7.7348e-4 * s.ndep * m.xt * m.xt;
             if (vbx > 0.0)
                 vbx = -vbx;
             if (s.vbm > 0.0)
                 s.vbm = -s.vbm;
-            const double g1 = DEVgiven(m.given, BSIM4v6_GAMMA1_GIVEN) ? m.gamma1 : 5.753e-12 * std::sqrt(s.ndep) / m.coxe;
-            const double g2 = DEVgiven(m.given, BSIM4v6_GAMMA2_GIVEN) ? m.gamma2 : 5.753e-12 * std::sqrt(m.nsub) / m.coxe;
+            const double g1 = B4given<BSIM4v6kind, &B4model::gamma1>(&m) ? m.gamma1 : 5.753e-12 * std::sqrt(s.ndep) / m.coxe;
+            const double g2 = B4given<BSIM4v6kind, &B4model::gamma2>(&m) ? m.gamma2 : 5.753e-12 * std::sqrt(m.nsub) / m.coxe;
             const double T0 = g1 - g2;
             const double T1 = std::sqrt(s.phi - vbx) - s.sqrtPhi;
             const double T2 = std::sqrt(s.phi * (s.phi - s.vbm)) - s.phi;
@@ -297,7 +297,7 @@ struct B4v6Rig {
         const double lt0 = std::sqrt(epssub / epsox * m.toxe * s.xdep0);
         s.theta0vb0 = F(s.dsub * s.leff / lt0);
         s.thetaRout = s.pdiblc1 * F(s.drout * s.leff / lt0) + s.pdiblc2;
-        if (!DEVgiven(m.given, BSIM4v6_VFB_GIVEN))
+        if (!B4given<BSIM4v6kind, &B4model::vfb>(&m))
             s.vfb = m.polarity * s.vth0 - s.phi - s.k1 * s.sqrtPhi;
         const double V0 = s.vbi - s.phi;
         const double lt1 = m.factor1 * s.sqrtXdep0;

@@ -152,7 +152,7 @@ TEST(Bsim4v6Setup, OneInstanceArrayForTheKind)
     EXPECT_EQ(n1->instanceArray, n2->instanceArray);
     std::set<int> bases;
     for (int i = 0; i < n1->instanceCount; i++)
-        bases.insert(n1->instanceArray[i]->header.stateBase);
+        bases.insert(BSIM4v6instances(n1)[i]->header.stateBase);
     EXPECT_EQ(bases, (std::set<int> { 0, 29, 58, 87, 116 }));
     EXPECT_NE(run.out.find("OpenMP: 1 thread is requested in BSIM4v6\n"), std::string::npos) << run.out;
 }
@@ -190,7 +190,7 @@ TEST(Bsim4v6Setup, NodeNeededLaterIsMade)
     BSIM4v6instance* here = bsim4(run, "m1");
     EXPECT_EQ(here->gNodePrime, terminals(here)[1]);
     here->rgatemod = 1;
-    DEVmarkGiven(here->given, BSIM4v6_INST_RGATEMOD_GIVEN);
+    DEVmarkGivenOf<BSIM4v6instanceTable, &BSIM4v6instance::rgatemod>(here);
     ASSERT_EQ(run.run(), ERR_OK) << run.err;
     EXPECT_EQ(nodeName(run, here->gNodePrime), "m1#gate");
 }
