@@ -231,6 +231,41 @@ TEST(Hsm2Setup, InstanceDefaultsAndTheModelsValues)
         << run.out;
 }
 
+// The ids without a row: the nodes, state slots 0-3, 9, 11, 13, 14, 16 and
+// the series conductances; "qd" asks state slot 12, not the evaluation's
+// drain charge.
+TEST(Hsm2Setup, AsksWithoutARow)
+{
+    const HSM2evaluationInstalled evaluation;
+    DeckRun run(HSM2deck("corsrd=-1 rd=1e-3", "w=10u"));
+    ASSERT_EQ(run.run(), ERR_OK) << run.err;
+    HSM2instance* here = HSM2instanceOf(run);
+    double* state0 = run.circuit->stateVectors[0];
+    for (int slot = 0; slot < HSM2_STATE_COUNT; slot++)
+        state0[here->header.stateBase + slot] = 0.5 + slot;
+    here->out.HSM2_qd = -7.0;
+    auto ask = [&](int id) {
+        ParamValue value {};
+        EXPECT_EQ(HSM2ask(run.circuit, &here->header, id, &value, nullptr), ERR_OK) << id;
+        return value;
+    };
+    const int* t = here->header.terminalNodes;
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(ask(HSM2_DNODE + k).iValue, t[k]) << k;
+    EXPECT_EQ(ask(HSM2_DNODEPRIME).iValue, here->dNodePrime);
+    EXPECT_NE(here->dNodePrime, t[0]);
+    EXPECT_EQ(ask(HSM2_SNODEPRIME).iValue, t[2]);
+    // Columns: id, state slot.
+    const int slots[][2] = { { 347, 0 }, { 348, 1 }, { 349, 2 }, { 350, 3 }, { 360, 9 }, { 362, 11 }, { 364, 13 },
+        { 378, 14 }, { 379, 16 }, { 363, 12 }, { 359, 8 }, { 361, 10 } };
+    for (const auto& s : slots)
+        EXPECT_EQ(ask(s[0]).rValue, 0.5 + s[1]) << s[0];
+    EXPECT_NEAR(ask(HSM2_DRAINCONDUCT).rValue, 0.01, 1e-15) << "rd 0.1 ohm cm over 1e-3 cm";
+    EXPECT_EQ(ask(HSM2_SOURCECONDUCT).rValue, 0.0);
+    ParamValue value {};
+    EXPECT_EQ(HSM2ask(run.circuit, &here->header, 340, &value, nullptr), ERR_NO_PARAM) << "just below the nodes";
+}
+
 // No operation compares the owner: an instance another process owns is
 // prepared and takes its temperature values all the same.
 TEST(Hsm2Setup, EveryInstanceWhateverItsOwner)
