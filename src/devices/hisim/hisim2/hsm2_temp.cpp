@@ -3,7 +3,7 @@
 //      recommended ranges (as set, in the card's units);
 //   2. the working values in centimetres and kelvin, the critical voltage
 //      of the junction limiter and the quantum-correction switch.
-// Per instance, in this order (the geometry steps are hsm2_temp_geometry.cpp,
+// Per instance, in this order (a negative m is refused first; the geometry steps are hsm2_temp_geometry.cpp,
 // the doping, mobility, temperature and junction steps hsm2_temp_values.cpp):
 //   range warnings of L, W and MPHDFM; the working values and the gate
 //   size; the binned values; the size terms; the stress distances; DFM;
@@ -17,6 +17,7 @@
 #include "devices/hisim/hisim2/hsm2_temp.h"
 
 #include "circuit/frontend_interface.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 #include "devices/hisim/common/hsm_const.h"
 
@@ -148,6 +149,9 @@ ErrorCode HSM2refused(const HSM2instance* here)
 
 ErrorCode HSM2instanceTemp(const HSM2model* model, HSM2instance* here, const CircuitRecord* circuit)
 {
+    // A negative width or length meets the effective-size checks.
+    if (ErrorCode error = DEVrefuseNegativeSizes(here->header.instanceName, { DEVmultiplier(here->HSM2_m) }))
+        return error;
     HSM2tempLocals locals {};
     HSM2instanceRanges(model, here);
     if (!(here->HSM2_nf > 0.0) || !(here->HSM2_ngcon > 0.0))

@@ -94,6 +94,12 @@ const LineCase lineCases[] = {
         "Fatal error: HiSIM2: MOSFET(m1) MODEL(nch): effective channel length is smaller than 1nm\n" },
     { "", "nf=0", "           251 is selected for VERSION. (default) \n",
         "Fatal error: HiSIM2: MOSFET(m1) MODEL(nch): NF and NGCON must be positive\n" },
+    // Negative sizes, refused as every kind refuses them.
+    { "", "m=-1", "           251 is selected for VERSION. (default) \n", "Fatal error: m1: multiplier m less than zero\n" },
+    { "", "w=-10u", "           251 is selected for VERSION. (default) \n",
+        "Fatal error: HiSIM2: MOSFET(m1) MODEL(nch): effective channel width is negative or 0\n" },
+    { "", "l=-2u", "           251 is selected for VERSION. (default) \n",
+        "Fatal error: HiSIM2: MOSFET(m1) MODEL(nch): effective channel length is smaller than 1nm\n" },
 };
 
 class Hsm2DeckLines : public ::testing::TestWithParam<LineCase> { };
