@@ -150,6 +150,15 @@ struct HSM2outputs {
     double HSM2_cggb, HSM2_cgdb, HSM2_cgsb, HSM2_cbgb, HSM2_cbdb, HSM2_cbsb, HSM2_cdgb, HSM2_cddb, HSM2_cdsb;
     double HSM2_cgso, HSM2_cgdo, HSM2_cgbo;
     double HSM2_ibd, HSM2_ibs, HSM2_gbd, HSM2_gbs, HSM2_capbd, HSM2_capbs;
+    // The derivatives of the substrate current by Vgs, Vds, Vbs.
+    double HSM2_gbgs, HSM2_gbds, HSM2_gbbs;
+    // Of igidl by Vgs, Vds, Vbs; of igisl by Vgd, Vsd, Vbd.
+    double HSM2_gigidlgs, HSM2_gigidlds, HSM2_gigidlbs;
+    double HSM2_gigislgd, HSM2_gigislsd, HSM2_gigislbd;
+    // Of the gate currents by the gate, drain, bulk and source voltages.
+    double HSM2_gigbg, HSM2_gigbd, HSM2_gigbb, HSM2_gigbs;
+    double HSM2_gigsg, HSM2_gigsd, HSM2_gigsb, HSM2_gigss;
+    double HSM2_gigdg, HSM2_gigdd, HSM2_gigdb, HSM2_gigds;
 };
 
 // The instance values of the temperature pass (lengths in cm, the binning

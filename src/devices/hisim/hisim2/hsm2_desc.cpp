@@ -1,6 +1,7 @@
 // The HiSIM2 descriptor, and the model evaluation it calls, which the
 // program leaves empty.
 #include "devices/hisim/hisim2/hsm2_defs.h"
+#include "devices/hisim/hisim2/hsm2_predict.h"
 
 #include "devices/common/dev_free.h"
 
@@ -40,7 +41,7 @@ DeviceDescriptor HSM2descriptor = {
     .unprepare = HSM2unprepare,
     .pzPrepare = HSM2prepare,
     .temp = HSM2temp,
-    .trunc = nullptr,
+    .trunc = HSM2trunc,
     .branchLookup = nullptr,
     .loadAc = nullptr,
     .stepAccepted = nullptr,
@@ -51,7 +52,7 @@ DeviceDescriptor HSM2descriptor = {
     .ask = HSM2ask,
     .modelAsk = HSM2modelAsk,
     .loadPz = nullptr,
-    .convCheck = nullptr,
+    .convCheck = HSM2convCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,
