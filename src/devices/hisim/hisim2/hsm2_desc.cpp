@@ -1,6 +1,7 @@
 // The HiSIM2 descriptor, and the model evaluation it calls, which the
 // program leaves empty.
 #include "devices/hisim/hisim2/hsm2_defs.h"
+#include "devices/hisim/hisim2/hsm2_load.h"
 #include "devices/hisim/hisim2/hsm2_predict.h"
 
 #include "devices/common/dev_free.h"
@@ -36,7 +37,7 @@ DeviceDescriptor HSM2descriptor = {
     .deviceFlags = DEV_VISIT_DEFAULT,
     .setParam = HSM2setParam,
     .setModelParam = HSM2setModelParam,
-    .load = nullptr,
+    .load = HSM2load,
     .prepare = HSM2prepare,
     .unprepare = HSM2unprepare,
     .pzPrepare = HSM2prepare,

@@ -1,0 +1,29 @@
+// The HiSIM2 load, per instance:
+//   1. the biases, by the first case of the mode that applies (initial
+//      small-signal and transient from the state vectors, initJunction from
+//      the initial conditions, off instances at 0, else the predictor or
+//      the solution);
+//   2. for the solution or the predictor only: the changes and current
+//      predictions, the bypass, the limiting;
+//   3. unless bypassed: the orientation, the evaluation, the bulk charge,
+//      the count of evaluations, the non-convergence count, the state;
+//   4. the charges, their integration and the stamps (hsm2_stamp.cpp).
+// An evaluation that fails ends the load with 1 at once.
+#pragma once
+
+#include "devices/hisim/hisim2/hsm2_defs.h"
+
+// The biases of one instance at one load, as the stamps read them (the
+// device computed as n-channel).
+struct HSM2loadBiases {
+    double vbs, vgs, vds, vbd, vgd, vgb;
+    double vbsJunction, vbdJunction;
+    bool bypass;       // the stored state was reused with its charges
+    bool chargeTerms;  // the charge terms are stamped
+};
+
+ErrorCode HSM2load(ModelHeader* head, CircuitRecord* circuit);
+
+// The charges, their integration and the stamps of one instance
+// (hsm2_stamp.cpp): 0, or the integration's error.
+ErrorCode HSM2stamp(const HSM2model* model, HSM2instance* here, CircuitRecord* circuit, const HSM2loadBiases& b);
