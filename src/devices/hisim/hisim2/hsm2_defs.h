@@ -159,6 +159,17 @@ struct HSM2outputs {
     double HSM2_gigbg, HSM2_gigbd, HSM2_gigbb, HSM2_gigbs;
     double HSM2_gigsg, HSM2_gigsd, HSM2_gigsb, HSM2_gigss;
     double HSM2_gigdg, HSM2_gigdd, HSM2_gigdb, HSM2_gigds;
+    // The overlap capacitances of the drain and source rows and the
+    // lateral-field ones.
+    double HSM2_cdso, HSM2_cddo, HSM2_cdgo, HSM2_csso, HSM2_csdo, HSM2_csgo;
+    double HSM2_cqyd, HSM2_cqyg, HSM2_cqyb;
+    // The non-quasi-static values: the time constants, the drain share xd
+    // and the inversion charge qi with their derivatives by the gate,
+    // drain and bulk voltages, and those of the bulk charge.
+    double HSM2_nqs_tau, HSM2_nqs_taub;
+    double HSM2_nqs_xd, HSM2_nqs_xd_g, HSM2_nqs_xd_d, HSM2_nqs_xd_b;
+    double HSM2_nqs_qi, HSM2_nqs_qi_g, HSM2_nqs_qi_d, HSM2_nqs_qi_b;
+    double HSM2_nqs_qb_g, HSM2_nqs_qb_d, HSM2_nqs_qb_b;
 };
 
 // The instance values of the temperature pass (lengths in cm, the binning
@@ -316,6 +327,9 @@ ErrorCode HSM2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
 ErrorCode HSM2unprepare(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSM2temp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSM2initialCond(ModelHeader* head, CircuitRecord* circuit);
+// The small-signal and pole-zero loads (hsm2_acload.cpp).
+ErrorCode HSM2loadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode HSM2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
 // The model defaults and their rules, the version and CORBNET checks, as
 // the preparation applies them to each model (hsm2_defaults.cpp).

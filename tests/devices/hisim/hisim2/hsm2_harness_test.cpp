@@ -1,13 +1,17 @@
-// The HiSIM2 load through the device kit's harness with the test
+// The HiSIM2 loads through the device kit's harness with the test
 // evaluation installed (every field it writes has exact derivatives): the
 // DC and transient Jacobians against central differences of the currents,
-// over forward and reverse conduction and a forward and reverse bulk
-// bias, with each network on and off, n and p channel.
+// the small-signal capacitances against the integrated charges and its
+// real part against the DC stamps, over forward and reverse conduction
+// and a forward and reverse bulk bias, with each network on and off, n
+// and p channel.
 #include "hsm2_test_evaluation.h"
 #include "hsm2_test_support.h"
 #include "kit_checks.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <map>
 #include <string>
@@ -72,7 +76,7 @@ const HarnessCase harnessCases[] = {
 
 class Hsm2Harness : public ::testing::TestWithParam<HarnessCase> { };
 
-TEST_P(Hsm2Harness, DcAndTransientJacobians)
+TEST_P(Hsm2Harness, PassesEveryCheck)
 {
     HSM2evaluationInstalled evaluation { HSM2testEvaluate };
     HSM2testDeviceNow = {};
@@ -88,6 +92,8 @@ TEST_P(Hsm2Harness, DcAndTransientJacobians)
         tolerance.relative = 1e-5;
         EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, tolerance)), "") << model;
         EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Transient, tolerance)), "") << model;
+        EXPECT_EQ(kitReport(kitChargeCheck(bench, points, tolerance)), "") << model;
+        EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 2 * M_PI * 1e3, tolerance)), "") << model;
     }
     HSM2testDeviceNow = {};
 }

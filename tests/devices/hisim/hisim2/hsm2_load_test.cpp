@@ -110,6 +110,31 @@ TEST_F(Hsm2Load, GateChargeStep)
     EXPECT_NEAR(vgate->vr_real[at], 1.0 - std::exp(-time->vr_real[at] / 1e-9), 0.01 * 0.6321);
 }
 
+// At 1 kHz the gate capacitance is negligible: v(d)/v(g) = -gm/(1/RL + gds)
+// with gm = 2 K ov th = 1.998662e-4 S and gds = K ov^2 (1 - th^2)/0.5 =
+// 2.674740e-7 S at v(d) = 2.000669: -1.99333, at 180 degrees; and the
+// same as the slope of two operating points at VG +- 1 mV.
+TEST_F(Hsm2Load, SmallSignalGain)
+{
+    session.load("gain\nvdd dd 0 3\nrl dd d 10k\nvg g 0 1.5 ac 1\nm1 d g 0 0 nch\n.model nch nmos level=61\n.end\n");
+    session.command("option reltol=1e-9");
+    session.command("ac lin 1 1k 1k");
+    vec_record* vd = vector_in(plot_cur, "d");
+    ASSERT_NE(vd, nullptr) << session.out << session.err;
+    ASSERT_NE(vd->vr_complex, nullptr);
+    EXPECT_NEAR(vd->vr_complex[0].real, -1.99333, 1e-5);
+    EXPECT_NEAR(vd->vr_complex[0].imag, 0.0, 1e-4);
+    double at[2];
+    for (int k = 0; k < 2; k++) {
+        session.load(std::string("gain\nvdd dd 0 3\nrl dd d 10k\nvg g 0 ") + (k ? "1.501" : "1.499")
+            + "\nm1 d g 0 0 nch\n.model nch nmos level=61\n.end\n");
+        session.command("option reltol=1e-9");
+        session.command("op");
+        at[k] = value("d");
+    }
+    EXPECT_NEAR((at[1] - at[0]) / 2e-3 / vd->vr_complex[0].real, 1.0, 1e-3);
+}
+
 // After an operating point, one more load at the same solution: with
 // byptol > 0 (and the circuit's bypass on) the instance is bypassed and
 // the evaluation count stays; with byptol 0 it is evaluated again.
