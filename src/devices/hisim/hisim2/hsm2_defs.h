@@ -233,6 +233,8 @@ struct HSM2instance {
     SparseElement *HSM2BPbElement, *HSM2BPdbElement, *HSM2BPsbElement, *HSM2DBdpElement, *HSM2DBdbElement;
     SparseElement *HSM2DBbpElement, *HSM2DBbElement, *HSM2SBspElement, *HSM2SBbpElement, *HSM2SBbElement;
     SparseElement *HSM2SBsbElement, *HSM2BsbElement, *HSM2BbpElement, *HSM2BdbElement, *HSM2BbElement;
+    // The noise memory of the nine sources (the last is the total).
+    double noiseLastLogDensity[9], noiseOutputIntegral[9], noiseInputIntegral[9];
 };
 
 static_assert(std::is_trivial_v<HSM2model> && std::is_trivial_v<HSM2instance>);
@@ -330,6 +332,9 @@ ErrorCode HSM2initialCond(ModelHeader* head, CircuitRecord* circuit);
 // The small-signal and pole-zero loads (hsm2_acload.cpp).
 ErrorCode HSM2loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSM2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+// The noise (hsm2_noise.cpp).
+ErrorCode HSM2noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 
 // The model defaults and their rules, the version and CORBNET checks, as
 // the preparation applies them to each model (hsm2_defaults.cpp).

@@ -4,6 +4,7 @@
 #include "devices/hisim/hisim2/hsm2_load.h"
 #include "devices/hisim/hisim2/hsm2_predict.h"
 
+#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 
 namespace {
@@ -60,8 +61,8 @@ DeviceDescriptor HSM2descriptor = {
     .loadSensAc = nullptr,
     .printSens = nullptr,
     .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
+    .distortion = DEVnoDistortionTerms,
+    .noiseEval = HSM2noiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &HSM2instanceSize,

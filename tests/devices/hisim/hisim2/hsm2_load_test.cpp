@@ -135,6 +135,29 @@ TEST_F(Hsm2Load, SmallSignalGain)
     EXPECT_NEAR((at[1] - at[0]) / 2e-3 / vd->vr_complex[0].real, 1.0, 1e-3);
 }
 
+// The noise at the drain, with the channel's thermal-noise conductance
+// 1e-4 S and the flicker value 1e-12 (falph 1), at 300.15 K: the output
+// impedance Zout = 1/(1/RL + gds) = 9973.32 ohm, so
+//   .id   = 4kT 1e-4 Zout^2 = 5.5224904e-23 300.15 1e-4 9973.32^2 = 1.64874e-16 V^2/Hz,
+//   .1ovf = 1e-12 / 1000 Zout^2 = 9.94672e-8 V^2/Hz at 1 kHz;
+// no gate current, no series resistance: those densities are 0.
+TEST_F(Hsm2Load, NoiseDensities)
+{
+    HSM2testDeviceNow.noithrml = 1e-4;
+    HSM2testDeviceNow.noiflick = 1e-12;
+    session.load("noise\nvdd dd 0 3\nrl dd d 10k\nvg g 0 1.5 ac 1\nm1 d g 0 0 nch\n.model nch nmos level=61 falph=1\n"
+                 ".end\n");
+    session.command("option reltol=1e-9");
+    session.command("noise v(d) vg lin 1 1k 1k 1");
+    HSM2testDeviceNow = {};
+    EXPECT_NEAR(value("onoise.m1.id") / 1.64874e-16, 1.0, 1e-5) << session.out << session.err;
+    EXPECT_NEAR(value("onoise.m1.1ovf") / 9.94672e-8, 1.0, 1e-5);
+    for (const char* zero : { "onoise.m1.rd", "onoise.m1.rs", "onoise.m1.igs", "onoise.m1.igd", "onoise.m1.igb",
+             "onoise.m1.ign" })
+        EXPECT_EQ(value(zero), 0.0) << zero;
+    EXPECT_NEAR(value("onoise.m1") / (1.64874e-16 + 9.94672e-8), 1.0, 1e-5);
+}
+
 // After an operating point, one more load at the same solution: with
 // byptol > 0 (and the circuit's bypass on) the instance is bypassed and
 // the evaluation count stays; with byptol 0 it is evaluated again.

@@ -18,6 +18,8 @@ struct HSM2testDevice {
     double k = 1e-4;
     double cg = 1e-12;
     bool extras = false;
+    double noithrml = 0.0; // the channel's thermal-noise conductance (S)
+    double noiflick = 0.0; // the flicker value (A^2, times f^falph)
 };
 
 inline HSM2testDevice HSM2testDeviceNow;
@@ -33,6 +35,8 @@ inline int HSM2testEvaluate(
     const double dov = 1.0 / (1.0 + std::exp(-x)); // d ov / d(vgs - body vbs)
     const double th = std::tanh(vds / 0.5);
     o.HSM2_ids = t.k * ov * ov * th;
+    here->HSM2_noithrml = t.noithrml;
+    here->HSM2_noiflick = t.noiflick;
     o.HSM2_gm = 2.0 * t.k * ov * dov * th;
     o.HSM2_gmbs = -body * o.HSM2_gm;
     o.HSM2_gds = t.k * ov * ov * (1.0 - th * th) / 0.5;
