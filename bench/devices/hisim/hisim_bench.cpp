@@ -13,9 +13,14 @@
 //   sizes    the bytes of the instance record, of its working record, and
 //            of the model record with its working record.
 //
+//   load     the load over the prepared instances with a trivial model
+//            evaluation (constant outputs) in DC form, ns per instance per
+//            call, and the small-signal load at 1 kHz, ns per instance per
+//            frequency, with the heap allocations during both;
+//
 // The program installs no model evaluation, so its temperature pass
 // refuses every instance; the bench installs one that is never called
-// (no analysis runs). Each figure is the median of several runs (the
+// for the temperature pass and a trivial one for the load. Each figure is the median of several runs (the
 // machine is shared).
 //
 // Usage: hisim_bench [--instances N] [--runs R]
@@ -60,6 +65,17 @@ double bench_median(std::vector<double> values)
 int bench_never_called(double, double, double, double, double, HSM2instance*, HSM2model*, CircuitRecord*)
 {
     return 1;
+}
+
+// A stand-in for the model evaluation of the load timing: constant
+// outputs, as cheap as an evaluation can be.
+int bench_trivial(double, double, double, double, double, HSM2instance* here, HSM2model*, CircuitRecord*)
+{
+    here->out.HSM2_ids = 1e-4;
+    here->out.HSM2_gm = 1e-4;
+    here->out.HSM2_gds = 1e-6;
+    here->out.HSM2_cggb = 1e-15;
+    return 0;
 }
 
 // The front end's name service, counted while the pass runs.
@@ -137,7 +153,36 @@ void bench_form(const char* name, const char* card, int instances, int runs)
         temp.push_back(1e9 * seconds / instances);
     }
     activeFrontEnd->newUid = benchNewUid;
+    // The load with a trivial evaluation (constant outputs), from a
+    // solution of zeros, in DC form; then the small-signal load at 1 kHz.
+    HSM2evaluate = bench_trivial;
+    circuit->mode = modeDcOp | initFloating;
+    std::vector<double> load;
+    std::vector<double> ac;
+    load.reserve(static_cast<size_t>(runs));
+    ac.reserve(static_cast<size_t>(runs));
+    long loadAllocations = 0;
+    for (int r = 0; r < runs; r++) {
+        const long before = benchAllocations.load();
+        double start = bench_now();
+        for (int k = 0; k < 10; k++) {
+            if (kind->load(head, circuit) != ERR_OK)
+                std::exit(1);
+        }
+        load.push_back(1e9 * (bench_now() - start) / instances / 10);
+        circuit->omega = 2.0 * 3.141592653589793 * 1e3;
+        start = bench_now();
+        for (int k = 0; k < 10; k++)
+            kind->loadAc(head, circuit);
+        ac.push_back(1e9 * (bench_now() - start) / instances / 10);
+        loadAllocations += benchAllocations.load() - before;
+    }
     HSM2evaluate = nullptr;
+    std::fprintf(benchReport,
+        "%s, %d instances: load %.0f ns per instance per call (least %.0f), small-signal load %.0f ns per "
+        "instance per frequency (least %.0f), %ld allocations in them\n",
+        name, instances, bench_median(load), *std::min_element(load.begin(), load.end()), bench_median(ac),
+        *std::min_element(ac.begin(), ac.end()), loadAllocations);
     std::fprintf(benchReport,
         "%s, %d instances: prepare %.0f ns per instance (median of %d; least %.0f), temperature pass %.0f ns per "
         "instance (least %.0f), %ld name-service calls and %ld allocations in the %d passes\n",
