@@ -1,6 +1,5 @@
 // The HiSIM2 load: biases, bypass, limiting and the evaluation (see the
-// header). The trace and table outputs of the model's info and show are
-// not written.
+// header). The traces of the model's info are not written.
 #include "devices/hisim/hisim2/hsm2_load.h"
 
 #include "circuit/circuit.h"
@@ -8,6 +7,7 @@
 #include "devices/common/dev_visit.h"
 #include "devices/hisim/common/hsm_const.h"
 #include "devices/hisim/hisim2/hsm2_predict.h"
+#include "devices/hisim/hisim2/hsm2_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +179,7 @@ ErrorCode HSM2loadInstance(const HSM2loadContext& x, HSM2instance* here)
         b = (mode & initPredictor) ? HSM2predicted(c, here->header.stateBase)
                                    : HSM2fromSolution(here, c->rhsOld, type);
     }
+    const double vdsPre = b.vds;
     int check = 1;
     if (fromSolution) {
         HSM2deltas d = HSM2deltasAgainst(s0, b.vbs, b.vgs, b.vds);
@@ -220,8 +221,11 @@ ErrorCode HSM2loadInstance(const HSM2loadContext& x, HSM2instance* here)
     HSM2outputs& o = here->out;
     o.HSM2_qb = -(o.HSM2_qg + o.HSM2_qd + o.HSM2_qs);
     here->HSM2_called++;
-    if ((here->HSM2_off == 0 || !(mode & initFixed)) && check == 1)
+    bool showPhysVal = true;
+    if ((here->HSM2_off == 0 || !(mode & initFixed)) && check == 1) {
         c->nonConverged++;
+        showPhysVal = false;
+    }
     s0[HSM2_st_vbs] = b.vbs;
     s0[HSM2_st_vbd] = lb.vbd;
     s0[HSM2_st_vgs] = b.vgs;
@@ -230,6 +234,11 @@ ErrorCode HSM2loadInstance(const HSM2loadContext& x, HSM2instance* here)
     s0[HSM2_st_vdbs] = b.vdbs;
     s0[HSM2_st_vdbd] = b.vdbs - b.vds;
     s0[HSM2_st_vges] = b.vges;
+    if (DEVisGiven<HSM2modelTable, &HSM2model::HSM2_show>(model) && (mode & (modeDcOp | modeTransientOp | modeDcSweep))
+        && !(mode & (initJunction | initFixed)) && showPhysVal) {
+        HSM2printTables(here, model, vdsPre, b.vgs, b.vbs, lb.vgb);
+        HSM2showHeaderDone();
+    }
     return HSM2stamp(model, here, c, lb);
 }
 

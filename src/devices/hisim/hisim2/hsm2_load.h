@@ -6,7 +6,8 @@
 //   2. for the solution or the predictor only: the changes and current
 //      predictions, the bypass, the limiting;
 //   3. unless bypassed: the orientation, the evaluation, the bulk charge,
-//      the count of evaluations, the non-convergence count, the state;
+//      the count of evaluations, the non-convergence count, the state,
+//      the table line of a model with "show" at a converged DC point;
 //   4. the charges, their integration and the stamps (hsm2_stamp.cpp).
 // An evaluation that fails ends the load with 1 at once.
 #pragma once
@@ -23,6 +24,12 @@ struct HSM2loadBiases {
 };
 
 ErrorCode HSM2load(ModelHeader* head, CircuitRecord* circuit);
+
+// One line of the model's I-V or C-V table (hsm2_show.cpp), with the
+// header before the first line of the process; the load marks the header
+// printed after its first call.
+void HSM2printTables(const HSM2instance* here, const HSM2model* model, double vds, double vgs, double vbs, double vgb);
+void HSM2showHeaderDone();
 
 // The charges, their integration and the stamps of one instance
 // (hsm2_stamp.cpp): 0, or the integration's error.
