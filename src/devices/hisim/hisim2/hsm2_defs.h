@@ -215,6 +215,9 @@ struct HSM2instance {
     int HSM2_corg;
     double HSM2_ngcon, HSM2_xgw, HSM2_xgl, HSM2_nf, HSM2_sa, HSM2_sb, HSM2_sd, HSM2_nsubcdfm, HSM2_mphdfm, HSM2_m;
     int HSM2_called; // successful evaluations
+    // The surface potential and its drop along the channel of the last
+    // evaluation.
+    double HSM2_ps0, HSM2_pds;
     HSM2outputs out;
     HSM2instanceWork work;
     double HSM2_sourceConductance, HSM2_drainConductance, HSM2_internalGs, HSM2_internalGd;

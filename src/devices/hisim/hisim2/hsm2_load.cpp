@@ -1,5 +1,5 @@
 // The HiSIM2 load: biases, bypass, limiting and the evaluation (see the
-// header). The traces of the model's info are not written.
+// header).
 #include "devices/hisim/hisim2/hsm2_load.h"
 
 #include "circuit/circuit.h"
@@ -216,11 +216,13 @@ ErrorCode HSM2loadInstance(const HSM2loadContext& x, HSM2instance* here)
         ivgs = lb.vgd;
         ivbs = lb.vbd;
     }
+    HSM2traceGiven(model, here, ivds, ivgs, ivbs);
     if (HSM2evaluate(ivds, ivgs, ivbs, lb.vbsJunction, lb.vbdJunction, here, const_cast<HSM2model*>(model), c) != 0)
         return ERR_IMPOSSIBLE; // 1: the evaluation failed
     HSM2outputs& o = here->out;
     o.HSM2_qb = -(o.HSM2_qg + o.HSM2_qd + o.HSM2_qs);
     here->HSM2_called++;
+    HSM2traceReturned(model, here, c, ivds, ivgs, ivbs, b.vbs, b.vds, b.vgs);
     bool showPhysVal = true;
     if ((here->HSM2_off == 0 || !(mode & initFixed)) && check == 1) {
         c->nonConverged++;

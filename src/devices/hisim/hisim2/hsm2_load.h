@@ -31,6 +31,11 @@ ErrorCode HSM2load(ModelHeader* head, CircuitRecord* circuit);
 void HSM2printTables(const HSM2instance* here, const HSM2model* model, double vds, double vgs, double vbs, double vgb);
 void HSM2showHeaderDone();
 
+// The traces of the model's info around the evaluation (hsm2_trace.cpp).
+void HSM2traceGiven(const HSM2model* model, const HSM2instance* here, double ivds, double ivgs, double ivbs);
+void HSM2traceReturned(const HSM2model* model, const HSM2instance* here, const CircuitRecord* c, double ivds,
+    double ivgs, double ivbs, double vbs, double vds, double vgs);
+
 // The charges, their integration and the stamps of one instance
 // (hsm2_stamp.cpp): 0, or the integration's error.
 ErrorCode HSM2stamp(const HSM2model* model, HSM2instance* here, CircuitRecord* circuit, const HSM2loadBiases& b);

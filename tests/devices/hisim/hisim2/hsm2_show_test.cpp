@@ -68,4 +68,30 @@ TEST(Hsm2Show, OneHeaderThenLinesOfEachInstance)
         "I can't show gm/Ids - log10(Ids), because Ids = 0.\n");
 }
 
+// info 6: the biases and switches given, what came back, and the
+// capacitance table, whose header is printed once in the process however
+// many analyses follow.
+TEST(Hsm2Show, TracesByInfo)
+{
+    HSM2evaluationInstalled evaluation { HSM2testEvaluate };
+    DeckSession session;
+    const char* deck = "trace\nvdd d 0 2\nvg g 0 1.5\nm1 d g 0 0 nch\n.model nch nmos level=61 info=6\n.end\n";
+    session.load(deck);
+    session.command("op");
+    const std::string first = session.out;
+    EXPECT_NE(first.find("--- variables given to HSM2evaluate() ----\ntype   = NMOS\nmode   = NORMAL\n"
+                         "vbs    =  0.00000e+00\nvds    =  2.00000e+00\nvgs    =  1.50000e+00\ncorsrd = false\n"),
+        std::string::npos)
+        << first;
+    EXPECT_NE(first.find("coign = false\n--- variables returned from HSM2evaluate() ----\nvon    ="), std::string::npos);
+    EXPECT_NE(first.find("S_thermal_noise / ( gain * 4kT )  = 0.0000000000000000e+00\n"), std::string::npos);
+    EXPECT_EQ(count(first, "# vbs vds vgs cggb cgdb cgsb cbgb cbdb cbsb cdgb cddb cdsb\n"), 1u);
+    // The capacitance line at the solution: vbs 0, vds 2, vgs 1.5, cggb 1 pF, cgsb -1 pF.
+    EXPECT_NE(first.find(" 0.00000e+00  2.00000e+00  1.50000e+00  1.00000e-12  0.00000e+00 -1.00000e-12"),
+        std::string::npos);
+    session.load(deck);
+    session.command("op");
+    EXPECT_EQ(count(session.out, "# vbs vds vgs"), 0u) << "one header per process";
+}
+
 } // namespace
