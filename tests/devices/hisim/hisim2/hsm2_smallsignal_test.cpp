@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,15 @@ KitComplexMatrix mirrored(const KitBench& bench, const KitComplexMatrix& m)
     return out;
 }
 
+// A bench of the model card with the written operating point in normal mode.
+std::unique_ptr<KitBench> benchAt(const std::string& model)
+{
+    auto bench = std::make_unique<KitBench>("HiSIM2", "nmos level=61 " + model, "w=10u l=1u");
+    EXPECT_EQ(bench->failure(), "");
+    setOperatingPoint(instanceOf(*bench), 1);
+    return bench;
+}
+
 void expectSame(const KitComplexMatrix& a, const KitComplexMatrix& b, const std::string& what)
 {
     ASSERT_EQ(a.size(), b.size());
@@ -66,10 +76,9 @@ void expectSame(const KitComplexMatrix& a, const KitComplexMatrix& b, const std:
 TEST(Hsm2SmallSignal, ReverseIsTheMirrorAndPoleZeroMatchesAc)
 {
     HSM2evaluationInstalled evaluation;
-    KitBench bench("HiSIM2", "nmos level=61 cogidl=1", "w=10u l=1u");
-    ASSERT_EQ(bench.failure(), "");
+    const std::unique_ptr<KitBench> owned = benchAt("cogidl=1");
+    KitBench& bench = *owned;
     HSM2instance* h = instanceOf(bench);
-    setOperatingPoint(h, 1);
     ASSERT_EQ(bench.loadAc(1e6), ERR_OK);
     const KitComplexMatrix forward = bench.complexStamps();
     setOperatingPoint(h, -1);
@@ -93,10 +102,8 @@ TEST(Hsm2SmallSignal, ReverseIsTheMirrorAndPoleZeroMatchesAc)
 TEST(Hsm2SmallSignal, GidlPartOnlyWithCogidlInPoleZero)
 {
     HSM2evaluationInstalled evaluation;
-    KitBench bench("HiSIM2", "nmos level=61 cogidl=0", "w=10u l=1u");
-    ASSERT_EQ(bench.failure(), "");
-    HSM2instance* h = instanceOf(bench);
-    setOperatingPoint(h, 1);
+    const std::unique_ptr<KitBench> owned = benchAt("cogidl=0");
+    KitBench& bench = *owned;
     ASSERT_EQ(bench.loadAc(0.0), ERR_OK);
     const KitComplexMatrix ac = bench.complexStamps();
     ASSERT_EQ(bench.loadPz({ 0.0, 0.0 }), ERR_OK);
@@ -110,11 +117,9 @@ TEST(Hsm2SmallSignal, GidlPartOnlyWithCogidlInPoleZero)
 TEST(Hsm2SmallSignal, NonQuasiStaticAtZeroFrequencyIsReal)
 {
     HSM2evaluationInstalled evaluation;
-    KitBench bench("HiSIM2", "nmos level=61 conqs=1", "w=10u l=1u");
-    ASSERT_EQ(bench.failure(), "");
-    HSM2instance* h = instanceOf(bench);
-    setOperatingPoint(h, 1);
-    HSM2outputs& o = h->out;
+    const std::unique_ptr<KitBench> owned = benchAt("conqs=1");
+    KitBench& bench = *owned;
+    HSM2outputs& o = instanceOf(bench)->out;
     o.HSM2_nqs_tau = 1e-9, o.HSM2_nqs_taub = 2e-9;
     o.HSM2_nqs_xd = 0.4, o.HSM2_nqs_qi = -1e-15;
     o.HSM2_nqs_qi_g = -2e-15, o.HSM2_nqs_qi_d = 0.3e-15, o.HSM2_nqs_qi_b = 0.1e-15;
