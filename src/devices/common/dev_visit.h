@@ -14,6 +14,7 @@
 //   DEVvisitOwned<Model, Instance>(head, f(Model*, Instance*))
 //   DEVvisitAll<Model, Instance>(head, f(Model*, Instance*))
 //   DEVvisitOwnedOf<Model, Instance>(model, f(Model*, Instance*))   one model only
+//   DEVvisitAllOf<Model, Instance>(model, f(Model*, Instance*))     one model, every instance
 #pragma once
 
 #include "circuit/device.h"
@@ -83,4 +84,11 @@ inline ErrorCode DEVvisitOwnedOf(Model* model, Visit&& visit)
 {
     auto* header = const_cast<ModelHeader*>(reinterpret_cast<const ModelHeader*>(model));
     return dev_visit_detail::DEVvisitInstancesOf<Model, Instance, true>(header, visit);
+}
+
+template <typename Model, typename Instance, typename Visit>
+inline ErrorCode DEVvisitAllOf(Model* model, Visit&& visit)
+{
+    auto* header = const_cast<ModelHeader*>(reinterpret_cast<const ModelHeader*>(model));
+    return dev_visit_detail::DEVvisitInstancesOf<Model, Instance, false>(header, visit);
 }

@@ -67,6 +67,10 @@ TEST_F(DevVisit, OwnedAndAllInstancesInListOrder)
     DEVvisitOwnedOf<VisitModel, VisitInstance>(
         &models[1], [&](VisitModel*, VisitInstance* i) { seen += std::to_string(i->tag); });
     EXPECT_EQ(seen, "13");
+    seen.clear();
+    DEVvisitAllOf<VisitModel, VisitInstance>(
+        &models[1], [&](VisitModel*, VisitInstance* i) { seen += std::to_string(i->tag); });
+    EXPECT_EQ(seen, "1314");
 }
 
 TEST_F(DevVisit, TheFirstNonZeroCodeStopsTheWalk)

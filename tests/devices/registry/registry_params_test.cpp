@@ -35,6 +35,7 @@
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
+#include "devices/hisim/hisim2/hsm2_defs.h"
 #include "devices/mos/bsim1/bsim1_defs.h"
 #include "devices/mos/bsim2/bsim2_defs.h"
 #include "devices/mos/mos1/mos1_defs.h"
@@ -185,6 +186,10 @@ const KitKindTables kindTables[] = {
         { { false, "w", AsksOtherwise, "asks w * m" },
             { true, "nhfet", AsksOtherwise, "the type row answers; asking the flag gives 7" },
             { true, "phfet", AsksOtherwise, "the type row answers; asking the flag gives 7" } } },
+    // Without an analysis: the temperature pass runs with a stand-in
+    // evaluation (RoundTrip installs it), no bias point is evaluated.
+    { "HiSIM2", &HSM2instanceView, &HSM2modelView,
+        "hisim2\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nch\n.model nch nmos level=61\n.end\n", "m1", {} },
     { "Inductor", &INDinstanceView, &INDmodelView, "ind\nv1 1 0 1\nr1 1 2 1k\nl1 2 0 1m\n.op\n.end\n", "l1",
         { { false, "inductance", AsksOtherwise, "asks the temperature pass's inductance" } } },
     { "mutual", &MUTinstanceView, nullptr,
@@ -305,9 +310,20 @@ const KitKindTables kindTables[] = {
 
 class RegistryParams : public ::testing::TestWithParam<KitKindTables> { };
 
+// HiSIM2's temperature pass refuses its instances while no model
+// evaluation is installed (the program installs none); its deck evaluates
+// no bias point, so this one is never called.
+int HSM2notEvaluated(double, double, double, double, double, HSM2instance*, HSM2model*, CircuitRecord*)
+{
+    return 1;
+}
+
 TEST_P(RegistryParams, RoundTrip)
 {
+    if (std::string(GetParam().kind) == "HiSIM2")
+        HSM2evaluate = HSM2notEvaluated;
     EXPECT_EQ(kitReport(kitRoundTrip(GetParam())), "");
+    HSM2evaluate = nullptr;
 }
 
 std::string kindName(const ::testing::TestParamInfo<KitKindTables>& info)

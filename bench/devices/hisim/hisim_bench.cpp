@@ -1,0 +1,229 @@
+// HiSIM2's preparation and temperature pass, timed inside the process:
+//
+//   prepare  N instances (W from 2u to 11u, L 1u, each drain its own
+//            node), in two forms: no network, and every network on (the
+//            external drain and source resistances, the gate resistance
+//            and the substrate network: six internal nodes and 45 matrix
+//            elements each): the kind's preparation into a fresh matrix,
+//            then its unprepare, ns per instance per preparation;
+//   temp     the temperature pass over the prepared instances, ns per
+//            instance per pass, with the calls of the front end's name
+//            service (none after the preparation) and the heap
+//            allocations (operator new) during the passes;
+//   sizes    the bytes of the instance record, of its working record, and
+//            of the model record with its working record.
+//
+//   load     the load over the prepared instances with a trivial model
+//            evaluation (constant outputs) in DC form, ns per instance per
+//            call, and the small-signal load at 1 kHz, ns per instance per
+//            frequency, with the heap allocations during both;
+//
+// The program installs no model evaluation, so its temperature pass
+// refuses every instance; the bench installs one that is never called
+// for the temperature pass and a trivial one for the load. Each figure is the median of several runs (the
+// machine is shared).
+//
+// Usage: hisim_bench [--instances N] [--runs R]
+#include "device_bench.h"
+
+#include "frontend/cmdlang/control.h"
+#include "frontend/cmdlang/general.h"
+#include "frontend/cmdlang/lexer.h"
+#include "frontend/cmdlang/words.h"
+#include "frontend/deck/source.h"
+#include "frontend/simif/circuits.h"
+#include "frontend/startup/startup.h"
+#include "frontend/vectors/vectors.h"
+
+#include "circuit/circuit.h"
+#include "circuit/device.h"
+#include "circuit/frontend_interface.h"
+#include "circuit/matrix.h"
+#include "circuit/run.h"
+#include "circuit/siminterface.h"
+#include "devices/hisim/hisim2/hsm2_defs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+FILE* benchReport = nullptr;
+
+double bench_median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int bench_never_called(double, double, double, double, double, HSM2instance*, HSM2model*, CircuitRecord*)
+{
+    return 1;
+}
+
+// A stand-in for the model evaluation of the load timing: constant
+// outputs, as cheap as an evaluation can be.
+int bench_trivial(double, double, double, double, double, HSM2instance* here, HSM2model*, CircuitRecord*)
+{
+    here->out.HSM2_ids = 1e-4;
+    here->out.HSM2_gm = 1e-4;
+    here->out.HSM2_gds = 1e-6;
+    here->out.HSM2_cggb = 1e-15;
+    return 0;
+}
+
+// The front end's name service, counted while the pass runs.
+long benchNameCalls = 0;
+ErrorCode (*benchNewUid)(CircuitRecord*, char**, const char*, const char*, int, NodeRecord**) = nullptr;
+
+ErrorCode bench_counting_uid(
+    CircuitRecord* circuit, char** uid, const char* parent, const char* name, int kind, NodeRecord** node)
+{
+    benchNameCalls++;
+    return benchNewUid(circuit, uid, parent, name, kind, node);
+}
+
+FILE* bench_text_stream(const std::string& text)
+{
+    FILE* deck = std::tmpfile();
+    std::fputs(text.c_str(), deck);
+    std::rewind(deck);
+    return deck;
+}
+
+std::string bench_deck(const char* card, int instances)
+{
+    std::ostringstream text;
+    text << instances << " HiSIM2 instances\n.model nch nmos level=61 " << card << "\nVG g 0 1\n";
+    for (int i = 0; i < instances; i++)
+        text << "M" << i << " d" << i << " g 0 0 nch w=" << 2 + i % 10 << "u l=1u\nR" << i << " d" << i << " 0 1k\n";
+    text << ".end\n";
+    return text.str();
+}
+
+void bench_form(const char* name, const char* card, int instances, int runs)
+{
+    inp_source_deck(bench_text_stream(bench_deck(card, instances)), false, nullptr);
+    CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
+    const int type = CKTdeviceTypeIndex("HiSIM2");
+    ModelHeader* head = circuit ? CKTmodelHead(circuit, type) : nullptr;
+    if (!head) {
+        std::fprintf(stderr, "hisim_bench: no HiSIM2 models\n");
+        std::exit(1);
+    }
+    const DeviceDescriptor* kind = DeviceList[type];
+    // The preparation into a fresh matrix, and its unprepare.
+    std::vector<double> prepare;
+    for (int r = 0; r < runs; r++) {
+        SparseMatrix* matrix = nullptr;
+        if (mat_create(&matrix) != ERR_OK)
+            std::exit(1);
+        int states = 0;
+        const double start = bench_now();
+        const ErrorCode error = kind->prepare(matrix, head, circuit, &states);
+        prepare.push_back(1e9 * (bench_now() - start) / instances);
+        kind->unprepare(head, circuit);
+        circuit->matrix = matrix;
+        CKTsolverFree(circuit);
+        if (error)
+            std::exit(1);
+    }
+    // The temperature pass on the circuit as a run sets it up.
+    if (CKTsetupDevices(circuit) != ERR_OK)
+        std::exit(1);
+    HSM2evaluate = bench_never_called;
+    benchNewUid = activeFrontEnd->newUid;
+    activeFrontEnd->newUid = bench_counting_uid;
+    std::vector<double> temp;
+    long allocations = 0;
+    for (int r = 0; r < runs; r++) {
+        const long before = benchAllocations.load();
+        const double start = bench_now();
+        const ErrorCode error = kind->temp(head, circuit);
+        const double seconds = bench_now() - start;
+        allocations += benchAllocations.load() - before;
+        if (error)
+            std::exit(1);
+        temp.push_back(1e9 * seconds / instances);
+    }
+    activeFrontEnd->newUid = benchNewUid;
+    // The load with a trivial evaluation (constant outputs), from a
+    // solution of zeros, in DC form; then the small-signal load at 1 kHz.
+    HSM2evaluate = bench_trivial;
+    circuit->mode = modeDcOp | initFloating;
+    std::vector<double> load;
+    std::vector<double> ac;
+    load.reserve(static_cast<size_t>(runs));
+    ac.reserve(static_cast<size_t>(runs));
+    long loadAllocations = 0;
+    for (int r = 0; r < runs; r++) {
+        const long before = benchAllocations.load();
+        double start = bench_now();
+        for (int k = 0; k < 10; k++) {
+            if (kind->load(head, circuit) != ERR_OK)
+                std::exit(1);
+        }
+        load.push_back(1e9 * (bench_now() - start) / instances / 10);
+        circuit->omega = 2.0 * 3.141592653589793 * 1e3;
+        start = bench_now();
+        for (int k = 0; k < 10; k++)
+            kind->loadAc(head, circuit);
+        ac.push_back(1e9 * (bench_now() - start) / instances / 10);
+        loadAllocations += benchAllocations.load() - before;
+    }
+    HSM2evaluate = nullptr;
+    std::fprintf(benchReport,
+        "%s, %d instances: load %.0f ns per instance per call (least %.0f), small-signal load %.0f ns per "
+        "instance per frequency (least %.0f), %ld allocations in them\n",
+        name, instances, bench_median(load), *std::min_element(load.begin(), load.end()), bench_median(ac),
+        *std::min_element(ac.begin(), ac.end()), loadAllocations);
+    std::fprintf(benchReport,
+        "%s, %d instances: prepare %.0f ns per instance (median of %d; least %.0f), temperature pass %.0f ns per "
+        "instance (least %.0f), %ld name-service calls and %ld allocations in the %d passes\n",
+        name, instances, bench_median(prepare), runs, *std::min_element(prepare.begin(), prepare.end()),
+        bench_median(temp), *std::min_element(temp.begin(), temp.end()), benchNameCalls, allocations, runs);
+    CKTteardownDevices(circuit);
+    cp_evloop("destroy all");
+    cp_evloop("remcirc");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int instances = 10000;
+    int runs = 7;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--instances") == 0)
+            instances = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--runs") == 0)
+            runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    cp_install_hooks();
+    cp_lexer_init();
+    vec_init();
+    SIMinit();
+    FILE* sink = std::fopen("/dev/null", "w");
+    if (!sink)
+        return 1;
+    benchReport = fdopen(dup(STDOUT_FILENO), "w");
+    if (!benchReport || !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+        return 1;
+    cp_std_out = cp_cur_out = sink;
+    cp_interactive_input = 0;
+    bench_form("no network", "", instances, runs);
+    bench_form("every network", "corsrd=-1 rd=1e-3 rs=1e-3 corg=1 rshg=10 corbnet=1", instances, runs);
+    std::fprintf(benchReport,
+        "sizes: instance %zu bytes (its working record %zu, evaluation outputs %zu), model %zu bytes (working "
+        "record %zu)\n",
+        sizeof(HSM2instance), sizeof(HSM2instanceWork), sizeof(HSM2outputs), sizeof(HSM2model),
+        sizeof(HSM2modelWork));
+    std::fclose(benchReport);
+    return 0;
+}
