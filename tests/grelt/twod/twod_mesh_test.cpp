@@ -2,6 +2,8 @@
 // worked out by hand, and the electrode check's messages.
 #include "grelt/twod/twod_mesh.h"
 
+#include "twod_fixture.h"
+
 #include "grelt/input/doping_profile.h"
 #include "grelt/input/numerical_settings.h"
 #include "grelt/input/structure_cards.h"
@@ -17,72 +19,8 @@
 
 namespace {
 
-struct Box {
-    int xLow, yLow, xHigh, yHigh, id;
-};
-
-// Material 1 is an oxide, material 2 silicon.
-struct MeshFixture {
-    MaterialInfo oxide{};
-    MaterialInfo silicon{};
-    std::vector<DomainBoxRec> domains;
-    std::vector<ElectrodeBoxRec> electrodes;
-    std::vector<double> xLines, yLines;
-    TwoDimDevice* device = nullptr;
-
-    MeshFixture()
-    {
-        oxide.id = 1;
-        oxide.materialKind = MATERIAL_OXIDE;
-        oxide.materialType = MATERIAL_INSULATOR;
-        oxide.link = &silicon;
-        silicon.id = 2;
-        silicon.materialKind = MATERIAL_SILICON;
-        silicon.materialType = MATERIAL_SEMICONDUCTOR;
-    }
-    ~MeshFixture() { TWOdestroy(device); }
-
-    // Domain boxes carry their material number in `id` of the Box.
-    ErrorCode build(const std::vector<double>& x, const std::vector<double>& y, const std::vector<Box>& domainBoxes,
-                    const std::vector<Box>& electrodeBoxes, int terminals)
-    {
-        xLines = x;
-        yLines = y;
-        xLines.insert(xLines.begin(), 0.0);  // from 1
-        yLines.insert(yLines.begin(), 0.0);
-        domains.resize(domainBoxes.size());
-        for (std::size_t i = 0; i < domainBoxes.size(); ++i) {
-            const Box& b = domainBoxes[i];
-            domains[i] = DomainBoxRec{i + 1 < domainBoxes.size() ? &domains[i + 1] : nullptr,
-                                      b.xLow, b.yLow, b.xHigh, b.yHigh, int(i) + 1, b.id};
-        }
-        electrodes.resize(electrodeBoxes.size());
-        for (std::size_t i = 0; i < electrodeBoxes.size(); ++i) {
-            const Box& b = electrodeBoxes[i];
-            electrodes[i] = ElectrodeBoxRec{i + 1 < electrodeBoxes.size() ? &electrodes[i + 1] : nullptr,
-                                            b.xLow, b.yLow, b.xHigh, b.yHigh, b.id, 4.1 + 0.1 * double(i)};
-        }
-        device = new TwoDimDevice{};
-        device->nx = int(x.size());
-        device->ny = int(y.size());
-        device->xLines = xLines.data();
-        device->yLines = yLines.data();
-        device->elementGrid = TWOnewElementGrid(device->nx, device->ny);
-        ElectrodeBoxRec* list = electrodes.empty() ? nullptr : electrodes.data();
-        if (ErrorCode error = TWOelectrodeCheck(&list, terminals); error != ERR_OK)
-            return error;
-        return TWOmeshSetup(device, domains.empty() ? nullptr : domains.data(), list, &oxide);
-    }
-
-    TwoDimNode* node(int x, int y) const
-    {
-        for (int i = 1; i <= device->elementCount; ++i)
-            for (TwoDimNode* corner : device->elements[i]->corner)
-                if (corner->ix == x && corner->iy == y)
-                    return corner;
-        return nullptr;
-    }
-};
+using twod_test::Box;
+using twod_test::MeshFixture;
 
 struct SettingsGuard {
     ~SettingsGuard() { numericalSettingsReset(); }
@@ -344,6 +282,9 @@ TEST(TwoMeshSetup, DeckFaultsPrintAndFail)
 }  // namespace
 
 namespace {
+
+using twod_test::Box;
+using twod_test::MeshFixture;
 
 // Donors 1e16 everywhere, acceptors 3e16 only in domain 2 (the right half
 // of a 5 x 2 silicon bar): nodes owned by a domain-2 element are p-type
