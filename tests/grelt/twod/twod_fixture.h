@@ -4,6 +4,7 @@
 // of their kinds, not brought to a temperature).
 #pragma once
 
+#include "grelt/input/doping_profile.h"
 #include "grelt/input/structure_cards.h"
 #include "grelt/support/material.h"
 #include "grelt/twod/twod_device.h"
@@ -80,5 +81,22 @@ struct MeshFixture {
         return nullptr;
     }
 };
+
+// A profile of the concentration inside the box (cm) and none outside.
+inline DopingProfile boxProfile(double conc, double xLow, double xHigh, double yLow, double yHigh)
+{
+    DopingProfile profile{};
+    profile.kind = PROFILE_UNIFORM;
+    profile.lateralKind = PROFILE_UNIFORM;
+    profile.conc = conc;
+    profile.xLow = xLow;
+    profile.xHigh = xHigh;
+    profile.yLow = yLow;
+    profile.yHigh = yHigh;
+    profile.charLength = 1.0;
+    profile.axis = PROFILE_Y_AXIS;
+    profile.ratioLat = 1.0;
+    return profile;
+}
 
 }  // namespace twod_test

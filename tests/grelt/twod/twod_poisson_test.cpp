@@ -4,7 +4,6 @@
 // equilibrium and under bias, from a guess away from the solution.
 #include "grelt/twod/twod_equations.h"
 
-#include "grelt/input/doping_profile.h"
 #include "grelt/input/numerical_settings.h"
 #include "grelt/support/globals.h"
 #include "grelt/twod/twod_geometry.h"
@@ -21,25 +20,10 @@
 
 namespace {
 
+using twod_test::boxProfile;
 using twod_test::MeshFixture;
 
 constexpr double T0 = 300.15;
-
-DopingProfile boxProfile(double conc, double xLow, double xHigh, double yLow, double yHigh)
-{
-    DopingProfile profile{};
-    profile.kind = PROFILE_UNIFORM;
-    profile.lateralKind = PROFILE_UNIFORM;
-    profile.conc = conc;
-    profile.xLow = xLow;
-    profile.xHigh = xHigh;
-    profile.yLow = yLow;
-    profile.yHigh = yHigh;
-    profile.charLength = 1.0;
-    profile.axis = PROFILE_Y_AXIS;
-    profile.ratioLat = 1.0;
-    return profile;
-}
 
 // Electrodes: 1 drain (right surface node), 2 gate (top line), 3 source
 // (left surface node), 4 substrate (bottom line).

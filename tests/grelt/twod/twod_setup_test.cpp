@@ -20,6 +20,7 @@
 namespace {
 
 using twod_test::Box;
+using twod_test::boxProfile;
 using twod_test::MeshFixture;
 
 constexpr double T0 = 300.15;
@@ -28,19 +29,6 @@ constexpr double NI = 1.13761e10;
 struct SettingsGuard {
     ~SettingsGuard() { numericalSettingsReset(); }
 };
-
-DopingProfile uniformProfile(double conc)
-{
-    DopingProfile profile{};
-    profile.kind = PROFILE_UNIFORM;
-    profile.conc = conc;
-    profile.xLow = profile.yLow = -1.0;
-    profile.xHigh = profile.yHigh = 1.0;
-    profile.charLength = 1.0;
-    profile.axis = PROFILE_X_AXIS;
-    profile.ratioLat = 1.0;
-    return profile;
-}
 
 void bringToTemperature(MeshFixture& mesh)
 {
@@ -57,7 +45,7 @@ ErrorCode buildBar(MeshFixture& mesh, double conc)
     if (error != ERR_OK)
         return error;
     bringToTemperature(mesh);
-    DopingProfile profile = uniformProfile(conc);
+    DopingProfile profile = boxProfile(conc, -1.0, 1.0, -1.0, 1.0);
     TWOnodeDoping(conc != 0.0 ? &profile : nullptr, mesh.device, nullptr);
     TWOmaterialParams(mesh.device);
     return ERR_OK;
@@ -176,7 +164,7 @@ ErrorCode buildStack(MeshFixture& mesh)
     if (error != ERR_OK)
         return error;
     bringToTemperature(mesh);
-    DopingProfile profile = uniformProfile(-1e16);
+    DopingProfile profile = boxProfile(-1e16, -1.0, 1.0, -1.0, 1.0);
     TWOnodeDoping(&profile, mesh.device, nullptr);
     return ERR_OK;
 }
