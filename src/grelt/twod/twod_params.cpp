@@ -85,6 +85,17 @@ void TWOsemiconductorParams(TwoDimElement* e)
 
 }  // namespace
 
+void TWOneutralValues(TwoDimNode* node, double phiM)
+{
+    const double r = node->dopNet / node->niEff;
+    double psi = 0.0;
+    if (r != 0.0)
+        psi = (r < 0.0 ? -1.0 : 1.0) * std::log(std::sqrt(1.0 + 0.25 * r * r) + 0.5 * std::fabs(r));
+    node->n = node->niEff * std::exp(psi);
+    node->p = node->niEff * std::exp(-psi);
+    node->psi = phiM + psi;
+}
+
 TwoDimElement* TWOowningElement(const TwoDimNode* node)
 {
     for (int i = 0; i < 4; ++i) {
@@ -146,13 +157,7 @@ void TWOsetContactVoltage(TwoDimContact* contact, double voltage)
             node->psi = g.RefPsi - node->affinity;
             node->n = node->p = 0.0;
         } else if (e) {
-            const double r = node->dopNet / node->niEff;
-            double psi = 0.0;
-            if (r != 0.0)
-                psi = (r < 0.0 ? -1.0 : 1.0) * std::log(std::sqrt(1.0 + 0.25 * r * r) + 0.5 * std::fabs(r));
-            node->n = node->niEff * std::exp(psi);
-            node->p = node->niEff * std::exp(-psi);
-            node->psi = e->material->refPsi + psi;
+            TWOneutralValues(node, e->material->refPsi);
         }
         node->psi += voltage / g.VNorm;
     }

@@ -29,6 +29,10 @@ void TWOscaleQuantities(TwoDimDevice* device);
 // ownership flag for it is set); null for a node no element owns.
 TwoDimElement* TWOowningElement(const TwoDimNode* node);
 
+// Charge-neutral values of a semiconductor node (normalised): n - p =
+// dopNet, n p = niEff^2, psi = phiM + ln(n / niEff).
+void TWOneutralValues(TwoDimNode* node, double phiM);
+
 // Boundary values of the contact's nodes at the voltage (V).
 void TWOsetContactVoltage(TwoDimContact* contact, double voltage);
 

@@ -8,6 +8,7 @@
 #include "grelt/support/globals.h"
 #include "grelt/twod/twod_geometry.h"
 #include "grelt/twod/twod_setup.h"
+#include "grelt/twod/twod_solve.h"
 #include "maths/sparse/sparse.h"
 
 #include "twod_fixture.h"
@@ -177,6 +178,58 @@ TEST(TwoPoissonSystem, ResidualVanishesAtKnownSolutions)
         for (int row = 1; row <= d->numEqns; ++row)
             EXPECT_NEAR(d->rhs[row], 0.0, 1e-12 * (jmax + scale) * std::max(1.0, std::fabs(top))) << row;
     }
+}
+
+// The equilibrium guess of the MOS structure: every semiconductor node
+// neutral (n - p = dopNet, n p = niEff^2), oxide nodes at the oxide's
+// reference potential, the gate at -work function; in the p-type bulk,
+// where a node and its four neighbours share one doping, the residual of
+// the guess vanishes.
+TEST(TwoPoissonSystem, EquilibriumGuessIsNeutralAndSolvesTheUniformBulk)
+{
+    MeshFixture mesh;
+    ASSERT_EQ(buildMos(mesh), ERR_OK);
+    TwoDimDevice* d = mesh.device;
+    for (TwoDimContact* c = d->contacts; c; c = c->next)
+        TWOsetContactVoltage(c, 0.0);
+    setupPoissonSystem(d);
+    ASSERT_FALSE(HasFatalFailure());
+    TWOequilGuess(d);
+    for (int i = 1; i <= d->elementCount; ++i) {
+        const TwoDimElement* e = d->elements[i];
+        for (int c = 0; c < 4; ++c) {
+            const TwoDimNode* node = e->corner[c];
+            if (!e->ownsNode[c])
+                continue;
+            SCOPED_TRACE(node->ix * 10 + node->iy);
+            if (e->kind == TWO_KIND_SEMICONDUCTOR) {
+                EXPECT_NEAR(node->n - node->p, node->dopNet, 1e-12 * std::fabs(node->dopNet));
+                EXPECT_NEAR(node->n * node->p / (node->niEff * node->niEff), 1.0, 1e-12);
+                if (node->kind != TWO_KIND_CONTACT) {
+                    EXPECT_DOUBLE_EQ(d->solution[node->eqnPoisson], node->psi);
+                }
+            } else if (node->kind == TWO_KIND_CONTACT) {
+                EXPECT_DOUBLE_EQ(node->psi * currentGlobals.VNorm, -4.2);  // the gate, second electrode box
+            } else {
+                EXPECT_DOUBLE_EQ(node->psi, mesh.oxide.refPsi);
+            }
+        }
+    }
+    TWOpoissonRhsLoad(d);
+    int bulkNodes = 0;
+    for (int x = 2; x <= 4; ++x)
+        for (int y = 3; y <= 6; ++y) {
+            const TwoDimNode* node = mesh.node(x, y);
+            bool uniform = true;
+            for (const TwoDimNode* next : {mesh.node(x - 1, y), mesh.node(x + 1, y), mesh.node(x, y - 1), mesh.node(x, y + 1)})
+                uniform = uniform && next->dopNet == node->dopNet;
+            if (!uniform)
+                continue;
+            ++bulkNodes;
+            const double a4 = 0.25 * node->around[2]->dx * node->around[2]->dy;
+            EXPECT_NEAR(d->rhs[node->eqnPoisson], 0.0, 1e-12 * a4 * std::fabs(node->dopNet)) << x << "," << y;
+        }
+    EXPECT_EQ(bulkNodes, 4);  // (3, 5), (3, 6), (2, 6), (4, 6): the others touch an n+ box
 }
 
 }  // namespace
