@@ -324,3 +324,17 @@ TEST(TwoNodeDoping, ProfilesAddOnTheNodesOfTheirDomains)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TwoDestroyDeathTest, UnknownSolverStateEndsTheProgram)
+{
+    auto* device = new TwoDimDevice{};
+    device->solverState = 7;
+    EXPECT_EXIT(TWOdestroy(device), testing::ExitedWithCode(255), "Panic: Unknown solver type in TWOdestroy.\n");
+    device->solverState = TWO_SOLVER_NONE;
+    TWOdestroy(device);
+    TWOdestroy(nullptr);  // ignored
+}
+
+}  // namespace
