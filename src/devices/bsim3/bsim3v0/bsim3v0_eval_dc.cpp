@@ -72,14 +72,15 @@ DevDual BSIM3v0threshold(BSIM3v0eval& e, const DevDual& vbseff, const DevDual& s
     const double lateral = s->k1 * (std::sqrt(1.0 + s->nlx / s->leff) - 1.0) * s->sqrtPhi;
     return e.t * s->vth0 - s->k1 * s->sqrtPhi + s->k1 * sqrtPhis - s->k2 * vbseff - deltVth - narrow
         + (s->k3 + s->k3b * vbseff) * m->tox * s->phi / (s->weff + s->w0) + lateral
-        + (s->kt1 + s->kt1l / s->leff + s->kt2 * vbseff) * tempRatio - (s->eta0 + s->etab * vbseff) * s->theta0vb0 * vds;
+        + (s->kt1 + s->kt1l / s->leff + s->kt2 * vbseff) * tempRatio
+        - (s->eta0 + s->etab * vbseff) * s->theta0vb0 * vds;
 }
 
 // Step 7.5: the gate voltage after the poly-gate depletion (ngate given).
 DevDual BSIM3v0polyDepletion(const BSIM3v0eval& e, const DevDual& vgs)
 {
     const BSIM3v0sizeParams* s = e.s;
-    if (!DEVgiven(e.model->given, BSIM3V0_NGATE_GIVEN) || !(vgs.v > s->vfb + s->phi))
+    if (!B3given<B3_V30, &B3model::ngate>(e.model) || !(vgs.v > s->vfb + s->phi))
         return vgs;
     const double cox = e.model->cox;
     const double t1 = 1.6597727086e-23 * s->ngate / (cox * cox);
@@ -146,8 +147,8 @@ DevDual BSIM3v0saturation(const BSIM3v0channel& c)
     if (c.rds.v == 0.0 && c.lambda.v == 1.0)
         return c.esatL * c.vgst2Vtm / (c.abulk * c.esatL + c.vgst2Vtm);
     const DevDual t0 = 2.0 * c.abulk * (c.abulk * c.wvcoxRds - 1.0 + 1.0 / c.lambda);
-    const DevDual t1 =
-        c.vgst2Vtm * (2.0 / c.lambda - 1.0) + c.abulk * c.esatL + 3.0 * c.abulk * c.vgst2Vtm * c.wvcoxRds;
+    const DevDual t1
+        = c.vgst2Vtm * (2.0 / c.lambda - 1.0) + c.abulk * c.esatL + 3.0 * c.abulk * c.vgst2Vtm * c.wvcoxRds;
     const DevDual t2 = c.vgst2Vtm * (c.esatL + 2.0 * c.vgst2Vtm * c.wvcoxRds);
     return (t1 - DEVdualSqrt(t1 * t1 - 2.0 * t0 * t2)) / t0;
 }
@@ -156,8 +157,8 @@ DevDual BSIM3v0saturation(const BSIM3v0channel& c)
 DevDual BSIM3v0earlyVoltage(
     const BSIM3v0sizeParams* s, const BSIM3v0channel& c, const DevDual& diffVds, const DevDual& vbseff)
 {
-    const DevDual vasat =
-        (c.esatL + c.vdsat + 2.0 * c.wvcoxRds * c.vgsteff * (1.0 - 0.5 * c.abulk * c.vdsat / c.vgst2Vtm))
+    const DevDual vasat
+        = (c.esatL + c.vdsat + 2.0 * c.wvcoxRds * c.vgsteff * (1.0 - 0.5 * c.abulk * c.vdsat / c.vgst2Vtm))
         / (2.0 / c.lambda - 1.0 + c.abulk * c.wvcoxRds);
     DevDual vaclm = BSIM3V0_MAX_EXP;
     if (s->pclm > 0.0)
@@ -214,9 +215,9 @@ void BSIM3v0drainCurrent(BSIM3v0eval& e, double vgsValue, double vdsValue, doubl
     DevDual theta0;
     const DevDual vth = BSIM3v0threshold(e, vbseff, sqrtPhis, xdep, vds, &theta0);
     here->von = vth.v;
-    const DevDual n = BSIM3v0atLeast(
-        1.0 + (s->nfactor * BSIM3V0_EPSSI / xdep + (s->cdsc + s->cdscb * vbseff + s->cdscd * vds) * theta0 + s->cit)
-            / m->cox,
+    const DevDual n = BSIM3v0atLeast(1.0
+            + (s->nfactor * BSIM3V0_EPSSI / xdep + (s->cdsc + s->cdscb * vbseff + s->cdscd * vds) * theta0 + s->cit)
+                / m->cox,
         1.0);
 
     // Steps 7.5 to 7.8.
