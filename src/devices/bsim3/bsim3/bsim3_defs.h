@@ -23,12 +23,13 @@
 //   BSIM3noiseEval the series resistances, the channel and the flicker
 //                  noise; truncation is the family's BSIM3v0trunc.
 //
-// The kind keeps its own physical constants (k/q 8.617087e-5, the oxide
-// and silicon permittivities 3.453133e-11 and 1.03594e-10), not the kit's.
+// The kind uses the family's physical constants (common/b3_constants.h:
+// k/q 8.617087e-5, the oxide and silicon permittivities), not the kit's.
 #pragma once
 
 #include "circuit/circuit.h"
 #include "circuit/noise.h"
+#include "devices/bsim3/common/b3_constants.h"
 #include "devices/bsim3/common/b3_tables.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
@@ -37,13 +38,6 @@
 #include <array>
 #include <cstddef>
 #include <type_traits>
-
-constexpr double BSIM3_KB_Q = 8.617087e-5; // V/K
-constexpr double BSIM3_EPSOX = 3.453133e-11; // F/m
-constexpr double BSIM3_EPSSI = 1.03594e-10; // F/m
-constexpr double BSIM3_EPS_RATIO = 3.000000289592089; // EPSSI / EPSOX
-constexpr double BSIM3_CHARGE = 1.60219e-19; // C
-constexpr double BSIM3_VT0 = 0.02586418638455146; // thermal voltage at 300.15 K
 
 // The model and size records are the family's (b3_records.h); the 3.3
 // kind reads its rows' fields and the derived values of the 3.2 and 3.3

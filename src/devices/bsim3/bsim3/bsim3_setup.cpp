@@ -7,6 +7,8 @@
 // its new matrix.
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "circuit/util/memory.h"
 #include "devices/bsim3/common/b3_defaults.h"
 #include "devices/bsim3/common/b3_setup.h"
@@ -37,7 +39,7 @@ void BSIM3selectorsAndOxide(BSIM3model* model)
     model->noiModUsed = model->noiMod >= 1 && model->noiMod <= 6 ? model->noiMod : 1;
     if (!B3given<B3_V33, &B3model::version>(model))
         model->version = BSIM3defaultVersion;
-    model->cox = BSIM3_EPSOX / model->tox;
+    model->cox = B3_EPSOX / model->tox;
     B3copyUnlessGiven<B3_V33, &B3model::toxm>(model, model->tox);
 }
 

@@ -8,6 +8,8 @@
 // conductances, overlap capacitances and junction-current limits.
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_temp.h"
 #include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
@@ -28,9 +30,9 @@ void BSIM3modelTemperature(BSIM3model* model, const B3PassTemps& t)
     for (InstanceHeader* here = model->header.instances; here; here = here->nextInstance)
         reinterpret_cast<BSIM3instance*>(here)->sizeParams = nullptr;
     DEVsizeRecordRelease(&model->sizeParamList);
-    model->vcrit = BSIM3_VT0 * std::log(BSIM3_VT0 / (std::sqrt(2.0) * 1.0e-14));
-    model->factor1 = std::sqrt(model->tox * BSIM3_EPS_RATIO);
-    model->vtm = BSIM3_KB_Q * t.temp;
+    model->vcrit = B3_VT0 * std::log(B3_VT0 / (std::sqrt(2.0) * 1.0e-14));
+    model->factor1 = std::sqrt(model->tox * B3_EPS_RATIO);
+    model->vtm = B3_KB_Q * t.temp;
     const double factor = B3saturationFactor(t, model->vtm, model->xti, model->nj);
     model->jctTempSatCurDensity = model->js * factor;
     model->jctSidewallTempSatCurDensity = model->jsw * factor;

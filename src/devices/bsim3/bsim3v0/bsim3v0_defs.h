@@ -21,6 +21,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/bsim3/common/b3_constants.h"
 #include "devices/bsim3/common/b3_tables.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
@@ -35,12 +36,6 @@ struct BSIM3v0instance;
 // The model and size records are the family's (b3_records.h).
 using BSIM3v0sizeParams = B3sizeParams;
 using BSIM3v0model = B3model;
-
-// The kind's own physical constants (not the kit's).
-constexpr double BSIM3V0_KB_Q = 8.617087e-5; // V/K
-constexpr double BSIM3V0_EPSOX = 3.453133e-11; // F/m
-constexpr double BSIM3V0_EPS_RATIO = 3.000000289592089; // EPSSI / EPSOX
-constexpr double BSIM3V0_VT0 = 0.02586418638455146; // thermal voltage at 300.15 K
 
 // The matrix elements of an instance, in the order prepare obtains them
 // (row, column; D' and S' the internal nodes, Q the charge node).

@@ -6,6 +6,8 @@
 // internal nodes and takes the elements of its new matrix.
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_defaults.h"
 
 #include "devices/common/dev_node.h"
@@ -21,7 +23,7 @@ void BSIM3v0typeAndOxide(BSIM3v0model* model)
 {
     if (!B3given<B3_V30, &B3model::type>(model))
         model->type = 1;
-    model->cox = BSIM3V0_EPSOX / model->tox;
+    model->cox = B3_EPSOX / model->tox;
 }
 
 // The defaults that follow another parameter, the channel type or the

@@ -6,6 +6,8 @@
 // records first, so none keeps a released one when a pass stops early.
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "circuit/frontend_interface.h"
 #include "devices/bsim3/common/b3_family.h"
 #include "devices/common/dev_size.h"
@@ -42,10 +44,10 @@ void BSIM3v0modelTemperature(BSIM3v0model* model, ModelHeader* header, const BSI
             here->sizeParams = nullptr;
     });
     DEVsizeRecordRelease(&model->sizeParamList);
-    const double vt0 = BSIM3V0_VT0;
+    const double vt0 = B3_VT0;
     model->vcrit = vt0 * std::log(vt0 / (std::sqrt(2.0) * 1.0e-14));
-    model->factor1 = std::sqrt(BSIM3V0_EPS_RATIO * model->tox);
-    model->vtm = BSIM3V0_KB_Q * t.temp;
+    model->factor1 = std::sqrt(B3_EPS_RATIO * model->tox);
+    model->vtm = B3_KB_Q * t.temp;
 }
 
 // base + byL / L^ln + byW / W^wn + byLW / (L^ln W^wn).
@@ -173,7 +175,7 @@ void BSIM3v0derivedValues(const BSIM3v0model* m, const BSIM3v0passTemps& t, BSIM
         s->vfb = m->type * s->vth0 - s->phi - s->k1 * s->sqrtPhi;
     else
         s->vth0 = m->type * (s->k1 * s->sqrtPhi + s->phi - 1.0);
-    const double tmp = std::sqrt(BSIM3V0_EPS_RATIO * m->tox * s->Xdep0);
+    const double tmp = std::sqrt(B3_EPS_RATIO * m->tox * s->Xdep0);
     const double t0 = std::exp(-0.5 * s->dsub * s->leff / tmp);
     s->theta0vb0 = t0 + 2.0 * t0 * t0;
     const double t1 = std::exp(-0.5 * s->drout * s->leff / tmp);

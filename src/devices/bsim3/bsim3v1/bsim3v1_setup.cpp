@@ -6,6 +6,8 @@
 // from hdif where the card gave hdif and not them.
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_defaults.h"
 
 #include "devices/common/dev_visit.h"
@@ -23,7 +25,7 @@ void BSIM3v1dependentDefaults(BSIM3v1model* model, const CircuitRecord* circuit)
         model->type = 1;
     const bool nChannel = model->type == 1;
     const bool mobMod3 = model->mobMod == 3;
-    model->cox = BSIM3V0_EPSOX / model->tox;
+    model->cox = B3_EPSOX / model->tox;
     B3copyUnlessGiven<B3_V31, &B3model::dsub>(model, model->drout);
     B3copyUnlessGiven<B3_V31, &B3model::vth0>(model, nChannel ? 0.7 : -0.7);
     B3copyUnlessGiven<B3_V31, &B3model::uc>(model, mobMod3 ? -0.0465 : -4.65e-11);

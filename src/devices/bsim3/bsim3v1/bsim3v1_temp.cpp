@@ -8,6 +8,8 @@
 // a released one when a pass stops early.
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "circuit/frontend_interface.h"
 #include "devices/bsim3/common/b3_family.h"
 #include "devices/bsim3/common/b3_temp.h"
@@ -42,10 +44,10 @@ void BSIM3v1modelTemperature(BSIM3v1model* model, ModelHeader* header, const BSI
             here->sizeParams = nullptr;
     });
     DEVsizeRecordRelease(&model->sizeParamList);
-    const double vt0 = BSIM3V0_VT0;
+    const double vt0 = B3_VT0;
     model->vcrit = vt0 * std::log(vt0 / (std::sqrt(2.0) * 1.0e-14));
-    model->factor1 = std::sqrt(BSIM3V0_EPS_RATIO * model->tox);
-    model->vtm = BSIM3V0_KB_Q * t.temp;
+    model->factor1 = std::sqrt(B3_EPS_RATIO * model->tox);
+    model->vtm = B3_KB_Q * t.temp;
     double factor = 1.0;
     if (t.temp != t.tnom) {
         const double eg = 1.16 - 7.02e-4 * t.temp * t.temp / (t.temp + 1108.0);
@@ -167,7 +169,7 @@ void BSIM3v1derivedValues(const BSIM3v1model* m, const BSIM3v1passTemps& t, BSIM
         s->vfb = -1.0;
         s->vth0 = m->type * (s->vfb + s->phi + s->k1 * s->sqrtPhi);
     }
-    const double t1 = std::sqrt(BSIM3V0_EPS_RATIO * m->tox * s->Xdep0);
+    const double t1 = std::sqrt(B3_EPS_RATIO * m->tox * s->Xdep0);
     const double t0 = std::exp(-0.5 * s->dsub * s->leff / t1);
     s->theta0vb0 = t0 + 2.0 * t0 * t0;
     const double t2 = std::exp(-0.5 * s->drout * s->leff / t1);

@@ -6,6 +6,8 @@
 // its new matrix. The initial voltages not given come from the solution.
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_defaults.h"
 #include "devices/bsim3/common/b3_setup.h"
 #include "devices/common/dev_node.h"
@@ -16,8 +18,6 @@
 namespace {
 
 char BSIM3v32defaultVersion[] = "3.2.4";
-
-constexpr double BSIM3V32_EPSOX = 3.453133e-11; // F/m
 
 // The code of a version text, compared whole and case-sensitive: 324, 323,
 // 322, 32, or 0 for any other text.
@@ -57,7 +57,7 @@ void BSIM3v32selectorsAndOxide(BSIM3v32model* model)
     model->versionCode = BSIM3v32versionCode(model->version);
     model->capModUsed = model->capMod >= 0 && model->capMod <= 3 ? model->capMod : 3;
     model->noiModUsed = model->noiMod >= 1 && model->noiMod <= 4 ? model->noiMod : 1;
-    model->cox = BSIM3V32_EPSOX / model->tox;
+    model->cox = B3_EPSOX / model->tox;
     B3copyUnlessGiven<B3_V32, &B3model::toxm>(model, model->tox);
 }
 

@@ -15,6 +15,8 @@
 // record, whatever the version, not from the record made last.
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_temp.h"
 #include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
@@ -22,10 +24,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double BSIM3V32_KB_Q = 8.617087e-5; // V/K
-constexpr double BSIM3V32_EPS_RATIO = 3.000000289592089; // EPSSI / EPSOX
-constexpr double BSIM3V32_VT0 = 0.02586418638455146; // thermal voltage at 300.15 K
 
 // Step 2: the instances of the model let go of their records first, so
 // that none keeps a released one when a pass stops early.
@@ -43,9 +41,9 @@ void BSIM3v32modelTemperature(BSIM3v32model* model, const B3PassTemps& t)
     B3clampPotential(&model->pbsw, "Given pbsw is less than 0.1. Pbsw is set to 0.1.\n");
     B3clampPotential(&model->pbswg, "Given pbswg is less than 0.1. Pbswg is set to 0.1.\n");
     BSIM3v32releaseRecords(model);
-    model->criticalVoltage = BSIM3V32_VT0 * std::log(BSIM3V32_VT0 / (std::sqrt(2.0) * 1.0e-14));
-    model->depletionFactor = std::sqrt(BSIM3V32_EPS_RATIO * model->tox);
-    model->vtm = BSIM3V32_KB_Q * t.temp;
+    model->criticalVoltage = B3_VT0 * std::log(B3_VT0 / (std::sqrt(2.0) * 1.0e-14));
+    model->depletionFactor = std::sqrt(B3_EPS_RATIO * model->tox);
+    model->vtm = B3_KB_Q * t.temp;
     const double factor = B3saturationFactor(t, model->vtm, model->xti, model->nj);
     model->jsAtTemp = std::fmax(model->js * factor, 0.0);
     model->jswAtTemp = std::fmax(model->jsw * factor, 0.0);
