@@ -22,7 +22,7 @@
 #pragma once
 
 #include "circuit/noise.h"
-#include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
+#include "devices/bsim3/common/b3_instance30.h"
 
 #include <array>
 #include <cstddef>
