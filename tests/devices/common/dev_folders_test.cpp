@@ -30,6 +30,7 @@ struct KnownInclude {
 constexpr const char* BSIM4_PENDING = "the BSIM4 family's own conversion moves it";
 constexpr const char* ELEMENTARY_PENDING = "the elementary family has no common/ folder yet";
 constexpr const char* MOS9_SHARES_MOS3 = "the level-9 MOSFET shares the level-3 tables";
+constexpr const char* B3SOIDD_SHARES_FD = "the B3SOIDD descriptor names B3SOIFD's shared operations";
 
 const KnownInclude knownIncludes[] = {
     { "devices/bsim4/bsim4/bsim4_defs.h", "devices/bsim4/bsim4v6/bsim4v6_stamps.h", BSIM4_PENDING },
@@ -60,6 +61,7 @@ const KnownInclude knownIncludes[] = {
     { "devices/elementary/vsrc/vsrc.h", "devices/elementary/ind/ind_shared.h", ELEMENTARY_PENDING },
     { "devices/elementary/vsrc/vsrc_desc.cpp", "devices/elementary/isrc/isrc.h", ELEMENTARY_PENDING },
     { "devices/mos/mos9/mos9_defs.h", "devices/mos/mos3/mos3_defs.h", MOS9_SHARES_MOS3 },
+    { "devices/soi/b3soidd/b3soidd_desc.cpp", "devices/soi/b3soifd/b3soifd_defs.h", B3SOIDD_SHARES_FD },
 };
 
 // The parts of a path below src/: devices, family, kind, file.

@@ -23,8 +23,11 @@
 #include <cstddef>
 #include <iterator>
 
-template <int = 0>
-inline constexpr DevBinnedTexts<std::size(B3modelRows::binned)> B3binnedTexts = DEVbinnedTexts(B3modelRows::binned);
+// The binned keywords and texts. Not inline: the compile-time checks test
+// the rows' text pointers for null, which the undefined-behaviour
+// sanitizer does not allow in a constant expression for an object that
+// could be weak (an inline or template variable).
+constexpr DevBinnedTexts<std::size(B3modelRows::binned)> B3binnedTexts = DEVbinnedTexts(B3modelRows::binned);
 
 namespace b3_tables_detail {
 
@@ -67,7 +70,7 @@ template <unsigned V> constexpr auto B3buildModelRows()
     auto trailing = DEVrowsIn<B3modelRows::trailing, V>();
     constexpr std::size_t binnedCount = DEVbinnedCountIn(B3modelRows::binned, V);
     auto binned = DEVbinnedRowsIn<binnedCount, B3model>(
-        B3modelRows::binned, B3binnedTexts<>, B3binnedLayout<V>(), V, DevBinnedNumbering { V });
+        B3modelRows::binned, B3binnedTexts, B3binnedLayout<V>(), V, DevBinnedNumbering { V });
     if constexpr (V == B3_V30) {
         leading = DEVnumberIds(leading, 101);
         trailing = DEVnumberIds(trailing, 101 + DEVidCount(leading));
