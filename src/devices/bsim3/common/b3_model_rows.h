@@ -347,19 +347,17 @@ consteval int B3bin(double B3model::*base)
 }
 
 // 3.0 ends the binned descriptions of rdsw, prwg, prwb and prt without the
-// blank of the later versions.
-inline constexpr DevRowOverride B3overrides30[] = {
-    { "lrdsw", 0, "Length dependence of rdsw" },
-    { "wrdsw", 0, "Width dependence of rdsw" },
-    { "prdsw", 0, "Cross-term dependence of rdsw" },
-    { "lprwg", 0, "Length dependence of prwg" },
-    { "wprwg", 0, "Width dependence of prwg" },
-    { "pprwg", 0, "Cross-term dependence of prwg" },
-    { "lprwb", 0, "Length dependence of prwb" },
-    { "wprwb", 0, "Width dependence of prwb" },
-    { "pprwb", 0, "Cross-term dependence of prwb" },
-    { "lprt", 0, "Length dependence of prt" },
-    { "pprt", 0, "Cross-term dependence of prt" },
+// blank of the later versions (wprt has none in any): by value, the texts
+// of its three groups (null: the list's).
+struct B3binnedText30 {
+    const char* keyword;
+    const char* description[DEV_BIN_GROUPS];
+};
+inline constexpr B3binnedText30 B3binnedTexts30[] = {
+    { "rdsw", { "Length dependence of rdsw", "Width dependence of rdsw", "Cross-term dependence of rdsw" } },
+    { "prwg", { "Length dependence of prwg", "Width dependence of prwg", "Cross-term dependence of prwg" } },
+    { "prwb", { "Length dependence of prwb", "Width dependence of prwb", "Cross-term dependence of prwb" } },
+    { "prt", { "Length dependence of prt", nullptr, "Cross-term dependence of prt" } },
 };
 
 // 3.1's ids: those from 651 on stand 150 lower, and each binned length

@@ -146,8 +146,8 @@ template <unsigned V> ErrorCode B3setModelParam(int id, ParamValue* value, Model
         b3_set_detail::B3scaleUnits<V>(model, id);
     if (done != DEV_KIND_ROW)
         return done;
-    constexpr int nmos = DEVidOfKeyword(table, "nmos");
-    constexpr int pmos = DEVidOfKeyword(table, "pmos");
+    constexpr int nmos = B3typeFlagIds<V>()[0];
+    constexpr int pmos = B3typeFlagIds<V>()[1];
     if (id == B3idOf<V>(&B3model::tnom)) {
         model->tnom = value->rValue + PHYS_KELVIN_OFFSET;
         B3markGiven<V, &B3model::tnom>(model);

@@ -5,7 +5,7 @@
 //      that order; the binned ids are their group's first id (1001, 2001,
 //      3001; 251, 381, 511 in 3.2) plus the value's place among V's;
 //   2. what V spells otherwise: 3.0 numbers its ids in table order from 101
-//      and ends four binned texts otherwise (B3overrides30); 3.1 has its
+//      and ends four binned texts otherwise (B3binnedTexts30); 3.1 has its
 //      ids from 651 on 150 lower and its own binned ids
 //      (B3binnedLengthIds31);
 //   3. the given bits, derived.
@@ -23,11 +23,8 @@
 #include <cstddef>
 #include <iterator>
 
-// The binned keywords and texts. Not inline: the compile-time checks test
-// the rows' text pointers for null, which the undefined-behaviour
-// sanitizer does not allow in a constant expression for an object that
-// could be weak (an inline or template variable).
-constexpr DevBinnedTexts<std::size(B3modelRows::binned)> B3binnedTexts = DEVbinnedTexts(B3modelRows::binned);
+template <int = 0>
+inline constexpr DevBinnedTexts<std::size(B3modelRows::binned)> B3binnedTexts = DEVbinnedTexts(B3modelRows::binned);
 
 namespace b3_tables_detail {
 
@@ -64,13 +61,36 @@ constexpr std::array<DevParamRow<B3model>, N> B3binnedIds31(std::array<DevParamR
     return rows;
 }
 
+// 3.0's binned descriptions (B3binnedTexts30), set by value: the rows
+// stand group by group in the list's order (DEVbinnedRowsIn). The texts
+// are not looked up by keyword: the binned keywords live in an inline
+// variable, whose addresses the undefined-behaviour sanitizer does not let
+// a constant expression test for null.
+template <std::size_t N>
+constexpr std::array<DevParamRow<B3model>, N> B3binnedTextsOf30(std::array<DevParamRow<B3model>, N> rows)
+{
+    std::size_t at = 0;
+    for (int g = 0; g < DEV_BIN_GROUPS; g++) {
+        for (const auto& entry : B3modelRows::binned) {
+            if (!DEVinVersion(entry.versions, B3_V30))
+                continue;
+            for (const B3binnedText30& text : B3binnedTexts30) {
+                if (dev_param_detail::DEVsameText(entry.keyword, text.keyword) && text.description[g])
+                    rows[at].description = text.description[g];
+            }
+            at++;
+        }
+    }
+    return rows;
+}
+
 template <unsigned V> constexpr auto B3buildModelRows()
 {
     auto leading = DEVrowsIn<B3modelRows::leading, V>();
     auto trailing = DEVrowsIn<B3modelRows::trailing, V>();
     constexpr std::size_t binnedCount = DEVbinnedCountIn(B3modelRows::binned, V);
     auto binned = DEVbinnedRowsIn<binnedCount, B3model>(
-        B3modelRows::binned, B3binnedTexts, B3binnedLayout<V>(), V, DevBinnedNumbering { V });
+        B3modelRows::binned, B3binnedTexts<>, B3binnedLayout<V>(), V, DevBinnedNumbering { V });
     if constexpr (V == B3_V30) {
         leading = DEVnumberIds(leading, 101);
         trailing = DEVnumberIds(trailing, 101 + DEVidCount(leading));
@@ -79,10 +99,9 @@ template <unsigned V> constexpr auto B3buildModelRows()
         trailing = B3shiftIds31(trailing);
         binned = B3binnedIds31(binned);
     }
-    auto rows = DEVjoinRows(leading, binned, trailing);
     if constexpr (V == B3_V30)
-        rows = DEVoverride(rows, B3overrides30, std::size(B3overrides30));
-    return DEVderiveGiven(rows);
+        binned = B3binnedTextsOf30(binned);
+    return DEVderiveGiven(DEVjoinRows(leading, binned, trailing));
 }
 
 } // namespace b3_tables_detail
@@ -94,12 +113,26 @@ inline constexpr DevParamTable<B3model> B3modelTableOf { B3modelRowsOf<V>.data()
     static_cast<int>(B3modelRowsOf<V>.size()) };
 
 // The compile-time checks of a version's model table (its param file
-// asserts them): sound ids, no keyword twice, the given bits within the
-// record's words.
+// asserts them): sound ids, the given bits within the record's words. That
+// no keyword stands twice is its tests' (DEVfirstRepeatedKeyword at run
+// time: the binned keywords cannot be compared in a constant expression
+// under the undefined-behaviour sanitizer, see B3binnedTextsOf30).
 template <unsigned V> constexpr bool B3modelTableSound()
 {
-    return DEVfirstBadId(B3modelRowsOf<V>) < 0 && DEVfirstRepeatedKeyword(B3modelRowsOf<V>) < 0
-        && DEVgivenBitCount(B3modelTableOf<V>) <= 32 * B3_MODEL_GIVEN_WORDS;
+    return DEVfirstBadId(B3modelRowsOf<V>) < 0 && DEVgivenBitCount(B3modelTableOf<V>) <= 32 * B3_MODEL_GIVEN_WORDS;
+}
+
+// The ids of the channel-type flags nmos and pmos: the kind rows that give
+// the type, in that order.
+template <unsigned V> constexpr std::array<int, 2> B3typeFlagIds()
+{
+    std::array<int, 2> ids { -1, -1 };
+    int k = 0;
+    for (const DevParamRow<B3model>& row : B3modelRowsOf<V>) {
+        if (row.place == DevPlace::Kind && row.intField == &B3model::type && k < 2)
+            ids[static_cast<std::size_t>(k++)] = row.id;
+    }
+    return ids;
 }
 
 template <unsigned V, auto Field>

@@ -178,6 +178,17 @@ TEST_F(Bsim3Setter, AsksTimesMultiplier)
     EXPECT_DOUBLE_EQ(asked.rValue, 0.7);
 }
 
+// No keyword stands twice in a direction in any version's model table
+// (run here: the compiler cannot compare the binned keywords under the
+// undefined-behaviour sanitizer).
+TEST(Bsim3Tables, NoVersionRepeatsAKeyword)
+{
+    EXPECT_LT(DEVfirstRepeatedKeyword(B3modelRowsOf<B3_V30>), 0);
+    EXPECT_LT(DEVfirstRepeatedKeyword(B3modelRowsOf<B3_V31>), 0);
+    EXPECT_LT(DEVfirstRepeatedKeyword(B3modelRowsOf<B3_V32>), 0);
+    EXPECT_LT(DEVfirstRepeatedKeyword(B3modelRowsOf<B3_V33>), 0);
+}
+
 // A flag is asked by field, and only of a version that has a row for it:
 // toxm is 3.2's and 3.3's, nqsmod a model row of 3.0 and 3.1 only, hdif
 // 3.1's and 3.2's; a field of the record that no table stores (a derived
