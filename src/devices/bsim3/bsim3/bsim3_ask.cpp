@@ -3,6 +3,7 @@
 // voltages that were not given, from the solution.
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
+#include "devices/bsim3/common/b3_set.h"
 #include "devices/bsim3/common/b3_setup.h"
 
 ErrorCode BSIM3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
@@ -14,13 +15,10 @@ ErrorCode BSIM3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
 
 ErrorCode BSIM3modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
-    const auto* model = reinterpret_cast<const BSIM3model*>(header);
-    ErrorCode done = DEVaskParam(BSIM3modelTable, circuit, model, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return B3modelAsk<B3_V33>(circuit, header, id, value);
 }
 
 ErrorCode BSIM3initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    return B3initialCond<BSIM3model, BSIM3instance>(
-        head, circuit, { BSIM3_INST_ICVBS_GIVEN, BSIM3_INST_ICVDS_GIVEN, BSIM3_INST_ICVGS_GIVEN });
+    return B3initialCond<BSIM3instanceTable, BSIM3model, BSIM3instance>(head, circuit);
 }

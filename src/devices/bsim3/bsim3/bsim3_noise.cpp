@@ -8,15 +8,14 @@
 // and the total "onoise.<instance>".
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_noise.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double BSIM3_Q = 1.6021918e-19;
-constexpr double BSIM3_NOISE_FLOOR = 1.0e-38;
 
 // The channel's thermal current density over 4kT.
 double BSIM3channelThermal(const BSIM3model* model, const BSIM3instance* h, double vds)
@@ -69,12 +68,12 @@ double BSIM3flickerNoiseDensity(
     double delClm = 0.0;
     if (model->em > 0.0) {
         const double t0 = ((vds - here->Vdseff) / s->litl + model->em) / esat;
-        delClm = std::max(s->litl * std::log(std::max(t0, BSIM3_NOISE_FLOOR)), 0.0);
+        delClm = std::max(s->litl * std::log(std::max(t0, B3_NOISE_FLOOR)), 0.0);
     }
     B3FlickerInputs in = B3flickerInputs(model, here, frequency, temperature, s->leff - 2.0 * model->lintnoi, s->weff);
     in.abulk = here->Abulk;
-    in.n0 = model->cox * here->Vgsteff / BSIM3_Q;
-    in.nl = model->cox * here->Vgsteff * (1.0 - here->AbovVgst2Vtm * here->Vdseff) / BSIM3_Q;
+    in.n0 = model->cox * here->Vgsteff / B3_Q;
+    in.nl = model->cox * here->Vgsteff * (1.0 - here->AbovVgst2Vtm * here->Vdseff) / B3_Q;
     in.delClm = delClm;
     return B3strongInversionFlicker(in);
 }

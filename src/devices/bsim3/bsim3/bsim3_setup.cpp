@@ -7,6 +7,8 @@
 // its new matrix.
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "circuit/util/memory.h"
 #include "devices/bsim3/common/b3_defaults.h"
 #include "devices/bsim3/common/b3_setup.h"
@@ -22,31 +24,24 @@ namespace {
 
 char BSIM3defaultVersion[] = "3.3.0";
 
-bool BSIM3given(const BSIM3model* model, int bit)
-{
-    return DEVgiven(model->given, bit);
-}
-
 // Steps 1 and 2: the selectors and the channel type, the version, the
 // oxide thickness and its capacitance (from tox whether given or not).
 void BSIM3selectorsAndOxide(BSIM3model* model)
 {
-    if (!BSIM3given(model, BSIM3_TYPE_GIVEN))
+    if (!B3given<B3_V33, &B3model::type>(model))
         model->type = 1;
-    if (BSIM3given(model, BSIM3_ACNQSMOD_GIVEN) && model->acnqsMod != 0 && model->acnqsMod != 1) {
+    if (B3given<B3_V33, &B3model::acnqsMod>(model) && model->acnqsMod != 0 && model->acnqsMod != 1) {
         model->acnqsMod = 0;
         std::printf("Warning: acnqsMod has been set to its default value: 0.\n");
     }
     // Out of range, the evaluation uses the defaults; the asked value stays.
     model->capModUsed = model->capMod >= 0 && model->capMod <= 3 ? model->capMod : 3;
     model->noiModUsed = model->noiMod >= 1 && model->noiMod <= 6 ? model->noiMod : 1;
-    if (!BSIM3given(model, BSIM3_VERSION_GIVEN))
+    if (!B3given<B3_V33, &B3model::version>(model))
         model->version = BSIM3defaultVersion;
-    model->cox = BSIM3_EPSOX / model->tox;
-    B3copyUnlessGiven(model, &model->toxm, BSIM3_TOXM_GIVEN, model->tox);
+    model->cox = B3_EPSOX / model->tox;
+    B3copyUnlessGiven<B3_V33, &B3model::toxm>(model, model->tox);
 }
-
-B3_DEFAULT_BITS(BSIM3defaultBits, BSIM3_);
 
 void BSIM3modelDefaults(BSIM3model* model, const CircuitRecord* circuit)
 {
@@ -55,9 +50,9 @@ void BSIM3modelDefaults(BSIM3model* model, const CircuitRecord* circuit)
     // Steps 3 to 8: the defaults that follow another parameter, the
     // channel type or the mobility model; fringe and overlap capacitances;
     // the junction side walls and the noise coefficients.
-    B3dependentDefaults<BSIM3defaultBits>(model, circuit);
-    B3overlapCapacitances<BSIM3defaultBits>(model);
-    B3junctionAndNoiseDefaults<BSIM3defaultBits>(model);
+    B3dependentDefaults<B3_V33>(model, circuit);
+    B3overlapCapacitances<B3_V33>(model);
+    B3junctionAndNoiseDefaults<B3_V33>(model);
 }
 
 // Step 10: the instance defaults; an acnqsmod other than 0 or 1 takes the
@@ -65,13 +60,13 @@ void BSIM3modelDefaults(BSIM3model* model, const CircuitRecord* circuit)
 void BSIM3instanceDefaults(const BSIM3model* model, BSIM3instance* here)
 {
     DEVapplyDefaults(BSIM3instanceTable, here);
-    if (!DEVgiven(here->given, BSIM3_INST_ICVBS_GIVEN))
+    if (!DEVisGiven<BSIM3instanceTable, &BSIM3instance::icVBS>(here))
         here->icVBS = 0.0;
-    if (!DEVgiven(here->given, BSIM3_INST_ICVDS_GIVEN))
+    if (!DEVisGiven<BSIM3instanceTable, &BSIM3instance::icVDS>(here))
         here->icVDS = 0.0;
-    if (!DEVgiven(here->given, BSIM3_INST_ICVGS_GIVEN))
+    if (!DEVisGiven<BSIM3instanceTable, &BSIM3instance::icVGS>(here))
         here->icVGS = 0.0;
-    if (!DEVgiven(here->given, BSIM3_INST_ACNQSMOD_GIVEN)) {
+    if (!DEVisGiven<BSIM3instanceTable, &BSIM3instance::acnqsMod>(here)) {
         here->acnqsMod = model->acnqsMod;
     } else if (here->acnqsMod != 0 && here->acnqsMod != 1) {
         here->acnqsMod = model->acnqsMod;
@@ -98,11 +93,11 @@ ErrorCode BSIM3seriesNode(CircuitRecord* circuit, BSIM3instance* here, int* inte
 ErrorCode BSIM3internalNodes(const BSIM3model* model, BSIM3instance* here, CircuitRecord* circuit)
 {
     const int* t = here->head.header.terminalNodes;
-    if (ErrorCode error = BSIM3seriesNode(circuit, here, &here->head.drainPrimeNode, t[MOS_DRAIN_TERMINAL],
-            here->nrd, model->rsh, "drain"))
+    if (ErrorCode error = BSIM3seriesNode(
+            circuit, here, &here->head.drainPrimeNode, t[MOS_DRAIN_TERMINAL], here->nrd, model->rsh, "drain"))
         return error;
-    if (ErrorCode error = BSIM3seriesNode(circuit, here, &here->head.sourcePrimeNode, t[MOS_SOURCE_TERMINAL],
-            here->nrs, model->rsh, "source"))
+    if (ErrorCode error = BSIM3seriesNode(
+            circuit, here, &here->head.sourcePrimeNode, t[MOS_SOURCE_TERMINAL], here->nrs, model->rsh, "source"))
         return error;
     if (here->nqsMod == 0) {
         here->chargeNode = 0;
@@ -139,10 +134,9 @@ ErrorCode BSIM3prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* c
     if (!head)
         return ERR_OK;
     DEVvisitModels<BSIM3model>(head, [circuit](BSIM3model* model) { BSIM3modelDefaults(model, circuit); });
-    if (ErrorCode error = DEVvisitAll<BSIM3model, BSIM3instance>(head,
-            [&](BSIM3model* model, BSIM3instance* here) {
-                return BSIM3prepareInstance(matrix, model, here, circuit, stateCount);
-            }))
+    if (ErrorCode error = DEVvisitAll<BSIM3model, BSIM3instance>(head, [&](BSIM3model* model, BSIM3instance* here) {
+            return BSIM3prepareInstance(matrix, model, here, circuit, stateCount);
+        }))
         return error;
     // Steps 15 and 16.
     DEVparallelThreadCount("BSIM3");

@@ -8,6 +8,8 @@
 // conductances, overlap capacitances and junction-current limits.
 #include "devices/bsim3/bsim3/bsim3_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_temp.h"
 #include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
@@ -16,8 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-B3_TEMP_BITS(BSIM3tempBits, BSIM3_);
 
 // Steps 1 to 8.
 void BSIM3modelTemperature(BSIM3model* model, const B3PassTemps& t)
@@ -30,9 +30,9 @@ void BSIM3modelTemperature(BSIM3model* model, const B3PassTemps& t)
     for (InstanceHeader* here = model->header.instances; here; here = here->nextInstance)
         reinterpret_cast<BSIM3instance*>(here)->sizeParams = nullptr;
     DEVsizeRecordRelease(&model->sizeParamList);
-    model->vcrit = BSIM3_VT0 * std::log(BSIM3_VT0 / (std::sqrt(2.0) * 1.0e-14));
-    model->factor1 = std::sqrt(model->tox * BSIM3_EPS_RATIO);
-    model->vtm = BSIM3_KB_Q * t.temp;
+    model->vcrit = B3_VT0 * std::log(B3_VT0 / (std::sqrt(2.0) * 1.0e-14));
+    model->factor1 = std::sqrt(model->tox * B3_EPS_RATIO);
+    model->vtm = B3_KB_Q * t.temp;
     const double factor = B3saturationFactor(t, model->vtm, model->xti, model->nj);
     model->jctTempSatCurDensity = model->js * factor;
     model->jctSidewallTempSatCurDensity = model->jsw * factor;
@@ -63,15 +63,15 @@ ErrorCode BSIM3sizeRecord(
     const char* name = here->head.header.instanceName;
     if (ErrorCode error = B3effectiveSizes(m, here->l, here->w, 0.0, 0.0, BSIM3sizeMessages, name, s))
         return error;
-    B3binning(m, s);
+    B3binning<B3_V33>(m, s);
     B3sizeTemperature(t, s);
     if (BSIM3parameterCheck(m, here))
-        return B3fatal(
-            "Fatal error(s) detected during BSIM3V3.2 parameter checking for %s in model %s", name, m->header.modelName);
+        return B3fatal("Fatal error(s) detected during BSIM3V3.2 parameter checking for %s in model %s", name,
+            m->header.modelName);
     B3overlapAndTau(m, s);
-    B3depletionValues<BSIM3tempBits>(m, t, s);
-    B3bodyEffect<BSIM3tempBits>(m, circuit, s);
-    B3thresholdValues<BSIM3tempBits>(m, s);
+    B3depletionValues<B3_V33>(m, t, s);
+    B3bodyEffect<B3_V33>(m, circuit, s);
+    B3thresholdValues<B3_V33>(m, s);
     B3flatBandAtZeroBias(m, t, m->factor1, m->k3, s);
     return ERR_OK;
 }
@@ -131,8 +131,7 @@ ErrorCode BSIM3temp(ModelHeader* head, CircuitRecord* circuit)
     return DEVvisitModels<BSIM3model>(head, [circuit](BSIM3model* model) -> ErrorCode {
         const B3PassTemps t = B3passTemps(circuit->temp, model->tnom);
         BSIM3modelTemperature(model, t);
-        return DEVvisitOwnedOf<BSIM3model, BSIM3instance>(model, [&](BSIM3model* m, BSIM3instance* here) {
-            return BSIM3instanceTemperature(m, here, t, circuit);
-        });
+        return DEVvisitOwnedOf<BSIM3model, BSIM3instance>(
+            model, [&](BSIM3model* m, BSIM3instance* here) { return BSIM3instanceTemperature(m, here, t, circuit); });
     });
 }

@@ -4,6 +4,8 @@
 // instance query serves BSIM3v1 too.
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 
+#include "devices/bsim3/common/b3_set.h"
+
 ErrorCode BSIM3v0ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     const auto* here = reinterpret_cast<const BSIM3v0instance*>(instance);
@@ -19,7 +21,5 @@ ErrorCode BSIM3v0ask(CircuitRecord* circuit, InstanceHeader* instance, int id, P
 
 ErrorCode BSIM3v0modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
-    const auto* model = reinterpret_cast<const BSIM3v0model*>(header);
-    ErrorCode done = DEVaskParam(BSIM3v0modelTable, circuit, model, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return B3modelAsk<B3_V30>(circuit, header, id, value);
 }

@@ -36,9 +36,8 @@ int BSIM3v0notConverged(const BSIM3v0model* model, const BSIM3v0instance* h, con
     const double delvgs = vgs - s0[BSIM3V0_STATE_VGS];
     const double delvds = vds - s0[BSIM3V0_STATE_VDS];
     const double delvgd = vgd - (s0[BSIM3V0_STATE_VGS] - s0[BSIM3V0_STATE_VDS]);
-    const double cdhat = h->mode >= 0
-        ? h->cd - h->gbd * delvbd + h->gmbs * delvbs + h->gm * delvgs + h->gds * delvds
-        : h->cd - (h->gbd - h->gmbs) * delvbd - h->gm * delvgd + h->gds * delvds;
+    const double cdhat = h->mode >= 0 ? h->cd - h->gbd * delvbd + h->gmbs * delvbs + h->gm * delvgs + h->gds * delvds
+                                      : h->cd - (h->gbd - h->gmbs) * delvbd - h->gm * delvgd + h->gds * delvds;
     const double reltol = circuit->reltol;
     const double abstol = circuit->abstol;
     if (std::fabs(cdhat - h->cd) >= reltol * std::max(std::fabs(cdhat), std::fabs(h->cd)) + abstol)
@@ -68,6 +67,5 @@ ErrorCode BSIM3v1convCheck(ModelHeader* head, CircuitRecord* circuit)
 // without the type sign.
 ErrorCode BSIM3v1initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    return B3initialCond<BSIM3v0model, BSIM3v0instance>(
-        head, circuit, { BSIM3V0_INST_ICVBS_GIVEN, BSIM3V0_INST_ICVDS_GIVEN, BSIM3V0_INST_ICVGS_GIVEN });
+    return B3initialCond<BSIM3v0instanceTable, BSIM3v0model, BSIM3v0instance>(head, circuit);
 }

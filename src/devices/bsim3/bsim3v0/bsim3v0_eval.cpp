@@ -2,6 +2,7 @@
 // of the iteration, the bypass test, the limiting of the voltage steps and
 // the junction currents.
 #include "devices/bsim3/bsim3v0/bsim3v0_eval.h"
+#include "devices/bsim3/common/b3_constants.h"
 
 #include "devices/bsim3/common/b3_eval.h"
 
@@ -9,8 +10,8 @@
 #include <cmath>
 
 // The shared limiting reads the voltage states at the family's offsets.
-static_assert(BSIM3V0_STATE_VBD == B3_STATE_VBD && BSIM3V0_STATE_VBS == B3_STATE_VBS && BSIM3V0_STATE_VGS == B3_STATE_VGS
-    && BSIM3V0_STATE_VDS == B3_STATE_VDS);
+static_assert(BSIM3V0_STATE_VBD == B3_STATE_VBD && BSIM3V0_STATE_VBS == B3_STATE_VBS
+    && BSIM3V0_STATE_VGS == B3_STATE_VGS && BSIM3V0_STATE_VDS == B3_STATE_VDS);
 
 namespace {
 
@@ -84,7 +85,8 @@ bool BSIM3v0iterationVoltages(BSIM3v0eval& e)
         e.vbs = e.t * here->icVBS;
         e.qdef = 0.0;
         if (e.vds == 0.0 && e.vgs == 0.0 && e.vbs == 0.0
-            && ((mode & (modeTransient | modeSmallSignal | modeDcOp | modeDcSweep)) || !(mode & useInitialConditions))) {
+            && ((mode & (modeTransient | modeSmallSignal | modeDcOp | modeDcSweep))
+                || !(mode & useInitialConditions))) {
             e.vbs = 0.0;
             e.vgs = e.s->vth0 + 0.1;
             e.vds = 0.1;
@@ -119,9 +121,8 @@ bool BSIM3v0bypass(BSIM3v0eval& e)
     const double delvgs = e.vgs - s0[BSIM3V0_STATE_VGS];
     const double delvds = e.vds - s0[BSIM3V0_STATE_VDS];
     const double delvgd = vgd - vgdo;
-    const double cdhat = h->mode >= 0
-        ? h->cd - h->gbd * delvbd + h->gmbs * delvbs + h->gm * delvgs + h->gds * delvds
-        : h->cd - (h->gbd - h->gmbs) * delvbd - h->gm * delvgd + h->gds * delvds;
+    const double cdhat = h->mode >= 0 ? h->cd - h->gbd * delvbd + h->gmbs * delvbs + h->gm * delvgs + h->gds * delvds
+                                      : h->cd - (h->gbd - h->gmbs) * delvbd - h->gm * delvgd + h->gds * delvds;
     const double cb = h->cbs + h->cbd;
     const double cbhat = cb + h->gbd * delvbd + h->gbs * delvbs;
     const double reltol = circuit->reltol;
@@ -157,8 +158,8 @@ void BSIM3v0junctionCurrent(double v, double area, double js, double gmin, doubl
         *current = gmin * v - satCurrent;
     } else {
         const double vj = std::min(v, 0.5);
-        const double ev = std::exp(vj / BSIM3V0_VT0);
-        *conductance = satCurrent * ev / BSIM3V0_VT0 + gmin;
+        const double ev = std::exp(vj / B3_VT0);
+        *conductance = satCurrent * ev / B3_VT0 + gmin;
         *current = satCurrent * (ev - 1.0) + gmin * vj;
     }
 }
@@ -216,13 +217,13 @@ ErrorCode BSIM3v0instanceLoad(BSIM3v0instance* here, CircuitRecord* circuit)
     if (limits && BSIM3v0bypass(e)) {
         // The stored capacitances, and no count of the limited flag.
         e.bypassed = true;
-        const bool chargeModes = (mode & (modeTransient | modeSmallSignal))
-            || ((mode & modeTransientOp) && (mode & useInitialConditions));
+        const bool chargeModes
+            = (mode & (modeTransient | modeSmallSignal)) || ((mode & modeTransientOp) && (mode & useInitialConditions));
         return BSIM3v0chargesAndStamps(e, chargeModes);
     }
     // Step 3; the junction's thermal voltage is the fixed one at 300.15 K.
     if (limits)
-        B3limitVoltages(e.state0, here->von, e.model->vcrit, BSIM3V0_VT0, &e.vgs, &e.vds, &e.vbs, &e.check);
+        B3limitVoltages(e.state0, here->von, e.model->vcrit, B3_VT0, &e.vgs, &e.vds, &e.vbs, &e.check);
     BSIM3v0currents(e);
     if (ErrorCode error = BSIM3v0intrinsicCharges(e))
         return error;

@@ -12,14 +12,13 @@
 // With nqsMod the channel charge qcheq goes to the charge node and the
 // terminal charges and capacitances are 0.
 #include "devices/bsim3/bsim3v0/bsim3v0_eval.h"
+#include "devices/bsim3/common/b3_constants.h"
 
 #include "circuit/integrate.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double BSIM3V0_EXP_THRESHOLD = 34.0;
 
 struct BSIM3v0charges {
     DevDual qgate, qbulk, qsrc;
@@ -83,7 +82,8 @@ BSIM3v0charges BSIM3v0smooth(const BSIM3v0eval& e, double coxWL, const DevDual& 
     const DevDual t0fb = vfb.v > 0.0 ? DEVdualSqrt(v3 * v3 + 0.08 * vfb) : DEVdualSqrt(v3 * v3 - 0.08 * vfb);
     const DevDual vfbeff = vfb - 0.5 * (v3 + t0fb);
     const DevDual qac0 = coxWL * (vfbeff - vfb);
-    const DevDual qsub0 = coxWL * k1 * (DEVdualSqrt(0.25 * k1 * k1 + e.Vgs_eff - vfbeff - vbseffCV - vgsteff) - 0.5 * k1);
+    const DevDual qsub0
+        = coxWL * k1 * (DEVdualSqrt(0.25 * k1 * k1 + e.Vgs_eff - vfbeff - vbseffCV - vgsteff) - 0.5 * k1);
     const DevDual vdsatCV = vgsteff / abulkCV;
     const DevDual v4 = vdsatCV - vds - 0.02;
     const DevDual vdseffCV = vdsatCV - 0.5 * (v4 + DEVdualSqrt(v4 * v4 + 0.08 * vdsatCV));
@@ -157,7 +157,7 @@ ErrorCode BSIM3v0intrinsicCharges(BSIM3v0eval& e)
     const double coxWL = e.model->cox * s->weffCV * s->leffCV;
     const DevDual vfb = e.Vth - s->phi - s->k1 * e.sqrtPhis;
     DevDual vgsteff = e.Vgsteff;
-    if (std::fabs(e.VgstNVt) < BSIM3V0_EXP_THRESHOLD) {
+    if (std::fabs(e.VgstNVt) < B3_EXP_THRESHOLD) {
         const DevDual nvtm = e.n * e.model->vtm;
         vgsteff = nvtm * DEVdualLog(1.0 + DEVdualExp(e.Vgst / nvtm));
     }

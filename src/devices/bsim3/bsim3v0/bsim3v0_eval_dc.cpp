@@ -17,20 +17,16 @@
 //   Ids = Idl (1 + diffVds / Va) (1 + diffVds / VASCBE);
 //   Isub = alpha0 / leff diffVds exp(-beta0 / diffVds) Idsa.
 #include "devices/bsim3/bsim3v0/bsim3v0_eval.h"
+#include "devices/bsim3/common/b3_constants.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double BSIM3V0_EXP_THRESHOLD = 34.0;
-constexpr double BSIM3V0_MAX_EXP = 5.834617425e14;
-constexpr double BSIM3V0_MIN_EXP = 1.713908431e-15;
-constexpr double BSIM3V0_EPSSI = 1.03594e-10; // F/m
-
 // t (1 + 2 t) with t = e^x, t = MIN_EXP at or below the threshold.
 DevDual BSIM3v0shortChannel(const DevDual& x)
 {
-    const DevDual t = x.v > -BSIM3V0_EXP_THRESHOLD ? DEVdualExp(x) : DevDual(BSIM3V0_MIN_EXP);
+    const DevDual t = x.v > -B3_EXP_THRESHOLD ? DEVdualExp(x) : DevDual(B3_MIN_EXP);
     return t * (1.0 + 2.0 * t);
 }
 
@@ -72,14 +68,15 @@ DevDual BSIM3v0threshold(BSIM3v0eval& e, const DevDual& vbseff, const DevDual& s
     const double lateral = s->k1 * (std::sqrt(1.0 + s->nlx / s->leff) - 1.0) * s->sqrtPhi;
     return e.t * s->vth0 - s->k1 * s->sqrtPhi + s->k1 * sqrtPhis - s->k2 * vbseff - deltVth - narrow
         + (s->k3 + s->k3b * vbseff) * m->tox * s->phi / (s->weff + s->w0) + lateral
-        + (s->kt1 + s->kt1l / s->leff + s->kt2 * vbseff) * tempRatio - (s->eta0 + s->etab * vbseff) * s->theta0vb0 * vds;
+        + (s->kt1 + s->kt1l / s->leff + s->kt2 * vbseff) * tempRatio
+        - (s->eta0 + s->etab * vbseff) * s->theta0vb0 * vds;
 }
 
 // Step 7.5: the gate voltage after the poly-gate depletion (ngate given).
 DevDual BSIM3v0polyDepletion(const BSIM3v0eval& e, const DevDual& vgs)
 {
     const BSIM3v0sizeParams* s = e.s;
-    if (!DEVgiven(e.model->given, BSIM3V0_NGATE_GIVEN) || !(vgs.v > s->vfb + s->phi))
+    if (!B3given<B3_V30, &B3model::ngate>(e.model) || !(vgs.v > s->vfb + s->phi))
         return vgs;
     const double cox = e.model->cox;
     const double t1 = 1.6597727086e-23 * s->ngate / (cox * cox);
@@ -100,18 +97,18 @@ DevDual BSIM3v0gateDrive(BSIM3v0eval& e, const DevDual& vgst, const DevDual& n)
     const DevDual vgstNVt = vgst / t10;
     e.VgstNVt = vgstNVt.v;
     DevDual vgsteff;
-    if (vgstNVt.v > BSIM3V0_EXP_THRESHOLD)
+    if (vgstNVt.v > B3_EXP_THRESHOLD)
         vgsteff = vgst;
-    else if (vgstNVt.v < -BSIM3V0_EXP_THRESHOLD)
-        vgsteff = t10 * BSIM3V0_MIN_EXP;
+    else if (vgstNVt.v < -B3_EXP_THRESHOLD)
+        vgsteff = t10 * B3_MIN_EXP;
     else
         vgsteff = t10 * DEVdualLog(1.0 + DEVdualExp(vgstNVt));
     const DevDual t1 = (2.0 * s->voff - vgst) / t10;
     const DevDual coupling = 2.0 * n * e.model->cox / s->cdep0;
     DevDual t3 = 1.0;
-    if (t1.v > BSIM3V0_EXP_THRESHOLD)
-        t3 = 1.0 + coupling * BSIM3V0_MAX_EXP;
-    else if (t1.v >= -BSIM3V0_EXP_THRESHOLD)
+    if (t1.v > B3_EXP_THRESHOLD)
+        t3 = 1.0 + coupling * B3_MAX_EXP;
+    else if (t1.v >= -B3_EXP_THRESHOLD)
         t3 = 1.0 + coupling * DEVdualExp(t1);
     return vgsteff / t3;
 }
@@ -146,8 +143,8 @@ DevDual BSIM3v0saturation(const BSIM3v0channel& c)
     if (c.rds.v == 0.0 && c.lambda.v == 1.0)
         return c.esatL * c.vgst2Vtm / (c.abulk * c.esatL + c.vgst2Vtm);
     const DevDual t0 = 2.0 * c.abulk * (c.abulk * c.wvcoxRds - 1.0 + 1.0 / c.lambda);
-    const DevDual t1 =
-        c.vgst2Vtm * (2.0 / c.lambda - 1.0) + c.abulk * c.esatL + 3.0 * c.abulk * c.vgst2Vtm * c.wvcoxRds;
+    const DevDual t1
+        = c.vgst2Vtm * (2.0 / c.lambda - 1.0) + c.abulk * c.esatL + 3.0 * c.abulk * c.vgst2Vtm * c.wvcoxRds;
     const DevDual t2 = c.vgst2Vtm * (c.esatL + 2.0 * c.vgst2Vtm * c.wvcoxRds);
     return (t1 - DEVdualSqrt(t1 * t1 - 2.0 * t0 * t2)) / t0;
 }
@@ -156,13 +153,13 @@ DevDual BSIM3v0saturation(const BSIM3v0channel& c)
 DevDual BSIM3v0earlyVoltage(
     const BSIM3v0sizeParams* s, const BSIM3v0channel& c, const DevDual& diffVds, const DevDual& vbseff)
 {
-    const DevDual vasat =
-        (c.esatL + c.vdsat + 2.0 * c.wvcoxRds * c.vgsteff * (1.0 - 0.5 * c.abulk * c.vdsat / c.vgst2Vtm))
+    const DevDual vasat
+        = (c.esatL + c.vdsat + 2.0 * c.wvcoxRds * c.vgsteff * (1.0 - 0.5 * c.abulk * c.vdsat / c.vgst2Vtm))
         / (2.0 / c.lambda - 1.0 + c.abulk * c.wvcoxRds);
-    DevDual vaclm = BSIM3V0_MAX_EXP;
+    DevDual vaclm = B3_MAX_EXP;
     if (s->pclm > 0.0)
         vaclm = (c.abulk + c.vgsteff / c.esatL) * s->leff * diffVds / (s->pclm * c.abulk * s->litl);
-    DevDual vadibl = BSIM3V0_MAX_EXP;
+    DevDual vadibl = B3_MAX_EXP;
     if (s->thetaRout > 0.0) {
         const DevDual t8 = c.abulk * c.vdsat;
         vadibl = (c.vgst2Vtm - c.vgst2Vtm * t8 / (t8 + c.vgst2Vtm)) / (s->thetaRout * (1.0 + s->pdiblcb * vbseff));
@@ -175,10 +172,10 @@ DevDual BSIM3v0scbeVoltage(const BSIM3v0sizeParams* s, const DevDual& diffVds)
 {
     if (diffVds.v != 0.0) {
         const DevDual t0 = s->pscbe1 * s->litl / diffVds;
-        if (t0.v > 0.0 && t0.v < BSIM3V0_EXP_THRESHOLD)
+        if (t0.v > 0.0 && t0.v < B3_EXP_THRESHOLD)
             return s->leff * DEVdualExp(t0) / s->pscbe2;
     }
-    return BSIM3V0_MAX_EXP * s->leff / s->pscbe2;
+    return B3_MAX_EXP * s->leff / s->pscbe2;
 }
 
 // Step 7.15.
@@ -188,7 +185,7 @@ DevDual BSIM3v0substrate(const BSIM3v0sizeParams* s, const DevDual& diffVds, con
         return 0.0;
     const double t2 = s->alpha0 / s->leff;
     const DevDual arg = -s->beta0 / diffVds;
-    const DevDual f = arg.v > -BSIM3V0_EXP_THRESHOLD ? t2 * diffVds * DEVdualExp(arg) : t2 * diffVds * BSIM3V0_MIN_EXP;
+    const DevDual f = arg.v > -B3_EXP_THRESHOLD ? t2 * diffVds * DEVdualExp(arg) : t2 * diffVds * B3_MIN_EXP;
     return f * idsa;
 }
 
@@ -214,9 +211,9 @@ void BSIM3v0drainCurrent(BSIM3v0eval& e, double vgsValue, double vdsValue, doubl
     DevDual theta0;
     const DevDual vth = BSIM3v0threshold(e, vbseff, sqrtPhis, xdep, vds, &theta0);
     here->von = vth.v;
-    const DevDual n = BSIM3v0atLeast(
-        1.0 + (s->nfactor * BSIM3V0_EPSSI / xdep + (s->cdsc + s->cdscb * vbseff + s->cdscd * vds) * theta0 + s->cit)
-            / m->cox,
+    const DevDual n = BSIM3v0atLeast(1.0
+            + (s->nfactor * B3_EPSSI / xdep + (s->cdsc + s->cdscb * vbseff + s->cdscd * vds) * theta0 + s->cit)
+                / m->cox,
         1.0);
 
     // Steps 7.5 to 7.8.

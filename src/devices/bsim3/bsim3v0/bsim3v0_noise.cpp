@@ -7,6 +7,8 @@
 // density is times the instance's m.
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_noise.h"
 #include "devices/common/dev_visit.h"
 
@@ -14,10 +16,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double BSIM3V0_BOLTZMANN = 1.3806226e-23;
-constexpr double BSIM3V0_Q = 1.6021918e-19;
-constexpr double BSIM3V0_NOISE_FLOOR = 1.0e-38;
 
 // The channel's thermal current density over 4kT.
 double BSIM3v0channelThermal(const BSIM3v0model* model, const BSIM3v0instance* h)
@@ -50,8 +48,8 @@ double BSIM3v0flicker(const BSIM3v0model* model, const BSIM3v0instance* h, const
         return 0.0;
     if (vgs >= h->von + 0.1)
         return BSIM3v0flickerNoiseDensity(model, h, vgs, vds, f, temp);
-    const double swi =
-        temp * model->noia * 8.62e-5 / (s->weff * m * s->leff * std::pow(f, model->ef) * 4.0e36) * cdm * cdm;
+    const double swi
+        = temp * model->noia * 8.62e-5 / (s->weff * m * s->leff * std::pow(f, model->ef) * 4.0e36) * cdm * cdm;
     const double ssi = BSIM3v0flickerNoiseDensity(model, h, h->von + 0.1, vds, f, temp);
     return ssi + swi > 0.0 ? ssi * swi / (ssi + swi) : 0.0;
 }
@@ -63,7 +61,7 @@ void BSIM3v0noiseDensities(const BSIM3v0model* model, const BSIM3v0instance* h, 
     const int dp = h->head.drainPrimeNode;
     const int sp = h->head.sourcePrimeNode;
     const double temp = circuit->temp;
-    const double kT4 = 4.0 * BSIM3V0_BOLTZMANN * temp;
+    const double kT4 = 4.0 * B3_BOLTZMANN * temp;
     const double* s0 = circuit->stateVectors[0] + h->head.header.stateBase;
     const double channel = noiseTransferSquared(circuit, dp, sp);
     density[0] = kT4 * h->drainConductance * h->m * noiseTransferSquared(circuit, dp, t[MOS_DRAIN_TERMINAL]);
@@ -89,14 +87,14 @@ double BSIM3v0flickerNoiseDensity(const BSIM3v0model* model, const BSIM3v0instan
     if (vds > here->vdsat) {
         const double esat = 2.0 * s->vsattemp / here->ueff;
         const double t0 = ((vds - here->vdsat) / s->litl + model->em) / esat;
-        delClm = s->litl * std::log(std::max(t0, BSIM3V0_NOISE_FLOOR));
+        delClm = s->litl * std::log(std::max(t0, B3_NOISE_FLOOR));
     }
     const double effFreq = std::pow(frequency, model->ef);
-    const double n0 = std::max(cox * (vgs - here->von) / BSIM3V0_Q, 0.0);
-    const double nl = std::max(cox * (vgs - here->von - std::min(vds, here->vdsat)) / BSIM3V0_Q, 0.0);
+    const double n0 = std::max(cox * (vgs - here->von) / B3_Q, 0.0);
+    const double nl = std::max(cox * (vgs - here->von - std::min(vds, here->vdsat)) / B3_Q, 0.0);
     const double t1 = 2.212770002157001e-42 * temperature * cd * m * here->ueff; // q^2 8.62e-5
     const double t2 = 1.0e8 * effFreq * cox * leff * leff;
-    const double t3 = model->noia * std::log(std::max((n0 + 2.0e14) / (nl + 2.0e14), BSIM3V0_NOISE_FLOOR));
+    const double t3 = model->noia * std::log(std::max((n0 + 2.0e14) / (nl + 2.0e14), B3_NOISE_FLOOR));
     const double t4 = model->noib * (n0 - nl);
     const double t5 = model->noic * 0.5 * (n0 * n0 - nl * nl);
     const double t6 = 8.62e-5 * temperature * (cd * m) * (cd * m);
@@ -110,8 +108,8 @@ ErrorCode BSIM3v0noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise)
 {
     return DEVvisitOwned<BSIM3v0model, BSIM3v0instance>(head, [&](BSIM3v0model* model, BSIM3v0instance* here) {
-        return B3noiseInstance(mode, operation, circuit, data, outputNoise, here,
-            [&](double* density, double* logDensity) {
+        return B3noiseInstance(
+            mode, operation, circuit, data, outputNoise, here, [&](double* density, double* logDensity) {
                 BSIM3v0noiseDensities(model, here, circuit, data, density, logDensity);
             });
     });

@@ -6,6 +6,10 @@
 // internal nodes and takes the elements of its new matrix.
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
+#include "devices/bsim3/common/b3_defaults.h"
+
 #include "devices/common/dev_node.h"
 #include "devices/common/dev_visit.h"
 
@@ -13,19 +17,13 @@
 
 namespace {
 
-void BSIM3v0copyUnlessGiven(BSIM3v0model* model, double* field, int bit, double value)
-{
-    if (!DEVgiven(model->given, bit))
-        *field = value;
-}
-
 // Step 1: the channel type, then the oxide capacitance from tox whether
 // given or not.
 void BSIM3v0typeAndOxide(BSIM3v0model* model)
 {
-    if (!DEVgiven(model->given, BSIM3V0_TYPE_GIVEN))
+    if (!B3given<B3_V30, &B3model::type>(model))
         model->type = 1;
-    model->cox = BSIM3V0_EPSOX / model->tox;
+    model->cox = B3_EPSOX / model->tox;
 }
 
 // The defaults that follow another parameter, the channel type or the
@@ -35,20 +33,20 @@ void BSIM3v0dependentDefaults(BSIM3v0model* model, const CircuitRecord* circuit)
 {
     const bool nChannel = model->type == 1;
     const bool mobMod3 = model->mobMod == 3;
-    BSIM3v0copyUnlessGiven(model, &model->dsub, BSIM3V0_DSUB_GIVEN, model->drout);
-    BSIM3v0copyUnlessGiven(model, &model->vth0, BSIM3V0_VTH0_GIVEN, nChannel ? 0.7 : -0.7);
-    BSIM3v0copyUnlessGiven(model, &model->uc, BSIM3V0_UC_GIVEN, mobMod3 ? -0.0465 : -4.65e-11);
-    BSIM3v0copyUnlessGiven(model, &model->uc1, BSIM3V0_UC1_GIVEN, mobMod3 ? -0.056 : -5.6e-11);
-    BSIM3v0copyUnlessGiven(model, &model->u0, BSIM3V0_U0_GIVEN, nChannel ? 0.067 : 0.025);
-    double* mobilities[] = { &model->u0, &model->lengthCoef[BSIM3V0_BIN_U0], &model->widthCoef[BSIM3V0_BIN_U0],
-        &model->crossCoef[BSIM3V0_BIN_U0] };
+    B3copyUnlessGiven<B3_V30, &B3model::dsub>(model, model->drout);
+    B3copyUnlessGiven<B3_V30, &B3model::vth0>(model, nChannel ? 0.7 : -0.7);
+    B3copyUnlessGiven<B3_V30, &B3model::uc>(model, mobMod3 ? -0.0465 : -4.65e-11);
+    B3copyUnlessGiven<B3_V30, &B3model::uc1>(model, mobMod3 ? -0.056 : -5.6e-11);
+    B3copyUnlessGiven<B3_V30, &B3model::u0>(model, nChannel ? 0.067 : 0.025);
+    double* mobilities[] = { &model->u0, &model->lengthCoef[B3bin(&B3model::u0)],
+        &model->widthCoef[B3bin(&B3model::u0)], &model->crossCoef[B3bin(&B3model::u0)] };
     for (double* u0 : mobilities) {
         if (*u0 > 1.0)
             *u0 /= 1e4;
     }
-    BSIM3v0copyUnlessGiven(model, &model->tnom, BSIM3V0_TNOM_GIVEN, circuit->tnom);
-    BSIM3v0copyUnlessGiven(model, &model->dwc, BSIM3V0_DWC_GIVEN, model->wint);
-    BSIM3v0copyUnlessGiven(model, &model->dlc, BSIM3V0_DLC_GIVEN, model->lint);
+    B3copyUnlessGiven<B3_V30, &B3model::tnom>(model, circuit->tnom);
+    B3copyUnlessGiven<B3_V30, &B3model::dwc>(model, model->wint);
+    B3copyUnlessGiven<B3_V30, &B3model::dlc>(model, model->lint);
 }
 
 // The fringe and overlap capacitances. The overlap test is on the given
@@ -57,22 +55,21 @@ void BSIM3v0dependentDefaults(BSIM3v0model* model, const CircuitRecord* circuit)
 void BSIM3v0overlapCapacitances(BSIM3v0model* model)
 {
     // Close to 2 EPSOX / pi, and kept with exactly this coefficient.
-    BSIM3v0copyUnlessGiven(
-        model, &model->cf, BSIM3V0_CF_GIVEN, 2.1983327441279408e-11 * std::log(1.0 + 4.0e-7 / model->tox));
-    const bool fromDlc = DEVgiven(model->given, BSIM3V0_DLC_GIVEN) && model->dlc > 0.0;
+    B3copyUnlessGiven<B3_V30, &B3model::cf>(model, 2.1983327441279408e-11 * std::log(1.0 + 4.0e-7 / model->tox));
+    const bool fromDlc = B3given<B3_V30, &B3model::dlc>(model) && model->dlc > 0.0;
     const double plain = 0.6 * model->xj * model->cox;
-    if (!DEVgiven(model->given, BSIM3V0_CGDO_GIVEN))
+    if (!B3given<B3_V30, &B3model::cgdo>(model))
         model->cgdo = fromDlc ? std::fmax(model->dlc * model->cox - model->cgdl, 0.0) : plain;
-    if (!DEVgiven(model->given, BSIM3V0_CGSO_GIVEN))
+    if (!B3given<B3_V30, &B3model::cgso>(model))
         model->cgso = fromDlc ? std::fmax(model->dlc * model->cox - model->cgsl, 0.0) : plain;
 }
 
 void BSIM3v0noiseDefaults(BSIM3v0model* model)
 {
     const bool nChannel = model->type == 1;
-    BSIM3v0copyUnlessGiven(model, &model->noia, BSIM3V0_NOIA_GIVEN, nChannel ? 1.0e20 : 9.9e18);
-    BSIM3v0copyUnlessGiven(model, &model->noib, BSIM3V0_NOIB_GIVEN, nChannel ? 5.0e4 : 2.4e3);
-    BSIM3v0copyUnlessGiven(model, &model->noic, BSIM3V0_NOIC_GIVEN, nChannel ? -1.4e-12 : 1.4e-12);
+    B3copyUnlessGiven<B3_V30, &B3model::noia>(model, nChannel ? 1.0e20 : 9.9e18);
+    B3copyUnlessGiven<B3_V30, &B3model::noib>(model, nChannel ? 5.0e4 : 2.4e3);
+    B3copyUnlessGiven<B3_V30, &B3model::noic>(model, nChannel ? -1.4e-12 : 1.4e-12);
 }
 
 void BSIM3v0modelDefaults(BSIM3v0model* model, const CircuitRecord* circuit)
@@ -88,20 +85,20 @@ void BSIM3v0modelDefaults(BSIM3v0model* model, const CircuitRecord* circuit)
 void BSIM3v0instanceDefaults(int modelNqsMod, BSIM3v0instance* here)
 {
     DEVapplyDefaults(BSIM3v0instanceTable, here);
-    if (!DEVgiven(here->given, BSIM3V0_INST_ICVBS_GIVEN))
+    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::icVBS>(here))
         here->icVBS = 0.0;
-    if (!DEVgiven(here->given, BSIM3V0_INST_ICVDS_GIVEN))
+    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::icVDS>(here))
         here->icVDS = 0.0;
-    if (!DEVgiven(here->given, BSIM3V0_INST_ICVGS_GIVEN))
+    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::icVGS>(here))
         here->icVGS = 0.0;
-    if (!DEVgiven(here->given, BSIM3V0_INST_NQSMOD_GIVEN))
+    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::nqsMod>(here))
         here->nqsMod = modelNqsMod;
 }
 
 // Steps 2.3 and 2.4: the internal node behind a series resistance. A node
 // equal to its terminal's (none made before) counts as none.
-ErrorCode BSIM3v0seriesNode(CircuitRecord* circuit, BSIM3v0instance* here, int* internal, int terminal,
-    double squares, double rsh, const char* suffix)
+ErrorCode BSIM3v0seriesNode(CircuitRecord* circuit, BSIM3v0instance* here, int* internal, int terminal, double squares,
+    double rsh, const char* suffix)
 {
     if (rsh > 0.0 && squares > 0.0) {
         if (*internal == terminal)
@@ -117,8 +114,8 @@ ErrorCode BSIM3v0seriesNode(CircuitRecord* circuit, BSIM3v0instance* here, int* 
 ErrorCode BSIM3v0internalNodes(double rsh, BSIM3v0instance* here, CircuitRecord* circuit)
 {
     const int* t = here->head.header.terminalNodes;
-    if (ErrorCode error = BSIM3v0seriesNode(
-            circuit, here, &here->head.drainPrimeNode, t[MOS_DRAIN_TERMINAL], here->nrd, rsh, "drain"))
+    if (ErrorCode error
+        = BSIM3v0seriesNode(circuit, here, &here->head.drainPrimeNode, t[MOS_DRAIN_TERMINAL], here->nrd, rsh, "drain"))
         return error;
     if (ErrorCode error = BSIM3v0seriesNode(
             circuit, here, &here->head.sourcePrimeNode, t[MOS_SOURCE_TERMINAL], here->nrs, rsh, "source"))
@@ -144,9 +141,36 @@ ErrorCode BSIM3v0getElements(SparseMatrix* matrix, BSIM3v0instance* here)
     const int q = here->chargeNode;
     // Columns: row node, column node; in the order of the element enum.
     const int positions[BSIM3V0_ELEMENT_COUNT][2] = {
-        { d, d }, { g, g }, { s, s }, { b, b }, { dp, dp }, { sp, sp }, { d, dp }, { g, b }, { g, dp }, { g, sp },
-        { s, sp }, { b, dp }, { b, sp }, { dp, sp }, { dp, d }, { b, g }, { dp, g }, { sp, g }, { sp, s }, { dp, b },
-        { sp, b }, { sp, dp }, { q, q }, { q, dp }, { q, sp }, { q, g }, { q, b }, { dp, q }, { sp, q }, { g, q },
+        { d, d },
+        { g, g },
+        { s, s },
+        { b, b },
+        { dp, dp },
+        { sp, sp },
+        { d, dp },
+        { g, b },
+        { g, dp },
+        { g, sp },
+        { s, sp },
+        { b, dp },
+        { b, sp },
+        { dp, sp },
+        { dp, d },
+        { b, g },
+        { dp, g },
+        { sp, g },
+        { sp, s },
+        { dp, b },
+        { sp, b },
+        { sp, dp },
+        { q, q },
+        { q, dp },
+        { q, sp },
+        { q, g },
+        { q, b },
+        { dp, q },
+        { sp, q },
+        { g, q },
         { b, q },
     };
     for (int k = 0; k < BSIM3V0_ELEMENT_COUNT; k++) {
@@ -158,8 +182,8 @@ ErrorCode BSIM3v0getElements(SparseMatrix* matrix, BSIM3v0instance* here)
 
 } // namespace
 
-ErrorCode BSIM3v0prepareInstance(SparseMatrix* matrix, double rsh, int modelNqsMod, BSIM3v0instance* here,
-    CircuitRecord* circuit, int* stateCount)
+ErrorCode BSIM3v0prepareInstance(
+    SparseMatrix* matrix, double rsh, int modelNqsMod, BSIM3v0instance* here, CircuitRecord* circuit, int* stateCount)
 {
     if (here->head.header.owner == processOwnerId) {
         here->head.header.stateBase = *stateCount;

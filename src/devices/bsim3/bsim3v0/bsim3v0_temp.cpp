@@ -6,6 +6,8 @@
 // records first, so none keeps a released one when a pass stops early.
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "circuit/frontend_interface.h"
 #include "devices/bsim3/common/b3_family.h"
 #include "devices/common/dev_size.h"
@@ -42,10 +44,10 @@ void BSIM3v0modelTemperature(BSIM3v0model* model, ModelHeader* header, const BSI
             here->sizeParams = nullptr;
     });
     DEVsizeRecordRelease(&model->sizeParamList);
-    const double vt0 = BSIM3V0_VT0;
+    const double vt0 = B3_VT0;
     model->vcrit = vt0 * std::log(vt0 / (std::sqrt(2.0) * 1.0e-14));
-    model->factor1 = std::sqrt(BSIM3V0_EPS_RATIO * model->tox);
-    model->vtm = BSIM3V0_KB_Q * t.temp;
+    model->factor1 = std::sqrt(B3_EPS_RATIO * model->tox);
+    model->vtm = B3_KB_Q * t.temp;
 }
 
 // base + byL / L^ln + byW / W^wn + byLW / (L^ln W^wn).
@@ -85,9 +87,7 @@ ErrorCode BSIM3v0effectiveSizes(const BSIM3v0model* m, const BSIM3v0instance* he
 // Steps 3.5 to 3.9.
 void BSIM3v0binnedAtTemperature(const BSIM3v0model* m, const BSIM3v0passTemps& t, BSIM3v0sizeParams* s)
 {
-    const double unit = m->binUnit == 1 ? 1.0e-6 : 1.0;
-    const DevBinFactors f { unit / s->leff, unit / s->weff, unit * unit / (s->leff * s->weff) };
-    DEVbinningSum(m, s, BSIM3v0binnedFields, m->lengthCoef, m->widthCoef, m->crossCoef, f);
+    B3binning<B3_V30>(m, s);
     s->abulkCVfactor = 1.0 + std::pow(s->clc / s->leff, s->cle);
     s->cgdo = (m->cgdo + s->cf) * s->weffCV;
     s->cgso = (m->cgso + s->cf) * s->weffCV;
@@ -115,28 +115,28 @@ double BSIM3v0vbsc(double k1, double k2, double phi, double)
 // the process parameters given beside them are ignored, and said so.
 void BSIM3v0bodyFromCard(const BSIM3v0model* m, B3BodyEffect* body)
 {
-    if (!DEVgiven(m->given, BSIM3V0_K1_GIVEN)) {
+    if (!B3given<B3_V30, &B3model::k1>(m)) {
         std::printf("Warning: k1 should be specified with k2.\n");
         body->k1 = 0.53;
     }
-    if (!DEVgiven(m->given, BSIM3V0_K2_GIVEN)) {
+    if (!B3given<B3_V30, &B3model::k2>(m)) {
         std::printf("Warning: k2 should be specified with k1.\n");
         body->k2 = -0.0186;
     }
-    // Columns: given bit, the warning.
+    // Columns: given, the warning.
     const struct {
-        int bit;
+        bool given;
         const char* text;
     } ignored[] = {
-        { BSIM3V0_NSUB_GIVEN, "Warning: nsub is ignored because k1 or k2 is given.\n" },
-        { BSIM3V0_XT_GIVEN, "Warning: xt is ignored because k1 or k2 is given.\n" },
-        { BSIM3V0_VBX_GIVEN, "Warning: vbx is ignored because k1 or k2 is given.\n" },
-        { BSIM3V0_VBM_GIVEN, "Warning: vbm is ignored because k1 or k2 is given.\n" },
-        { BSIM3V0_GAMMA1_GIVEN, "Warning: gamma1 is ignored because k1 or k2 is given.\n" },
-        { BSIM3V0_GAMMA2_GIVEN, "Warning: gamma2 is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V30, &B3model::nsub>(m), "Warning: nsub is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V30, &B3model::xt>(m), "Warning: xt is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V30, &B3model::vbx>(m), "Warning: vbx is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V30, &B3model::vbm>(m), "Warning: vbm is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V30, &B3model::gamma1>(m), "Warning: gamma1 is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V30, &B3model::gamma2>(m), "Warning: gamma2 is ignored because k1 or k2 is given.\n" },
     };
     for (const auto& row : ignored) {
-        if (DEVgiven(m->given, row.bit))
+        if (row.given)
             std::printf("%s", row.text);
     }
 }
@@ -144,7 +144,7 @@ void BSIM3v0bodyFromCard(const BSIM3v0model* m, B3BodyEffect* body)
 // Steps 3.10 to 3.20.
 void BSIM3v0derivedValues(const BSIM3v0model* m, const BSIM3v0passTemps& t, BSIM3v0sizeParams* s)
 {
-    if (!DEVgiven(m->given, BSIM3V0_NCH_GIVEN) && DEVgiven(m->given, BSIM3V0_GAMMA1_GIVEN))
+    if (!B3given<B3_V30, &B3model::nch>(m) && B3given<B3_V30, &B3model::gamma1>(m))
         s->nch = 3.021e22 * (s->gamma1 * m->cox) * (s->gamma1 * m->cox);
     const B3Depletion d = B3depletion(s->nch, t.intrinsic);
     s->phi = d.phi;
@@ -156,11 +156,11 @@ void BSIM3v0derivedValues(const BSIM3v0model* m, const BSIM3v0passTemps& t, BSIM
     s->vbi = d.vbi;
     s->cdep0 = d.cdep0;
     B3BodyEffect body { s->vbx, s->vbm, s->gamma1, s->gamma2, s->k1, s->k2, 0.0 };
-    if (DEVgiven(m->given, BSIM3V0_K1_GIVEN) || DEVgiven(m->given, BSIM3V0_K2_GIVEN)) {
+    if (B3given<B3_V30, &B3model::k1>(m) || B3given<B3_V30, &B3model::k2>(m)) {
         BSIM3v0bodyFromCard(m, &body);
     } else {
-        const B3BodyGiven given { DEVgiven(m->given, BSIM3V0_VBX_GIVEN), DEVgiven(m->given, BSIM3V0_GAMMA1_GIVEN),
-            DEVgiven(m->given, BSIM3V0_GAMMA2_GIVEN) };
+        const B3BodyGiven given { B3given<B3_V30, &B3model::vbx>(m), B3given<B3_V30, &B3model::gamma1>(m),
+            B3given<B3_V30, &B3model::gamma2>(m) };
         B3bodyFromDoping(&body, given, s->nch, s->nsub, s->xt, m->cox, d);
     }
     B3bodyLimit(&body, s->phi, BSIM3v0vbsc);
@@ -171,11 +171,11 @@ void BSIM3v0derivedValues(const BSIM3v0model* m, const BSIM3v0passTemps& t, BSIM
     s->k1 = body.k1;
     s->k2 = body.k2;
     s->vbsc = body.vbsc;
-    if (DEVgiven(m->given, BSIM3V0_VTH0_GIVEN))
+    if (B3given<B3_V30, &B3model::vth0>(m))
         s->vfb = m->type * s->vth0 - s->phi - s->k1 * s->sqrtPhi;
     else
         s->vth0 = m->type * (s->k1 * s->sqrtPhi + s->phi - 1.0);
-    const double tmp = std::sqrt(BSIM3V0_EPS_RATIO * m->tox * s->Xdep0);
+    const double tmp = std::sqrt(B3_EPS_RATIO * m->tox * s->Xdep0);
     const double t0 = std::exp(-0.5 * s->dsub * s->leff / tmp);
     s->theta0vb0 = t0 + 2.0 * t0 * t0;
     const double t1 = std::exp(-0.5 * s->drout * s->leff / tmp);
@@ -199,11 +199,11 @@ ErrorCode BSIM3v0instanceTemperature(BSIM3v0model* m, BSIM3v0instance* here, con
     const double w = here->w;
     const double l = here->l;
     BSIM3v0sizeParams* s = DEVsizeRecordFindOrAppend(
-        &m->sizeParamList, [w, l](const BSIM3v0sizeParams& r) { return r.width == w && r.length == l; }, &created);
+        &m->sizeParamList, [w, l](const BSIM3v0sizeParams& r) { return r.Width == w && r.Length == l; }, &created);
     here->sizeParams = s;
     if (created) {
-        s->width = w;
-        s->length = l;
+        s->Width = w;
+        s->Length = l;
         if (ErrorCode error = BSIM3v0effectiveSizes(m, here, s))
             return error;
         BSIM3v0binnedAtTemperature(m, t, s);

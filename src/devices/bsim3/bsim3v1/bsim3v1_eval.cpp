@@ -2,6 +2,7 @@
 // of the iteration, the bypass test, the limiting of the voltage steps and
 // the junction currents.
 #include "devices/bsim3/bsim3v1/bsim3v1_eval.h"
+#include "devices/bsim3/common/b3_constants.h"
 
 #include "circuit/limiting.h"
 
@@ -78,7 +79,8 @@ bool BSIM3v1iterationVoltages(BSIM3v1eval& e)
         e.vbs = e.t * v->icVBS;
         e.qdef = 0.0;
         if (e.vds == 0.0 && e.vgs == 0.0 && e.vbs == 0.0
-            && ((mode & (modeTransient | modeSmallSignal | modeDcOp | modeDcSweep)) || !(mode & useInitialConditions))) {
+            && ((mode & (modeTransient | modeSmallSignal | modeDcOp | modeDcSweep))
+                || !(mode & useInitialConditions))) {
             // The size record's vth0, without the type sign.
             e.vbs = 0.0;
             e.vgs = e.s->vth0 + 0.1;
@@ -119,9 +121,8 @@ bool BSIM3v1bypass(BSIM3v1eval& e)
     const double delvgs = e.vgs - s0[BSIM3V0_STATE_VGS];
     const double delvds = e.vds - s0[BSIM3V0_STATE_VDS];
     const double delvgd = vgd - (s0[BSIM3V0_STATE_VGS] - s0[BSIM3V0_STATE_VDS]);
-    const double cdhat = h->mode >= 0
-        ? h->cd - h->gbd * delvbd + h->gmbs * delvbs + h->gm * delvgs + h->gds * delvds
-        : h->cd - (h->gbd - h->gmbs) * delvbd - h->gm * delvgd + h->gds * delvds;
+    const double cdhat = h->mode >= 0 ? h->cd - h->gbd * delvbd + h->gmbs * delvbs + h->gm * delvgs + h->gds * delvds
+                                      : h->cd - (h->gbd - h->gmbs) * delvbd - h->gm * delvgd + h->gds * delvds;
     const double cb = h->cbs + h->cbd;
     const double cbhat = cb + h->gbd * delvbd + h->gbs * delvbs;
     const double reltol = circuit->reltol;
@@ -164,9 +165,9 @@ void BSIM3v1limit(BSIM3v1eval& e)
     }
     const double vcrit = e.model->vcrit;
     if (e.vds >= 0.0) {
-        e.vbs = limitJunctionVoltage(e.vbs, s0[BSIM3V0_STATE_VBS], BSIM3V0_VT0, vcrit, &e.check);
+        e.vbs = limitJunctionVoltage(e.vbs, s0[BSIM3V0_STATE_VBS], B3_VT0, vcrit, &e.check);
     } else {
-        const double vbd = limitJunctionVoltage(e.vbs - e.vds, s0[BSIM3V0_STATE_VBD], BSIM3V0_VT0, vcrit, &e.check);
+        const double vbd = limitJunctionVoltage(e.vbs - e.vds, s0[BSIM3V0_STATE_VBD], B3_VT0, vcrit, &e.check);
         e.vbs = vbd + e.vds;
     }
 }
@@ -237,8 +238,8 @@ ErrorCode BSIM3v1instanceLoad(BSIM3v1instance* here, CircuitRecord* circuit)
     if (limits && BSIM3v1bypass(e)) {
         const int mode = circuit->mode;
         e.skipped = true;
-        e.bypassed = (mode & (modeTransient | modeSmallSignal))
-            || ((mode & modeTransientOp) && (mode & useInitialConditions));
+        e.bypassed
+            = (mode & (modeTransient | modeSmallSignal)) || ((mode & modeTransientOp) && (mode & useInitialConditions));
         // A bypassed instance outside the charge modes stamps without charges.
         e.chargeNeeded = e.bypassed;
         e.Vds = e.Vbs = 0.0;

@@ -11,14 +11,11 @@
 // bulk as reference: cxgb = dq/dVg, cxdb = dq/dVd, cxsb = -(sum of three).
 // The charges themselves stay in the oriented frame; the load turns them.
 #include "devices/bsim3/bsim3v1/bsim3v1_eval.h"
+#include "devices/bsim3/common/b3_constants.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double BSIM3V1_EXP_THRESHOLD = 34.0;
-constexpr double BSIM3V1_DELTA_3 = 0.02;
-constexpr double BSIM3V1_DELTA_4 = 0.02;
 
 struct BSIM3v1charges {
     DevDual qgate, qbulk, qdrn;
@@ -48,9 +45,9 @@ void BSIM3v1capMod0Inversion(const BSIM3v1eval& e, BSIM3v1charges& q, const DevD
         q.qgate = coxWL * (e.Vgs_eff - vfb - s->phi - vdsat / 3.0);
         const DevDual t2 = -2.0 / 3.0 * coxWL * vgst;
         q.qbulk = -(q.qgate + t2);
-        q.qdrn = part == BSIM3v1partition::Zero ? DevDual(0.0)
+        q.qdrn = part == BSIM3v1partition::Zero    ? DevDual(0.0)
             : part == BSIM3v1partition::FortySixty ? 0.4 * t2
-                                                    : 0.5 * t2;
+                                                   : 0.5 * t2;
         return;
     }
     const DevDual alphaz = vgst / vdsat;
@@ -136,7 +133,7 @@ BSIM3v1charges BSIM3v1capMod1(const BSIM3v1eval& e, double coxWL, const DevDual&
         q.qgate += coxWL * (vgsteff - vdsatCV / 3.0);
         q.qbulk += coxWL / 3.0 * (vdsatCV - vgsteff);
         const double tq = part == BSIM3v1partition::Zero ? -2.0 / 3.0 * coxWL
-            : part == BSIM3v1partition::FortySixty      ? -0.4 * coxWL
+            : part == BSIM3v1partition::FortySixty       ? -0.4 * coxWL
                                                          : -coxWL / 3.0;
         qsrc = tq * vgsteff;
     } else {
@@ -158,9 +155,9 @@ BSIM3v1charges BSIM3v1capMod2(const BSIM3v1eval& e, double coxWL, const DevDual&
     const BSIM3v1sizeParams* s = e.s;
     const DevDual vds = DevDual::variable(e.Vds, 1);
     const DevDual vdsatCV = vgsteff / abulkCV;
-    const DevDual v3 = vfb - e.Vgs_eff + vbseffCV - BSIM3V1_DELTA_3;
-    const DevDual root = vfb.v > 0.0 ? DEVdualSqrt(v3 * v3 + 4.0 * BSIM3V1_DELTA_3 * vfb)
-                                    : DEVdualSqrt(v3 * v3 - 4.0 * BSIM3V1_DELTA_3 * vfb);
+    const DevDual v3 = vfb - e.Vgs_eff + vbseffCV - B3_DELTA_3;
+    const DevDual root
+        = vfb.v > 0.0 ? DEVdualSqrt(v3 * v3 + 4.0 * B3_DELTA_3 * vfb) : DEVdualSqrt(v3 * v3 - 4.0 * B3_DELTA_3 * vfb);
     const DevDual vfbeff = vfb - 0.5 * (v3 + root);
     const DevDual qac0 = coxWL * (vfbeff - vfb);
     const double half = 0.5 * s->k1;
@@ -173,16 +170,16 @@ BSIM3v1charges BSIM3v1capMod2(const BSIM3v1eval& e, double coxWL, const DevDual&
     else
         t1 = DEVdualSqrt(half * half + t3);
     const DevDual qsub0 = s->k1 == 0.0 ? DevDual(0.0) : coxWL * s->k1 * (t1 - half);
-    const DevDual v4 = vdsatCV - vds - BSIM3V1_DELTA_4;
-    const DevDual vdseffCV = vdsatCV - 0.5 * (v4 + DEVdualSqrt(v4 * v4 + 4.0 * BSIM3V1_DELTA_4 * vdsatCV));
+    const DevDual v4 = vdsatCV - vds - B3_DELTA_4;
+    const DevDual vdseffCV = vdsatCV - 0.5 * (v4 + DEVdualSqrt(v4 * v4 + 4.0 * B3_DELTA_4 * vdsatCV));
     const DevDual t0 = abulkCV * vdseffCV;
     const DevDual t12 = 12.0 * (vgsteff - 0.5 * t0 + 1e-20);
     const DevDual tq = t0 * (vdseffCV / t12);
     BSIM3v1charges q;
     q.qgate = coxWL * (vgsteff - 0.5 * vdseffCV + tq);
     q.qbulk = coxWL * (1.0 - abulkCV) * (0.5 * vdseffCV - tq);
-    const DevDual qsrc =
-        BSIM3v1sourceCharge(BSIM3v1partitionOf(e.model->xpart), coxWL, vgsteff, t0, t12, q.qgate, q.qbulk);
+    const DevDual qsrc
+        = BSIM3v1sourceCharge(BSIM3v1partitionOf(e.model->xpart), coxWL, vgsteff, t0, t12, q.qgate, q.qbulk);
     q.qgate += qac0 + qsub0;
     q.qbulk -= qac0 + qsub0;
     q.qdrn = -(q.qgate + q.qbulk + qsrc);
@@ -197,7 +194,7 @@ BSIM3v1charges BSIM3v1smoothCharges(const BSIM3v1eval& e, double coxWL)
     const DevDual vbseffCV = e.Vbseff.v < 0.0 ? e.Vbseff : s->phi - e.Phis;
     const DevDual vfb = e.Vth - s->phi - s->k1 * e.sqrtPhis;
     DevDual vgsteff = e.Vgsteff;
-    if (e.VgstNVt > -BSIM3V1_EXP_THRESHOLD && e.VgstNVt < BSIM3V1_EXP_THRESHOLD)
+    if (e.VgstNVt > -B3_EXP_THRESHOLD && e.VgstNVt < B3_EXP_THRESHOLD)
         vgsteff = e.n * vtm * DEVdualLog(1.0 + DEVdualExp((e.Vgs_eff - e.Vth) / (e.n * vtm)));
     const DevDual abulkCV = e.Abulk0 * s->abulkCVfactor;
     if (e.model->capMod == 1)

@@ -16,26 +16,20 @@
 //   Isub = alpha0 / leff diffVds exp(-beta0 / diffVds) Idsa, stored
 //            linearised about Vbseff.
 #include "devices/bsim3/bsim3v1/bsim3v1_eval.h"
+#include "devices/bsim3/common/b3_constants.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double BSIM3V1_EXP_THRESHOLD = 34.0;
-constexpr double BSIM3V1_MAX_EXP = 5.834617425e14;
-constexpr double BSIM3V1_MIN_EXP = 1.713908431e-15;
-constexpr double BSIM3V1_EPSSI = 1.03594e-10; // F/m
-// MIN_EXP (1 + 2 MIN_EXP): the floor of the short-channel term.
-constexpr double BSIM3V1_THETA_FLOOR = 1.7139084310000058e-15;
-
 // e^x (1 + 2 e^x), or its floor.
 DevDual BSIM3v1shortChannel(const DevDual& x)
 {
-    if (x.v > -BSIM3V1_EXP_THRESHOLD) {
+    if (x.v > -B3_EXP_THRESHOLD) {
         const DevDual e = DEVdualExp(x);
         return e * (1.0 + 2.0 * e);
     }
-    return BSIM3V1_THETA_FLOOR;
+    return B3_THETA_FLOOR;
 }
 
 // 1 + x, smoothly kept above 0.5 below x = -0.5 (the dvt2 and n forms).
@@ -76,8 +70,8 @@ DevDual BSIM3v1threshold(BSIM3v1eval& e, const DevDual& vbseff, const DevDual& s
     const DevDual narrow = s->dvt0w * BSIM3v1shortChannel(-0.5 * s->dvt1w * s->weff * s->leff / ltw) * v0;
     const double tempRatio = e.circuit->temp / m->tnom - 1.0;
     const double lateral = std::sqrt(1.0 + s->nlx / s->leff);
-    const DevDual temperature =
-        s->k1 * (lateral - 1.0) * s->sqrtPhi + (s->kt1 + s->kt1l / s->leff + s->kt2 * vbseff) * tempRatio;
+    const DevDual temperature
+        = s->k1 * (lateral - 1.0) * s->sqrtPhi + (s->kt1 + s->kt1l / s->leff + s->kt2 * vbseff) * tempRatio;
     const double tmp2 = m->tox * s->phi / (s->weff + s->w0);
     DevDual eta = s->eta0 + s->etab * vbseff;
     if (eta.v < 1.0e-4)
@@ -114,9 +108,9 @@ DevDual BSIM3v1gateDrive(const BSIM3v1eval& e, const DevDual& vgst, const DevDua
     const DevDual vgstNVt = vgst / t10;
     *vgstNVtOut = vgstNVt.v;
     const DevDual expArg = (2.0 * s->voff - vgst) / t10;
-    if (vgstNVt.v > BSIM3V1_EXP_THRESHOLD)
+    if (vgstNVt.v > B3_EXP_THRESHOLD)
         return vgst;
-    if (expArg.v > BSIM3V1_EXP_THRESHOLD)
+    if (expArg.v > B3_EXP_THRESHOLD)
         return vtm * s->cdep0 / cox * DEVdualExp((vgst - s->voff) / (n * vtm));
     const DevDual t1 = t10 * DEVdualLog(1.0 + DEVdualExp(vgstNVt));
     const DevDual t2 = -cox / (vtm * s->cdep0) * DEVdualExp(expArg);
@@ -184,13 +178,14 @@ DevDual BSIM3v1saturation(const BSIM3v1channel& c)
 }
 
 // Steps 20 and 21: the Early voltage Va.
-DevDual BSIM3v1earlyVoltage(const BSIM3v1eval& e, const BSIM3v1channel& c, const DevDual& diffVds, const DevDual& vbseff)
+DevDual BSIM3v1earlyVoltage(
+    const BSIM3v1eval& e, const BSIM3v1channel& c, const DevDual& diffVds, const DevDual& vbseff)
 {
     const BSIM3v1sizeParams* s = e.s;
-    DevDual vaclm = BSIM3V1_MAX_EXP;
+    DevDual vaclm = B3_MAX_EXP;
     if (s->pclm > 0.0 && diffVds.v > 1.0e-10)
         vaclm = s->leff * (c.abulk + c.vgsteff / c.esatL) * diffVds / (s->pclm * c.abulk * s->litl);
-    DevDual vadibl = BSIM3V1_MAX_EXP;
+    DevDual vadibl = B3_MAX_EXP;
     if (s->thetaRout > 0.0) {
         const DevDual t8 = c.abulk * c.vdsat;
         vadibl = (c.vgst2Vtm - c.vgst2Vtm * t8 / (c.vgst2Vtm + t8)) / s->thetaRout;
@@ -203,8 +198,8 @@ DevDual BSIM3v1earlyVoltage(const BSIM3v1eval& e, const BSIM3v1channel& c, const
     const DevDual t9 = s->pvag / c.esatL * c.vgsteff;
     const DevDual t0 = t9.v > -0.9 ? 1.0 + t9 : (0.8 + t9) / (17.0 + 20.0 * t9);
     const DevDual tmp4 = 1.0 - 0.5 * c.abulk * c.vdsat / c.vgst2Vtm;
-    const DevDual vasat = (c.esatL + c.vdsat + 2.0 * c.wvcoxRds * c.vgsteff * tmp4)
-        / (2.0 / c.lambda - 1.0 + c.wvcoxRds * c.abulk);
+    const DevDual vasat
+        = (c.esatL + c.vdsat + 2.0 * c.wvcoxRds * c.vgsteff * tmp4) / (2.0 / c.lambda - 1.0 + c.wvcoxRds * c.abulk);
     return vasat + t0 * (vaclm * vadibl / (vaclm + vadibl));
 }
 
@@ -212,10 +207,10 @@ DevDual BSIM3v1earlyVoltage(const BSIM3v1eval& e, const BSIM3v1channel& c, const
 DevDual BSIM3v1scbeVoltage(const BSIM3v1sizeParams* s, const DevDual& diffVds)
 {
     if (!(s->pscbe2 > 0.0))
-        return BSIM3V1_MAX_EXP;
-    if (diffVds.v > s->pscbe1 * s->litl / BSIM3V1_EXP_THRESHOLD)
+        return B3_MAX_EXP;
+    if (diffVds.v > s->pscbe1 * s->litl / B3_EXP_THRESHOLD)
         return s->leff * DEVdualExp(s->pscbe1 * s->litl / diffVds) / s->pscbe2;
-    return BSIM3V1_MAX_EXP * s->leff / s->pscbe2;
+    return B3_MAX_EXP * s->leff / s->pscbe2;
 }
 
 // Step 23.
@@ -224,8 +219,8 @@ DevDual BSIM3v1substrate(const BSIM3v1sizeParams* s, const DevDual& diffVds, con
     if (!(s->alpha0 > 0.0 && s->beta0 > 0.0))
         return 0.0;
     const double t2 = s->alpha0 / s->leff;
-    const DevDual t1 = diffVds.v > s->beta0 / BSIM3V1_EXP_THRESHOLD ? t2 * diffVds * DEVdualExp(-s->beta0 / diffVds)
-                                                                   : t2 * BSIM3V1_MIN_EXP * diffVds;
+    const DevDual t1 = diffVds.v > s->beta0 / B3_EXP_THRESHOLD ? t2 * diffVds * DEVdualExp(-s->beta0 / diffVds)
+                                                               : t2 * B3_MIN_EXP * diffVds;
     return t1 * idsa;
 }
 
@@ -253,8 +248,8 @@ void BSIM3v1drainCurrent(BSIM3v1eval& e, double vgsValue, double vdsValue, doubl
     DevDual theta0;
     const DevDual vth = BSIM3v1threshold(e, vbseff, sqrtPhis, xdep, vds, &theta0);
     v->von = vth.v;
-    const DevDual tmp4 =
-        (s->nfactor * BSIM3V1_EPSSI / xdep + (s->cdsc + s->cdscb * vbseff + s->cdscd * vds) * theta0 + s->cit) / m->cox;
+    const DevDual tmp4
+        = (s->nfactor * B3_EPSSI / xdep + (s->cdsc + s->cdscb * vbseff + s->cdscd * vds) * theta0 + s->cit) / m->cox;
     const DevDual n = BSIM3v1onePlusHalf(tmp4);
 
     // Steps 13 and 14.

@@ -4,6 +4,7 @@
 // convergence count and voltage states, the overlap charges, their
 // integration and the stamp, every stamp times m.
 #include "devices/bsim3/bsim3v1/bsim3v1_eval.h"
+#include "devices/bsim3/common/b3_constants.h"
 
 #include "circuit/integrate.h"
 #include "devices/common/dev_visit.h"
@@ -11,8 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double BSIM3V1_DELTA_1 = 0.02;
 
 // The equivalent capacitive conductances and charge currents of one load.
 struct BSIM3v1companion {
@@ -56,8 +55,8 @@ ErrorCode BSIM3v1nqsCharge(BSIM3v1eval& e)
 
 // One junction's charge and capacitance by its three parts (bottom,
 // sidewall, gate-side sidewall): zero-bias capacitance, potential, grading.
-void BSIM3v1junctionCharge(double v, const double (&c)[3], const double (&phi)[3], const double (&mj)[3],
-    double* charge, double* capacitance)
+void BSIM3v1junctionCharge(
+    double v, const double (&c)[3], const double (&phi)[3], const double (&mj)[3], double* charge, double* capacitance)
 {
     *charge = 0.0;
     *capacitance = 0.0;
@@ -88,7 +87,7 @@ void BSIM3v1junctionCharges(BSIM3v1eval& e)
     const double weff = e.s->weff;
     const double phi[3] = { m->pb, m->pbsw, m->pbswg };
     const double mj[3] = { m->mj, m->mjsw, m->mjswg };
-    auto sidewalls = [&](double area, double perimeter, double (&c)[3]) {
+    auto sidewalls = [&](double area, double perimeter, double(&c)[3]) {
         c[0] = m->cj * area;
         if (weff > perimeter) {
             c[1] = 0.0;
@@ -124,8 +123,8 @@ void BSIM3v1overlap(const BSIM3v1eval& e, double vgx, double cgxo, double cgxl, 
             *charge = *cap * vgx;
         }
     } else {
-        const double t0 = vgx + BSIM3V1_DELTA_1;
-        const double t1 = std::sqrt(t0 * t0 + 4.0 * BSIM3V1_DELTA_1);
+        const double t0 = vgx + B3_DELTA_1;
+        const double t1 = std::sqrt(t0 * t0 + 4.0 * B3_DELTA_1);
         const double t2 = 0.5 * (t0 - t1);
         const double t3 = weffCV * cgxl;
         const double t4 = std::sqrt(1.0 - 4.0 * t2 / ckappa);
@@ -239,8 +238,8 @@ ErrorCode BSIM3v1integrate(BSIM3v1eval& e, BSIM3v1companion& k, bool* finished)
     k.ceqqd = s0[BSIM3V0_STATE_CQD] - k.gcdgb * e.vgb + k.gcddb * e.vbd + k.gcdsb * e.vbs - k.dxpart * tg;
     k.cqcheq = s0[BSIM3V0_STATE_CQCHEQ] - (k.gcqgb * e.vgb - k.gcqdb * e.vbd - k.gcqsb * e.vbs) + tg;
     if (circuit->mode & initTransient) {
-        for (int slot : { BSIM3V0_STATE_CQB, BSIM3V0_STATE_CQG, BSIM3V0_STATE_CQD, BSIM3V0_STATE_CQCHEQ,
-                 BSIM3V0_STATE_CQCDUMP })
+        for (int slot :
+            { BSIM3V0_STATE_CQB, BSIM3V0_STATE_CQG, BSIM3V0_STATE_CQD, BSIM3V0_STATE_CQCHEQ, BSIM3V0_STATE_CQCDUMP })
             s1[slot] = s0[slot];
     }
     return ERR_OK;

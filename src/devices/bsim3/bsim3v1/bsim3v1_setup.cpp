@@ -6,39 +6,37 @@
 // from hdif where the card gave hdif and not them.
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
+#include "devices/bsim3/common/b3_defaults.h"
+
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
 
 namespace {
 
-void BSIM3v1copyUnlessGiven(BSIM3v1model* model, double* field, int bit, double value)
-{
-    if (!DEVgiven(model->given, bit))
-        *field = value;
-}
-
 // The defaults that follow another parameter, the channel type or the
 // mobility model (the constant ones are the table's); cox from tox on
 // every call.
 void BSIM3v1dependentDefaults(BSIM3v1model* model, const CircuitRecord* circuit)
 {
-    if (!DEVgiven(model->given, BSIM3V1_TYPE_GIVEN))
+    if (!B3given<B3_V31, &B3model::type>(model))
         model->type = 1;
     const bool nChannel = model->type == 1;
     const bool mobMod3 = model->mobMod == 3;
-    model->cox = BSIM3V0_EPSOX / model->tox;
-    BSIM3v1copyUnlessGiven(model, &model->dsub, BSIM3V1_DSUB_GIVEN, model->drout);
-    BSIM3v1copyUnlessGiven(model, &model->vth0, BSIM3V1_VTH0_GIVEN, nChannel ? 0.7 : -0.7);
-    BSIM3v1copyUnlessGiven(model, &model->uc, BSIM3V1_UC_GIVEN, mobMod3 ? -0.0465 : -4.65e-11);
-    BSIM3v1copyUnlessGiven(model, &model->uc1, BSIM3V1_UC1_GIVEN, mobMod3 ? -0.056 : -5.6e-11);
-    BSIM3v1copyUnlessGiven(model, &model->u0, BSIM3V1_U0_GIVEN, nChannel ? 0.067 : 0.025);
-    BSIM3v1copyUnlessGiven(model, &model->tnom, BSIM3V1_TNOM_GIVEN, circuit->tnom);
-    BSIM3v1copyUnlessGiven(model, &model->dwc, BSIM3V1_DWC_GIVEN, model->wint);
-    BSIM3v1copyUnlessGiven(model, &model->dlc, BSIM3V1_DLC_GIVEN, model->lint);
-    BSIM3v1copyUnlessGiven(model, &model->noia, BSIM3V1_NOIA_GIVEN, nChannel ? 1.0e20 : 9.9e18);
-    BSIM3v1copyUnlessGiven(model, &model->noib, BSIM3V1_NOIB_GIVEN, nChannel ? 5.0e4 : 2.4e3);
-    BSIM3v1copyUnlessGiven(model, &model->noic, BSIM3V1_NOIC_GIVEN, nChannel ? -1.4e-12 : 1.4e-12);
+    model->cox = B3_EPSOX / model->tox;
+    B3copyUnlessGiven<B3_V31, &B3model::dsub>(model, model->drout);
+    B3copyUnlessGiven<B3_V31, &B3model::vth0>(model, nChannel ? 0.7 : -0.7);
+    B3copyUnlessGiven<B3_V31, &B3model::uc>(model, mobMod3 ? -0.0465 : -4.65e-11);
+    B3copyUnlessGiven<B3_V31, &B3model::uc1>(model, mobMod3 ? -0.056 : -5.6e-11);
+    B3copyUnlessGiven<B3_V31, &B3model::u0>(model, nChannel ? 0.067 : 0.025);
+    B3copyUnlessGiven<B3_V31, &B3model::tnom>(model, circuit->tnom);
+    B3copyUnlessGiven<B3_V31, &B3model::dwc>(model, model->wint);
+    B3copyUnlessGiven<B3_V31, &B3model::dlc>(model, model->lint);
+    B3copyUnlessGiven<B3_V31, &B3model::noia>(model, nChannel ? 1.0e20 : 9.9e18);
+    B3copyUnlessGiven<B3_V31, &B3model::noib>(model, nChannel ? 5.0e4 : 2.4e3);
+    B3copyUnlessGiven<B3_V31, &B3model::noic>(model, nChannel ? -1.4e-12 : 1.4e-12);
 }
 
 // The fringe and overlap capacitances and the gate-side junction values.
@@ -48,18 +46,15 @@ void BSIM3v1dependentDefaults(BSIM3v1model* model, const CircuitRecord* circuit)
 void BSIM3v1capacitanceDefaults(BSIM3v1model* model)
 {
     // Close to 2 EPSOX / pi, and kept with exactly this coefficient.
-    BSIM3v1copyUnlessGiven(
-        model, &model->cf, BSIM3V1_CF_GIVEN, 2.1983327441279408e-11 * std::log(1.0 + 4.0e-7 / model->tox));
-    const bool fromDlc = DEVgiven(model->given, BSIM3V1_DLC_GIVEN) && model->dlc > 0.0;
+    B3copyUnlessGiven<B3_V31, &B3model::cf>(model, 2.1983327441279408e-11 * std::log(1.0 + 4.0e-7 / model->tox));
+    const bool fromDlc = B3given<B3_V31, &B3model::dlc>(model) && model->dlc > 0.0;
     const double plain = 0.6 * model->xj * model->cox;
-    BSIM3v1copyUnlessGiven(
-        model, &model->cgdo, BSIM3V1_CGDO_GIVEN, fromDlc ? model->dlc * model->cox - model->cgdl : plain);
-    BSIM3v1copyUnlessGiven(
-        model, &model->cgso, BSIM3V1_CGSO_GIVEN, fromDlc ? model->dlc * model->cox - model->cgsl : plain);
-    BSIM3v1copyUnlessGiven(model, &model->cgbo, BSIM3V1_CGBO_GIVEN, 2.0 * model->dwc * model->cox);
-    BSIM3v1copyUnlessGiven(model, &model->pbswg, BSIM3V1_PBSWG_GIVEN, model->pbsw);
-    BSIM3v1copyUnlessGiven(model, &model->mjswg, BSIM3V1_MJSWG_GIVEN, model->mjsw);
-    BSIM3v1copyUnlessGiven(model, &model->cjswg, BSIM3V1_CJSWG_GIVEN, model->cjsw);
+    B3copyUnlessGiven<B3_V31, &B3model::cgdo>(model, fromDlc ? model->dlc * model->cox - model->cgdl : plain);
+    B3copyUnlessGiven<B3_V31, &B3model::cgso>(model, fromDlc ? model->dlc * model->cox - model->cgsl : plain);
+    B3copyUnlessGiven<B3_V31, &B3model::cgbo>(model, 2.0 * model->dwc * model->cox);
+    B3copyUnlessGiven<B3_V31, &B3model::pbswg>(model, model->pbsw);
+    B3copyUnlessGiven<B3_V31, &B3model::mjswg>(model, model->mjsw);
+    B3copyUnlessGiven<B3_V31, &B3model::cjswg>(model, model->cjsw);
 }
 
 void BSIM3v1modelDefaults(BSIM3v1model* model, const CircuitRecord* circuit)
@@ -75,17 +70,17 @@ void BSIM3v1instanceDefaults(const BSIM3v1model* model, BSIM3v0instance* here)
 {
     if (here->m == 0.0)
         here->m = 1.0;
-    if (!DEVgiven(model->given, BSIM3V1_HDIF_GIVEN))
+    if (!B3given<B3_V31, &B3model::hdif>(model))
         return;
     const double area = 2.0 * model->hdif * here->w;
     const double perimeter = 4.0 * model->hdif + 2.0 * here->w;
-    if (!DEVgiven(here->given, BSIM3V0_INST_AD_GIVEN))
+    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::ad>(here))
         here->ad = area;
-    if (!DEVgiven(here->given, BSIM3V0_INST_AS_GIVEN))
+    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::as>(here))
         here->as = area;
-    if (!DEVgiven(here->given, BSIM3V0_INST_PD_GIVEN))
+    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::pd>(here))
         here->pd = perimeter;
-    if (!DEVgiven(here->given, BSIM3V0_INST_PS_GIVEN))
+    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::ps>(here))
         here->ps = perimeter;
 }
 

@@ -8,6 +8,8 @@
 // a released one when a pass stops early.
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "circuit/frontend_interface.h"
 #include "devices/bsim3/common/b3_family.h"
 #include "devices/bsim3/common/b3_temp.h"
@@ -42,10 +44,10 @@ void BSIM3v1modelTemperature(BSIM3v1model* model, ModelHeader* header, const BSI
             here->sizeParams = nullptr;
     });
     DEVsizeRecordRelease(&model->sizeParamList);
-    const double vt0 = BSIM3V0_VT0;
+    const double vt0 = B3_VT0;
     model->vcrit = vt0 * std::log(vt0 / (std::sqrt(2.0) * 1.0e-14));
-    model->factor1 = std::sqrt(BSIM3V0_EPS_RATIO * model->tox);
-    model->vtm = BSIM3V0_KB_Q * t.temp;
+    model->factor1 = std::sqrt(B3_EPS_RATIO * model->tox);
+    model->vtm = B3_KB_Q * t.temp;
     double factor = 1.0;
     if (t.temp != t.tnom) {
         const double eg = 1.16 - 7.02e-4 * t.temp * t.temp / (t.temp + 1108.0);
@@ -85,9 +87,7 @@ ErrorCode BSIM3v1effectiveSizes(const BSIM3v1model* m, const BSIM3v1instance* he
 // Steps 6.5 to 6.7.
 void BSIM3v1binnedAtTemperature(const BSIM3v1model* m, const BSIM3v1passTemps& t, BSIM3v1sizeParams* s)
 {
-    const double unit = m->binUnit == 1 ? 1.0e-6 : 1.0;
-    const DevBinFactors f { unit / s->leff, unit / s->weff, unit * unit / (s->leff * s->weff) };
-    DEVbinningSum(m, s, BSIM3v1binnedFields, m->lengthCoef, m->widthCoef, m->crossCoef, f);
+    B3binning<B3_V31>(m, s);
     s->abulkCVfactor = 1.0 + std::pow(s->clc / s->leff, s->cle);
     const double t0 = t.ratio - 1.0;
     s->ua += s->ua1 * t0;
@@ -104,28 +104,28 @@ void BSIM3v1binnedAtTemperature(const BSIM3v1model* m, const BSIM3v1passTemps& t
 // the process parameters given beside them are ignored, and said so.
 void BSIM3v1bodyFromCard(const BSIM3v1model* m, B3BodyEffect* body)
 {
-    if (!DEVgiven(m->given, BSIM3V1_K1_GIVEN)) {
+    if (!B3given<B3_V31, &B3model::k1>(m)) {
         std::printf("Warning: k1 should be specified with k2.\n");
         body->k1 = 0.53;
     }
-    if (!DEVgiven(m->given, BSIM3V1_K2_GIVEN)) {
+    if (!B3given<B3_V31, &B3model::k2>(m)) {
         std::printf("Warning: k2 should be specified with k1.\n");
         body->k2 = -0.0186;
     }
-    // Columns: given bit, the warning.
+    // Columns: given, the warning.
     const struct {
-        int bit;
+        bool given;
         const char* text;
     } ignored[] = {
-        { BSIM3V1_NSUB_GIVEN, "Warning: nsub is ignored because k1 or k2 is given.\n" },
-        { BSIM3V1_XT_GIVEN, "Warning: xt is ignored because k1 or k2 is given.\n" },
-        { BSIM3V1_VBX_GIVEN, "Warning: vbx is ignored because k1 or k2 is given.\n" },
-        { BSIM3V1_VBM_GIVEN, "Warning: vbm is ignored because k1 or k2 is given.\n" },
-        { BSIM3V1_GAMMA1_GIVEN, "Warning: gamma1 is ignored because k1 or k2 is given.\n" },
-        { BSIM3V1_GAMMA2_GIVEN, "Warning: gamma2 is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V31, &B3model::nsub>(m), "Warning: nsub is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V31, &B3model::xt>(m), "Warning: xt is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V31, &B3model::vbx>(m), "Warning: vbx is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V31, &B3model::vbm>(m), "Warning: vbm is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V31, &B3model::gamma1>(m), "Warning: gamma1 is ignored because k1 or k2 is given.\n" },
+        { B3given<B3_V31, &B3model::gamma2>(m), "Warning: gamma2 is ignored because k1 or k2 is given.\n" },
     };
     for (const auto& row : ignored) {
-        if (DEVgiven(m->given, row.bit))
+        if (row.given)
             std::printf("%s", row.text);
     }
 }
@@ -136,7 +136,7 @@ void BSIM3v1derivedValues(const BSIM3v1model* m, const BSIM3v1passTemps& t, BSIM
     s->cgdo = (m->cgdo + s->cf) * s->weffCV;
     s->cgso = (m->cgso + s->cf) * s->weffCV;
     s->cgbo = m->cgbo * s->leffCV;
-    if (!DEVgiven(m->given, BSIM3V1_NCH_GIVEN) && DEVgiven(m->given, BSIM3V1_GAMMA1_GIVEN))
+    if (!B3given<B3_V31, &B3model::nch>(m) && B3given<B3_V31, &B3model::gamma1>(m))
         s->nch = 3.021e22 * (s->gamma1 * m->cox) * (s->gamma1 * m->cox);
     const B3Depletion d = B3depletion(s->nch, t.intrinsic);
     s->phi = d.phi;
@@ -147,11 +147,11 @@ void BSIM3v1derivedValues(const BSIM3v1model* m, const BSIM3v1passTemps& t, BSIM
     s->vbi = d.vbi;
     s->cdep0 = d.cdep0;
     B3BodyEffect body { s->vbx, s->vbm, s->gamma1, s->gamma2, s->k1, s->k2, 0.0 };
-    if (DEVgiven(m->given, BSIM3V1_K1_GIVEN) || DEVgiven(m->given, BSIM3V1_K2_GIVEN)) {
+    if (B3given<B3_V31, &B3model::k1>(m) || B3given<B3_V31, &B3model::k2>(m)) {
         BSIM3v1bodyFromCard(m, &body);
     } else {
-        const B3BodyGiven given { DEVgiven(m->given, BSIM3V1_VBX_GIVEN), DEVgiven(m->given, BSIM3V1_GAMMA1_GIVEN),
-            DEVgiven(m->given, BSIM3V1_GAMMA2_GIVEN) };
+        const B3BodyGiven given { B3given<B3_V31, &B3model::vbx>(m), B3given<B3_V31, &B3model::gamma1>(m),
+            B3given<B3_V31, &B3model::gamma2>(m) };
         B3bodyFromDoping(&body, given, s->nch, s->nsub, s->xt, m->cox, d);
     }
     // Version 3.1 takes the lower limit of 3.2 and 3.3.
@@ -163,13 +163,13 @@ void BSIM3v1derivedValues(const BSIM3v1model* m, const BSIM3v1passTemps& t, BSIM
     s->k1 = body.k1;
     s->k2 = body.k2;
     s->vbsc = body.vbsc;
-    if (DEVgiven(m->given, BSIM3V1_VTH0_GIVEN)) {
+    if (B3given<B3_V31, &B3model::vth0>(m)) {
         s->vfb = m->type * s->vth0 - s->phi - s->k1 * s->sqrtPhi;
     } else {
         s->vfb = -1.0;
         s->vth0 = m->type * (s->vfb + s->phi + s->k1 * s->sqrtPhi);
     }
-    const double t1 = std::sqrt(BSIM3V0_EPS_RATIO * m->tox * s->Xdep0);
+    const double t1 = std::sqrt(B3_EPS_RATIO * m->tox * s->Xdep0);
     const double t0 = std::exp(-0.5 * s->dsub * s->leff / t1);
     s->theta0vb0 = t0 + 2.0 * t0 * t0;
     const double t2 = std::exp(-0.5 * s->drout * s->leff / t1);
@@ -193,11 +193,11 @@ ErrorCode BSIM3v1instanceTemperature(BSIM3v1model* m, BSIM3v1instance* here, con
     const double w = here->v0.w;
     const double l = here->v0.l;
     BSIM3v1sizeParams* s = DEVsizeRecordFindOrAppend(
-        &m->sizeParamList, [w, l](const BSIM3v1sizeParams& r) { return r.width == w && r.length == l; }, &created);
+        &m->sizeParamList, [w, l](const BSIM3v1sizeParams& r) { return r.Width == w && r.Length == l; }, &created);
     here->sizeParams = s;
     if (created) {
-        s->width = w;
-        s->length = l;
+        s->Width = w;
+        s->Length = l;
         if (ErrorCode error = BSIM3v1effectiveSizes(m, here, s))
             return error;
         BSIM3v1binnedAtTemperature(m, t, s);

@@ -3,6 +3,8 @@
 // initial-condition vector cannot be asked.
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 
+#include "devices/bsim3/common/b3_set.h"
+
 ErrorCode BSIM3v32ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     const auto* here = reinterpret_cast<const BSIM3v32instance*>(instance);
@@ -12,7 +14,5 @@ ErrorCode BSIM3v32ask(CircuitRecord* circuit, InstanceHeader* instance, int id, 
 
 ErrorCode BSIM3v32modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
-    const auto* model = reinterpret_cast<const BSIM3v32model*>(header);
-    ErrorCode done = DEVaskParam(BSIM3v32modelTable, circuit, model, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return B3modelAsk<B3_V32>(circuit, header, id, value);
 }

@@ -21,7 +21,7 @@ const int BSIM3v32modelSize = sizeof(BSIM3v32model);
 ErrorCode BSIM3v32freeAll(ModelHeader** head)
 {
     DEVvisitModels<BSIM3v32model>(*head, [](BSIM3v32model* model) {
-        DEVsizeRecordRelease(&model->sizeDependList);
+        DEVsizeRecordRelease(&model->sizeParamList);
         mem_release(model->versionText);
         model->versionText = nullptr;
     });

@@ -32,15 +32,15 @@ void BSIM3v32kindValues(BSIM3v32eval& e)
 // The saturation current of one junction: with acm, an area or perimeter
 // not given is 2 hdif weff or 2 weff + 4 hdif (kept in the instance, still
 // not given) and a total not above 0 is 1e-14; without, the family's rule.
-double BSIM3v32saturationCurrent(BSIM3v32eval& e, double* area, int areaBit, double* perimeter, int perimeterBit)
+double BSIM3v32saturationCurrent(BSIM3v32eval& e, double* area, bool areaGiven, double* perimeter, bool perimeterGiven)
 {
     const BSIM3v32model* m = e.model;
     if (m->acm == 0)
         return B3saturationCurrent(e, *area, *perimeter);
     const double weff = e.s->weff;
-    if (!DEVgiven(e.here->given, areaBit))
+    if (!areaGiven)
         *area = 2.0 * m->hdif * weff;
-    if (!DEVgiven(e.here->given, perimeterBit))
+    if (!perimeterGiven)
         *perimeter = 2.0 * weff + 4.0 * m->hdif;
     const double is = *area * e.junction.js + *perimeter * e.junction.jsw;
     return is <= 0.0 ? 1.0e-14 : is;
@@ -53,11 +53,13 @@ void BSIM3v32currents(BSIM3v32eval& e)
     e.vbd = e.vbs - e.vds;
     e.vgd = e.vgs - e.vds;
     e.vgb = e.vgs - e.vbs;
-    const double isSource =
-        BSIM3v32saturationCurrent(e, &here->as, BSIM3V32_INST_AS_GIVEN, &here->ps, BSIM3V32_INST_PS_GIVEN);
+    const double isSource
+        = BSIM3v32saturationCurrent(e, &here->as, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::as>(here),
+            &here->ps, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::ps>(here));
     B3junctionCurrent(e, e.vbs, isSource, here->vjsm, here->IsEvjsm, &here->cbs, &here->gbs);
-    const double isDrain =
-        BSIM3v32saturationCurrent(e, &here->ad, BSIM3V32_INST_AD_GIVEN, &here->pd, BSIM3V32_INST_PD_GIVEN);
+    const double isDrain
+        = BSIM3v32saturationCurrent(e, &here->ad, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::ad>(here),
+            &here->pd, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::pd>(here));
     B3junctionCurrent(e, e.vbd, isDrain, here->vjdm, here->IsEvjdm, &here->cbd, &here->gbd);
     if (e.vds >= 0.0) {
         here->mode = 1;
@@ -91,8 +93,7 @@ B3rules BSIM3v32rules(int versionCode)
     switch (versionCode) {
     case 322:
     case 323:
-    case 324:
-        return { true, true, true };
+    case 324: return { true, true, true };
     default: // 32 and 0
         return { false, false, false };
     }
@@ -103,6 +104,8 @@ ErrorCode BSIM3v32instanceLoad(BSIM3v32instance* here, CircuitRecord* circuit, B
     BSIM3v32eval e;
     B3evalBegin(e, here, here->sizeDependParam, circuit);
     BSIM3v32kindValues(e);
-    return B3evaluate(e, BSIM3v32currents, BSIM3v32intrinsicCharges,
-        [stamps, stamped](BSIM3v32eval& ev, bool withCharges) { return BSIM3v32charges(ev, withCharges, stamps, stamped); });
+    return B3evaluate(
+        e, BSIM3v32currents, BSIM3v32intrinsicCharges, [stamps, stamped](BSIM3v32eval& ev, bool withCharges) {
+            return BSIM3v32charges(ev, withCharges, stamps, stamped);
+        });
 }

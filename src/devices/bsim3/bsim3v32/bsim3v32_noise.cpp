@@ -9,15 +9,14 @@
 // "onoise.<instance>". A noiMod out of range is taken as 1 (setup).
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_noise.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double BSIM3V32_Q = 1.6021918e-19;
-constexpr double BSIM3V32_NOISE_FLOOR = 1.0e-38;
 
 // The channel's thermal current density over 4kT.
 double BSIM3v32channelThermal(const BSIM3v32model* model, const BSIM3v32instance* h)
@@ -60,8 +59,8 @@ double BSIM3v32unifiedFlicker(
 }
 
 // The flicker current density.
-double BSIM3v32flicker(const BSIM3v32model* model, const BSIM3v32instance* h, const double* states, double f,
-    double temp)
+double BSIM3v32flicker(
+    const BSIM3v32model* model, const BSIM3v32instance* h, const double* states, double f, double temp)
 {
     switch (model->noiModUsed) {
     case 2:
@@ -70,8 +69,7 @@ double BSIM3v32flicker(const BSIM3v32model* model, const BSIM3v32instance* h, co
         return BSIM3v32unifiedFlicker(
             model, h, states[base + BSIM3V32_STATE_VGS], states[base + BSIM3V32_STATE_VDS], f, temp);
     }
-    default:
-        return B3kfFlicker(model->kf, model->af, model->ef, h->m, h->cd, f, h->sizeDependParam->leff, model->cox);
+    default: return B3kfFlicker(model->kf, model->af, model->ef, h->m, h->cd, f, h->sizeDependParam->leff, model->cox);
     }
 }
 
@@ -82,13 +80,12 @@ void BSIM3v32noiseDensities(const BSIM3v32model* model, const BSIM3v32instance* 
         BSIM3v32flicker(model, h, circuit->stateVectors[0], data->freq, circuit->temp), density, logDensity);
 }
 
-
 // litl ln(max(((vds - v) / litl + em) / Esat, 1e-38)), Esat = 2 vsat(T) / ueff.
 double BSIM3v32saturatedLength(const BSIM3v32instance* here, double vds, double v, double em)
 {
     const BSIM3v32sizeParams* s = here->sizeDependParam;
     const double esat = 2.0 * s->vsattemp / here->ueff;
-    return s->litl * std::log(std::max(((vds - v) / s->litl + em) / esat, BSIM3V32_NOISE_FLOOR));
+    return s->litl * std::log(std::max(((vds - v) / s->litl + em) / esat, B3_NOISE_FLOOR));
 }
 
 } // namespace
@@ -100,7 +97,7 @@ double BSIM3v32flickerDensity(
     B3FlickerInputs in = B3flickerInputs(model, here, frequency, temperature, s->leff, s->weff);
     in.delClm = model->em <= 0.0 ? 0.0 : BSIM3v32saturatedLength(here, vds, here->Vdseff, model->em);
     in.abulk = here->Abulk;
-    in.n0 = model->cox * here->Vgsteff / BSIM3V32_Q;
+    in.n0 = model->cox * here->Vgsteff / B3_Q;
     in.nl = in.n0 * (1.0 - here->AbovVgst2Vtm * here->Vdseff);
     return B3strongInversionFlicker(in);
 }
@@ -118,8 +115,8 @@ double BSIM3v32flickerDensityOld(const BSIM3v32model* model, const BSIM3v32insta
     }
     in.delClm = clm ? BSIM3v32saturatedLength(here, vds, here->vdsat, model->em) : 0.0;
     const double vgst = vgs - here->von;
-    in.n0 = std::max(model->cox * vgst / BSIM3V32_Q, 0.0);
-    in.nl = std::max(model->cox * (vgst - std::min(vds, here->vdsat)) / BSIM3V32_Q, 0.0);
+    in.n0 = std::max(model->cox * vgst / B3_Q, 0.0);
+    in.nl = std::max(model->cox * (vgst - std::min(vds, here->vdsat)) / B3_Q, 0.0);
     return B3strongInversionFlicker(in);
 }
 

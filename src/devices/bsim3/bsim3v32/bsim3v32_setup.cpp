@@ -6,6 +6,8 @@
 // its new matrix. The initial voltages not given come from the solution.
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_defaults.h"
 #include "devices/bsim3/common/b3_setup.h"
 #include "devices/common/dev_node.h"
@@ -17,10 +19,6 @@ namespace {
 
 char BSIM3v32defaultVersion[] = "3.2.4";
 
-constexpr double BSIM3V32_EPSOX = 3.453133e-11; // F/m
-
-B3_DEFAULT_BITS(BSIM3v32defaultBits, BSIM3V32_);
-
 // The code of a version text, compared whole and case-sensitive: 324, 323,
 // 322, 32, or 0 for any other text.
 int BSIM3v32versionCode(const char* version)
@@ -30,8 +28,14 @@ int BSIM3v32versionCode(const char* version)
         const char* text;
         int code;
     } codes[] = {
-        { "3.2.4", 324 }, { "3.24", 324 }, { "3.2.3", 323 }, { "3.23", 323 },
-        { "3.2.2", 322 }, { "3.22", 322 }, { "3.2", 32 }, { "3.20", 32 },
+        { "3.2.4", 324 },
+        { "3.24", 324 },
+        { "3.2.3", 323 },
+        { "3.23", 323 },
+        { "3.2.2", 322 },
+        { "3.22", 322 },
+        { "3.2", 32 },
+        { "3.20", 32 },
     };
     static_assert(std::size(codes) == 8);
     for (const auto& c : codes) {
@@ -46,15 +50,15 @@ int BSIM3v32versionCode(const char* version)
 // thickness and its capacitance (from tox whether given or not).
 void BSIM3v32selectorsAndOxide(BSIM3v32model* model)
 {
-    if (!DEVgiven(model->given, BSIM3V32_TYPE_GIVEN))
+    if (!B3given<B3_V32, &B3model::type>(model))
         model->type = 1;
-    if (!DEVgiven(model->given, BSIM3V32_VERSION_GIVEN))
+    if (!B3given<B3_V32, &B3model::version>(model))
         model->version = BSIM3v32defaultVersion;
     model->versionCode = BSIM3v32versionCode(model->version);
     model->capModUsed = model->capMod >= 0 && model->capMod <= 3 ? model->capMod : 3;
     model->noiModUsed = model->noiMod >= 1 && model->noiMod <= 4 ? model->noiMod : 1;
-    model->cox = BSIM3V32_EPSOX / model->tox;
-    B3copyUnlessGiven(model, &model->toxm, BSIM3V32_TOXM_GIVEN, model->tox);
+    model->cox = B3_EPSOX / model->tox;
+    B3copyUnlessGiven<B3_V32, &B3model::toxm>(model, model->tox);
 }
 
 void BSIM3v32modelDefaults(BSIM3v32model* model, const CircuitRecord* circuit)
@@ -64,9 +68,9 @@ void BSIM3v32modelDefaults(BSIM3v32model* model, const CircuitRecord* circuit)
     // Steps 4 and 5: the defaults that follow another parameter, the
     // channel type or the mobility model; fringe and overlap capacitances;
     // the junction side walls and the noise coefficients.
-    B3dependentDefaults<BSIM3v32defaultBits>(model, circuit);
-    B3overlapCapacitances<BSIM3v32defaultBits>(model);
-    B3junctionAndNoiseDefaults<BSIM3v32defaultBits>(model);
+    B3dependentDefaults<B3_V32>(model, circuit);
+    B3overlapCapacitances<B3_V32>(model);
+    B3junctionAndNoiseDefaults<B3_V32>(model);
 }
 
 // Instance step 2: the table's defaults; nrd and nrs are 1 squares under
@@ -75,24 +79,24 @@ void BSIM3v32instanceDefaults(const BSIM3v32model* model, BSIM3v32instance* here
 {
     DEVapplyDefaults(BSIM3v32instanceTable, here);
     const double squares = model->acm == 0 ? 1.0 : 0.0;
-    if (!DEVgiven(here->given, BSIM3V32_INST_NRD_GIVEN))
+    if (!DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::nrd>(here))
         here->nrd = squares;
-    if (!DEVgiven(here->given, BSIM3V32_INST_NRS_GIVEN))
+    if (!DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::nrs>(here))
         here->nrs = squares;
-    const int ics[] = { BSIM3V32_INST_ICVBS_GIVEN, BSIM3V32_INST_ICVDS_GIVEN, BSIM3V32_INST_ICVGS_GIVEN };
-    double* fields[] = { &here->icVBS, &here->icVDS, &here->icVGS };
-    for (int k = 0; k < 3; k++) {
-        if (!DEVgiven(here->given, ics[k]))
-            *fields[k] = 0.0;
-    }
+    if (!DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::icVBS>(here))
+        here->icVBS = 0.0;
+    if (!DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::icVDS>(here))
+        here->icVDS = 0.0;
+    if (!DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::icVGS>(here))
+        here->icVGS = 0.0;
 }
 
 // Instance steps 3 and 4: a series resistance of the sheet (rsh with
 // squares or hdif), of the LDD (rd with ldif or ld) or of the contact
 // (rdc) asks for an internal node; a non-zero node number already there
 // (made before, or a fifth terminal bound to that place) is kept.
-ErrorCode BSIM3v32seriesNode(CircuitRecord* circuit, BSIM3v32instance* here, int* internal, int terminal,
-    bool needed, const char* suffix, bool copyNodeset)
+ErrorCode BSIM3v32seriesNode(CircuitRecord* circuit, BSIM3v32instance* here, int* internal, int terminal, bool needed,
+    const char* suffix, bool copyNodeset)
 {
     if (!needed) {
         *internal = terminal;
@@ -111,8 +115,8 @@ ErrorCode BSIM3v32internalNodes(const BSIM3v32model* m, BSIM3v32instance* here, 
         || (m->rd > 0.0 && m->ld > 0.0) || m->rdc > 0.0;
     const bool source = (sheet && here->nrs > 0.0) || (sheet && m->hdif > 0.0) || (m->rs > 0.0 && m->ldif > 0.0)
         || (m->rs > 0.0 && m->ld > 0.0) || m->rsc > 0.0;
-    if (ErrorCode error = BSIM3v32seriesNode(
-            circuit, here, &here->head.drainPrimeNode, t[MOS_DRAIN_TERMINAL], drain, "drain", true))
+    if (ErrorCode error
+        = BSIM3v32seriesNode(circuit, here, &here->head.drainPrimeNode, t[MOS_DRAIN_TERMINAL], drain, "drain", true))
         return error;
     if (ErrorCode error = BSIM3v32seriesNode(
             circuit, here, &here->head.sourcePrimeNode, t[MOS_SOURCE_TERMINAL], source, "source", true))
@@ -150,6 +154,5 @@ ErrorCode BSIM3v32prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord
 
 ErrorCode BSIM3v32initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
-    return B3initialCond<BSIM3v32model, BSIM3v32instance>(
-        head, circuit, { BSIM3V32_INST_ICVBS_GIVEN, BSIM3V32_INST_ICVDS_GIVEN, BSIM3V32_INST_ICVGS_GIVEN });
+    return B3initialCond<BSIM3v32instanceTable, BSIM3v32model, BSIM3v32instance>(head, circuit);
 }

@@ -15,6 +15,8 @@
 // record, whatever the version, not from the record made last.
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
 
+#include "devices/bsim3/common/b3_constants.h"
+
 #include "devices/bsim3/common/b3_temp.h"
 #include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
@@ -23,19 +25,13 @@
 
 namespace {
 
-constexpr double BSIM3V32_KB_Q = 8.617087e-5; // V/K
-constexpr double BSIM3V32_EPS_RATIO = 3.000000289592089; // EPSSI / EPSOX
-constexpr double BSIM3V32_VT0 = 0.02586418638455146; // thermal voltage at 300.15 K
-
-B3_TEMP_BITS(BSIM3v32tempBits, BSIM3V32_);
-
 // Step 2: the instances of the model let go of their records first, so
 // that none keeps a released one when a pass stops early.
 void BSIM3v32releaseRecords(BSIM3v32model* model)
 {
     for (InstanceHeader* here = model->header.instances; here; here = here->nextInstance)
         reinterpret_cast<BSIM3v32instance*>(here)->sizeDependParam = nullptr;
-    DEVsizeRecordRelease(&model->sizeDependList);
+    DEVsizeRecordRelease(&model->sizeParamList);
 }
 
 // Steps 1 to 6.
@@ -45,9 +41,9 @@ void BSIM3v32modelTemperature(BSIM3v32model* model, const B3PassTemps& t)
     B3clampPotential(&model->pbsw, "Given pbsw is less than 0.1. Pbsw is set to 0.1.\n");
     B3clampPotential(&model->pbswg, "Given pbswg is less than 0.1. Pbswg is set to 0.1.\n");
     BSIM3v32releaseRecords(model);
-    model->criticalVoltage = BSIM3V32_VT0 * std::log(BSIM3V32_VT0 / (std::sqrt(2.0) * 1.0e-14));
-    model->depletionFactor = std::sqrt(BSIM3V32_EPS_RATIO * model->tox);
-    model->vtm = BSIM3V32_KB_Q * t.temp;
+    model->criticalVoltage = B3_VT0 * std::log(B3_VT0 / (std::sqrt(2.0) * 1.0e-14));
+    model->depletionFactor = std::sqrt(B3_EPS_RATIO * model->tox);
+    model->vtm = B3_KB_Q * t.temp;
     const double factor = B3saturationFactor(t, model->vtm, model->xti, model->nj);
     model->jsAtTemp = std::fmax(model->js * factor, 0.0);
     model->jswAtTemp = std::fmax(model->jsw * factor, 0.0);
@@ -75,21 +71,21 @@ constexpr B3SizeMessages BSIM3v32sizeMessages = {
 // Steps 8 to 11 for a new record: sizes, binning, temperature, the check,
 // overlaps and the NQS factor, depletion, body effect, threshold and the
 // zero-bias flat band (with the size's k3).
-ErrorCode BSIM3v32sizeRecord(BSIM3v32model* m, BSIM3v32instance* here, const B3PassTemps& t,
-    const CircuitRecord* circuit, BSIM3v32sizeParams* s)
+ErrorCode BSIM3v32sizeRecord(
+    BSIM3v32model* m, BSIM3v32instance* here, const B3PassTemps& t, const CircuitRecord* circuit, BSIM3v32sizeParams* s)
 {
     const char* name = here->head.header.instanceName;
     if (ErrorCode error = B3effectiveSizes(m, here->l, here->w, m->xl, m->xw, BSIM3v32sizeMessages, name, s))
         return error;
-    B3binning(m, s);
+    B3binning<B3_V32>(m, s);
     B3sizeTemperature(t, s);
     if (BSIM3v32parameterCheck(m, here))
         return B3fatal("Fatal error(s) detected during BSIM3v32V3.2 parameter checking for %s in model %s", name,
             m->header.modelName);
     B3overlapAndTau(m, s);
-    B3depletionValues<BSIM3v32tempBits>(m, t, s);
-    B3bodyEffect<BSIM3v32tempBits>(m, circuit, s);
-    B3thresholdValues<BSIM3v32tempBits>(m, s);
+    B3depletionValues<B3_V32>(m, t, s);
+    B3bodyEffect<B3_V32>(m, circuit, s);
+    B3thresholdValues<B3_V32>(m, s);
     B3flatBandAtZeroBias(m, t, m->depletionFactor, s->k3, s);
     return ERR_OK;
 }
@@ -117,16 +113,16 @@ double BSIM3v32conductance(double resistance)
 // area and perimeter takes 1e-14 A and a non-positive sum leaves the knee
 // as it was; under acm 1 the area and perimeter not given follow hdif and
 // weff (written into the instance) and a non-positive sum takes 1e-14 A.
-void BSIM3v32junctionKnee(const BSIM3v32model* m, const BSIM3v32instance* here, const BSIM3v32sizeParams* s,
-    double* area, double* perimeter, double* vjm, double* isEvjm, int areaBit, int perimeterBit)
+void BSIM3v32junctionKnee(const BSIM3v32model* m, const BSIM3v32sizeParams* s, double* area, double* perimeter,
+    double* vjm, double* isEvjm, bool areaGiven, bool perimeterGiven)
 {
     double is;
     if (m->acm == 0) {
         is = *area <= 0.0 && *perimeter <= 0.0 ? 1.0e-14 : *perimeter * m->jswAtTemp + *area * m->jsAtTemp;
     } else {
-        if (!DEVgiven(here->given, areaBit))
+        if (!areaGiven)
             *area = 2.0 * m->hdif * s->weff;
-        if (!DEVgiven(here->given, perimeterBit))
+        if (!perimeterGiven)
             *perimeter = 4.0 * m->hdif + 2.0 * s->weff;
         is = *area * m->jsAtTemp + *perimeter * m->jswAtTemp;
         if (is <= 0.0)
@@ -147,19 +143,20 @@ void BSIM3v32instanceValues(const BSIM3v32model* m, BSIM3v32instance* here, cons
     here->instanceVfb = s->vfb + m->type * here->delvto;
     here->instanceVfbzb = s->vfbzb + m->type * here->delvto;
     here->instanceU0 = s->u0temp * here->mulu0;
-    here->nqsTimeConstant =
-        here->instanceU0 * s->elm / (m->cox * s->weffCV * s->leffCV * s->leffCV * s->leffCV);
-    const bool nrdGiven = DEVgiven(here->given, BSIM3V32_INST_NRD_GIVEN);
-    const bool nrsGiven = DEVgiven(here->given, BSIM3V32_INST_NRS_GIVEN);
+    here->nqsTimeConstant = here->instanceU0 * s->elm / (m->cox * s->weffCV * s->leffCV * s->leffCV * s->leffCV);
+    const bool nrdGiven = DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::nrd>(here);
+    const bool nrsGiven = DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::nrs>(here);
     here->drainConductance = BSIM3v32conductance(BSIM3v32seriesResistance(m, here, m->rd, here->nrd, nrdGiven, m->rdc));
-    here->sourceConductance =
-        BSIM3v32conductance(BSIM3v32seriesResistance(m, here, m->rs, here->nrs, nrsGiven, m->rsc));
+    here->sourceConductance
+        = BSIM3v32conductance(BSIM3v32seriesResistance(m, here, m->rs, here->nrs, nrsGiven, m->rsc));
     here->cgso = s->cgso;
     here->cgdo = s->cgdo;
-    BSIM3v32junctionKnee(m, here, s, &here->as, &here->ps, &here->vjsm, &here->IsEvjsm, BSIM3V32_INST_AS_GIVEN,
-        BSIM3V32_INST_PS_GIVEN);
-    BSIM3v32junctionKnee(m, here, s, &here->ad, &here->pd, &here->vjdm, &here->IsEvjdm, BSIM3V32_INST_AD_GIVEN,
-        BSIM3V32_INST_PD_GIVEN);
+    BSIM3v32junctionKnee(m, s, &here->as, &here->ps, &here->vjsm, &here->IsEvjsm,
+        DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::as>(here),
+        DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::ps>(here));
+    BSIM3v32junctionKnee(m, s, &here->ad, &here->pd, &here->vjdm, &here->IsEvjdm,
+        DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::ad>(here),
+        DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::pd>(here));
 }
 
 // Steps 7 to 12 of one instance: every instance, whatever its version
@@ -174,8 +171,7 @@ ErrorCode BSIM3v32instanceTemperature(
     const double w = here->w;
     const double l = here->l;
     BSIM3v32sizeParams* s = DEVsizeRecordFindOrAppend(
-        &m->sizeDependList, [w, l](const BSIM3v32sizeParams& r) { return r.Length == l && r.Width == w; },
-        &created);
+        &m->sizeParamList, [w, l](const BSIM3v32sizeParams& r) { return r.Length == l && r.Width == w; }, &created);
     here->sizeDependParam = s;
     if (created) {
         s->Width = w;
@@ -194,9 +190,7 @@ ErrorCode BSIM3v32temp(ModelHeader* head, CircuitRecord* circuit)
     return DEVvisitModels<BSIM3v32model>(head, [circuit](BSIM3v32model* model) -> ErrorCode {
         const B3PassTemps t = B3passTemps(circuit->temp, model->tnom);
         BSIM3v32modelTemperature(model, t);
-        return DEVvisitOwnedOf<BSIM3v32model, BSIM3v32instance>(
-            model, [&](BSIM3v32model* m, BSIM3v32instance* here) {
-                return BSIM3v32instanceTemperature(m, here, t, circuit);
-            });
+        return DEVvisitOwnedOf<BSIM3v32model, BSIM3v32instance>(model,
+            [&](BSIM3v32model* m, BSIM3v32instance* here) { return BSIM3v32instanceTemperature(m, here, t, circuit); });
     });
 }

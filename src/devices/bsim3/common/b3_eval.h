@@ -1,6 +1,6 @@
 // The evaluation of one instance of a BSIM3 kind for one Newton
-// iteration, shared by the kinds as templates on their records (model, size record and instance read by the fields' common
-// names). The phases, in the order a kind's evaluation runs them:
+// iteration, shared by the kinds as templates on their records (model, size record and instance read by the fields'
+// common names). The phases, in the order a kind's evaluation runs them:
 //
 //   b3_eval.h         the record of one evaluation (B3eval) and its first
 //                     phases (with b3_eval.cpp: the bypass test of one
@@ -26,9 +26,10 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/bsim3/common/b3_constants.h"
+#include "devices/common/dev_count.h"
 #include "devices/common/dev_dual.h"
 #include "devices/common/dev_mos.h"
-#include "devices/common/dev_count.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,12 +53,6 @@ constexpr int B3_STATE_CQCHEQ = 13;
 constexpr int B3_STATE_QCDUMP = 14;
 constexpr int B3_STATE_CQCDUMP = 15;
 constexpr int B3_STATE_QDEF = 16;
-
-constexpr double B3_VT0 = 0.02586418638455146; // thermal voltage at 300.15 K
-constexpr double B3_EPSSI = 1.03594e-10; // F/m
-constexpr double B3_EXP_THRESHOLD = 34.0;
-constexpr double B3_MAX_EXP = 5.834617425e14;
-constexpr double B3_MIN_EXP = 1.713908431e-15;
 
 // Where the revisions of the model differ; the 3.3 kind takes every rule.
 struct B3rules {
@@ -127,8 +122,8 @@ inline bool B3bypassCharges(int mode)
 }
 
 // The type-signed vbs, vgs, vds of an instance at a solution vector.
-template <class Instance> void B3solutionBias(const Instance* here, double t, const double* x, double* vbs, double* vgs,
-    double* vds)
+template <class Instance>
+void B3solutionBias(const Instance* here, double t, const double* x, double* vbs, double* vgs, double* vds)
 {
     const int* n = here->head.header.terminalNodes;
     const double vsp = x[here->head.sourcePrimeNode];
@@ -185,7 +180,8 @@ template <class E> bool B3iterationVoltages(E& e)
         e.vbs = e.t * here->icVBS;
         e.qdef = 0.0;
         if (e.vds == 0.0 && e.vgs == 0.0 && e.vbs == 0.0
-            && ((mode & (modeTransient | modeSmallSignal | modeDcOp | modeDcSweep)) || !(mode & useInitialConditions))) {
+            && ((mode & (modeTransient | modeSmallSignal | modeDcOp | modeDcSweep))
+                || !(mode & useInitialConditions))) {
             e.vbs = 0.0;
             e.vgs = e.t * e.vth0 + 0.1;
             e.vds = 0.1;
@@ -265,16 +261,16 @@ bool B3voltageSettled(double delta, double now, double before, const CircuitReco
 // in the orientation of state 0's vds; then the junction step of the
 // forward junction (thermal voltage vt, critical voltage vcrit), which
 // clears *check when it leaves the voltage alone.
-void B3limitVoltages(const double* s0, double von, double vcrit, double vt, double* vgs, double* vds, double* vbs,
-    int* check);
+void B3limitVoltages(
+    const double* s0, double von, double vcrit, double vt, double* vgs, double* vds, double* vbs, int* check);
 
 // The overlap form of a side: B3_OVERLAP_CONSTANT cgxo v; B3_OVERLAP_ROOT
 // the bias-dependent capacitance cgxo + weffCV cgxl / sqrt(1 - 4 v /
 // ckappa) below 0 V (cgxo + weffCV cgxl above); B3_OVERLAP_SMOOTH the same
 // with a smooth step through 0 V (0.02 V wide).
 enum B3OverlapForm { B3_OVERLAP_CONSTANT, B3_OVERLAP_ROOT, B3_OVERLAP_SMOOTH };
-void B3overlap(B3OverlapForm form, double v, double cgxo, double cgxl, double ckappa, double weffCV, double* cap,
-    double* q);
+void B3overlap(
+    B3OverlapForm form, double v, double cgxo, double cgxl, double ckappa, double weffCV, double* cap, double* q);
 
 // The bypass test; a bypassed instance takes the voltages of state 0 and
 // its last drain current.
@@ -290,7 +286,8 @@ template <class E> bool B3bypass(E& e)
         && B3voltageSettled(p.delvbd, vbd, s0[B3_STATE_VBD], circuit)
         && B3voltageSettled(p.delvgs, e.vgs, s0[B3_STATE_VGS], circuit)
         && B3voltageSettled(p.delvds, e.vds, s0[B3_STATE_VDS], circuit)
-        && std::fabs(p.cdhat - p.cdd) < circuit->reltol * std::max(std::fabs(p.cdhat), std::fabs(p.cdd)) + circuit->abstol
+        && std::fabs(p.cdhat - p.cdd)
+            < circuit->reltol * std::max(std::fabs(p.cdhat), std::fabs(p.cdd)) + circuit->abstol
         && std::fabs(p.cbhat - p.ibtot)
             < circuit->reltol * (std::max(std::fabs(p.cbhat), std::fabs(p.ibtot)) + circuit->abstol);
     if (!settled)

@@ -12,12 +12,11 @@
 #pragma once
 
 #include "circuit/integrate.h"
+#include "devices/bsim3/common/b3_constants.h"
 #include "devices/bsim3/common/b3_eval.h"
 #include "devices/bsim3/common/b3_smallsignal.h"
 
 #include <cmath>
-
-constexpr double B3_SCALING = 1.0e-9;
 
 // One junction component at reverse bias v < 0.
 inline void B3reverseComponent(double v, double c, double m, double p, double* q, double* cap)
@@ -37,8 +36,7 @@ inline void B3reverseComponent(double v, double c, double m, double p, double* q
 
 // One junction (area, sidewall and gate-edge sidewall parts) at v.
 template <class E>
-void B3junctionSide(
-    const E& e, double v, double cArea, double cSide, double cGate, double* q, double* cap)
+void B3junctionSide(const E& e, double v, double cArea, double cSide, double cGate, double* q, double* cap)
 {
     const auto* m = e.model;
     const B3junctionValues& j = e.junction;
@@ -94,8 +92,7 @@ inline void B3overlapOfCapMod(
 // B.3, quasi-static: the intrinsic, overlap and junction capacitances in
 // the conductances, the overlap charges in the terminal charges.
 template <class E>
-void B3quasiStatic(E& e, B3chargeTerms& c, double ag0, double cgdov, double cgsov, double qgdo,
-    double qgso, double qgb)
+void B3quasiStatic(E& e, B3chargeTerms& c, double ag0, double cgdov, double cgsov, double qgdo, double qgso, double qgb)
 {
     const auto* h = e.here;
     const double cgbo = e.s->cgbo;
@@ -148,13 +145,12 @@ template <class E> void B3nqsPartition(const E& e, B3chargeTerms& c, double qche
 // terminal conductances; the channel charge relaxes through the charge
 // node.
 template <class E>
-void B3nonQuasiStatic(E& e, B3chargeTerms& c, double ag0, double qcheq, double cgdov, double cgsov,
-    double qgdo, double qgso, double qgb)
+void B3nonQuasiStatic(
+    E& e, B3chargeTerms& c, double ag0, double qcheq, double cgdov, double cgsov, double qgdo, double qgso, double qgb)
 {
     auto* h = e.here;
     const double cgbo = e.s->cgbo;
-    const double t0 = qcheq > 0.0 ? e.tconst * e.qdef * B3_SCALING
-                                  : -e.tconst * e.qdef * B3_SCALING;
+    const double t0 = qcheq > 0.0 ? e.tconst * e.qdef * B3_SCALING : -e.tconst * e.qdef * B3_SCALING;
     h->gtg = t0 * h->cqgb;
     h->gtd = t0 * h->cqdb;
     h->gts = t0 * h->cqsb;
@@ -222,8 +218,8 @@ template <class E> ErrorCode B3integrate(E& e, double qcheq, bool* smallSignalSt
         double unusedConductance = 0.0;
         double unusedCurrent = 0.0;
         for (int k = 0; k < count; k++) {
-            if (ErrorCode error = CKTintegrateChargeCode(
-                    e.circuit, base + charges[k], &unusedConductance, &unusedCurrent, 0.0))
+            if (ErrorCode error
+                = CKTintegrateChargeCode(e.circuit, base + charges[k], &unusedConductance, &unusedCurrent, 0.0))
                 return error;
         }
     }
@@ -307,13 +303,13 @@ template <class E, class Out> void B3stampValues(E& e, B3chargeTerms& c, Out& ou
     out.BgStamp = m * (c.gcbgb - h->gbgs);
     out.BdpStamp = m * (c.gcbdb - h->gbd + gbbdp);
     out.BspStamp = m * (c.gcbsb - h->gbs + gbbsp);
-    out.DPdpStamp = m * (h->drainConductance + h->gds + h->gbd + revSum + c.gcddb + c.dxpart * c.ggtd
-        + t1 * c.ddxpart_dVd + gbdpdp);
+    out.DPdpStamp = m
+        * (h->drainConductance + h->gds + h->gbd + revSum + c.gcddb + c.dxpart * c.ggtd + t1 * c.ddxpart_dVd + gbdpdp);
     out.DPgStamp = m * (gm + c.gcdgb + c.dxpart * c.ggtg + t1 * c.ddxpart_dVg + gbdpg);
     out.DPbStamp = m * (h->gbd - gmbs - gcdbb - c.dxpart * c.ggtb - t1 * c.ddxpart_dVb - gbdpb);
     out.DPspStamp = m * (h->gds + fwdSum - c.gcdsb - c.dxpart * c.ggts - t1 * c.ddxpart_dVs - gbdpsp);
-    out.SPspStamp = m * (h->sourceConductance + h->gds + h->gbs + fwdSum + c.gcssb + c.sxpart * c.ggts
-        + t1 * c.dsxpart_dVs + gbspsp);
+    out.SPspStamp = m
+        * (h->sourceConductance + h->gds + h->gbs + fwdSum + c.gcssb + c.sxpart * c.ggts + t1 * c.dsxpart_dVs + gbspsp);
     out.SPgStamp = m * (c.gcsgb - gm + c.sxpart * c.ggtg + t1 * c.dsxpart_dVg + gbspg);
     out.SPbStamp = m * (h->gbs + gmbs - gcsbb - c.sxpart * c.ggtb - t1 * c.dsxpart_dVb - gbspb);
     out.SPdpStamp = m * (h->gds + revSum - c.gcsdb - c.sxpart * c.ggtd - t1 * c.dsxpart_dVd - gbspdp);
@@ -330,7 +326,6 @@ template <class E, class Out> void B3stampValues(E& e, B3chargeTerms& c, Out& ou
     }
 }
 
-
 template <class E> void B3junctionCharges(E& e)
 {
     auto* h = e.here;
@@ -345,7 +340,6 @@ template <class E> void B3junctionCharges(E& e)
     e.state0[B3_STATE_QBD] = qbd;
 }
 
-
 // The relaxation time of the channel charge of the NQS forms: the channel
 // charge's capacitances and gtau into the instance; gives qcheq.
 template <class E> double B3relaxation(E& e)
@@ -357,8 +351,8 @@ template <class E> double B3relaxation(E& e)
     h->cqdb = -(h->cgdb + h->cbdb);
     h->cqsb = -(h->cgsb + h->cbsb);
     h->cqbb = -(h->cqgb + h->cqdb + h->cqsb);
-    h->gtau = std::fabs(e.tconst * qcheq) * B3_SCALING
-        + 16.0 * e.u0 * e.model->vtm / (s->leffCV * s->leffCV) * B3_SCALING;
+    h->gtau
+        = std::fabs(e.tconst * qcheq) * B3_SCALING + 16.0 * e.u0 * e.model->vtm / (s->leffCV * s->leffCV) * B3_SCALING;
     return qcheq;
 }
 

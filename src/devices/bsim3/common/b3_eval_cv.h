@@ -17,6 +17,7 @@
 // cxgb = dq/dVg, cxdb = dq/dVd, cxsb = -(sum of three).
 #pragma once
 
+#include "devices/bsim3/common/b3_constants.h"
 #include "devices/bsim3/common/b3_eval.h"
 
 inline double DEVdualValue(double x)
@@ -27,10 +28,6 @@ inline double DEVdualValue(const DevDual& x)
 {
     return x.v;
 }
-
-
-constexpr double B3_DELTA_3 = 0.02;
-constexpr double B3_DELTA_4 = 0.02;
 
 struct B3charges {
     DevDual qgate, qbulk, qdrn;
@@ -57,8 +54,8 @@ inline DevDual B3perVbseff(const DevDual& x, double dVbseff)
 
 // capMod 0, inversion.
 template <class E>
-void B3capMod0Inversion(const E& e, B3charges& q, const DevDual& vgsEff, const DevDual& vthQ,
-    const DevDual& abulk0, double coxWL)
+void B3capMod0Inversion(
+    const E& e, B3charges& q, const DevDual& vgsEff, const DevDual& vthQ, const DevDual& abulk0, double coxWL)
 {
     const auto* s = e.s;
     const DevDual vds = DevDual::variable(e.Vds, 1);
@@ -142,7 +139,8 @@ template <class E> DevDual B3gateDriveCV(const E& e)
 // The drain share of the channel charge of capMod 1 to 3 (the source
 // charge qsrc), from the gate drive vg, T0 = AbulkCV Vdseff and
 // T1 = 12 (vg - T0 / 2 + 1e-20); Half gives no value (the caller's).
-template <class C> DevDual B3sourceCharge(B3partition part, const C& coxWL, const DevDual& vg, const DevDual& t0, const DevDual& t1)
+template <class C>
+DevDual B3sourceCharge(B3partition part, const C& coxWL, const DevDual& vg, const DevDual& t0, const DevDual& t1)
 {
     if (part == B3partition::Zero)
         return -coxWL * (0.5 * vg + 0.25 * t0 - t0 * t0 / (2.0 * t1));
@@ -173,8 +171,8 @@ B3charges B3capMod1(const E& e, const V& vfb, const DevDual& vbseffCV, const Dev
         q.qgate += coxWL * (vgsteff - vdsatCV / 3.0);
         q.qbulk += coxWL / 3.0 * (vdsatCV - vgsteff);
         const double share = part == B3partition::Zero ? -2.0 * coxWL / 3.0
-            : part == B3partition::FortySixty         ? -0.4 * coxWL
-                                                         : -coxWL / 3.0;
+            : part == B3partition::FortySixty          ? -0.4 * coxWL
+                                                       : -coxWL / 3.0;
         qsrc = share * vgsteff;
     } else {
         const DevDual t0 = abulkCV * vds;
@@ -182,8 +180,7 @@ B3charges B3capMod1(const E& e, const V& vfb, const DevDual& vbseffCV, const Dev
         const DevDual t3 = t0 * (vds / t1);
         q.qgate += coxWL * (vgsteff - 0.5 * vds + t3);
         q.qbulk += coxWL * (1.0 - abulkCV) * (0.5 * vds - t3);
-        qsrc = part == B3partition::Half ? -0.5 * (q.qgate + q.qbulk)
-                                            : B3sourceCharge(part, coxWL, vgsteff, t0, t1);
+        qsrc = part == B3partition::Half ? -0.5 * (q.qgate + q.qbulk) : B3sourceCharge(part, coxWL, vgsteff, t0, t1);
     }
     q.qdrn = -(q.qgate + q.qbulk + qsrc);
     q.qinv = -(q.qgate.v + q.qbulk.v);
@@ -239,8 +236,8 @@ B3charges B3capMod2(const E& e, const V& vfb, const DevDual& vbseffCV, const Dev
     q.qinv = (-coxWL * (vgsteff - 0.5 * t0 + abulkCV * t3)).v;
     q.qgate = coxWL * (vgsteff - 0.5 * vdseffCV + t3);
     q.qbulk = coxWL * (1.0 - abulkCV) * (0.5 * vdseffCV - t3);
-    const DevDual qsrc = part == B3partition::Half ? -0.5 * (q.qgate + q.qbulk)
-                                                     : B3sourceCharge(part, coxWL, vgsteff, t0, t1);
+    const DevDual qsrc
+        = part == B3partition::Half ? -0.5 * (q.qgate + q.qbulk) : B3sourceCharge(part, coxWL, vgsteff, t0, t1);
     q.qgate += qac0 + qsub0;
     q.qbulk -= qac0 + qsub0;
     q.qdrn = -(q.qgate + q.qbulk + qsrc);
@@ -271,7 +268,6 @@ inline DevDual B3centroidCapacitance(double cox, double coxWL, const DevDual& tc
     const DevDual coxeff = cox * ccen / (cox + ccen);
     return coxWL * coxeff / cox;
 }
-
 
 // The effective bulk voltage, gate drive and bulk charge factor of capMod
 // 1 to 3.

@@ -21,11 +21,8 @@
 // derivative of the floor of Abulk.
 #pragma once
 
+#include "devices/bsim3/common/b3_constants.h"
 #include "devices/bsim3/common/b3_eval.h"
-
-
-// MIN_EXP (1 + 2 MIN_EXP): the floor of the short-channel term.
-constexpr double B3_THETA_FLOOR = 1.7139084310000058e-15;
 
 // e^x (1 + 2 e^x), or its floor.
 inline DevDual B3shortChannel(const DevDual& x)
@@ -61,8 +58,8 @@ void B3surface(const Size* s, const DevDual& vbseff, DevDual* phis, DevDual* sqr
 
 // Steps 3 to 8: the threshold voltage; Theta0 for the swing.
 template <class E>
-DevDual B3threshold(E& e, const DevDual& vbseff, const DevDual& sqrtPhis, const DevDual& xdep,
-    const DevDual& vds, DevDual* theta0)
+DevDual B3threshold(
+    E& e, const DevDual& vbseff, const DevDual& sqrtPhis, const DevDual& xdep, const DevDual& vds, DevDual* theta0)
 {
     const auto* m = e.model;
     const auto* s = e.s;
@@ -77,8 +74,8 @@ DevDual B3threshold(E& e, const DevDual& vbseff, const DevDual& sqrtPhis, const 
     const DevDual narrow = s->dvt0w * B3shortChannel(-0.5 * s->dvt1w * s->weff * s->leff / ltw) * v0;
     const double tempRatio = e.circuit->temp / m->tnom - 1.0;
     const double lateral = std::sqrt(1.0 + s->nlx / s->leff);
-    const DevDual temperature =
-        s->k1ox * (lateral - 1.0) * s->sqrtPhi + (s->kt1 + s->kt1l / s->leff + s->kt2 * vbseff) * tempRatio;
+    const DevDual temperature
+        = s->k1ox * (lateral - 1.0) * s->sqrtPhi + (s->kt1 + s->kt1l / s->leff + s->kt2 * vbseff) * tempRatio;
     const double tmp2 = m->tox * s->phi / (s->weff + s->w0);
     DevDual eta = s->eta0 + s->etab * vbseff;
     if (eta.v < 1.0e-4)
@@ -143,8 +140,7 @@ inline DevDual B3abulkFloorOf(const B3rules& rules, const DevDual& a, const DevD
 }
 
 // Step 15: the effective mobility.
-template <class E>
-DevDual B3mobility(const E& e, const DevDual& vgsteff, const DevDual& vth, const DevDual& vbseff)
+template <class E> DevDual B3mobility(const E& e, const DevDual& vgsteff, const DevDual& vth, const DevDual& vbseff)
 {
     const auto* s = e.s;
     const double tox = e.model->tox;
@@ -197,8 +193,7 @@ inline DevDual B3saturation(const B3channel& c)
 }
 
 // Steps 21 to 23: the Early voltage.
-template <class E>
-DevDual B3earlyVoltage(const E& e, const B3channel& c, const DevDual& diffVds, const DevDual& vbseff)
+template <class E> DevDual B3earlyVoltage(const E& e, const B3channel& c, const DevDual& diffVds, const DevDual& vbseff)
 {
     const auto* s = e.s;
     DevDual vaclm = B3_MAX_EXP;
@@ -217,8 +212,8 @@ DevDual B3earlyVoltage(const E& e, const B3channel& c, const DevDual& diffVds, c
     const DevDual t8 = s->pvag / c.esatL * c.vgsteff;
     const DevDual t0 = t8.v > -0.9 ? 1.0 + t8 : (0.8 + t8) / (17.0 + 20.0 * t8);
     const DevDual tmp4 = 1.0 - 0.5 * c.abulk * c.vdsat / c.vgst2Vtm;
-    const DevDual vasat = (c.esatL + c.vdsat + 2.0 * c.wvcoxRds * c.vgsteff * tmp4)
-        / (2.0 / c.lambda - 1.0 + c.wvcoxRds * c.abulk);
+    const DevDual vasat
+        = (c.esatL + c.vdsat + 2.0 * c.wvcoxRds * c.vgsteff * tmp4) / (2.0 / c.lambda - 1.0 + c.wvcoxRds * c.abulk);
     return vasat + t0 * vaclm * vadibl / (vaclm + vadibl);
 }
 
@@ -240,10 +235,9 @@ template <class Size> DevDual B3substrate(const Size* s, const DevDual& diffVds,
         return 0.0;
     t2 /= s->leff;
     const DevDual t1 = diffVds.v > s->beta0 / B3_EXP_THRESHOLD ? t2 * diffVds * DEVdualExp(-s->beta0 / diffVds)
-                                                                 : t2 * B3_MIN_EXP * diffVds;
+                                                               : t2 * B3_MIN_EXP * diffVds;
     return t1 * idsa;
 }
-
 
 template <class E> void B3drainCurrent(E& e, double vgsValue, double vdsValue, double vbsValue)
 {
@@ -267,8 +261,8 @@ template <class E> void B3drainCurrent(E& e, double vgsValue, double vdsValue, d
     DevDual theta0;
     const DevDual vth = B3threshold(e, vbseff, sqrtPhis, xdep, vds, &theta0);
     here->von = vth.v;
-    const DevDual tmp4 =
-        (s->nfactor * B3_EPSSI / xdep + (s->cdsc + s->cdscb * vbseff + s->cdscd * vds) * theta0 + s->cit) / m->cox;
+    const DevDual tmp4
+        = (s->nfactor * B3_EPSSI / xdep + (s->cdsc + s->cdscb * vbseff + s->cdscd * vds) * theta0 + s->cit) / m->cox;
     const DevDual n = B3onePlusHalf(tmp4);
 
     // Steps 10 and 11.

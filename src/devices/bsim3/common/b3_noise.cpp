@@ -1,6 +1,7 @@
 // The output names of the BSIM3 kinds' noise sources and the pieces of
 // their flicker densities.
 #include "devices/bsim3/common/b3_noise.h"
+#include "devices/bsim3/common/b3_constants.h"
 
 #include "devices/common/dev_noise.h"
 
@@ -10,8 +11,6 @@
 namespace {
 
 const char* const B3noiseSuffixes[B3_NOISE_SOURCES] = { ".rd", ".rs", ".id", ".1overf", "" };
-
-constexpr double B3_NOISE_FLOOR = 1.0e-38;
 
 } // namespace
 

@@ -20,21 +20,20 @@ ErrorCode B3getElements(
     SparseMatrix* matrix, const MosInstanceHead& head, int chargeNode, SparseElement* elements[B3_ELEMENT_COUNT]);
 
 // The initial voltages an instance was not given, from the solution:
-// vbs, vds and vgs against the source, for every owned instance. Instance
-// is the kind's record (head, given, icVBS, icVDS, icVGS); the bits are its
-// given bits of the three, in that order.
-template <class Model, class Instance>
-ErrorCode B3initialCond(ModelHeader* head, CircuitRecord* circuit, const int (&bits)[3])
+// vbs, vds and vgs against the source, for every owned instance. Table is
+// the kind's instance table, whose given-only fields hold the three.
+template <const auto& Table, class Model, class Instance>
+ErrorCode B3initialCond(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* rhs = circuit->rhs;
-    return DEVvisitOwned<Model, Instance>(head, [rhs, &bits](Model*, Instance* here) {
+    return DEVvisitOwned<Model, Instance>(head, [rhs](Model*, Instance* here) {
         const int* t = here->head.header.terminalNodes;
         const double vs = rhs[t[MOS_SOURCE_TERMINAL]];
-        if (!DEVgiven(here->given, bits[0]))
+        if (!DEVisGiven<Table, &Instance::icVBS>(here))
             here->icVBS = rhs[t[MOS_BULK_TERMINAL]] - vs;
-        if (!DEVgiven(here->given, bits[1]))
+        if (!DEVisGiven<Table, &Instance::icVDS>(here))
             here->icVDS = rhs[t[MOS_DRAIN_TERMINAL]] - vs;
-        if (!DEVgiven(here->given, bits[2]))
+        if (!DEVisGiven<Table, &Instance::icVGS>(here))
             here->icVGS = rhs[t[MOS_GATE_TERMINAL]] - vs;
     });
 }

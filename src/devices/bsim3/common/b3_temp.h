@@ -1,24 +1,22 @@
 // What the temperature passes of the BSIM3 3.2 and 3.3 kinds share: the
 // junction values of a model at the circuit temperature, and the steps that
 // turn a new size record's binned values into its temperature, depletion,
-// body-effect and threshold values. The templates read a kind's model and
-// size record by the fields' common names (cox, tox, toxm, type; leff,
-// weff, u0temp, phi, vbi, Xdep0, k1ox, vfbzb, ...) and its given bits by a
-// B3_TEMP_BITS struct.
+// body-effect and threshold values. The steps that test a given flag ask
+// the table of the version V (b3_tables.h).
 //
 //   B3passTemps(T, Tnom)           TRatio and the intrinsic values at Tnom
 //   B3saturationFactor(...)         the junction saturation current's law
 //   B3capacitanceAt, B3potentialAt  junction capacitances and potentials at T
 //   B3effectiveSizes(...)           offsets and effective sizes, with the
 //                                   kind's four fatal messages
-//   B3binning(m, s)                 the binned values of the size
+//   B3binning<V>(m, s)              the binned values of the size (b3_tables.h)
 //   B3sizeTemperature ... B3flatBandAtZeroBias   the record's steps in order
 #pragma once
 
 #include "circuit/analysis_jobs.h"
 #include "circuit/circuit.h"
-#include "devices/bsim3/common/b3_binned.h"
 #include "devices/bsim3/common/b3_family.h"
+#include "devices/bsim3/common/b3_tables.h"
 #include "devices/common/dev_check.h"
 #include "devices/common/dev_param.h"
 
@@ -53,7 +51,7 @@ struct B3JunctionsAtTemp {
 // The junction capacitances and potentials at T from the card's cj, cjsw,
 // cjswg, pb, pbsw, pbswg and their temperature coefficients, with their
 // clamp messages on the standard error stream.
-template <class Model> void B3junctionsAt(const Model* m, double delTemp, const B3JunctionsAtTemp& out);
+inline void B3junctionsAt(const B3model* m, double delTemp, const B3JunctionsAtTemp& out);
 
 // exp((Eg0 / Vtm0 - Eg(T) / vtm + xti ln(T / Tnom)) / nj); exactly 1 at Tnom.
 double B3saturationFactor(const B3PassTemps& t, double vtm, double xti, double nj);
@@ -80,15 +78,6 @@ double B3shortChannelTerm(double x);
 // periodic-steady-state analysis (job types from 9).
 bool B3bodyWarningsMuted(const CircuitRecord* circuit);
 
-// The given bits the shared steps read, one kind's, e.g.
-//   B3_TEMP_BITS(BSIM3TempBits, BSIM3_)
-#define B3_TEMP_BITS(Name, P)                                                                                      \
-    struct Name {                                                                                                  \
-        static constexpr int nch = P##NCH_GIVEN, gamma1 = P##GAMMA1_GIVEN, gamma2 = P##GAMMA2_GIVEN;               \
-        static constexpr int vbx = P##VBX_GIVEN, nsub = P##NSUB_GIVEN, xt = P##XT_GIVEN, k1 = P##K1_GIVEN;         \
-        static constexpr int k2 = P##K2_GIVEN, vfb = P##VFB_GIVEN, vth0 = P##VTH0_GIVEN;                           \
-    }
-
 // The four texts of a non-positive leff, weff, leffCV, weffCV, in that order.
 using B3SizeMessages = const char* const[4];
 
@@ -96,9 +85,8 @@ using B3SizeMessages = const char* const[4];
 // sizes l + xl - 2 dl, w + xw - 2 dw, l + xl - 2 dlc, w + xw - 2 dwc, each
 // tested in that order: a non-positive one reports its message and gives
 // ERR_NO_PARAM.
-template <class Model, class Size>
-ErrorCode B3effectiveSizes(const Model* m, double l, double w, double xl, double xw, B3SizeMessages& messages,
-    const char* instanceName, Size* s)
+inline ErrorCode B3effectiveSizes(const B3model* m, double l, double w, double xl, double xw, B3SizeMessages& messages,
+    const char* instanceName, B3sizeParams* s)
 {
     s->dl = B3sizeOffset(m->lint, l, w, m->ll, m->lw, m->lwl, m->lln, m->lwn);
     s->dlc = B3sizeOffset(m->dlc, l, w, m->llc, m->lwc, m->lwlc, m->lln, m->lwn);
@@ -119,18 +107,9 @@ ErrorCode B3effectiveSizes(const Model* m, double l, double w, double xl, double
     return ERR_OK;
 }
 
-// Every binned value of the record at its effective size (iL, iW in units
-// of 1e-6 m when binunit is 1).
-template <class Model, class Size> void B3binning(const Model* m, Size* s)
-{
-    const double unit = m->binUnit == 1 ? 1.0e-6 : 1.0;
-    const DevBinFactors f { unit / s->leff, unit / s->weff, unit * unit / (s->leff * s->weff) };
-    DEVbinningSum(m, s, B3BinnedFieldTable<Model, Size>::fields, m->lengthCoef, m->widthCoef, m->crossCoef, f);
-}
-
 // The bulk-charge factor of C-V and the mobility, saturation velocity and
 // series resistance at T (u0 above 1 is in cm^2 / V s).
-template <class Size> void B3sizeTemperature(const B3PassTemps& t, Size* s)
+inline void B3sizeTemperature(const B3PassTemps& t, B3sizeParams* s)
 {
     s->abulkCVfactor = 1.0 + std::pow(s->clc / s->leffCV, s->cle);
     const double t0 = t.ratio - 1.0;
@@ -146,7 +125,7 @@ template <class Size> void B3sizeTemperature(const B3PassTemps& t, Size* s)
 
 // The overlap capacitances of the size (after the check may have zeroed a
 // negative cgdo, cgso, cgbo of the model) and the NQS time-constant factor.
-template <class Model, class Size> void B3overlapAndTau(const Model* m, Size* s)
+inline void B3overlapAndTau(const B3model* m, B3sizeParams* s)
 {
     s->cgdo = (m->cgdo + s->cf) * s->weffCV;
     s->cgso = (m->cgso + s->cf) * s->weffCV;
@@ -156,9 +135,9 @@ template <class Model, class Size> void B3overlapAndTau(const Model* m, Size* s)
 
 // nch from gamma1 when only gamma1 is given, then the depletion constants,
 // the Debye length and acde scaled by the doping.
-template <class Bits, class Model, class Size> void B3depletionValues(const Model* m, const B3PassTemps& t, Size* s)
+template <unsigned V> void B3depletionValues(const B3model* m, const B3PassTemps& t, B3sizeParams* s)
 {
-    if (!DEVgiven(m->given, Bits::nch) && DEVgiven(m->given, Bits::gamma1))
+    if (!B3given<V, &B3model::nch>(m) && B3given<V, &B3model::gamma1>(m))
         s->nch = 3.021e22 * (m->cox * s->gamma1) * (m->cox * s->gamma1);
     const B3Depletion d = B3depletion(s->nch, t.intrinsic);
     s->phi = d.phi;
@@ -176,48 +155,46 @@ template <class Bits, class Model, class Size> void B3depletionValues(const Mode
 
 // With k1 or k2 on the card: the missing one's default and the ignored
 // process parameters, said on standard output unless muted.
-template <class Bits, class Model> void B3bodyWarnings(const Model* m, const CircuitRecord* circuit)
+template <unsigned V> void B3bodyWarnings(const B3model* m, const CircuitRecord* circuit)
 {
     if (B3bodyWarningsMuted(circuit))
         return;
-    const unsigned* g = m->given;
-    if (!DEVgiven(g, Bits::k1))
+    if (!B3given<V, &B3model::k1>(m))
         std::printf("Warning: k1 should be specified with k2.\n");
-    if (!DEVgiven(g, Bits::k2))
+    if (!B3given<V, &B3model::k2>(m))
         std::printf("Warning: k2 should be specified with k1.\n");
-    // Columns: given bit, the warning.
+    // Columns: given, the warning.
     const struct {
-        int bit;
+        bool given;
         const char* text;
     } ignored[] = {
-        { Bits::nsub, "Warning: nsub is ignored because k1 or k2 is given.\n" },
-        { Bits::xt, "Warning: xt is ignored because k1 or k2 is given.\n" },
-        { Bits::vbx, "Warning: vbx is ignored because k1 or k2 is given.\n" },
-        { Bits::gamma1, "Warning: gamma1 is ignored because k1 or k2 is given.\n" },
-        { Bits::gamma2, "Warning: gamma2 is ignored because k1 or k2 is given.\n" },
+        { B3given<V, &B3model::nsub>(m), "Warning: nsub is ignored because k1 or k2 is given.\n" },
+        { B3given<V, &B3model::xt>(m), "Warning: xt is ignored because k1 or k2 is given.\n" },
+        { B3given<V, &B3model::vbx>(m), "Warning: vbx is ignored because k1 or k2 is given.\n" },
+        { B3given<V, &B3model::gamma1>(m), "Warning: gamma1 is ignored because k1 or k2 is given.\n" },
+        { B3given<V, &B3model::gamma2>(m), "Warning: gamma2 is ignored because k1 or k2 is given.\n" },
     };
     for (const auto& row : ignored) {
-        if (DEVgiven(g, row.bit))
+        if (row.given)
             std::printf("%s", row.text);
     }
 }
 
 // k1 and k2 from the doping profile, or the card's with the defaults of
 // the missing one; then the lower body-bias limit.
-template <class Bits, class Model, class Size>
-void B3bodyEffect(const Model* m, const CircuitRecord* circuit, Size* s)
+template <unsigned V> void B3bodyEffect(const B3model* m, const CircuitRecord* circuit, B3sizeParams* s)
 {
     B3BodyEffect body { s->vbx, s->vbm, s->gamma1, s->gamma2, s->k1, s->k2, 0.0 };
-    const unsigned* g = m->given;
-    if (!DEVgiven(g, Bits::k1) && !DEVgiven(g, Bits::k2)) {
-        const B3BodyGiven given { DEVgiven(g, Bits::vbx), DEVgiven(g, Bits::gamma1), DEVgiven(g, Bits::gamma2) };
+    if (!B3given<V, &B3model::k1>(m) && !B3given<V, &B3model::k2>(m)) {
+        const B3BodyGiven given { B3given<V, &B3model::vbx>(m), B3given<V, &B3model::gamma1>(m),
+            B3given<V, &B3model::gamma2>(m) };
         const B3Depletion d { s->phi, s->sqrtPhi, s->phis3, s->Xdep0, s->sqrtXdep0, s->vbi, s->cdep0 };
         B3bodyFromDoping(&body, given, s->nch, s->nsub, s->xt, m->cox, d);
     } else {
-        B3bodyWarnings<Bits>(m, circuit);
-        if (!DEVgiven(g, Bits::k1))
+        B3bodyWarnings<V>(m, circuit);
+        if (!B3given<V, &B3model::k1>(m))
             body.k1 = 0.53;
-        if (!DEVgiven(g, Bits::k2))
+        if (!B3given<V, &B3model::k2>(m))
             body.k2 = -0.0186;
     }
     B3bodyLimit(&body, s->phi, B3vbsc);
@@ -232,11 +209,11 @@ void B3bodyEffect(const Model* m, const CircuitRecord* circuit, Size* s)
 
 // vfb and vth0 each from the other when not given; the oxide-scaled body
 // coefficients; the DIBL and output-resistance length factors.
-template <class Bits, class Model, class Size> void B3thresholdValues(const Model* m, Size* s)
+template <unsigned V> void B3thresholdValues(const B3model* m, B3sizeParams* s)
 {
-    if (!DEVgiven(m->given, Bits::vfb))
-        s->vfb = DEVgiven(m->given, Bits::vth0) ? m->type * s->vth0 - s->phi - s->k1 * s->sqrtPhi : -1.0;
-    if (!DEVgiven(m->given, Bits::vth0))
+    if (!B3given<V, &B3model::vfb>(m))
+        s->vfb = B3given<V, &B3model::vth0>(m) ? m->type * s->vth0 - s->phi - s->k1 * s->sqrtPhi : -1.0;
+    if (!B3given<V, &B3model::vth0>(m))
         s->vth0 = m->type * (s->vfb + s->phi + s->k1 * s->sqrtPhi);
     s->k1ox = s->k1 * m->tox / m->toxm;
     s->k2ox = s->k2 * m->tox / m->toxm;
@@ -250,8 +227,7 @@ template <class Bits, class Model, class Size> void B3thresholdValues(const Mode
 
 // The flat-band voltage at zero bias; factor1 = sqrt(EPSSI / EPSOX tox),
 // k3 the kind's (the 3.3 kind reads the model's, the 3.2 kind the size's).
-template <class Model, class Size>
-void B3flatBandAtZeroBias(const Model* m, const B3PassTemps& t, double factor1, double k3, Size* s)
+inline void B3flatBandAtZeroBias(const B3model* m, const B3PassTemps& t, double factor1, double k3, B3sizeParams* s)
 {
     const double tmp1 = s->vbi - s->phi;
     const double tmp2 = factor1 * std::sqrt(s->Xdep0);
@@ -263,10 +239,10 @@ void B3flatBandAtZeroBias(const Model* m, const B3PassTemps& t, double factor1, 
     s->vfbzb = m->type * s->vth0 - t2 - t3 + k3 * t4 + t5 - s->phi - s->k1 * s->sqrtPhi;
 }
 
-template <class Model> void B3junctionsAt(const Model* m, double delTemp, const B3JunctionsAtTemp& out)
+inline void B3junctionsAt(const B3model* m, double delTemp, const B3JunctionsAtTemp& out)
 {
-    B3capacitanceAt(out.cj, m->cj, m->tcj, delTemp,
-        "Temperature effect has caused cj to be negative. Cj is clamped to zero.\n");
+    B3capacitanceAt(
+        out.cj, m->cj, m->tcj, delTemp, "Temperature effect has caused cj to be negative. Cj is clamped to zero.\n");
     B3capacitanceAt(out.cjsw, m->cjsw, m->tcjsw, delTemp,
         "Temperature effect has caused cjsw to be negative. Cjsw is clamped to zero.\n");
     B3capacitanceAt(out.cjswg, m->cjswg, m->tcjswg, delTemp,

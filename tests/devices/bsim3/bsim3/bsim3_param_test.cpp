@@ -114,32 +114,34 @@ protected:
 // binned forms.
 TEST_F(Bsim3Setter, DopingUnitsAndTnom)
 {
-    setModel(BSIM3_MOD_NCH, 1e23);
-    EXPECT_DOUBLE_EQ(askModel(BSIM3_MOD_NCH), 1e17);
-    setModel(BSIM3_MOD_NCH, 1e20);
-    EXPECT_DOUBLE_EQ(askModel(BSIM3_MOD_NCH), 1e20);
-    setModel(BSIM3_MOD_NGATE, 1e24);
-    EXPECT_DOUBLE_EQ(askModel(BSIM3_MOD_NGATE), 1e18);
-    setModel(BSIM3_WIDTH_ID_FIRST + BSIM3_BIN_NCH, 2e22);
-    EXPECT_DOUBLE_EQ(model.widthCoef[BSIM3_BIN_NCH], 2e16);
-    setModel(BSIM3_CROSS_ID_FIRST + BSIM3_BIN_NGATE, 5e23);
-    EXPECT_DOUBLE_EQ(model.crossCoef[BSIM3_BIN_NGATE], 5e17);
+    // Ids: nch 118, ngate 120; wnch 2015, pngate 3016 (group base 2001 and
+    // 3001 plus the place in the binned list).
+    setModel(118, 1e23);
+    EXPECT_DOUBLE_EQ(askModel(118), 1e17);
+    setModel(118, 1e20);
+    EXPECT_DOUBLE_EQ(askModel(118), 1e20);
+    setModel(120, 1e24);
+    EXPECT_DOUBLE_EQ(askModel(120), 1e18);
+    setModel(2015, 2e22);
+    EXPECT_DOUBLE_EQ(model.widthCoef[B3bin(&B3model::nch)], 2e16);
+    setModel(3016, 5e23);
+    EXPECT_DOUBLE_EQ(model.crossCoef[B3bin(&B3model::ngate)], 5e17);
     // 27 degrees Celsius is 300.15 K, and asked so.
-    setModel(BSIM3_MOD_TNOM, 27.0);
-    EXPECT_DOUBLE_EQ(askModel(BSIM3_MOD_TNOM), 300.15);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM3_TNOM_GIVEN));
+    setModel(651, 27.0);
+    EXPECT_DOUBLE_EQ(askModel(651), 300.15);
+    EXPECT_TRUE((B3given<B3_V33, &B3model::tnom>(&model)));
 }
 
 TEST_F(Bsim3Setter, ChannelTypeFlags)
 {
     ParamValue on {};
     on.iValue = 1;
-    EXPECT_EQ(BSIM3setModelParam(BSIM3_MOD_NMOS, &on, &model.header), ERR_OK);
-    EXPECT_EQ(BSIM3setModelParam(BSIM3_MOD_PMOS, &on, &model.header), ERR_OK);
+    EXPECT_EQ(BSIM3setModelParam(664, &on, &model.header), ERR_OK);
+    EXPECT_EQ(BSIM3setModelParam(665, &on, &model.header), ERR_OK);
     EXPECT_EQ(model.type, -1);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM3_TYPE_GIVEN));
+    EXPECT_TRUE((B3given<B3_V33, &B3model::type>(&model)));
     ParamValue asked {};
-    EXPECT_EQ(BSIM3modelAsk(nullptr, &model.header, BSIM3_MOD_NMOS, &asked), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM3modelAsk(nullptr, &model.header, 664, &asked), ERR_NO_PARAM);
 }
 
 // vds, vgs, vbs; two values leave vbs unset, four are refused.
@@ -152,12 +154,12 @@ TEST_F(Bsim3Setter, InitialConditionVector)
     EXPECT_EQ(BSIM3setParam(BSIM3_IC, &vector, &instance.head.header, nullptr), ERR_OK);
     EXPECT_EQ(instance.icVDS, 1.5);
     EXPECT_EQ(instance.icVGS, 0.5);
-    EXPECT_TRUE(DEVgiven(instance.given, BSIM3_INST_ICVGS_GIVEN));
-    EXPECT_FALSE(DEVgiven(instance.given, BSIM3_INST_ICVBS_GIVEN));
+    EXPECT_TRUE((DEVisGiven<BSIM3instanceTable, &BSIM3instance::icVGS>(&instance)));
+    EXPECT_FALSE((DEVisGiven<BSIM3instanceTable, &BSIM3instance::icVBS>(&instance)));
     vector.v.numValue = 4;
     instance = BSIM3instance {};
     EXPECT_EQ(BSIM3setParam(BSIM3_IC, &vector, &instance.head.header, nullptr), ERR_NO_PARAM);
-    EXPECT_FALSE(DEVgiven(instance.given, BSIM3_INST_ICVDS_GIVEN));
+    EXPECT_FALSE((DEVisGiven<BSIM3instanceTable, &BSIM3instance::icVDS>(&instance)));
 }
 
 // The currents and conductances are asked times m; vth is not.
@@ -175,5 +177,33 @@ TEST_F(Bsim3Setter, AsksTimesMultiplier)
     EXPECT_EQ(BSIM3ask(nullptr, &instance.head.header, BSIM3_VTH, &asked, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(asked.rValue, 0.7);
 }
+
+// No keyword stands twice in a direction in any version's model table
+// (run here: the compiler cannot compare the binned keywords under the
+// undefined-behaviour sanitizer).
+TEST(Bsim3Tables, NoVersionRepeatsAKeyword)
+{
+    EXPECT_LT(DEVfirstRepeatedKeyword(B3modelRowsOf<B3_V30>), 0);
+    EXPECT_LT(DEVfirstRepeatedKeyword(B3modelRowsOf<B3_V31>), 0);
+    EXPECT_LT(DEVfirstRepeatedKeyword(B3modelRowsOf<B3_V32>), 0);
+    EXPECT_LT(DEVfirstRepeatedKeyword(B3modelRowsOf<B3_V33>), 0);
+}
+
+// A flag is asked by field, and only of a version that has a row for it:
+// toxm is 3.2's and 3.3's, nqsmod a model row of 3.0 and 3.1 only, hdif
+// 3.1's and 3.2's; a field of the record that no table stores (a derived
+// value) has no flag in any version. Each call that fails here would fail
+// to compile as B3given.
+static_assert(DevHasGivenFlag<B3modelTableOf<B3_V33>, &B3model::toxm>);
+static_assert(DevHasGivenFlag<B3modelTableOf<B3_V32>, &B3model::toxm>);
+static_assert(!DevHasGivenFlag<B3modelTableOf<B3_V31>, &B3model::toxm>);
+static_assert(!DevHasGivenFlag<B3modelTableOf<B3_V30>, &B3model::toxm>);
+static_assert(DevHasGivenFlag<B3modelTableOf<B3_V30>, &B3model::nqsMod>);
+static_assert(!DevHasGivenFlag<B3modelTableOf<B3_V33>, &B3model::nqsMod>);
+static_assert(DevHasGivenFlag<B3modelTableOf<B3_V31>, &B3model::hdif>);
+static_assert(!DevHasGivenFlag<B3modelTableOf<B3_V33>, &B3model::hdif>);
+static_assert(!DevHasGivenFlag<B3modelTableOf<B3_V33>, &B3model::cox>);
+// nmos and pmos share the channel type's flag.
+static_assert(DEVgivenBitOf(B3modelTableOf<B3_V33>, &B3model::type) >= 0);
 
 } // namespace

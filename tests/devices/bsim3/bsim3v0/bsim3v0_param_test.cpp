@@ -159,7 +159,7 @@ TEST_F(Bsim3v0Setter, EveryModelRowRoundTrips)
     // The synonym stores into vth0.
     setModel(modelRow("vtho")->paramId, 0.55);
     EXPECT_EQ(model.vth0, 0.55);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM3V0_VTH0_GIVEN));
+    EXPECT_TRUE(DEVgiven(model.given, DEVgivenBitOf(BSIM3v0modelTable, &B3model::vth0)));
 }
 
 // nch and ngate above 1e20 are per cubic metre (1e23 m^-3 = 1e17 cm^-3);
@@ -172,41 +172,41 @@ TEST_F(Bsim3v0Setter, UnitsAndTnom)
         double given, kept;
     };
     const UnitCase cases[] = {
-        { BSIM3V0_MOD_NCH, 1e23, 1e17 },
-        { BSIM3V0_MOD_NCH, 1e20, 1e20 },
-        { BSIM3V0_MOD_NGATE, 1e24, 1e18 },
-        { BSIM3V0_MOD_U0, 400.0, 0.04 },
-        { BSIM3V0_MOD_U0, 1.0, 1.0 },
-        { BSIM3V0_LENGTH_ID_FIRST + BSIM3V0_BIN_U0, 500.0, 0.05 },
-        { BSIM3V0_WIDTH_ID_FIRST + BSIM3V0_BIN_NCH, 2e22, 2e16 },
-        { BSIM3V0_CROSS_ID_FIRST + BSIM3V0_BIN_NGATE, 5e23, 5e17 },
+        { B3idOf<B3_V30>(&B3model::nch), 1e23, 1e17 },
+        { B3idOf<B3_V30>(&B3model::nch), 1e20, 1e20 },
+        { B3idOf<B3_V30>(&B3model::ngate), 1e24, 1e18 },
+        { B3idOf<B3_V30>(&B3model::u0), 400.0, 0.04 },
+        { B3idOf<B3_V30>(&B3model::u0), 1.0, 1.0 },
+        { B3coefficientId<B3_V30>(&B3model::u0, DEV_BIN_LENGTH), 500.0, 0.05 },
+        { B3coefficientId<B3_V30>(&B3model::nch, DEV_BIN_WIDTH), 2e22, 2e16 },
+        { B3coefficientId<B3_V30>(&B3model::ngate, DEV_BIN_CROSS), 5e23, 5e17 },
     };
     for (const UnitCase& c : cases) {
         ASSERT_EQ(setModel(c.id, c.given), ERR_OK) << c.id;
         EXPECT_DOUBLE_EQ(askModel(c.id), c.kept) << c.id;
     }
-    EXPECT_DOUBLE_EQ(model.lengthCoef[BSIM3V0_BIN_U0], 0.05);
+    EXPECT_DOUBLE_EQ(model.lengthCoef[B3bin(&B3model::u0)], 0.05);
     // 27 degrees Celsius is 300.15 K, and asked so.
-    setModel(BSIM3V0_MOD_TNOM, 27.0);
-    EXPECT_DOUBLE_EQ(askModel(BSIM3V0_MOD_TNOM), 300.15);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM3V0_TNOM_GIVEN));
+    setModel(B3idOf<B3_V30>(&B3model::tnom), 27.0);
+    EXPECT_DOUBLE_EQ(askModel(B3idOf<B3_V30>(&B3model::tnom)), 300.15);
+    EXPECT_TRUE(DEVgiven(model.given, DEVgivenBitOf(BSIM3v0modelTable, &B3model::tnom)));
 }
 
 // pmos 1 makes the model p-channel; a flag of 0 changes nothing (pmos=0 is
 // still n-channel); neither flag can be asked.
 TEST_F(Bsim3v0Setter, ChannelTypeFlags)
 {
-    EXPECT_EQ(setModelFlag(BSIM3V0_MOD_PMOS, 0), ERR_OK);
+    EXPECT_EQ(setModelFlag(DEVidOfKeyword(BSIM3v0modelTable, "pmos"), 0), ERR_OK);
     EXPECT_EQ(model.type, 0);
-    EXPECT_FALSE(DEVgiven(model.given, BSIM3V0_TYPE_GIVEN));
-    EXPECT_EQ(setModelFlag(BSIM3V0_MOD_PMOS, 1), ERR_OK);
+    EXPECT_FALSE(DEVgiven(model.given, DEVgivenBitOf(BSIM3v0modelTable, &B3model::type)));
+    EXPECT_EQ(setModelFlag(DEVidOfKeyword(BSIM3v0modelTable, "pmos"), 1), ERR_OK);
     EXPECT_EQ(model.type, -1);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM3V0_TYPE_GIVEN));
-    EXPECT_EQ(setModelFlag(BSIM3V0_MOD_NMOS, 1), ERR_OK);
+    EXPECT_TRUE(DEVgiven(model.given, DEVgivenBitOf(BSIM3v0modelTable, &B3model::type)));
+    EXPECT_EQ(setModelFlag(DEVidOfKeyword(BSIM3v0modelTable, "nmos"), 1), ERR_OK);
     EXPECT_EQ(model.type, 1);
     ParamValue asked {};
-    EXPECT_EQ(BSIM3v0modelAsk(nullptr, &model.header, BSIM3V0_MOD_NMOS, &asked), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM3v0modelAsk(nullptr, &model.header, BSIM3V0_MOD_PMOS, &asked), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM3v0modelAsk(nullptr, &model.header, DEVidOfKeyword(BSIM3v0modelTable, "nmos"), &asked), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM3v0modelAsk(nullptr, &model.header, DEVidOfKeyword(BSIM3v0modelTable, "pmos"), &asked), ERR_NO_PARAM);
     EXPECT_EQ(setModel(99999, 1.0), ERR_NO_PARAM);
 }
 
@@ -227,8 +227,11 @@ TEST_F(Bsim3v0Setter, SizesScaled)
     EXPECT_DOUBLE_EQ(askInstance(BSIM3V0_PD), 3e-6);
     EXPECT_EQ(askInstance(BSIM3V0_NRD), 3.0);
     EXPECT_EQ(askInstance(BSIM3V0_M), 2.0);
-    for (int bit : { BSIM3V0_INST_W_GIVEN, BSIM3V0_INST_AS_GIVEN, BSIM3V0_INST_PD_GIVEN, BSIM3V0_INST_NRD_GIVEN,
-             BSIM3V0_INST_M_GIVEN })
+    for (int bit : { DEVgivenBitOf(BSIM3v0instanceTable, &BSIM3v0instance::w),
+             DEVgivenBitOf(BSIM3v0instanceTable, &BSIM3v0instance::as),
+             DEVgivenBitOf(BSIM3v0instanceTable, &BSIM3v0instance::pd),
+             DEVgivenBitOf(BSIM3v0instanceTable, &BSIM3v0instance::nrd),
+             DEVgivenBitOf(BSIM3v0instanceTable, &BSIM3v0instance::m) })
         EXPECT_TRUE(DEVgiven(instance.given, bit)) << bit;
     // Without the variable the scale is 1.
     EXPECT_EQ(setInstance(BSIM3V0_L, 2e-6), ERR_OK);
@@ -246,12 +249,12 @@ TEST_F(Bsim3v0Setter, InitialConditions)
     EXPECT_EQ(BSIM3v0setParam(BSIM3V0_IC, &vector, &instance.head.header, nullptr), ERR_OK);
     EXPECT_EQ(instance.icVDS, 1.5);
     EXPECT_EQ(instance.icVGS, 0.5);
-    EXPECT_TRUE(DEVgiven(instance.given, BSIM3V0_INST_ICVGS_GIVEN));
-    EXPECT_FALSE(DEVgiven(instance.given, BSIM3V0_INST_ICVBS_GIVEN));
+    EXPECT_TRUE(DEVgiven(instance.given, DEVgivenBitOf(BSIM3v0instanceTable, &BSIM3v0instance::icVGS)));
+    EXPECT_FALSE(DEVgiven(instance.given, DEVgivenBitOf(BSIM3v0instanceTable, &BSIM3v0instance::icVBS)));
     instance = BSIM3v0instance {};
     vector.v.numValue = 4;
     EXPECT_EQ(BSIM3v0setParam(BSIM3V0_IC, &vector, &instance.head.header, nullptr), ERR_NO_PARAM);
-    EXPECT_FALSE(DEVgiven(instance.given, BSIM3V0_INST_ICVDS_GIVEN));
+    EXPECT_FALSE(DEVgiven(instance.given, DEVgivenBitOf(BSIM3v0instanceTable, &BSIM3v0instance::icVDS)));
     vector.v.numValue = 0;
     EXPECT_EQ(BSIM3v0setParam(BSIM3V0_IC, &vector, &instance.head.header, nullptr), ERR_NO_PARAM);
     EXPECT_EQ(setInstance(BSIM3V0_IC_VBS, -1.0), ERR_OK);
@@ -261,7 +264,7 @@ TEST_F(Bsim3v0Setter, InitialConditions)
     EXPECT_EQ(instance.icVDS, 2.0);
     EXPECT_EQ(instance.icVGS, 3.0);
     EXPECT_EQ(askInstance(BSIM3V0_IC_VBS), -1.0);
-    EXPECT_TRUE(DEVgiven(instance.given, BSIM3V0_INST_ICVBS_GIVEN));
+    EXPECT_TRUE(DEVgiven(instance.given, DEVgivenBitOf(BSIM3v0instanceTable, &BSIM3v0instance::icVBS)));
     ParamValue asked {};
     EXPECT_EQ(BSIM3v0ask(nullptr, &instance.head.header, BSIM3V0_IC, &asked, nullptr), ERR_NO_PARAM);
     EXPECT_EQ(BSIM3v0ask(nullptr, &instance.head.header, 99999, &asked, nullptr), ERR_NO_PARAM);

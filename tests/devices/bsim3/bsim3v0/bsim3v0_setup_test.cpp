@@ -16,7 +16,10 @@ protected:
     std::unique_ptr<CircuitRecord> circuit = std::make_unique<CircuitRecord>();
     BSIM3v0model model {};
 
-    void SetUp() override { circuit->tnom = 300.15; }
+    void SetUp() override
+    {
+        circuit->tnom = 300.15;
+    }
     void set(int id, double x)
     {
         ParamValue value {};
@@ -66,7 +69,7 @@ TEST_F(Bsim3v0Defaults, NChannelCard)
     EXPECT_EQ(model.k1, 0.0);
     EXPECT_EQ(model.gamma1, 0.0);
     EXPECT_EQ(model.ngate, 0.0);
-    for (int g = 0; g < BSIM3V0_BINNED_COUNT; g++)
+    for (int g = 0; g < B3_BINNED_COUNT; g++)
         EXPECT_EQ(model.lengthCoef[g] + model.widthCoef[g] + model.crossCoef[g], 0.0) << g;
 }
 
@@ -74,10 +77,10 @@ TEST_F(Bsim3v0Defaults, NChannelCard)
 // 9.9e18, noib 2.4e3, noic 1.4e-12.
 TEST_F(Bsim3v0Defaults, PChannelMobMod3)
 {
-    setFlag(BSIM3V0_MOD_PMOS);
+    setFlag(DEVidOfKeyword(BSIM3v0modelTable, "pmos"));
     ParamValue three {};
     three.iValue = 3;
-    ASSERT_EQ(BSIM3v0setModelParam(BSIM3V0_MOD_MOBMOD, &three, &model.header), ERR_OK);
+    ASSERT_EQ(BSIM3v0setModelParam(B3idOf<B3_V30>(&B3model::mobMod), &three, &model.header), ERR_OK);
     prepare();
     EXPECT_EQ(model.type, -1);
     EXPECT_EQ(model.vth0, -0.7);
@@ -94,9 +97,9 @@ TEST_F(Bsim3v0Defaults, PChannelMobMod3)
 // dlc does not count (below). Given values stay through a second setup.
 TEST_F(Bsim3v0Defaults, OverlapFromDlc)
 {
-    set(BSIM3V0_MOD_DLC, 3e-8);
-    set(BSIM3V0_MOD_CGSL, 1e-10);
-    set(BSIM3V0_MOD_VTH0, 0.5);
+    set(B3idOf<B3_V30>(&B3model::dlc), 3e-8);
+    set(B3idOf<B3_V30>(&B3model::cgsl), 1e-10);
+    set(B3idOf<B3_V30>(&B3model::vth0), 0.5);
     prepare();
     EXPECT_NEAR(model.cgdo, 3e-8 * 3.453133e-11 / 1.5e-8, 1e-22);
     EXPECT_NEAR(model.cgdo, 6.906266e-11, 1e-16);
@@ -109,7 +112,7 @@ TEST_F(Bsim3v0Defaults, OverlapFromDlc)
 
 TEST_F(Bsim3v0Defaults, DlcCopiedFromLintKeepsPlainOverlap)
 {
-    set(BSIM3V0_MOD_LINT, 3e-8);
+    set(B3idOf<B3_V30>(&B3model::lint), 3e-8);
     prepare();
     EXPECT_EQ(model.dlc, 3e-8);
     EXPECT_NEAR(model.cgdo, 2.0718798e-10, 1e-16);
@@ -119,9 +122,9 @@ TEST_F(Bsim3v0Defaults, DlcCopiedFromLintKeepsPlainOverlap)
 // stays.
 TEST_F(Bsim3v0Defaults, GivenValuesKept)
 {
-    set(BSIM3V0_MOD_TNOM, 50.0);
-    set(BSIM3V0_MOD_U0, 0.04);
-    set(BSIM3V0_MOD_TOX, 1e-8);
+    set(B3idOf<B3_V30>(&B3model::tnom), 50.0);
+    set(B3idOf<B3_V30>(&B3model::u0), 0.04);
+    set(B3idOf<B3_V30>(&B3model::tox), 1e-8);
     prepare();
     EXPECT_DOUBLE_EQ(model.tnom, 323.15);
     EXPECT_EQ(model.u0, 0.04);

@@ -45,10 +45,10 @@ protected:
     // The long-channel card: vth0 0.7, k1 0.5, k2 0, nch 1e17.
     void longChannelCard()
     {
-        set(BSIM3V0_MOD_VTH0, 0.7);
-        set(BSIM3V0_MOD_K1, 0.5);
-        set(BSIM3V0_MOD_K2, 0.0);
-        set(BSIM3V0_MOD_NCH, 1e17);
+        set(B3idOf<B3_V30>(&B3model::vth0), 0.7);
+        set(B3idOf<B3_V30>(&B3model::k1), 0.5);
+        set(B3idOf<B3_V30>(&B3model::k2), 0.0);
+        set(B3idOf<B3_V30>(&B3model::nch), 1e17);
     }
     // Defaults on the model alone, then the instances (sizes in metres)
     // linked in order.
@@ -119,11 +119,11 @@ TEST_F(Bsim3v0Temperature, LongChannelValues)
 TEST_F(Bsim3v0Temperature, VbscRule)
 {
     longChannelCard();
-    set(BSIM3V0_MOD_K2, 0.1);
+    set(B3idOf<B3_V30>(&B3model::k2), 0.1);
     BSIM3v0instance* m1 = add(10e-6, 100e-6);
     ASSERT_EQ(temperature(), ERR_OK);
     EXPECT_NEAR(m1->sizeParams->vbsc, 0.9 * (0.8145425 - 6.25), 2e-7);
-    set(BSIM3V0_MOD_K2, 0.01);
+    set(B3idOf<B3_V30>(&B3model::k2), 0.01);
     ASSERT_EQ(temperature(), ERR_OK);
     EXPECT_EQ(m1->sizeParams->vbsc, -30.0);
 }
@@ -133,13 +133,13 @@ TEST_F(Bsim3v0Temperature, VbscRule)
 TEST_F(Bsim3v0Temperature, BinningUnits)
 {
     longChannelCard();
-    set(BSIM3V0_LENGTH_ID_FIRST + BSIM3V0_BIN_VTH0, 0.01);
+    set(B3coefficientId<B3_V30>(&B3model::vth0, DEV_BIN_LENGTH), 0.01);
     BSIM3v0instance* m1 = add(10e-6, 1e-6);
     ASSERT_EQ(temperature(), ERR_OK);
     EXPECT_NEAR(m1->sizeParams->vth0, 0.71, 1e-12);
     ParamValue zero {};
     zero.iValue = 0;
-    ASSERT_EQ(BSIM3v0setModelParam(BSIM3V0_MOD_BINUNIT, &zero, &model.header), ERR_OK);
+    ASSERT_EQ(BSIM3v0setModelParam(B3idOf<B3_V30>(&B3model::binUnit), &zero, &model.header), ERR_OK);
     ASSERT_EQ(temperature(), ERR_OK);
     EXPECT_NEAR(m1->sizeParams->vth0, 0.7 + 1e4, 1e-8);
 }
@@ -149,7 +149,7 @@ TEST_F(Bsim3v0Temperature, BinningUnits)
 TEST_F(Bsim3v0Temperature, SharedRecordsAndConductances)
 {
     longChannelCard();
-    set(BSIM3V0_MOD_RSH, 10.0);
+    set(B3idOf<B3_V30>(&B3model::rsh), 10.0);
     BSIM3v0instance* a = add(10e-6, 1e-6);
     BSIM3v0instance* b = add(10e-6, 1e-6);
     BSIM3v0instance* c = add(std::nextafter(10e-6, 1.0), 1e-6);
@@ -182,8 +182,8 @@ TEST_F(Bsim3v0Temperature, MobilityLaw)
 // given nsub beside it is ignored and said so.
 TEST_F(Bsim3v0Temperature, BodyWarnings)
 {
-    set(BSIM3V0_MOD_K1, 0.5);
-    set(BSIM3V0_MOD_NSUB, 1e16);
+    set(B3idOf<B3_V30>(&B3model::k1), 0.5);
+    set(B3idOf<B3_V30>(&B3model::nsub), 1e16);
     BSIM3v0instance* a = add(10e-6, 1e-6);
     add(10e-6, 1e-6);
     add(20e-6, 1e-6);
@@ -203,8 +203,8 @@ TEST_F(Bsim3v0Temperature, BodyWarnings)
 // pb 0.05 is held at 0.1; l = 2 lint is a zero effective length: code 7.
 TEST_F(Bsim3v0Temperature, ClampsAndZeroLength)
 {
-    set(BSIM3V0_MOD_PB, 0.05);
-    set(BSIM3V0_MOD_LINT, 0.5e-6);
+    set(B3idOf<B3_V30>(&B3model::pb), 0.05);
+    set(B3idOf<B3_V30>(&B3model::lint), 0.5e-6);
     BSIM3v0instance* m1 = add(10e-6, 1e-6);
     EXPECT_EQ(temperature(), ERR_NO_PARAM);
     EXPECT_EQ(model.pb, 0.1);

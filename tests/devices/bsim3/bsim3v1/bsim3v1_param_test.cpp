@@ -62,7 +62,10 @@ protected:
     std::unique_ptr<CircuitRecord> circuit = std::make_unique<CircuitRecord>();
     BSIM3v1model model {};
 
-    void SetUp() override { circuit->tnom = 300.15; }
+    void SetUp() override
+    {
+        circuit->tnom = 300.15;
+    }
     void set(const char* keyword, double x)
     {
         ParamValue value {};
@@ -119,7 +122,7 @@ TEST_F(Bsim3v1Model, NChannelDefaults)
     prepare();
     EXPECT_EQ(model.type, 1);
     EXPECT_EQ(model.capMod, 2);
-    EXPECT_EQ(model.version, 3.1);
+    EXPECT_EQ(model.versionNumber, 3.1);
     EXPECT_EQ(model.vbm, -3.0);
     EXPECT_NEAR(model.cox, 2.3020887e-3, 1e-9);
     EXPECT_NEAR(model.cgdo, 2.0718798e-10, 1e-16);

@@ -17,8 +17,14 @@ namespace {
 
 class Bsim3v32Noise : public ::testing::Test {
 protected:
-    void SetUp() override { KitBench::extraKinds = { &BSIM3v32descriptor }; }
-    void TearDown() override { KitBench::extraKinds.clear(); }
+    void SetUp() override
+    {
+        KitBench::extraKinds = { &BSIM3v32descriptor };
+    }
+    void TearDown() override
+    {
+        KitBench::extraKinds.clear();
+    }
 };
 
 BSIM3v32instance* instanceOf(const KitBench& bench)
@@ -40,7 +46,7 @@ bool setVersion(KitBench& bench, const char* version)
     ParamValue value {};
     value.sValue = text.data();
     int states = 0;
-    return BSIM3v32setModelParam(BSIM3V32_MOD_VERSION, &value, bench.model()) == ERR_OK
+    return BSIM3v32setModelParam(B3idOf<B3_V32>(&B3model::version), &value, bench.model()) == ERR_OK
         && BSIM3v32prepare(bench.circuit()->matrix, bench.model(), bench.circuit(), &states) == ERR_OK
         && BSIM3v32temp(bench.model(), bench.circuit()) == ERR_OK;
 }
@@ -90,9 +96,15 @@ struct ThermalCase {
 TEST_F(Bsim3v32Noise, ChannelThermalForms)
 {
     const ThermalCase cases[] = {
-        { "3.2.4", 2, 4e-16 / 1.08e-12 }, { "3.2.4", 4, 4e-16 / 1.08e-12 }, { "3.2.3", 2, 4e-4 },
-        { "3.2.2", 2, 4e-4 }, { "3.2", 4, 4e-4 }, { "3.2.5", 2, 4e-4 }, { "3.2.4", 1, 2.0 / 3.0 * 1.3e-3 },
-        { "3.2.2", 3, 2.0 / 3.0 * 1.3e-3 }, { "3.2.4", 7, 2.0 / 3.0 * 1.3e-3 },
+        { "3.2.4", 2, 4e-16 / 1.08e-12 },
+        { "3.2.4", 4, 4e-16 / 1.08e-12 },
+        { "3.2.3", 2, 4e-4 },
+        { "3.2.2", 2, 4e-4 },
+        { "3.2", 4, 4e-4 },
+        { "3.2.5", 2, 4e-4 },
+        { "3.2.4", 1, 2.0 / 3.0 * 1.3e-3 },
+        { "3.2.2", 3, 2.0 / 3.0 * 1.3e-3 },
+        { "3.2.4", 7, 2.0 / 3.0 * 1.3e-3 },
     };
     for (const ThermalCase& c : cases) {
         KitBench bench("BSIM3v32", "noia=0 noib=0 noic=0 kf=0 noimod=" + std::to_string(c.noimod), "w=10u l=1u");
@@ -190,8 +202,8 @@ struct ClmCase {
 // the density.
 TEST_F(Bsim3v32Noise, OlderFlickerSaturatedLength)
 {
-    const ClmCase cases[] = { { "3.2.3", "0", false }, { "3.2.2", "0", true }, { "3.2", "0", true },
-        { "3.2.3", "4.1e7", true } };
+    const ClmCase cases[]
+        = { { "3.2.3", "0", false }, { "3.2.2", "0", true }, { "3.2", "0", true }, { "3.2.3", "4.1e7", true } };
     for (const ClmCase& c : cases) {
         KitBench bench("BSIM3v32", std::string("noia=1e20 noib=0 noic=0 em=") + c.em, "w=10u l=1u");
         ASSERT_EQ(bench.failure(), "");

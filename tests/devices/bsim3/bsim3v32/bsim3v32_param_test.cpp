@@ -51,9 +51,19 @@ TEST(Bsim3v32Tables, CountsPlacesAndIds)
         int row;
         const char* keyword;
     } places[] = {
-        { 3, "acm" }, { 6, "version" }, { 7, "tox" }, { 47, "vth0" }, { 48, "vtho" }, { 151, "ijth" },
-        { 152, "lcdsc" }, { 236, "wcdsc" }, { 320, "pcdsc" }, { 403, "pvoffcv" }, { 404, "noia" },
-        { 411, "nmos" }, { 412, "pmos" },
+        { 3, "acm" },
+        { 6, "version" },
+        { 7, "tox" },
+        { 47, "vth0" },
+        { 48, "vtho" },
+        { 151, "ijth" },
+        { 152, "lcdsc" },
+        { 236, "wcdsc" },
+        { 320, "pcdsc" },
+        { 403, "pvoffcv" },
+        { 404, "noia" },
+        { 411, "nmos" },
+        { 412, "pmos" },
     };
     for (const auto& p : places)
         EXPECT_STREQ(BSIM3v32modelParams[p.row].keyword, p.keyword) << p.row;
@@ -128,7 +138,7 @@ protected:
     void TearDown() override
     {
         ParamValue none {};
-        BSIM3v32setModelParam(BSIM3V32_MOD_VERSION, &none, &model.header);
+        BSIM3v32setModelParam(B3idOf<B3_V32>(&B3model::version), &none, &model.header);
         cp_remvar("scale");
     }
     ErrorCode setModel(int id, double x)
@@ -176,14 +186,14 @@ TEST_F(Bsim3v32Setter, EverySettableRowAsksBack)
             // 0.125 is exact and below every doping limit.
             value.rValue = 0.125;
             ASSERT_EQ(BSIM3v32setModelParam(row.paramId, &value, &model.header), ERR_OK) << row.keyword;
-            const double expected = row.paramId == BSIM3V32_MOD_TNOM ? 0.125 + 273.15 : 0.125;
+            const double expected = row.paramId == B3idOf<B3_V32>(&B3model::tnom) ? 0.125 + 273.15 : 0.125;
             EXPECT_EQ(askModel(row.paramId), expected) << row.keyword;
         }
     }
     // rs, rdc and rsc have fields of their own.
-    setModel(BSIM3V32_MOD_RS, 1.0);
-    setModel(BSIM3V32_MOD_RDC, 2.0);
-    setModel(BSIM3V32_MOD_RSC, 3.0);
+    setModel(B3idOf<B3_V32>(&B3model::rs), 1.0);
+    setModel(B3idOf<B3_V32>(&B3model::rdc), 2.0);
+    setModel(B3idOf<B3_V32>(&B3model::rsc), 3.0);
     EXPECT_EQ(model.rs, 1.0);
     EXPECT_EQ(model.rdc, 2.0);
     EXPECT_EQ(model.rsc, 3.0);
@@ -217,8 +227,14 @@ TEST_F(Bsim3v32Setter, ScaleOnTheSizesOnly)
         int id;
         double given, stored;
     } cases[] = {
-        { BSIM3V32_W, 10, 1e-5 }, { BSIM3V32_L, 2, 2e-6 }, { BSIM3V32_AS, 20, 2e-11 }, { BSIM3V32_PS, 24, 2.4e-5 },
-        { BSIM3V32_M, 3, 3 }, { BSIM3V32_NRD, 2, 2 }, { BSIM3V32_NRS, 4, 4 }, { BSIM3V32_DELVTO, 0.1, 0.1 },
+        { BSIM3V32_W, 10, 1e-5 },
+        { BSIM3V32_L, 2, 2e-6 },
+        { BSIM3V32_AS, 20, 2e-11 },
+        { BSIM3V32_PS, 24, 2.4e-5 },
+        { BSIM3V32_M, 3, 3 },
+        { BSIM3V32_NRD, 2, 2 },
+        { BSIM3V32_NRS, 4, 4 },
+        { BSIM3V32_DELVTO, 0.1, 0.1 },
         { BSIM3V32_MULU0, 1.5, 1.5 },
     };
     for (const auto& c : cases) {
@@ -227,27 +243,27 @@ TEST_F(Bsim3v32Setter, ScaleOnTheSizesOnly)
         ASSERT_EQ(BSIM3v32setParam(c.id, &value, &instance.head.header, nullptr), ERR_OK) << c.id;
         EXPECT_DOUBLE_EQ(askInstance(c.id), c.stored) << c.id;
     }
-    EXPECT_TRUE(DEVgiven(instance.given, BSIM3V32_INST_DELVTO_GIVEN));
-    EXPECT_TRUE(DEVgiven(instance.given, BSIM3V32_INST_MULU0_GIVEN));
+    EXPECT_TRUE(DEVgiven(instance.given, DEVgivenBitOf(BSIM3v32instanceTable, &BSIM3v32instance::delvto)));
+    EXPECT_TRUE(DEVgiven(instance.given, DEVgivenBitOf(BSIM3v32instanceTable, &BSIM3v32instance::mulu0)));
 }
 
 // nch above 1e20 and ngate above 1e23 are per cubic metre; so are their
 // binned forms. tnom 27 degrees Celsius is 300.15 K.
 TEST_F(Bsim3v32Setter, DopingUnitsAndTnom)
 {
-    setModel(BSIM3V32_MOD_NCH, 1.7e23);
-    EXPECT_DOUBLE_EQ(askModel(BSIM3V32_MOD_NCH), 1.7e17);
-    setModel(BSIM3V32_MOD_NCH, 1e20);
-    EXPECT_DOUBLE_EQ(askModel(BSIM3V32_MOD_NCH), 1e20);
-    setModel(BSIM3V32_MOD_NGATE, 1e24);
-    EXPECT_DOUBLE_EQ(askModel(BSIM3V32_MOD_NGATE), 1e18);
-    setModel(BSIM3V32_LENGTH_ID_FIRST + BSIM3V32_BIN_NCH, 2e22);
-    EXPECT_DOUBLE_EQ(model.lengthCoef[BSIM3V32_BIN_NCH], 2e16);
-    setModel(BSIM3V32_CROSS_ID_FIRST + BSIM3V32_BIN_NGATE, 5e23);
-    EXPECT_DOUBLE_EQ(model.crossCoef[BSIM3V32_BIN_NGATE], 5e17);
-    setModel(BSIM3V32_MOD_TNOM, 27.0);
-    EXPECT_DOUBLE_EQ(askModel(BSIM3V32_MOD_TNOM), 300.15);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM3V32_TNOM_GIVEN));
+    setModel(B3idOf<B3_V32>(&B3model::nch), 1.7e23);
+    EXPECT_DOUBLE_EQ(askModel(B3idOf<B3_V32>(&B3model::nch)), 1.7e17);
+    setModel(B3idOf<B3_V32>(&B3model::nch), 1e20);
+    EXPECT_DOUBLE_EQ(askModel(B3idOf<B3_V32>(&B3model::nch)), 1e20);
+    setModel(B3idOf<B3_V32>(&B3model::ngate), 1e24);
+    EXPECT_DOUBLE_EQ(askModel(B3idOf<B3_V32>(&B3model::ngate)), 1e18);
+    setModel(B3coefficientId<B3_V32>(&B3model::nch, DEV_BIN_LENGTH), 2e22);
+    EXPECT_DOUBLE_EQ(model.lengthCoef[B3bin(&B3model::nch)], 2e16);
+    setModel(B3coefficientId<B3_V32>(&B3model::ngate, DEV_BIN_CROSS), 5e23);
+    EXPECT_DOUBLE_EQ(model.crossCoef[B3bin(&B3model::ngate)], 5e17);
+    setModel(B3idOf<B3_V32>(&B3model::tnom), 27.0);
+    EXPECT_DOUBLE_EQ(askModel(B3idOf<B3_V32>(&B3model::tnom)), 300.15);
+    EXPECT_TRUE(DEVgiven(model.given, DEVgivenBitOf(BSIM3v32modelTable, &B3model::tnom)));
 }
 
 // pmos 0 leaves the type and its flag alone; pmos 1 makes it p-channel;
@@ -255,16 +271,17 @@ TEST_F(Bsim3v32Setter, DopingUnitsAndTnom)
 TEST_F(Bsim3v32Setter, ChannelTypeFlags)
 {
     ParamValue off {};
-    EXPECT_EQ(BSIM3v32setModelParam(BSIM3V32_MOD_PMOS, &off, &model.header), ERR_OK);
+    EXPECT_EQ(BSIM3v32setModelParam(DEVidOfKeyword(BSIM3v32modelTable, "pmos"), &off, &model.header), ERR_OK);
     EXPECT_EQ(model.type, 0);
-    EXPECT_FALSE(DEVgiven(model.given, BSIM3V32_TYPE_GIVEN));
+    EXPECT_FALSE(DEVgiven(model.given, DEVgivenBitOf(BSIM3v32modelTable, &B3model::type)));
     ParamValue on {};
     on.iValue = 1;
-    EXPECT_EQ(BSIM3v32setModelParam(BSIM3V32_MOD_PMOS, &on, &model.header), ERR_OK);
+    EXPECT_EQ(BSIM3v32setModelParam(DEVidOfKeyword(BSIM3v32modelTable, "pmos"), &on, &model.header), ERR_OK);
     EXPECT_EQ(model.type, -1);
-    EXPECT_TRUE(DEVgiven(model.given, BSIM3V32_TYPE_GIVEN));
+    EXPECT_TRUE(DEVgiven(model.given, DEVgivenBitOf(BSIM3v32modelTable, &B3model::type)));
     ParamValue asked {};
-    EXPECT_EQ(BSIM3v32modelAsk(nullptr, &model.header, BSIM3V32_MOD_PMOS, &asked), ERR_NO_PARAM);
+    EXPECT_EQ(
+        BSIM3v32modelAsk(nullptr, &model.header, DEVidOfKeyword(BSIM3v32modelTable, "pmos"), &asked), ERR_NO_PARAM);
     EXPECT_EQ(BSIM3v32setModelParam(9999, &on, &model.header), ERR_NO_PARAM);
 }
 
@@ -278,13 +295,13 @@ TEST_F(Bsim3v32Setter, InitialConditionVector)
     vector.v.numValue = 1;
     EXPECT_EQ(BSIM3v32setParam(BSIM3V32_IC, &vector, &instance.head.header, nullptr), ERR_OK);
     EXPECT_EQ(instance.icVDS, 0.5);
-    EXPECT_TRUE(DEVgiven(instance.given, BSIM3V32_INST_ICVDS_GIVEN));
-    EXPECT_FALSE(DEVgiven(instance.given, BSIM3V32_INST_ICVGS_GIVEN));
+    EXPECT_TRUE(DEVgiven(instance.given, DEVgivenBitOf(BSIM3v32instanceTable, &BSIM3v32instance::icVDS)));
+    EXPECT_FALSE(DEVgiven(instance.given, DEVgivenBitOf(BSIM3v32instanceTable, &BSIM3v32instance::icVGS)));
     instance = BSIM3v32instance {};
     vector.v.numValue = 4;
     EXPECT_EQ(BSIM3v32setParam(BSIM3V32_IC, &vector, &instance.head.header, nullptr), ERR_NO_PARAM);
     EXPECT_EQ(instance.icVDS, 0.0);
-    EXPECT_FALSE(DEVgiven(instance.given, BSIM3V32_INST_ICVDS_GIVEN));
+    EXPECT_FALSE(DEVgiven(instance.given, DEVgivenBitOf(BSIM3v32instanceTable, &BSIM3v32instance::icVDS)));
     ParamValue asked {};
     EXPECT_EQ(BSIM3v32ask(nullptr, &instance.head.header, BSIM3V32_IC, &asked, nullptr), ERR_NO_PARAM);
 }

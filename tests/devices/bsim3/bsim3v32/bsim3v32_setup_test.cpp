@@ -14,8 +14,14 @@ namespace {
 
 class Bsim3v32Setup : public ::testing::Test {
 protected:
-    void SetUp() override { KitBench::extraKinds = { &BSIM3v32descriptor }; }
-    void TearDown() override { KitBench::extraKinds.clear(); }
+    void SetUp() override
+    {
+        KitBench::extraKinds = { &BSIM3v32descriptor };
+    }
+    void TearDown() override
+    {
+        KitBench::extraKinds.clear();
+    }
 };
 
 const BSIM3v32model* modelOf(const KitBench& bench)
@@ -44,15 +50,23 @@ TEST_F(Bsim3v32Setup, VersionCodes)
     EXPECT_STREQ(modelOf(bench)->version, "3.2.4");
     EXPECT_EQ(modelOf(bench)->versionCode, 324);
     const VersionCase cases[] = {
-        { "3.2.4", "3.2.4", 324 }, { "3.24", "3.24", 324 }, { "3.2.3", "3.2.3", 323 }, { "3.23", "3.23", 323 },
-        { "3.2.2", "3.2.2", 322 }, { "3.22", "3.22", 322 }, { "3.2", "3.2", 32 }, { "3.20", "3.20", 32 },
-        { "3.2.5", "3.2.5", 0 }, { "3.30", "3.30", 0 }, { "3.2.4 ", "3.2.4 ", 0 },
+        { "3.2.4", "3.2.4", 324 },
+        { "3.24", "3.24", 324 },
+        { "3.2.3", "3.2.3", 323 },
+        { "3.23", "3.23", 323 },
+        { "3.2.2", "3.2.2", 322 },
+        { "3.22", "3.22", 322 },
+        { "3.2", "3.2", 32 },
+        { "3.20", "3.20", 32 },
+        { "3.2.5", "3.2.5", 0 },
+        { "3.30", "3.30", 0 },
+        { "3.2.4 ", "3.2.4 ", 0 },
     };
     for (const VersionCase& c : cases) {
         std::string text = c.card;
         ParamValue value {};
         value.sValue = text.data();
-        ASSERT_EQ(BSIM3v32setModelParam(BSIM3V32_MOD_VERSION, &value, bench.model()), ERR_OK);
+        ASSERT_EQ(BSIM3v32setModelParam(B3idOf<B3_V32>(&B3model::version), &value, bench.model()), ERR_OK);
         int states = 0;
         ASSERT_EQ(BSIM3v32prepare(bench.circuit()->matrix, bench.model(), bench.circuit(), &states), ERR_OK);
         EXPECT_STREQ(modelOf(bench)->version, c.text) << c.card;

@@ -96,8 +96,8 @@ TEST(Bsim3v32Temperature, JunctionCurrentLaw)
         bool current;
     };
     for (const KneeCase c : { KneeCase { "3.2.4", true }, KneeCase { "3.2.2", true }, KneeCase { "3.2", false } }) {
-        DeckRun hot(deckWith(std::string("js=1e-4 version=") + c.version, "w=10u l=1u as=1e-10 ad=1e-10",
-            ".options temp=77\n"));
+        DeckRun hot(deckWith(
+            std::string("js=1e-4 version=") + c.version, "w=10u l=1u as=1e-10 ad=1e-10", ".options temp=77\n"));
         ASSERT_EQ(hot.run(), ERR_OK) << c.version;
         const BSIM3v32instance* here = bsim3v32(hot, "m1");
         const BSIM3v32model* m = modelOf(here);
@@ -120,8 +120,8 @@ TEST(Bsim3v32Temperature, JunctionCurrentLaw)
 TEST(Bsim3v32Temperature, JunctionCapacitancesFromTheCardOnEveryPass)
 {
     for (const char* version : { "3.2.2", "3.2", "3.2.4" }) {
-        DeckRun run(deckWith(std::string("version=") + version
-                + " cj=1e-3 cjsw=2e-10 cjswg=3e-10 tcj=0.001 tcjsw=0.001 tcjswg=0.001",
+        DeckRun run(deckWith(
+            std::string("version=") + version + " cj=1e-3 cjsw=2e-10 cjswg=3e-10 tcj=0.001 tcjsw=0.001 tcjswg=0.001",
             "w=10u l=1u", ".options temp=77\n"));
         for (int pass = 0; pass < 3; pass++) {
             ASSERT_EQ(run.run(), ERR_OK) << version;
@@ -144,15 +144,15 @@ TEST(Bsim3v32Temperature, NegativeCapacitanceClamp)
     const BSIM3v32model* m = modelOf(bsim3v32(run, "m1"));
     EXPECT_EQ(m->cjAtTemp, 0.0);
     EXPECT_EQ(m->cj, 1e-3);
-    EXPECT_NE(run.err.find("Temperature effect has caused cj to be negative. Cj is clamped to zero.\n"),
-        std::string::npos)
+    EXPECT_NE(
+        run.err.find("Temperature effect has caused cj to be negative. Cj is clamped to zero.\n"), std::string::npos)
         << run.err;
 }
 
 int recordCount(const BSIM3v32model* model)
 {
     int count = 0;
-    for (const BSIM3v32sizeParams* s = model->sizeDependList; s; s = s->next)
+    for (const BSIM3v32sizeParams* s = model->sizeParamList; s; s = s->next)
         count++;
     return count;
 }
