@@ -153,4 +153,27 @@ TEST(B4soiTemp, InstanceConductances)
     EXPECT_EQ(occurrences(run.out, "Warning: The gate conductance reset to 1.0e3 mho.\n"), 1) << run.out;
 }
 
+// paramchk 1 repairs the shared set: a2 = 5 becomes 1 with a1 0, a
+// negative rdsw zeroes rdsw and rds0. A perimeter below weff (10u) is
+// raised for the instance the set was built for only (the first in the
+// model's list).
+TEST(B4soiTemp, CheckRepairsTheSet)
+{
+    DeckRun run(deckWith("paramchk=1 a2=5 a1=0.3 rdsw=-10",
+        "m1 d g 0 e p n1 w=10u l=1u pd=1u\nm2 d g 0 e p n1 w=10u l=1u pd=1u\n"));
+    ASSERT_EQ(run.run(), ERR_OK) << run.err;
+    const S* s = soi(run, "m1")->sizeParams;
+    ASSERT_EQ(s, soi(run, "m2")->sizeParams);
+    EXPECT_EQ(s->a2, 1.0);
+    EXPECT_EQ(s->a1, 0.0);
+    EXPECT_EQ(s->rdsw, 0.0);
+    EXPECT_EQ(s->rds0, 0.0);
+    // The pass takes the instances in the model's list order.
+    const auto* first = reinterpret_cast<const I*>(modelOf(soi(run, "m1"))->header.instances);
+    const I* second = first == soi(run, "m1") ? soi(run, "m2") : soi(run, "m1");
+    EXPECT_DOUBLE_EQ(first->pd, 1e-5);
+    EXPECT_DOUBLE_EQ(second->pd, 1e-6);
+    EXPECT_EQ(occurrences(run.out, "Warning: Pd = 1e-06 is less than W.\n"), 1) << run.out;
+}
+
 } // namespace
