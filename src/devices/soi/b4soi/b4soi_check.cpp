@@ -167,18 +167,7 @@ template <std::size_t N> void B4SOIcheckList(B3CheckReport* r, const M* m, const
 // Step 4: Table 2 up to the series resistance.
 void B4SOIcheckSizes(B3CheckReport* r, const M* m, S* s)
 {
-    if (s->leff <= 5.0e-8)
-        B3checkNote(r, "Warning: Leff = %g may be too small.\n", s->leff);
-    if (s->leffCV <= 5.0e-8)
-        B3checkNote(r, "Warning: Leff for CV = %g may be too small.\n", s->leffCV);
-    if (s->weff <= 1.0e-7)
-        B3checkNote(r, "Warning: Weff = %g may be too small.\n", s->weff);
-    if (s->weffCV <= 1.0e-7)
-        B3checkNote(r, "Warning: Weff for CV = %g may be too small.\n", s->weffCV);
-    if (s->lpe0 < 0.0)
-        B3checkNote(r, "Warning: Lpe0 = %g is negative.\n", s->lpe0);
-    if (m->tox < 1.0e-9)
-        B3checkNote(r, "Warning: Tox = %g is less than 10A.\n", m->tox);
+    B3checkEffectiveSizes(r, m, s, s->lpe0, "Warning: Lpe0 = %g is negative.\n");
     B3checkChannelDoping(r, s);
     if (std::fabs(s->nsub) >= 1.0e21)
         B3checkNote(r, "Warning: Nsub = %g may be too large.\n", s->nsub);
@@ -275,18 +264,13 @@ void B4SOIcheckSelectors(B3CheckReport* r, const M* m, const S* s)
 {
     if (!DEVisGiven<B4SOImodelTable, &M::vgstcvmod>(m))
         B3checkText(r, "Warning: The default vgstcvMod is changed in v4.2 from '0' to '1'.\n");
-    if (s->xj > m->tsi) {
-        std::fprintf(r->log, "Warning: Xj = %g is thicker than Tsi = %g.\n", s->xj, m->tsi);
-        std::printf("Warning: Xj = %g is thicker than Tsi = %g.\n", s->xj, m->tsi);
-    }
-    if (m->capmod < 2) {
-        std::fprintf(r->log, "Warning: capMod < 2 is not supported by BSIM3SOI.\n");
-        std::printf("Warning: Warning: capMod < 2 is not supported by BSIM3SOI.\n");
-    }
-    if (m->capmod > 3) {
-        std::fprintf(r->log, "Warning: capMod > 3 is not supported by BSIMSOI4.2.\n");
-        std::printf("Warning: Warning: capMod > 3 is not supported by BSIMSOI4.2.\n");
-    }
+    B3checkJunctionDepth(r, s->xj, m->tsi);
+    if (m->capmod < 2)
+        B3checkTextTwice(r, "Warning: capMod < 2 is not supported by BSIM3SOI.\n",
+            "Warning: Warning: capMod < 2 is not supported by BSIM3SOI.\n");
+    if (m->capmod > 3)
+        B3checkTextTwice(r, "Warning: capMod > 3 is not supported by BSIMSOI4.2.\n",
+            "Warning: Warning: capMod > 3 is not supported by BSIMSOI4.2.\n");
 }
 
 } // namespace

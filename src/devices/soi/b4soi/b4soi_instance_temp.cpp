@@ -10,6 +10,7 @@
 // bottom-curve coefficients are the instance's own (they follow its as and
 // ad); only the transition voltage is the set's.
 #include "devices/soi/b4soi/b4soi_temp.h"
+#include "devices/soi/common/soi_exp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,13 +23,12 @@ using M = B4SOImodel;
 using S = B4SOIsizeParams;
 
 constexpr double B4SOI_Q = 1.60219e-19; // C
-constexpr double B4SOI_EXP_MIN = 3.720075976e-44;
 
 // e + 2 e^2 of a short-channel exponent, the floor when it is -100 or less.
 double B4SOItheta(double exponent)
 {
     if (exponent <= -100.0)
-        return B4SOI_EXP_MIN;
+        return SOI_EXP_MIN;
     const double e = std::exp(exponent);
     return e + 2.0 * e * e;
 }
@@ -105,7 +105,7 @@ void B4SOIbipolar(M* m, S* s)
 {
     if (m->ln < 1.0e-15)
         m->ln = 1.0e-15;
-    s->arfabjt = B4SOIlexp(-0.5 * (s->leff / m->ln) * (s->leff / m->ln));
+    s->arfabjt = SOIdexp(-0.5 * (s->leff / m->ln) * (s->leff / m->ln));
     const double t = s->lbjt0 * (1.0 / m->ln + 1.0 / s->leff);
     s->lratio = std::pow(t, s->nbjt);
     s->lratiodif = 1.0 + m->ldif0 * std::pow(t, m->ndif);
@@ -219,13 +219,13 @@ void B4SOIthresholdOverdrive(const M* m, I* here, const S* s)
     double theta;
     if (x < 100.0) {
         const double e = std::exp(x);
-        theta = e / ((e - 1.0) * (e - 1.0) + 2.0 * e * B4SOI_EXP_MIN);
+        theta = e / ((e - 1.0) * (e - 1.0) + 2.0 * e * SOI_EXP_MIN);
     } else {
         theta = 3.7200759757663865e-44;
     }
     const double n = B4SOIswing(m, s, theta);
     const double exponent = s->voff / (n * m->vtm0);
-    const double g = exponent < -100.0 ? B4SOI_EXP_MIN : exponent > 100.0 ? 2.688117142e43 : std::exp(exponent);
+    const double g = exponent < -100.0 ? SOI_EXP_MIN : exponent > 100.0 ? SOI_EXP_MAX : std::exp(exponent);
     here->vgsteffvth = std::log(2.0) * n * m->vtm0 / (s->mstar + n * (m->cox / s->cdep0) * g);
 }
 

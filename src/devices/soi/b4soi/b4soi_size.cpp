@@ -9,6 +9,7 @@
 //      stress factors.
 #include "devices/soi/b4soi/b4soi_tables.h"
 #include "devices/soi/b4soi/b4soi_temp.h"
+#include "devices/soi/common/soi_exp.h"
 
 #include "devices/common/dev_binning.h"
 
@@ -175,16 +176,16 @@ void B4SOIjunctionValues(M* m, const I* here, S* s)
     const double eps = m->epssub;
     const double ni = m->ni;
     const int type = m->type;
-    s->Ahlis = s->ahli * B4SOIlexp(e * s->xbjt / s->ndiode);
-    s->jbjts = s->isbjt * B4SOIlexp(e * s->xbjt / s->ndiode);
-    s->jdifs = s->isdif * B4SOIlexp(e * s->xdif / s->ndiode);
-    s->jrecs = s->isrec * B4SOIlexp(e * s->xrec / s->nrecf0);
-    s->jtuns = s->istun * B4SOIlexp(delta * s->xtun);
-    s->Ahlid = s->ahlid * B4SOIlexp(e * s->xbjt / s->ndioded);
-    s->jbjtd = s->idbjt * B4SOIlexp(e * s->xbjt / s->ndioded);
-    s->jdifd = s->iddif * B4SOIlexp(e * s->xdifd / s->ndioded);
-    s->jrecd = s->idrec * B4SOIlexp(e * s->xrecd / s->nrecf0d);
-    s->jtund = s->idtun * B4SOIlexp(delta * s->xtund);
+    s->Ahlis = s->ahli * SOIdexp(e * s->xbjt / s->ndiode);
+    s->jbjts = s->isbjt * SOIdexp(e * s->xbjt / s->ndiode);
+    s->jdifs = s->isdif * SOIdexp(e * s->xdif / s->ndiode);
+    s->jrecs = s->isrec * SOIdexp(e * s->xrec / s->nrecf0);
+    s->jtuns = s->istun * SOIdexp(delta * s->xtun);
+    s->Ahlid = s->ahlid * SOIdexp(e * s->xbjt / s->ndioded);
+    s->jbjtd = s->idbjt * SOIdexp(e * s->xbjt / s->ndioded);
+    s->jdifd = s->iddif * SOIdexp(e * s->xdifd / s->ndioded);
+    s->jrecd = s->idrec * SOIdexp(e * s->xrecd / s->nrecf0d);
+    s->jtund = s->idtun * SOIdexp(delta * s->xtund);
     const double r = s->nsub > 0.0 ? s->nch / s->nsub : -s->nsub * s->nch / (ni * ni);
     s->vfbb = -type * vtm * std::log(r);
     if (!B4SOIgiven<&M::vsdfb>(m)) {

@@ -92,15 +92,6 @@ ErrorCode B4SOIinstancePass(M* m, I* here)
 
 } // namespace
 
-double B4SOIlexp(double x)
-{
-    if (x > 100.0)
-        return (x + 1.0 - 100.0) * 2.688117142e43;
-    if (x < -100.0)
-        return 3.720075976e-44;
-    return std::exp(x);
-}
-
 ErrorCode B4SOIfatal(const char* format, const I* here, const M* model)
 {
     return B3fatal(format, here->head.header.instanceName, model->header.modelName);

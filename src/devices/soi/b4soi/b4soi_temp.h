@@ -5,9 +5,6 @@
 
 #include "devices/soi/b4soi/b4soi_defs.h"
 
-// The limited exponential of the pass.
-double B4SOIlexp(double x);
-
 // Builds the new set of the instance's key (already recorded): offsets,
 // effective sizes, binning, temperature values, the parameter check, then
 // the overlap, junction, threshold and stress values. 0, or 7 after a
