@@ -204,6 +204,9 @@ struct B4SOIinstance {
     double bodyDrainConductance, bodySourceConductance, vtfbphi2, vgsteffvth;
     // The evaluation's outputs the asks read.
     double ids, cd, gm, gds, gmbs, vth, vdsat, ibs, ibd, isub, igidl, igisl, igs, igd, igb, igcs, igcd;
+    // The junction currents and their body conductances the convergence
+    // test predicts from.
+    double cjs, cjd, gjsb, gjdb;
     double qg, qb, qd, qs, cgg, cgs, cgd, cbg, cbd, cbs, cdg, cdd, cds, capbd, capbs;
     B4SOIsizeParams* sizeParams;
     unsigned given[B4SOI_INSTANCE_GIVEN_WORDS];
@@ -240,5 +243,11 @@ ErrorCode B4SOItemp(ModelHeader* head, CircuitRecord* circuit);
 // finding is fatal.
 int B4SOIcheckModel(B4SOImodel* model, B4SOIinstance* here);
 ErrorCode B4SOIload(ModelHeader* head, CircuitRecord* circuit);
+// The convergence test: the drain and junction currents predicted from
+// the last linearisation at rhsOld against the stored ones; the first
+// instance outside adds 1 to nonConverged.
+ErrorCode B4SOIconvCheck(ModelHeader* head, CircuitRecord* circuit);
+// The initial voltages not given, from the solution in rhs.
+ErrorCode B4SOIinitialCond(ModelHeader* head, CircuitRecord* circuit);
 
 extern DeviceDescriptor B4SOIdescriptor;

@@ -1,7 +1,6 @@
 // The B4SOI descriptor. Until the load is built the small-signal,
-// pole-zero, truncation, convergence, initial-condition and noise slots
-// stay empty: an analysis never reaches them, its operating point stops at
-// the load.
+// pole-zero, truncation and noise slots stay empty: an analysis never
+// reaches them, its operating point stops at the load.
 #include "devices/soi/b4soi/b4soi_defs.h"
 
 #include "devices/common/dev_binning.h"
@@ -65,11 +64,11 @@ DeviceDescriptor B4SOIdescriptor = {
     .freeAll = B4SOIfreeAll,
     .removeModel = nullptr,
     .removeInstance = nullptr,
-    .initialCond = nullptr,
+    .initialCond = B4SOIinitialCond,
     .ask = B4SOIask,
     .modelAsk = B4SOImodelAsk,
     .loadPz = nullptr,
-    .convCheck = nullptr,
+    .convCheck = B4SOIconvCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,
