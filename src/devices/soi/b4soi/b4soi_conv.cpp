@@ -5,8 +5,13 @@
 // junction test only above it; instances with off are skipped in the
 // initial-fix iterations. The first instance outside adds 1 to
 // nonConverged and ends the test.
+//
+// And the time-step control: the body, gate and drain charges (slots 12,
+// 14, 16) of every instance, owned or not, as CKTchargeTruncation on each
+// in turn.
 #include "devices/soi/b4soi/b4soi_defs.h"
 
+#include "devices/common/dev_charge_trunc.h"
 #include "devices/common/dev_visit.h"
 
 #include <algorithm>
@@ -59,4 +64,9 @@ ErrorCode B4SOIconvCheck(ModelHeader* head, CircuitRecord* circuit)
         return ERR_SKIP_REST;
     });
     return ERR_OK;
+}
+
+ErrorCode B4SOItrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
+{
+    return DEVtruncateAllCharges(head, circuit, timeStep, DEV_TRUNC_CHARGE_SLOTS, 3);
 }

@@ -247,6 +247,9 @@ ErrorCode B4SOIload(ModelHeader* head, CircuitRecord* circuit);
 // the last linearisation at rhsOld against the stored ones; the first
 // instance outside adds 1 to nonConverged.
 ErrorCode B4SOIconvCheck(ModelHeader* head, CircuitRecord* circuit);
+// The time-step control over the charges at slots 12, 14 and 16 of every
+// instance.
+ErrorCode B4SOItrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
 // The initial voltages not given, from the solution in rhs.
 ErrorCode B4SOIinitialCond(ModelHeader* head, CircuitRecord* circuit);
 

@@ -1,5 +1,5 @@
 // The B4SOI descriptor. Until the load is built the small-signal,
-// pole-zero, truncation and noise slots stay empty: an analysis never
+// pole-zero and noise slots stay empty: an analysis never
 // reaches them, its operating point stops at the load.
 #include "devices/soi/b4soi/b4soi_defs.h"
 
@@ -57,7 +57,7 @@ DeviceDescriptor B4SOIdescriptor = {
     .unprepare = BSIM3unprepare,
     .pzPrepare = B4SOIprepare,
     .temp = B4SOItemp,
-    .trunc = nullptr,
+    .trunc = B4SOItrunc,
     .branchLookup = nullptr,
     .loadAc = nullptr,
     .stepAccepted = nullptr,

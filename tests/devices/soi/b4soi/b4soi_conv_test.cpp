@@ -2,8 +2,13 @@
 // whose solution, states and last linearisation the test writes: the drain
 // test failing at equality and the junction test not, the reverse-mode
 // prediction, off under the initial-fix mode, one increment per call, and
-// the initial voltages from the nodes where not given.
+// the initial voltages from the nodes where not given; the time-step
+// control over every instance's three charges, owned or not.
 #include "devices/soi/b4soi/b4soi_defs.h"
+
+#include "circuit/integrate.h"
+#include "circuit/task.h"
+#include "devices/common/dev_charge_trunc.h"
 
 #include "circuit/deck_run.h"
 #include "support/own_directory.h"
@@ -30,7 +35,8 @@ protected:
         c = run.circuit;
         savedOld = c->rhsOld;
         savedRhs = c->rhs;
-        savedState = c->stateVectors[0];
+        for (int v = 0; v < STATE_VECTOR_COUNT; v++)
+            savedStates[v] = c->stateVectors[v];
         solution.assign(64, 0.0);
         rhs.assign(64, 0.0);
         states.assign(2 * 38, 0.0);
@@ -49,7 +55,8 @@ protected:
     {
         c->rhsOld = savedOld;
         c->rhs = savedRhs;
-        c->stateVectors[0] = savedState;
+        for (int v = 0; v < STATE_VECTOR_COUNT; v++)
+            c->stateVectors[v] = savedStates[v];
     }
     ErrorCode check()
     {
@@ -61,7 +68,7 @@ protected:
     CircuitRecord* c = nullptr;
     double* savedOld = nullptr;
     double* savedRhs = nullptr;
-    double* savedState = nullptr;
+    double* savedStates[STATE_VECTOR_COUNT] = {};
     std::vector<double> solution, rhs, states;
     I* m1 = nullptr;
     I* m2 = nullptr;
@@ -147,6 +154,44 @@ TEST_F(B4soiConv, InitialVoltagesFromTheNodes)
     EXPECT_EQ(m1->icVBS, 0.25);
     EXPECT_EQ(m1->icVES, -1.5);
     EXPECT_EQ(m1->icVPS, 0.25); // the body is tied to the contact p
+}
+
+// The step is that of CKTchargeTruncation on slots 12, 14 and 16 of every
+// instance in list order, the one another process owns included (whose
+// fast charges make the step the smaller); the owned-only walk misses it.
+TEST_F(B4soiConv, TruncationOverEveryInstance)
+{
+    // m1's charges change slowly, m2's fast.
+    std::vector<double> history[3];
+    for (int v = 0; v < 3; v++) {
+        history[v].assign(states.size(), 0.0);
+        for (int slot : { 12, 14, 16 }) {
+            history[v][m1->head.header.stateBase + slot] = 1e-15 * (1 + slot) * (3 - v);
+            history[v][m2->head.header.stateBase + slot] = 1e-11 * (1 + slot) * (3 - v) * (3 - v);
+        }
+        c->stateVectors[v] = history[v].data();
+    }
+    m2->head.header.owner = processOwnerId + 1;
+    c->integMethod = METHOD_TRAPEZOIDAL;
+    c->integOrder = 1;
+    c->stepSize = 1e-9;
+    c->pastSteps[0] = 1e-9;
+    c->pastSteps[1] = 1e-9;
+    c->trtol = 7.0;
+    c->chgtol = 1e-14;
+    c->reltol = 1e-3;
+    c->abstol = 1e-12;
+    double all = 1e-6;
+    ASSERT_EQ(B4SOIdescriptor.trunc(head, c, &all), ERR_OK);
+    double oneByOne = 1e-6;
+    for (InstanceHeader* here = head->instances; here; here = here->nextInstance)
+        for (int slot : { 12, 14, 16 })
+            CKTchargeTruncation(here->stateBase + slot, c, &oneByOne);
+    EXPECT_EQ(all, oneByOne);
+    double owned = 1e-6;
+    ASSERT_EQ(B1trunc(head, c, &owned), ERR_OK);
+    EXPECT_LT(all, owned);
+    m2->head.header.owner = processOwnerId;
 }
 
 } // namespace
