@@ -141,6 +141,11 @@ enum B4SOIdebugNode : int {
 
 extern const char* const B4SOIdebugSuffixes[B4SOI_DEBUG_NODES];
 
+// The noise sources of an instance, in the order the noise evaluation
+// takes them, and their name suffixes.
+enum : int { B4SOI_NOISE_SOURCES = 13 };
+extern const char* const B4SOInoiseNames[B4SOI_NOISE_SOURCES];
+
 // The matrix elements, named by their (row, column) nodes: D, GE, S, E
 // the drain, gate, source and backgate terminals, P the body contact, B
 // the body, T the temperature node, DP and SP the internal drain and

@@ -32,6 +32,9 @@ ErrorCode B4SOIfreeAll(ModelHeader** head)
 
 } // namespace
 
+const char* const B4SOInoiseNames[B4SOI_NOISE_SOURCES] = { ".rd", ".rs", ".rg", ".id", ".1overf", ".fb_ibs", ".fb_ibd",
+    ".igs", ".igd", ".igb", ".rbsb", ".rbdb", ".rbody" };
+
 DeviceDescriptor B4SOIdescriptor = {
     .deviceName = "B4SOI",
     .deviceDescription = "Velstrand SOI MOSFET  model version 4.3.1",

@@ -150,6 +150,24 @@ TEST_F(B4soiParams, TablesAndRowOrder)
     EXPECT_EQ(DEVgivenBitCount(B4SOImodelTable), 900);
 }
 
+// The descriptor's names: the kind, its eight terminals (the fifth
+// unnamed) and the thirteen noise suffixes in evaluation order.
+TEST(B4soiDescriptor, Names)
+{
+    EXPECT_STREQ(B4SOIdescriptor.deviceName, "B4SOI");
+    EXPECT_STREQ(B4SOIdescriptor.deviceDescription, "Velstrand SOI MOSFET  model version 4.3.1");
+    ASSERT_EQ(*B4SOIdescriptor.terminalCount, 8);
+    const char* const terminals[] = { "Drain", "Gate", "Source", "Backgate", "", "Body", "Temp", "Charge" };
+    for (int k = 0; k < 8; k++)
+        EXPECT_STREQ(B4SOIdescriptor.terminalNames[k], terminals[k]) << k;
+    const char* const noise[] = { ".rd", ".rs", ".rg", ".id", ".1overf", ".fb_ibs", ".fb_ibd", ".igs", ".igd", ".igb",
+        ".rbsb", ".rbdb", ".rbody" };
+    for (int k = 0; k < B4SOI_NOISE_SOURCES; k++)
+        EXPECT_STREQ(B4SOInoiseNames[k], noise[k]) << k;
+    EXPECT_EQ(B4SOIdescriptor.deviceFlags, 1);
+    EXPECT_EQ(B4SOIdescriptor.prepare, B4SOIdescriptor.pzPrepare);
+}
+
 // The set and ask rules of the model table.
 TEST_F(B4soiParams, ModelSetAndAsk)
 {
