@@ -75,6 +75,9 @@ struct B4SOIsizeParams {
     // The source and drain to backgate curve, the bipolar transport and
     // the values of the instance pass.
     double sdt1, arfabjt, lratio, lratiodif, vearly, qsi, vfbzb, ldeb, vfbsd;
+    // The least bottom capacitance per area: the model's when given, else
+    // derived from this set's nsub.
+    double csdmin;
     B4SOIsizeParams* next;
 };
 

@@ -8,7 +8,8 @@
 // The stress reference sum stays the set's (no instance without stress
 // parameters zeroes it, so sharers agree in any list order), and the
 // bottom-curve coefficients are the instance's own (they follow its as and
-// ad); only the transition voltage is the set's.
+// ad), from the least capacitance of the set's own nsub; only the
+// transition voltage is the set's.
 #include "devices/soi/b4soi/b4soi_temp.h"
 #include "devices/soi/common/soi_exp.h"
 
@@ -79,9 +80,9 @@ void B4SOIstress(const M* m, I* here, const S* s)
 void B4SOIbottomTerms(const M* m, I* here, S* s)
 {
     here->csbox = m->cbox * here->as;
-    here->csmin = m->csdmin * here->as;
+    here->csmin = s->csdmin * here->as;
     here->cdbox = m->cbox * here->ad;
-    here->cdmin = m->csdmin * here->ad;
+    here->cdmin = s->csdmin * here->ad;
     const bool accumulates = (s->nsub > 0.0 && m->type > 0) || (s->nsub < 0.0 && m->type < 0);
     const double t0 = accumulates ? s->vsdth - s->vsdfb : s->vsdfb - s->vsdth;
     const double vref = accumulates ? s->vsdfb : s->vsdth;

@@ -200,9 +200,12 @@ void B4SOIjunctionValues(M* m, const I* here, S* s)
         const bool sameSign = (s->nsub > 0.0 && type > 0) || (s->nsub < 0.0 && type < 0);
         s->vsdth = sameSign ? s->vsdfb + phisd + gammasd * std::sqrt(phisd) : s->vsdfb - phisd - gammasd * std::sqrt(phisd);
     }
-    if (!B4SOIgiven<&M::csdmin>(m)) {
+    // Kept per set: every geometry has its own nsub.
+    if (B4SOIgiven<&M::csdmin>(m)) {
+        s->csdmin = m->csdmin;
+    } else {
         const double xmax = std::sqrt(2.0 * eps * phisd / (std::fabs(s->nsub) * B4SOI_Q * 1.0e6));
-        m->csdmin = (eps / xmax) * m->cbox / (eps / xmax + m->cbox);
+        s->csdmin = (eps / xmax) * m->cbox / (eps / xmax + m->cbox);
     }
     s->phi = 2.0 * vtm * std::log(s->nch / ni);
     s->sqrtPhi = std::sqrt(s->phi);

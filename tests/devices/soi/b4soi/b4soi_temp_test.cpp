@@ -132,7 +132,31 @@ TEST(B4soiTemp, BottomCoefficientsPerInstance)
     const M* m = modelOf(m1);
     EXPECT_NEAR(m->cbox, 3.453133e-11 / 3e-7, 1e-12);
     EXPECT_NEAR(m1->csbox, m->cbox * 1e-12, 1e-24);
-    EXPECT_NEAR(m1->csmin, m->csdmin * 1e-12, 1e-24);
+    EXPECT_NEAR(m1->csmin, m1->sizeParams->csdmin * 1e-12, 1e-24);
+}
+
+// The least bottom capacitance follows each set's nsub (lnsub makes it
+// length-dependent): two lengths, two values, each instance with its own
+// set's; the model's csdmin stays as it was (not given: 0). A given one
+// holds for every set.
+TEST(B4soiTemp, LeastBottomCapacitancePerSet)
+{
+    {
+        DeckRun run(deckWith("lnsub=1e17", "m1 d g 0 e p n1 w=10u l=1u as=1e-12\nm2 d g 0 e p n1 w=10u l=2u as=1e-12\n"));
+        ASSERT_EQ(run.run(), ERR_OK) << run.err;
+        const I* m1 = soi(run, "m1");
+        const I* m2 = soi(run, "m2");
+        ASSERT_NE(m1->sizeParams, m2->sizeParams);
+        EXPECT_NE(m1->sizeParams->csdmin, m2->sizeParams->csdmin);
+        EXPECT_GT(m1->sizeParams->csdmin, 0.0);
+        EXPECT_NEAR(m1->csmin, m1->sizeParams->csdmin * 1e-12, 1e-24);
+        EXPECT_NEAR(m2->csmin, m2->sizeParams->csdmin * 1e-12, 1e-24);
+        EXPECT_EQ(modelOf(m1)->csdmin, 0.0);
+    }
+    DeckRun given(deckWith("lnsub=1e17 csdmin=2e-5", "m1 d g 0 e p n1 w=10u l=1u\nm2 d g 0 e p n1 w=10u l=2u\n"));
+    ASSERT_EQ(given.run(), ERR_OK) << given.err;
+    EXPECT_EQ(soi(given, "m1")->sizeParams->csdmin, 2e-5);
+    EXPECT_EQ(soi(given, "m2")->sizeParams->csdmin, 2e-5);
 }
 
 // The series, gate and body-network conductances of the instance.
