@@ -64,7 +64,7 @@ struct B4SOIsizeParams {
     // Thermal, body and oxide values.
     double rdsWidthFactor, rthEff, cthEff, rbody, oxideRatio;
     // At the circuit temperature.
-    double uaT, ubT, ucT, u0temp, vsattemp, rds0, rdw0, rdwmin0, rsw0, rswmin0, rd0, rs0, rdmin, rsmin;
+    double uaT, ubT, ucT, u0temp, vsattemp, rds0, rd0, rs0, rdmin, rsmin;
     double cgdoEff, cgsoEff, cgeoEff;
     double Ahlis, Ahlid, jbjts, jdifs, jrecs, jtuns, jbjtd, jdifd, jrecd, jtund;
     double vfbb, phi, sqrtPhi, phis3, Xdep0, sqrtXdep0, litl, vbi, cdep0, vfbgate;
@@ -74,7 +74,7 @@ struct B4SOIsizeParams {
     double ku0Factor, kvth0Factor, ku0TempFactor, stressRefSum, stressRefRatio;
     // The source and drain to backgate curve, the bipolar transport and
     // the values of the instance pass.
-    double sdt1, arfabjt, lratio, lratiodif, vearly, qsi, vfbzb, ldeb, vfbsd;
+    double sdt1, arfabjt, lratio, lratiodif, vearly, qsi, vfbzb, ldeb;
     // The least bottom capacitance per area: the model's when given, else
     // derived from this set's nsub.
     double csdmin;
