@@ -72,6 +72,27 @@ TEST(B4soiTemp, LawsAtAHotterCircuit)
     EXPECT_DOUBLE_EQ(soi(run, "m1")->vsattemp, s->vsattemp);
 }
 
+// The surface and substrate values of the defaults at 27 C, worked by hand:
+// vtm = 8.617087e-5 x 300.15, Eg = 1.16 - 7.02e-4 T^2 / (T + 1108), ni =
+// 1.45e10 exp(21.5565981 - Eg / 2vtm) = 1.4500003e10; phi = 2 vtm ln(nch /
+// ni) with nch 1.7e17; vbi = vtm ln(1e20 nch / ni^2); for nsub 6e16:
+// vsdfb = -(vtm ln(1e20 nsub / ni^2) - 0.3), phisd = 2 vtm ln(nsub / ni),
+// Xmax = sqrt(2 epssi phisd / (nsub q 1e6)), csdmin = (epssi / Xmax) cbox
+// / (epssi / Xmax + cbox) with cbox = 3.453133e-11 / 3e-7.
+TEST(B4soiTemp, SurfaceAndSubstrateValues)
+{
+    DeckRun run(deckWith("", "m1 d g 0 e p n1 w=10u l=1u\n"));
+    ASSERT_EQ(run.run(), ERR_OK) << run.err;
+    const S* s = soi(run, "m1")->sizeParams;
+    const M* m = modelOf(soi(run, "m1"));
+    EXPECT_NEAR(m->ni, 1.4500003e10, 1.45e10 * 1e-7);
+    EXPECT_NEAR(s->phi, 0.841991015, 1e-8);
+    EXPECT_NEAR(s->vbi, 1.00693022, 1e-8);
+    EXPECT_NEAR(s->vsdfb, -0.679993862, 1e-8);
+    EXPECT_NEAR(s->csdmin, 1.00544449e-4, 1e-12);
+    EXPECT_DOUBLE_EQ(soi(run, "m1")->phi, s->phi);
+}
+
 // Equal keys share one set and one check (its noff warning once); another
 // nf alone makes a second set, checked again; u0 above 1 is per cm^2.
 TEST(B4soiTemp, SetsByExactKey)
