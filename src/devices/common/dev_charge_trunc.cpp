@@ -5,11 +5,13 @@
 #include "circuit/integrate.h"
 #include "devices/common/dev_visit.h"
 
+namespace {
+
 // The same value as lowering the step with CKTchargeTruncation on every
 // charge in list order: what depends on the step history only is made
 // once, and the charges go in batches.
-ErrorCode DEVtruncateCharges(
-    ModelHeader* head, CircuitRecord* circuit, double* timeStep, const int* chargeSlots, int slotCount)
+template <bool ownedOnly>
+ErrorCode DEVtruncate(ModelHeader* head, CircuitRecord* circuit, double* timeStep, const int* chargeSlots, int slotCount)
 {
     CKTtruncationPlan plan;
     CKTtruncationPrepare(circuit, &plan);
@@ -19,16 +21,34 @@ ErrorCode DEVtruncateCharges(
     int slots[DEV_TRUNC_BATCH];
     int count = 0;
     double proposal = *timeStep;
-    DEVvisitOwned<ModelHeader, InstanceHeader>(head, [&](ModelHeader*, InstanceHeader* here) {
+    auto add = [&](ModelHeader*, InstanceHeader* here) {
         if (count + slotCount > DEV_TRUNC_BATCH) {
             proposal = CKTtruncationFold(plan, slots, count, proposal);
             count = 0;
         }
         for (int k = 0; k < slotCount; k++)
             slots[count++] = here->stateBase + chargeSlots[k];
-    });
+    };
+    if constexpr (ownedOnly)
+        DEVvisitOwned<ModelHeader, InstanceHeader>(head, add);
+    else
+        DEVvisitAll<ModelHeader, InstanceHeader>(head, add);
     *timeStep = CKTtruncationFold(plan, slots, count, proposal);
     return ERR_OK;
+}
+
+} // namespace
+
+ErrorCode DEVtruncateCharges(
+    ModelHeader* head, CircuitRecord* circuit, double* timeStep, const int* chargeSlots, int slotCount)
+{
+    return DEVtruncate<true>(head, circuit, timeStep, chargeSlots, slotCount);
+}
+
+ErrorCode DEVtruncateAllCharges(
+    ModelHeader* head, CircuitRecord* circuit, double* timeStep, const int* chargeSlots, int slotCount)
+{
+    return DEVtruncate<false>(head, circuit, timeStep, chargeSlots, slotCount);
 }
 
 ErrorCode B1trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)

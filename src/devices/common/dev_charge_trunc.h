@@ -16,5 +16,10 @@ inline constexpr int DEV_TRUNC_CHARGE_SLOTS[3] = { 12, 14, 16 };
 ErrorCode DEVtruncateCharges(
     ModelHeader* head, CircuitRecord* circuit, double* timeStep, const int* chargeSlots, int slotCount);
 
+// The same for every instance, whatever its owner (the kinds whose load
+// evaluates all their instances); 0.
+ErrorCode DEVtruncateAllCharges(
+    ModelHeader* head, CircuitRecord* circuit, double* timeStep, const int* chargeSlots, int slotCount);
+
 // DEVtruncateCharges over the slots 12, 14 and 16; 0.
 ErrorCode B1trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);

@@ -35,3 +35,17 @@ ErrorCode B3fatal(const char* format, const char* instanceName, const char* mode
     }
     return ERR_NO_PARAM;
 }
+
+void B3checkTextTwice(B3CheckReport* r, const char* logText, const char* outText)
+{
+    std::fprintf(r->log, "%s", logText);
+    std::printf("%s", outText);
+}
+
+void B3checkJunctionDepth(B3CheckReport* r, double xj, double tsi)
+{
+    if (tsi < xj) {
+        std::fprintf(r->log, "Warning: Xj = %g is thicker than Tsi = %g.\n", xj, tsi);
+        std::printf("Warning: Xj = %g is thicker than Tsi = %g.\n", xj, tsi);
+    }
+}

@@ -31,6 +31,10 @@ void B3checkFatal(B3CheckReport* r, const char* format, double value);
 void B3checkNoteTwice(B3CheckReport* r, const char* logFormat, const char* outFormat, double value);
 // A finding without a value.
 void B3checkText(B3CheckReport* r, const char* text);
+// A finding without a value whose standard-output line differs.
+void B3checkTextTwice(B3CheckReport* r, const char* logText, const char* outText);
+// The junction depth thicker than the silicon film (SOI kinds).
+void B3checkJunctionDepth(B3CheckReport* r, double xj, double tsi);
 
 // The fatal report of a temperature pass through the front end: the text
 // with the instance's and the model's names; 7.
@@ -90,8 +94,10 @@ template <class Size> void B3checkChargeShape(B3CheckReport* r, const Size* s)
         B3checkNote(r, "Warning: Moin = %g is too large.\n", s->moin);
 }
 
-// paramchk 1: the effective sizes, nlx and tox.
-template <class Model, class Size> void B3checkEffectiveSizes(B3CheckReport* r, const Model* m, const Size* s)
+// paramchk 1: the effective sizes, the lateral doping length (nlx, or
+// lpe0, with its text) and tox.
+template <class Model, class Size>
+void B3checkEffectiveSizes(B3CheckReport* r, const Model* m, const Size* s, double lateral, const char* lateralText)
 {
     if (s->leff <= 5.0e-8)
         B3checkNote(r, "Warning: Leff = %g may be too small.\n", s->leff);
@@ -101,10 +107,16 @@ template <class Model, class Size> void B3checkEffectiveSizes(B3CheckReport* r, 
         B3checkNote(r, "Warning: Weff = %g may be too small.\n", s->weff);
     if (s->weffCV <= 1.0e-7)
         B3checkNote(r, "Warning: Weff for CV = %g may be too small.\n", s->weffCV);
-    if (s->nlx < 0.0)
-        B3checkNote(r, "Warning: Nlx = %g is negative.\n", s->nlx);
+    if (lateral < 0.0)
+        B3checkNote(r, lateralText, lateral);
     if (m->tox < 1.0e-9)
         B3checkNote(r, "Warning: Tox = %g is less than 10A.\n", m->tox);
+}
+
+// The same with the BSIM3 kinds' lateral doping, nlx.
+template <class Model, class Size> void B3checkEffectiveSizes(B3CheckReport* r, const Model* m, const Size* s)
+{
+    B3checkEffectiveSizes(r, m, s, s->nlx, "Warning: Nlx = %g is negative.\n");
 }
 
 // paramchk 1: nch too small, or else too large.

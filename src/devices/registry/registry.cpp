@@ -45,6 +45,7 @@
 #include "devices/mos/mos9/mos9_defs.h"
 #include "devices/soi/b3soifd/b3soifd_defs.h"
 #include "devices/soi/b3soipd/b3soipd_defs.h"
+#include "devices/soi/b4soi/b4soi_defs.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &BSIM3v0descriptor, // 6 BSIM3v0
     &BSIM3v1descriptor, // 7 BSIM3v1
     &BSIM3v32descriptor, // 8 BSIM3v32
-    nullptr, // 9 B4SOI
+    &B4SOIdescriptor, // 9 B4SOI
     &BSIM4descriptor, // 10 BSIM4
     &BSIM4v4descriptor, // 11 BSIM4v4
     &BSIM4v5descriptor, // 12 BSIM4v5

@@ -45,6 +45,7 @@
 #include "devices/soi/b3soifd/b3soifd_defs.h"
 #include "devices/soi/b3soifd/film_term_hook.h"
 #include "devices/soi/b3soipd/b3soipd_defs.h"
+#include "devices/soi/b4soi/b4soi_defs.h"
 #include "devices/registry/registry.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,12 @@ const KitKindTables kindTables[] = {
             { false, "rth0", AsksOtherwise, "asked divided by m" },
             { false, "cth0", AsksOtherwise, "asked times m" },
             { false, "pd", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjswg > 0)" },
+            { false, "ps", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjswg > 0)" } } },
+    // Without an analysis (the load is not built yet).
+    { "B4SOI", &B4SOIinstanceView, &B4SOImodelView,
+        "b4soi\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 p n1 w=10u l=1u\n.model n1 nmos level=58\n.end\n", "m1",
+        { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { false, "pd", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjswgd > 0)" },
             { false, "ps", DefaultElsewhere, "the parameter check raises a perimeter below weff to weff (cjswg > 0)" } } },
     { "Capacitor", &CAPinstanceView, &CAPmodelView, "cap\nv1 1 0 1\nc1 1 0 1p\n.op\n.end\n", "c1",
         { { false, "capacitance", AsksOtherwise, "asks the temperature pass's capacitance times m" },

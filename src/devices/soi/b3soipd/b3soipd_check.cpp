@@ -196,14 +196,10 @@ void B3SOIPDcheckList(B3CheckReport* r, const M* m)
     if (m->esatii < 0.0)
         B3checkNoteTwice(r, "Warning: Esatii = %g should be within positive.\n",
             "Warning: Esatii = %g should be within (0, 1).\n", m->esatii);
-    if (m->tsi < m->xj) {
-        std::fprintf(r->log, "Warning: Xj = %g is thicker than Tsi = %g.\n", m->xj, m->tsi);
-        std::printf("Warning: Xj = %g is thicker than Tsi = %g.\n", m->xj, m->tsi);
-    }
-    if (m->capmod < 2) {
-        std::fprintf(r->log, "Warning: capMod < 2 is not supported by BSIM3SOI.\n");
-        std::printf("Warning: Warning: capMod < 2 is not supported by BSIM3SOI.\n");
-    }
+    B3checkJunctionDepth(r, m->xj, m->tsi);
+    if (m->capmod < 2)
+        B3checkTextTwice(r, "Warning: capMod < 2 is not supported by BSIM3SOI.\n",
+            "Warning: Warning: capMod < 2 is not supported by BSIM3SOI.\n");
 }
 
 } // namespace
