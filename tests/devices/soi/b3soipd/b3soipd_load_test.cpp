@@ -34,29 +34,52 @@ std::vector<double> biasOf(const KitBench& bench, double vd, double vg, double v
     return x;
 }
 
+// What one bench leaves at the bias in one mode: its stamps, its state
+// slots and its drain current. One bench is alive at a time: each holds the
+// device list, and a second alive at once leaves the first's size records
+// unfreed.
+struct LoadPicture {
+    KitMatrix stamps;
+    std::vector<double> states;
+    double cd;
+};
+
+std::vector<LoadPicture> picturesOf(const std::string& instance, double vd, double vg, double vb)
+{
+    KitBench bench("B3SOIPD", cardP1, instance, 27.0, "m1", b3soipdFourNodes);
+    EXPECT_EQ(bench.failure(), "");
+    std::vector<LoadPicture> out;
+    if (!bench.failure().empty())
+        return out;
+    bench.circuit()->gmin = 0.0;
+    const std::vector<double> x = biasOf(bench, vd, vg, vb);
+    for (int mode : { dcMode, transientMode }) {
+        EXPECT_TRUE(bench.settle(mode, x));
+        const double* s = bench.circuit()->stateVectors[0] + bench.instance()->stateBase;
+        out.push_back({ bench.stamps(), std::vector<double>(s, s + B3SOIPD_STATE_COUNT), soi(bench)->cd });
+    }
+    return out;
+}
+
 // m = 3: every entry of the matrix three times m = 1's (without gmin,
 // which is the circuit's, once), the states the same.
 TEST(B3soipdLoad, MultiplierScalesStampsNotStates)
 {
-    KitBench one("B3SOIPD", cardP1, "w=10u l=1u", 27.0, "m1", b3soipdFourNodes);
-    KitBench three("B3SOIPD", cardP1, "w=10u l=1u m=3", 27.0, "m1", b3soipdFourNodes);
-    ASSERT_EQ(one.failure() + three.failure(), "");
-    one.circuit()->gmin = three.circuit()->gmin = 0.0;
-    const std::vector<double> x = biasOf(one, 1.2, 1.5, 0.1);
-    for (int mode : { dcMode, transientMode }) {
-        ASSERT_TRUE(one.settle(mode, x));
-        ASSERT_TRUE(three.settle(mode, x));
-        const KitMatrix a = one.stamps();
-        const KitMatrix b = three.stamps();
+    const std::vector<LoadPicture> one = picturesOf("w=10u l=1u", 1.2, 1.5, 0.1);
+    const std::vector<LoadPicture> three = picturesOf("w=10u l=1u m=3", 1.2, 1.5, 0.1);
+    ASSERT_EQ(one.size(), 2u);
+    ASSERT_EQ(three.size(), 2u);
+    for (std::size_t form = 0; form < one.size(); form++) {
+        const KitMatrix& a = one[form].stamps;
+        const KitMatrix& b = three[form].stamps;
+        ASSERT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size(); i++) {
             for (std::size_t j = 0; j < a.size(); j++)
-                EXPECT_NEAR(b[i][j], 3.0 * a[i][j], 1e-12 * std::fabs(b[i][j])) << i << " " << j;
+                EXPECT_NEAR(b[i][j], 3.0 * a[i][j], 1e-12 * std::fabs(b[i][j])) << form << ": " << i << " " << j;
         }
-        const double* s1 = one.circuit()->stateVectors[0] + one.instance()->stateBase;
-        const double* s3 = three.circuit()->stateVectors[0] + three.instance()->stateBase;
         for (int k = 0; k < B3SOIPD_STATE_COUNT; k++)
-            EXPECT_EQ(s1[k], s3[k]) << k;
-        EXPECT_EQ(soi(three)->cd, soi(one)->cd);
+            EXPECT_EQ(one[form].states[k], three[form].states[k]) << form << ": " << k;
+        EXPECT_EQ(three[form].cd, one[form].cd);
     }
 }
 
