@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <string>
@@ -202,10 +203,16 @@ TEST(B3soipdEvalDeck, SymmetricInverter)
 // to 5 fF halves the period.
 double ringPeriod(const std::string& load)
 {
-    std::string deck = "ring\n" + inverterModels() + ".subckt inv in out vdd\nmn out in 0 0 n1 w=0.2u l=0.1u\n"
-        + "mp out in vdd vdd p1 w=0.2u l=0.1u\nc1 out 0 " + load + "\n.ends\n";
-    for (int k = 0; k < 5; k++)
-        deck += "x" + std::to_string(k) + " n" + std::to_string(k) + " n" + std::to_string((k + 1) % 5) + " vdd inv\n";
+    std::string deck = "ring\n";
+    deck += inverterModels();
+    deck += ".subckt inv in out vdd\nmn out in 0 0 n1 w=0.2u l=0.1u\nmp out in vdd vdd p1 w=0.2u l=0.1u\nc1 out 0 ";
+    deck += load;
+    deck += "\n.ends\n";
+    for (int k = 0; k < 5; k++) {
+        char line[40];
+        std::snprintf(line, sizeof line, "x%d n%d n%d vdd inv\n", k, k, (k + 1) % 5);
+        deck += line;
+    }
     deck += "vdd vdd 0 2\ni1 0 n0 pulse(0 10u 0 0.01n 0.01n 0.05n 1)\n.tran 0.005n 30n\n"
             ".control\nrun\nmeas tran t3 when v(n0)=1 rise=3\nmeas tran t5 when v(n0)=1 rise=5\n.endc\n.end\n";
     const ProgramResult r = runDeck(deck);
