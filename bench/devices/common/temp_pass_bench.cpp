@@ -55,8 +55,9 @@ std::string bench_deck(const TempPassBench& bench, int instances)
     return text + ".end\n";
 }
 
-// The temperature pass of one kind's deck; false when it does not run.
-bool bench_kind(const TempPassBench& bench, int instances, int runs, FILE* report)
+} // namespace
+
+bool bench_temp_pass_kind(const TempPassBench& bench, int instances, int runs, FILE* report)
 {
     const std::string text = bench_deck(bench, instances);
     FILE* deck = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
@@ -90,7 +91,20 @@ bool bench_kind(const TempPassBench& bench, int instances, int runs, FILE* repor
     return true;
 }
 
-} // namespace
+FILE* bench_start_simulator()
+{
+    cp_install_hooks();
+    cp_lexer_init();
+    vec_init();
+    SIMinit();
+    FILE* sink = std::fopen("/dev/null", "w");
+    FILE* report = fdopen(dup(STDOUT_FILENO), "w");
+    if (!sink || !report || !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+        return nullptr;
+    cp_std_out = cp_cur_out = sink;
+    cp_interactive_input = 0;
+    return report;
+}
 
 int bench_temp_pass(int argc, char** argv, const TempPassBench* kinds, int count)
 {
@@ -102,20 +116,11 @@ int bench_temp_pass(int argc, char** argv, const TempPassBench* kinds, int count
         else if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
     }
-    cp_install_hooks();
-    cp_lexer_init();
-    vec_init();
-    SIMinit();
-    FILE* sink = std::fopen("/dev/null", "w");
-    // The simulator's own reports go to /dev/null (the check's log to the
-    // working directory), the figures to the standard output it had.
-    FILE* report = fdopen(dup(STDOUT_FILENO), "w");
-    if (!sink || !report || !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+    FILE* report = bench_start_simulator();
+    if (!report)
         return 1;
-    cp_std_out = cp_cur_out = sink;
-    cp_interactive_input = 0;
     for (int k = 0; k < count; k++) {
-        if (!bench_kind(kinds[k], instances, runs, report))
+        if (!bench_temp_pass_kind(kinds[k], instances, runs, report))
             return 1;
     }
     std::fclose(report);

@@ -134,3 +134,164 @@ inline DevDual DEVdualScaleBulk(const DevDual& a, double factor)
 {
     return { a.v, a.g, a.d, a.b * factor };
 }
+
+// --- N partial derivatives ---------------------------------------------------
+//
+// DevDualN<N> is the same value-with-derivatives for an evaluation in N
+// variables (the SOI kinds: gate, drain, body, the temperature rise and
+// more, each against the source), with the same operators and functions:
+//
+//   using D = DevDualN<4>;
+//   D vgs = D::variable(Vgs, 0);
+//   D ids = ...;                      // ids.d[k] = d ids / d variable k
+//
+// A comparison looks at the value only; a value replaced by a constant is
+// DevDualN(constant), whose derivatives are 0.
+template <int N> struct DevDualN {
+    double v;
+    double d[N];
+
+    constexpr DevDualN() : v(0.0), d {} { }
+    constexpr DevDualN(double value) : v(value), d {} { }
+
+    // The variable `which` (0 to N - 1) at `value`.
+    static constexpr DevDualN variable(double value, int which)
+    {
+        DevDualN x(value);
+        x.d[which] = 1.0;
+        return x;
+    }
+};
+
+template <int N> inline DevDualN<N> operator+(const DevDualN<N>& a, const DevDualN<N>& b)
+{
+    DevDualN<N> r(a.v + b.v);
+    for (int k = 0; k < N; k++)
+        r.d[k] = a.d[k] + b.d[k];
+    return r;
+}
+template <int N> inline DevDualN<N> operator-(const DevDualN<N>& a, const DevDualN<N>& b)
+{
+    DevDualN<N> r(a.v - b.v);
+    for (int k = 0; k < N; k++)
+        r.d[k] = a.d[k] - b.d[k];
+    return r;
+}
+template <int N> inline DevDualN<N> operator-(const DevDualN<N>& a)
+{
+    DevDualN<N> r(-a.v);
+    for (int k = 0; k < N; k++)
+        r.d[k] = -a.d[k];
+    return r;
+}
+template <int N> inline DevDualN<N> operator+(const DevDualN<N>& a, double c)
+{
+    DevDualN<N> r = a;
+    r.v += c;
+    return r;
+}
+template <int N> inline DevDualN<N> operator+(double c, const DevDualN<N>& a)
+{
+    DevDualN<N> r = a;
+    r.v = c + a.v;
+    return r;
+}
+template <int N> inline DevDualN<N> operator-(const DevDualN<N>& a, double c)
+{
+    DevDualN<N> r = a;
+    r.v -= c;
+    return r;
+}
+template <int N> inline DevDualN<N> operator-(double c, const DevDualN<N>& a)
+{
+    DevDualN<N> r(c - a.v);
+    for (int k = 0; k < N; k++)
+        r.d[k] = -a.d[k];
+    return r;
+}
+template <int N> inline DevDualN<N> operator*(const DevDualN<N>& a, const DevDualN<N>& b)
+{
+    DevDualN<N> r(a.v * b.v);
+    for (int k = 0; k < N; k++)
+        r.d[k] = a.d[k] * b.v + a.v * b.d[k];
+    return r;
+}
+template <int N> inline DevDualN<N> operator*(const DevDualN<N>& a, double c)
+{
+    DevDualN<N> r(a.v * c);
+    for (int k = 0; k < N; k++)
+        r.d[k] = a.d[k] * c;
+    return r;
+}
+template <int N> inline DevDualN<N> operator*(double c, const DevDualN<N>& a)
+{
+    DevDualN<N> r(c * a.v);
+    for (int k = 0; k < N; k++)
+        r.d[k] = c * a.d[k];
+    return r;
+}
+template <int N> inline DevDualN<N> operator/(const DevDualN<N>& a, const DevDualN<N>& b)
+{
+    const double q = a.v / b.v;
+    const double inverse = 1.0 / b.v;
+    DevDualN<N> r(q);
+    for (int k = 0; k < N; k++)
+        r.d[k] = (a.d[k] - q * b.d[k]) * inverse;
+    return r;
+}
+template <int N> inline DevDualN<N> operator/(const DevDualN<N>& a, double c)
+{
+    DevDualN<N> r(a.v / c);
+    for (int k = 0; k < N; k++)
+        r.d[k] = a.d[k] / c;
+    return r;
+}
+template <int N> inline DevDualN<N> operator/(double c, const DevDualN<N>& b)
+{
+    const double q = c / b.v;
+    const double slope = -q / b.v;
+    DevDualN<N> r(q);
+    for (int k = 0; k < N; k++)
+        r.d[k] = slope * b.d[k];
+    return r;
+}
+template <int N> inline DevDualN<N>& operator+=(DevDualN<N>& a, const DevDualN<N>& b)
+{
+    return a = a + b;
+}
+template <int N> inline DevDualN<N>& operator-=(DevDualN<N>& a, const DevDualN<N>& b)
+{
+    return a = a - b;
+}
+template <int N> inline DevDualN<N>& operator*=(DevDualN<N>& a, const DevDualN<N>& b)
+{
+    return a = a * b;
+}
+template <int N> inline DevDualN<N>& operator/=(DevDualN<N>& a, const DevDualN<N>& b)
+{
+    return a = a / b;
+}
+
+// f(a) with f'(a) = slope.
+template <int N> inline DevDualN<N> DEVdualChain(const DevDualN<N>& a, double value, double slope)
+{
+    DevDualN<N> r(value);
+    for (int k = 0; k < N; k++)
+        r.d[k] = slope * a.d[k];
+    return r;
+}
+
+template <int N> inline DevDualN<N> DEVdualSqrt(const DevDualN<N>& a)
+{
+    const double s = std::sqrt(a.v);
+    return DEVdualChain(a, s, 0.5 / s);
+}
+template <int N> inline DevDualN<N> DEVdualExp(const DevDualN<N>& a)
+{
+    const double e = std::exp(a.v);
+    return DEVdualChain(a, e, e);
+}
+template <int N> inline DevDualN<N> DEVdualLog(const DevDualN<N>& a)
+{
+    return DEVdualChain(a, std::log(a.v), 1.0 / a.v);
+}

@@ -174,7 +174,7 @@ std::string kitSetParams(
 }
 
 KitBench::KitBench(const std::string& kind, const std::string& modelParams, const std::string& instanceParams,
-    double celsius, const std::string& instanceName)
+    double celsius, const std::string& instanceName, const std::vector<std::string>& nodes)
     : instanceName_(instanceName)
 {
     const int type = CKTdeviceTypeIndex(kind.c_str());
@@ -193,11 +193,15 @@ KitBench::KitBench(const std::string& kind, const std::string& modelParams, cons
     CKTaddModel(circuit_, type, &model_, kitUid(circuit_, "kitmodel", UID_MODEL));
     CKTaddInstance(circuit_, model_, &instance_, kitUid(circuit_, instanceName, UID_INSTANCE));
     const int terminals = kind_->terminalCount ? *kind_->terminalCount : 0;
-    for (int t = 0; t < terminals; t++) {
+    const int connected = nodes.empty() ? terminals : static_cast<int>(nodes.size());
+    for (int t = 0; t < connected; t++) {
         NodeRecord* node = nullptr;
-        CKTaddNode(circuit_, &node, kitUid(circuit_, kind_->terminalNames[t], UID_OTHER));
+        const std::string name = nodes.empty() ? kind_->terminalNames[t] : nodes[t];
+        CKTaddNode(circuit_, &node, kitUid(circuit_, name, UID_OTHER));
         CKTconnectTerminal(circuit_, instance_, t + 1, node);
     }
+    for (int t = connected; t < terminals && t < INSTANCE_TERMINALS; t++)
+        instance_->terminalNodes[t] = -1;
     failure_ = kitSetParams(kind_, model_, nullptr, modelParams);
     if (failure_.empty())
         failure_ = kitSetParams(kind_, model_, instance_, instanceParams);

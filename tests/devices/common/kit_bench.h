@@ -56,8 +56,12 @@ public:
     // (test kinds of the harness's own tests); they take the types 54 on.
     static std::vector<DeviceDescriptor*> extraKinds;
 
+    // nodes: the names of the nodes of the first terminals, as an element
+    // card gives fewer terminals than the kind has (the others, up to the
+    // header's seven, not connected: -1); empty, every terminal on a node
+    // named after it.
     KitBench(const std::string& kind, const std::string& modelParams, const std::string& instanceParams,
-        double celsius = 27.0, const std::string& instanceName = "x1");
+        double celsius = 27.0, const std::string& instanceName = "x1", const std::vector<std::string>& nodes = {});
     ~KitBench();
     KitBench(const KitBench&) = delete;
     KitBench& operator=(const KitBench&) = delete;

@@ -273,8 +273,11 @@ std::vector<std::string> kitChargeCheck(KitBench& bench, const std::vector<KitBi
 }
 
 std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<KitBiasPoint>& points, double omega,
-    const KitTolerance& tolerance, const std::vector<KitStampException>& exceptions)
+    const KitTolerance& tolerance, const std::vector<KitStampException>& exceptions,
+    const std::vector<KitStampException>& pzExceptions)
 {
+    std::vector<KitStampException> pzLeftOut = exceptions;
+    pzLeftOut.insert(pzLeftOut.end(), pzExceptions.begin(), pzExceptions.end());
     KitFailures failures(tolerance);
     // The frequency at which the AC admittance is the DC Jacobian.
     constexpr double lowOmega = 1e-6;
@@ -298,9 +301,9 @@ std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<
                 kitCompare(failures, bench, point, "AC at low frequency,", "real part", "DC stamp", i, j,
                     low[i][j].real(), dc[i][j], tolerance, floor, exceptions);
                 kitCompare(failures, bench, point, "pole-zero at j omega,", "real part", "AC real part", i, j,
-                    pz[i][j].real(), ac[i][j].real(), tolerance, floor, exceptions);
+                    pz[i][j].real(), ac[i][j].real(), tolerance, floor, pzLeftOut);
                 kitCompare(failures, bench, point, "pole-zero at j omega,", "imaginary part", "AC imaginary part", i, j,
-                    pz[i][j].imag(), ac[i][j].imag(), tolerance, floor, exceptions);
+                    pz[i][j].imag(), ac[i][j].imag(), tolerance, floor, pzLeftOut);
             }
         }
     }

@@ -84,5 +84,8 @@ std::vector<std::string> kitJacobianCheck(KitBench& bench, const std::vector<Kit
 std::vector<std::string> kitChargeCheck(KitBench& bench, const std::vector<KitBiasPoint>& points,
     const KitTolerance& tolerance = {}, const std::vector<KitStampException>& exceptions = {});
 
+// pzExceptions: entries left out of the pole-zero comparison alone (a
+// kind whose pole-zero load is a simpler linearisation than its AC load).
 std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<KitBiasPoint>& points, double omega,
-    const KitTolerance& tolerance = {}, const std::vector<KitStampException>& exceptions = {});
+    const KitTolerance& tolerance = {}, const std::vector<KitStampException>& exceptions = {},
+    const std::vector<KitStampException>& pzExceptions = {});

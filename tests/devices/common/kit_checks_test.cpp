@@ -7,7 +7,10 @@
 //     moves: in the columns of D+' and D-), and so does the AC-against-DC
 //     check;
 //   - KitCapacitanceDiode keeps 1.01 times the junction capacitance for
-//     the AC loads: the charge check fails, the Jacobians do not.
+//     the AC loads: the charge check fails, the Jacobians do not;
+//   - KitPoleZeroDiode adds a conductance at (D+, D+) in its pole-zero
+//     load alone: the pole-zero comparison fails there, unless the entry is
+//     left out of it, the AC comparison not.
 #include "kit_checks.h"
 
 #include "devices/common/dev_visit.h"
@@ -37,6 +40,14 @@ ErrorCode capacitanceLoad(ModelHeader* head, CircuitRecord* circuit)
     });
 }
 
+ErrorCode poleZeroLoad(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
+{
+    if (ErrorCode error = DIOloadPz(head, circuit, s))
+        return error;
+    return DEVvisitOwned<DiodeModel, DiodeInstance>(
+        head, [](DiodeModel*, DiodeInstance* here) { here->posPos->Re += 1e-3; });
+}
+
 DeviceDescriptor faultyKind(const char* name, ErrorCode (*load)(ModelHeader*, CircuitRecord*))
 {
     DeviceDescriptor kind = DIOdescriptor;
@@ -47,6 +58,11 @@ DeviceDescriptor faultyKind(const char* name, ErrorCode (*load)(ModelHeader*, Ci
 
 DeviceDescriptor flippedDiode = faultyKind("KitFlippedDiode", flippedLoad);
 DeviceDescriptor capacitanceDiode = faultyKind("KitCapacitanceDiode", capacitanceLoad);
+DeviceDescriptor poleZeroDiode = [] {
+    DeviceDescriptor kind = faultyKind("KitPoleZeroDiode", DIOload);
+    kind.loadPz = poleZeroLoad;
+    return kind;
+}();
 
 const char* const modelCard = "is=1e-14 rs=20 cjo=2p vj=0.8 m=0.4 tt=2n";
 
@@ -72,7 +88,7 @@ class HarnessSelf : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        KitBench::extraKinds = { &flippedDiode, &capacitanceDiode };
+        KitBench::extraKinds = { &flippedDiode, &capacitanceDiode, &poleZeroDiode };
     }
     static void TearDownTestSuite()
     {
@@ -90,6 +106,20 @@ TEST_F(HarnessSelf, TheDiodePassesEveryCheck)
     EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Transient)), "");
     EXPECT_EQ(kitReport(kitChargeCheck(bench, points)), "");
     EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 1e6)), "");
+}
+
+// The caller may name the terminals' nodes (as a card does); the
+// unknowns then go by those names.
+TEST_F(HarnessSelf, NodesNamedByTheCaller)
+{
+    KitBench bench("Diode", modelCard, "area=2", 27.0, "x1", { "anode", "cathode" });
+    ASSERT_EQ(bench.failure(), "");
+    EXPECT_GE(bench.unknownIndex("anode"), 0);
+    EXPECT_GE(bench.unknownIndex("cathode"), 0);
+    EXPECT_EQ(bench.unknownIndex("D+"), -1);
+    std::vector<double> x(bench.unknowns().size(), 0.0);
+    x[bench.unknownIndex("anode")] = 0.6;
+    EXPECT_EQ(kitReport(kitJacobianCheck(bench, { KitBiasPoint { "forward", x } }, KitForm::Dc)), "");
 }
 
 TEST_F(HarnessSelf, AFlippedConductanceFailsTheJacobianInItsRow)
@@ -144,6 +174,18 @@ TEST_F(HarnessSelf, DeclaredExceptionsAreLeftOut)
     const std::vector<KitBiasPoint> points = kitBiasPoints(bench, forwardAndReverse());
     const std::vector<KitStampException> flipped { { "D-", "*", "the test kind flips a sign in this row" } };
     EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, {}, flipped)), "");
+}
+
+TEST_F(HarnessSelf, PoleZeroExceptionsLeaveTheAcComparison)
+{
+    KitBench bench("KitPoleZeroDiode", modelCard, "area=2");
+    ASSERT_EQ(bench.failure(), "");
+    const std::vector<KitBiasPoint> points = kitBiasPoints(bench, forwardAndReverse());
+    const std::vector<std::string> all = kitSmallSignalCheck(bench, points, 1e6);
+    ASSERT_FALSE(all.empty());
+    EXPECT_NE(all.front().find("pole-zero at j omega, x1: row D+, column D+"), std::string::npos) << all.front();
+    const std::vector<KitStampException> simpler { { "D+", "D+", "the test kind's pole-zero load adds a conductance" } };
+    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 1e6, {}, {}, simpler)), "");
 }
 
 TEST_F(HarnessSelf, BiasPointsCoverEveryRegionAndRepeat)

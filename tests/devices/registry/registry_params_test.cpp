@@ -119,9 +119,8 @@ const KitKindTables kindTables[] = {
     { "BSIM4v6", &BSIM4v6instanceView, &BSIM4v6modelView,
         "bsim4v6\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=54 version=4.6.5\n.end\n", "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
-    // Without an analysis, as BSIM3 (the load is not built yet).
     { "B3SOIPD", &B3SOIPDinstanceView, &B3SOIPDmodelView,
-        "b3soipd\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 p1 w=10u l=1u\n.model p1 nmos level=57\n.end\n", "m1",
+        "b3soipd\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 p1 w=10u l=1u\n.model p1 nmos level=57\n.op\n.end\n", "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
             { true, "xj", AsksOtherwise, "settable, but the model's ask gives 7" },
             { true, "ddmod", SetRefused, "listed, but the kind has no dynamic depletion: 7 both ways" },

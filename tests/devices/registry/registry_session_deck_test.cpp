@@ -5,7 +5,8 @@
 // fresh session, and a pole-zero analysis after an operating point equals
 // the one alone. The cards switch on the parts of each kind that keep
 // something between analyses: charges, internal nodes (series resistances,
-// a gate resistance, the non-quasi-static charge node), transit times.
+// a gate resistance, the non-quasi-static charge node, a floating body, a
+// temperature node), transit times.
 #include "kit_checks.h"
 #include "kit_session.h"
 
@@ -101,6 +102,10 @@ const SessionCase kCases[] = {
         0.8, 0.4, 1.2 },
     { "BSIM4", "m1 out in 0 0 nm" + bsim4Instance, ".model nm nmos level=54 version=4.7.0" + bsim4Card, 1.2, 0.8,
         0.4, 1.2 },
+    // The internal drain and source of rsh, the floating body and the
+    // self-heating node kept between analyses.
+    { "B3SOIPD", "m1 out in 0 0 ns w=10u l=1u nrd=1 nrs=1 as=1e-11 ad=1e-11 ps=12u pd=12u rth0=0.01",
+        ".model ns nmos level=57 tox=1e-8 vth0=0.7 rsh=10 shmod=1 isdif=1e-4", 2, 1, 0.5, 1.5 },
 };
 
 void PrintTo(const SessionCase& c, std::ostream* os)

@@ -100,8 +100,26 @@ struct B3SOIPDinstance {
     // The source and drain to backgate capacitance curve of this
     // instance's areas.
     double vsdMid, csCoefA, csCoefB, cdCoefA, cdCoefB;
-    // Results of the last load: the drain current and its conductances.
-    double cd, gm, gds, gmbs;
+    // --- Written by the load (b3soipd_load.cpp), read by the next bypass
+    // test, the convergence test, the small-signal loads, the noise and
+    // the asks; conductances and capacitances in the mode's orientation.
+    int mode; // +1 vds >= 0, -1 drain and source exchanged
+    double ueff, thetavth, vgsteff, vdseff, rds, abovVgst2Vtm, vtmInst, niInst, qinv;
+    double cd, cb, cdrain, gm, gds, gmbs, gmT;
+    double gjdg, gjdd, gjdb, gjdT, cjd; // the drain-side body current Ibd - Iii - Idgidl
+    double gjsg, gjsd, gjsb, gjsT, cjs; // the source side, Ibs - Isgidl
+    double gbbs, gbgs, gbds, gbps, gbT, cbody; // the body current
+    double gigg, gigd, gigb, gigs, gigT, cgate; // gate to body tunnelling
+    double gbpbs, gbpps, gbpT, cbodcon; // the body contact's resistor
+    double gTtg, gTtb, gTtdp, gTtt, cth; // the self-heating power
+    double cggb, cgdb, cgsb, cgT, cbgb, cbdb, cbsb, cbeb, cbT, cdgb, cddb, cdsb, cdeb, cdT, ceeb, ceT;
+    double qse, gcse, qde, gcde; // the source and drain to backgate
+    // The values the debug nodes show.
+    double dbgVbs, dbgIds, dbgIc, dbgIbs, dbgIbd, dbgIii, dbgIg, dbgIgidl, dbgItun, dbgIbp;
+    double dbgCbb, dbgCbd, dbgCbg, dbgQbf, dbgQjs, dbgQjd;
+    // The noise by source (.rd, .rs, .id, .1overf, .fb, total): the log of
+    // the last density, the output and the input-referred integrals.
+    double noiseLastLn[6], noiseOut[6], noiseIn[6];
     B3SOIPDsizeParam* sizeParams;
     unsigned given[B3SOIPD_INSTANCE_GIVEN_WORDS];
     SparseElement* elements[B3SOIPD_ELEMENT_COUNT]; // by B3SOIPDelement, taken by the prepare
@@ -135,6 +153,13 @@ ErrorCode B3SOIPDtemp(ModelHeader* head, CircuitRecord* circuit);
 // The parameter check of a new size record ("b3soipdv223check.log"): 1
 // when a finding is fatal.
 int B3SOIPDcheckModel(B3SOIPDmodel* model, B3SOIPDinstance* here);
+// The load: bias, limiting and bypass, the evaluation, the charges and
+// their integration, the stamps; the integration's code when it fails.
 ErrorCode B3SOIPDload(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B3SOIPDconvCheck(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B3SOIPDloadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B3SOIPDloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode B3SOIPDnoiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 
 extern DeviceDescriptor B3SOIPDdescriptor;

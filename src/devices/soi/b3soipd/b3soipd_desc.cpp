@@ -1,6 +1,4 @@
-// The B3SOIPD descriptor. Until the load is built the small-signal,
-// pole-zero, convergence and noise slots stay empty: an analysis never
-// reaches them, its operating point stops at the load.
+// The B3SOIPD descriptor.
 #include "devices/soi/b3soipd/b3soipd_defs.h"
 
 #include "devices/common/dev_binning.h"
@@ -51,7 +49,7 @@ DeviceDescriptor B3SOIPDdescriptor = {
     .temp = B3SOIPDtemp,
     .trunc = B1trunc,
     .branchLookup = nullptr,
-    .loadAc = nullptr,
+    .loadAc = B3SOIPDloadAc,
     .stepAccepted = nullptr,
     .freeAll = B3SOIPDfreeAll,
     .removeModel = nullptr,
@@ -59,8 +57,8 @@ DeviceDescriptor B3SOIPDdescriptor = {
     .initialCond = B3SOIPDinitialCond,
     .ask = B3SOIPDask,
     .modelAsk = B3SOIPDmodelAsk,
-    .loadPz = nullptr,
-    .convCheck = nullptr,
+    .loadPz = B3SOIPDloadPz,
+    .convCheck = B3SOIPDconvCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,
@@ -68,7 +66,7 @@ DeviceDescriptor B3SOIPDdescriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = B3SOIPDnoiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &B3SOIPDinstanceSize,

@@ -1,9 +1,8 @@
 // B3SOIPD through the batch program: the element card of four to seven
-// nodes making an instance, the analysis stopping at the load until it is
-// built, the asks after the set-up (op first: defaults exist only after
-// it), the geometry and parameter-check errors with the report
-// "b3soipdv223check.log" in the working directory, and a report that
-// cannot be written.
+// nodes making an instance that an operating point solves, the asks after
+// the set-up (op first: defaults exist only after it), the geometry and
+// parameter-check errors with the report "b3soipdv223check.log" in the
+// working directory, and a report that cannot be written.
 #include "support/program_runner.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +55,7 @@ const char* const plain = "m1 d g 0 e p1 w=10u l=1u";
 
 // Four to seven nodes before the model name make an instance of the kind;
 // the placeholder of the kind not built is gone, and the operating point
-// stops at the load with its text.
+// runs.
 TEST(B3soipdDeck, CardsOfFourToSevenNodes)
 {
     const char* const cards[] = { "m1 d g 0 e p1 w=10u l=1u", "m1 d g 0 e b p1 w=10u l=1u",
@@ -66,7 +65,8 @@ TEST(B3soipdDeck, CardsOfFourToSevenNodes)
         const std::string all = run.result.out + run.result.err;
         EXPECT_FALSE(contains(all, "Placeholder")) << card << all;
         EXPECT_FALSE(contains(all, "not available")) << card << all;
-        EXPECT_TRUE(contains(run.result.err, "B3SOIPD: the load is not implemented\n")) << card << all;
+        EXPECT_TRUE(contains(run.result.out, "No. of Data Rows : 1")) << card << all;
+        EXPECT_FALSE(contains(all, "simulation(s) aborted")) << card << all;
         EXPECT_DOUBLE_EQ(printed(run.result.out, "@m1[w]"), 10e-6) << card << all;
         EXPECT_TRUE(contains(run.log, "B3SOIPDV223 Parameter Check\nModel = p1\nW = 1e-05, L = 1e-06, M = 1\n"))
             << card << run.log;
@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(B3soipd, B3soipdAsk,
         AskCase { "dlc=1e-8 cgdl=1e-11", "", "@p1[cgdo]", 2.453133e-11, 1e-9 },
         // The instance's rth0 is the model's when not given.
         AskCase { "rth0=500", "", "@m1[rth0]", 500.0, 1e-12 },
-        // The state values after the set-up.
-        AskCase { "", "", "@m1[vbs]", 0.0, 0.0 }));
+        // The state values of the operating point (vd 0.1 V, the source at 0).
+        AskCase { "", "", "@m1[vds]", 0.1, 1e-12 }));
 
 // ic of three values is taken; six are refused on the card.
 TEST(B3soipdDeck, InitialVoltages)
@@ -161,7 +161,7 @@ TEST_P(B3soipdError, StopsTheRun)
     const SoiRun run = soiRun(c.model, std::string(plain) + " " + c.instance);
     EXPECT_EQ(run.result.status, 1) << run.result.out << run.result.err;
     EXPECT_TRUE(contains(run.result.err, c.err)) << run.result.err;
-    EXPECT_FALSE(contains(run.result.err, "the load is not implemented")) << run.result.err;
+    EXPECT_FALSE(contains(run.result.out, "No. of Data Rows")) << run.result.out;
     if (*c.finding) {
         EXPECT_TRUE(contains(run.log, c.finding)) << run.log;
         EXPECT_TRUE(contains(run.result.out, c.finding)) << run.result.out;
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(B3soipd, B3soipdError,
 
 // A log that cannot be written: the check is skipped with its warning on
 // the standard error stream (so tox -1 is not even found) and the run goes
-// on to the load.
+// on to the analysis.
 TEST(B3soipdDeck, UnwritableLogSkipsTheCheck)
 {
     const SoiRun run = soiRun("tox=-1", plain, "op\n", false);
@@ -190,7 +190,7 @@ TEST(B3soipdDeck, UnwritableLogSkipsTheCheck)
         << run.result.err;
     EXPECT_FALSE(contains(run.result.out, "Fatal: Tox")) << run.result.out;
     EXPECT_FALSE(contains(run.result.err, "parameter checking for")) << run.result.err;
-    EXPECT_TRUE(contains(run.result.err, "B3SOIPD: the load is not implemented\n")) << run.result.err;
+    EXPECT_TRUE(contains(run.result.out, "Doing analysis at TEMP")) << run.result.out;
 }
 
 } // namespace
