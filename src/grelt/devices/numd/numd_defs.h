@@ -99,6 +99,7 @@ enum : int { NUMD_INSTANCE_PARAM_COUNT = 24, NUMD_MODEL_PARAM_COUNT = 1 };
 extern DeviceDescriptor NUMDdescriptor;
 
 extern const DevParamTable<NUMDinstance> NUMDinstanceTable;
+extern const DevTableView NUMDinstanceView;
 extern const std::array<ParamDescriptor, NUMD_INSTANCE_PARAM_COUNT> NUMDinstanceParams;
 extern const std::array<ParamDescriptor, NUMD_MODEL_PARAM_COUNT> NUMDmodelParams;
 extern const int NUMDinstanceParamCount;

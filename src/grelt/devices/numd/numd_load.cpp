@@ -180,6 +180,13 @@ ErrorCode NUMDloadInstance(const NumericalModel* model, NUMDinstance* here, Circ
     double id = state0[base + NUMD_STATE_CURRENT];
     double g = state0[base + NUMD_STATE_CONDUCTANCE];
     if (!v.bypass) {
+        // A device the junction initialisation has not solved yet (a run
+        // that starts from fixed or given voltages) starts from zero bias
+        // too: the projection needs a factored full system.
+        if (!v.equilibrium && here->device->solverState != ONE_SOLVER_FULL) {
+            v.equilibrium = true;
+            v.delVd = v.vd;
+        }
         if (v.equilibrium)
             NUMDequilibrium(model, here, circuit, v.vd, v.delVd);
         if (mode & (initSmallSignal | modeDcSweep | modeTransientOp | modeDcOp)) {

@@ -52,6 +52,7 @@ constexpr ModelRow NUMDmodelRows[] = {
 } // namespace
 
 constexpr DevParamTable<NUMDinstance> NUMDinstanceTable { NUMDinstanceRows, NUMD_INSTANCE_PARAM_COUNT, "NUMDask" };
+constexpr DevTableView NUMDinstanceView = DEVtableView<NUMDinstanceTable>();
 
 constexpr std::array<ParamDescriptor, NUMD_INSTANCE_PARAM_COUNT> NUMDinstanceParams = DEVdescriptors(NUMDinstanceRows);
 constexpr std::array<ParamDescriptor, NUMD_MODEL_PARAM_COUNT> NUMDmodelParams = DEVdescriptors(NUMDmodelRows);

@@ -86,6 +86,10 @@ OneDimNode* NUMDnode(const OneDimDevice* device, int number)
 
 ErrorCode NUMDprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
+    // The program's start-up finds the machine limits; a simulator built
+    // without it (a test's or a bench's) would solve with B(x) = 0.
+    if (machineLimits.expArgumentLimit == 0.0)
+        computeMachineLimits();
     return DEVvisitModels<NumericalModel>(
         head, [&](NumericalModel* model) { return NUMDprepareModel(matrix, model, circuit, stateCount); });
 }
