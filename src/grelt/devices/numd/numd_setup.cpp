@@ -136,6 +136,8 @@ ErrorCode NUMDfreeAll(ModelHeader** head)
             mem_release(instance);
             instance = nextInstance;
         }
+        // Nothing else frees the sub-cards and what the setup built.
+        numericalModelCardsFree(reinterpret_cast<NumericalModel*>(model));
         mem_release(model);
         model = nextModel;
     }
