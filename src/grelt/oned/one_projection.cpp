@@ -16,6 +16,11 @@
 
 namespace {
 
+bool hasFactors(const OneDimDevice* device)
+{
+    return device->matrix && device->matrix->Factored;
+}
+
 constexpr double PROJECTION_THRESHOLD = 0.001;
 
 OneDimNode* lastNode(const OneDimDevice* device)
@@ -72,8 +77,11 @@ void NUMDprojectVoltage(OneDimDevice* device, double deltaV)
 {
     double dv = -deltaV / currentGlobals.VNorm;
     lastNode(device)->psi += dv;
-    if (std::fabs(dv) < PROJECTION_THRESHOLD) {
-        ONEnodesToSolution(device);
+    // Without factors (no solve yet, or a singular last one) there is
+    // nothing to project with: the bias solve starts from the nodes.
+    if (std::fabs(dv) < PROJECTION_THRESHOLD || !hasFactors(device)) {
+        if (device->solution)
+            ONEnodesToSolution(device);
         return;
     }
     clearRhs(device);

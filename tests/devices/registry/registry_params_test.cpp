@@ -29,6 +29,9 @@
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
 #include "devices/elementary/dio/dio_defs.h"
+#include "grelt/devices/numd/numd_defs.h"
+#include "grelt/input/card_table.h"
+#include "input/numdev_cards.h"
 #include "devices/elementary/ind/ind_defs.h"
 #include "devices/elementary/isrc/isrc.h"
 #include "devices/elementary/res/res_defs.h"
@@ -312,9 +315,18 @@ const KitKindTables kindTables[] = {
             { false, "cqbx", NotAskable, "listed; asking it gives 7" } } },
     { "Vsource", &VSRCview, nullptr, "vsrc\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "v1",
         { { false, "r", SetRefused, "a repeat time needs a pwl function with that time point" } }, true },
+    { "NUMD", &NUMDinstanceView, nullptr,
+        "numd\nv1 1 0 1m\nd1 1 0 bar\n.model bar numd\n+ x.mesh location=0\n+ x.mesh width=10 number=10\n"
+        "+ material number=1 silicon\n+ domain number=1 material=1\n+ doping uniform conc=1e16 n.type\n.op\n.end\n",
+        "d1", {} },
 };
 
-class RegistryParams : public ::testing::TestWithParam<KitKindTables> { };
+class RegistryParams : public ::testing::TestWithParam<KitKindTables> {
+protected:
+    // The numerical kinds' decks need the sub-card table the program's
+    // start-up installs.
+    void SetUp() override { inp_numdev_card_table = numericalCardTable; }
+};
 
 // HiSIM2's temperature pass refuses its instances while no model
 // evaluation is installed (the program installs none); its deck evaluates

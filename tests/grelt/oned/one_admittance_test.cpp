@@ -7,6 +7,7 @@
 
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_projection.h"
+#include "maths/sparse/sparse.h"
 #include "grelt/oned/one_solve.h"
 #include "grelt/input/numerical_settings.h"
 #include "grelt/support/integration.h"
@@ -256,6 +257,20 @@ TEST_F(OneAdmittanceTest, ProjectionStartsNearTheNewSolution)
     const OneDimNode* node = d.node(10);
     EXPECT_EQ(device->solution[node->eqnN], node->n);
     EXPECT_EQ(device->solution[node->eqnPsi], node->psi);
+}
+
+// A device with no factors (never solved) cannot project: the contact
+// moves by the step and the nodes are copied, and nothing is solved.
+TEST_F(OneAdmittanceTest, ProjectionWithoutFactorsOnlyMovesTheContact)
+{
+    OneDevice d(junction("+ models srh\n"), false, false);
+    ASSERT_EQ(d.setupResult, ERR_OK);
+    OneDimDevice* device = d.device;
+    ASSERT_TRUE(device->matrix == nullptr || !device->matrix->Factored);
+    OneDimNode* last = d.node(device->nodeCount);
+    const double before = last->psi;
+    NUMDprojectVoltage(device, 0.1);
+    EXPECT_NEAR(last->psi, before - 0.1 / d.globals.VNorm, 1e-12 * std::fabs(before) + 1e-12);
 }
 
 TEST_F(OneAdmittanceTest, TruncationStepWithExactPredictions)

@@ -1,0 +1,62 @@
+// The numerical diode's descriptor.
+#include "grelt/devices/numd/numd_defs.h"
+
+namespace {
+
+const int NUMDterminalCount = 2;
+const char* const NUMDterminalNames[] = { "D+", "D-" };
+const int NUMDinstanceSize = sizeof(NUMDinstance);
+const int NUMDmodelSize = sizeof(NumericalModel);
+
+} // namespace
+
+DeviceDescriptor NUMDdescriptor = {
+    .deviceName = "NUMD",
+    .deviceDescription = "1D Numerical Junction Diode model",
+    .terminalCount = &NUMDterminalCount,
+    .terminalNameCount = &NUMDterminalCount,
+    .terminalNames = NUMDterminalNames,
+    .instanceParamCount = &NUMDinstanceParamCount,
+    .instanceParams = NUMDinstanceParams.data(),
+    .modelParamCount = &NUMDmodelParamCount,
+    .modelParams = NUMDmodelParams.data(),
+    .codeModelFunction = nullptr,
+    .connectionCount = nullptr,
+    .connections = nullptr,
+    .codeParamCount = nullptr,
+    .codeParams = nullptr,
+    .instVarCount = nullptr,
+    .instVars = nullptr,
+    .deviceFlags = 1,
+    .setParam = NUMDsetParam,
+    .setModelParam = NBJTsetModelParam,
+    .load = NUMDload,
+    .prepare = NUMDprepare,
+    .unprepare = nullptr,
+    .pzPrepare = NUMDprepare,
+    .temp = NUMDtemp,
+    .trunc = NUMDtrunc,
+    .branchLookup = nullptr,
+    .loadAc = nullptr,
+    .stepAccepted = nullptr,
+    .freeAll = NUMDfreeAll,
+    .removeModel = nullptr,
+    .removeInstance = nullptr,
+    .initialCond = nullptr,
+    .ask = NUMDask,
+    .modelAsk = nullptr,
+    .loadPz = nullptr,
+    .convCheck = nullptr,
+    .sensPrepare = nullptr,
+    .loadSens = nullptr,
+    .updateSens = nullptr,
+    .loadSensAc = nullptr,
+    .printSens = nullptr,
+    .truncSens = nullptr,
+    .distortion = nullptr,
+    .noiseEval = nullptr,
+    .stateDump = nullptr,
+    .statsPrint = nullptr,
+    .instanceSize = &NUMDinstanceSize,
+    .modelSize = &NUMDmodelSize,
+};

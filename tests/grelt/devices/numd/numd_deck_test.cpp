@@ -1,0 +1,106 @@
+// The numerical diode through the program: silicon at 27 C (Vt =
+// 0.025864186681 V, ni = 1.13761e10 cm^-3), currents against hand physics.
+#include "kit_deck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A 10 um bar of one doping (1e16), 1e-6 cm^2, 41 nodes, between node 1
+// and ground, with 1 mV across it.
+std::string barDeck(const char* type, const std::string& extra, const std::string& circuit)
+{
+    return std::string("bar\nv1 1 0 1m\nd1 1 0 bar\n") + circuit + ".model bar numd\n+ x.mesh location=0\n"
+           "+ x.mesh width=10 number=40\n+ material number=1 silicon\n+ domain number=1 material=1\n"
+           "+ doping uniform conc=1e16 " + type + "\n+ options defa=1e-10\n" + extra + ".op\n.print op i(v1)\n.end\n";
+}
+
+// The current the source delivers (its branch current is negative).
+double sourceCurrent(const KitDeckRun& run)
+{
+    auto column = run.printed.find("v1#branch");
+    if (column == run.printed.end() || column->second.empty())
+        return NAN;
+    return -column->second.front();
+}
+
+// R = L / (q n mu A): the low-field mobilities of 1e16 silicon give
+// 465.78 ohm (electrons) and 1353.0 ohm (holes).
+TEST(NumdDeck, BarsConductAsTheirMobilitiesSay)
+{
+    struct Case {
+        const char* type;
+        double ohms;
+    };
+    const Case cases[] = { { "n.type", 465.78 }, { "p.type", 1353.0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const KitDeckRun run = kitRunDeck(barDeck(c.type, "", ""), false);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NEAR(1e-3 / sourceCurrent(run), c.ohms, 0.002 * c.ohms) << run.out;
+    }
+}
+
+// With temperature-dependent mobility the bar's resistance grows by
+// (400.15 / 300.15)^2.18 = 1.87314 from 27 C to 127 C; the instance
+// temperature and the circuit's give the same.
+TEST(NumdDeck, TemperatureDependentMobility)
+{
+    const KitDeckRun cold = kitRunDeck(barDeck("n.type", "+ models tmpmob\n", ""), false);
+    const KitDeckRun hot = kitRunDeck(barDeck("n.type", "+ models tmpmob\n", ".options temp=127\n"), false);
+    ASSERT_EQ(cold.status, 0) << cold.out << cold.err;
+    ASSERT_EQ(hot.status, 0) << hot.out << hot.err;
+    EXPECT_NEAR(sourceCurrent(cold) / sourceCurrent(hot), 1.87314, 0.001 * 1.87314);
+    const std::string instanceHot =
+        "bar\nv1 1 0 1m\nd1 1 0 bar temp=127\n.model bar numd\n+ x.mesh location=0\n+ x.mesh width=10 number=40\n"
+        "+ material number=1 silicon\n+ domain number=1 material=1\n+ doping uniform conc=1e16 n.type\n"
+        "+ models tmpmob\n+ options defa=1e-10\n.op\n.print op i(v1)\n.end\n";
+    const KitDeckRun instance = kitRunDeck(instanceHot, false);
+    ASSERT_EQ(instance.status, 0) << instance.out << instance.err;
+    EXPECT_NEAR(sourceCurrent(instance), sourceCurrent(hot), 1e-6 * sourceCurrent(hot));
+}
+
+// The ideal diode of abrupt 1e16 / 1e16 silicon, 10 um p and 6 um n,
+// 1e-4 cm^2: the short-base saturation current 4.657e-16 A and the
+// neutral regions' 1632 ohm give 1.674e-8 A at 0.45 V and 1.150e-7 A at
+// 0.50 V; the sweep reaches them from the junction initialisation.
+TEST(NumdDeck, IdealDiodeSweep)
+{
+    const KitDeckRun run = kitRunFixture("grelt/numd/ideal_diode.cir", false);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto column = run.printed.find("v1#branch");
+    ASSERT_NE(column, run.printed.end()) << run.out;
+    ASSERT_EQ(column->second.size(), 3u) << run.out;
+    EXPECT_NEAR(-column->second[1], 1.674e-8, 0.02 * 1.674e-8);
+    EXPECT_NEAR(-column->second[2], 1.150e-7, 0.02 * 1.150e-7);
+    // The ideal law between the two lower points, series drop negligible.
+    const double vt = 0.025864186681;
+    EXPECT_NEAR(column->second[1] / column->second[0], std::exp(0.05 / vt), 0.015 * std::exp(0.05 / vt));
+}
+
+// A reverse-biased diode and a bar in one circuit: the reverse current
+// is tiny (below 1 nA) and the 1 mV bar keeps its 465.78 ohm.
+TEST(NumdDeck, ReverseJunctionBesideABar)
+{
+    const std::string deck =
+        "two\nv1 1 0 1m\nd1 1 0 bar\nv2 2 0 -2\nd2 2 0 dn\n.model bar numd\n+ x.mesh location=0\n"
+        "+ x.mesh width=10 number=40\n+ material number=1 silicon\n+ domain number=1 material=1\n"
+        "+ doping uniform conc=1e16 n.type\n+ options defa=1e-10\n.model dn numd\n+ x.mesh location=0\n"
+        "+ x.mesh location=1 h.end=0.005 h.max=0.1 ratio=1.2\n+ x.mesh location=2 h.start=0.005 h.max=0.1 ratio=1.2\n"
+        "+ material number=1 silicon\n+ domain number=1 material=1\n"
+        "+ doping uniform p.type conc=1e16 x.low=0 x.high=1\n+ doping uniform n.type conc=1e16 x.low=1 x.high=2\n"
+        "+ models srh\n+ options defa=1e-8\n.op\n.print op i(v1) i(v2)\n.end\n";
+    const KitDeckRun run = kitRunDeck(deck, false);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NEAR(1e-3 / sourceCurrent(run), 465.78, 0.002 * 465.78);
+    auto reverse = run.printed.find("v2#branch");
+    ASSERT_NE(reverse, run.printed.end()) << run.out;
+    ASSERT_FALSE(reverse->second.empty());
+    EXPECT_GT(reverse->second.front(), 0.0);  // a reverse current leaves the source
+    EXPECT_LT(reverse->second.front(), 1e-9);
+}
+
+} // namespace
