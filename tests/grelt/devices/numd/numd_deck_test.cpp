@@ -9,13 +9,13 @@
 
 namespace {
 
-// A 10 um bar of one doping (1e16), 1e-6 cm^2, 41 nodes, between node 1
-// and ground, with 1 mV across it.
-std::string barDeck(const char* type, const std::string& extra, const std::string& circuit)
+// A 10 um bar of one doping (1e16 unless said), 1e-6 cm^2, 41 nodes,
+// between node 1 and ground, with 1 mV across it.
+std::string barDeck(const char* type, const std::string& extra, const std::string& circuit, const char* conc = "1e16")
 {
     return std::string("bar\nv1 1 0 1m\nd1 1 0 bar\n") + circuit + ".model bar numd\n+ x.mesh location=0\n"
            "+ x.mesh width=10 number=40\n+ material number=1 silicon\n+ domain number=1 material=1\n"
-           "+ doping uniform conc=1e16 " + type + "\n+ options defa=1e-10\n" + extra + ".op\n.print op i(v1)\n.end\n";
+           "+ doping uniform conc=" + conc + " " + type + "\n+ options defa=1e-10\n" + extra + ".op\n.print op i(v1)\n.end\n";
 }
 
 // The current the source delivers (its branch current is negative).
@@ -28,17 +28,25 @@ double sourceCurrent(const KitDeckRun& run)
 }
 
 // R = L / (q n mu A): the low-field mobilities of 1e16 silicon give
-// 465.78 ohm (electrons) and 1353.0 ohm (holes).
+// 465.78 ohm (electrons, 1340) and 1353.0 ohm (holes, 461.3); with the
+// concentration-dependent mobility a 1e17 n bar has mu = 88 + 1252 / (1 +
+// (1e17 / 1.26e17)^0.88) = 777.44 and 6.24142e4 / 777.44 = 80.28 ohm.
 TEST(NumdDeck, BarsConductAsTheirMobilitiesSay)
 {
     struct Case {
         const char* type;
+        const char* conc;
+        const char* models;
         double ohms;
     };
-    const Case cases[] = { { "n.type", 465.78 }, { "p.type", 1353.0 } };
+    const Case cases[] = {
+        { "n.type", "1e16", "", 465.78 },
+        { "p.type", "1e16", "", 1353.0 },
+        { "n.type", "1e17", "+ models conmob\n", 80.28 },
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        const KitDeckRun run = kitRunDeck(barDeck(c.type, "", ""), false);
+        SCOPED_TRACE(std::string(c.type) + " " + c.conc + " " + c.models);
+        const KitDeckRun run = kitRunDeck(barDeck(c.type, c.models, "", c.conc), false);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NEAR(1e-3 / sourceCurrent(run), c.ohms, 0.002 * c.ohms) << run.out;
     }
