@@ -111,4 +111,28 @@ TEST(NumdDeck, ReverseJunctionBesideABar)
     EXPECT_LT(reverse->second.front(), 1e-9);
 }
 
+// Card errors found when the device is set up are reported through the
+// program and fail the run without a result: a second x.mesh card that
+// cannot be spaced, and a doping table that cannot be opened (after which
+// the control block goes on with its next command).
+TEST(NumdDeck, CardErrorsOfTheSetupFailTheRun)
+{
+    const std::string unspaced = "unspaced\nv1 1 0 1m\nd1 1 0 bar\n.model bar numd\n+ x.mesh location=0\n"
+                                 "+ x.mesh h.start=2 width=1\n+ material number=1 silicon\n+ domain number=1 material=1\n"
+                                 "+ doping uniform conc=1e16 n.type\n.op\n.print op i(v1)\n.end\n";
+    const KitDeckRun mesh = kitRunDeck(unspaced, false);
+    EXPECT_EQ(mesh.status, 1);
+    EXPECT_NE(mesh.err.find("Warning: one-sided spacing can't find an acceptable solution"), std::string::npos) << mesh.err;
+    EXPECT_NE(mesh.err.find("x.mesh card 2 can't be spaced automatically"), std::string::npos) << mesh.err;
+    EXPECT_TRUE(mesh.printed.empty()) << mesh.out;
+
+    const std::string table = "unopenable table\nv1 1 0 1m\nd1 1 0 bar\n.model bar numd\n+ x.mesh location=0\n"
+                              "+ x.mesh width=10 number=40\n+ material number=1 silicon\n+ domain number=1 material=1\n"
+                              "+ doping ascii infile=/nonexistent/profile.dat n.type\n+ options defa=1e-10\n"
+                              ".control\nop\necho next command\n.endc\n.end\n";
+    const KitDeckRun run = kitRunDeck(table, false);
+    EXPECT_NE(run.err.find("/nonexistent/profile.dat: No such file or directory"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("next command"), std::string::npos) << run.out;
+}
+
 } // namespace
