@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +134,39 @@ TEST(NumdDeck, CardErrorsOfTheSetupFailTheRun)
     const KitDeckRun run = kitRunDeck(table, false);
     EXPECT_NE(run.err.find("/nonexistent/profile.dat: No such file or directory"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("next command"), std::string::npos) << run.out;
+}
+
+// The ideal diode's current at 0.5 V on three meshes (junction spacing,
+// growth ratio, largest step): the change between successive meshes at
+// least halves, and the two finest agree within 0.5 %.
+TEST(NumdDeck, MeshRefinementConverges)
+{
+    struct Mesh {
+        const char* start;
+        const char* ratio;
+        const char* hmax;
+    };
+    const Mesh meshes[] = { { "0.02", "1.3", "40" }, { "0.005", "1.1", "10" }, { "0.00125", "1.03", "2.5" } };
+    std::vector<double> current;
+    for (const Mesh& m : meshes) {
+        const std::string spacing = std::string(" h.max=") + m.hmax + " ratio=" + m.ratio + "\n";
+        const std::string deck = std::string("refined diode\nv1 1 0 0.5\nd1 1 0 dn\n.model dn numd\n+ x.mesh location=0\n")
+            + "+ x.mesh location=1000 h.end=" + m.start + spacing + "+ x.mesh location=1600 h.start=" + m.start + spacing
+            + "+ material number=1 silicon\n+ domain number=1 material=1\n"
+              "+ doping uniform p.type conc=1e16 x.low=0 x.high=1000\n"
+              "+ doping uniform n.type conc=1e16 x.low=1000 x.high=1600\n+ models srh\n+ options defa=1e-8\n"
+              ".dc v1 0.5 0.5 0.1\n.print dc i(v1)\n.end\n";
+        const KitDeckRun run = kitRunDeck(deck, false);
+        ASSERT_EQ(run.status, 0) << m.start << run.out << run.err;
+        auto column = run.printed.find("v1#branch");
+        ASSERT_NE(column, run.printed.end()) << run.out;
+        ASSERT_FALSE(column->second.empty());
+        current.push_back(-column->second.front());
+    }
+    const double coarse = std::abs(current[1] - current[0]);
+    const double fine = std::abs(current[2] - current[1]);
+    EXPECT_LE(fine, 0.5 * coarse) << current[0] << " " << current[1] << " " << current[2];
+    EXPECT_NEAR(current[2], current[1], 0.005 * current[2]);
 }
 
 } // namespace
