@@ -280,9 +280,29 @@ double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int co
     const int order = plan.order;
     if (order > 2) {
         // exp and log are not known to keep the order of their arguments
-        // to the last bit: every charge takes its own root.
-        CKTtruncationRatios(plan, slots, count,
-                            [&](double ratio) { proposal = std::min(proposal, ckt_detail::CKTtruncationRoot(order, ratio)); });
+        // to the last bit, but they are accurate to an ulp or so: a ratio
+        // more than a millionth above the smallest has a larger root by
+        // far more than their error. So the roots are taken only of the
+        // ratios within that band of the smallest (a negative ratio, whose
+        // root is NaN and lowers nothing, passed over), and their least is
+        // the least root of all.
+        constexpr int CKT_FOLD_CHUNK = 128;
+        double ratios[CKT_FOLD_CHUNK];
+        for (int from = 0; from < count; from += CKT_FOLD_CHUNK) {
+            const int n = std::min(CKT_FOLD_CHUNK, count - from);
+            int k = 0;
+            double smallest = std::numeric_limits<double>::infinity();
+            CKTtruncationRatios(plan, slots + from, n, [&](double ratio) {
+                ratios[k++] = ratio;
+                if (ratio < smallest && ratio >= 0.0)
+                    smallest = ratio;
+            });
+            const double band = smallest * (1.0 + 1e-6);
+            for (int i = 0; i < n; i++) {
+                if (ratios[i] >= 0.0 && ratios[i] <= band)
+                    proposal = std::min(proposal, ckt_detail::CKTtruncationRoot(order, ratios[i]));
+            }
+        }
         return proposal;
     }
     double smallest = std::numeric_limits<double>::infinity();
