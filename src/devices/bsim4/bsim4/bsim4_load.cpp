@@ -14,7 +14,7 @@ ErrorCode BSIM4load(ModelHeader* head, CircuitRecord* circuit)
         return ERR_OK;
     auto* model = reinterpret_cast<BSIM4model*>(head);
     BSIM4instance* const* array = BSIM4instances(model);
-    const ErrorCode code = DEVparallelInstanceLoop(array, model->instanceCount, circuit,
+    const ErrorCode code = DEVparallelInstanceLoop(&model->parallelCost, array, model->instanceCount, circuit,
         [](BSIM4instance* here, CircuitRecord* c) { return BSIM4evaluateInstance(here, c); },
         [](CircuitRecord* c, ErrorCode failed) { CKTintegrateChargeReport(c, failed); });
     double* rhs = circuit->rhs;

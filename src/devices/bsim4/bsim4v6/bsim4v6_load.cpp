@@ -12,7 +12,7 @@ ErrorCode BSIM4v6load(ModelHeader* head, CircuitRecord* circuit)
     if (!head)
         return ERR_OK;
     auto* model = reinterpret_cast<BSIM4v6model*>(head);
-    const ErrorCode code = DEVparallelInstanceLoop(BSIM4v6instances(model),
+    const ErrorCode code = DEVparallelInstanceLoop(&model->parallelCost, BSIM4v6instances(model),
         model->instanceCount, circuit,
         [](BSIM4v6instance* here, CircuitRecord* c) { return BSIM4v6evaluateInstance(here, c); },
         [](CircuitRecord* c, ErrorCode failed) { CKTintegrateChargeReport(c, failed); });

@@ -10,9 +10,6 @@
 #include <atomic>
 #include <vector>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 namespace {
 
@@ -25,17 +22,17 @@ class ParallelLoop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#ifdef _OPENMP
-        omp_set_num_threads(8);
-#endif
+        DEVparallelSetThreads(8);
         for (int i = 0; i < 1000; i++)
             items_.push_back({ i, 0 });
         for (Item& item : items_)
             array_.push_back(&item);
     }
+    void TearDown() override { DEVparallelSetThreads(0); }
     std::vector<Item> items_;
     std::vector<Item*> array_;
     CircuitRecord circuit_ {};
+    DEVparallelCost cost_ {};
 };
 
 TEST_F(ParallelLoop, LowestFailingIndexWins)
@@ -45,7 +42,7 @@ TEST_F(ParallelLoop, LowestFailingIndexWins)
     // Index 300 fails with 105 in the fourth thread's block, 700 with 104
     // in a later one, 900 with 104; 300 wins.
     const ErrorCode code = DEVparallelInstanceLoop(
-        array_.data(), 1000, &circuit_,
+        &cost_, array_.data(), 1000, &circuit_,
         [](Item* item, CircuitRecord* circuit) -> ErrorCode {
             item->evaluations++;
             DEVcountNonConverged(circuit);
@@ -73,10 +70,10 @@ TEST_F(ParallelLoop, SuccessAndEmptyArrays)
         item->evaluations++;
         return ERR_OK;
     };
-    EXPECT_EQ(DEVparallelInstanceLoop(array_.data(), 1000, &circuit_, fine, report), ERR_OK);
-    EXPECT_EQ(DEVparallelInstanceLoop(array_.data(), 0, &circuit_, fine, report), ERR_OK);
+    EXPECT_EQ(DEVparallelInstanceLoop(&cost_, array_.data(), 1000, &circuit_, fine, report), ERR_OK);
+    EXPECT_EQ(DEVparallelInstanceLoop(&cost_, array_.data(), 0, &circuit_, fine, report), ERR_OK);
     // More threads than instances: the surplus ones have empty blocks.
-    EXPECT_EQ(DEVparallelInstanceLoop(array_.data(), 3, &circuit_, fine, report), ERR_OK);
+    EXPECT_EQ(DEVparallelInstanceLoop(&cost_, array_.data(), 3, &circuit_, fine, report), ERR_OK);
     EXPECT_EQ(reports, 0);
     EXPECT_EQ(items_[0].evaluations, 2);
     EXPECT_EQ(items_[3].evaluations, 1);
