@@ -106,6 +106,10 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
         }
         if ((circuit->mode & initJunction) || ((circuit->mode & initTransient) && iteration == 1))
             circuit->solverFlags |= SOLVER_REORDER;
+        // The transient's first reordering orders afresh when the order of
+        // the operating point followed its values.
+        if ((circuit->mode & initTransient) && iteration == 1)
+            mat_strip_value_order(circuit->matrix);
 
         if (circuit->solverFlags & SOLVER_REORDER) {
             double start = CKTclock();

@@ -49,11 +49,13 @@ struct SparseLookupSlot {
     SparseElement* element;
 };
 
-// A block of elements and how many of them are in use.
+// A block of elements and how many of them are in use; fill-ins have
+// blocks of their own.
 struct SparseElementBlock {
     SparseElement* start;
     int used;
     int size;
+    bool fillins;
 };
 
 // One entry of the list of blocks owned by a matrix.
@@ -138,6 +140,15 @@ struct SparseMatrix {
     int ElemBlockCapacity;
     int CurrentElementBlock;
     int FillinBlock;
+    // A fill-in was handed to a caller as an element of its own (an
+    // element asked for after an ordering, where a fill-in stood): the
+    // fill-ins are never stripped then.
+    bool FillinsHandedOut;
+    // Pivots that neither the singleton search nor the quick diagonal
+    // search gave (the diagonal of the smallest product failed the
+    // thresholds) since the last ordering from the first step: the order
+    // followed the values rather than the structure.
+    int ValuePivots;
 
     // Factor and solve traversal, made after every ordering: the elements
     // of each column in row order (with their rows and the place of the
@@ -198,6 +209,14 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
 ErrorCode sparse_refactor(SparseMatrix* matrix);
 ErrorCode sparse_refactor_complex(SparseMatrix* matrix);
 void sparse_partition(SparseMatrix* matrix);
+// Takes every fill-in out of the structure (values and the row and column
+// lists), so that the next factorisation orders the matrix afresh from its
+// own elements, as if it had never been ordered; the element pointers
+// callers hold stay valid. Nothing happens (result 0) before the first
+// ordering, without fill-ins, or once a fill-in has been handed out as an
+// element; else the result is the count taken out. The matrix must not be
+// factored.
+int sparse_strip_fillins(SparseMatrix* matrix);
 
 // --- substitution (spsolve) ---
 // Vectors are indexed by external number; entry 0 is never touched. The

@@ -125,6 +125,8 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
         return matrix->ErrorState;
 
     int step = 1;
+    if (matrix->OrderingNeeded)
+        matrix->ValuePivots = 0;
     if (!matrix->OrderingNeeded) {
         // Keep the existing order as long as its pivots pass.
         for (; step <= size; step++) {
