@@ -177,6 +177,14 @@ struct SparseMatrix {
     long TraversalCapacity;
     bool TraversalReady;
     bool LUComplex;  // LUValues hold complex pairs
+    // A refactorisation leaves its factors in LUValues alone and the
+    // elements cleared (their values are the loads' to add into next):
+    // FactorsInLUOnly says the elements do not hold the factors (whatever
+    // reads them there asks sparse_factors_to_elements first), and
+    // ElementsCleared that the values the next clear would zero are zero
+    // already (1 the real parts, 2 both parts), so the clear skips them.
+    bool FactorsInLUOnly;
+    unsigned char ElementsCleared;
 };
 
 // --- creation, destruction, queries (spalloc) ---
@@ -201,6 +209,11 @@ using SparseVisitor = void (*)(void* context, SparseElement* element, int row, i
 void sparse_visit_elements(SparseMatrix* matrix, SparseVisitor visit, void* context);
 void sparse_clear(SparseMatrix* matrix);
 void sparse_scale_all(SparseMatrix* matrix, double factor);
+
+// The factors of the last factorisation into the elements as well, where
+// a refactorisation left them in the traversal arrays only (the
+// determinant and a solve in the other mode read them there).
+void sparse_factors_to_elements(SparseMatrix* matrix);
 
 // --- ordering and factorisation (spfactor) ---
 // Thresholds outside (0, 1] (relative) or below 0 (absolute) keep the

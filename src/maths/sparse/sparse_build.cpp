@@ -408,12 +408,17 @@ void sparse_make_work_vectors(SparseMatrix* matrix)
 void sparse_clear(SparseMatrix* matrix)
 {
     SPARSE_CHECK_MATRIX("spbuild", matrix);
-    if (matrix->Complex || matrix->PrevComplex) {
+    // A refactorisation cleared the elements as it took their values.
+    const unsigned char needed = matrix->Complex || matrix->PrevComplex ? 2 : 1;
+    const bool cleared = matrix->ElementsCleared >= needed;
+    matrix->ElementsCleared = 0;
+    matrix->FactorsInLUOnly = false;
+    if (!cleared && needed == 2) {
         sparse_each_element(matrix, [](SparseElement* e) {
             e->Re = 0.0;
             e->Im = 0.0;
         });
-    } else {
+    } else if (!cleared) {
         sparse_each_element(matrix, [](SparseElement* e) { e->Re = 0.0; });
     }
     matrix->TrashElement.Re = 0.0;

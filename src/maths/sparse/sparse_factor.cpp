@@ -168,6 +168,9 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
 
     matrix->OrderingNeeded = false;
     matrix->Factored = true;
+    // The elimination left the factors in the elements.
+    matrix->FactorsInLUOnly = false;
+    matrix->ElementsCleared = 0;
     // An ordering's end leaves a complete traversal with its values taken.
     if (!matrix->TraversalReady) {
         sparse_build_traversal(matrix);
