@@ -4,11 +4,12 @@
 //   ErrorCode code = DEVparallelInstanceLoop(&model->parallelCost, array, count, circuit,
 //                                            evaluate, report);
 //
-//   1. the loop splits the indices into one contiguous block per thread
-//      (as a static schedule does) and each thread walks its block in
-//      ascending order, calling evaluate(array[i], circuit); an evaluation
-//      writes only its own instance and its own state slots, so the
-//      results are the same bits at any thread count;
+//   1. the threads take the indices in runs of DEV_PARALLEL_CHUNK from one
+//      shared counter, each run in ascending order, calling
+//      evaluate(array[i], circuit); a thread that is on a core takes the
+//      runs of one that is still waiting for one. An evaluation writes
+//      only its own instance and its own state slots, so the results are
+//      the same bits at any thread count and in any sharing;
 //   2. a failing evaluation does not stop the loop; the result is the code
 //      of the failing instance with the lowest index, so it is the same at
 //      every thread count (a success never overwrites a failure);
@@ -48,6 +49,7 @@
 #include "devices/common/dev_visit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <type_traits>
@@ -62,6 +64,10 @@ constexpr int DEV_AUTOMATIC_THREADS = 2;
 // ten microseconds, more on a busy machine.
 constexpr double DEV_PARALLEL_START_NS = 300e3;
 constexpr double DEV_PARALLEL_STOP_NS = 150e3;
+// The instances a thread takes at a time: few enough that the threads on
+// a core share out the work of one that is not, enough that the shared
+// counter is touched once per some microseconds of evaluations.
+constexpr int DEV_PARALLEL_CHUNK = 16;
 
 // The process-wide count of the loops: 0 for the automatic policy, else
 // the count every loop uses. DEVparallelThreadCount sets it from
@@ -82,7 +88,11 @@ template <typename Instance, typename Evaluate> struct DEVparallelRun {
     int count;
     CircuitRecord* circuit;
     Evaluate* evaluate;
-    double firstShareNs;  // the calling thread's block
+    // The calling thread's time per instance evaluated, times count /
+    // shares: what a block of an even split would take it.
+    double firstShareNs;
+    // The first index no thread has taken yet.
+    alignas(64) std::atomic<int> next;
     // Each thread's lowest failing index and its code, on a line of its own.
     struct alignas(64) Failure {
         int index;
@@ -92,19 +102,27 @@ template <typename Instance, typename Evaluate> struct DEVparallelRun {
     static void share(void* context, int share, int shares)
     {
         auto* run = static_cast<DEVparallelRun*>(context);
-        const int base = run->count / shares;
-        const int extra = run->count % shares;
-        const int first = share * base + std::min(share, extra);
-        const int last = first + base + (share < extra ? 1 : 0);
+        // A thread's runs come from the counter in ascending order, so its
+        // first failure is its lowest.
         Failure failure { INT_MAX, ERR_OK };
+        int done = 0;
         const auto start = std::chrono::steady_clock::now();
-        for (int i = first; i < last; i++) {
-            const ErrorCode r = (*run->evaluate)(run->array[i], run->circuit);
-            if (r != ERR_OK && failure.code == ERR_OK)
-                failure = { i, r };
+        for (;;) {
+            const int first = run->next.fetch_add(DEV_PARALLEL_CHUNK, std::memory_order_relaxed);
+            if (first >= run->count)
+                break;
+            const int last = std::min(first + DEV_PARALLEL_CHUNK, run->count);
+            for (int i = first; i < last; i++) {
+                const ErrorCode r = (*run->evaluate)(run->array[i], run->circuit);
+                if (r != ERR_OK && failure.code == ERR_OK)
+                    failure = { i, r };
+            }
+            done += last - first;
         }
-        if (share == 0 && shares > 1)
-            run->firstShareNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        if (share == 0 && shares > 1 && done > 0) {
+            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+            run->firstShareNs = ns / done * run->count / shares;
+        }
         run->failures[share] = failure;
     }
 };
@@ -125,6 +143,7 @@ ErrorCode DEVparallelInstanceLoop(DEVparallelCost* cost, Instance* const* array,
     run.circuit = circuit;
     run.evaluate = &evaluate;
     run.firstShareNs = 0.0;
+    run.next.store(0, std::memory_order_relaxed);
     const auto start = std::chrono::steady_clock::now();
     DEVpoolRun(threads, &Run::share, &run);
     const auto stop = std::chrono::steady_clock::now();
