@@ -1,6 +1,6 @@
 // The BSIM4v6 load: every instance of the circuit's parallel array is
-// evaluated in the shared parallel instance loop (static contiguous
-// blocks, the failure of the lowest index kept), then the stamp adds the
+// evaluated in the shared parallel instance loop (runs of instances
+// taken from one counter, the failure of the lowest index kept), then the stamp adds the
 // results on this thread in array order, also after a failure.
 #include "devices/bsim4/bsim4v6/bsim4v6_eval.h"
 
