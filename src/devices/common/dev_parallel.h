@@ -182,6 +182,9 @@ template <typename Model, typename Instance> void DEVbuildInstanceArray(ModelHea
     DEVvisitModels<Model>(head, [&](Model* model) {
         model->instanceCount = count;
         model->instanceArray = array;
-        model->parallelCost = DEVparallelCost {};
+        // A kind that keeps an array but has no parallel load yet keeps no
+        // measurements either.
+        if constexpr (requires { model->parallelCost; })
+            model->parallelCost = DEVparallelCost {};
     });
 }
