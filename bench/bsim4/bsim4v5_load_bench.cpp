@@ -34,9 +34,7 @@
 #include <unistd.h>
 #include <vector>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
+#include "devices/common/dev_parallel.h"
 
 namespace {
 
@@ -122,9 +120,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--loads") == 0)
             loads = std::max(1, std::atoi(argv[i + 1]));
     }
-#ifdef _OPENMP
-    omp_set_num_threads(1);
-#endif
+    DEVparallelSetThreads(1);
     cp_install_hooks();
     cp_lexer_init();
     vec_init();

@@ -12,7 +12,7 @@
 #include "bsim4v6_rig.h"
 #include "device_bench.h"
 
-#include <omp.h>
+#include "devices/common/dev_parallel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
             card = argv[i + 1];
     }
     B4v6Many many(card, instances);
-    omp_set_num_threads(1);
+    DEVparallelSetThreads(1);
     many.load(modeDcOp | initFloating); // warm up, states at the biases
     CircuitRecord* circuit = &many.rig.circuit;
     circuit->mode = modeDcOp | initFloating;
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     std::vector<double> loads[4];
     const int threadCounts[4] = { 1, 2, 4, 8 };
     for (int k = 0; k < 4; k++) {
-        omp_set_num_threads(threadCounts[k]);
+        DEVparallelSetThreads(threadCounts[k]);
         loads[k].reserve(runs);
         many.load(modeDcOp | initFloating);
         before = benchAllocations.load();

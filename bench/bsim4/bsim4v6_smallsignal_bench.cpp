@@ -15,7 +15,7 @@
 
 #include "devices/bsim4/bsim4v6/bsim4v6_smallsignal.h"
 
-#include <omp.h>
+#include "devices/common/dev_parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
             card = argv[i + 1];
     }
     B4v6Many many(card, instances);
-    omp_set_num_threads(1);
+    DEVparallelSetThreads(1);
     many.load(modeDcOp | initFloating);
     many.load(modeDcOp | initSmallSignal);
     CircuitRecord* circuit = &many.rig.circuit;

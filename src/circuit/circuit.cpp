@@ -103,6 +103,7 @@ ErrorCode CKTfree(CircuitRecord* circuit)
         node = next;
     }
     mem_release(circuit->nodeByEquation);
+    mem_release(circuit->equationKinds);
     mem_release(circuit->outputValues);
     mem_release(circuit->outputComplex);
     mem_release(circuit->rowMarks);

@@ -265,6 +265,10 @@ struct CircuitRecord {
     int modelHeadCount;         // entries of modelHeads and statistics->perKind
     int unknownCount;           // unknowns after ground in the node list
     int solutionSize;           // entries of each solution vector
+    // The kind of the unknown of each equation (CKT_EQUATION_...),
+    // solutionSize entries made with the solution vectors: the convergence
+    // test reads it instead of the node records.
+    unsigned char* equationKinds;
     NodeRecord** nodeByEquation;  // the unknown holding each equation number
     int nodeIndexCapacity;
     double* outputValues;       // the point buffers of CKTwritePoint and
@@ -306,6 +310,16 @@ ErrorCode CKTaddNodeUnknown(CircuitRecord* circuit, NodeRecord** node, char* bas
 ErrorCode CKTaddBranchUnknown(CircuitRecord* circuit, NodeRecord** node, char* baseName, const char* suffix);
 ErrorCode CKTlookupNode(CircuitRecord* circuit, NodeRecord** node, char* name);
 NodeRecord* CKTnodeOfNumber(CircuitRecord* circuit, int equation);
+enum : unsigned char { CKT_EQUATION_NONE = 0, CKT_EQUATION_VOLTAGE = 1, CKT_EQUATION_OTHER = 2 };
+inline unsigned char CKTequationKind(const NodeRecord* node)
+{
+    if (!node)
+        return CKT_EQUATION_NONE;
+    return node->kind == NODE_VOLTAGE ? CKT_EQUATION_VOLTAGE : CKT_EQUATION_OTHER;
+}
+// Brings equationKinds[equation] in step with the unknown now holding the
+// equation (or none); nothing when the entry is beyond solutionSize.
+void CKTnoteEquationKind(CircuitRecord* circuit, int equation);
 
 // Visits every unknown after ground, in the order of the node list, as
 // visit(equation, node). The list is sorted by equation, so the walk goes

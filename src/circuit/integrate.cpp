@@ -12,6 +12,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Four lanes through AVX2 where the processor has it (asked at run time).
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define CKT_TRUNCATION_AVX 1
+#endif
 
 namespace {
 
@@ -249,14 +254,83 @@ void CKTtruncationRatioPair(const CKTtruncationPlan& plan, int qa, int qb, doubl
 } // namespace
 #endif
 
+#if defined(CKT_TRUNCATION_AVX)
 namespace {
 
-// The ratios of the charges at slots[0..count) in order: pairs through
-// SSE2 where there is one, the rest one at a time.
+// The same four charges at a time on processors with AVX2 (found at run
+// time): the same operations lane by lane, in the same order (divisions
+// and the rest are correctly rounded, and no multiply-add is formed), so
+// the same bits as the pairs and the scalar estimate.
+__attribute__((target("avx2"))) inline __m256d CKTmaxQuad(__m256d a, __m256d b)
+{
+    return _mm256_max_pd(b, a);
+}
+
+__attribute__((target("avx2"))) inline __m256d CKTabsQuad(__m256d a)
+{
+    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a);
+}
+
+// The values at slots q[0..3] + offset of a state vector.
+__attribute__((target("avx2"))) inline __m256d CKTgatherQuad(const double* s, const int* q, int offset)
+{
+    return _mm256_set_pd(s[q[3] + offset], s[q[2] + offset], s[q[1] + offset], s[q[0] + offset]);
+}
+
+__attribute__((target("avx2"))) void CKTtruncationRatioQuad(const CKTtruncationPlan& plan, const int* q,
+                                                             double* ratios)
+{
+    const int order = plan.order;
+    const double* s0 = plan.states[0];
+    const double* s1 = plan.states[1];
+    __m256d currentTolerance = _mm256_add_pd(
+        _mm256_mul_pd(_mm256_set1_pd(plan.reltol), CKTmaxQuad(CKTabsQuad(CKTgatherQuad(s0, q, 1)), CKTabsQuad(CKTgatherQuad(s1, q, 1)))),
+        _mm256_set1_pd(plan.abstol));
+    __m256d largestCharge = CKTmaxQuad(CKTmaxQuad(CKTabsQuad(CKTgatherQuad(s0, q, 0)), CKTabsQuad(CKTgatherQuad(s1, q, 0))),
+                                       _mm256_set1_pd(plan.chgtol));
+    __m256d chargeTolerance
+        = _mm256_div_pd(_mm256_mul_pd(largestCharge, _mm256_set1_pd(plan.reltol)), _mm256_set1_pd(plan.stepSize));
+    __m256d tolerance = CKTmaxQuad(currentTolerance, chargeTolerance);
+
+    __m256d d[CKT_TRUNCATION_MAX_ORDER + 2];
+    for (int i = 0; i <= order + 1; i++)
+        d[i] = CKTgatherQuad(plan.states[i], q, 0);
+    for (int j = order, pass = 0; j >= 0; j--, pass++) {
+        for (int i = 0; i <= j; i++)
+            d[i] = _mm256_div_pd(_mm256_sub_pd(d[i], d[i + 1]), _mm256_set1_pd(plan.spans[pass][i]));
+    }
+    __m256d denominator
+        = CKTmaxQuad(_mm256_mul_pd(_mm256_set1_pd(plan.factor), CKTabsQuad(d[0])), _mm256_set1_pd(plan.abstol));
+    _mm256_storeu_pd(ratios, _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(plan.trtol), tolerance), denominator));
+}
+
+bool CKTtruncationHasAvx()
+{
+    static const bool avx = __builtin_cpu_supports("avx2");
+    return avx;
+}
+
+} // namespace
+#endif
+
+namespace {
+
+// The ratios of the charges at slots[0..count) in order: fours through
+// AVX2 or pairs through SSE2 where there are such, the rest one at a time.
 template <typename Take>
 void CKTtruncationRatios(const CKTtruncationPlan& plan, const int* slots, int count, Take take)
 {
     int k = 0;
+#if defined(CKT_TRUNCATION_AVX)
+    if (CKTtruncationHasAvx()) {
+        for (; k + 3 < count; k += 4) {
+            double ratios[4];
+            CKTtruncationRatioQuad(plan, slots + k, ratios);
+            for (double ratio : ratios)
+                take(ratio);
+        }
+    }
+#endif
 #if defined(__SSE2__)
     for (; k + 1 < count; k += 2) {
         double ratioA;
@@ -280,9 +354,29 @@ double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int co
     const int order = plan.order;
     if (order > 2) {
         // exp and log are not known to keep the order of their arguments
-        // to the last bit: every charge takes its own root.
-        CKTtruncationRatios(plan, slots, count,
-                            [&](double ratio) { proposal = std::min(proposal, ckt_detail::CKTtruncationRoot(order, ratio)); });
+        // to the last bit, but they are accurate to an ulp or so: a ratio
+        // more than a millionth above the smallest has a larger root by
+        // far more than their error. So the roots are taken only of the
+        // ratios within that band of the smallest (a negative ratio, whose
+        // root is NaN and lowers nothing, passed over), and their least is
+        // the least root of all.
+        constexpr int CKT_FOLD_CHUNK = 128;
+        double ratios[CKT_FOLD_CHUNK];
+        for (int from = 0; from < count; from += CKT_FOLD_CHUNK) {
+            const int n = std::min(CKT_FOLD_CHUNK, count - from);
+            int k = 0;
+            double smallest = std::numeric_limits<double>::infinity();
+            CKTtruncationRatios(plan, slots + from, n, [&](double ratio) {
+                ratios[k++] = ratio;
+                if (ratio < smallest && ratio >= 0.0)
+                    smallest = ratio;
+            });
+            const double band = smallest * (1.0 + 1e-6);
+            for (int i = 0; i < n; i++) {
+                if (ratios[i] >= 0.0 && ratios[i] <= band)
+                    proposal = std::min(proposal, ckt_detail::CKTtruncationRoot(order, ratios[i]));
+            }
+        }
         return proposal;
     }
     double smallest = std::numeric_limits<double>::infinity();

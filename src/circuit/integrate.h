@@ -140,7 +140,8 @@ inline double CKTtruncationStep(const CKTtruncationPlan& plan, int q)
 // square root is correctly rounded and so keeps the order of its arguments
 // (zeros and their signs too), and the smallest root is the root of the
 // smallest ratio; a negative ratio, whose root is NaN and lowers nothing,
-// is passed over.
+// is passed over. Above order 2 only the ratios within a millionth of the
+// smallest take their root.
 double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int count, double proposal);
 
 // Every kind's trunc in type order; *timeStep becomes the smaller of twice

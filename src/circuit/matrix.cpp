@@ -34,6 +34,14 @@ ErrorCode mat_factor_gmin(SparseMatrix* matrix, double gmin)
     return sparse_refactor(matrix);
 }
 
+bool mat_strip_value_order(SparseMatrix* matrix)
+{
+    const int fillins = sparse_fillin_count(matrix);
+    if (fillins == 0 || matrix->ValuePivots == 0)
+        return false;
+    return sparse_strip_fillins(matrix) > 0;
+}
+
 ErrorCode mat_pivot_gmin(SparseMatrix* matrix, double absTolerance, double relTolerance, double gmin)
 {
     sparse_mode_real(matrix);

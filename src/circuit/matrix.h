@@ -22,6 +22,15 @@ ErrorCode mat_create(SparseMatrix** matrix);
 // is exactly zero, or the result of a full ordering when one is needed.
 ErrorCode mat_factor_gmin(SparseMatrix* matrix, double gmin);
 
+// Before the reordering at the start of a transient run: when the order
+// chosen so far followed the values (some pivot was not the diagonal of
+// the smallest Markowitz product, which failed the thresholds, as in the
+// nearly singular first iterations of an operating point) and made
+// fill-ins, they are taken out, so that the reordering orders afresh
+// on the values now loaded, where the capacitances' companion
+// conductances make the diagonals pass. True when it took them out.
+bool mat_strip_value_order(SparseMatrix* matrix);
+
 // Real ordering and factorisation with gmin on the diagonal: 0, 102 or 8.
 ErrorCode mat_pivot_gmin(SparseMatrix* matrix, double absTolerance, double relTolerance, double gmin);
 

@@ -106,6 +106,10 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
         }
         if ((circuit->mode & initJunction) || ((circuit->mode & initTransient) && iteration == 1))
             circuit->solverFlags |= SOLVER_REORDER;
+        // The transient's first reordering orders afresh when the order of
+        // the operating point followed its values.
+        if ((circuit->mode & initTransient) && iteration == 1)
+            mat_strip_value_order(circuit->matrix);
 
         if (circuit->solverFlags & SOLVER_REORDER) {
             double start = CKTclock();
@@ -198,8 +202,10 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
 int CKTnewtonConverged(CircuitRecord* circuit)
 {
     // The first unknown, in list order, that moved by more than its
-    // tolerance is the trouble node.
+    // tolerance is the trouble node. The kinds come from the compact array
+    // made with the solution vectors (the node records only without it).
     NodeRecord* const* byEquation = circuit->nodeByEquation;
+    const unsigned char* kinds = circuit->equationKinds;
     const double* rhs = circuit->rhs;
     const double* rhsOld = circuit->rhsOld;
     const double reltol = circuit->reltol;
@@ -207,13 +213,12 @@ int CKTnewtonConverged(CircuitRecord* circuit)
     const double abstol = circuit->abstol;
     int end = std::min({ circuit->nextEquation, circuit->nodeIndexCapacity, circuit->solutionSize });
     for (int i = 1; byEquation && i < end; i++) {
-        const NodeRecord* node = byEquation[i];
-        if (!node)
+        const unsigned char kind = kinds ? kinds[i] : CKTequationKind(byEquation[i]);
+        if (kind == CKT_EQUATION_NONE)
             continue;
         double now = rhs[i];
         double before = rhsOld[i];
-        double tolerance
-            = reltol * std::max(std::fabs(now), std::fabs(before)) + (node->kind == NODE_VOLTAGE ? vntol : abstol);
+        double tolerance = reltol * std::max(std::fabs(now), std::fabs(before)) + (kind == CKT_EQUATION_VOLTAGE ? vntol : abstol);
         // Written so that a NaN (or an infinity on both sides) counts as
         // moved: such a solution never passes for a converged one.
         if (!(std::fabs(now - before) <= tolerance)) {

@@ -32,6 +32,7 @@ void CKTindexNode(CircuitRecord* circuit, NodeRecord* node)
         circuit->nodeIndexCapacity = capacity;
     }
     circuit->nodeByEquation[equation] = node;
+    CKTnoteEquationKind(circuit, equation);
 }
 
 NodeRecord* CKTmakeGroundNode(CircuitRecord* circuit, char* name)
@@ -132,6 +133,14 @@ ErrorCode CKTmakeGround(CircuitRecord* circuit, NodeRecord** out, char* name)
     return ERR_OK;
 }
 
+void CKTnoteEquationKind(CircuitRecord* circuit, int equation)
+{
+    if (!circuit->equationKinds || equation <= 0 || equation >= circuit->solutionSize)
+        return;
+    const NodeRecord* node = equation < circuit->nodeIndexCapacity ? circuit->nodeByEquation[equation] : nullptr;
+    circuit->equationKinds[equation] = CKTequationKind(node);
+}
+
 ErrorCode CKTappendNode(CircuitRecord* circuit, NodeRecord* node)
 {
     CKTensureGround(circuit);
@@ -200,7 +209,7 @@ ErrorCode CKTterminalNode(CircuitRecord* circuit, InstanceHeader* instance, int 
     return ERR_OK;
 }
 
-ErrorCode CKTnodeParamSet(CircuitRecord*, NodeRecord* node, int id, ParamValue* value)
+ErrorCode CKTnodeParamSet(CircuitRecord* circuit, NodeRecord* node, int id, ParamValue* value)
 {
     if (!node)
         return ERR_NO_PARAM;
@@ -215,6 +224,7 @@ ErrorCode CKTnodeParamSet(CircuitRecord*, NodeRecord* node, int id, ParamValue* 
         return ERR_OK;
     case NODE_PARAM_TYPE:
         node->kind = value->iValue;
+        CKTnoteEquationKind(circuit, node->equation);
         return ERR_OK;
     default:
         return ERR_NO_PARAM;
@@ -254,6 +264,7 @@ ErrorCode CKTremoveNodeNum(CircuitRecord* circuit, int equation)
     else
         circuit->nodeListTail = node->previous;
     circuit->nodeByEquation[equation] = nullptr;
+    CKTnoteEquationKind(circuit, equation);
     circuit->unknownCount--;
     // The next number goes one above the largest still in use, which the
     // sorted list keeps at its tail.

@@ -178,6 +178,10 @@ ErrorCode CKTsolverVectorsInit(CircuitRecord* circuit)
             return ERR_NO_MEMORY;
     }
     circuit->solutionSize = size + 1;
+    mem_release(circuit->equationKinds);
+    circuit->equationKinds = mem_alloc_array<unsigned char>(entries);
+    for (int equation = 1; equation < circuit->solutionSize; equation++)
+        CKTnoteEquationKind(circuit, equation);
     circuit->solverFlags = SOLVER_REORDER | SOLVER_REORDER_COMPLEX | SOLVER_VECTORS_MADE;
     return ERR_OK;
 }
@@ -194,6 +198,8 @@ void CKTsolverFree(CircuitRecord* circuit)
         *vector = nullptr;
     }
     circuit->solutionSize = 0;
+    mem_release(circuit->equationKinds);
+    circuit->equationKinds = nullptr;
     // The shunt diagonals pointed into the released matrix.
     mem_release(circuit->convergenceAids->shuntDiagonals);
     circuit->convergenceAids->shuntDiagonals = nullptr;

@@ -315,6 +315,48 @@ TEST_F(IntegrateTest, BatchedEstimateEqualsOneChargeAtATime)
     EXPECT_EQ(plan.order, 0);
 }
 
+// At the Gear orders above 2 the root is taken only near the smallest
+// ratio: charges a few ulps apart, equal ones, a zero and a constant one
+// (whose ratio has the abstol floor) still give exactly the step of the
+// charge-by-charge estimate, whichever of them comes first.
+TEST_F(IntegrateTest, BatchedGearRootsOfNearlyEqualChargesEqualOneAtATime)
+{
+    const int charges = 6;
+    for (double*& vector : circuit->stateVectors) {
+        mem_release(vector);
+        vector = mem_alloc_array<double>(2 * charges);
+    }
+    steps({ 1e-6, 1.5e-6, 1.5e-6, 0.5e-6, 2e-6, 1e-6, 1e-6 });
+    circuit->trtol = 7;
+    circuit->integMethod = METHOD_GEAR;
+    // Charge c is t^4 scaled by 1 + ulps[c] units of 2^-52: the ratios lie
+    // within a few ulps of one another; charge 5 never changes.
+    const double ulps[charges] = { 3, 0, 1, 0, 2, 0 };
+    for (int k = 0; k < 8; k++) {
+        double t = 10e-6;
+        for (int back = 0; back < k; back++)
+            t -= circuit->pastSteps[back];
+        for (int c = 0; c < charges; c++) {
+            const double scale = 1e24 * (1.0 + ulps[c] * 0x1p-52);
+            circuit->stateVectors[k][2 * c] = c == 5 ? 1e-12 : scale * std::pow(t, 4);
+            circuit->stateVectors[k][2 * c + 1] = 0.0;
+        }
+    }
+    const int orders[][charges] = { { 0, 2, 4, 6, 8, 10 }, { 10, 8, 6, 4, 2, 0 }, { 4, 0, 10, 2, 8, 6 } };
+    for (int order = 3; order <= 6; order++) {
+        circuit->integOrder = order;
+        CKTtruncationPlan plan;
+        CKTtruncationPrepare(circuit, &plan);
+        for (const auto& slots : orders) {
+            double expected = std::numeric_limits<double>::infinity();
+            for (int slot : slots)
+                CKTchargeTruncation(slot, circuit, &expected);
+            EXPECT_EQ(CKTtruncationFold(plan, slots, charges, std::numeric_limits<double>::infinity()), expected)
+                << "gear " << order;
+        }
+    }
+}
+
 // A kind whose trunc proposes a fixed step, or fails.
 double proposedByDevice = 0.0;
 ErrorCode truncResult = ERR_OK;

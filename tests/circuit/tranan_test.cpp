@@ -2,7 +2,9 @@
 // an RC step against 1 - exp(-t/RC), landing on the corners of a pulse,
 // energy and period of an LC tank, delayed PWL corners, the current source
 // under a pulse, transient noise, "Timestep too small", pause and resume,
-// and an operating point after a run on coupled inductors.
+// an operating point after a run on coupled inductors, and the fresh
+// ordering at the start of a run whose operating point was ordered on its
+// values.
 #include "circuit/tranan.h"
 
 #include "circuit/util/hooks.h"
@@ -10,11 +12,14 @@
 #include "deck_run.h"
 #include "hooked_resistor.h"
 #include "frontend/vars/variables.h"
+#include "maths/sparse/sparse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -686,4 +691,31 @@ TEST(TranRun, SwitchShortensTheStepNearItsLevels)
     std::vector<double> out = DeckRun::column(plot, "2");
     EXPECT_NEAR(valueAt(plot, out, 0.8e-3), 1.0 / 1001.0, 1e-6);
     EXPECT_NEAR(valueAt(plot, out, 1.8e-3), 1e6 / (1e3 + 1e6), 1e-6);
+}
+
+// Two rings of 31 CMOS inverters of the same structure (tests/decks/
+// circuit): the BSIM3 ring's operating point is ordered on nearly singular
+// values (the diagonals of its first iterations fail the thresholds) and
+// fills 105 entries, where the level-1 ring's order fills 56. The
+// transient's first iteration orders afresh on its own values (the load
+// capacitances' companion conductances on every diagonal): the BSIM3 ring
+// then factors with no more fill-ins than the level-1 ring, and both run.
+TEST(TranRun, ARunOrdersAfreshWhenTheOperatingPointWasOrderedOnItsValues)
+{
+    if (!DeckRun::missingKind({ "BSIM3", "Mos1" }).empty())
+        GTEST_SKIP() << "a kind is missing";
+    auto fillins = [](const char* file) {
+        std::ifstream in(std::string(ZN_TEST_DECKS) + "/circuit/" + file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        DeckRun run(text.str(), true);
+        EXPECT_EQ(run.run(), ERR_OK) << file << run.messages();
+        const RecordedPlot* plot = tranPlot(run);
+        EXPECT_TRUE(plot && plot->points.size() > 30) << file;
+        return sparse_fillin_count(run.circuit->matrix);
+    };
+    const int level1 = fillins("ring31_level1.cir");
+    const int bsim3 = fillins("ring31_bsim3.cir");
+    EXPECT_GT(level1, 0);
+    EXPECT_LE(bsim3, level1);
 }

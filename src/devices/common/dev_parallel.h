@@ -1,13 +1,15 @@
 // The parallel instance loop of the kinds whose load evaluates one array of
 // all its instances on several threads and then stamps them on one.
 //
-//   ErrorCode code = DEVparallelInstanceLoop(array, count, circuit, evaluate, report);
+//   ErrorCode code = DEVparallelInstanceLoop(&model->parallelCost, array, count, circuit,
+//                                            evaluate, report);
 //
-//   1. the loop forks on the OpenMP thread count that the kind's setup
-//      applied; each thread takes one contiguous block of indices
-//      (schedule(static)) and walks it in ascending order, calling
-//      evaluate(array[i], circuit); an evaluation writes only its own
-//      instance and its own state slots;
+//   1. the threads take the indices in runs of DEV_PARALLEL_CHUNK from one
+//      shared counter, each run in ascending order, calling
+//      evaluate(array[i], circuit); a thread that is on a core takes the
+//      runs of one that is still waiting for one. An evaluation writes
+//      only its own instance and its own state slots, so the results are
+//      the same bits at any thread count and in any sharing;
 //   2. a failing evaluation does not stop the loop; the result is the code
 //      of the failing instance with the lowest index, so it is the same at
 //      every thread count (a success never overwrites a failure);
@@ -17,67 +19,142 @@
 // The caller stamps afterwards, whatever the result. With count < 1
 // nothing runs and the result is 0.
 //
+// How many threads: the count the variable "num_threads" sets, when it is
+// set (every loop then uses that many); otherwise the loop decides for
+// itself, from the instance count and the cost per instance it measures
+// (the time of its own loads): up to DEV_AUTOMATIC_THREADS threads, and
+// one when a load is too short for a second thread to pay for waking it,
+// or when parallel loads turn out no shorter than serial ones (a busy
+// machine, where a woken worker waits for a core).
+// The threads are the pool's (dev_pool.h), which sleep between loads.
+//
 // The kind's setup prepares the loop:
-//   DEVparallelThreadCount(kindName)   the variable "num_threads" (2 when
-//       unset) becomes the thread count of the later loops and is printed,
+//   DEVparallelThreadCount(kindName)   reads "num_threads" and prints
 //       "OpenMP: 1 thread is requested in <kind>" or "OpenMP: N threads are
-//       requested in <kind>"; a count below 1 is printed but leaves the
-//       runtime's count as it was;
+//       requested in <kind>" (N the count set, or the automatic policy's
+//       most, 2); a count outside 1 .. DEV_MOST_THREADS is brought into
+//       that range with a warning before any load runs;
 //   DEVbuildInstanceArray<Model, Instance>(head)   one array of every
 //       instance of every model, whatever its owner, model by model in list
 //       order, stored with its count in every model (instanceArray,
-//       instanceCount); the array of the previous setup is released.
-//
-// The header is compiled into the kind's own library, which links OpenMP;
-// without OpenMP the loop runs on the calling thread alone.
+//       instanceCount), the cost measurements cleared; the array of the
+//       previous setup is released.
 #pragma once
 
 #include "circuit/circuit.h"
 #include "circuit/util/memory.h"
 #include "devices/common/dev_count.h"
+#include "devices/common/dev_parallel_cost.h"
+#include "devices/common/dev_pool.h"
 #include "devices/common/dev_visit.h"
-#include "frontend/vars/variables.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
-#include <cstdint>
-#include <cstdio>
+#include <type_traits>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
+// The most threads "num_threads" can ask for.
+constexpr int DEV_MOST_THREADS = DEV_POOL_MOST_SHARES;
+// The most threads the automatic policy uses.
+constexpr int DEV_AUTOMATIC_THREADS = 2;
+// The automatic policy goes to a second thread when a load's serial work
+// is estimated at DEV_PARALLEL_START_NS or more, and back to one below
+// DEV_PARALLEL_STOP_NS: waking a sleeping worker and joining it costs some
+// ten microseconds, more on a busy machine.
+constexpr double DEV_PARALLEL_START_NS = 300e3;
+constexpr double DEV_PARALLEL_STOP_NS = 150e3;
+// The instances a thread takes at a time: few enough that the threads on
+// a core share out the work of one that is not, enough that the shared
+// counter is touched once per some microseconds of evaluations.
+constexpr int DEV_PARALLEL_CHUNK = 16;
+
+// The process-wide count of the loops: 0 for the automatic policy, else
+// the count every loop uses. DEVparallelThreadCount sets it from
+// "num_threads"; tests set it directly.
+void DEVparallelSetThreads(int threads);
+int DEVparallelThreads();
+
+// The count a load of `count` instances runs on.
+int DEVparallelThreadsFor(DEVparallelCost* cost, int count);
+// Folds the times of a load of `count` instances on `threads` threads (the
+// whole load and the calling thread's block) into the measurements.
+void DEVparallelMeasured(DEVparallelCost* cost, int count, int threads, double elapsedNs, double firstShareNs);
+
+namespace dev_detail {
+
+template <typename Instance, typename Evaluate> struct DEVparallelRun {
+    Instance* const* array;
+    int count;
+    CircuitRecord* circuit;
+    Evaluate* evaluate;
+    // The calling thread's time per instance evaluated, times count /
+    // shares: what a block of an even split would take it.
+    double firstShareNs;
+    // The first index no thread has taken yet.
+    alignas(64) std::atomic<int> next;
+    // Each thread's lowest failing index and its code, on a line of its own.
+    struct alignas(64) Failure {
+        int index;
+        ErrorCode code;
+    } failures[DEV_MOST_THREADS];
+
+    static void share(void* context, int share, int shares)
+    {
+        auto* run = static_cast<DEVparallelRun*>(context);
+        // A thread's runs come from the counter in ascending order, so its
+        // first failure is its lowest.
+        Failure failure { INT_MAX, ERR_OK };
+        int done = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            const int first = run->next.fetch_add(DEV_PARALLEL_CHUNK, std::memory_order_relaxed);
+            if (first >= run->count)
+                break;
+            const int last = std::min(first + DEV_PARALLEL_CHUNK, run->count);
+            for (int i = first; i < last; i++) {
+                const ErrorCode r = (*run->evaluate)(run->array[i], run->circuit);
+                if (r != ERR_OK && failure.code == ERR_OK)
+                    failure = { i, r };
+            }
+            done += last - first;
+        }
+        if (share == 0 && shares > 1 && done > 0) {
+            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+            run->firstShareNs = ns / done * run->count / shares;
+        }
+        run->failures[share] = failure;
+    }
+};
+
+} // namespace dev_detail
 
 template <typename Instance, typename Evaluate, typename Report>
-ErrorCode DEVparallelInstanceLoop(
-    Instance* const* array, int count, CircuitRecord* circuit, Evaluate&& evaluate, Report&& report)
+ErrorCode DEVparallelInstanceLoop(DEVparallelCost* cost, Instance* const* array, int count, CircuitRecord* circuit,
+                                  Evaluate&& evaluate, Report&& report)
 {
     if (count < 1)
         return ERR_OK;
+    using Run = dev_detail::DEVparallelRun<Instance, std::remove_reference_t<Evaluate>>;
+    const int threads = std::min(DEVparallelThreadsFor(cost, count), count);
+    Run run;
+    run.array = array;
+    run.count = count;
+    run.circuit = circuit;
+    run.evaluate = &evaluate;
+    run.firstShareNs = 0.0;
+    run.next.store(0, std::memory_order_relaxed);
+    const auto start = std::chrono::steady_clock::now();
+    DEVpoolRun(threads, &Run::share, &run);
+    const auto stop = std::chrono::steady_clock::now();
+    DEVparallelMeasured(cost, count, threads, std::chrono::duration<double, std::nano>(stop - start).count(),
+                        run.firstShareNs);
     int firstIndex = INT_MAX;
     ErrorCode firstCode = ERR_OK;
-#pragma omp parallel default(shared)
-    {
-        // This thread's lowest failing index; its block ascends, so the
-        // first failure it meets.
-        int index = INT_MAX;
-        ErrorCode code = ERR_OK;
-        // No barrier after the loop: a thread done with its block goes on
-        // to the merge, and the region's end is the one join.
-#pragma omp for schedule(static) nowait
-        for (int i = 0; i < count; i++) {
-            const ErrorCode r = evaluate(array[i], circuit);
-            if (r != ERR_OK && i < index) {
-                index = i;
-                code = r;
-            }
-        }
-        if (code != ERR_OK) {
-#pragma omp critical(dev_parallel_result)
-            {
-                if (index < firstIndex) {
-                    firstIndex = index;
-                    firstCode = code;
-                }
-            }
+    for (int s = 0; s < threads; s++) {
+        if (run.failures[s].code != ERR_OK && run.failures[s].index < firstIndex) {
+            firstIndex = run.failures[s].index;
+            firstCode = run.failures[s].code;
         }
     }
     if (firstCode != ERR_OK)
@@ -85,21 +162,9 @@ ErrorCode DEVparallelInstanceLoop(
     return firstCode;
 }
 
-inline int DEVparallelThreadCount(const char* kindName)
-{
-    int32_t threads = 2;
-    if (!cp_getvar("num_threads", CP_INT, &threads))
-        threads = 2;
-#ifdef _OPENMP
-    if (threads >= 1)
-        omp_set_num_threads(threads);
-#endif
-    if (threads == 1)
-        std::printf("OpenMP: %d thread is requested in %s\n", threads, kindName);
-    else
-        std::printf("OpenMP: %d threads are requested in %s\n", threads, kindName);
-    return threads;
-}
+// Reads "num_threads" for the kind's setup, applies it to the loops and
+// prints the kind's line; the count printed.
+int DEVparallelThreadCount(const char* kindName);
 
 template <typename Model, typename Instance> void DEVbuildInstanceArray(ModelHeader* head)
 {
@@ -117,5 +182,9 @@ template <typename Model, typename Instance> void DEVbuildInstanceArray(ModelHea
     DEVvisitModels<Model>(head, [&](Model* model) {
         model->instanceCount = count;
         model->instanceArray = array;
+        // A kind that keeps an array but has no parallel load yet keeps no
+        // measurements either.
+        if constexpr (requires { model->parallelCost; })
+            model->parallelCost = DEVparallelCost {};
     });
 }

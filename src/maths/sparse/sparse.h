@@ -49,11 +49,13 @@ struct SparseLookupSlot {
     SparseElement* element;
 };
 
-// A block of elements and how many of them are in use.
+// A block of elements and how many of them are in use; fill-ins have
+// blocks of their own.
 struct SparseElementBlock {
     SparseElement* start;
     int used;
     int size;
+    bool fillins;
 };
 
 // One entry of the list of blocks owned by a matrix.
@@ -138,6 +140,15 @@ struct SparseMatrix {
     int ElemBlockCapacity;
     int CurrentElementBlock;
     int FillinBlock;
+    // A fill-in was handed to a caller as an element of its own (an
+    // element asked for after an ordering, where a fill-in stood): the
+    // fill-ins are never stripped then.
+    bool FillinsHandedOut;
+    // Pivots that neither the singleton search nor the quick diagonal
+    // search gave (the diagonal of the smallest product failed the
+    // thresholds) since the last ordering from the first step: the order
+    // followed the values rather than the structure.
+    int ValuePivots;
 
     // Factor and solve traversal, made after every ordering: the elements
     // of each column in row order (with their rows and the place of the
@@ -166,6 +177,14 @@ struct SparseMatrix {
     long TraversalCapacity;
     bool TraversalReady;
     bool LUComplex;  // LUValues hold complex pairs
+    // A refactorisation leaves its factors in LUValues alone and the
+    // elements cleared (their values are the loads' to add into next):
+    // FactorsInLUOnly says the elements do not hold the factors (whatever
+    // reads them there asks sparse_factors_to_elements first), and
+    // ElementsCleared that the values the next clear would zero are zero
+    // already (1 the real parts, 2 both parts), so the clear skips them.
+    bool FactorsInLUOnly;
+    unsigned char ElementsCleared;
 };
 
 // --- creation, destruction, queries (spalloc) ---
@@ -191,6 +210,11 @@ void sparse_visit_elements(SparseMatrix* matrix, SparseVisitor visit, void* cont
 void sparse_clear(SparseMatrix* matrix);
 void sparse_scale_all(SparseMatrix* matrix, double factor);
 
+// The factors of the last factorisation into the elements as well, where
+// a refactorisation left them in the traversal arrays only (the
+// determinant and a solve in the other mode read them there).
+void sparse_factors_to_elements(SparseMatrix* matrix);
+
 // --- ordering and factorisation (spfactor) ---
 // Thresholds outside (0, 1] (relative) or below 0 (absolute) keep the
 // stored ones. Return the error state: 0, 102 singular or 8 memory.
@@ -198,6 +222,14 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
 ErrorCode sparse_refactor(SparseMatrix* matrix);
 ErrorCode sparse_refactor_complex(SparseMatrix* matrix);
 void sparse_partition(SparseMatrix* matrix);
+// Takes every fill-in out of the structure (values and the row and column
+// lists), so that the next factorisation orders the matrix afresh from its
+// own elements, as if it had never been ordered; the element pointers
+// callers hold stay valid. Nothing happens (result 0) before the first
+// ordering, without fill-ins, or once a fill-in has been handed out as an
+// element; else the result is the count taken out. The matrix must not be
+// factored.
+int sparse_strip_fillins(SparseMatrix* matrix);
 
 // --- substitution (spsolve) ---
 // Vectors are indexed by external number; entry 0 is never touched. The

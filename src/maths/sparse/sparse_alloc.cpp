@@ -40,7 +40,7 @@ void sparse_record_block(SparseMatrix* matrix, void* block)
     matrix->RecordsRemaining--;
 }
 
-static int sparse_register_elements(SparseMatrix* matrix, SparseElement* start, int size)
+static int sparse_register_elements(SparseMatrix* matrix, SparseElement* start, int size, bool fillins)
 {
     if (matrix->ElemBlockCount == matrix->ElemBlockCapacity) {
         int capacity = matrix->ElemBlockCapacity ? 2 * matrix->ElemBlockCapacity : 16;
@@ -48,7 +48,7 @@ static int sparse_register_elements(SparseMatrix* matrix, SparseElement* start, 
             mem_realloc(matrix->ElemBlocks, sizeof(SparseElementBlock) * static_cast<size_t>(capacity)));
         matrix->ElemBlockCapacity = capacity;
     }
-    matrix->ElemBlocks[matrix->ElemBlockCount] = {start, 0, size};
+    matrix->ElemBlocks[matrix->ElemBlockCount] = {start, 0, size, fillins};
     return matrix->ElemBlockCount++;
 }
 
@@ -58,7 +58,7 @@ SparseElement* sparse_take_element(SparseMatrix* matrix)
         matrix->NextElement = mem_alloc_array<SparseElement>(SPARSE_ELEMENT_BLOCK);
         sparse_record_block(matrix, matrix->NextElement);
         matrix->ElementsRemaining = SPARSE_ELEMENT_BLOCK;
-        matrix->CurrentElementBlock = sparse_register_elements(matrix, matrix->NextElement, SPARSE_ELEMENT_BLOCK);
+        matrix->CurrentElementBlock = sparse_register_elements(matrix, matrix->NextElement, SPARSE_ELEMENT_BLOCK, false);
     }
     matrix->ElementsRemaining--;
     matrix->ElemBlocks[matrix->CurrentElementBlock].used++;
@@ -75,8 +75,24 @@ void sparse_return_free_memory(const SparseMatrix* matrix)
 #endif
 }
 
+// After the fill-ins were stripped, the next fill-in block that is no
+// longer in use, or -1.
+static int sparse_free_fillin_block(const SparseMatrix* matrix)
+{
+    for (int b = matrix->FillinBlock + 1; b < matrix->ElemBlockCount; b++) {
+        if (matrix->ElemBlocks[b].fillins && matrix->ElemBlocks[b].used == 0)
+            return b;
+    }
+    return -1;
+}
+
 SparseElement* sparse_take_fillin(SparseMatrix* matrix)
 {
+    if (matrix->FillinsRemaining == 0 && sparse_free_fillin_block(matrix) >= 0) {
+        matrix->FillinBlock = sparse_free_fillin_block(matrix);
+        matrix->NextFillin = matrix->ElemBlocks[matrix->FillinBlock].start;
+        matrix->FillinsRemaining = matrix->ElemBlocks[matrix->FillinBlock].size;
+    }
     if (matrix->FillinsRemaining == 0) {
         // The ordering's freed arrays lie between the blocks made so far:
         // they go back before the new block is touched.
@@ -89,10 +105,12 @@ SparseElement* sparse_take_fillin(SparseMatrix* matrix)
         matrix->NextFillin = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
         sparse_record_block(matrix, matrix->NextFillin);
         matrix->FillinsRemaining = size;
-        matrix->FillinBlock = sparse_register_elements(matrix, matrix->NextFillin, size);
+        matrix->FillinBlock = sparse_register_elements(matrix, matrix->NextFillin, size, true);
     }
     matrix->FillinsRemaining--;
     matrix->ElemBlocks[matrix->FillinBlock].used++;
+    // A block used again after a strip holds old fill-ins.
+    *matrix->NextFillin = SparseElement {};
     return matrix->NextFillin++;
 }
 
@@ -139,11 +157,11 @@ SparseMatrix* sparse_create(int size, bool complex, ErrorCode* error)
     matrix->NextElement = mem_alloc_array<SparseElement>(static_cast<size_t>(SPARSE_ELEMENTS_PER_ROW) * alloc);
     matrix->ElementsRemaining = SPARSE_ELEMENTS_PER_ROW * alloc;
     sparse_record_block(matrix, matrix->NextElement);
-    matrix->CurrentElementBlock = sparse_register_elements(matrix, matrix->NextElement, matrix->ElementsRemaining);
+    matrix->CurrentElementBlock = sparse_register_elements(matrix, matrix->NextElement, matrix->ElementsRemaining, false);
     matrix->NextFillin = mem_alloc_array<SparseElement>(static_cast<size_t>(SPARSE_FILLINS_PER_ROW) * alloc);
     matrix->FillinsRemaining = SPARSE_FILLINS_PER_ROW * alloc;
     sparse_record_block(matrix, matrix->NextFillin);
-    matrix->FillinBlock = sparse_register_elements(matrix, matrix->NextFillin, matrix->FillinsRemaining);
+    matrix->FillinBlock = sparse_register_elements(matrix, matrix->NextFillin, matrix->FillinsRemaining, true);
     return matrix;
 }
 

@@ -252,6 +252,15 @@ static SparseElement* sparse_append_element(SparseMatrix* matrix, int row, int c
     return e;
 }
 
+// An existing element given to a caller that keeps it (create): when it
+// is a fill-in, the fill-ins can no longer be stripped.
+static SparseElement* sparse_hand_out(SparseMatrix* matrix, SparseElement* e, bool create)
+{
+    if (create && !matrix->FillinsHandedOut && sparse_is_fillin(matrix, e))
+        matrix->FillinsHandedOut = true;
+    return e;
+}
+
 static SparseElement* sparse_locate(SparseMatrix* matrix, int row, int col, bool create)
 {
     SPARSE_CHECK_MATRIX("spbuild", matrix);
@@ -263,7 +272,7 @@ static SparseElement* sparse_locate(SparseMatrix* matrix, int row, int col, bool
     if (!sparse_translate(matrix, &row, &col))
         return nullptr;
     if (row == col && matrix->DiagElems[row])
-        return matrix->DiagElems[row];
+        return sparse_hand_out(matrix, matrix->DiagElems[row], create);
     if (!matrix->RowListsBuilt) {
         // A row below every row of a column that is still in order cannot
         // be in it yet: no need to look.
@@ -279,7 +288,7 @@ static SparseElement* sparse_locate(SparseMatrix* matrix, int row, int col, bool
     SparseElement* above;
     SparseElement* e = sparse_walk_column_for(matrix, row, col, &above);
     if (e || !create)
-        return e;
+        return e ? sparse_hand_out(matrix, e, create) : nullptr;
     return sparse_create_element(matrix, row, col, above, false);
 }
 
@@ -399,12 +408,17 @@ void sparse_make_work_vectors(SparseMatrix* matrix)
 void sparse_clear(SparseMatrix* matrix)
 {
     SPARSE_CHECK_MATRIX("spbuild", matrix);
-    if (matrix->Complex || matrix->PrevComplex) {
+    // A refactorisation cleared the elements as it took their values.
+    const unsigned char needed = matrix->Complex || matrix->PrevComplex ? 2 : 1;
+    const bool cleared = matrix->ElementsCleared >= needed;
+    matrix->ElementsCleared = 0;
+    matrix->FactorsInLUOnly = false;
+    if (!cleared && needed == 2) {
         sparse_each_element(matrix, [](SparseElement* e) {
             e->Re = 0.0;
             e->Im = 0.0;
         });
-    } else {
+    } else if (!cleared) {
         sparse_each_element(matrix, [](SparseElement* e) { e->Re = 0.0; });
     }
     matrix->TrashElement.Re = 0.0;

@@ -125,6 +125,8 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
         return matrix->ErrorState;
 
     int step = 1;
+    if (matrix->OrderingNeeded)
+        matrix->ValuePivots = 0;
     if (!matrix->OrderingNeeded) {
         // Keep the existing order as long as its pivots pass.
         for (; step <= size; step++) {
@@ -166,6 +168,9 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
 
     matrix->OrderingNeeded = false;
     matrix->Factored = true;
+    // The elimination left the factors in the elements.
+    matrix->FactorsInLUOnly = false;
+    matrix->ElementsCleared = 0;
     // An ordering's end leaves a complete traversal with its values taken.
     if (!matrix->TraversalReady) {
         sparse_build_traversal(matrix);

@@ -62,8 +62,10 @@ inline int sparse_form_product(int rowCount, int colCount)
 void sparse_record_block(SparseMatrix* matrix, void* block);
 // A zeroed element from the element blocks (a new block of 31 when empty).
 SparseElement* sparse_take_element(SparseMatrix* matrix);
-// A zeroed fill-in element: the fill-in block first, then element blocks.
+// A zeroed fill-in element, from the fill-in blocks.
 SparseElement* sparse_take_fillin(SparseMatrix* matrix);
+// Whether the element is a fill-in (it lies in a fill-in block).
+bool sparse_is_fillin(const SparseMatrix* matrix, const SparseElement* e);
 // An ordering grows and drops millions of small arrays between blocks that
 // live on, and the allocator keeps the freed memory among them resident
 // (150 MB on a 300 x 300 mesh): for a matrix of at least

@@ -409,9 +409,14 @@ SparseElement* sparse_search_pivot(SparseMatrix* matrix, int step)
         pivot = sparse_search_singleton(matrix, step);
     if (!pivot)
         pivot = sparse_search_diag_quick(matrix, step);
-    if (!pivot)
-        pivot = sparse_search_diag(matrix, step);
+    if (pivot)
+        return pivot;
+    // The diagonal of the smallest product failed the thresholds: from
+    // here on the values choose.
+    pivot = sparse_search_diag(matrix, step);
     if (!pivot)
         pivot = sparse_search_all(matrix, step);
+    if (pivot)
+        matrix->ValuePivots++;
     return pivot;
 }

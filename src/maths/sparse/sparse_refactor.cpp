@@ -8,7 +8,9 @@
 // the part of column k below the diagonal from column c. Direct columns
 // gather their values in the dense work vector; indirect ones reach their
 // entries through a per-row slot table. The values are worked on in one
-// contiguous array in column order and copied back into the elements.
+// contiguous array in column order; the elements are cleared as they are
+// read (ready for the next load) and receive the factors only when
+// something reads them there (sparse_factors_to_elements).
 #include "maths/sparse/sparse_internal.h"
 
 #include "circuit/util/memory.h"
@@ -119,9 +121,42 @@ void sparse_traversal_gather(SparseMatrix* matrix)
     sparse_traversal_take_values(matrix);
 }
 
+// The element values into LUValues, each element cleared as it is read:
+// the clear before the next load then has nothing left to do. Only the
+// parts a clear in the present mode zeroes are cleared.
+static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
+{
+    const int count = matrix->ColStart[matrix->Size + 1];
+    SparseElement** elems = matrix->ColElems;
+    double* lu = matrix->LUValues;
+    matrix->LUComplex = matrix->Complex;
+    if (matrix->LUComplex) {
+        for (int i = 0; i < count; i++) {
+            SparseElement* e = elems[i];
+            lu[2 * i] = e->Re;
+            lu[2 * i + 1] = e->Im;
+            e->Re = 0.0;
+            e->Im = 0.0;
+        }
+        matrix->ElementsCleared = 2;
+        return;
+    }
+    const bool both = matrix->PrevComplex;
+    for (int i = 0; i < count; i++) {
+        SparseElement* e = elems[i];
+        lu[i] = e->Re;
+        e->Re = 0.0;
+        if (both)
+            e->Im = 0.0;
+    }
+    matrix->ElementsCleared = both ? 2 : 1;
+}
+
 // The factors back into the elements.
 static void sparse_traversal_scatter(SparseMatrix* matrix)
 {
+    matrix->FactorsInLUOnly = false;
+    matrix->ElementsCleared = 0;
     const int count = matrix->ColStart[matrix->Size + 1];
     SparseElement** elems = matrix->ColElems;
     const double* lu = matrix->LUValues;
@@ -385,16 +420,30 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
     return 0;
 }
 
+// The factors stay in LUValues, which the solves read; the elements are
+// left cleared for the next load.
+static ErrorCode sparse_refactor_done(SparseMatrix* matrix)
+{
+    matrix->FactorsInLUOnly = true;
+    matrix->Factored = true;
+    return matrix->ErrorState = ERR_OK;
+}
+
 static ErrorCode sparse_refactor_real(SparseMatrix* matrix)
 {
-    sparse_traversal_take_values(matrix);
+    sparse_traversal_take_and_clear(matrix);
     const double* lu = matrix->LUValues;
     int failed = sparse_refactor_real_columns(matrix, [lu](int, int diag, int) { return lu[diag] != 0.0; });
     if (failed)
         return sparse_refactor_singular(matrix, failed);
-    sparse_traversal_scatter(matrix);
-    matrix->Factored = true;
-    return matrix->ErrorState = ERR_OK;
+    return sparse_refactor_done(matrix);
+}
+
+void sparse_factors_to_elements(SparseMatrix* matrix)
+{
+    SPARSE_CHECK_MATRIX("spfactor", matrix);
+    if (matrix->Factored && matrix->FactorsInLUOnly)
+        sparse_traversal_scatter(matrix);
 }
 
 ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
@@ -404,7 +453,7 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
     if (matrix->OrderingNeeded)
         return sparse_pivot_factor(matrix, 0.0, 0.0);
     sparse_partition(matrix);
-    sparse_traversal_take_values(matrix);
+    sparse_traversal_take_and_clear(matrix);
     const int size = matrix->Size;
     double* lu = matrix->LUValues;
     const int* rows = matrix->ColElemRows;
@@ -493,9 +542,7 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
         lu[2 * diag] = previousR;
         lu[2 * diag + 1] = previousI;
     }
-    sparse_traversal_scatter(matrix);
-    matrix->Factored = true;
-    return matrix->ErrorState = ERR_OK;
+    return sparse_refactor_done(matrix);
 }
 
 // The first try of sparse_pivot_factor in the kept order, as a

@@ -12,8 +12,10 @@ static void sparse_check_solve(SparseMatrix* matrix)
     SPARSE_CHECK("spsolve", matrix->Factored && !matrix->OrderingNeeded && matrix->TraversalReady,
                  "IS_FACTORED( Matrix )");
     // Factored in one mode and solved in the other: take the values again.
-    if (matrix->LUComplex != matrix->Complex)
+    if (matrix->LUComplex != matrix->Complex) {
+        sparse_factors_to_elements(matrix);
         sparse_traversal_gather(matrix);
+    }
 }
 
 void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,

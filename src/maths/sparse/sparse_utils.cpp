@@ -166,6 +166,7 @@ void sparse_determinant(SparseMatrix* matrix, int* exponent, double* mantissa, d
         return;
     }
     SPARSE_CHECK("sputils", matrix->Factored && !matrix->OrderingNeeded, "IS_FACTORED( Matrix )");
+    sparse_factors_to_elements(matrix);
     const int n = matrix->Size;
     if (!matrix->Complex) {
         double det = 1.0;

@@ -269,3 +269,31 @@ TEST(MatrixLayer, DeterminantOfNoMatrixIsOutOfMemory)
 }
 
 }  // namespace
+
+// The fresh ordering of a transient's start is for orders the values
+// chose: the 3 x 3 grid orders by its structure (every pivot the diagonal
+// of the smallest product) and keeps its order and fill-ins; with node 1's
+// diagonal at 3e-6 against links of 1 in its column, that diagonal fails
+// the relative threshold, the values choose, and the fill-ins go.
+TEST(MatrixLayer, OnlyAnOrderTheValuesChoseIsStrippedBeforeATransientOrdersAgain)
+{
+    for (bool valueOrdered : { false, true }) {
+        SparseMatrix* m = created();
+        Grid grid;
+        grid.withSource = false;
+        grid.build(m);
+        SparseElement* first = sparse_find_element(m, 1, 1);
+        for (size_t i = 0; valueOrdered && i < grid.values.size(); i++) {
+            if (grid.elements[i] == first)
+                grid.values[i] = 1e-6;
+        }
+        grid.load(m);
+        ASSERT_EQ(mat_pivot_gmin(m, 0.0, 0.001, 0.0), ERR_OK);
+        const int fillins = sparse_fillin_count(m);
+        ASSERT_GT(fillins, 0);
+        grid.load(m);
+        EXPECT_EQ(mat_strip_value_order(m), valueOrdered) << valueOrdered;
+        EXPECT_EQ(sparse_fillin_count(m), valueOrdered ? 0 : fillins);
+        sparse_destroy(m);
+    }
+}

@@ -215,3 +215,22 @@ TEST_F(ResistorTest, UnownedInstancesAreNotLoaded)
 }
 
 } // namespace
+
+// The load's conductance is made by the temperature pass and again by every
+// parameter set: set after the pass (as an alter during a paused run does),
+// m and the instance coefficients reach the next load. 1k at 27 C, then m = 2
+// gives 2 mS; tc1 = 0.01 with dtemp 10 then gives 2 / 1.1 mS.
+TEST_F(ResistorTest, ASetAfterTheTemperaturePassReachesTheNextLoad)
+{
+    InstanceHeader* r1 = resistor("r1", "1", "0", 1e3);
+    setUp();
+    ASSERT_EQ(stamp(modeDcOp | initFloating), ERR_OK);
+    EXPECT_NEAR(entry(equation("1"), equation("1")).real, 1e-3, 1e-18);
+    set(r1, RES_M, 2);
+    ASSERT_EQ(stamp(modeDcOp | initFloating), ERR_OK);
+    EXPECT_NEAR(entry(equation("1"), equation("1")).real, 2e-3, 1e-18);
+    set(r1, RES_DTEMP, 10);
+    set(r1, RES_TC1, 0.01);
+    ASSERT_EQ(stamp(modeDcOp | initFloating), ERR_OK);
+    EXPECT_NEAR(entry(equation("1"), equation("1")).real, 2e-3 / 1.1, 1e-18);
+}

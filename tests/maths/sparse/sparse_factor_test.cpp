@@ -530,3 +530,63 @@ TEST(SparseFactor, OrderingCutShortBySingularityGivesItsArraysBack)
     EXPECT_EQ(sparse_error(m), ERR_SINGULAR);
     sparse_destroy(m);
 }
+
+// A refactorisation takes the loaded values and leaves every element
+// cleared for the next load, its factors in the traversal arrays: the
+// clear before the next load then has nothing to do, the next
+// refactorisation gives the same factors, and the factors reach the
+// elements when asked for, equal to the ordering's. Real and complex.
+TEST(SparseFactor, ARefactorisationLeavesTheElementsClearedAndItsFactorsInTheArrays)
+{
+    for (bool complex : { false, true }) {
+        std::mt19937 random(7);
+        TestCircuit circuit = test_mesh(6, 0.0, random, true);
+        if (complex) {
+            for (TestStamp& s : circuit.stamps)
+                s.im = 0.25 * s.re;
+        }
+        std::vector<SparseElement*> elements;
+        SparseMatrix* m = test_build(circuit, complex, &elements);
+        test_load(m, circuit, elements);
+        ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+        const DenseView ordered = dense_view(m);
+
+        for (int round = 0; round < 2; round++) {
+            test_load(m, circuit, elements);
+            ASSERT_EQ(sparse_refactor(m), ERR_OK);
+            for (SparseElement* e : elements) {
+                EXPECT_EQ(e->Re, 0.0) << complex;
+                if (complex) {
+                    EXPECT_EQ(e->Im, 0.0);
+                }
+            }
+            // The solve reads the arrays: x = 1 .. n solves b = A x.
+            std::vector<double> b(circuit.size + 1, 0.0), bi(circuit.size + 1, 0.0);
+            for (const TestStamp& s : circuit.stamps) {
+                b[s.row] += s.re * s.col;
+                bi[s.row] += s.im * s.col;
+            }
+            sparse_solve(m, b.data(), b.data(), bi.data(), bi.data());
+            for (int i = 1; i <= circuit.size; i++) {
+                EXPECT_NEAR(b[i], i, 1e-9 * i) << complex;
+                if (complex) {
+                    EXPECT_NEAR(bi[i], 0.0, 1e-9 * i);
+                }
+            }
+        }
+        const DenseView refactored = dense_view(m);
+        for (size_t r = 0; r < ordered.re.size(); r++) {
+            for (size_t c = 0; c < ordered.re[r].size(); c++) {
+                EXPECT_NEAR(refactored.re[r][c], ordered.re[r][c], 1e-12 * (1.0 + std::fabs(ordered.re[r][c])));
+                if (complex) {
+                    EXPECT_NEAR(refactored.im[r][c], ordered.im[r][c], 1e-12 * (1.0 + std::fabs(ordered.im[r][c])));
+                }
+            }
+        }
+        // A clear after the factors went to the elements zeroes them again.
+        sparse_clear(m);
+        for (SparseElement* e : elements)
+            EXPECT_EQ(e->Re, 0.0);
+        sparse_destroy(m);
+    }
+}

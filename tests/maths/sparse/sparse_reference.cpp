@@ -509,6 +509,9 @@ void ReferenceOrdering::factor(bool keepExistingOrder)
 
 DenseView dense_view(const SparseMatrix* matrix)
 {
+    // A refactorisation keeps its factors in the traversal arrays: the
+    // elements receive them for the view.
+    sparse_factors_to_elements(const_cast<SparseMatrix*>(matrix));
     int n = matrix->Size;
     DenseView view;
     view.present.assign(n + 2, std::vector<char>(n + 2, 0));

@@ -11,7 +11,7 @@
 ErrorCode BSIM3load(ModelHeader* head, CircuitRecord* circuit)
 {
     auto* model = reinterpret_cast<BSIM3model*>(head);
-    const ErrorCode result = DEVparallelInstanceLoop(model->instanceArray, model->instanceCount, circuit,
+    const ErrorCode result = DEVparallelInstanceLoop(&model->parallelCost, model->instanceArray, model->instanceCount, circuit,
         [](BSIM3instance* here, CircuitRecord* c) { return BSIM3instanceLoad(here, c); },
         [](CircuitRecord* c, ErrorCode code) { CKTintegrateChargeReport(c, code); });
     BSIM3matrixStamp(head, circuit);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "circuit/device.h"
+#include "devices/common/dev_parallel_cost.h"
 
 #include <type_traits>
 
@@ -78,6 +79,7 @@ struct B3model {
     // 3.3: every BSIM3 instance of the circuit, the same in every model.
     int instanceCount;
     BSIM3instance** instanceArray;
+    DEVparallelCost parallelCost; // what the parallel load measured (the first model's is used)
     unsigned given[B3_MODEL_GIVEN_WORDS]; // the bits of the version's table (B3given)
     // 3.0 and 3.1: the model's non-quasi-static selector.
     int nqsMod;

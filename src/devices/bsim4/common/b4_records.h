@@ -9,6 +9,7 @@
 #pragma once
 
 #include "circuit/device.h"
+#include "devices/common/dev_parallel_cost.h"
 
 #include <type_traits>
 
@@ -115,6 +116,7 @@ struct B4model {
     // kind in the circuit, the same array in every model (DEVbuildInstanceArray).
     int instanceCount;
     void* instanceArray;
+    DEVparallelCost parallelCost; // what the parallel load measured (the first model's is used)
     unsigned given[B4_MODEL_GIVEN_WORDS]; // the bits of the version's table (DEVisGiven)
 };
 

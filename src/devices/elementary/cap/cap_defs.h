@@ -52,19 +52,20 @@ enum : int {
 
 struct CapacitorInstance {
     InstanceHeader header;  // terminal 1 is C+, terminal 2 is C-
-    double temp;            // kelvin
-    double dtemp;
-    double capacitance;     // as given
+    // What the load reads, on the line after the header.
     double effectiveCapacitance;
-    double ic;
-    double width;
-    double length;
-    double scale;
     double m;
+    double ic;
     SparseElement* posPos;
     SparseElement* negNeg;
     SparseElement* posNeg;
     SparseElement* negPos;
+    double temp;            // kelvin
+    double dtemp;
+    double capacitance;     // as given
+    double width;
+    double length;
+    double scale;
     unsigned given[1];
 };
 

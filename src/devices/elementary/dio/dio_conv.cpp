@@ -2,6 +2,7 @@
 #include "devices/elementary/dio/dio_defs.h"
 
 #include "circuit/integrate.h"
+#include "devices/common/dev_charge_trunc.h"
 #include "devices/common/dev_visit.h"
 
 #include <algorithm>
@@ -48,10 +49,10 @@ ErrorCode DIOinitialCond(ModelHeader* head, CircuitRecord* circuit)
     });
 }
 
+// One truncation plan for all diodes, the charges folded in batches: the
+// step CKTchargeTruncation on each charge in turn gives.
 ErrorCode DIOtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
-    return DEVvisitOwned<DiodeModel, DiodeInstance>(head, [&](DiodeModel*, DiodeInstance* here) -> ErrorCode {
-        CKTchargeTruncation(here->header.stateBase + DIO_STATE_CHARGE, circuit, timeStep);
-        return ERR_OK;
-    });
+    static constexpr int slots[1] = { DIO_STATE_CHARGE };
+    return DEVtruncateCharges(head, circuit, timeStep, slots, 1);
 }

@@ -54,11 +54,18 @@ enum : int { RES_NOISE_THERMAL = 0, RES_NOISE_FLICKER = 1, RES_NOISE_TOTAL = 2, 
 
 struct ResistorInstance {
     InstanceHeader header;  // terminal 1 is R+, terminal 2 is R-
+    // What the load reads and writes, on the line after the header.
+    double loadConductance;  // m / (1 + tc1 dT + tc2 dT^2) * conductance, made
+                             // by the temperature pass and every set
+    double conductance;      // from the temperature pass
+    double current;          // of the last load, without the multiplier
+    SparseElement* posPos;
+    SparseElement* negNeg;
+    SparseElement* posNeg;
+    SparseElement* negPos;
     double temp;            // kelvin
     double dtemp;
-    double conductance;     // from the temperature pass
     double resistance;      // as given, or from the geometry
-    double current;         // of the last load, without the multiplier
     double acResistance;
     double acConductance;
     double width;
@@ -68,10 +75,6 @@ struct ResistorInstance {
     double tc1;
     double tc2;
     int noisy;
-    SparseElement* posPos;
-    SparseElement* negNeg;
-    SparseElement* posNeg;
-    SparseElement* negPos;
     unsigned given[1];
     double noiseLastLogDensity[RES_NOISE_SOURCES];
     double noiseOutputIntegral[RES_NOISE_SOURCES];

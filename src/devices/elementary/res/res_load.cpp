@@ -25,8 +25,7 @@ ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
         int pos = here->header.terminalNodes[0];
         int neg = here->header.terminalNodes[1];
         here->current = (solution[pos] - solution[neg]) * here->conductance;
-        double g = RESloadConductance(here, here->conductance);
-        CKTstampConductanceAt(pos, neg, here->posPos, here->negNeg, here->posNeg, here->negPos, g);
+        CKTstampConductanceAt(pos, neg, here->posPos, here->negNeg, here->posNeg, here->negPos, here->loadConductance);
     });
 }
 

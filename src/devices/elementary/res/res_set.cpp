@@ -4,9 +4,10 @@
 
 #include "circuit/util/numbers.h"
 
-ErrorCode RESsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
+namespace {
+
+ErrorCode RESsetRow(int id, ParamValue* value, ResistorInstance* here)
 {
-    auto* here = reinterpret_cast<ResistorInstance*>(instance);
     ErrorCode done = DEVsetParam(RESinstanceTable, here, id, value);
     if (done != DEV_KIND_ROW)
         return done;
@@ -19,6 +20,18 @@ ErrorCode RESsetParam(int id, ParamValue* value, InstanceHeader* instance, Param
         return ERR_OK;
     default: return ERR_NO_PARAM;
     }
+}
+
+} // namespace
+
+ErrorCode RESsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
+{
+    auto* here = reinterpret_cast<ResistorInstance*>(instance);
+    const ErrorCode done = RESsetRow(id, value, here);
+    // The load's conductance follows m, tc1, tc2, temp and dtemp at once,
+    // as the load computing it afresh would (an alter during a pause).
+    here->loadConductance = RESloadConductance(here, here->conductance);
+    return done;
 }
 
 ErrorCode RESsetModelParam(int id, ParamValue* value, ModelHeader* model)

@@ -7,9 +7,9 @@
 
 #include "circuit/util/errors.h"
 #include "devices/bsim4/common/b4_trunc.h"
+#include "devices/common/dev_parallel.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <cstring>
@@ -19,7 +19,7 @@ namespace {
 // One load of the array on `threads` threads.
 ErrorCode loadOn(B4v6Many& many, int threads, int mode)
 {
-    omp_set_num_threads(threads);
+    DEVparallelSetThreads(threads);
     return many.load(mode);
 }
 

@@ -495,7 +495,7 @@ struct B4v6Many {
         rig.model.instanceArray = n ? array.data() : nullptr;
     }
 
-    // One load in `mode` on the thread count set with OpenMP.
+    // One load in `mode` on the thread count the loops are set to.
     ErrorCode load(int mode)
     {
         for (auto& e : rig.elements)
