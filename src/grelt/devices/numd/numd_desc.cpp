@@ -1,12 +1,29 @@
 // The numerical diode's descriptor.
 #include "grelt/devices/numd/numd_defs.h"
 
+#include <cstdio>
+
 namespace {
 
 const int NUMDterminalCount = 2;
 const char* const NUMDterminalNames[] = { "D+", "D-" };
 const int NUMDinstanceSize = sizeof(NUMDinstance);
 const int NUMDmodelSize = sizeof(NumericalModel);
+
+// Until the small-signal admittances are stamped, an AC or pole-zero
+// analysis of a circuit with a numerical diode stops with a message rather
+// than leave the device out of the matrix.
+ErrorCode NUMDloadAc(ModelHeader*, CircuitRecord*)
+{
+    std::fprintf(stderr, "NUMD: the small-signal load is not implemented\n");
+    return ERR_UNSUPPORTED;
+}
+
+ErrorCode NUMDloadPz(ModelHeader*, CircuitRecord*, ComplexValue*)
+{
+    std::fprintf(stderr, "NUMD: the pole-zero load is not implemented\n");
+    return ERR_UNSUPPORTED;
+}
 
 } // namespace
 
@@ -37,7 +54,7 @@ DeviceDescriptor NUMDdescriptor = {
     .temp = NUMDtemp,
     .trunc = NUMDtrunc,
     .branchLookup = nullptr,
-    .loadAc = nullptr,
+    .loadAc = NUMDloadAc,
     .stepAccepted = nullptr,
     .freeAll = NUMDfreeAll,
     .removeModel = nullptr,
@@ -45,7 +62,7 @@ DeviceDescriptor NUMDdescriptor = {
     .initialCond = nullptr,
     .ask = NUMDask,
     .modelAsk = nullptr,
-    .loadPz = nullptr,
+    .loadPz = NUMDloadPz,
     .convCheck = nullptr,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
