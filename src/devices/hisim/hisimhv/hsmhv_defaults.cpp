@@ -249,6 +249,11 @@ void HSMHVsymmetric(M* model)
 
 } // namespace
 
+void HSMHVrangeWarning(const char* name, double value, double min, double max)
+{
+    HSMHVwarn(name, value, min, max, HSMHV_RANGE);
+}
+
 void HSMHVmodelDefaults(HSMHVmodel* model)
 {
     if (!HSMHVgiven<&M::HSMHV_type>(model))
@@ -350,6 +355,9 @@ void HSMHVinstanceSizes(const HSMHVmodel* model, HSMHVinstance* here)
     b.gidl1 /= 10.0;
     b.nftrp *= 1e4;
     b.vfbover = -b.vfbover;
+    here->setupMueph1 = b.mueph1;
+    here->setupNsubp = b.nsubp;
+    here->setupNsubc = b.nsubc;
 }
 
 void HSMHVmodelChecks(HSMHVmodel* model)

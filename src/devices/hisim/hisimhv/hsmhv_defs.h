@@ -101,6 +101,9 @@ struct HSMHVmodel {
     double HSMHV_pbin[HSMHV_BINNED_COUNT];
     // Computed at setup: the scaled values and the nominal temperature.
     double HSMHV_vmax_scaled, HSMHV_tnom_kelvin;
+    // Written by the temperature pass.
+    double HSMHV_vcrit, HSMHV_qme12;
+    int HSMHV_qmeActive;
     unsigned given[HSMHV_MODEL_GIVEN_WORDS];
 };
 
@@ -110,6 +113,29 @@ struct HSMHVoutputs {
     double cbg, cbs, cbd, cdg, cdd, cds, cgdo, cgso, cgbo, ibd, ibs, gbd, gbs, capbd, capbs;
 };
 static_assert(sizeof(HSMHVoutputs) == HSMHV_OUTPUT_COUNT * sizeof(double));
+
+// The values the temperature pass derives for one instance (SI units). The
+// first group is computed for every instance, the second only without
+// self-heating (else the evaluation computes it at its own temperature).
+struct HSMHVtempValues {
+    double gateLength, gateWidthMicron, bandGapTnom, oxidePermittivity, instScp22;
+    int pgd1Active;
+    double clmLengthFactor, muephFactor, muesrFactor, ndepEff, ninvEff, ninvdWidth, effLength, wl1Length, wl2Eff;
+    double wstiEff, effWidth, effWidthLD, effWidthCV, effWidthNf, effWidthCVNf, nsubEff, qNsub, qNsubEps;
+    double twoQNsubEps, pocketPotential, stiCharge, invNstiSquared, overshootFactor, nsubPotential, nsubcPotential;
+    double pgdEff, gateConductance, drainSheetResistance, sourceSheetResistance, rdsFactor, rdvdFactor, rd23Eff;
+    double bodyConductanceB, bodyConductanceD, bodyConductanceS, ddltFactor, svgsEff, svbsEff, slgEff, sub1Eff;
+    double sub2Eff, polyFringeCap, xqyEff, thermalResistanceScale, thermalResistance, thermalCapacitance;
+    double lod; // the length of diffusion; 0: no stress correction
+    // At the device temperature.
+    double bandGap, sqrtBandGap, tunnelBarrierRoot, tunnelBarrier15, beta, invBeta, betaSquared, betaTnom;
+    double intrinsicDensity, phononMobilityTemp, phononMobilityTemp0, pocketPotentialThermal, saturationVelocity;
+    double ninvdTemp, powerRatio, twoFermiPotential, bodyCoefficient, bodyCoefficientP, debyeCharge;
+    double niOverNsubSquared, overlapChargeD, overlapTermD, overlapChargeS, overlapTermS, drainResistance;
+    double sourceResistance, driftResistanceD, driftResistanceS, junctionCurrentD, junctionCurrentD2;
+    double junctionCurrentS, junctionCurrentS2, junctionKneeD, junctionKneeS, junctionCapTemp, junctionSlope;
+    double junctionKneeExpD, junctionKneeExpS, stiChargeThermal, stiChargeThermalSquared, stiNiRatio;
+};
 
 struct HSMHVinstance {
     InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
@@ -144,6 +170,10 @@ struct HSMHVinstance {
         ldrift1s, ldrift2s;
     HSMHVbinned bin;
     double nsubcdfm_scaled, subld2_scaled;
+    // bin.mueph1, bin.nsubp and bin.nsubc as the setup left them: every
+    // temperature pass starts from these, so passes never compound.
+    double setupMueph1, setupNsubp, setupNsubc;
+    HSMHVtempValues tv;
     HSMHVoutputs out;
     double icBulkSource, icDrainSource, icGateSource;
     int off;
