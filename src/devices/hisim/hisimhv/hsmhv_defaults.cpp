@@ -171,8 +171,8 @@ void HSMHVwarn(const char* name, double value, double min, double max, HSMHVboun
         std::printf("warning(HiSIMHV): The model/instance parameter %s (= %e) must be in the range [%e , %e].\n", name,
             value, min, max);
     } else if (bound == HSMHV_ABOVE && value < min) {
-        std::printf("warning(HiSIMHV): The model/instance parameter %s (= %e) must be greater than %e.\n", name, value,
-            min);
+        std::printf(
+            "warning(HiSIMHV): The model/instance parameter %s (= %e) must be greater than %e.\n", name, value, min);
     }
 }
 

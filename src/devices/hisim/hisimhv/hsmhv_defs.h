@@ -53,46 +53,57 @@ struct HSMHVmodel {
     ModelHeader header;
     int HSMHV_type; // +1 n-channel, -1 p-channel
     int HSMHV_level, HSMHV_info, HSMHV_noise, HSMHV_show, HSMHV_corsrd, HSMHV_corg, HSMHV_coiprv, HSMHV_copprv;
-    int HSMHV_coadov, HSMHV_coisub, HSMHV_coiigs, HSMHV_cogidl, HSMHV_coovlp, HSMHV_coovlps, HSMHV_coflick, HSMHV_coisti;
-    int HSMHV_conqs, HSMHV_corbnet, HSMHV_cothrml, HSMHV_coign, HSMHV_codfm, HSMHV_coqovsm, HSMHV_coselfheat, HSMHV_cosubnode;
+    int HSMHV_coadov, HSMHV_coisub, HSMHV_coiigs, HSMHV_cogidl, HSMHV_coovlp, HSMHV_coovlps, HSMHV_coflick,
+        HSMHV_coisti;
+    int HSMHV_conqs, HSMHV_corbnet, HSMHV_cothrml, HSMHV_coign, HSMHV_codfm, HSMHV_coqovsm, HSMHV_coselfheat,
+        HSMHV_cosubnode;
     int HSMHV_cosym, HSMHV_cotemp, HSMHV_coldrift;
     char* HSMHV_version; // kept as given, not copied
     double HSMHV_vbsmin, HSMHV_vmax, HSMHV_vmaxt1, HSMHV_vmaxt2, HSMHV_bgtmp1, HSMHV_bgtmp2, HSMHV_eg0, HSMHV_tox;
     double HSMHV_xld, HSMHV_xldld, HSMHV_xwdld, HSMHV_lover, HSMHV_lovers, HSMHV_rdov11, HSMHV_rdov12, HSMHV_rdov13;
-    double HSMHV_rdslp1, HSMHV_rdict1, HSMHV_rdslp2, HSMHV_rdict2, HSMHV_loverld, HSMHV_ldrift1, HSMHV_ldrift2, HSMHV_ldrift1s;
-    double HSMHV_ldrift2s, HSMHV_subld1, HSMHV_subld2, HSMHV_ddltmax, HSMHV_ddltslp, HSMHV_ddltict, HSMHV_vfbover, HSMHV_nover;
+    double HSMHV_rdslp1, HSMHV_rdict1, HSMHV_rdslp2, HSMHV_rdict2, HSMHV_loverld, HSMHV_ldrift1, HSMHV_ldrift2,
+        HSMHV_ldrift1s;
+    double HSMHV_ldrift2s, HSMHV_subld1, HSMHV_subld2, HSMHV_ddltmax, HSMHV_ddltslp, HSMHV_ddltict, HSMHV_vfbover,
+        HSMHV_nover;
     double HSMHV_novers, HSMHV_xwd, HSMHV_xwdc, HSMHV_xl, HSMHV_xw, HSMHV_saref, HSMHV_sbref, HSMHV_ll;
     double HSMHV_lld, HSMHV_lln, HSMHV_wl, HSMHV_wl1, HSMHV_wl1p, HSMHV_wl2, HSMHV_wl2p, HSMHV_wld;
     double HSMHV_wln, HSMHV_xqy, HSMHV_xqy1, HSMHV_xqy2, HSMHV_rs, HSMHV_rd, HSMHV_rsh, HSMHV_rshg;
     double HSMHV_vfbc, HSMHV_vbi, HSMHV_nsubc, HSMHV_parl2, HSMHV_lp, HSMHV_nsubp, HSMHV_nsubp0, HSMHV_nsubwp;
     double HSMHV_scp1, HSMHV_scp2, HSMHV_scp3, HSMHV_sc1, HSMHV_sc2, HSMHV_sc3, HSMHV_sc4, HSMHV_pgd1;
     double HSMHV_pgd2, HSMHV_pgd3, HSMHV_pgd4, HSMHV_ndep, HSMHV_ndepl, HSMHV_ndeplp, HSMHV_ninv, HSMHV_ninvd;
-    double HSMHV_ninvdw, HSMHV_ninvdwp, HSMHV_ninvdt1, HSMHV_ninvdt2, HSMHV_muecb0, HSMHV_muecb1, HSMHV_mueph0, HSMHV_mueph1;
+    double HSMHV_ninvdw, HSMHV_ninvdwp, HSMHV_ninvdt1, HSMHV_ninvdt2, HSMHV_muecb0, HSMHV_muecb1, HSMHV_mueph0,
+        HSMHV_mueph1;
     double HSMHV_muephw, HSMHV_muepwp, HSMHV_muephl, HSMHV_mueplp, HSMHV_muephs, HSMHV_muepsp, HSMHV_vtmp, HSMHV_wvth0;
     double HSMHV_muesr0, HSMHV_muesr1, HSMHV_muesrl, HSMHV_muesrw, HSMHV_mueswp, HSMHV_mueslp, HSMHV_muetmp, HSMHV_bb;
     double HSMHV_sub1, HSMHV_sub2, HSMHV_svgs, HSMHV_svbs, HSMHV_svbsl, HSMHV_svds, HSMHV_slg, HSMHV_sub1l;
     double HSMHV_sub2l, HSMHV_fn1, HSMHV_fn2, HSMHV_fn3, HSMHV_fvbs, HSMHV_svgsl, HSMHV_svgslp, HSMHV_svgswp;
     double HSMHV_svgsw, HSMHV_svbslp, HSMHV_slgl, HSMHV_slglp, HSMHV_sub1lp, HSMHV_nsti, HSMHV_wsti, HSMHV_wstil;
-    double HSMHV_wstilp, HSMHV_wstiw, HSMHV_wstiwp, HSMHV_scsti1, HSMHV_scsti2, HSMHV_vthsti, HSMHV_vdsti, HSMHV_muesti1;
-    double HSMHV_muesti2, HSMHV_muesti3, HSMHV_nsubpsti1, HSMHV_nsubpsti2, HSMHV_nsubpsti3, HSMHV_lpext, HSMHV_npext, HSMHV_scp22;
+    double HSMHV_wstilp, HSMHV_wstiw, HSMHV_wstiwp, HSMHV_scsti1, HSMHV_scsti2, HSMHV_vthsti, HSMHV_vdsti,
+        HSMHV_muesti1;
+    double HSMHV_muesti2, HSMHV_muesti3, HSMHV_nsubpsti1, HSMHV_nsubpsti2, HSMHV_nsubpsti3, HSMHV_lpext, HSMHV_npext,
+        HSMHV_scp22;
     double HSMHV_scp21, HSMHV_bs1, HSMHV_bs2, HSMHV_cgso, HSMHV_cgdo, HSMHV_cgbo, HSMHV_tpoly, HSMHV_js0;
     double HSMHV_js0sw, HSMHV_nj, HSMHV_njsw, HSMHV_xti, HSMHV_cj, HSMHV_cjsw, HSMHV_cjswg, HSMHV_mj;
     double HSMHV_mjsw, HSMHV_mjswg, HSMHV_pb, HSMHV_pbsw, HSMHV_pbswg, HSMHV_xti2, HSMHV_cisb, HSMHV_cvb;
     double HSMHV_ctemp, HSMHV_cisbk, HSMHV_cvbk, HSMHV_divx, HSMHV_clm1, HSMHV_clm2, HSMHV_clm3, HSMHV_clm5;
     double HSMHV_clm6, HSMHV_vover, HSMHV_voverp, HSMHV_vovers, HSMHV_voversp, HSMHV_wfc, HSMHV_nsubcw, HSMHV_nsubcwp;
     double HSMHV_qme1, HSMHV_qme2, HSMHV_qme3, HSMHV_gidl1, HSMHV_gidl2, HSMHV_gidl3, HSMHV_gidl4, HSMHV_gidl5;
-    double HSMHV_glpart1, HSMHV_gleak1, HSMHV_gleak2, HSMHV_gleak3, HSMHV_gleak4, HSMHV_gleak5, HSMHV_gleak6, HSMHV_gleak7;
+    double HSMHV_glpart1, HSMHV_gleak1, HSMHV_gleak2, HSMHV_gleak3, HSMHV_gleak4, HSMHV_gleak5, HSMHV_gleak6,
+        HSMHV_gleak7;
     double HSMHV_glksd1, HSMHV_glksd2, HSMHV_glksd3, HSMHV_glkb1, HSMHV_glkb2, HSMHV_glkb3, HSMHV_egig, HSMHV_igtemp2;
     double HSMHV_igtemp3, HSMHV_vzadd0, HSMHV_pzadd0, HSMHV_nftrp, HSMHV_nfalp, HSMHV_cit, HSMHV_falph, HSMHV_kappa;
     double HSMHV_pthrou, HSMHV_vdiffj, HSMHV_dly1, HSMHV_dly2, HSMHV_dly3, HSMHV_dlyov, HSMHV_tnom, HSMHV_ovslp;
     double HSMHV_ovmag, HSMHV_gbmin, HSMHV_rbpb, HSMHV_rbpd, HSMHV_rbps, HSMHV_rbdb, HSMHV_rbsb, HSMHV_ibpc1;
     double HSMHV_ibpc2, HSMHV_mphdfm, HSMHV_rdvg11, HSMHV_rdvg12, HSMHV_rth0, HSMHV_cth0, HSMHV_powrat, HSMHV_rthtemp1;
-    double HSMHV_rthtemp2, HSMHV_prattemp1, HSMHV_prattemp2, HSMHV_tcjbd, HSMHV_tcjbs, HSMHV_tcjbdsw, HSMHV_tcjbssw, HSMHV_tcjbdswg;
+    double HSMHV_rthtemp2, HSMHV_prattemp1, HSMHV_prattemp2, HSMHV_tcjbd, HSMHV_tcjbs, HSMHV_tcjbdsw, HSMHV_tcjbssw,
+        HSMHV_tcjbdswg;
     double HSMHV_tcjbsswg, HSMHV_qdftvd, HSMHV_rdvd, HSMHV_rdvb, HSMHV_rd20, HSMHV_rd21, HSMHV_rd22, HSMHV_rd22d;
     double HSMHV_rd23, HSMHV_rd24, HSMHV_rd25, HSMHV_rd26, HSMHV_rdvdl, HSMHV_rdvdlp, HSMHV_rdvds, HSMHV_rdvdsp;
     double HSMHV_rd23l, HSMHV_rd23lp, HSMHV_rd23s, HSMHV_rd23sp, HSMHV_rds, HSMHV_rdsp, HSMHV_qovsm, HSMHV_ldrift;
-    double HSMHV_rdtemp1, HSMHV_rdtemp2, HSMHV_rth0r, HSMHV_rdvdtemp1, HSMHV_rdvdtemp2, HSMHV_rth0w, HSMHV_rth0wp, HSMHV_rth0nf;
-    double HSMHV_cvdsover, HSMHV_rdvsub, HSMHV_rdvdsub, HSMHV_ddrift, HSMHV_vbisub, HSMHV_nsubsub, HSMHV_shemax, HSMHV_lmin;
+    double HSMHV_rdtemp1, HSMHV_rdtemp2, HSMHV_rth0r, HSMHV_rdvdtemp1, HSMHV_rdvdtemp2, HSMHV_rth0w, HSMHV_rth0wp,
+        HSMHV_rth0nf;
+    double HSMHV_cvdsover, HSMHV_rdvsub, HSMHV_rdvdsub, HSMHV_ddrift, HSMHV_vbisub, HSMHV_nsubsub, HSMHV_shemax,
+        HSMHV_lmin;
     double HSMHV_lmax, HSMHV_wmin, HSMHV_wmax, HSMHV_lbinn, HSMHV_wbinn;
     // The length, width and cross-term coefficients of the binned values,
     // in binning order.
@@ -160,7 +171,7 @@ struct HSMHVinstance {
     SparseElement *elem_gp_qb, *elem_sp_qi, *elem_bp_qb, *elem_qi_dp, *elem_qi_gp, *elem_qi_sp;
     SparseElement *elem_qi_bp, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
     SparseElement *elem_qb_qb, *elem_qi_t, *elem_qb_t, *elem_d_sub, *elem_dp_sub, *elem_s_sub;
-    SparseElement *elem_sp_sub;
+    SparseElement* elem_sp_sub;
     int coselfheat, cosubnode;
     double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
     int corbnet;

@@ -23,7 +23,6 @@ constexpr std::array<ParamDescriptor, HSMHV_INSTANCE_PARAM_COUNT> HSMHVinstanceP
     = DEVdescriptors(HSMHVinstanceRows);
 constexpr std::array<ParamDescriptor, HSMHV_MODEL_PARAM_COUNT> HSMHVmodelParams = DEVdescriptors(HSMHVmodelRows);
 
-
 const int HSMHVinstanceParamCount = HSMHV_INSTANCE_PARAM_COUNT;
 const int HSMHVmodelParamCount = HSMHV_MODEL_PARAM_COUNT;
 constexpr std::array<DevBinnedSum<HSMHVmodel, HSMHVbinned>, HSMHV_BINNED_COUNT> HSMHVbinnedSums

@@ -66,8 +66,8 @@ constexpr InstanceRow HSMHVinstanceRows[] = {
     InstanceRow::real("nsubcdfm", 26, RW, "Constant part of Nsub for DFM [1/cm^3]", &I::nsubcdfm),
     InstanceRow::real("m", 27, RW, "Multiplication factor [-]", &I::m).byDefault(1),
     InstanceRow::real("subld1", 28, RW, "Parameter for impact-ionization current in the drift region [-]", &I::subld1),
-    InstanceRow::real("subld2", 29, RW, "Parameter for impact-ionization current in the drift region [m^{-1}*V^{3/2}]",
-        &I::subld2),
+    InstanceRow::real(
+        "subld2", 29, RW, "Parameter for impact-ionization current in the drift region [m^{-1}*V^{3/2}]", &I::subld2),
     InstanceRow::real("lover", 30, RW, "Overlap length on source side [m]", &I::lover),
     InstanceRow::real("lovers", 31, RW, "Overlap length on source side [m]", &I::lovers),
     InstanceRow::real("loverld", 32, RW, "Overlap length on drain side [m]", &I::loverld),
@@ -129,8 +129,10 @@ constexpr ModelRow HSMHVbaseRows[] = {
     ModelRow::integer("show", 7, RI, "Show physical value", &M::HSMHV_show),
     ModelRow::integer("corsrd", 8, RI, "Handling of Rs and Rd", &M::HSMHV_corsrd).byDefault(3),
     ModelRow::integer("corg", 9, RI, "Activate gate resistance (1) or not (0)", &M::HSMHV_corg).byDefault(0),
-    ModelRow::integer("coiprv", 10, RI, "Use ids_prv as initial guess of Ids (internal flag)", &M::HSMHV_coiprv).byDefault(1),
-    ModelRow::integer("copprv", 11, RI, "Use ps{0/l}_prv as initial guess of Ps{0/l} (internal flag)", &M::HSMHV_copprv).byDefault(1),
+    ModelRow::integer("coiprv", 10, RI, "Use ids_prv as initial guess of Ids (internal flag)", &M::HSMHV_coiprv)
+        .byDefault(1),
+    ModelRow::integer("copprv", 11, RI, "Use ps{0/l}_prv as initial guess of Ps{0/l} (internal flag)", &M::HSMHV_copprv)
+        .byDefault(1),
     ModelRow::integer("coadov", 12, RI, "Add overlap to intrisic", &M::HSMHV_coadov).byDefault(1),
     ModelRow::integer("coisub", 13, RI, "Calculate isub", &M::HSMHV_coisub).byDefault(0),
     ModelRow::integer("coiigs", 14, RI, "Calculate igate", &M::HSMHV_coiigs).byDefault(0),
@@ -150,7 +152,8 @@ constexpr ModelRow HSMHVbaseRows[] = {
     ModelRow::integer("cosym", 28, RI, "Model selector for symmetry device", &M::HSMHV_cosym).byDefault(0),
     ModelRow::integer("cotemp", 29, RI, "Model flag for temperature dependence", &M::HSMHV_cotemp).byDefault(0),
     ModelRow::integer("coldrift", 30, RI, "selector for Ldrift parameter", &M::HSMHV_coldrift).byDefault(0),
-    ModelRow::real("vbsmin", 31, RW, "Minimum back bias voltage to be treated in hsmhveval [V]", &M::HSMHV_vbsmin).byDefault(-10.5),
+    ModelRow::real("vbsmin", 31, RW, "Minimum back bias voltage to be treated in hsmhveval [V]", &M::HSMHV_vbsmin)
+        .byDefault(-10.5),
     ModelRow::real("vmax", 32, RW, "Saturation velocity [cm/s]", &M::HSMHV_vmax).byDefault(1e7),
     ModelRow::real("vmaxt1", 33, RW, "VMAXT1", &M::HSMHV_vmaxt1).byDefault(0),
     ModelRow::real("vmaxt2", 34, RW, "VMAXT2", &M::HSMHV_vmaxt2).byDefault(0),
@@ -306,7 +309,8 @@ constexpr ModelRow HSMHVbaseRows[] = {
     ModelRow::real("nj", 184, RW, "NJ", &M::HSMHV_nj).byDefault(1),
     ModelRow::real("njsw", 185, RW, "NJSW", &M::HSMHV_njsw).byDefault(1),
     ModelRow::real("xti", 186, RW, "XTI", &M::HSMHV_xti).byDefault(2),
-    ModelRow::real("cj", 187, RW, "Bottom junction capacitance per unit area at zero bias [F/m^2]", &M::HSMHV_cj).byDefault(0.0005),
+    ModelRow::real("cj", 187, RW, "Bottom junction capacitance per unit area at zero bias [F/m^2]", &M::HSMHV_cj)
+        .byDefault(0.0005),
     ModelRow::real("cjsw", 188, RW, "CJSW", &M::HSMHV_cjsw).byDefault(5e-10),
     ModelRow::real("cjswg", 189, RW, "CJSWG", &M::HSMHV_cjswg).byDefault(5e-10),
     ModelRow::real("mj", 190, RW, "MJ", &M::HSMHV_mj).byDefault(0.5),
@@ -455,7 +459,8 @@ constexpr DevBinnedValue<M, B> HSMHVbinnedValues[] = {
     { "eg0", &M::HSMHV_eg0, &B::eg0 },
     { "vfbover", &M::HSMHV_vfbover, &B::vfbover },
     { "nover", &M::HSMHV_nover, &B::nover },
-    { "novers", &M::HSMHV_novers, &B::novers, 0, false, { "nover on source size", "novers on source size", "nover on source size" } },
+    { "novers", &M::HSMHV_novers, &B::novers, 0, false,
+        { "nover on source size", "novers on source size", "nover on source size" } },
     { "wl2", &M::HSMHV_wl2, &B::wl2 },
     { "vfbc", &M::HSMHV_vfbc, &B::vfbc },
     { "nsubc", &M::HSMHV_nsubc, &B::nsubc },

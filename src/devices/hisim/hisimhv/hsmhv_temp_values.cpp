@@ -124,8 +124,8 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here)
         = lg <= 2.0 * lp ? std::log((2.0 * nsubp - lg * (nsubp - b.nsubc) / lp - b.nsubc) / b.nsubc) : 0.0;
     t.stiCharge = std::sqrt(3.2043836e-19 * b.nsti * EPS_SI);
     t.invNstiSquared = 1.0 / (b.nsti * b.nsti);
-    t.overshootFactor = (1.0 + b.vover / std::pow(lu, m.HSMHV_voverp))
-        * (1.0 + m.HSMHV_vovers / std::pow(lwu, m.HSMHV_voversp));
+    t.overshootFactor
+        = (1.0 + b.vover / std::pow(lu, m.HSMHV_voverp)) * (1.0 + m.HSMHV_vovers / std::pow(lwu, m.HSMHV_voversp));
     t.nsubPotential = 0.051702525384001115 * std::log(t.nsubEff / 1.04e16);
     t.nsubcPotential = 0.051702525384001115 * std::log(b.nsubc / 1.04e16);
     t.pgdEff = b.pgd1 * std::pow(1.0 + 1.0 / lu, m.HSMHV_pgd4);
@@ -159,7 +159,8 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here)
         t.rd23Eff = 0.5 * (x + std::sqrt(x * x + 4.0000000000000004e-16));
     }
     if (here->corbnet == 1) {
-        const auto conductance = [&](double r) { return r < 0.001 ? 1000.0 * here->m : (1.0 / r + m.HSMHV_gbmin) * here->m; };
+        const auto conductance
+            = [&](double r) { return r < 0.001 ? 1000.0 * here->m : (1.0 / r + m.HSMHV_gbmin) * here->m; };
         t.bodyConductanceB = conductance(here->rbpb);
         t.bodyConductanceS = conductance(here->rbps);
         t.bodyConductanceD = conductance(here->rbpd);
@@ -171,7 +172,8 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here)
     t.svgsEff = (1.0 + m.HSMHV_svgsl / std::pow(100.0, m.HSMHV_svgslp) / std::pow(lg, m.HSMHV_svgslp)) * b.svgs * p
         / (svgsw + p);
     t.svbsEff = (1.0 + m.HSMHV_svbsl / std::pow(100.0, m.HSMHV_svbslp) / std::pow(lg, m.HSMHV_svbslp)) * b.svbs;
-    t.slgEff = (1.0 + m.HSMHV_slgl / std::pow(100.0, m.HSMHV_slglp) / std::pow(lg, m.HSMHV_slglp)) * m.HSMHV_slg / 100.0;
+    t.slgEff
+        = (1.0 + m.HSMHV_slgl / std::pow(100.0, m.HSMHV_slglp) / std::pow(lg, m.HSMHV_slglp)) * m.HSMHV_slg / 100.0;
     t.sub1Eff = (1.0 + m.HSMHV_sub1l / std::pow(100.0, m.HSMHV_sub1lp) / std::pow(lg, m.HSMHV_sub1lp)) * b.sub1;
     t.sub2Eff = (1.0 + m.HSMHV_sub2l / 100.0 / lg) * b.sub2;
     t.polyFringeCap = 2.1983327444149834e-11 * t.effWidthNf * std::log(1.0 + m.HSMHV_tpoly / m.HSMHV_tox);
@@ -201,7 +203,8 @@ void HSMHVsecondHalf(const HSMHVmodel* model, HSMHVinstance* here, double temper
     t.invBeta = 1.0 / t.beta;
     t.betaSquared = t.beta * t.beta;
     t.betaTnom = Q / (K * tn);
-    t.intrinsicDensity = 1.04e16 * std::pow(r, 1.5) * std::exp(0.5 * t.betaTnom * t.bandGapTnom - 0.5 * t.beta * t.bandGap);
+    t.intrinsicDensity
+        = 1.04e16 * std::pow(r, 1.5) * std::exp(0.5 * t.betaTnom * t.bandGapTnom - 0.5 * t.beta * t.bandGap);
     t.phononMobilityTemp = std::pow(r, b.muetmp) / t.muephFactor;
     t.phononMobilityTemp0 = t.phononMobilityTemp * m.HSMHV_mueph0;
     t.pocketPotentialThermal = t.pocketPotential / t.beta;
@@ -244,7 +247,8 @@ void HSMHVsecondHalf(const HSMHVmodel* model, HSMHVinstance* here, double temper
     const auto drift = [&](double ldrift1, double ldrift2, double lover) {
         if (!(b.rdvd > 0.0))
             return 0.0;
-        const double r0 = (ldrift1 * b.rdslp1 * 1e6 + b.rdict1) * t.rdvdFactor * (ldrift2 * m.HSMHV_rdslp2 * 1e6 + m.HSMHV_rdict2);
+        const double r0
+            = (ldrift1 * b.rdslp1 * 1e6 + b.rdict1) * t.rdvdFactor * (ldrift2 * m.HSMHV_rdslp2 * 1e6 + m.HSMHV_rdict2);
         const double p = (1.0 + m.HSMHV_rdov11 - 1e6 * lover * m.HSMHV_rdov11 / (m.HSMHV_rdov12 + 1e-50)) * r0 - r0;
         const double y1 = p - 0.01;
         const double s1 = 0.5 * (y1 + std::sqrt(y1 * y1 + 0.04 * r0));

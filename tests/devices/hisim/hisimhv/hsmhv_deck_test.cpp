@@ -64,8 +64,8 @@ TEST(HsmhvDeck, VersionLines)
 TEST(HsmhvDeck, TinyXqy)
 {
     const KitDeckRun run = kitRunDeck(deck("xqy=5e-10"), false);
-    EXPECT_NE(run.err.find("*** warning(HiSIMHV): XQY (5.000000e-10[m]) is too small -> reset to 1nm.\n"),
-        std::string::npos)
+    EXPECT_NE(
+        run.err.find("*** warning(HiSIMHV): XQY (5.000000e-10[m]) is too small -> reset to 1nm.\n"), std::string::npos)
         << run.err;
     EXPECT_NE(run.out.find("warning(HiSIMHV): The model/instance parameter XQY (= 1.000000e-09) must be greater than "
                            "1.000000e-08.\n"),
@@ -111,7 +111,8 @@ TEST(HsmhvDeck, FatalChecks)
         }
         EXPECT_NE(run.err.find(std::string("Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): ") + c.text + "\n"),
             std::string::npos)
-            << c.instance << "\n" << run.err;
+            << c.instance << "\n"
+            << run.err;
         EXPECT_EQ(count(run.err, refusal), 0u) << c.instance;
     }
     const KitDeckRun width = kitRunDeck(deck("xwd=2e-7", "w=0.3u"), false);

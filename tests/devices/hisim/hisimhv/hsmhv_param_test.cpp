@@ -35,8 +35,14 @@ int instanceId(const char* keyword)
 struct Records {
     std::unique_ptr<HSMHVmodel> model = std::make_unique<HSMHVmodel>();
     std::unique_ptr<HSMHVinstance> here = std::make_unique<HSMHVinstance>();
-    ModelHeader* modelHeader() { return &model->header; }
-    InstanceHeader* instanceHeader() { return &here->header; }
+    ModelHeader* modelHeader()
+    {
+        return &model->header;
+    }
+    InstanceHeader* instanceHeader()
+    {
+        return &here->header;
+    }
 };
 
 ParamValue integer(int value)

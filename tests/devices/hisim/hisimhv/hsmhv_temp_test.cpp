@@ -13,7 +13,8 @@ namespace {
 using I = HSMHVinstance;
 
 struct Pass {
-    explicit Pass(const std::string& deck) : run(deck)
+    explicit Pass(const std::string& deck)
+        : run(deck)
     {
         code = run.run();
         here = HSMHVinstanceOf(run);

@@ -32,8 +32,8 @@ public:
 
 // A deck without analyses (the setup and the temperature pass run); `nodes`
 // are the instance's nodes, `extra` goes before .end.
-inline std::string HSMHVdeck(const std::string& model, const std::string& instance = "",
-    const std::string& extra = "", const std::string& nodes = "d g 0 0")
+inline std::string HSMHVdeck(const std::string& model, const std::string& instance = "", const std::string& extra = "",
+    const std::string& nodes = "d g 0 0")
 {
     return "hisimhv\nvd d 0 1\nvg g 0 1\nm1 " + nodes + " hv " + instance + "\n.model hv nmos level=62 " + model + "\n"
         + extra + ".end\n";
