@@ -112,18 +112,11 @@ std::string bench_deck(const char* card, int instances, int level = 61, const ch
     return text.str();
 }
 
-void bench_form(const char* name, const char* card, int instances, int runs)
+// The kind's preparation into a fresh matrix, then its unprepare, ns per
+// instance per run; then the circuit set up as a run sets it up.
+std::vector<double> bench_prepare(
+    const DeviceDescriptor* kind, ModelHeader* head, CircuitRecord* circuit, int instances, int runs)
 {
-    inp_source_deck(bench_text_stream(bench_deck(card, instances)), false, nullptr);
-    CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
-    const int type = CKTdeviceTypeIndex("HiSIM2");
-    ModelHeader* head = circuit ? CKTmodelHead(circuit, type) : nullptr;
-    if (!head) {
-        std::fprintf(stderr, "hisim_bench: no HiSIM2 models\n");
-        std::exit(1);
-    }
-    const DeviceDescriptor* kind = DeviceList[type];
-    // The preparation into a fresh matrix, and its unprepare.
     std::vector<double> prepare;
     for (int r = 0; r < runs; r++) {
         SparseMatrix* matrix = nullptr;
@@ -139,25 +132,48 @@ void bench_form(const char* name, const char* card, int instances, int runs)
         if (error)
             std::exit(1);
     }
-    // The temperature pass on the circuit as a run sets it up.
     if (CKTsetupDevices(circuit) != ERR_OK)
         std::exit(1);
-    HSM2evaluate = bench_never_called;
+    return prepare;
+}
+
+// The temperature pass, ns per instance per run, counting the front end's
+// name calls and the allocations; the name service is restored after.
+std::vector<double> bench_temp(
+    const DeviceDescriptor* kind, ModelHeader* head, CircuitRecord* circuit, int instances, int runs, long* allocations)
+{
     benchNewUid = activeFrontEnd->newUid;
     activeFrontEnd->newUid = bench_counting_uid;
     std::vector<double> temp;
-    long allocations = 0;
     for (int r = 0; r < runs; r++) {
         const long before = benchAllocations.load();
         const double start = bench_now();
         const ErrorCode error = kind->temp(head, circuit);
         const double seconds = bench_now() - start;
-        allocations += benchAllocations.load() - before;
+        *allocations += benchAllocations.load() - before;
         if (error)
             std::exit(1);
         temp.push_back(1e9 * seconds / instances);
     }
     activeFrontEnd->newUid = benchNewUid;
+    return temp;
+}
+
+void bench_form(const char* name, const char* card, int instances, int runs)
+{
+    inp_source_deck(bench_text_stream(bench_deck(card, instances)), false, nullptr);
+    CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
+    const int type = CKTdeviceTypeIndex("HiSIM2");
+    ModelHeader* head = circuit ? CKTmodelHead(circuit, type) : nullptr;
+    if (!head) {
+        std::fprintf(stderr, "hisim_bench: no HiSIM2 models\n");
+        std::exit(1);
+    }
+    const DeviceDescriptor* kind = DeviceList[type];
+    const std::vector<double> prepare = bench_prepare(kind, head, circuit, instances, runs);
+    HSM2evaluate = bench_never_called;
+    long allocations = 0;
+    const std::vector<double> temp = bench_temp(kind, head, circuit, instances, runs, &allocations);
     // The load with a trivial evaluation (constant outputs), from a
     // solution of zeros, in DC form; then the small-signal load at 1 kHz.
     HSM2evaluate = bench_trivial;
@@ -216,40 +232,11 @@ void bench_hisimhv(int instances, int runs)
         std::exit(1);
     }
     const DeviceDescriptor* kind = DeviceList[type];
-    std::vector<double> prepare;
-    for (int r = 0; r < runs; r++) {
-        SparseMatrix* matrix = nullptr;
-        if (mat_create(&matrix) != ERR_OK)
-            std::exit(1);
-        int states = 0;
-        const double start = bench_now();
-        const ErrorCode error = kind->prepare(matrix, head, circuit, &states);
-        prepare.push_back(1e9 * (bench_now() - start) / instances);
-        kind->unprepare(head, circuit);
-        circuit->matrix = matrix;
-        CKTsolverFree(circuit);
-        if (error)
-            std::exit(1);
-    }
-    if (CKTsetupDevices(circuit) != ERR_OK)
-        std::exit(1);
+    const std::vector<double> prepare = bench_prepare(kind, head, circuit, instances, runs);
     HSMHVevaluate = bench_hv_never_called;
     const long namesBefore = benchNameCalls;
-    benchNewUid = activeFrontEnd->newUid;
-    activeFrontEnd->newUid = bench_counting_uid;
-    std::vector<double> temp;
     long allocations = 0;
-    for (int r = 0; r < runs; r++) {
-        const long before = benchAllocations.load();
-        const double start = bench_now();
-        const ErrorCode error = kind->temp(head, circuit);
-        const double seconds = bench_now() - start;
-        allocations += benchAllocations.load() - before;
-        if (error)
-            std::exit(1);
-        temp.push_back(1e9 * seconds / instances);
-    }
-    activeFrontEnd->newUid = benchNewUid;
+    const std::vector<double> temp = bench_temp(kind, head, circuit, instances, runs, &allocations);
     HSMHVevaluate = nullptr;
     std::fprintf(benchReport,
         "HiSIMHV, %d instances: prepare %.0f ns per instance (median of %d; least %.0f), temperature pass %.0f ns "
