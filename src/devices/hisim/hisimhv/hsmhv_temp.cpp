@@ -1,6 +1,6 @@
 // The HiSIMHV temperature pass. Per model the limiter's critical voltage
-// and the quantum-correction switch; per instance, in list order, the NF
-// and NGCON check, the temperature-independent values (a non-positive
+// and the quantum-correction switch; per instance, in list order, the
+// refusal of a negative m, the NF and NGCON check, the temperature-independent values (a non-positive
 // effective length or width is fatal), the values at the device
 // temperature when the instance does not heat itself (no Temp node, or a
 // binned rth0 of 0), and last the card check, which refuses the instance
@@ -9,6 +9,7 @@
 #include "devices/hisim/hisimhv/hsmhv_temp.h"
 
 #include "circuit/frontend_interface.h"
+#include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
 #include <cmath>
@@ -17,6 +18,10 @@ namespace {
 
 ErrorCode HSMHVinstanceTemp(const HSMHVmodel* model, HSMHVinstance* here, const CircuitRecord* circuit)
 {
+    // A negative multiplier is refused first; a negative W or L meets the
+    // effective-size checks.
+    if (ErrorCode error = DEVrefuseNegativeSizes(here->header.instanceName, { DEVmultiplier(here->m) }))
+        return error;
     if (!(here->nf > 0.0) || !(here->ngcon > 0.0))
         return HSMHVfatal(here, "HiSIM_HV: MOSFET(%s) MODEL(%s): NF and NGCON must be positive");
     if (ErrorCode error = HSMHVfirstHalf(model, here))

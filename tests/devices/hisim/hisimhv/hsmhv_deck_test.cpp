@@ -115,6 +115,11 @@ TEST(HsmhvDeck, FatalChecks)
             << run.err;
         EXPECT_EQ(count(run.err, refusal), 0u) << c.instance;
     }
+    // A negative multiplier is refused before the kind's own checks.
+    const KitDeckRun negative = kitRunDeck(deck("", "m=-1"), false);
+    EXPECT_EQ(negative.status, 1);
+    EXPECT_NE(negative.err.find("Fatal error: m1: multiplier m less than zero\n"), std::string::npos) << negative.err;
+    EXPECT_EQ(count(negative.err, refusal), 0u);
     const KitDeckRun width = kitRunDeck(deck("xwd=2e-7", "w=0.3u"), false);
     EXPECT_NE(width.err.find("Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): effective channel width is negative or 0\n"),
         std::string::npos)
