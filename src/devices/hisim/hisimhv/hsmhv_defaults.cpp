@@ -247,6 +247,51 @@ void HSMHVsymmetric(M* model)
     }
 }
 
+// The model values in the evaluation's units (x / 100^p: a coefficient of
+// a length power in cm).
+void HSMHVscaledValues(HSMHVmodel* model)
+{
+    const M& m = *model;
+    auto& s = model->scaled;
+    const auto perCm = [](double value, double power) { return value / std::pow(100.0, power); };
+    s.vmax = m.HSMHV_vmax / 100.0;
+    s.ll = perCm(m.HSMHV_ll, m.HSMHV_lln);
+    s.wl = perCm(m.HSMHV_wl, m.HSMHV_wln);
+    s.svgsl = perCm(m.HSMHV_svgsl, m.HSMHV_svgslp);
+    s.svgsw = perCm(m.HSMHV_svgsw, m.HSMHV_svgswp);
+    s.svbsl = perCm(m.HSMHV_svbsl, m.HSMHV_svbslp);
+    s.slgl = perCm(m.HSMHV_slgl, m.HSMHV_slglp);
+    s.sub1l = perCm(m.HSMHV_sub1l, m.HSMHV_sub1lp);
+    s.slg = m.HSMHV_slg / 100.0;
+    s.sub2l = m.HSMHV_sub2l / 100.0;
+    s.subld2 = m.HSMHV_subld2 * 100.0;
+    s.rdtemp1 = m.HSMHV_rdtemp1 / 100.0;
+    s.rdtemp2 = m.HSMHV_rdtemp2 / 100.0;
+    s.rdvdtemp1 = m.HSMHV_rdvdtemp1 / 100.0;
+    s.rdvdtemp2 = m.HSMHV_rdvdtemp2 / 100.0;
+    s.nsubsub = m.HSMHV_nsubsub / 1e-6;
+    s.nsubpsti1 = m.HSMHV_nsubpsti1 / 100.0;
+    s.muesti1 = m.HSMHV_muesti1 / 100.0;
+    s.wfc = m.HSMHV_wfc * 1e4;
+    s.glksd1 = m.HSMHV_glksd1 / 100.0;
+    s.glksd2 = m.HSMHV_glksd2 * 100.0;
+    s.glksd3 = m.HSMHV_glksd3 * 100.0;
+    s.gleak2 = m.HSMHV_gleak2 * 100.0;
+    s.gleak4 = m.HSMHV_gleak4 * 100.0;
+    s.gleak5 = m.HSMHV_gleak5 * 100.0;
+    s.gleak7 = m.HSMHV_gleak7 / 1e4;
+    s.glkb2 = m.HSMHV_glkb2 * 100.0;
+    s.fn2 = m.HSMHV_fn2 * 100.0;
+    s.gidl1 = m.HSMHV_gidl1 / 10.0;
+    s.gidl2 = m.HSMHV_gidl2 * 100.0;
+    s.nfalp = m.HSMHV_nfalp / 100.0;
+    s.nftrp = m.HSMHV_nftrp * 1e4;
+    s.cit = m.HSMHV_cit * 1e4;
+    s.ovslp = m.HSMHV_ovslp / 100.0;
+    s.dly3 = m.HSMHV_dly3 / 1e4;
+    s.cth0 = m.HSMHV_cth0 * 100.0;
+}
+
 } // namespace
 
 void HSMHVrangeWarning(const char* name, double value, double min, double max)
@@ -372,6 +417,6 @@ void HSMHVmodelChecks(HSMHVmodel* model)
         if (check.field != &M::HSMHV_xqy || value != 0.0)
             HSMHVwarn(check.name, value, check.min, check.max, check.bound);
     }
-    model->HSMHV_vmax_scaled = model->HSMHV_vmax / 100.0;
+    HSMHVscaledValues(model);
     model->HSMHV_tnom_kelvin = model->HSMHV_tnom + 273.15;
 }

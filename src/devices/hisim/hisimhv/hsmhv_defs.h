@@ -110,8 +110,14 @@ struct HSMHVmodel {
     double HSMHV_lbin[HSMHV_BINNED_COUNT];
     double HSMHV_wbin[HSMHV_BINNED_COUNT];
     double HSMHV_pbin[HSMHV_BINNED_COUNT];
-    // Computed at setup: the scaled values and the nominal temperature.
-    double HSMHV_vmax_scaled, HSMHV_tnom_kelvin;
+    // Computed at setup: the model values in the evaluation's units, and
+    // the nominal temperature in kelvin.
+    struct {
+        double vmax, ll, wl, svgsl, svgsw, svbsl, slgl, sub1l, slg, sub2l, subld2, rdtemp1, rdtemp2, rdvdtemp1;
+        double rdvdtemp2, nsubsub, nsubpsti1, muesti1, wfc, glksd1, glksd2, glksd3, gleak2, gleak4, gleak5, gleak7;
+        double glkb2, fn2, gidl1, gidl2, nfalp, nftrp, cit, ovslp, dly3, cth0;
+    } scaled;
+    double HSMHV_tnom_kelvin;
     // Written by the temperature pass.
     double HSMHV_vcrit, HSMHV_qme12;
     int HSMHV_qmeActive;

@@ -90,7 +90,7 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here)
     t.ninvEff = b.ninv / EPS_SI;
     t.ninvdWidth = m.HSMHV_ninvd * (1.0 + m.HSMHV_ninvdw / std::pow(wu, m.HSMHV_ninvdwp));
     // 5. Effective dimensions.
-    const double dl = m.HSMHV_ll / std::pow(100.0, m.HSMHV_lln) / std::pow(lg + m.HSMHV_lld, m.HSMHV_lln);
+    const double dl = m.scaled.ll / std::pow(lg + m.HSMHV_lld, m.HSMHV_lln);
     t.effLength = lg - m.HSMHV_xld - m.HSMHV_xldld - 2.0 * dl;
     if (t.effLength <= 0.0)
         return HSMHVfatal(here, "HiSIM_HV: MOSFET(%s) MODEL(%s): effective channel length is negative or 0");
@@ -98,7 +98,7 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here)
     t.wl2Eff = b.wl2 / std::pow(lwu, m.HSMHV_wl2p);
     t.wstiEff = b.wsti * (1.0 + m.HSMHV_wstil / std::pow(1e6 * t.wl1Length, m.HSMHV_wstilp))
         * (1.0 + m.HSMHV_wstiw / std::pow(wu, m.HSMHV_wstiwp));
-    const double dw = m.HSMHV_wl / std::pow(100.0, m.HSMHV_wln) / std::pow(wg + m.HSMHV_wld, m.HSMHV_wln);
+    const double dw = m.scaled.wl / std::pow(wg + m.HSMHV_wld, m.HSMHV_wln);
     t.effWidth = wg - 2.0 * (dw + m.HSMHV_xwd);
     t.effWidthLD = wg - 2.0 * (dw + m.HSMHV_xwdld);
     t.effWidthCV = wg - 2.0 * (dw + m.HSMHV_xwdc);
@@ -168,20 +168,18 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here)
     const double x = std::max(m.HSMHV_ddltslp * lu + m.HSMHV_ddltict, 0.0);
     t.ddltFactor = 1.0 + x * m.HSMHV_ddltmax / (x + m.HSMHV_ddltmax);
     const double p = std::pow(t.effWidth, m.HSMHV_svgswp);
-    const double svgsw = m.HSMHV_svgsw / std::pow(100.0, m.HSMHV_svgswp);
-    t.svgsEff = (1.0 + m.HSMHV_svgsl / std::pow(100.0, m.HSMHV_svgslp) / std::pow(lg, m.HSMHV_svgslp)) * b.svgs * p
-        / (svgsw + p);
-    t.svbsEff = (1.0 + m.HSMHV_svbsl / std::pow(100.0, m.HSMHV_svbslp) / std::pow(lg, m.HSMHV_svbslp)) * b.svbs;
-    t.slgEff
-        = (1.0 + m.HSMHV_slgl / std::pow(100.0, m.HSMHV_slglp) / std::pow(lg, m.HSMHV_slglp)) * m.HSMHV_slg / 100.0;
-    t.sub1Eff = (1.0 + m.HSMHV_sub1l / std::pow(100.0, m.HSMHV_sub1lp) / std::pow(lg, m.HSMHV_sub1lp)) * b.sub1;
-    t.sub2Eff = (1.0 + m.HSMHV_sub2l / 100.0 / lg) * b.sub2;
+    const double svgsw = m.scaled.svgsw;
+    t.svgsEff = (1.0 + m.scaled.svgsl / std::pow(lg, m.HSMHV_svgslp)) * b.svgs * p / (svgsw + p);
+    t.svbsEff = (1.0 + m.scaled.svbsl / std::pow(lg, m.HSMHV_svbslp)) * b.svbs;
+    t.slgEff = (1.0 + m.scaled.slgl / std::pow(lg, m.HSMHV_slglp)) * m.scaled.slg;
+    t.sub1Eff = (1.0 + m.scaled.sub1l / std::pow(lg, m.HSMHV_sub1lp)) * b.sub1;
+    t.sub2Eff = (1.0 + m.scaled.sub2l / lg) * b.sub2;
     t.polyFringeCap = 2.1983327444149834e-11 * t.effWidthNf * std::log(1.0 + m.HSMHV_tpoly / m.HSMHV_tox);
     t.xqyEff = 1e6 * t.effWidthNf * m.HSMHV_xqy1 / std::pow(lu, m.HSMHV_xqy2);
     t.thermalResistanceScale = (1.0 / std::pow(here->nf, m.HSMHV_rth0nf)) / (t.effWidthNf * here->m)
         * (1.0 + m.HSMHV_rth0w / std::pow(1e6 * here->w, m.HSMHV_rth0wp));
     t.thermalResistance = b.rth0 * t.thermalResistanceScale;
-    t.thermalCapacitance = t.effWidthNf * here->m * 100.0 * m.HSMHV_cth0;
+    t.thermalCapacitance = t.effWidthNf * here->m * m.scaled.cth0;
     return ERR_OK;
 }
 
@@ -232,7 +230,7 @@ void HSMHVsecondHalf(const HSMHVmodel* model, HSMHVinstance* here, double temper
         t.overlapTermS = (b.novers / t.intrinsicDensity) * (b.novers / t.intrinsicDensity) / (c * c);
     }
     // 11. Series resistances at the device temperature.
-    const double rdtemp = m.HSMHV_rdtemp1 / 100.0 * dt + m.HSMHV_rdtemp2 / 100.0 * dt2;
+    const double rdtemp = m.scaled.rdtemp1 * dt + m.scaled.rdtemp2 * dt2;
     const double side2 = 1e6 * here->ldrift2 * m.HSMHV_rdslp2 + m.HSMHV_rdict2;
     const double side2s = 1e6 * here->ldrift2s * m.HSMHV_rdslp2 + m.HSMHV_rdict2;
     const auto series = [&](double base, double ldrift1, double ldrift2Term) {
@@ -257,7 +255,7 @@ void HSMHVsecondHalf(const HSMHVmodel* model, HSMHVinstance* here, double temper
         const double s2 = 0.5 * (y2 + std::sqrt(y2 * y2 + 2e-4 * rmax));
         const double q = rmax - s2 + (1.0 - b.rdov13) * 1e6 * lover * r0;
         const double s3 = std::max(q - 5e-5, 0.0);
-        const double rdvd = b.rdvd + m.HSMHV_rdvdtemp1 / 100.0 * dt + m.HSMHV_rdvdtemp2 / 100.0 * dt2;
+        const double rdvd = b.rdvd + m.scaled.rdvdtemp1 * dt + m.scaled.rdvdtemp2 * dt2;
         return HSMHVsmoothAbove(s3 * rdvd, 0.005 * b.rdvd, 0.01 * b.rdvd);
     };
     t.driftResistanceD = drift(here->ldrift1, here->ldrift2, here->loverld);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,42 @@ TEST(HsmhvSetup, Binning)
     EXPECT_DOUBLE_EQ(HSMHVinstanceOf(run)->bin.vmax, 1.1e5);
     // Negated in place: vfbover -0.5 becomes 0.5.
     EXPECT_DOUBLE_EQ(HSMHVinstanceOf(run)->bin.vfbover, 0.5);
+}
+
+// A model without instances still gets its checks and its scaled values.
+TEST(HsmhvSetup, AModelWithoutInstances)
+{
+    auto model = std::make_unique<M>();
+    auto circuit = std::make_unique<CircuitRecord>();
+    ParamValue v {};
+    for (const auto& [keyword, value] :
+        { std::pair { "tox", 0.0 }, std::pair { "ll", 1e-6 }, std::pair { "lln", 1.0 } }) {
+        v.rValue = value;
+        int id = -1;
+        for (int i = 0; i < *HSMHVdescriptor.modelParamCount; i++) {
+            if (std::string(HSMHVdescriptor.modelParams[i].keyword) == keyword)
+                id = HSMHVdescriptor.modelParams[i].paramId;
+        }
+        ASSERT_EQ(HSMHVsetModelParam(id, &v, &model->header), ERR_OK) << keyword;
+    }
+    int states = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const ErrorCode code = HSMHVprepare(nullptr, &model->header, circuit.get(), &states);
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, ERR_OK);
+    EXPECT_EQ(states, 0);
+    EXPECT_NE(out.find("warning(HiSIMHV): TOX = 0.000000e+00\n warning(HiSIMHV): The model parameter TOX must be "
+                       "positive.\n"),
+        std::string::npos)
+        << out;
+    EXPECT_DOUBLE_EQ(model->HSMHV_tnom_kelvin, 300.15);
+    EXPECT_DOUBLE_EQ(model->scaled.vmax, 1e5); // 1e7 cm/s
+    EXPECT_DOUBLE_EQ(model->scaled.ll, 1e-8); // 1e-6 / 100^1
+    EXPECT_DOUBLE_EQ(model->scaled.cth0, 1e-5); // 100 x 1e-7
+    EXPECT_DOUBLE_EQ(model->scaled.gidl1, 0.2); // 2 / 10
+    EXPECT_DOUBLE_EQ(model->scaled.nsubsub, 1e21); // 1e15 cm^-3
 }
 
 } // namespace
