@@ -1,4 +1,4 @@
-// HiSIM2's preparation and temperature pass, timed inside the process:
+// HiSIM2's and HiSIMHV's preparation and temperature pass, timed inside the process:
 //
 //   prepare  N instances (W from 2u to 11u, L 1u, each drain its own
 //            node), in two forms: no network, and every network on (the
@@ -12,6 +12,9 @@
 //            allocations (operator new) during the passes;
 //   sizes    the bytes of the instance record, of its working record, and
 //            of the model record with its working record.
+//   HiSIMHV  the same preparation and temperature pass of N HiSIMHV
+//            instances (W from 2u to 11u, L 2u, the default drain node
+//            each).
 //
 //   load     the load over the prepared instances with a trivial model
 //            evaluation (constant outputs) in DC form, ns per instance per
@@ -42,6 +45,7 @@
 #include "circuit/run.h"
 #include "circuit/siminterface.h"
 #include "devices/hisim/hisim2/hsm2_defs.h"
+#include "devices/hisim/hisimhv/hsmhv_defs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,28 +101,22 @@ FILE* bench_text_stream(const std::string& text)
     return deck;
 }
 
-std::string bench_deck(const char* card, int instances)
+std::string bench_deck(const char* card, int instances, int level = 61, const char* length = "1u")
 {
     std::ostringstream text;
-    text << instances << " HiSIM2 instances\n.model nch nmos level=61 " << card << "\nVG g 0 1\n";
+    text << instances << " HiSIM instances\n.model nch nmos level=" << level << " " << card << "\nVG g 0 1\n";
     for (int i = 0; i < instances; i++)
-        text << "M" << i << " d" << i << " g 0 0 nch w=" << 2 + i % 10 << "u l=1u\nR" << i << " d" << i << " 0 1k\n";
+        text << "M" << i << " d" << i << " g 0 0 nch w=" << 2 + i % 10 << "u l=" << length << "\nR" << i << " d" << i
+             << " 0 1k\n";
     text << ".end\n";
     return text.str();
 }
 
-void bench_form(const char* name, const char* card, int instances, int runs)
+// The kind's preparation into a fresh matrix, then its unprepare, ns per
+// instance per run; then the circuit set up as a run sets it up.
+std::vector<double> bench_prepare(
+    const DeviceDescriptor* kind, ModelHeader* head, CircuitRecord* circuit, int instances, int runs)
 {
-    inp_source_deck(bench_text_stream(bench_deck(card, instances)), false, nullptr);
-    CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
-    const int type = CKTdeviceTypeIndex("HiSIM2");
-    ModelHeader* head = circuit ? CKTmodelHead(circuit, type) : nullptr;
-    if (!head) {
-        std::fprintf(stderr, "hisim_bench: no HiSIM2 models\n");
-        std::exit(1);
-    }
-    const DeviceDescriptor* kind = DeviceList[type];
-    // The preparation into a fresh matrix, and its unprepare.
     std::vector<double> prepare;
     for (int r = 0; r < runs; r++) {
         SparseMatrix* matrix = nullptr;
@@ -134,25 +132,48 @@ void bench_form(const char* name, const char* card, int instances, int runs)
         if (error)
             std::exit(1);
     }
-    // The temperature pass on the circuit as a run sets it up.
     if (CKTsetupDevices(circuit) != ERR_OK)
         std::exit(1);
-    HSM2evaluate = bench_never_called;
+    return prepare;
+}
+
+// The temperature pass, ns per instance per run, counting the front end's
+// name calls and the allocations; the name service is restored after.
+std::vector<double> bench_temp(
+    const DeviceDescriptor* kind, ModelHeader* head, CircuitRecord* circuit, int instances, int runs, long* allocations)
+{
     benchNewUid = activeFrontEnd->newUid;
     activeFrontEnd->newUid = bench_counting_uid;
     std::vector<double> temp;
-    long allocations = 0;
     for (int r = 0; r < runs; r++) {
         const long before = benchAllocations.load();
         const double start = bench_now();
         const ErrorCode error = kind->temp(head, circuit);
         const double seconds = bench_now() - start;
-        allocations += benchAllocations.load() - before;
+        *allocations += benchAllocations.load() - before;
         if (error)
             std::exit(1);
         temp.push_back(1e9 * seconds / instances);
     }
     activeFrontEnd->newUid = benchNewUid;
+    return temp;
+}
+
+void bench_form(const char* name, const char* card, int instances, int runs)
+{
+    inp_source_deck(bench_text_stream(bench_deck(card, instances)), false, nullptr);
+    CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
+    const int type = CKTdeviceTypeIndex("HiSIM2");
+    ModelHeader* head = circuit ? CKTmodelHead(circuit, type) : nullptr;
+    if (!head) {
+        std::fprintf(stderr, "hisim_bench: no HiSIM2 models\n");
+        std::exit(1);
+    }
+    const DeviceDescriptor* kind = DeviceList[type];
+    const std::vector<double> prepare = bench_prepare(kind, head, circuit, instances, runs);
+    HSM2evaluate = bench_never_called;
+    long allocations = 0;
+    const std::vector<double> temp = bench_temp(kind, head, circuit, instances, runs, &allocations);
     // The load with a trivial evaluation (constant outputs), from a
     // solution of zeros, in DC form; then the small-signal load at 1 kHz.
     HSM2evaluate = bench_trivial;
@@ -193,6 +214,42 @@ void bench_form(const char* name, const char* card, int instances, int runs)
     cp_evloop("remcirc");
 }
 
+ErrorCode bench_hv_never_called(HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
+{
+    return ERR_OK;
+}
+
+// HiSIMHV's preparation (into a fresh matrix, then its unprepare) and its
+// temperature pass, ns per instance.
+void bench_hisimhv(int instances, int runs)
+{
+    inp_source_deck(bench_text_stream(bench_deck("", instances, 62, "2u")), false, nullptr);
+    CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
+    const int type = CKTdeviceTypeIndex("HiSIMHV");
+    ModelHeader* head = circuit ? CKTmodelHead(circuit, type) : nullptr;
+    if (!head) {
+        std::fprintf(stderr, "hisim_bench: no HiSIMHV models\n");
+        std::exit(1);
+    }
+    const DeviceDescriptor* kind = DeviceList[type];
+    const std::vector<double> prepare = bench_prepare(kind, head, circuit, instances, runs);
+    HSMHVevaluate = bench_hv_never_called;
+    const long namesBefore = benchNameCalls;
+    long allocations = 0;
+    const std::vector<double> temp = bench_temp(kind, head, circuit, instances, runs, &allocations);
+    HSMHVevaluate = nullptr;
+    std::fprintf(benchReport,
+        "HiSIMHV, %d instances: prepare %.0f ns per instance (median of %d; least %.0f), temperature pass %.0f ns "
+        "per instance (least %.0f), %ld name-service calls and %ld allocations in the %d passes; instance %zu "
+        "bytes, model %zu bytes\n",
+        instances, bench_median(prepare), runs, *std::min_element(prepare.begin(), prepare.end()), bench_median(temp),
+        *std::min_element(temp.begin(), temp.end()), benchNameCalls - namesBefore, allocations, runs,
+        sizeof(HSMHVinstance), sizeof(HSMHVmodel));
+    CKTteardownDevices(circuit);
+    cp_evloop("destroy all");
+    cp_evloop("remcirc");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -222,8 +279,8 @@ int main(int argc, char** argv)
     std::fprintf(benchReport,
         "sizes: instance %zu bytes (its working record %zu, evaluation outputs %zu), model %zu bytes (working "
         "record %zu)\n",
-        sizeof(HSM2instance), sizeof(HSM2instanceWork), sizeof(HSM2outputs), sizeof(HSM2model),
-        sizeof(HSM2modelWork));
+        sizeof(HSM2instance), sizeof(HSM2instanceWork), sizeof(HSM2outputs), sizeof(HSM2model), sizeof(HSM2modelWork));
+    bench_hisimhv(instances, runs);
     std::fclose(benchReport);
     return 0;
 }

@@ -37,6 +37,7 @@
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
 #include "devices/hisim/hisim2/hsm2_defs.h"
+#include "devices/hisim/hisimhv/hsmhv_defs.h"
 #include "devices/mos/bsim1/bsim1_defs.h"
 #include "devices/mos/bsim2/bsim2_defs.h"
 #include "devices/mos/mos1/mos1_defs.h"
@@ -80,7 +81,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &HFETAdescriptor, // 23 HFET1
     &HFET2descriptor, // 24 HFET2
     &HSM2descriptor, // 25 HiSIM2
-    nullptr, // 26 HiSIMHV
+    &HSMHVdescriptor, // 26 HiSIMHV
     &INDdescriptor, // 27 Inductor
     &MUTdescriptor, // 28 mutual
     &ISRCdescriptor, // 29 Isource

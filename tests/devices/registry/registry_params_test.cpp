@@ -39,6 +39,7 @@
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
 #include "devices/hisim/hisim2/hsm2_defs.h"
+#include "devices/hisim/hisimhv/hsmhv_defs.h"
 #include "devices/mos/bsim1/bsim1_defs.h"
 #include "devices/mos/bsim2/bsim2_defs.h"
 #include "devices/mos/mos1/mos1_defs.h"
@@ -199,6 +200,10 @@ const KitKindTables kindTables[] = {
     // evaluation (RoundTrip installs it), no bias point is evaluated.
     { "HiSIM2", &HSM2instanceView, &HSM2modelView,
         "hisim2\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nch\n.model nch nmos level=61\n.end\n", "m1", {} },
+    { "HiSIMHV", &HSMHVinstanceView, &HSMHVmodelView,
+        "hisimhv\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 hv\n.model hv nmos level=62\n.end\n", "m1",
+        { { true, "nmos", AsksOtherwise, "asks the channel type" },
+            { true, "pmos", AsksOtherwise, "asks the channel type" } } },
     { "Inductor", &INDinstanceView, &INDmodelView, "ind\nv1 1 0 1\nr1 1 2 1k\nl1 2 0 1m\n.op\n.end\n", "l1",
         { { false, "inductance", AsksOtherwise, "asks the temperature pass's inductance" } } },
     { "mutual", &MUTinstanceView, nullptr,
@@ -336,12 +341,20 @@ int HSM2notEvaluated(double, double, double, double, double, HSM2instance*, HSM2
     return 1;
 }
 
+ErrorCode HSMHVnotEvaluated(HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
+{
+    return ERR_OK;
+}
+
 TEST_P(RegistryParams, RoundTrip)
 {
     if (std::string(GetParam().kind) == "HiSIM2")
         HSM2evaluate = HSM2notEvaluated;
+    if (std::string(GetParam().kind) == "HiSIMHV")
+        HSMHVevaluate = HSMHVnotEvaluated;
     EXPECT_EQ(kitReport(kitRoundTrip(GetParam())), "");
     HSM2evaluate = nullptr;
+    HSMHVevaluate = nullptr;
 }
 
 std::string kindName(const ::testing::TestParamInfo<KitKindTables>& info)

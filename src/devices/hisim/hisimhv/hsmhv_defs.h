@@ -1,0 +1,240 @@
+// The HiSIMHV kind (the HiSIM_HV high-voltage MOSFET model 1.21): its model
+// and instance records, ids and operations.
+//
+// Phases:
+//   HSMHVprepare   per model its defaults and their rules (every run, the
+//                  version lines, the aliases, the symmetric-device rules,
+//                  the xqy reset); per instance its defaults, the binned
+//                  values and their scaling; then the model's scaled
+//                  values (hsmhv_setup.cpp);
+//   HSMHVtemp      per instance the NF and NGCON check, then the refusal
+//                  while no model evaluation is installed (hsmhv_temp.cpp).
+//
+// The evaluation of one bias point is HSMHVevaluate, a pointer that is null
+// in the program, so the temperature pass refuses every instance.
+#pragma once
+
+#include "circuit/circuit.h"
+#include "circuit/device.h"
+#include "devices/common/dev_binning.h"
+#include "devices/common/dev_param.h"
+#include "maths/sparse/sparse.h"
+
+#include <array>
+#include <cstddef>
+
+enum : int {
+    HSMHV_BINNED_COUNT = 92,
+    HSMHV_MODEL_GIVEN_WORDS = 19, // 598 flags: nmos and pmos share one
+    HSMHV_INSTANCE_PARAM_COUNT = 72,
+    HSMHV_MODEL_PARAM_COUNT = 599,
+    HSMHV_OUTPUT_COUNT = 34,
+    HSMHV_ELEMENT_COUNT = 85,
+    HSMHV_STATE_COUNT = 29,
+    HSMHV_STATE_COUNT_NQS = 34,
+};
+
+// The binned values of one instance, in binning order: the model value plus
+// its length, width and cross terms at the instance's size, then scaled in
+// place to the evaluation's units.
+struct HSMHVbinned {
+    double vmax, bgtmp1, bgtmp2, eg0, vfbover, nover, novers, wl2, vfbc, nsubc, nsubp, scp1;
+    double scp2, scp3, sc1, sc2, sc3, pgd1, pgd3, ndep, ninv, muecb0, muecb1, mueph1;
+    double vtmp, wvth0, muesr1, muetmp, sub1, sub2, svds, svbs, svgs, fn1, fn2, fn3;
+    double fvbs, nsti, wsti, scsti1, scsti2, vthsti, muesti1, muesti2, muesti3, nsubpsti1, nsubpsti2, nsubpsti3;
+    double cgso, cgdo, js0, js0sw, nj, cisbk, clm1, clm2, clm3, wfc, gidl1, gidl2;
+    double gleak1, gleak2, gleak3, gleak6, glksd1, glksd2, glkb1, glkb2, nftrp, nfalp, pthrou, vdiffj;
+    double ibpc1, ibpc2, cgbo, cvdsover, falph, npext, powrat, rd, rd22, rd23, rd24, rdict1;
+    double rdov13, rdslp1, rdvb, rdvd, rdvg11, rs, rth0, vover;
+};
+static_assert(sizeof(HSMHVbinned) == HSMHV_BINNED_COUNT * sizeof(double));
+
+struct HSMHVmodel {
+    ModelHeader header;
+    int HSMHV_type; // +1 n-channel, -1 p-channel
+    int HSMHV_level, HSMHV_info, HSMHV_noise, HSMHV_show, HSMHV_corsrd, HSMHV_corg, HSMHV_coiprv, HSMHV_copprv;
+    int HSMHV_coadov, HSMHV_coisub, HSMHV_coiigs, HSMHV_cogidl, HSMHV_coovlp, HSMHV_coovlps, HSMHV_coflick,
+        HSMHV_coisti;
+    int HSMHV_conqs, HSMHV_corbnet, HSMHV_cothrml, HSMHV_coign, HSMHV_codfm, HSMHV_coqovsm, HSMHV_coselfheat,
+        HSMHV_cosubnode;
+    int HSMHV_cosym, HSMHV_cotemp, HSMHV_coldrift;
+    char* HSMHV_version; // kept as given, not copied
+    double HSMHV_vbsmin, HSMHV_vmax, HSMHV_vmaxt1, HSMHV_vmaxt2, HSMHV_bgtmp1, HSMHV_bgtmp2, HSMHV_eg0, HSMHV_tox;
+    double HSMHV_xld, HSMHV_xldld, HSMHV_xwdld, HSMHV_lover, HSMHV_lovers, HSMHV_rdov11, HSMHV_rdov12, HSMHV_rdov13;
+    double HSMHV_rdslp1, HSMHV_rdict1, HSMHV_rdslp2, HSMHV_rdict2, HSMHV_loverld, HSMHV_ldrift1, HSMHV_ldrift2,
+        HSMHV_ldrift1s;
+    double HSMHV_ldrift2s, HSMHV_subld1, HSMHV_subld2, HSMHV_ddltmax, HSMHV_ddltslp, HSMHV_ddltict, HSMHV_vfbover,
+        HSMHV_nover;
+    double HSMHV_novers, HSMHV_xwd, HSMHV_xwdc, HSMHV_xl, HSMHV_xw, HSMHV_saref, HSMHV_sbref, HSMHV_ll;
+    double HSMHV_lld, HSMHV_lln, HSMHV_wl, HSMHV_wl1, HSMHV_wl1p, HSMHV_wl2, HSMHV_wl2p, HSMHV_wld;
+    double HSMHV_wln, HSMHV_xqy, HSMHV_xqy1, HSMHV_xqy2, HSMHV_rs, HSMHV_rd, HSMHV_rsh, HSMHV_rshg;
+    double HSMHV_vfbc, HSMHV_vbi, HSMHV_nsubc, HSMHV_parl2, HSMHV_lp, HSMHV_nsubp, HSMHV_nsubp0, HSMHV_nsubwp;
+    double HSMHV_scp1, HSMHV_scp2, HSMHV_scp3, HSMHV_sc1, HSMHV_sc2, HSMHV_sc3, HSMHV_sc4, HSMHV_pgd1;
+    double HSMHV_pgd2, HSMHV_pgd3, HSMHV_pgd4, HSMHV_ndep, HSMHV_ndepl, HSMHV_ndeplp, HSMHV_ninv, HSMHV_ninvd;
+    double HSMHV_ninvdw, HSMHV_ninvdwp, HSMHV_ninvdt1, HSMHV_ninvdt2, HSMHV_muecb0, HSMHV_muecb1, HSMHV_mueph0,
+        HSMHV_mueph1;
+    double HSMHV_muephw, HSMHV_muepwp, HSMHV_muephl, HSMHV_mueplp, HSMHV_muephs, HSMHV_muepsp, HSMHV_vtmp, HSMHV_wvth0;
+    double HSMHV_muesr0, HSMHV_muesr1, HSMHV_muesrl, HSMHV_muesrw, HSMHV_mueswp, HSMHV_mueslp, HSMHV_muetmp, HSMHV_bb;
+    double HSMHV_sub1, HSMHV_sub2, HSMHV_svgs, HSMHV_svbs, HSMHV_svbsl, HSMHV_svds, HSMHV_slg, HSMHV_sub1l;
+    double HSMHV_sub2l, HSMHV_fn1, HSMHV_fn2, HSMHV_fn3, HSMHV_fvbs, HSMHV_svgsl, HSMHV_svgslp, HSMHV_svgswp;
+    double HSMHV_svgsw, HSMHV_svbslp, HSMHV_slgl, HSMHV_slglp, HSMHV_sub1lp, HSMHV_nsti, HSMHV_wsti, HSMHV_wstil;
+    double HSMHV_wstilp, HSMHV_wstiw, HSMHV_wstiwp, HSMHV_scsti1, HSMHV_scsti2, HSMHV_vthsti, HSMHV_vdsti,
+        HSMHV_muesti1;
+    double HSMHV_muesti2, HSMHV_muesti3, HSMHV_nsubpsti1, HSMHV_nsubpsti2, HSMHV_nsubpsti3, HSMHV_lpext, HSMHV_npext,
+        HSMHV_scp22;
+    double HSMHV_scp21, HSMHV_bs1, HSMHV_bs2, HSMHV_cgso, HSMHV_cgdo, HSMHV_cgbo, HSMHV_tpoly, HSMHV_js0;
+    double HSMHV_js0sw, HSMHV_nj, HSMHV_njsw, HSMHV_xti, HSMHV_cj, HSMHV_cjsw, HSMHV_cjswg, HSMHV_mj;
+    double HSMHV_mjsw, HSMHV_mjswg, HSMHV_pb, HSMHV_pbsw, HSMHV_pbswg, HSMHV_xti2, HSMHV_cisb, HSMHV_cvb;
+    double HSMHV_ctemp, HSMHV_cisbk, HSMHV_cvbk, HSMHV_divx, HSMHV_clm1, HSMHV_clm2, HSMHV_clm3, HSMHV_clm5;
+    double HSMHV_clm6, HSMHV_vover, HSMHV_voverp, HSMHV_vovers, HSMHV_voversp, HSMHV_wfc, HSMHV_nsubcw, HSMHV_nsubcwp;
+    double HSMHV_qme1, HSMHV_qme2, HSMHV_qme3, HSMHV_gidl1, HSMHV_gidl2, HSMHV_gidl3, HSMHV_gidl4, HSMHV_gidl5;
+    double HSMHV_glpart1, HSMHV_gleak1, HSMHV_gleak2, HSMHV_gleak3, HSMHV_gleak4, HSMHV_gleak5, HSMHV_gleak6,
+        HSMHV_gleak7;
+    double HSMHV_glksd1, HSMHV_glksd2, HSMHV_glksd3, HSMHV_glkb1, HSMHV_glkb2, HSMHV_glkb3, HSMHV_egig, HSMHV_igtemp2;
+    double HSMHV_igtemp3, HSMHV_vzadd0, HSMHV_pzadd0, HSMHV_nftrp, HSMHV_nfalp, HSMHV_cit, HSMHV_falph, HSMHV_kappa;
+    double HSMHV_pthrou, HSMHV_vdiffj, HSMHV_dly1, HSMHV_dly2, HSMHV_dly3, HSMHV_dlyov, HSMHV_tnom, HSMHV_ovslp;
+    double HSMHV_ovmag, HSMHV_gbmin, HSMHV_rbpb, HSMHV_rbpd, HSMHV_rbps, HSMHV_rbdb, HSMHV_rbsb, HSMHV_ibpc1;
+    double HSMHV_ibpc2, HSMHV_mphdfm, HSMHV_rdvg11, HSMHV_rdvg12, HSMHV_rth0, HSMHV_cth0, HSMHV_powrat, HSMHV_rthtemp1;
+    double HSMHV_rthtemp2, HSMHV_prattemp1, HSMHV_prattemp2, HSMHV_tcjbd, HSMHV_tcjbs, HSMHV_tcjbdsw, HSMHV_tcjbssw,
+        HSMHV_tcjbdswg;
+    double HSMHV_tcjbsswg, HSMHV_qdftvd, HSMHV_rdvd, HSMHV_rdvb, HSMHV_rd20, HSMHV_rd21, HSMHV_rd22, HSMHV_rd22d;
+    double HSMHV_rd23, HSMHV_rd24, HSMHV_rd25, HSMHV_rd26, HSMHV_rdvdl, HSMHV_rdvdlp, HSMHV_rdvds, HSMHV_rdvdsp;
+    double HSMHV_rd23l, HSMHV_rd23lp, HSMHV_rd23s, HSMHV_rd23sp, HSMHV_rds, HSMHV_rdsp, HSMHV_qovsm, HSMHV_ldrift;
+    double HSMHV_rdtemp1, HSMHV_rdtemp2, HSMHV_rth0r, HSMHV_rdvdtemp1, HSMHV_rdvdtemp2, HSMHV_rth0w, HSMHV_rth0wp,
+        HSMHV_rth0nf;
+    double HSMHV_cvdsover, HSMHV_rdvsub, HSMHV_rdvdsub, HSMHV_ddrift, HSMHV_vbisub, HSMHV_nsubsub, HSMHV_shemax,
+        HSMHV_lmin;
+    double HSMHV_lmax, HSMHV_wmin, HSMHV_wmax, HSMHV_lbinn, HSMHV_wbinn;
+    // The length, width and cross-term coefficients of the binned values,
+    // in binning order.
+    double HSMHV_lbin[HSMHV_BINNED_COUNT];
+    double HSMHV_wbin[HSMHV_BINNED_COUNT];
+    double HSMHV_pbin[HSMHV_BINNED_COUNT];
+    // Computed at setup: the model values in the evaluation's units, and
+    // the nominal temperature in kelvin.
+    struct {
+        double vmax, ll, wl, svgsl, svgsw, svbsl, slgl, sub1l, slg, sub2l, subld2, rdtemp1, rdtemp2, rdvdtemp1;
+        double rdvdtemp2, nsubsub, nsubpsti1, muesti1, wfc, glksd1, glksd2, glksd3, gleak2, gleak4, gleak5, gleak7;
+        double glkb2, fn2, gidl1, gidl2, nfalp, nftrp, cit, ovslp, dly3, cth0;
+    } scaled;
+    double HSMHV_tnom_kelvin;
+    // Written by the temperature pass.
+    double HSMHV_vcrit, HSMHV_qme12;
+    int HSMHV_qmeActive;
+    unsigned given[HSMHV_MODEL_GIVEN_WORDS];
+};
+
+// The values the evaluation leaves for the ask-only rows, in table order.
+struct HSMHVoutputs {
+    double ids, isub, igidl, igisl, igd, igs, igb, gm, gds, gmbs, gmt, von, vdsat, qb, qg, qd, cgg, cgd, cgs;
+    double cbg, cbs, cbd, cdg, cdd, cds, cgdo, cgso, cgbo, ibd, ibs, gbd, gbs, capbd, capbs;
+};
+static_assert(sizeof(HSMHVoutputs) == HSMHV_OUTPUT_COUNT * sizeof(double));
+
+// The values the temperature pass derives for one instance (SI units). The
+// first group is computed for every instance, the second only without
+// self-heating (else the evaluation computes it at its own temperature).
+struct HSMHVtempValues {
+    double gateLength, gateWidthMicron, bandGapTnom, oxidePermittivity, instScp22;
+    int pgd1Active;
+    double clmLengthFactor, muephFactor, muesrFactor, ndepEff, ninvEff, ninvdWidth, effLength, wl1Length, wl2Eff;
+    double wstiEff, effWidth, effWidthLD, effWidthCV, effWidthNf, effWidthCVNf, nsubEff, qNsub, qNsubEps;
+    double twoQNsubEps, pocketPotential, stiCharge, invNstiSquared, overshootFactor, nsubPotential, nsubcPotential;
+    double pgdEff, gateConductance, drainSheetResistance, sourceSheetResistance, rdsFactor, rdvdFactor, rd23Eff;
+    double bodyConductanceB, bodyConductanceD, bodyConductanceS, ddltFactor, svgsEff, svbsEff, slgEff, sub1Eff;
+    double sub2Eff, polyFringeCap, xqyEff, thermalResistanceScale, thermalResistance, thermalCapacitance;
+    double lod; // the length of diffusion; 0: no stress correction
+    // At the device temperature.
+    double bandGap, sqrtBandGap, tunnelBarrierRoot, tunnelBarrier15, beta, invBeta, betaSquared, betaTnom;
+    double intrinsicDensity, phononMobilityTemp, phononMobilityTemp0, pocketPotentialThermal, saturationVelocity;
+    double ninvdTemp, powerRatio, twoFermiPotential, bodyCoefficient, bodyCoefficientP, debyeCharge;
+    double niOverNsubSquared, overlapChargeD, overlapTermD, overlapChargeS, overlapTermS, drainResistance;
+    double sourceResistance, driftResistanceD, driftResistanceS, junctionCurrentD, junctionCurrentD2;
+    double junctionCurrentS, junctionCurrentS2, junctionKneeD, junctionKneeS, junctionCapTemp, junctionSlope;
+    double junctionKneeExpD, junctionKneeExpS, stiChargeThermal, stiChargeThermalSquared, stiNiRatio;
+};
+
+struct HSMHVinstance {
+    InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
+    // Internal nodes: made by the setup or the number of the terminal they
+    // stand for. For drainPrimeNode a number below 1 means no node yet, for
+    // the others 0 does.
+    int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
+    int qiNqsNode, qbNqsNode;
+    double drainConductance, sourceConductance;
+    // The matrix elements the instance stamps: elem_<row>_<column>.
+    SparseElement *elem_g_g, *elem_g_gp, *elem_gp_g, *elem_gp_gp, *elem_gp_dp, *elem_gp_sp;
+    SparseElement *elem_gp_bp, *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_sp, *elem_dp_bp;
+    SparseElement *elem_d_d, *elem_d_dp, *elem_d_db, *elem_sp_s, *elem_sp_sp, *elem_sp_gp;
+    SparseElement *elem_sp_dp, *elem_sp_bp, *elem_s_s, *elem_s_sp, *elem_s_sb, *elem_bp_gp;
+    SparseElement *elem_bp_bp, *elem_bp_d, *elem_bp_dp, *elem_bp_sp, *elem_bp_b, *elem_bp_db;
+    SparseElement *elem_bp_sb, *elem_db_d, *elem_db_db, *elem_db_bp, *elem_sb_s, *elem_sb_bp;
+    SparseElement *elem_sb_sb, *elem_b_bp, *elem_b_b, *elem_t_t, *elem_t_d, *elem_t_dp;
+    SparseElement *elem_t_s, *elem_t_sp, *elem_t_gp, *elem_t_bp, *elem_gp_t, *elem_dp_t;
+    SparseElement *elem_sp_t, *elem_bp_t, *elem_db_t, *elem_sb_t, *elem_d_gp, *elem_d_s;
+    SparseElement *elem_d_bp, *elem_d_t, *elem_dp_s, *elem_gp_d, *elem_gp_s, *elem_s_d;
+    SparseElement *elem_s_gp, *elem_s_bp, *elem_s_t, *elem_sp_d, *elem_dp_qi, *elem_gp_qi;
+    SparseElement *elem_gp_qb, *elem_sp_qi, *elem_bp_qb, *elem_qi_dp, *elem_qi_gp, *elem_qi_sp;
+    SparseElement *elem_qi_bp, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
+    SparseElement *elem_qb_qb, *elem_qi_t, *elem_qb_t, *elem_d_sub, *elem_dp_sub, *elem_s_sub;
+    SparseElement* elem_sp_sub;
+    int coselfheat, cosubnode;
+    double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
+    int corbnet;
+    double rbpb, rbpd, rbps, rbdb, rbsb;
+    int corg;
+    double ngcon, xgw, xgl, nf, sa, sb, sd, nsubcdfm, m, subld1, subld2, lover, lovers, loverld, ldrift1, ldrift2,
+        ldrift1s, ldrift2s;
+    HSMHVbinned bin;
+    double nsubcdfm_scaled, subld2_scaled;
+    // bin.mueph1, bin.nsubp and bin.nsubc as the setup left them: every
+    // temperature pass starts from these, so passes never compound.
+    double setupMueph1, setupNsubp, setupNsubc;
+    HSMHVtempValues tv;
+    HSMHVoutputs out;
+    double icBulkSource, icDrainSource, icGateSource;
+    int off;
+    unsigned given[2];
+};
+
+// Ids the kind's code names.
+enum : int {
+    HSMHV_OFF = 61,
+    HSMHV_IC = 65,
+    HSMHV_MOD_NMOS = 1,
+    HSMHV_MOD_PMOS = 2,
+};
+
+// The model evaluation; null in the program.
+using HSMHVevaluateFunction = ErrorCode (*)(HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit);
+extern HSMHVevaluateFunction HSMHVevaluate;
+
+// The descriptor's rows (hsmhv_param.cpp).
+extern const std::array<ParamDescriptor, HSMHV_INSTANCE_PARAM_COUNT> HSMHVinstanceParams;
+extern const std::array<ParamDescriptor, HSMHV_MODEL_PARAM_COUNT> HSMHVmodelParams;
+extern const int HSMHVinstanceParamCount;
+// The harness's views of the tables.
+extern const DevTableView HSMHVinstanceView;
+extern const DevTableView HSMHVmodelView;
+extern const int HSMHVmodelParamCount;
+extern DeviceDescriptor HSMHVdescriptor;
+
+// The table walks (hsmhv_param.cpp).
+ErrorCode HSMHVsetByTable(HSMHVinstance* here, int id, const ParamValue* value);
+ErrorCode HSMHVsetByTable(HSMHVmodel* model, int id, const ParamValue* value);
+ErrorCode HSMHVaskByTable(const CircuitRecord* circuit, const HSMHVinstance* here, int id, ParamValue* value);
+ErrorCode HSMHVaskByTable(const CircuitRecord* circuit, const HSMHVmodel* model, int id, ParamValue* value);
+void HSMHVdefaultsByTable(HSMHVinstance* here);
+void HSMHVdefaultsByTable(HSMHVmodel* model);
+void HSMHVbin(const HSMHVmodel* model, HSMHVinstance* here, double lbin, double wbin);
+
+// The slot operations.
+ErrorCode HSMHVsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
+ErrorCode HSMHVsetModelParam(int id, ParamValue* value, ModelHeader* model);
+ErrorCode HSMHVask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
+ErrorCode HSMHVmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+ErrorCode HSMHVprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+ErrorCode HSMHVunprepare(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode HSMHVinitialCond(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode HSMHVtemp(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode HSMHVcheckCard(const HSMHVmodel* model, const HSMHVinstance* here);

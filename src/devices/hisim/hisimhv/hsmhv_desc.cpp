@@ -1,0 +1,68 @@
+// The HiSIMHV descriptor, and the model evaluation it calls, which the
+// program leaves empty.
+#include "devices/hisim/hisimhv/hsmhv_defs.h"
+
+#include "devices/common/dev_absent.h"
+#include "devices/common/dev_free.h"
+
+namespace {
+
+const int HSMHVterminalCount = 6;
+const char* const HSMHVterminalNames[] = { "Drain", "Gate", "Source", "Bulk", "Substrate", "Temp" };
+const int HSMHVinstanceSize = sizeof(HSMHVinstance);
+const int HSMHVmodelSize = sizeof(HSMHVmodel);
+
+} // namespace
+
+HSMHVevaluateFunction HSMHVevaluate = nullptr;
+
+DeviceDescriptor HSMHVdescriptor = {
+    .deviceName = "HiSIMHV",
+    .deviceDescription = "HiSIM IGFET Model - HiSIM_HV",
+    .terminalCount = &HSMHVterminalCount,
+    .terminalNameCount = &HSMHVterminalCount,
+    .terminalNames = HSMHVterminalNames,
+    .instanceParamCount = &HSMHVinstanceParamCount,
+    .instanceParams = HSMHVinstanceParams.data(),
+    .modelParamCount = &HSMHVmodelParamCount,
+    .modelParams = HSMHVmodelParams.data(),
+    .codeModelFunction = nullptr,
+    .connectionCount = nullptr,
+    .connections = nullptr,
+    .codeParamCount = nullptr,
+    .codeParams = nullptr,
+    .instVarCount = nullptr,
+    .instVars = nullptr,
+    .deviceFlags = DEV_VISIT_DEFAULT,
+    .setParam = HSMHVsetParam,
+    .setModelParam = HSMHVsetModelParam,
+    .load = nullptr,
+    .prepare = HSMHVprepare,
+    .unprepare = HSMHVunprepare,
+    .pzPrepare = HSMHVprepare,
+    .temp = HSMHVtemp,
+    .trunc = nullptr,
+    .branchLookup = nullptr,
+    .loadAc = nullptr,
+    .stepAccepted = nullptr,
+    .freeAll = MUTfreeAll,
+    .removeModel = nullptr,
+    .removeInstance = nullptr,
+    .initialCond = HSMHVinitialCond,
+    .ask = HSMHVask,
+    .modelAsk = HSMHVmodelAsk,
+    .loadPz = nullptr,
+    .convCheck = nullptr,
+    .sensPrepare = nullptr,
+    .loadSens = nullptr,
+    .updateSens = nullptr,
+    .loadSensAc = nullptr,
+    .printSens = nullptr,
+    .truncSens = nullptr,
+    .distortion = DEVnoDistortionTerms,
+    .noiseEval = nullptr,
+    .stateDump = nullptr,
+    .statsPrint = nullptr,
+    .instanceSize = &HSMHVinstanceSize,
+    .modelSize = &HSMHVmodelSize,
+};

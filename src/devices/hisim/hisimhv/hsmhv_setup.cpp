@@ -1,0 +1,323 @@
+// Setting HiSIMHV up: per model its defaults (hsmhv_defaults.cpp); per
+// instance, in list order, its state slots (34 with the model's conqs,
+// else 29), its defaults, its internal nodes, its matrix elements, then its
+// binned values; after the model's instances its checks. After all models
+// the bypass option is turned off and the trapezoidal method advised
+// against, each with its line on stderr.
+//
+// Internal nodes: "drain" and "source" behind the series resistances
+// (corsrd 1 or 3, resistance > 0), "gate" behind the gate resistance
+// (corg 1, rshg > 0), "dbody", "body" and "sbody" of the body network
+// (corbnet 1), "temp" for self-heating without a sixth node, "qi_nqs" and
+// "qb_nqs" with conqs. A node an earlier setup made is kept, also by the
+// pole-zero setup, which runs on a set-up circuit: were a prime field
+// mapped back to its terminal there, its node would stay in the circuit
+// unstamped. The unprepare removes the prime and body nodes and keeps
+// "temp" and the NQS nodes for the next setup.
+#include "devices/hisim/hisimhv/hsmhv_setup.h"
+
+#include "devices/common/dev_node.h"
+#include "devices/common/dev_visit.h"
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+using I = HSMHVinstance;
+
+enum HSMHVnode : unsigned char { N_D, N_G, N_S, N_B, N_SUB, N_T, N_DP, N_GP, N_SP, N_BP, N_DB, N_SB, N_QI, N_QB };
+
+int HSMHVnodeNumber(const HSMHVinstance* here, HSMHVnode node)
+{
+    switch (node) {
+    case N_D: return here->header.terminalNodes[0];
+    case N_G: return here->header.terminalNodes[1];
+    case N_S: return here->header.terminalNodes[2];
+    case N_B: return here->header.terminalNodes[3];
+    case N_SUB: return here->header.terminalNodes[4];
+    case N_T: return here->header.terminalNodes[5];
+    case N_DP: return here->drainPrimeNode;
+    case N_GP: return here->gatePrimeNode;
+    case N_SP: return here->sourcePrimeNode;
+    case N_BP: return here->bodyPrimeNode;
+    case N_DB: return here->drainBodyNode;
+    case N_SB: return here->sourceBodyNode;
+    case N_QI: return here->qiNqsNode;
+    case N_QB: return here->qbNqsNode;
+    }
+    return 0;
+}
+
+struct HSMHVelementPlace {
+    SparseElement* I::*element;
+    HSMHVnode row;
+    HSMHVnode column;
+};
+
+// The five groups of elements, each in the order obtained: always; with a
+// substrate node; with self-heating; with NQS; with NQS and self-heating.
+constexpr HSMHVelementPlace HSMHVgroup1[] = {
+    { &I::elem_dp_bp, N_DP, N_BP },
+    { &I::elem_sp_bp, N_SP, N_BP },
+    { &I::elem_gp_bp, N_GP, N_BP },
+    { &I::elem_bp_d, N_BP, N_D },
+    { &I::elem_bp_dp, N_BP, N_DP },
+    { &I::elem_bp_sp, N_BP, N_SP },
+    { &I::elem_bp_gp, N_BP, N_GP },
+    { &I::elem_bp_bp, N_BP, N_BP },
+    { &I::elem_d_d, N_D, N_D },
+    { &I::elem_gp_gp, N_GP, N_GP },
+    { &I::elem_s_s, N_S, N_S },
+    { &I::elem_dp_dp, N_DP, N_DP },
+    { &I::elem_sp_sp, N_SP, N_SP },
+    { &I::elem_d_dp, N_D, N_DP },
+    { &I::elem_gp_dp, N_GP, N_DP },
+    { &I::elem_gp_sp, N_GP, N_SP },
+    { &I::elem_s_sp, N_S, N_SP },
+    { &I::elem_dp_sp, N_DP, N_SP },
+    { &I::elem_dp_d, N_DP, N_D },
+    { &I::elem_dp_gp, N_DP, N_GP },
+    { &I::elem_sp_gp, N_SP, N_GP },
+    { &I::elem_sp_s, N_SP, N_S },
+    { &I::elem_sp_dp, N_SP, N_DP },
+    { &I::elem_g_g, N_G, N_G },
+    { &I::elem_g_gp, N_G, N_GP },
+    { &I::elem_gp_g, N_GP, N_G },
+    { &I::elem_d_db, N_D, N_DB },
+    { &I::elem_s_sb, N_S, N_SB },
+    { &I::elem_db_d, N_DB, N_D },
+    { &I::elem_db_db, N_DB, N_DB },
+    { &I::elem_db_bp, N_DB, N_BP },
+    { &I::elem_bp_db, N_BP, N_DB },
+    { &I::elem_bp_b, N_BP, N_B },
+    { &I::elem_bp_sb, N_BP, N_SB },
+    { &I::elem_sb_s, N_SB, N_S },
+    { &I::elem_sb_bp, N_SB, N_BP },
+    { &I::elem_sb_sb, N_SB, N_SB },
+    { &I::elem_b_bp, N_B, N_BP },
+    { &I::elem_b_b, N_B, N_B },
+    { &I::elem_d_gp, N_D, N_GP },
+    { &I::elem_d_s, N_D, N_S },
+    { &I::elem_d_bp, N_D, N_BP },
+    { &I::elem_dp_s, N_DP, N_S },
+    { &I::elem_s_gp, N_S, N_GP },
+    { &I::elem_s_d, N_S, N_D },
+    { &I::elem_s_bp, N_S, N_BP },
+    { &I::elem_sp_d, N_SP, N_D },
+    { &I::elem_gp_d, N_GP, N_D },
+    { &I::elem_gp_s, N_GP, N_S },
+};
+constexpr HSMHVelementPlace HSMHVgroup2[] = {
+    { &I::elem_d_sub, N_D, N_SUB },
+    { &I::elem_dp_sub, N_DP, N_SUB },
+    { &I::elem_s_sub, N_S, N_SUB },
+    { &I::elem_sp_sub, N_SP, N_SUB },
+};
+constexpr HSMHVelementPlace HSMHVgroup3[] = {
+    { &I::elem_t_t, N_T, N_T },
+    { &I::elem_t_d, N_T, N_D },
+    { &I::elem_t_dp, N_T, N_DP },
+    { &I::elem_t_s, N_T, N_S },
+    { &I::elem_t_sp, N_T, N_SP },
+    { &I::elem_dp_t, N_DP, N_T },
+    { &I::elem_sp_t, N_SP, N_T },
+    { &I::elem_t_gp, N_T, N_GP },
+    { &I::elem_t_bp, N_T, N_BP },
+    { &I::elem_gp_t, N_GP, N_T },
+    { &I::elem_bp_t, N_BP, N_T },
+    { &I::elem_db_t, N_DB, N_T },
+    { &I::elem_sb_t, N_SB, N_T },
+    { &I::elem_d_t, N_D, N_T },
+    { &I::elem_s_t, N_S, N_T },
+};
+constexpr HSMHVelementPlace HSMHVgroup4[] = {
+    { &I::elem_dp_qi, N_DP, N_QI },
+    { &I::elem_gp_qi, N_GP, N_QI },
+    { &I::elem_gp_qb, N_GP, N_QB },
+    { &I::elem_sp_qi, N_SP, N_QI },
+    { &I::elem_bp_qb, N_BP, N_QB },
+    { &I::elem_qi_dp, N_QI, N_DP },
+    { &I::elem_qi_gp, N_QI, N_GP },
+    { &I::elem_qi_sp, N_QI, N_SP },
+    { &I::elem_qi_bp, N_QI, N_BP },
+    { &I::elem_qi_qi, N_QI, N_QI },
+    { &I::elem_qb_dp, N_QB, N_DP },
+    { &I::elem_qb_gp, N_QB, N_GP },
+    { &I::elem_qb_sp, N_QB, N_SP },
+    { &I::elem_qb_bp, N_QB, N_BP },
+    { &I::elem_qb_qb, N_QB, N_QB },
+};
+constexpr HSMHVelementPlace HSMHVgroup5[] = {
+    { &I::elem_qi_t, N_QI, N_T },
+    { &I::elem_qb_t, N_QB, N_T },
+};
+static_assert(std::size(HSMHVgroup1) + std::size(HSMHVgroup2) + std::size(HSMHVgroup3) + std::size(HSMHVgroup4)
+        + std::size(HSMHVgroup5)
+    == HSMHV_ELEMENT_COUNT);
+
+template <std::size_t N>
+ErrorCode HSMHVgetElements(SparseMatrix* matrix, HSMHVinstance* here, const HSMHVelementPlace (&places)[N])
+{
+    for (const HSMHVelementPlace& place : places) {
+        SparseElement* element
+            = sparse_element_at(matrix, HSMHVnodeNumber(here, place.row), HSMHVnodeNumber(here, place.column));
+        if (!element)
+            return ERR_NO_MEMORY;
+        here->*place.element = element;
+    }
+    return ERR_OK;
+}
+
+// The node "<name>#<suffix>" in *field when wanted, made when the field
+// holds none (below 1) and kept when it holds one; else the terminal's node.
+ErrorCode HSMHVinternalNode(
+    CircuitRecord* circuit, HSMHVinstance* here, int* field, const char* suffix, int terminal, bool wanted)
+{
+    if (!wanted) {
+        *field = terminal;
+        return ERR_OK;
+    }
+    if (*field < 1 || *field == terminal)
+        *field = 0; // none yet, or the terminal of a setup with the network off
+    return DEVinternalNode(circuit, field, here->header.instanceName, suffix, terminal, false);
+}
+
+ErrorCode HSMHVmakeNodes(HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit)
+{
+    int* terminals = here->header.terminalNodes;
+    const bool series = model->HSMHV_corsrd == 1 || model->HSMHV_corsrd == 3;
+    const double rd = (here->ldrift2 * model->HSMHV_rdslp2 * 1e6 + model->HSMHV_rdict2)
+            * (1e6 * here->ldrift1 * model->HSMHV_rdslp1 + model->HSMHV_rdict1) * (model->HSMHV_rdvd + model->HSMHV_rd)
+        + here->nrd * model->HSMHV_rsh * here->nf;
+    const double rs = (here->ldrift2s * model->HSMHV_rdslp2 * 1e6 + model->HSMHV_rdict2)
+            * (1e6 * here->ldrift1s * model->HSMHV_rdslp1 + model->HSMHV_rdict1) * model->HSMHV_rs
+        + here->nrs * model->HSMHV_rsh * here->nf;
+    const bool drain = series && rd > 0.0;
+    if (drain && here->drainPrimeNode < 1 && model->HSMHV_rd == 0.0)
+        model->HSMHV_rd = 1e-50; // for good: every later setup and instance sees it
+    if (ErrorCode error = HSMHVinternalNode(circuit, here, &here->drainPrimeNode, "drain", terminals[0], drain))
+        return error;
+    here->drainConductance = 0.0;
+    const bool source = series && rs > 0.0;
+    if (ErrorCode error = HSMHVinternalNode(circuit, here, &here->sourcePrimeNode, "source", terminals[2], source))
+        return error;
+    here->sourceConductance = 0.0;
+    const bool gate = here->corg == 1 && model->HSMHV_rshg > 0.0;
+    if (ErrorCode error = HSMHVinternalNode(circuit, here, &here->gatePrimeNode, "gate", terminals[1], gate))
+        return error;
+    const bool body = here->corbnet == 1;
+    if (ErrorCode error = HSMHVinternalNode(circuit, here, &here->drainBodyNode, "dbody", terminals[3], body))
+        return error;
+    if (ErrorCode error = HSMHVinternalNode(circuit, here, &here->bodyPrimeNode, "body", terminals[3], body))
+        return error;
+    if (ErrorCode error = HSMHVinternalNode(circuit, here, &here->sourceBodyNode, "sbody", terminals[3], body))
+        return error;
+    // The fifth node of a five-node card is the temperature node (once).
+    if (here->cosubnode == 0 && terminals[4] >= 1 && terminals[5] < 1) {
+        terminals[5] = terminals[4];
+        terminals[4] = -1;
+    }
+    if (here->coselfheat >= 1 && terminals[5] < 1) {
+        terminals[5] = 0;
+        if (ErrorCode error = DEVinternalNode(circuit, &terminals[5], here->header.instanceName, "temp", 0, false))
+            return error;
+    } else if (here->coselfheat < 1) {
+        terminals[5] = -1;
+    }
+    if (model->HSMHV_conqs != 0) {
+        if (ErrorCode error = DEVinternalNode(circuit, &here->qiNqsNode, here->header.instanceName, "qi_nqs", 0, false))
+            return error;
+        if (ErrorCode error = DEVinternalNode(circuit, &here->qbNqsNode, here->header.instanceName, "qb_nqs", 0, false))
+            return error;
+    }
+    return ERR_OK;
+}
+
+ErrorCode HSMHVprepareInstance(
+    SparseMatrix* matrix, HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit, int* stateCount)
+{
+    here->header.stateBase = *stateCount;
+    *stateCount += model->HSMHV_conqs != 0 ? HSMHV_STATE_COUNT_NQS : HSMHV_STATE_COUNT;
+    HSMHVinstanceDefaults(model, here);
+    if (ErrorCode error = HSMHVmakeNodes(model, here, circuit))
+        return error;
+    const bool selfHeat = here->coselfheat >= 1;
+    const bool nqs = model->HSMHV_conqs != 0;
+    ErrorCode error = HSMHVgetElements(matrix, here, HSMHVgroup1);
+    if (!error && here->header.terminalNodes[4] >= 1)
+        error = HSMHVgetElements(matrix, here, HSMHVgroup2);
+    if (!error && selfHeat)
+        error = HSMHVgetElements(matrix, here, HSMHVgroup3);
+    if (!error && nqs)
+        error = HSMHVgetElements(matrix, here, HSMHVgroup4);
+    if (!error && nqs && selfHeat)
+        error = HSMHVgetElements(matrix, here, HSMHVgroup5);
+    if (error)
+        return error;
+    HSMHVinstanceSizes(model, here);
+    return ERR_OK;
+}
+
+} // namespace
+
+ErrorCode HSMHVprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
+{
+    const ErrorCode error = DEVvisitModels<HSMHVmodel>(head, [&](HSMHVmodel* model) {
+        HSMHVmodelDefaults(model);
+        const ErrorCode failed = DEVvisitAllOf<HSMHVmodel, HSMHVinstance>(model, [&](HSMHVmodel*, HSMHVinstance* here) {
+            return HSMHVprepareInstance(matrix, model, here, circuit, stateCount);
+        });
+        if (!failed)
+            HSMHVmodelChecks(model);
+        return failed;
+    });
+    if (error)
+        return error;
+    if (circuit->bypass == 1) {
+        std::fprintf(stderr, "\nwarning(HiSIMHV): The BYPASS option is reset to 0 for reliable simulation.\n");
+        circuit->bypass = 0;
+    }
+    if (circuit->integMethod == 1) {
+        std::fprintf(stderr,
+            "\nwarning(HiSIMHV): Recommend the Gear method for reliable simulation with '.options METHOD=GEAR'.\n");
+    }
+    return ERR_OK;
+}
+
+ErrorCode HSMHVunprepare(ModelHeader* head, CircuitRecord* circuit)
+{
+    DEVvisitAll<HSMHVmodel, HSMHVinstance>(head, [&](HSMHVmodel*, HSMHVinstance* here) {
+        const int* terminals = here->header.terminalNodes;
+        const struct {
+            int* field;
+            int terminal;
+        } nodes[] = { { &here->drainPrimeNode, terminals[0] }, { &here->sourcePrimeNode, terminals[2] },
+            { &here->gatePrimeNode, terminals[1] }, { &here->bodyPrimeNode, terminals[3] },
+            { &here->drainBodyNode, terminals[3] }, { &here->sourceBodyNode, terminals[3] } };
+        for (const auto& node : nodes) {
+            if (*node.field != 0 && *node.field != node.terminal) {
+                if (*node.field > 0)
+                    CKTremoveNodeNum(circuit, *node.field);
+                *node.field = 0;
+            }
+        }
+    });
+    return ERR_OK;
+}
+
+// The initial voltages not given come from the solution at the terminals.
+ErrorCode HSMHVinitialCond(ModelHeader* head, CircuitRecord* circuit)
+{
+    DEVvisitAll<HSMHVmodel, HSMHVinstance>(head, [&](HSMHVmodel*, HSMHVinstance* here) {
+        const int* t = here->header.terminalNodes;
+        const double* rhs = circuit->rhs;
+        if (!DEVisGiven<HSMHVinstanceTable, &I::icBulkSource>(here))
+            here->icBulkSource = rhs[t[3]] - rhs[t[2]];
+        if (!DEVisGiven<HSMHVinstanceTable, &I::icDrainSource>(here))
+            here->icDrainSource = rhs[t[0]] - rhs[t[2]];
+        if (!DEVisGiven<HSMHVinstanceTable, &I::icGateSource>(here))
+            here->icGateSource = rhs[t[1]] - rhs[t[2]];
+    });
+    return ERR_OK;
+}

@@ -1,0 +1,16 @@
+// The steps of HiSIMHV's temperature pass (hsmhv_temp.cpp runs them,
+// hsmhv_temp_values.cpp holds them).
+#pragma once
+
+#include "devices/hisim/hisimhv/hsmhv_tables.h"
+
+// The length of diffusion of the instance's fingers; 0 when the stress
+// correction does not apply.
+double HSMHVlengthOfDiffusion(const HSMHVinstance* here);
+// The temperature-independent values; 7 after reporting a non-positive
+// effective length or width.
+ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here);
+// The values at the device temperature (kelvin).
+void HSMHVsecondHalf(const HSMHVmodel* model, HSMHVinstance* here, double temperature);
+void HSMHVrangeWarning(const char* name, double value, double min, double max);
+ErrorCode HSMHVfatal(const HSMHVinstance* here, const char* text);

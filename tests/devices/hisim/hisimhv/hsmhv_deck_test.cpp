@@ -1,0 +1,129 @@
+// HiSIMHV through the program (zarnell_c -b), which installs no model
+// evaluation: a card makes its instance, the setup and the temperature pass
+// print their exact lines on their streams, and then the instance is
+// refused: no analysis runs, the exit status is 1.
+#include "kit_deck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string refusal
+    = "Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): the model evaluation is not available in this binary\n";
+const std::string byDefault = "          1.21 is selected for VERSION. (default) \n";
+
+std::string deck(const std::string& model, const std::string& instance = "", const std::string& extra = "")
+{
+    return "hisimhv\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 hv " + instance + "\n.model hv nmos level=62 " + model + "\n"
+        + extra + ".op\n.end\n";
+}
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        n++;
+    return n;
+}
+
+// The fixture deck: a six-node card makes its instance and is refused.
+TEST(HsmhvDeck, ASixNodeCardIsReadAndRefused)
+{
+    const KitDeckRun run = kitRunFixture("devices/hisimhv_refused.cir", false);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(count(run.err, refusal), 1u) << run.err;
+    EXPECT_EQ(count(run.out, byDefault), 1u) << run.out;
+    EXPECT_EQ(run.out.find("Placeholder"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("Placeholder"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.printed.empty()) << "no table of results";
+}
+
+TEST(HsmhvDeck, VersionLines)
+{
+    const struct {
+        const char* model;
+        std::string out;
+    } cases[] = {
+        { "", byDefault },
+        { "version=1.20", "          1.21 is only available for VERSION. \n" + byDefault },
+        { "version=1.21", "           1.21 is selected for VERSION \n" },
+    };
+    for (const auto& c : cases) {
+        const KitDeckRun run = kitRunDeck(deck(c.model), false);
+        EXPECT_EQ(run.status, 1) << c.model;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << c.model << "\n" << run.out;
+        EXPECT_EQ(count(run.out, "VERSION"), count(c.out, "VERSION")) << c.model << "\n" << run.out;
+        EXPECT_EQ(count(run.err, refusal), 1u) << run.err;
+    }
+}
+
+// The XQY reset goes to stderr, the range warning on the reset value to
+// stdout; an xqy of 0 prints neither.
+TEST(HsmhvDeck, TinyXqy)
+{
+    const KitDeckRun run = kitRunDeck(deck("xqy=5e-10"), false);
+    EXPECT_NE(
+        run.err.find("*** warning(HiSIMHV): XQY (5.000000e-10[m]) is too small -> reset to 1nm.\n"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("warning(HiSIMHV): The model/instance parameter XQY (= 1.000000e-09) must be greater than "
+                           "1.000000e-08.\n"),
+        std::string::npos)
+        << run.out;
+    const KitDeckRun zero = kitRunDeck(deck("xqy=0"), false);
+    EXPECT_EQ(zero.out.find("XQY"), std::string::npos) << zero.out;
+    EXPECT_EQ(zero.err.find("XQY"), std::string::npos) << zero.err;
+}
+
+TEST(HsmhvDeck, BypassAndMethodAdvice)
+{
+    const std::string bypass = "\nwarning(HiSIMHV): The BYPASS option is reset to 0 for reliable simulation.\n";
+    const std::string gear
+        = "\nwarning(HiSIMHV): Recommend the Gear method for reliable simulation with '.options METHOD=GEAR'.\n";
+    const KitDeckRun on = kitRunDeck(deck("", "", ".options bypass=1 method=trap\n"), false);
+    EXPECT_EQ(count(on.err, bypass), 1u) << on.err;
+    EXPECT_EQ(count(on.err, gear), 1u) << on.err;
+    const KitDeckRun off = kitRunDeck(deck("", "", ".options bypass=0 method=gear\n"), false);
+    EXPECT_EQ(count(off.err, bypass), 0u) << off.err;
+    EXPECT_EQ(count(off.err, gear), 0u) << off.err;
+}
+
+// Fatal texts that take the refusal's place.
+TEST(HsmhvDeck, FatalChecks)
+{
+    const struct {
+        const char* instance;
+        const char* text;
+    } cases[] = {
+        // Leff = 0.5u - 30n - 1u < 0.
+        { "l=0.5u", "effective channel length is negative or 0" },
+        { "w=0.1u xw=0", nullptr },
+        { "nf=0", "NF and NGCON must be positive" },
+        { "ngcon=-1", "NF and NGCON must be positive" },
+    };
+    for (const auto& c : cases) {
+        const KitDeckRun run = kitRunDeck(deck("", c.instance), false);
+        EXPECT_EQ(run.status, 1) << c.instance;
+        if (!c.text) {
+            EXPECT_EQ(count(run.err, refusal), 1u) << c.instance << run.err;
+            continue;
+        }
+        EXPECT_NE(run.err.find(std::string("Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): ") + c.text + "\n"),
+            std::string::npos)
+            << c.instance << "\n"
+            << run.err;
+        EXPECT_EQ(count(run.err, refusal), 0u) << c.instance;
+    }
+    // A negative multiplier is refused before the kind's own checks.
+    const KitDeckRun negative = kitRunDeck(deck("", "m=-1"), false);
+    EXPECT_EQ(negative.status, 1);
+    EXPECT_NE(negative.err.find("Fatal error: m1: multiplier m less than zero\n"), std::string::npos) << negative.err;
+    EXPECT_EQ(count(negative.err, refusal), 0u);
+    const KitDeckRun width = kitRunDeck(deck("xwd=2e-7", "w=0.3u"), false);
+    EXPECT_NE(width.err.find("Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): effective channel width is negative or 0\n"),
+        std::string::npos)
+        << width.err;
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+// What the HiSIMHV tests share: a stand-in for the model evaluation, which
+// the program leaves out (while none is installed the temperature pass
+// refuses every instance), installed for the life of a guard; and decks of
+// one instance m1 of the model hv.
+#pragma once
+
+#include "devices/hisim/hisimhv/hsmhv_temp.h"
+
+#include "circuit/deck_run.h"
+
+#include <string>
+
+// Writes nothing: these tests run no analysis, so no bias point is evaluated.
+inline ErrorCode HSMHVstandInEvaluate(HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
+{
+    return ERR_OK;
+}
+
+class HSMHVevaluationInstalled {
+public:
+    HSMHVevaluationInstalled()
+    {
+        HSMHVevaluate = HSMHVstandInEvaluate;
+    }
+    ~HSMHVevaluationInstalled()
+    {
+        HSMHVevaluate = nullptr;
+    }
+    HSMHVevaluationInstalled(const HSMHVevaluationInstalled&) = delete;
+    HSMHVevaluationInstalled& operator=(const HSMHVevaluationInstalled&) = delete;
+};
+
+// A deck without analyses (the setup and the temperature pass run); `nodes`
+// are the instance's nodes, `extra` goes before .end.
+inline std::string HSMHVdeck(const std::string& model, const std::string& instance = "", const std::string& extra = "",
+    const std::string& nodes = "d g 0 0")
+{
+    return "hisimhv\nvd d 0 1\nvg g 0 1\nm1 " + nodes + " hv " + instance + "\n.model hv nmos level=62 " + model + "\n"
+        + extra + ".end\n";
+}
+
+inline HSMHVinstance* HSMHVinstanceOf(const DeckRun& run, const char* name = "m1")
+{
+    return reinterpret_cast<HSMHVinstance*>(run.instance(name));
+}
+
+inline HSMHVmodel* HSMHVmodelOf(const HSMHVinstance* here)
+{
+    return reinterpret_cast<HSMHVmodel*>(here->header.model);
+}
