@@ -105,6 +105,7 @@ struct B3SOIFDinstance {
     double phi, vtmInst, niInst, ueff, vth, vdsat, cgdoEff, cgsoEff, thetavth;
     double minIsub;
     int floatingBody; // a B3SOIDD body the prepare made for a four-node card
+    int chargeGapReported; // B3SOIFD: the missing charges reported since the prepare
     double debugValues[5];
     // Instance parameters and the values the temperature pass derives from
     // them.
@@ -229,6 +230,10 @@ int B3SOIFDcheckKind(B3SOIFDmodel* model, B3SOIFDinstance* here, const B3SOIFDva
 int B3SOIFDcheckModel(B3SOIFDmodel* model, B3SOIFDinstance* here);
 int B3SOIDDcheckModel(B3SOIDDmodel* model, B3SOIDDinstance* here);
 ErrorCode B3SOIFDload(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B3SOIFDloadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B3SOIFDloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode B3SOIFDnoiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 // The convergence test of both kinds: the drain and body currents the last
 // evaluation predicts at the new solution against those it stored; the
 // first instance outside tolerance adds 1 to nonConverged and ends it.

@@ -47,6 +47,18 @@ template <int N> struct B3SOIFDresult {
     D qg, qb, qd, qe; // intrinsic and junction charges
 };
 
+// The film term Xa of the B3SOIFD bulk-charge correction takes the body
+// and film voltages of the evaluation and gives its value and its
+// derivatives in each of them (B3SOIFDfilmTerm, b3soifd_defs.h).
+struct B3SOIFDfilmTermArgs {
+    double vbs0t, vbs0, vbs0mos, vbs0eff, vbsmos, vbseff;
+    double phi, delp;
+};
+struct B3SOIFDfilmTermValue {
+    double xa;
+    double dVbs0t, dVbs0, dVbs0mos, dVbs0eff, dVbsmos, dVbseff;
+};
+
 template <int N>
 using B3SOIFDevaluateFn = void (*)(const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<N>*);
 
@@ -58,6 +70,10 @@ struct B3SOIFDloadKind {
     const char* logAc;
     B3SOIFDevaluateFn<5> evaluate;
     B3SOIFDevaluateFn<6> evaluateHeated;
+    // The intrinsic charges an evaluation needs that this build cannot
+    // form: reports once per instance and setup, and gives the code the
+    // load returns (null: none).
+    ErrorCode (*chargeGap)(const B3SOIFDmodel* m, B3SOIFDinstance* h);
 };
 
 ErrorCode B3SOIFDloadWith(ModelHeader* head, CircuitRecord* circuit, const B3SOIFDloadKind& kind);

@@ -578,17 +578,20 @@ void stamp(const M* m, I* h, CircuitRecord* c, const B3SOIFDloadKind& kind, bool
             el[e]->Re += mult * (h->gLocal[r][k] + ag0 * h->cLocal[r][k]);
         }
     }
-    const double g6 = c->gmin * 1.0e-6;
+    // gmin: 1e-6 of it between gate and body (B3SOIDD), or all of it
+    // between gate and internal drain (B3SOIFD, which has no body row).
     if (bodyRow) {
-        el[B3SOIFD_G_G]->Re += mult * g6;
-        el[B3SOIFD_G_B]->Re -= mult * g6;
-        el[B3SOIFD_B_G]->Re -= mult * g6;
-        el[B3SOIFD_B_B]->Re += mult * g6;
+        const double g6 = mult * c->gmin * 1.0e-6;
+        el[B3SOIFD_G_G]->Re += g6;
+        el[B3SOIFD_G_B]->Re -= g6;
+        el[B3SOIFD_B_G]->Re -= g6;
+        el[B3SOIFD_B_B]->Re += g6;
     } else {
-        el[B3SOIFD_G_G]->Re += mult * g6;
-        el[B3SOIFD_G_DP]->Re -= mult * g6;
-        el[B3SOIFD_DP_G]->Re -= mult * g6;
-        el[B3SOIFD_DP_DP]->Re += mult * g6;
+        const double g = mult * c->gmin;
+        el[B3SOIFD_G_G]->Re += g;
+        el[B3SOIFD_G_DP]->Re -= g;
+        el[B3SOIFD_DP_G]->Re -= g;
+        el[B3SOIFD_DP_DP]->Re += g;
     }
     const double gdc = h->drainConductance;
     const double gsc = h->sourceConductance;
@@ -663,6 +666,10 @@ ErrorCode loadInstance(M* m, I* h, CircuitRecord* c, const B3SOIFDloadKind& kind
         b.vps = v.vps - v.vds;
     }
     double ceqq[B3SOIFD_LOCAL_NODES] = {};
+    if (evaluateNow && chargesNeeded && m->xpart >= 0.0 && kind.chargeGap) {
+        if (ErrorCode error = kind.chargeGap(m, h))
+            return error;
+    }
     if (evaluateNow) {
         h->mode = v.vds >= 0.0 ? 1 : -1;
         log.line(2, "Vgs=%.4f, Vds=%.4f, Vbs=%.4f, ", b.vgs, b.vds, b.vbs);
