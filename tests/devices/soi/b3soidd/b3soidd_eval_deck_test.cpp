@@ -156,6 +156,35 @@ TEST(B3soiddEvalDeck, BodyCurrentNoise)
     EXPECT_NEAR(total, sum, 1e-12 * total);
 }
 
+// The debug logs: at debug 4 every evaluation of the n-channel instance
+// is appended to b3soiddn.log, opened by its header line, and the AC load
+// writes b3soiddac.log; at debug 0 nothing is opened.
+TEST(B3soiddEvalDeck, DebugLogs)
+{
+    for (const char* debug : { "4", "0" }) {
+        TempDir dir;
+        const std::string path = dir.write("deck.cir", "logs\n" + cardD1
+            + "\nvdd vdd 0 2\nrl vdd d 10k\nvg g 0 dc 1 ac 1\nm1 d g 0 0 0 d1 w=10u l=1u debug=" + debug
+            + "\n.control\nop\nac lin 1 1 1\n.endc\n.end\n");
+        const std::string work = dir.sub("work");
+        const ProgramResult r = run_program(ZARNELL_C_PATH, { "-b", path }, "", {}, work, 120);
+        const std::string log = dir.read("work/b3soiddn.log");
+        const std::string ac = dir.read("work/b3soiddac.log");
+        if (std::string(debug) == "0") {
+            EXPECT_EQ(log, "") << r.err;
+            EXPECT_EQ(ac, "") << r.err;
+            continue;
+        }
+        EXPECT_EQ(log.rfind("******* Time : 0.00000e+00 ******* Device:  m1  Iteration:  0\n", 0), 0u) << log;
+        EXPECT_NE(log.find("Convergent Criteria : vbs "), std::string::npos) << log;
+        EXPECT_NE(log.find("Vthfd = "), std::string::npos) << log;
+        EXPECT_NE(log.find("... INIT SMSIG ...\n"), std::string::npos) << log;
+        EXPECT_EQ(ac.rfind(".......omega=6.28319e+00\n", 0), 0u) << ac;
+        EXPECT_NE(ac.find("AC condunctance...\n"), std::string::npos) << ac;
+        EXPECT_NE(r.err.find("DC op. point converge with "), std::string::npos) << r.err;
+    }
+}
+
 // The inverter of a B3SOIDD nmos and its exact mirror (vth0 -0.7, the
 // same u0, backgates at their sources): Vin = 1 V gives 1.000 V; the DC
 // sweep falls through 1 V at 1 V; a transient converges.
