@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(B3soidd, B3soiddHarness,
         HarnessCase { "BipolarN", "isbjt=1e-6", "", false, 1.0 },
         HarnessCase { "ContactN", "rbody=10", "", true, 1.0 },
         HarnessCase { "ContactHeatedP", "pmos rbody=10 shmod=1", "rth0=0.01", true, -1.0 },
-        HarnessCase { "Capmod3Xpart1", "capmod=3 xpart=1", "", true, 1.0 }),
+        HarnessCase { "Capmod3Xpart1", "capmod=3 xpart=1", "", true, 1.0 },
+        HarnessCase { "XpartNone", "xpart=-1", "", false, 1.0 },
+        HarnessCase { "Xpart40", "xpart=0.4", "", false, 1.0 },
+        HarnessCase { "Xpart50", "xpart=0.5", "", true, -1.0 }),
     caseName);
 
 } // namespace

@@ -52,6 +52,21 @@ TEST(B3soiddLoadDeath, NanInTheStampsEndsTheProgram)
         "Quimsel says:  YOU TURKEY!  [A-Za-z]+ is NaN for instance m1 at time 0!\n The program exit!\n");
 }
 
+// With the circuit's bypass on, a load at the solution of the last one
+// keeps its linearisation: no evaluation (a poisoned mobility would make
+// NaN stamps), the same stamps.
+TEST(B3soiddLoad, BypassKeepsTheStoredLinearisation)
+{
+    KitBench bench("B3SOIDD", b3soiddCardD1, "w=10u l=1u", 27.0, "m1", b3soiddFiveNodes);
+    ASSERT_EQ(bench.failure(), "");
+    ASSERT_TRUE(bench.settle(dcMode, biasOf(bench, 1.0, 1.5, 0.1)));
+    const KitMatrix before = bench.stamps();
+    bench.circuit()->bypass = 1;
+    dd(bench)->sizeParams->u0temp = NAN;
+    bench.load(dcMode);
+    EXPECT_EQ(bench.stamps(), before);
+}
+
 // A body 0.1 V below the source: a DC load of the floating body (four
 // nodes) takes 0, a transient load keeps it; a body given on the card
 // keeps it in both.

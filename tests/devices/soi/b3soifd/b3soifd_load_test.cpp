@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,36 @@ INSTANTIATE_TEST_SUITE_P(B3soifd, B3soifdHarness,
         Case { "HeatedN", "shmod=1", "rth0=0.01", 1.0 }, Case { "HeatedP", "pmos shmod=1", "rth0=0.01", -1.0 },
         Case { "Mobmod1", "mobmod=1 ngate=5e19", "", 1.0 }),
     caseName);
+
+// A B3SOIFD instance whose body is given on the card (five nodes): the
+// shared small-signal and pole-zero loads leave the body's row and column
+// untouched.
+TEST(B3soifdLoad, SmallSignalFormsTouchNoBodyElement)
+{
+    KitBench b("B3SOIFD", cardF1 + " xpart=-1", "w=10u l=1u", 27.0, "m1", { "d", "g", "s", "e", "b" });
+    ASSERT_EQ(b.failure(), "");
+    std::vector<double> x(b.unknowns().size(), 0.0);
+    put(b, x, "g", 1.2);
+    put(b, x, "d", 0.8);
+    put(b, x, "b", 0.3);
+    ASSERT_TRUE(b.settle(modeDcOp | initFloating, x));
+    b.load(modeDcOp | initSmallSignal);
+    const int body = b.unknownIndex("b");
+    ASSERT_GE(body, 0);
+    b.loadAc(1e6);
+    KitComplexMatrix ac = b.complexStamps();
+    b.loadPz(std::complex<double>(-1e5, 1e6));
+    KitComplexMatrix pz = b.complexStamps();
+    int touched = 0;
+    for (std::size_t k = 0; k < ac.size(); k++) {
+        EXPECT_EQ(ac[body][k], 0.0) << k;
+        EXPECT_EQ(ac[k][body], 0.0) << k;
+        EXPECT_EQ(pz[body][k], 0.0) << k;
+        EXPECT_EQ(pz[k][body], 0.0) << k;
+        touched += ac[k][k] != 0.0;
+    }
+    EXPECT_GT(touched, 2);
+}
 
 // With kb1 = dvbd0 = vbsa = 0 the body potential's start is phi -
 // qsi / (2 csi): qsi = 1e17 x 1.60219e-19 x 1e6 x 4e-8 = 6.40876e-4 C/m^2,
