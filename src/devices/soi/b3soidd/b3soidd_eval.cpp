@@ -317,7 +317,5 @@ void B3SOIDDevaluate(const B3SOIDDmodel* m, B3SOIDDinstance* h, const B3SOIFDbia
         n[B3SOIFD_DBG_DUM1 + k] = h->debugValues[k];
 }
 
-template void B3SOIDDevaluate<5>(
-    const B3SOIDDmodel*, B3SOIDDinstance*, const B3SOIFDbias&, B3SOIFDresult<5>*);
-template void B3SOIDDevaluate<6>(
-    const B3SOIDDmodel*, B3SOIDDinstance*, const B3SOIFDbias&, B3SOIFDresult<6>*);
+template void B3SOIDDevaluate<5>(const B3SOIDDmodel*, B3SOIDDinstance*, const B3SOIFDbias&, B3SOIFDresult<5>*);
+template void B3SOIDDevaluate<6>(const B3SOIDDmodel*, B3SOIDDinstance*, const B3SOIFDbias&, B3SOIFDresult<6>*);

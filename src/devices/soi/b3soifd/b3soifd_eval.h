@@ -17,9 +17,18 @@
 // The nodes of an instance's linearisation: gate, internal drain and
 // source, body, backgate, body contact, temperature.
 enum B3SOIFDlocalNode : int {
-    B3SOIFD_L_G, B3SOIFD_L_DP, B3SOIFD_L_SP, B3SOIFD_L_B, B3SOIFD_L_E, B3SOIFD_L_P, B3SOIFD_L_T,
+    B3SOIFD_L_G,
+    B3SOIFD_L_DP,
+    B3SOIFD_L_SP,
+    B3SOIFD_L_B,
+    B3SOIFD_L_E,
+    B3SOIFD_L_P,
+    B3SOIFD_L_T,
     B3SOIFD_LOCAL_NODES,
 };
+
+// The elements of the local nodes' entries (-1: none), by row and column.
+extern const int B3SOIFDlocalElements[B3SOIFD_LOCAL_NODES][B3SOIFD_LOCAL_NODES];
 
 // The variables of the derivative numbers: 5, or 6 with self-heating.
 enum : int { B3SOIFD_VAR_G, B3SOIFD_VAR_D, B3SOIFD_VAR_B, B3SOIFD_VAR_E, B3SOIFD_VAR_P, B3SOIFD_VAR_T };

@@ -238,10 +238,9 @@ template <int N> DevDualN<N> channelCurrent(const M* m, const S* s, const DevDua
     const D vaclm = s->pclm > 0.0 && diffVds.v > 1.0e-10
         ? s->leff * (abeff + vgsteff / w.esatL) * diffVds / (abeff * s->pclm * s->litl)
         : D(BIG);
-    const D vadibl = s->routTheta > 0.0
-        ? (w.vgst2Vtm - w.vgst2Vtm * abeff * vdsat / (w.vgst2Vtm + abeff * vdsat)) / s->routTheta
-            / SOIfloorNine(s->pdiblcb * w.vbseff)
-        : D(BIG);
+    const D vadibl = s->routTheta > 0.0 ? (w.vgst2Vtm - w.vgst2Vtm * abeff * vdsat / (w.vgst2Vtm + abeff * vdsat))
+            / s->routTheta / SOIfloorNine(s->pdiblcb * w.vbseff)
+                                        : D(BIG);
     const D t = s->pvag * vgsteff / w.esatL;
     const D tp = t.v > -0.9 ? 1.0 + t : (0.8 + t) / (17.0 + 20.0 * t);
     const D va = vasat + tp * vaclm * vadibl / (vaclm + vadibl);

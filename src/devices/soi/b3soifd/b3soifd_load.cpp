@@ -7,17 +7,15 @@
 // B3SOI sources with no body-current source (".fb" always 0).
 #include "devices/soi/b3soifd/b3soifd_eval.h"
 
-#include "devices/soi/common/b3soi_noise.h"
 #include "circuit/frontend_interface.h"
+#include "devices/soi/common/b3soi_noise.h"
 
 #include <cstdio>
 
 template <int N>
 void B3SOIFDevaluate(const B3SOIFDmodel* m, B3SOIFDinstance* h, const B3SOIFDbias& b, B3SOIFDresult<N>* out);
-extern template void B3SOIFDevaluate<5>(
-    const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<5>*);
-extern template void B3SOIFDevaluate<6>(
-    const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<6>*);
+extern template void B3SOIFDevaluate<5>(const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<5>*);
+extern template void B3SOIFDevaluate<6>(const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<6>*);
 
 namespace {
 

@@ -69,8 +69,8 @@ void B3SOIFDlog::finish(const B3SOIFDmodel*, const CircuitRecord* c, bool selfHe
         line(4, "Bg = %.5e;\t Bdp = %.5e;\t Bsp = %.5e;\t Bb = %.5e;\n", e(B3SOIFD_B_G), e(B3SOIFD_B_DP),
             e(B3SOIFD_B_SP), e(B3SOIFD_B_B));
         const double btot = e(B3SOIFD_B_G) + e(B3SOIFD_B_DP) + e(B3SOIFD_B_SP) + e(B3SOIFD_B_B) + e(B3SOIFD_B_E);
-        const double dptot = e(B3SOIFD_DP_G) + e(B3SOIFD_DP_DP) + e(B3SOIFD_DP_SP) + e(B3SOIFD_DP_B)
-            + e(B3SOIFD_DP_E) + e(B3SOIFD_DP_D);
+        const double dptot = e(B3SOIFD_DP_G) + e(B3SOIFD_DP_DP) + e(B3SOIFD_DP_SP) + e(B3SOIFD_DP_B) + e(B3SOIFD_DP_E)
+            + e(B3SOIFD_DP_D);
         line(4, "Be = %.5e;\t Btot = %.5e;\t DPtot = %.5e;\n", e(B3SOIFD_B_E), btot, dptot);
         if (selfHeat) {
             line(4, "DPtemp = %.5e;\t SPtemp = %.5e;\t Btemp = %.5e;\n", e(B3SOIFD_DP_T), e(B3SOIFD_SP_T),
@@ -78,8 +78,8 @@ void B3SOIFDlog::finish(const B3SOIFDmodel*, const CircuitRecord* c, bool selfHe
             line(4, "Gtemp = %.5e;\t Etemp = %.5e;\n", e(B3SOIFD_G_T), e(B3SOIFD_E_T));
             line(4, "Tempg = %.5e;\t Tempdp = %.5e;\t Tempsp = %.5e;\t Tempb = %.5e;\n", e(B3SOIFD_T_G),
                 e(B3SOIFD_T_DP), e(B3SOIFD_T_SP), e(B3SOIFD_T_B));
-            const double ttot = e(B3SOIFD_T_G) + e(B3SOIFD_T_DP) + e(B3SOIFD_T_SP) + e(B3SOIFD_T_B) + e(B3SOIFD_T_E)
-                + e(B3SOIFD_T_T);
+            const double ttot
+                = e(B3SOIFD_T_G) + e(B3SOIFD_T_DP) + e(B3SOIFD_T_SP) + e(B3SOIFD_T_B) + e(B3SOIFD_T_E) + e(B3SOIFD_T_T);
             line(4, "Tempe = %.5e;\t TempT = %.5e;\t Temptot = %.5e;\n", e(B3SOIFD_T_E), e(B3SOIFD_T_T), ttot);
         }
         if (h->bodyMode == B3SOIFD_BODY_RESISTOR) {

@@ -16,7 +16,10 @@ public:
     B3SOIFDlog(const B3SOIFDlog&) = delete;
     B3SOIFDlog& operator=(const B3SOIFDlog&) = delete;
 
-    bool open() const { return file_ != nullptr; }
+    bool open() const
+    {
+        return file_ != nullptr;
+    }
     // Writes when the log is open and debug > level.
     [[gnu::format(printf, 3, 4)]] void line(int level, const char* format, ...);
     // The end of an evaluation (the currents, charges, stamps and the body
@@ -28,6 +31,3 @@ private:
     const B3SOIFDinstance* here_;
     std::FILE* file_;
 };
-
-// The elements of the local nodes' entries (-1: none), by row and column.
-extern const int B3SOIFDlocalElements[B3SOIFD_LOCAL_NODES][B3SOIFD_LOCAL_NODES];

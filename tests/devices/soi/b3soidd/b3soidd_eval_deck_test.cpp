@@ -89,10 +89,12 @@ TEST(B3soiddEvalDeck, SmallSignalGainIsTheDcSlope)
 {
     for (const char* gate : { "1", "1.5" }) {
         const std::string sweep = std::string("alter vg dc ") + gate + "\n";
-        const ProgramResult r = runDeck(stage("", "", sweep
-            + "ac lin 1 1 1\nprint vm(d) vp(d)\nac lin 1 1e3 1e3\nprint vi(d)\nac lin 1 1e4 1e4\nprint vi(d)\n"
-              "alter vg dc " + std::to_string(std::atof(gate) - 1e-3) + "\nop\nprint v(d)\nalter vg dc "
-            + std::to_string(std::atof(gate) + 1e-3) + "\nop\nprint v(d)\n"));
+        const ProgramResult r = runDeck(stage("", "",
+            sweep
+                + "ac lin 1 1 1\nprint vm(d) vp(d)\nac lin 1 1e3 1e3\nprint vi(d)\nac lin 1 1e4 1e4\nprint vi(d)\n"
+                  "alter vg dc "
+                + std::to_string(std::atof(gate) - 1e-3) + "\nop\nprint v(d)\nalter vg dc "
+                + std::to_string(std::atof(gate) + 1e-3) + "\nop\nprint v(d)\n"));
         const double gain = printed(r.out, "vm(d)");
         const double phase = printed(r.out, "vp(d)");
         const std::vector<double> imag = allPrinted(r.out, "vi(d)");
@@ -112,8 +114,8 @@ TEST(B3soiddEvalDeck, SmallSignalGainIsTheDcSlope)
 // operating point.
 TEST(B3soiddEvalDeck, PoleOfTheLoadedStage)
 {
-    const ProgramResult r = runDeck(stage("", "cl d 0 1p\n",
-        "alter vg dc 1.5\nop\nprint v(d) @m1[gds]\npz g 0 d 0 vol pol\nprint all\n"));
+    const ProgramResult r = runDeck(
+        stage("", "cl d 0 1p\n", "alter vg dc 1.5\nop\nprint v(d) @m1[gds]\npz g 0 d 0 vol pol\nprint all\n"));
     const double vd = printed(r.out, "v(d)");
     const double gds = printed(r.out, "@m1[gds]");
     ASSERT_TRUE(std::isfinite(vd) && std::isfinite(gds)) << r.out << r.err;
@@ -121,7 +123,8 @@ TEST(B3soiddEvalDeck, PoleOfTheLoadedStage)
     ASSERT_NE(at, std::string::npos) << r.out << r.err;
     const double pole = std::strtod(r.out.c_str() + at + 6, nullptr);
     const ProgramResult drive = runDeck("drain\n" + cardD1 + "\nvg g 0 1.5\nvd d 0 dc " + std::to_string(vd)
-        + " ac 1\nm1 d g 0 0 0 d1 w=10u l=1u\n.control\nset numdgt=12\nac lin 1 1e6 1e6\nprint imag(i(vd))\n.endc\n.end\n");
+        + " ac 1\nm1 d g 0 0 0 d1 w=10u l=1u\n.control\nset numdgt=12\nac lin 1 1e6 1e6\nprint "
+          "imag(i(vd))\n.endc\n.end\n");
     const double cdd = std::fabs(printed(drive.out, "imag(i(vd))")) / (2.0 * std::numbers::pi * 1e6);
     ASSERT_GT(cdd, 1e-16) << drive.out << drive.err;
     const double expected = -(1.0 / 10e3 + gds) / (1e-12 + cdd);
@@ -163,9 +166,9 @@ TEST(B3soiddEvalDeck, DebugLogs)
 {
     for (const char* debug : { "4", "0" }) {
         TempDir dir;
-        const std::string path = dir.write("deck.cir", "logs\n" + cardD1
-            + "\nvdd vdd 0 2\nrl vdd d 10k\nvg g 0 dc 1 ac 1\nm1 d g 0 0 0 d1 w=10u l=1u debug=" + debug
-            + "\n.control\nop\nac lin 1 1 1\n.endc\n.end\n");
+        const std::string path = dir.write("deck.cir",
+            "logs\n" + cardD1 + "\nvdd vdd 0 2\nrl vdd d 10k\nvg g 0 dc 1 ac 1\nm1 d g 0 0 0 d1 w=10u l=1u debug="
+                + debug + "\n.control\nop\nac lin 1 1 1\n.endc\n.end\n");
         const std::string work = dir.sub("work");
         const ProgramResult r = run_program(ZARNELL_C_PATH, { "-b", path }, "", {}, work, 120);
         const std::string log = dir.read("work/b3soiddn.log");

@@ -71,8 +71,8 @@ TEST_P(B3soiddHarness, ChargesAndSmallSignal)
     EXPECT_EQ(kitReport(kitChargeCheck(bench, points, b3soiddTolerance())), "");
     bench.circuit()->gmin = 0.0;
     const bool contact = std::string(c.model).find("rbody") != std::string::npos;
-    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 1e3, b3soiddTolerance(), {}, pzExceptions(bench, contact))),
-        "");
+    EXPECT_EQ(
+        kitReport(kitSmallSignalCheck(bench, points, 1e3, b3soiddTolerance(), {}, pzExceptions(bench, contact))), "");
 }
 
 std::string caseName(const ::testing::TestParamInfo<HarnessCase>& info)
@@ -81,20 +81,15 @@ std::string caseName(const ::testing::TestParamInfo<HarnessCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(B3soidd, B3soiddHarness,
-    ::testing::Values(HarnessCase { "FloatingN", "", "", false, 1.0 },
-        HarnessCase { "GivenN", "", "", true, 1.0 },
-        HarnessCase { "FloatingP", "pmos", "", false, -1.0 },
-        HarnessCase { "GivenP", "pmos", "", true, -1.0 },
+    ::testing::Values(HarnessCase { "FloatingN", "", "", false, 1.0 }, HarnessCase { "GivenN", "", "", true, 1.0 },
+        HarnessCase { "FloatingP", "pmos", "", false, -1.0 }, HarnessCase { "GivenP", "pmos", "", true, -1.0 },
         HarnessCase { "HeatedN", "shmod=1", "rth0=0.01", false, 1.0 },
         HarnessCase { "HeatedGivenP", "pmos shmod=1", "rth0=0.01", true, -1.0 },
-        HarnessCase { "ImpactN", "alpha0=1e-6", "", true, 1.0 },
-        HarnessCase { "GidlN", "agidl=1e-9", "", true, 1.0 },
-        HarnessCase { "BipolarN", "isbjt=1e-6", "", false, 1.0 },
-        HarnessCase { "ContactN", "rbody=10", "", true, 1.0 },
+        HarnessCase { "ImpactN", "alpha0=1e-6", "", true, 1.0 }, HarnessCase { "GidlN", "agidl=1e-9", "", true, 1.0 },
+        HarnessCase { "BipolarN", "isbjt=1e-6", "", false, 1.0 }, HarnessCase { "ContactN", "rbody=10", "", true, 1.0 },
         HarnessCase { "ContactHeatedP", "pmos rbody=10 shmod=1", "rth0=0.01", true, -1.0 },
         HarnessCase { "Capmod3Xpart1", "capmod=3 xpart=1", "", true, 1.0 },
-        HarnessCase { "XpartNone", "xpart=-1", "", false, 1.0 },
-        HarnessCase { "Xpart40", "xpart=0.4", "", false, 1.0 },
+        HarnessCase { "XpartNone", "xpart=-1", "", false, 1.0 }, HarnessCase { "Xpart40", "xpart=0.4", "", false, 1.0 },
         HarnessCase { "Xpart50", "xpart=0.5", "", true, -1.0 }),
     caseName);
 

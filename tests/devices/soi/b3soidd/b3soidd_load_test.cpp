@@ -80,8 +80,8 @@ TEST(B3soiddLoad, FloatingBodyClampedInDcModesOnly)
     const Case cases[] = { { false, dcMode, 0.0 }, { false, transientMode, -0.1 }, { true, dcMode, -0.1 },
         { true, transientMode, -0.1 } };
     for (const Case& c : cases) {
-        KitBench bench("B3SOIDD", b3soiddCardD1, "w=10u l=1u", 27.0, "m1",
-            c.five ? b3soiddFiveNodes : b3soiddFourNodes);
+        KitBench bench(
+            "B3SOIDD", b3soiddCardD1, "w=10u l=1u", 27.0, "m1", c.five ? b3soiddFiveNodes : b3soiddFourNodes);
         ASSERT_EQ(bench.failure(), "");
         ASSERT_TRUE(bench.settle(c.mode, biasOf(bench, 0.5, 1.0, 0.0)));
         bench.holdHistory(1e-9);

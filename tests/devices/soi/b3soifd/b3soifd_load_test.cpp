@@ -153,7 +153,8 @@ TEST(B3soifdLoad, SmallSignalFormsTouchNoBodyElement)
 // to 1: they are zeroed too.)
 TEST(B3soifdBody, StartOfTheBodyPotential)
 {
-    KitBench b("B3SOIFD", cardF1 + " kb1=0 dvbd0=0 ldvbd0=0 wdvbd0=0 pdvbd0=0 vbsa=0 xpart=-1", "w=10u l=1u", 27.0, "m1", fourNodes);
+    KitBench b("B3SOIFD", cardF1 + " kb1=0 dvbd0=0 ldvbd0=0 wdvbd0=0 pdvbd0=0 vbsa=0 xpart=-1", "w=10u l=1u", 27.0,
+        "m1", fourNodes);
     ASSERT_EQ(b.failure(), "");
     const B3SOIFDinstance* h = nullptr;
     for (double vg : { 0.2, 0.8, 1.6 }) {
