@@ -291,6 +291,12 @@ bool B3SOIFDintegrate(const M* m, I* h, CircuitRecord* c, bool byPass, bool self
         for (int k = 0; k < count; k++)
             s1[slots[k] + 1] = s0[slots[k] + 1];
     }
+    // The stored drain and body currents take the charging currents (what
+    // the bypass and convergence tests predict from).
+    if (!byPass) {
+        h->cb += s0[B3SOIFD_STATE_QB + 1];
+        h->cd += s0[B3SOIFD_STATE_QD + 1];
+    }
     const double ag0 = c->integCoeffs[0];
     const double type = m->type;
     double u[B3SOIFD_LOCAL_NODES];
