@@ -6,7 +6,8 @@
 //            instance; the size records it leaves (one: so one parameter
 //            check), and the blocks it allocates (one, the record: operator
 //            new and the system allocator's calloc, which mem_alloc uses);
-//   load, ring: B3SOIPD;
+//   load, ring: B3SOIPD, B3SOIDD, and the load of B3SOIFD (xpart=-1, its
+//            film term the bench's own);
 //   load     N instances in saturation (each its own drain behind 1k from
 //            2 V, the gate at 1.5 V), after "op": the kind's load called
 //            alone at that solution, in the DC form and in the transient
@@ -34,7 +35,7 @@
 // several runs (the machine is shared).
 //
 // Usage: b3soi_bench [--instances N] [--runs R] [--calls K] [--stages S] [--tstop T] [--body tied|floating]
-//                   [--only temp|load|ring]
+//                   [--only temp|load|ring] [--kind B3SOIPD|B3SOIDD|B3SOIFD]
 #include "device_bench.h"
 #include "temp_pass_bench.h"
 
@@ -75,19 +76,56 @@ double bench_median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// A kind of the load and ring benches: its name, level, load, what its
+// cards add (B3SOIFD: no intrinsic charge, which this build cannot form)
+// and the drain current and transconductance of an instance.
+struct BenchKind {
+    const char* name;
+    int level;
+    ErrorCode (*load)(ModelHeader*, CircuitRecord*);
+    const char* extra;
+    double (*cd)(const InstanceHeader*);
+    double (*gm)(const InstanceHeader*);
+};
+
+double pdCd(const InstanceHeader* h)
+{
+    return reinterpret_cast<const B3SOIPDinstance*>(h)->cd;
+}
+double pdGm(const InstanceHeader* h)
+{
+    return reinterpret_cast<const B3SOIPDinstance*>(h)->gm;
+}
+double fdCd(const InstanceHeader* h)
+{
+    return reinterpret_cast<const B3SOIFDinstance*>(h)->cd;
+}
+double fdGm(const InstanceHeader* h)
+{
+    return reinterpret_cast<const B3SOIFDinstance*>(h)->gm;
+}
+
+const BenchKind benchKinds[] = {
+    { "B3SOIPD", 57, B3SOIPDload, "", pdCd, pdGm },
+    { "B3SOIDD", 56, B3SOIDDload, "", fdCd, fdGm },
+    { "B3SOIFD", 55, B3SOIFDload, "xpart=-1", fdCd, fdGm },
+};
+
 // The two cards of the inverters and of the load bench: card P1 with the
 // threshold and mobility of a matched pair; `extra` joins both.
-std::string bench_models(const char* extra = "")
+std::string bench_models(const BenchKind& kind, const char* extra = "")
 {
-    const std::string common = " tox=1e-8 tsi=1e-7 tbox=3e-7 isbjt=0 isrec=0 isdif=1e-4 capmod=2 u0=0.067 ";
-    return ".model n1 nmos level=57" + common + "vth0=0.7 " + extra + "\n.model p1 pmos level=57" + common
+    const std::string common = " tox=1e-8 tsi=1e-7 tbox=3e-7 isbjt=0 isrec=0 isdif=1e-4 capmod=2 u0=0.067 "
+        + std::string(kind.extra) + " ";
+    const std::string level = std::to_string(kind.level);
+    return ".model n1 nmos level=" + level + common + "vth0=0.7 " + extra + "\n.model p1 pmos level=" + level + common
         + "vth0=-0.7 " + extra + "\n";
 }
 
-std::string bench_load_deck(int instances, bool heated)
+std::string bench_load_deck(const BenchKind& kind, int instances, bool heated)
 {
-    std::string text = std::to_string(instances) + " B3SOIPD stages\n" + bench_models(heated ? "shmod=1" : "")
-        + "VDD vdd 0 2\nVG g 0 1.5\n";
+    std::string text = std::to_string(instances) + " " + kind.name + " stages\n"
+        + bench_models(kind, heated ? "shmod=1" : "") + "VDD vdd 0 2\nVG g 0 1.5\n";
     char line[160];
     for (int i = 0; i < instances; i++) {
         std::snprintf(line, sizeof line, "M%d d%d g 0 0 n1 W=10u L=1u%s\nR%d vdd d%d 1k\n", i, i,
@@ -99,10 +137,10 @@ std::string bench_load_deck(int instances, bool heated)
 
 // tied: each body on its source (five-node cards, no body resistance)
 // instead of floating.
-std::string bench_ring_deck(int stages, const char* tstop, bool tied)
+std::string bench_ring_deck(const BenchKind& kind, int stages, const char* tstop, bool tied)
 {
-    std::string text = "ring of " + std::to_string(stages) + " B3SOIPD inverters and a buffer\n"
-        + bench_models(tied ? "rbody=0 rbsh=0" : "");
+    std::string text = "ring of " + std::to_string(stages) + " " + kind.name + " inverters and a buffer\n"
+        + bench_models(kind, tied ? "rbody=0 rbsh=0" : "");
     text += tied ? ".subckt inv in out vdd\nmn out in 0 0 0 n1 w=10u l=1u\nmp out in vdd vdd vdd p1 w=10u l=1u\n"
                  : ".subckt inv in out vdd\nmn out in 0 0 n1 w=10u l=1u\nmp out in vdd vdd p1 w=10u l=1u\n";
     text += "c1 out 0 10f\n.ends\n";
@@ -127,19 +165,19 @@ int records(const CircuitRecord* circuit, const char* kind)
 }
 
 // The load alone at the operating point, DC and transient.
-int bench_load(int instances, int calls, int runs, bool heated)
+int bench_load(const BenchKind& kind, int instances, int calls, int runs, bool heated)
 {
-    const std::string text = bench_load_deck(instances, heated);
+    const std::string text = bench_load_deck(kind, instances, heated);
     inp_source_deck(fmemopen(const_cast<char*>(text.data()), text.size(), "r"), false, nullptr);
     cp_evloop("op");
     CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
-    ModelHeader* head = circuit ? CKTmodelHead(circuit, CKTdeviceTypeIndex("B3SOIPD")) : nullptr;
+    ModelHeader* head = circuit ? CKTmodelHead(circuit, CKTdeviceTypeIndex(kind.name)) : nullptr;
     if (!head) {
-        std::fprintf(benchReport, "no B3SOIPD models after op\n");
+        std::fprintf(benchReport, "no %s models after op\n", kind.name);
         return 1;
     }
     circuit->bypass = 0;
-    const auto* first = reinterpret_cast<const B3SOIPDinstance*>(head->instances);
+    const InstanceHeader* first = head->instances;
     for (int form = 0; form < 2; form++) {
         if (form == 1) {
             // The history at the bias, trapezoidal order 1 with a 1 ns step.
@@ -157,14 +195,14 @@ int bench_load(int instances, int calls, int runs, bool heated)
             const long before = benchAllocations.load() + benchCallocs.load();
             const double start = bench_now();
             for (int k = 0; k < calls; k++)
-                B3SOIPDload(head, circuit);
+                kind.load(head, circuit);
             const double seconds = bench_now() - start;
             allocations += benchAllocations.load() + benchCallocs.load() - before;
             perCall.push_back(1e9 * seconds / (static_cast<double>(calls) * instances));
         }
-        std::fprintf(benchReport, "load, %s%s: %d instances (ids %.4g A, gm %.4g S), %d calls: %.1f ns per instance per call "
+        std::fprintf(benchReport, "load %s, %s%s: %d instances (ids %.4g A, gm %.4g S), %d calls: %.1f ns per instance per call "
                      "(median of %d; least %.1f), %ld allocations in the calls\n",
-            form == 0 ? "DC" : "transient", heated ? ", self-heating" : "", instances, first->cd, first->gm, calls,
+            kind.name, form == 0 ? "DC" : "transient", heated ? ", self-heating" : "", instances, kind.cd(first), kind.gm(first), calls,
             bench_median(perCall), runs, *std::min_element(perCall.begin(), perCall.end()), allocations);
     }
     cp_evloop("remcirc");
@@ -184,9 +222,9 @@ std::vector<double> bench_crossings(const vec_record* time, const vec_record* v,
     return found;
 }
 
-int bench_ring(int stages, const char* tstop, int runs, bool tied)
+int bench_ring(const BenchKind& kind, int stages, const char* tstop, int runs, bool tied)
 {
-    const std::string deck = bench_ring_deck(stages, tstop, tied);
+    const std::string deck = bench_ring_deck(kind, stages, tstop, tied);
     std::vector<double> wall, load, factor, solve;
     int iterations = 0, accepted = 0;
     double period = -1.0;
@@ -209,10 +247,10 @@ int bench_ring(int stages, const char* tstop, int runs, bool tied)
         cp_evloop("destroy all");
         cp_evloop("remcirc");
     }
-    std::fprintf(benchReport, "ring, %s bodies: %d inverters and a buffer (%d transistors), tran 1n %s: %.3f s wall (median of %d; "
+    std::fprintf(benchReport, "ring %s, %s bodies: %d inverters and a buffer (%d transistors), tran 1n %s: %.3f s wall (median of %d; "
                  "least %.3f), %d transient iterations, %d accepted points; load %.3f s, factor %.3f s, solve %.3f s "
                  "(load / (factor + solve) %.2f); period %.4g s over %d periods\n",
-        tied ? "tied" : "floating", stages, 2 * (stages + 1), tstop, bench_median(wall), runs, *std::min_element(wall.begin(), wall.end()),
+        kind.name, tied ? "tied" : "floating", stages, 2 * (stages + 1), tstop, bench_median(wall), runs, *std::min_element(wall.begin(), wall.end()),
         iterations, accepted, bench_median(load), bench_median(factor), bench_median(solve),
         bench_median(load) / (bench_median(factor) + bench_median(solve)), period, periods);
     return 0;
@@ -229,6 +267,7 @@ int main(int argc, char** argv)
     const char* tstop = "3.4u";
     const char* only = nullptr;
     const char* body = nullptr;
+    const char* onlyKind = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--instances") == 0)
             instances = std::max(1, std::atoi(argv[i + 1]));
@@ -244,6 +283,8 @@ int main(int argc, char** argv)
             body = argv[i + 1];
         else if (std::strcmp(argv[i], "--only") == 0)
             only = argv[i + 1];
+        else if (std::strcmp(argv[i], "--kind") == 0)
+            onlyKind = argv[i + 1];
     }
     B3SOIFDfilmTerm = bench_film_term;
     benchReport = bench_start_simulator();
@@ -256,12 +297,18 @@ int main(int argc, char** argv)
                  TempPassBench { "B3SOIFD", ".model p1 nmos level=55 tox=1e-8 tsi=1e-7 tbox=3e-7", "d g 0 0", records },
                  TempPassBench { "B3SOIDD", ".model p1 nmos level=56 tox=1e-8 tsi=1e-7 tbox=3e-7", "d g 0 0", records } })
             status |= bench_temp_pass_kind(kind, instances, runs, benchReport) ? 0 : 1;
-    if (!only || std::strcmp(only, "load") == 0) {
-        status |= bench_load(instances, calls, runs, false);
-        status |= bench_load(instances, calls, runs, true);
+    for (const BenchKind& kind : benchKinds) {
+        if (onlyKind && std::strcmp(onlyKind, kind.name) != 0)
+            continue;
+        if (!only || std::strcmp(only, "load") == 0) {
+            status |= bench_load(kind, instances, calls, runs, false);
+            status |= bench_load(kind, instances, calls, runs, true);
+        }
+        // B3SOIFD has no ring: its transient needs the intrinsic charges
+        // (here xpart=-1 leaves the inverters without gate capacitance).
+        if ((!only || std::strcmp(only, "ring") == 0) && kind.level != 55)
+            status |= bench_ring(kind, stages, tstop, 1, body == nullptr || std::strcmp(body, "floating") != 0);
     }
-    if (!only || std::strcmp(only, "ring") == 0)
-        status |= bench_ring(stages, tstop, 1, body == nullptr || std::strcmp(body, "floating") != 0);
     std::fclose(benchReport);
     return status;
 }

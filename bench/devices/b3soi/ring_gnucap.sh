@@ -3,8 +3,9 @@
 # 1,000 transistors, W/L 10u/1u, VDD 2 V, kicked by a 100 uA, 0.1 ns
 # current pulse into n0, ".tran 1n T uic", default 3.4u: from all nodes
 # at 0, as gnucap's operating point of this ring does not converge) run
-# three ways: zarnell_c with the B3SOIPD cards (vth0 +-0.7, u0 0.067,
-# tox 1e-8, each body tied to its source, 10 fF per output), and a level-1
+# four ways: zarnell_c with the B3SOIPD cards (vth0 +-0.7, u0 0.067,
+# tox 1e-8, each body tied to its source, 10 fF per output), the same
+# cards as B3SOIDD (level 56), and a level-1
 # twin through zarnell_c and through Debian's gnucap, which has no SOI
 # model: its ring is the floor the B3SOIPD ring is set beside. The twin
 # is matched to the B3SOIPD inverter's drive and load, so that the rings
@@ -56,11 +57,14 @@ cat > "$work/soi.models" << 'MODELS'
 .model n1 nmos level=57 tox=1e-8 tsi=1e-7 tbox=3e-7 isbjt=0 isrec=0 isdif=1e-4 capmod=2 u0=0.067 vth0=0.7 rbody=0 rbsh=0
 .model p1 pmos level=57 tox=1e-8 tsi=1e-7 tbox=3e-7 isbjt=0 isrec=0 isdif=1e-4 capmod=2 u0=0.067 vth0=-0.7 rbody=0 rbsh=0
 MODELS
+# The same cards as B3SOIDD (level 56): its ring beside B3SOIPD's.
+sed 's/level=57/level=56/' "$work/soi.models" > "$work/dd.models"
 cat > "$work/mos1.models" << 'MODELS'
 .model n1 nmos level=1 vto=0.7 kp=3.5e-5
 .model p1 pmos level=1 vto=-0.7 kp=3.5e-5
 MODELS
 deck "$work/soi.models" "$work/soi.cir" 10f tied
+deck "$work/dd.models" "$work/dd.cir" 10f tied
 deck "$work/mos1.models" "$work/mos1.cir" 50f ""
 
 # The rows "time value" of a printed table (zarnell's have an index in
@@ -102,5 +106,6 @@ run() {
 
 echo "ring of $stages inverters and a buffer, .tran 1n $tstop"
 run "zarnell_c B3SOIPD" zarnell "$zarnell" -b "$work/soi.cir"
+run "zarnell_c B3SOIDD" zarnell "$zarnell" -b "$work/dd.cir"
 run "zarnell_c level 1" zarnell "$zarnell" -b "$work/mos1.cir"
 run "gnucap level 1" gnucap gnucap -b "$work/mos1.cir"

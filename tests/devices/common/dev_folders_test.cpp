@@ -31,6 +31,7 @@ constexpr const char* BSIM4_PENDING = "the BSIM4 family's own conversion moves i
 constexpr const char* ELEMENTARY_PENDING = "the elementary family has no common/ folder yet";
 constexpr const char* MOS9_SHARES_MOS3 = "the level-9 MOSFET shares the level-3 tables";
 constexpr const char* B3SOIDD_SHARES_FD = "the B3SOIDD descriptor names B3SOIFD's shared operations";
+constexpr const char* B3SOIDD_SHARES_FD_LOADS = "the pair's one load, with the kind as a parameter, is B3SOIFD's";
 
 const KnownInclude knownIncludes[] = {
     { "devices/bsim4/bsim4/bsim4_defs.h", "devices/bsim4/bsim4v6/bsim4v6_stamps.h", BSIM4_PENDING },
@@ -62,6 +63,8 @@ const KnownInclude knownIncludes[] = {
     { "devices/elementary/vsrc/vsrc_desc.cpp", "devices/elementary/isrc/isrc.h", ELEMENTARY_PENDING },
     { "devices/mos/mos9/mos9_defs.h", "devices/mos/mos3/mos3_defs.h", MOS9_SHARES_MOS3 },
     { "devices/soi/b3soidd/b3soidd_desc.cpp", "devices/soi/b3soifd/b3soifd_defs.h", B3SOIDD_SHARES_FD },
+    { "devices/soi/b3soidd/b3soidd_eval.h", "devices/soi/b3soifd/b3soifd_eval.h", B3SOIDD_SHARES_FD_LOADS },
+    { "devices/soi/b3soidd/b3soidd_eval.cpp", "devices/soi/b3soifd/b3soifd_eval_parts.h", B3SOIDD_SHARES_FD_LOADS },
 };
 
 // The parts of a path below src/: devices, family, kind, file.

@@ -1,8 +1,8 @@
 // The B3SOIDD kind: its descriptor and what it does otherwise than
 // B3SOIFD (its variant: the texts, the check's log, the "Body" node of a
 // four-node card and the body-row elements). Everything else is the
-// pair's shared code in src/devices/soi/b3soifd. Until the load is built
-// the small-signal, pole-zero and noise slots stay empty.
+// pair's shared code in src/devices/soi/b3soifd; the loads are in
+// b3soidd_load.cpp.
 #include "devices/soi/b3soifd/b3soifd_defs.h"
 
 #include "devices/common/dev_charge_trunc.h"
@@ -66,13 +66,6 @@ ErrorCode B3SOIDDask(CircuitRecord* circuit, InstanceHeader* instance, int id, P
     return B3SOIFDask(circuit, instance, id, value, select);
 }
 
-// Until the evaluation is built it reports that it is not there.
-ErrorCode B3SOIDDload(ModelHeader*, CircuitRecord*)
-{
-    std::fprintf(stderr, "B3SOIDD: the load is not implemented\n");
-    return ERR_UNSUPPORTED;
-}
-
 DeviceDescriptor B3SOIDDdescriptor = {
     .deviceName = "B3SOIDD",
     .deviceDescription = "Velstrand SOI MOSFET (DD) model version 2.1",
@@ -100,7 +93,7 @@ DeviceDescriptor B3SOIDDdescriptor = {
     .temp = B3SOIDDtemp,
     .trunc = B1trunc,
     .branchLookup = nullptr,
-    .loadAc = nullptr,
+    .loadAc = B3SOIDDloadAc,
     .stepAccepted = nullptr,
     .freeAll = B3SOIFDfreeAll,
     .removeModel = nullptr,
@@ -108,7 +101,7 @@ DeviceDescriptor B3SOIDDdescriptor = {
     .initialCond = B3SOIFDinitialCond,
     .ask = B3SOIDDask,
     .modelAsk = B3SOIFDmodelAsk,
-    .loadPz = nullptr,
+    .loadPz = B3SOIDDloadPz,
     .convCheck = B3SOIFDconvCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
@@ -117,7 +110,7 @@ DeviceDescriptor B3SOIDDdescriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = B3SOIDDnoiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &B3SOIDDinstanceSize,

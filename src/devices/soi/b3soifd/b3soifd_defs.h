@@ -18,6 +18,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/device.h"
+#include "circuit/noise.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 #include "devices/soi/common/b3soi_records.h"
@@ -84,7 +85,10 @@ static_assert(B3SOIFD_DEBUG_FIRST == 50);
 // Vbs, Vgs, Vds and Ves, the truncation the charges at 12, 14 and 16.
 enum : int {
     B3SOIFD_STATE_VBD = 0, B3SOIFD_STATE_VBS = 1, B3SOIFD_STATE_VGS = 2, B3SOIFD_STATE_VDS = 3,
-    B3SOIFD_STATE_VES = 4, B3SOIFD_STATE_COUNT = 25,
+    B3SOIFD_STATE_VES = 4, B3SOIFD_STATE_VPS = 5, B3SOIFD_STATE_VG = 6, B3SOIFD_STATE_VD = 7, B3SOIFD_STATE_VS = 8,
+    B3SOIFD_STATE_VP = 9, B3SOIFD_STATE_VE = 10, B3SOIFD_STATE_DELTEMP = 11, B3SOIFD_STATE_QB = 12,
+    B3SOIFD_STATE_QG = 14, B3SOIFD_STATE_QD = 16, B3SOIFD_STATE_QE = 18, B3SOIFD_STATE_QTH = 23,
+    B3SOIFD_STATE_COUNT = 25,
 };
 
 enum : int { B3SOIFD_INSTANCE_GIVEN_WORDS = 1, B3SOIFD_NOISE_STATE = 18 };
@@ -101,6 +105,7 @@ struct B3SOIFDinstance {
     double phi, vtmInst, niInst, ueff, vth, vdsat, cgdoEff, cgsoEff, thetavth;
     double minIsub;
     int floatingBody; // a B3SOIDD body the prepare made for a four-node card
+    int chargeGapReported; // B3SOIFD: the missing charges reported since the prepare
     double debugValues[5];
     // Instance parameters and the values the temperature pass derives from
     // them.
@@ -117,10 +122,31 @@ struct B3SOIFDinstance {
     double gbbs, gbgs, gbds, gbes, gbps, gbT;
     // The junction currents' conductances (source side, drain side).
     double gjsd, gjsb, gjsg, gjse, gjsT, gjdb, gjdd, gjdg, gjde, gjdT;
+    // The body contact's conductances and equivalent current, the power's
+    // derivatives (the oriented frame).
+    double gppb, gppg, gppd, gpps, gppe, gppp, gppT, cbodcon;
+    double gTtg, gTtb, gTtdp, gTte, gTtt;
+    // The rows of the intrinsic and junction capacitances (gate, drain,
+    // body, backgate by gate, drain, source, backgate and T columns of the
+    // oriented frame) and the substrate capacitances of the physical
+    // source and drain.
+    double cggb, cgdb, cgsb, cgeb, cgT, cdgb, cddb, cdsb, cdeb, cdT;
+    double cbgb, cbdb, cbsb, cbeb, cbT, cegb, cedb, cesb, ceeb, ceT;
+    double gcse, gcde;
+    double qinv, vgsteff, vdseff, rds;
+    // The last evaluation's linearisation on the instance's own nodes
+    // (B3SOIFDlocalNode): the static conductances with their equivalent
+    // currents and the capacitances, each in the physical frame and not
+    // times m; the small-signal and pole-zero loads stamp them.
+    double gLocal[7][7], cLocal[7][7], ceqLocal[7];
+    double chargeValues[5]; // body, gate, drain, backgate, thermal: the states' charges
+    // What the debug nodes and the debug log show of the last evaluation.
+    double debugNodeValues[B3SOIFD_DEBUG_NODES];
+    double logValues[24];
     B3SOIFDsizeParam* sizeParams;
     unsigned given[B3SOIFD_INSTANCE_GIVEN_WORDS];
     SparseElement* elements[B3SOIFD_ELEMENT_COUNT]; // by B3SOIFDelement, taken by the prepare
-    double noiseState[B3SOIFD_NOISE_STATE];
+    double noiseLastLn[6], noiseOut[6], noiseIn[6];
 };
 
 static_assert(std::is_trivial_v<B3SOIFDinstance>);
@@ -204,6 +230,10 @@ int B3SOIFDcheckKind(B3SOIFDmodel* model, B3SOIFDinstance* here, const B3SOIFDva
 int B3SOIFDcheckModel(B3SOIFDmodel* model, B3SOIFDinstance* here);
 int B3SOIDDcheckModel(B3SOIDDmodel* model, B3SOIDDinstance* here);
 ErrorCode B3SOIFDload(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B3SOIFDloadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B3SOIFDloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode B3SOIFDnoiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 // The convergence test of both kinds: the drain and body currents the last
 // evaluation predicts at the new solution against those it stored; the
 // first instance outside tolerance adds 1 to nonConverged and ends it.
@@ -216,6 +246,10 @@ ErrorCode B3SOIFDconvCheck(ModelHeader* head, CircuitRecord* circuit);
 void B3SOIFDcheckNaN(const B3SOIFDinstance* here, const CircuitRecord* circuit, const B3SOIFDvariant& kind,
     bool selfHeating);
 ErrorCode B3SOIDDload(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B3SOIDDloadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B3SOIDDloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode B3SOIDDnoiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 // The size records of every model, then the instances and models.
 ErrorCode B3SOIFDfreeAll(ModelHeader** head);
 

@@ -1,7 +1,5 @@
 // The B3SOIFD descriptor and what makes the kind B3SOIFD (its variant).
-// Until the load is built the small-signal, pole-zero and noise slots
-// stay empty: an analysis never reaches them, its operating
-// point stops at the load.
+// The loads are in b3soifd_load.cpp.
 #include "devices/soi/b3soifd/b3soifd_defs.h"
 
 #include "devices/common/dev_binning.h"
@@ -77,7 +75,7 @@ DeviceDescriptor B3SOIFDdescriptor = {
     .temp = B3SOIFDtemp,
     .trunc = B1trunc,
     .branchLookup = nullptr,
-    .loadAc = nullptr,
+    .loadAc = B3SOIFDloadAc,
     .stepAccepted = nullptr,
     .freeAll = B3SOIFDfreeAll,
     .removeModel = nullptr,
@@ -85,7 +83,7 @@ DeviceDescriptor B3SOIFDdescriptor = {
     .initialCond = B3SOIFDinitialCond,
     .ask = B3SOIFDask,
     .modelAsk = B3SOIFDmodelAsk,
-    .loadPz = nullptr,
+    .loadPz = B3SOIFDloadPz,
     .convCheck = B3SOIFDconvCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
@@ -94,7 +92,7 @@ DeviceDescriptor B3SOIFDdescriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = B3SOIFDnoiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &B3SOIFDinstanceSize,

@@ -111,6 +111,7 @@ ErrorCode B3SOIFDbodyConnection(CircuitRecord* circuit, const M* model, I* here,
     const int b = t[B3SOIFD_BODY_TERMINAL];
     const int p = t[B3SOIFD_CONTACT_TERMINAL];
     here->floatingBody = 0;
+    here->chargeGapReported = 0;
     if (b == -1) {
         here->pNode = 0;
         here->bNode = 0;

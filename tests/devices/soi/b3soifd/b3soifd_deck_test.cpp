@@ -21,7 +21,7 @@ struct Kind {
     int level;
     const char* log;
     const char* heading; // the report's first three lines for m1 in f1, w = 10u, l = 1u
-    const char* stop; // what stops the analysis of a circuit of the kind
+    const char* stop; // what stops the analysis of a circuit of the kind ("": it runs)
 };
 
 const char* const filmTermText = "Fatal error: B3SOIFD: mosfet m1, model f1: the film term Xa of the fully depleted "
@@ -32,7 +32,7 @@ const Kind kinds[] = {
     { "B3SOIFD", 55, "b3soifdv2check.log",
         "B3SOI (FD) Version 2.1 Parameter Check\nModel = f1\nW = 1e-05, L = 1e-06 M = 1\n", filmTermText },
     { "B3SOIDD", 56, "b3soiddv2check.log", "B3SOI(DD)V2.1 Parameter Check\nModel = f1\nW = 1e-05, L = 1e-06\n, M = 1\n",
-        "B3SOIDD: the load is not implemented\n" },
+        "" },
 };
 
 struct SoiRun {
@@ -64,6 +64,13 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// Whether the kind's analysis ended as it does: stopped with its text, or
+// run through (no analysis aborted).
+bool endedAsItDoes(const char* stop, const std::string& err)
+{
+    return *stop ? contains(err, stop) : !contains(err, "simulation(s) aborted");
+}
+
 // The number printed after "name = " on standard output.
 double printed(const std::string& out, const std::string& name)
 {
@@ -78,7 +85,7 @@ const char* const plain = "m1 d g 0 e f1 w=10u l=1u";
 class B3soifdKindDeck : public ::testing::TestWithParam<Kind> { };
 
 // Four to seven nodes before the model name make an instance of the kind;
-// no placeholder, and the operating point stops with the kind's text. The
+// no placeholder, and the operating point ends as the kind's does. The
 // report starts with the kind's header and size line.
 TEST_P(B3soifdKindDeck, CardsOfFourToSevenNodes)
 {
@@ -90,7 +97,7 @@ TEST_P(B3soifdKindDeck, CardsOfFourToSevenNodes)
         const std::string all = run.result.out + run.result.err;
         EXPECT_FALSE(contains(all, "Placeholder")) << card << all;
         EXPECT_FALSE(contains(all, "not available")) << card << all;
-        EXPECT_TRUE(contains(run.result.err, kind.stop)) << card << all;
+        EXPECT_TRUE(endedAsItDoes(kind.stop, run.result.err)) << card << all;
         EXPECT_DOUBLE_EQ(printed(run.result.out, "@m1[w]"), 10e-6) << card << all;
         EXPECT_EQ(run.log.rfind(kind.heading, 0), 0u) << card << run.log;
     }
@@ -144,7 +151,6 @@ const AskCase askCases[] = {
     { "", "", "@f1[cgso]", 2.0718798e-10, 1e-9 },
     // The instance's rth0 is the model's when not given.
     { "rth0=500", "", "@m1[rth0]", 500.0, 1e-12 },
-    { "", "", "@m1[vbs]", 0.0, 0.0 },
 };
 
 TEST_P(B3soifdKindDeck, AsksAfterTheSetup)
@@ -157,6 +163,18 @@ TEST_P(B3soifdKindDeck, AsksAfterTheSetup)
         EXPECT_NEAR(value, c.value, c.tolerance * std::fabs(c.value)) << c.model << " " << c.ask << run.result.out
                                                                        << run.result.err;
     }
+}
+
+// The state asks read the last load's voltages: none for B3SOIFD (its
+// run stops before the load), the operating point's for B3SOIDD (vds the
+// 0.1 V of vd, the source grounded).
+TEST_P(B3soifdKindDeck, StateAsksAfterTheAnalysis)
+{
+    const Kind& kind = GetParam();
+    const SoiRun run = soiRun(kind, "", plain, "op\nset numdgt=12\nprint @m1[vds] @m1[vgs]\n");
+    const bool runs = !*kind.stop;
+    EXPECT_NEAR(printed(run.result.out, "@m1[vds]"), runs ? 0.1 : 0.0, 1e-12) << run.result.out << run.result.err;
+    EXPECT_NEAR(printed(run.result.out, "@m1[vgs]"), runs ? 1.0 : 0.0, 1e-12) << run.result.out << run.result.err;
 }
 
 // xj, ngidl, agidl and bgidl are set but not asked; tsi is.
@@ -215,7 +233,9 @@ TEST_P(B3soifdKindDeck, FatalFindingsStopTheRun)
             ? std::string("Fatal error: Fatal error(s) detected during ") + kind.name + c.err
             : std::string("Fatal error: ") + kind.name + c.err;
         EXPECT_TRUE(contains(run.result.err, text)) << text << "\n" << run.result.err;
-        EXPECT_FALSE(contains(run.result.err, kind.stop)) << run.result.err;
+        if (*kind.stop) {
+            EXPECT_FALSE(contains(run.result.err, kind.stop)) << run.result.err;
+        }
         if (*c.finding) {
             EXPECT_TRUE(contains(run.log, c.finding)) << run.log;
             EXPECT_TRUE(contains(run.result.out, c.finding)) << run.result.out;
@@ -234,7 +254,7 @@ TEST_P(B3soifdKindDeck, UnwritableLogSkipsTheCheck)
         << run.result.err;
     EXPECT_FALSE(contains(run.result.out, "Fatal: Tox")) << run.result.out;
     EXPECT_FALSE(contains(run.result.err, "parameter checking for")) << run.result.err;
-    EXPECT_TRUE(contains(run.result.err, kind.stop)) << run.result.err;
+    EXPECT_TRUE(endedAsItDoes(kind.stop, run.result.err)) << run.result.err;
 }
 
 // Without the film term a B3SOIFD circuit stops at the temperature pass
