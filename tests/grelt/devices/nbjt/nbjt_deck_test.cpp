@@ -1,0 +1,107 @@
+// The numerical npn through the program: emitter n 1e19 (0-1 um), base p
+// 1e17 (1-3 um), collector n 1e16 (3-6 um), base contact at 2 um, no
+// recombination, constant mobilities 1000 (electrons) and 400 (holes), 3e-4
+// cm^2, in a common-emitter stage (5 V, 20 kohm) at 27 C (Vt =
+// 0.025864186681 V, ni = 1.13761e10 cm^-3). By the depletion approximation
+// the neutral base is WB = 2 - 0.0666 - 0.0607 = 1.873 um, so
+//     Ic = q A ni^2 Dn e^(Vbe / Vt) / (NA WB) = 1.021e-4 A at 0.6 V,
+//     beta = (mun / (NA WB)) / (mup / (NE WE)) = 133.5.
+#include "kit_deck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr double VT = 0.025864186681;
+
+// The stage of the fixture (npn_amplifier.cir) with its base source and
+// analysis as given.
+std::string amplifierDeck(const std::string& source, const std::string& analysis, const char* load = "20k")
+{
+    return "numerical npn, common emitter\nvcc vcc 0 5\nrc vcc c " + std::string(load) + "\n" + source + "\nq1 c b 0 qn\n.model qn nbjt\n"
+           "+ x.mesh location=0\n+ x.mesh location=1 h.end=0.005 h.max=0.1 ratio=1.2\n"
+           "+ x.mesh location=2 h.start=0.005 h.max=0.1 ratio=1.2\n+ x.mesh location=3 h.end=0.005 h.max=0.1 ratio=1.2\n"
+           "+ x.mesh location=6 h.start=0.005 h.max=0.2 ratio=1.2\n+ material number=1 silicon\n"
+           "+ mobility material=1 electron majority mumax=1000\n+ mobility material=1 electron minority mumax=1000\n"
+           "+ mobility material=1 hole majority mumax=400\n+ mobility material=1 hole minority mumax=400\n"
+           "+ domain number=1 material=1\n+ doping uniform n.type conc=1e19 x.low=0 x.high=1\n"
+           "+ doping uniform p.type conc=1e17 x.low=1 x.high=3\n+ doping uniform n.type conc=1e16 x.low=3 x.high=6\n"
+           "+ options base.depth=2 defa=3e-8\n" + analysis + "\n.end\n";
+}
+
+std::vector<double> column(const KitDeckRun& run, const std::string& plotName, const std::string& name)
+{
+    const KitRawPlot* plot = run.plot(plotName);
+    return plot ? plot->values(name) : std::vector<double> {};
+}
+
+TEST(NbjtDeck, CollectorCurrentAndGainFollowTheDiffusionLaw)
+{
+    const KitDeckRun run = kitRunFixture("grelt/nbjt/npn_amplifier.cir", false);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("BJT: base contact depth is 2 um at node"), std::string::npos) << run.out;
+    auto ic = run.printed.find("vcc#branch");
+    auto ib = run.printed.find("vbe#branch");
+    ASSERT_NE(ic, run.printed.end()) << run.out;
+    ASSERT_NE(ib, run.printed.end()) << run.out;
+    ASSERT_FALSE(ic->second.empty());
+    ASSERT_FALSE(ib->second.empty());
+    EXPECT_NEAR(-ic->second.front(), 1.021e-4, 0.03 * 1.021e-4);
+    EXPECT_NEAR(ic->second.front() / ib->second.front(), 133.5, 0.03 * 133.5);
+}
+
+// The collector current grows by e^(dVbe / Vt): 10.174 from 0.56 to
+// 0.62 V with the collector held at 5 V. Under the 20 kohm load vce falls
+// from 3.7 V to 0.6 V over that range, the collector junction's depletion
+// leaves the base (0.0675 -> 0.030 um) and the wider base takes about
+// 2.2 % off the ratio (the Early effect).
+TEST(NbjtDeck, CollectorCurrentIsExponentialInVbe)
+{
+    const double ideal = std::exp(0.06 / VT);
+    const KitDeckRun held = kitRunDeck(amplifierDeck("vbe b 0 0.6", ".dc vbe 0.55 0.65 0.01", "1"));
+    ASSERT_EQ(held.status, 0) << held.out << held.err;
+    const auto ic = column(held, "DC", "i(vcc)");
+    ASSERT_EQ(ic.size(), 11u) << held.out;
+    EXPECT_NEAR(ic[7] / ic[1], ideal, 0.01 * ideal);
+
+    const KitDeckRun loaded = kitRunDeck(amplifierDeck("vbe b 0 0.6", ".dc vbe 0.55 0.65 0.01"));
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    const auto icLoaded = column(loaded, "DC", "i(vcc)");
+    ASSERT_EQ(icLoaded.size(), 11u) << loaded.out;
+    EXPECT_NEAR(icLoaded[7] / icLoaded[1], 0.978 * ideal, 0.01 * ideal);
+}
+
+// The stage's small-signal gain: at 1 kHz |v(c)| is the DC slope of v(c)
+// (0.599 to 0.601 V) and about gm RC = Ic RC / Vt = 78.9; a 1 mV sine
+// at 1 kHz comes out with that amplitude.
+TEST(NbjtDeck, SmallSignalGainMatchesTheDcSlopeAndTheTransient)
+{
+    const KitDeckRun dc = kitRunDeck(amplifierDeck("vbe b 0 0.6", ".options reltol=1e-7\n.dc vbe 0.599 0.601 0.002"));
+    ASSERT_EQ(dc.status, 0) << dc.out << dc.err;
+    const auto vc = column(dc, "DC", "v(c)");
+    ASSERT_EQ(vc.size(), 2u) << dc.out;
+    const double slope = (vc[0] - vc[1]) / 2e-3;
+    EXPECT_NEAR(slope, 78.9, 0.03 * 78.9);
+
+    const KitDeckRun ac = kitRunDeck(amplifierDeck("vbe b 0 dc 0.6 ac 1", ".ac lin 1 1k 1k"));
+    ASSERT_EQ(ac.status, 0) << ac.out << ac.err;
+    const KitRawPlot* plot = ac.plot("AC");
+    ASSERT_NE(plot, nullptr) << ac.out;
+    const auto gain = plot->complexValues("v(c)");
+    ASSERT_EQ(gain.size(), 1u);
+    EXPECT_NEAR(std::abs(gain[0]), slope, 1e-3 * slope);
+
+    const KitDeckRun tran = kitRunDeck(amplifierDeck("vbe b 0 sin(0.6 1m 1k)", ".tran 10u 3m 1m 10u"));
+    ASSERT_EQ(tran.status, 0) << tran.out << tran.err;
+    const auto v = column(tran, "Transient", "v(c)");
+    ASSERT_FALSE(v.empty()) << tran.out;
+    const auto [low, high] = std::minmax_element(v.begin(), v.end());
+    EXPECT_NEAR((*high - *low) / 2.0, slope * 1e-3, 0.01 * slope * 1e-3);
+}
+
+} // namespace
