@@ -160,6 +160,75 @@ TEST(NumdAcDeck, SorAndDirectSolvesAgree)
     EXPECT_LT(std::abs(yFallback.back() - yReference.back()), 1e-6 * std::abs(yReference.back()));
 }
 
+// The compact diode with the junction's hand figures (the saturation
+// current and series resistance of its neutral regions, cjo = C(0), vj =
+// Vbi - 2 Vt) beside it, through a 0 V source: the currents agree within
+// 2 % from 0.44 to 0.50 V; below, the depletion region's recombination
+// (growing as e^(V / 2Vt), which the ideal law lacks) adds up to 3 %.
+// The capacitances agree within 2 % from -1 to -5 V. (gnucap gives the
+// compact diode's currents within 0.02 %.)
+TEST(NumdAcDeck, NumericalAndCompactDiodesAgree)
+{
+    const std::string compact =
+        "vm 1 b 0\nd2 b 0 dcomp\n.model dcomp d is=4.657e-16 rs=1632 n=1 cjo=2.5145p vj=0.65626 m=0.5";
+    const KitDeckRun dc = kitRunDeck(junctionDeck("v1 1 0 0.45\n" + compact, ".dc v1 0.40 0.50 0.02"));
+    ASSERT_EQ(dc.status, 0) << dc.out << dc.err;
+    const KitRawPlot* sweep = dc.plot("DC");
+    ASSERT_NE(sweep, nullptr) << dc.out;
+    const auto total = sweep->values("i(v1)");
+    const auto compactCurrent = sweep->values("i(vm)");
+    ASSERT_EQ(total.size(), 6u);
+    ASSERT_EQ(compactCurrent.size(), 6u);
+    for (std::size_t k = 0; k < total.size(); k++) {
+        SCOPED_TRACE(0.40 + 0.02 * k);
+        const double numerical = -total[k] - compactCurrent[k];
+        const double excess = numerical / compactCurrent[k] - 1.0;
+        if (k < 2) {
+            EXPECT_GT(excess, 0.0);
+            EXPECT_LT(excess, 0.03);
+        } else {
+            EXPECT_NEAR(excess, 0.0, 0.02);
+        }
+    }
+    for (double volts : { -1.0, -2.0, -3.0, -4.0, -5.0 }) {
+        SCOPED_TRACE(volts);
+        const std::string source = "v1 1 0 dc " + std::to_string(volts) + " ac 1\n" + compact;
+        const KitDeckRun ac = kitRunDeck(junctionDeck(source, ".ac lin 1 1meg 1meg"));
+        ASSERT_EQ(ac.status, 0) << ac.out << ac.err;
+        const KitRawPlot* plot = ac.plot("AC");
+        ASSERT_NE(plot, nullptr) << ac.out;
+        const auto y = plot->complexValues("i(v1)");
+        const auto yCompact = plot->complexValues("i(vm)");
+        ASSERT_EQ(y.size(), 1u);
+        ASSERT_EQ(yCompact.size(), 1u);
+        const double cNumerical = (-y[0] - yCompact[0]).imag();
+        const double cCompact = yCompact[0].imag();
+        EXPECT_NEAR(cNumerical, cCompact, 0.02 * cCompact);
+    }
+}
+
+// A MOS capacitor (gate oxide 0.1 um on p 1e16 silicon, gate work
+// function 4.1 V, 1e-4 cm^2) in accumulation, 4 V below the flat band
+// VFB = 4.1 - ((Vt ln(nc / nv) + Eg) / 2 + 4.05) - Vt asinh(NA / 2 ni) =
+// -0.866941 V: the accumulation layer's 2 Vt / 4 V of the oxide's drop
+// gives C = Cox A / (1 + 2 Vt / 4) = 3.4090 pF.
+TEST(NumdAcDeck, MosCapacitorInAccumulation)
+{
+    const std::string deck = "mos capacitor\nv1 1 0 dc -4.866941 ac 1\nd1 1 0 mc\n.model mc numd\n"
+                             "+ x.mesh location=0\n+ x.mesh location=0.1 number=10\n"
+                             "+ x.mesh location=2 h.start=0.0002 h.max=0.05 ratio=1.1\n"
+                             "+ material number=1 silicon\n+ material number=2 oxide\n"
+                             "+ domain number=1 material=2 x.low=0 x.high=0.1\n"
+                             "+ domain number=2 material=1 x.low=0.1 x.high=2\n"
+                             "+ doping uniform p.type conc=1e16 x.low=0.1 x.high=2\n+ options moscap defa=1e-8\n"
+                             ".ac lin 1 1meg 1meg\n.end\n";
+    const KitDeckRun run = kitRunDeck(deck);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const auto current = acCurrents(run);
+    ASSERT_EQ(current.size(), 1u);
+    EXPECT_NEAR(-current[0].imag() / (TWO_PI * 1e6), 3.4090e-12, 0.005 * 3.4090e-12);
+}
+
 // The options card's initial-condition file reaches every instance, named
 // after the instance with unique; until state files are read, the load
 // says it could not read it and goes on from the junction start.
