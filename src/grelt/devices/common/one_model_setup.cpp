@@ -12,6 +12,11 @@
 #include "circuit/circuit.h"
 #include "circuit/util/memory.h"
 #include "grelt/support/globals.h"
+#include "grelt/support/solver_support.h"
+#include "grelt/oned/one_dim.h"
+#include "grelt/oned/one_equations.h"
+#include "grelt/oned/one_solve.h"
+#include "maths/sparse/sparse.h"
 
 #include <cstdio>
 #include <cstring>
@@ -162,4 +167,17 @@ void oneModelTemperature(NumericalModel* model, const CircuitRecord* circuit)
     for (MaterialInfo* m = model->materials; m; m = m->link)
         m->tnom = options->tnom;
     oneModelTempSettings(model);
+}
+
+ErrorCode (*oneStepBackRefactor)(SparseMatrix* matrix) = sparse_refactor;
+
+ErrorCode oneStepBack(OneDimDevice* device, CircuitRecord* circuit, InstanceHeader* instance)
+{
+    ONEnodesToSolution(device);
+    ONEfullJacobianLoad(device);
+    if (reportLUFailure(oneStepBackRefactor(device->matrix))) {
+        circuit->troubleInstance = instance;
+        return ERR_BAD_MATRIX;
+    }
+    return ERR_OK;
 }

@@ -8,6 +8,9 @@
 
 struct NumericalModel;
 struct CircuitRecord;
+struct InstanceHeader;
+struct OneDimDevice;
+struct SparseMatrix;
 struct MeshLineRec;
 struct DomainBoxRec;
 struct OptionsCardRec;
@@ -40,6 +43,17 @@ void oneModelIntegration(NumericalModel* model, const CircuitRecord* circuit, bo
 // The same history and order with the truncation-error constant, before
 // the devices propose their steps.
 void oneModelTruncation(NumericalModel* model, const CircuitRecord* circuit);
+
+// The step back of a load whose device solve failed, the bias already
+// set back: the node values into the solution, the Jacobian there and its
+// refactorisation. A failing one prints its LU message, marks the instance
+// as the circuit's trouble and gives ERR_BAD_MATRIX (the run fails, the
+// process lives).
+ErrorCode oneStepBack(OneDimDevice* device, CircuitRecord* circuit, InstanceHeader* instance);
+
+// The refactorisation oneStepBack calls (sparse_refactor; a test may put
+// a failing one here).
+extern ErrorCode (*oneStepBackRefactor)(SparseMatrix* matrix);
 
 // Every setting a load or small-signal solve of the model reads.
 void oneModelLoadSettings(const NumericalModel* model);

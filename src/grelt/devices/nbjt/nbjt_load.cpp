@@ -170,12 +170,8 @@ ErrorCode NBJTsolveDc(const NumericalModel* model, NBJTinstance* here, CircuitRe
         if (device->converged && std::isfinite(device->rhsNorm))
             return ERR_OK;
         NBJTsetBias(here, v.vbe - v.delVbe, v.vce - v.delVce);
-        ONEnodesToSolution(device);
-        ONEfullJacobianLoad(device);
-        if (reportLUFailure(sparse_refactor(device->matrix))) {
-            circuit->troubleInstance = &here->header;
-            return ERR_BAD_MATRIX;
-        }
+        if (ErrorCode error = oneStepBack(device, circuit, &here->header))
+            return error;
         v.delVbe *= 0.5;
         v.delVce *= 0.5;
         v.vbe = vbeStart + v.delVbe;

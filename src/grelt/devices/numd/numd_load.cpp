@@ -149,13 +149,8 @@ ErrorCode NUMDsolveDc(const NumericalModel* model, NUMDinstance* here, CircuitRe
         if (device->converged && std::isfinite(device->rhsNorm))
             return ERR_OK;
         NUMDsetBias(here, v.vd - v.delVd);
-        ONEnodesToSolution(device);
-        ONEfullJacobianLoad(device);
-        ErrorCode refactored = sparse_refactor(device->matrix);
-        if (reportLUFailure(refactored)) {
-            circuit->troubleInstance = &here->header;
-            return ERR_BAD_MATRIX;
-        }
+        if (ErrorCode error = oneStepBack(device, circuit, &here->header))
+            return error;
         v.delVd *= 0.5;
         v.vd = vStart + v.delVd;
         *limited = 1;

@@ -6,6 +6,7 @@
 #include "kit_params.h"
 
 #include "../common/one_kit_cards.h"
+#include "grelt/devices/common/one_model_setup.h"
 #include "grelt/devices/numd/numd_defs.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,38 @@ TEST_F(NumdHarness, StampsMatchTheConvergedCurrents)
     tolerance.absolute = 1e-15;
     EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, tolerance)), "");
     EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 2 * M_PI * 1.0, tolerance)), "");
+}
+
+ErrorCode singularRefactor(SparseMatrix*)
+{
+    return ERR_SINGULAR;
+}
+
+// A solve that fails (one Newton iteration allowed) steps back, and a
+// refactorisation that then fails ends the load with 101, the LU message
+// and the instance as the circuit's trouble; the process goes on.
+TEST_F(NumdHarness, SingularStepBackFailsTheLoad)
+{
+    KitBench::modelSetup = [](ModelHeader* model) {
+        return kitNumericalCards(model, { "x.mesh location=0", "x.mesh location=1 h.end=0.005 h.max=0.1 ratio=1.2",
+                                          "x.mesh location=2 h.start=0.005 h.max=0.1 ratio=1.2",
+                                          "material number=1 silicon", "domain number=1 material=1",
+                                          "doping uniform p.type conc=1e16 x.low=0 x.high=1",
+                                          "doping uniform n.type conc=1e16 x.low=1 x.high=2", "method itlim=1",
+                                          "options defa=1e-8" });
+    };
+    KitBench bench("NUMD", "", "", 27.0);
+    ASSERT_EQ(bench.failure(), "");
+    CircuitRecord* circuit = bench.circuit();
+    circuit->rhsOld[bench.unknowns()[bench.unknownIndex("D+")].equation] = -5.0;
+    oneStepBackRefactor = singularRefactor;
+    testing::internal::CaptureStdout();
+    const ErrorCode error = bench.load(modeDcOp | initFloating);
+    const std::string out = testing::internal::GetCapturedStdout();
+    oneStepBackRefactor = sparse_refactor;
+    EXPECT_EQ(error, ERR_BAD_MATRIX);
+    EXPECT_NE(out.find("Error: LU Decomposition Failed - SINGULAR\n"), std::string::npos) << out;
+    EXPECT_EQ(circuit->troubleInstance, bench.instance());
 }
 
 } // namespace
