@@ -229,6 +229,23 @@ TEST(NumdAcDeck, MosCapacitorInAccumulation)
     EXPECT_NEAR(-current[0].imag() / (TWO_PI * 1e6), 3.4090e-12, 0.005 * 3.4090e-12);
 }
 
+// The junction behind 1 Mohm has its pole near -1 / (R C(-2 V)), within
+// 0.5 % (the device is a distributed admittance, not a capacitor); the
+// asked capacitance is the same before and after the pole-zero analysis.
+TEST(NumdAcDeck, PoleOfTheJunctionBehindAResistor)
+{
+    const KitDeckRun run = kitRunDeck(
+        junctionDeck("v1 1 0 dc -2 ac 1\nr1 1 2 1meg\nd2 2 0 dn",
+                     ".control\nop\nprint @d2[c11]\npz 1 0 2 0 vol pol\nprint all\nlet after = @d2[c11]\nprint after\n.endc"),
+        false);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const double c = kitPrintedScalar(run.out, "@d2[c11]");
+    EXPECT_NEAR(c, 1.24984e-12, 0.02 * 1.24984e-12) << run.out;
+    EXPECT_DOUBLE_EQ(kitPrintedScalar(run.out, "after"), c) << run.out;
+    const double pole = kitPrintedScalar(run.out, "all");
+    EXPECT_NEAR(pole, -1.0 / (1e6 * c), 0.005 / (1e6 * c)) << run.out;
+}
+
 // The options card's initial-condition file reaches every instance, named
 // after the instance with unique; until state files are read, the load
 // says it could not read it and goes on from the junction start.
