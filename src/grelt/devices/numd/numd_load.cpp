@@ -41,8 +41,8 @@ void NUMDsetBias(NUMDinstance* here, double vd)
 
 void NUMDprintVoltages(FILE* stream, const NumericalModel* model, const NUMDinstance* here, double vd, double delVd)
 {
-    printTerminalVoltages(stream, 0, 1, model->header.modelName, here->header.instanceName, vd, delVd, 0.0, 0.0, 0.0,
-                          0.0);
+    printTerminalVoltages(stream, model->optionsCard->deviceKind, 1, model->header.modelName,
+                          here->header.instanceName, vd, delVd, 0.0, 0.0, 0.0, 0.0);
 }
 
 double NUMDlimit(int deviceKind, double v, double old, int* limited)

@@ -61,31 +61,60 @@ ErrorCode singularRefactor(SparseMatrix*)
     return ERR_SINGULAR;
 }
 
-// A solve that fails (one Newton iteration allowed) steps back, and a
-// refactorisation that then fails ends the load with 101, the LU message
-// and the instance as the circuit's trouble; the process goes on.
-TEST_F(NumdHarness, SingularStepBackFailsTheLoad)
+// The bench loaded once at -5 V from scratch.
+ErrorCode loadWithOneIteration(KitBench& bench)
 {
-    KitBench::modelSetup = [](ModelHeader* model) {
+    CircuitRecord* circuit = bench.circuit();
+    circuit->rhsOld[bench.unknowns()[bench.unknownIndex("D+")].equation] = -5.0;
+    return bench.load(modeDcOp | initFloating);
+}
+
+// The junction allowed that many Newton iterations per device solve.
+void iterationLimitCards(int itlim)
+{
+    KitBench::modelSetup = [itlim](ModelHeader* model) {
         return kitNumericalCards(model, { "x.mesh location=0", "x.mesh location=1 h.end=0.005 h.max=0.1 ratio=1.2",
                                           "x.mesh location=2 h.start=0.005 h.max=0.1 ratio=1.2",
                                           "material number=1 silicon", "domain number=1 material=1",
                                           "doping uniform p.type conc=1e16 x.low=0 x.high=1",
-                                          "doping uniform n.type conc=1e16 x.low=1 x.high=2", "method itlim=1",
+                                          "doping uniform n.type conc=1e16 x.low=1 x.high=2", "method itlim=" + std::to_string(itlim),
                                           "options defa=1e-8" });
     };
+}
+
+// Solves that keep failing (no iteration allowed) step back ten times,
+// halving the step, and then the load gives 101 after the voltages and
+// the message.
+TEST_F(NumdHarness, TenFailedHalvingsFailTheLoad)
+{
+    iterationLimitCards(0);
     KitBench bench("NUMD", "", "", 27.0);
     ASSERT_EQ(bench.failure(), "");
-    CircuitRecord* circuit = bench.circuit();
-    circuit->rhsOld[bench.unknowns()[bench.unknownIndex("D+")].equation] = -5.0;
+    testing::internal::CaptureStderr();
+    const ErrorCode error = loadWithOneIteration(bench);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error, ERR_BAD_MATRIX);
+    EXPECT_NE(err.find("DIO kitmodel:x1 voltage:\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("*** Non-convergence during load ***\n"), std::string::npos) << err;
+    EXPECT_EQ(bench.circuit()->troubleInstance, bench.instance());
+}
+
+// A refactorisation that fails while stepping back ends the load with
+// 101, the LU message and the instance as the circuit's trouble; the
+// process goes on.
+TEST_F(NumdHarness, SingularStepBackFailsTheLoad)
+{
+    iterationLimitCards(1);
+    KitBench bench("NUMD", "", "", 27.0);
+    ASSERT_EQ(bench.failure(), "");
     oneStepBackRefactor = singularRefactor;
     testing::internal::CaptureStdout();
-    const ErrorCode error = bench.load(modeDcOp | initFloating);
+    const ErrorCode error = loadWithOneIteration(bench);
     const std::string out = testing::internal::GetCapturedStdout();
     oneStepBackRefactor = sparse_refactor;
     EXPECT_EQ(error, ERR_BAD_MATRIX);
     EXPECT_NE(out.find("Error: LU Decomposition Failed - SINGULAR\n"), std::string::npos) << out;
-    EXPECT_EQ(circuit->troubleInstance, bench.instance());
+    EXPECT_EQ(bench.circuit()->troubleInstance, bench.instance());
 }
 
 } // namespace
