@@ -1,4 +1,4 @@
-// The numerical npn through the program: emitter n 1e19 (0-1 um), base p
+// The numerical npn (and its mirror pnp) through the program: emitter n 1e19 (0-1 um), base p
 // 1e17 (1-3 um), collector n 1e16 (3-6 um), base contact at 2 um, no
 // recombination, constant mobilities 1000 (electrons) and 400 (holes), 3e-4
 // cm^2, in a common-emitter stage (5 V, 20 kohm) at 27 C (Vt =
@@ -20,17 +20,26 @@ namespace {
 constexpr double VT = 0.025864186681;
 
 // The stage of the fixture (npn_amplifier.cir) with its base source and
-// analysis as given.
-std::string amplifierDeck(const std::string& source, const std::string& analysis, const char* load = "20k")
+// analysis as given; its mirror image (a pnp of the same dopings, the
+// mobilities of the two carriers exchanged, a -5 V supply) with pnp set.
+std::string amplifierDeck(const std::string& source, const std::string& analysis, const char* load = "20k",
+                          bool pnp = false)
 {
-    return "numerical npn, common emitter\nvcc vcc 0 5\nrc vcc c " + std::string(load) + "\n" + source + "\nq1 c b 0 qn\n.model qn nbjt\n"
+    const char* const n = pnp ? "p.type" : "n.type";
+    const char* const p = pnp ? "n.type" : "p.type";
+    const char* const electrons = pnp ? "400" : "1000";
+    const char* const holes = pnp ? "1000" : "400";
+    return std::string("numerical bipolar, common emitter\nvcc vcc 0 ") + (pnp ? "-5" : "5") + "\nrc vcc c " + load
+           + "\n" + source + "\nq1 c b 0 qn\n.model qn nbjt\n"
            "+ x.mesh location=0\n+ x.mesh location=1 h.end=0.005 h.max=0.1 ratio=1.2\n"
            "+ x.mesh location=2 h.start=0.005 h.max=0.1 ratio=1.2\n+ x.mesh location=3 h.end=0.005 h.max=0.1 ratio=1.2\n"
            "+ x.mesh location=6 h.start=0.005 h.max=0.2 ratio=1.2\n+ material number=1 silicon\n"
-           "+ mobility material=1 electron majority mumax=1000\n+ mobility material=1 electron minority mumax=1000\n"
-           "+ mobility material=1 hole majority mumax=400\n+ mobility material=1 hole minority mumax=400\n"
-           "+ domain number=1 material=1\n+ doping uniform n.type conc=1e19 x.low=0 x.high=1\n"
-           "+ doping uniform p.type conc=1e17 x.low=1 x.high=3\n+ doping uniform n.type conc=1e16 x.low=3 x.high=6\n"
+           "+ mobility material=1 electron majority mumax=" + electrons + "\n"
+           "+ mobility material=1 electron minority mumax=" + electrons + "\n"
+           "+ mobility material=1 hole majority mumax=" + holes + "\n"
+           "+ mobility material=1 hole minority mumax=" + holes + "\n"
+           "+ domain number=1 material=1\n+ doping uniform " + n + " conc=1e19 x.low=0 x.high=1\n"
+           "+ doping uniform " + p + " conc=1e17 x.low=1 x.high=3\n+ doping uniform " + n + " conc=1e16 x.low=3 x.high=6\n"
            "+ options base.depth=2 defa=3e-8\n" + analysis + "\n.end\n";
 }
 
@@ -102,6 +111,27 @@ TEST(NbjtDeck, SmallSignalGainMatchesTheDcSlopeAndTheTransient)
     ASSERT_FALSE(v.empty()) << tran.out;
     const auto [low, high] = std::minmax_element(v.begin(), v.end());
     EXPECT_NEAR((*high - *low) / 2.0, slope * 1e-3, 0.01 * slope * 1e-3);
+}
+
+// The mirrored pnp (polarity -1, an n-type base contact) at vbe = -0.6 V
+// draws the npn's currents with their signs turned.
+TEST(NbjtDeck, MirroredPnpDrawsTheNegatedCurrents)
+{
+    const std::string analysis = ".op\n.print op i(vcc) i(vbe) v(c)";
+    const KitDeckRun npn = kitRunDeck(amplifierDeck("vbe b 0 0.6", analysis), false);
+    const KitDeckRun pnp = kitRunDeck(amplifierDeck("vbe b 0 -0.6", analysis, "20k", true), false);
+    ASSERT_EQ(npn.status, 0) << npn.out << npn.err;
+    ASSERT_EQ(pnp.status, 0) << pnp.out << pnp.err;
+    for (const char* name : { "vcc#branch", "vbe#branch", "v(c)" }) {
+        SCOPED_TRACE(name);
+        auto a = npn.printed.find(name);
+        auto b = pnp.printed.find(name);
+        ASSERT_NE(a, npn.printed.end()) << npn.out;
+        ASSERT_NE(b, pnp.printed.end()) << pnp.out;
+        ASSERT_FALSE(a->second.empty());
+        ASSERT_FALSE(b->second.empty());
+        EXPECT_NEAR(b->second.front(), -a->second.front(), 1e-5 * std::fabs(a->second.front()));
+    }
 }
 
 } // namespace
