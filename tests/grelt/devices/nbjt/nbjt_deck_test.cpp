@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <complex>
 #include <algorithm>
 #include <string>
@@ -23,7 +24,7 @@ constexpr double VT = 0.025864186681;
 // analysis as given; its mirror image (a pnp of the same dopings, the
 // mobilities of the two carriers exchanged, a -5 V supply) with pnp set.
 std::string amplifierDeck(const std::string& source, const std::string& analysis, const char* load = "20k",
-                          bool pnp = false)
+                          bool pnp = false, const char* options = "base.depth=2 defa=3e-8")
 {
     const char* const n = pnp ? "p.type" : "n.type";
     const char* const p = pnp ? "n.type" : "p.type";
@@ -40,7 +41,7 @@ std::string amplifierDeck(const std::string& source, const std::string& analysis
            "+ mobility material=1 hole minority mumax=" + holes + "\n"
            "+ domain number=1 material=1\n+ doping uniform " + n + " conc=1e19 x.low=0 x.high=1\n"
            "+ doping uniform " + p + " conc=1e17 x.low=1 x.high=3\n+ doping uniform " + n + " conc=1e16 x.low=3 x.high=6\n"
-           "+ options base.depth=2 defa=3e-8\n" + analysis + "\n.end\n";
+           "+ options " + options + "\n" + analysis + "\n.end\n";
 }
 
 std::vector<double> column(const KitDeckRun& run, const std::string& plotName, const std::string& name)
@@ -131,6 +132,30 @@ TEST(NbjtDeck, MirroredPnpDrawsTheNegatedCurrents)
         ASSERT_FALSE(a->second.empty());
         ASSERT_FALSE(b->second.empty());
         EXPECT_NEAR(b->second.front(), -a->second.front(), 1e-5 * std::fabs(a->second.front()));
+    }
+}
+
+// Without base.depth the base contact goes between the two junctions to
+// the node of the largest hole density (no warning): inside the neutral
+// base, where the currents are those of the contact at 2 um.
+TEST(NbjtDeck, BaseContactWithoutDepthIsPlacedInTheNeutralBase)
+{
+    const std::string analysis = ".op\n.print op i(vcc) i(vbe)";
+    const KitDeckRun given = kitRunDeck(amplifierDeck("vbe b 0 0.6", analysis), false);
+    const KitDeckRun found = kitRunDeck(amplifierDeck("vbe b 0 0.6", analysis, "20k", false, "defa=3e-8"), false);
+    ASSERT_EQ(given.status, 0) << given.out << given.err;
+    ASSERT_EQ(found.status, 0) << found.out << found.err;
+    EXPECT_EQ(found.out.find("Warning: base contact not on node"), std::string::npos) << found.out;
+    const std::string line = "BJT: base contact depth is ";
+    const std::size_t at = found.out.find(line);
+    ASSERT_NE(at, std::string::npos) << found.out;
+    const double depth = std::atof(found.out.c_str() + at + line.size());
+    EXPECT_GT(depth, 1.1);
+    EXPECT_LT(depth, 2.9);
+    for (const char* name : { "vcc#branch", "vbe#branch" }) {
+        SCOPED_TRACE(name);
+        const double a = given.printed.at(name).front();
+        EXPECT_NEAR(found.printed.at(name).front(), a, 0.005 * std::fabs(a));
     }
 }
 
