@@ -159,4 +159,18 @@ TEST(NbjtDeck, BaseContactWithoutDepthIsPlacedInTheNeutralBase)
     }
 }
 
+// A device without two junctions (its base n-type) has no base for the
+// contact: the temperature pass says so and the run fails without a
+// result.
+TEST(NbjtDeck, WithoutTwoJunctionsTheTemperaturePassFails)
+{
+    std::string deck = amplifierDeck("vbe b 0 0.6", ".op\n.print op i(vcc)", "20k", false, "defa=3e-8");
+    const std::string base = "p.type conc=1e17";
+    deck.replace(deck.find(base), base.size(), "n.type conc=1e17");
+    const KitDeckRun run = kitRunDeck(deck, false);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("BJT: Device does not have two junctions!\n"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.printed.empty()) << run.out;
+}
+
 } // namespace
