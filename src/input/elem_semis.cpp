@@ -164,7 +164,11 @@ void inp_elem_q(CircuitRecord* circuit, inp_symtab* table, card_record* card)
     e.bind(instance, 1, collector);
     e.bind(instance, 2, base);
     e.bind(instance, 3, emitter);
-    e.bind(instance, 4, substrate);
+    // NBJT and NBJT2 connect three terminals: a substrate node on their
+    // card is read and left unconnected.
+    const DeviceDescriptor* kind = inp_kind(e.type);
+    if (kind && kind->terminalCount && *kind->terminalCount >= 4)
+        e.bind(instance, 4, substrate);
     double leading = 0.0;
     int leadingGiven = 0;
     e.keywords(instance, &leading, &leadingGiven);

@@ -24,6 +24,7 @@
 #include "devices/elementary/ccvs/ccvs_defs.h"
 #include "devices/elementary/csw/csw_defs.h"
 #include "devices/elementary/dio/dio_defs.h"
+#include "grelt/devices/nbjt/nbjt_defs.h"
 #include "grelt/devices/numd/numd_defs.h"
 #include "devices/elementary/ind/ind_defs.h"
 #include "devices/elementary/isrc/isrc.h"
@@ -104,7 +105,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &VCCSdescriptor, // 46 VCCS
     &VCVSdescriptor, // 47 VCVS
     &VSRCdescriptor, // 48 Vsource
-    nullptr, // 49 NBJT
+    &NBJTdescriptor, // 49 NBJT
     nullptr, // 50 NBJT2
     &NUMDdescriptor, // 51 NUMD
     nullptr, // 52 NUMD2

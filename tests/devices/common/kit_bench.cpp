@@ -19,6 +19,7 @@
 #include <sstream>
 
 std::vector<DeviceDescriptor*> KitBench::extraKinds;
+std::function<std::string(ModelHeader*)> KitBench::modelSetup;
 
 char* kitUid(CircuitRecord* circuit, const std::string& name, int kind)
 {
@@ -203,6 +204,8 @@ KitBench::KitBench(const std::string& kind, const std::string& modelParams, cons
     for (int t = connected; t < terminals && t < INSTANCE_TERMINALS; t++)
         instance_->terminalNodes[t] = -1;
     failure_ = kitSetParams(kind_, model_, nullptr, modelParams);
+    if (failure_.empty() && modelSetup)
+        failure_ = modelSetup(model_);
     if (failure_.empty())
         failure_ = kitSetParams(kind_, model_, instance_, instanceParams);
     if (!failure_.empty())

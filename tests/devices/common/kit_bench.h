@@ -23,6 +23,7 @@
 #include "circuit/device.h"
 
 #include <complex>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     // Kinds appended behind the registry's for the benches made after this
     // (test kinds of the harness's own tests); they take the types 54 on.
     static std::vector<DeviceDescriptor*> extraKinds;
+    // Called for the benches made after this with the model once its
+    // parameters are set, before the device setup (the sub-cards of a
+    // numerical model); a non-empty text is the bench's failure.
+    static std::function<std::string(ModelHeader* model)> modelSetup;
 
     // nodes: the names of the nodes of the first terminals, as an element
     // card gives fewer terminals than the kind has (the others, up to the

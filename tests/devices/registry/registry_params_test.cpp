@@ -29,6 +29,7 @@
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
 #include "devices/elementary/dio/dio_defs.h"
+#include "grelt/devices/nbjt/nbjt_defs.h"
 #include "grelt/devices/numd/numd_defs.h"
 #include "grelt/input/card_table.h"
 #include "input/numdev_cards.h"
@@ -324,6 +325,12 @@ const KitKindTables kindTables[] = {
         "numd\nv1 1 0 1m\nd1 1 0 bar\n.model bar numd\n+ x.mesh location=0\n+ x.mesh width=10 number=10\n"
         "+ material number=1 silicon\n+ domain number=1 material=1\n+ doping uniform conc=1e16 n.type\n.op\n.end\n",
         "d1", {} },
+    { "NBJT", &NBJTinstanceView, nullptr,
+        "nbjt\nvc c 0 1\nvb b 0 0.6\nq1 c b 0 qn\n.model qn nbjt\n+ x.mesh location=0\n+ x.mesh width=3 number=30\n"
+        "+ material number=1 silicon\n+ domain number=1 material=1\n+ doping uniform n.type conc=1e19 x.low=0 x.high=1\n"
+        "+ doping uniform p.type conc=1e17 x.low=1 x.high=2\n+ doping uniform n.type conc=1e16 x.low=2 x.high=3\n"
+        "+ options base.depth=1.5\n.op\n.end\n",
+        "q1", {} },
 };
 
 class RegistryParams : public ::testing::TestWithParam<KitKindTables> {

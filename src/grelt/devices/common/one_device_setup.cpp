@@ -64,3 +64,10 @@ void oneDeviceTemperature(OneDimDevice* device, GLOBvalues* globals, double temp
     ONEboundarySetup(model->boundaryCards, device, model->contactCards);
     ONEscaleQuantities(device);
 }
+
+OneDimNode* oneDeviceNode(const OneDimDevice* device, int number)
+{
+    if (number == device->nodeCount)
+        return device->elements[number - 1]->rightNode;
+    return device->elements[number]->leftNode;
+}

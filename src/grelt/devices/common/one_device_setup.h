@@ -13,6 +13,7 @@
 #include "circuit/util/errors.h"
 
 struct OneDimDevice;
+struct OneDimNode;
 struct NumericalModel;
 struct MeshLineRec;
 struct DomainBoxRec;
@@ -27,3 +28,6 @@ ErrorCode oneDeviceCreate(OneDimDevice** device, const char* name, const Numeric
 // values that depend on it; tnom is the materials' reference temperature.
 void oneDeviceTemperature(OneDimDevice* device, GLOBvalues* globals, double temperature, double tnom,
                           const NumericalModel* model);
+
+// The mesh node of that number (1 to nodeCount).
+OneDimNode* oneDeviceNode(const OneDimDevice* device, int number);

@@ -9,7 +9,17 @@
 #include "grelt/support/material.h"
 #include "grelt/support/mobility.h"
 
+#include "circuit/circuit.h"
 #include "circuit/util/memory.h"
+#include "grelt/support/globals.h"
+#include "grelt/support/solver_support.h"
+#include "grelt/oned/one_dim.h"
+#include "grelt/oned/one_equations.h"
+#include "grelt/oned/one_solve.h"
+#include "maths/sparse/sparse.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -94,4 +104,80 @@ void oneModelLoadSettings(const NumericalModel* model)
     s.dcDebug1D = model->outputCard->dcDebug;
     s.tranDebug1D = model->outputCard->tranDebug;
     s.acDebug1D = model->outputCard->acDebug;
+}
+
+void oneInstanceIcFileFree(char** derived)
+{
+    mem_release(*derived);
+    *derived = nullptr;
+}
+
+void oneInstanceIcFile(char** icFile, char** derived, bool given, const OptionsCardRec* options,
+                       const char* instanceName)
+{
+    oneInstanceIcFileFree(derived);
+    if (given)
+        return;
+    *icFile = nullptr;
+    if (!options->icFile)
+        return;
+    if (!options->unique) {
+        *icFile = options->icFile;
+        return;
+    }
+    const std::size_t size = std::strlen(options->icFile) + std::strlen(instanceName) + 2;
+    *derived = static_cast<char*>(mem_alloc(size));
+    std::snprintf(*derived, size, "%s.%s", options->icFile, instanceName);
+    *icFile = *derived;
+}
+
+namespace {
+
+void oneModelHistory(IntegrationInfo* info, const CircuitRecord* circuit)
+{
+    info->order = circuit->integOrder;
+    for (int i = 0; i <= circuit->maxord && i < HISTORY_LENGTH; i++)
+        info->delta[i] = circuit->pastSteps[i] / currentGlobals.TNorm;
+}
+
+} // namespace
+
+void oneModelIntegration(NumericalModel* model, const CircuitRecord* circuit, bool predictor)
+{
+    IntegrationInfo* info = model->integration;
+    info->method = circuit->integMethod;
+    oneModelHistory(info, circuit);
+    computeIntegCoeff(info->method, info->order, info->delta, info->intCoeff);
+    if (predictor)
+        computePredCoeff(info->order, info->delta, info->method, info->predCoeff);
+}
+
+void oneModelTruncation(NumericalModel* model, const CircuitRecord* circuit)
+{
+    IntegrationInfo* info = model->integration;
+    oneModelHistory(info, circuit);
+    info->lteCoeff = computeLTECoeff(info);
+}
+
+void oneModelTemperature(NumericalModel* model, const CircuitRecord* circuit)
+{
+    OptionsCardRec* options = model->optionsCard;
+    if (!((options->given >> OPTIONS_TNOM) & 1u))
+        options->tnom = circuit->tnom;
+    for (MaterialInfo* m = model->materials; m; m = m->link)
+        m->tnom = options->tnom;
+    oneModelTempSettings(model);
+}
+
+ErrorCode (*oneStepBackRefactor)(SparseMatrix* matrix) = sparse_refactor;
+
+ErrorCode oneStepBack(OneDimDevice* device, CircuitRecord* circuit, InstanceHeader* instance)
+{
+    ONEnodesToSolution(device);
+    ONEfullJacobianLoad(device);
+    if (reportLUFailure(oneStepBackRefactor(device->matrix))) {
+        circuit->troubleInstance = instance;
+        return ERR_BAD_MATRIX;
+    }
+    return ERR_OK;
 }

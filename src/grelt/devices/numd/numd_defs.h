@@ -9,7 +9,10 @@
 //                 the polarity of every instance;
 //   NUMDload      the terminal voltage by the mode, the device solve, the
 //                 companion stamps of the terminal current;
-//   NUMDtrunc     the step the devices allow.
+//   NUMDtrunc     the step the devices allow;
+//   NUMDloadAc    the admittance at the circuit's frequency, stamped and
+//                 kept for the asks (NUMDloadPz at a complex frequency,
+//                 nothing kept).
 //
 // With g the conductance and id the current into D+, ceq = id - g vd:
 //     rhs[D-] += ceq, rhs[D+] -= ceq,
@@ -46,6 +49,7 @@ struct NUMDinstance {
     SparseElement* negNeg;
     int off;
     unsigned given[1];  // bit 0 small-signal values valid, then the bits below
+    char* derivedIcFile;  // the options card's unique name, owned
 };
 
 static_assert(std::is_trivial_v<NUMDinstance>);
@@ -113,3 +117,11 @@ ErrorCode NUMDtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMDload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMDtrunc(ModelHeader* head, CircuitRecord* circuit, double* step);
 ErrorCode NUMDfreeAll(ModelHeader** head);
+ErrorCode NUMDloadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode NUMDloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+
+// The admittance at the method card's frequency into the instance's
+// small-signal block (the device solved at its operating point, which
+// NUMDsmallSignalReady tells).
+ErrorCode NUMDinitSmallSignal(NumericalModel* model, NUMDinstance* here);
+bool NUMDsmallSignalReady(const NUMDinstance* here);

@@ -1,29 +1,12 @@
 // The numerical diode's descriptor.
 #include "grelt/devices/numd/numd_defs.h"
 
-#include <cstdio>
-
 namespace {
 
 const int NUMDterminalCount = 2;
 const char* const NUMDterminalNames[] = { "D+", "D-" };
 const int NUMDinstanceSize = sizeof(NUMDinstance);
 const int NUMDmodelSize = sizeof(NumericalModel);
-
-// Until the small-signal admittances are stamped, an AC or pole-zero
-// analysis of a circuit with a numerical diode stops with a message rather
-// than leave the device out of the matrix.
-ErrorCode NUMDloadAc(ModelHeader*, CircuitRecord*)
-{
-    std::fprintf(stderr, "NUMD: the small-signal load is not implemented\n");
-    return ERR_UNSUPPORTED;
-}
-
-ErrorCode NUMDloadPz(ModelHeader*, CircuitRecord*, ComplexValue*)
-{
-    std::fprintf(stderr, "NUMD: the pole-zero load is not implemented\n");
-    return ERR_UNSUPPORTED;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // step the devices allow.
 #include "grelt/devices/numd/numd_defs.h"
 
+#include "grelt/devices/common/one_kind.h"
 #include "grelt/devices/common/one_model_setup.h"
 #include "grelt/input/numerical_settings.h"
 #include "grelt/oned/one_dim.h"
@@ -40,8 +41,8 @@ void NUMDsetBias(NUMDinstance* here, double vd)
 
 void NUMDprintVoltages(FILE* stream, const NumericalModel* model, const NUMDinstance* here, double vd, double delVd)
 {
-    printTerminalVoltages(stream, 0, 1, model->header.modelName, here->header.instanceName, vd, delVd, 0.0, 0.0, 0.0,
-                          0.0);
+    printTerminalVoltages(stream, model->optionsCard->deviceKind, 1, model->header.modelName,
+                          here->header.instanceName, vd, delVd, 0.0, 0.0, 0.0, 0.0);
 }
 
 double NUMDlimit(int deviceKind, double v, double old, int* limited)
@@ -148,13 +149,8 @@ ErrorCode NUMDsolveDc(const NumericalModel* model, NUMDinstance* here, CircuitRe
         if (device->converged && std::isfinite(device->rhsNorm))
             return ERR_OK;
         NUMDsetBias(here, v.vd - v.delVd);
-        ONEnodesToSolution(device);
-        ONEfullJacobianLoad(device);
-        ErrorCode refactored = sparse_refactor(device->matrix);
-        if (reportLUFailure(refactored)) {
-            circuit->troubleInstance = &here->header;
-            return ERR_BAD_MATRIX;
-        }
+        if (ErrorCode error = oneStepBack(device, circuit, &here->header))
+            return error;
         v.delVd *= 0.5;
         v.vd = vStart + v.delVd;
         *limited = 1;
@@ -197,9 +193,14 @@ ErrorCode NUMDloadInstance(const NumericalModel* model, NUMDinstance* here, Circ
         }
         if ((mode & (initSmallSignal | modeSmallSignal | modeTransient))
             && !((mode & modeTransientOp) && (mode & useInitialConditions))) {
-            // Small-signal values are computed by the AC operations.
-            if (mode & initSmallSignal)
+            // Nothing is stamped in this mode: the small-signal block is
+            // computed at the operating point just solved.
+            if (mode & initSmallSignal) {
+                const double start = oneElapsedSeconds();
+                NUMDinitSmallSignal(const_cast<NumericalModel*>(model), here);
+                device->statistics->totalTime[STAT_AC] += oneElapsedSeconds() - start;
                 return ERR_OK;
+            }
             here->given[0] &= ~(1u << NUMD_SMALL_SIGNAL_VALID);
             if (mode & initPredictor) {
                 NUMDsetBias(here, v.vd);
@@ -240,48 +241,14 @@ ErrorCode NUMDloadInstance(const NumericalModel* model, NUMDinstance* here, Circ
     return ERR_OK;
 }
 
-// The integration record of the model for this step, the history
-// normalised by the time norm.
-void NUMDintegration(NumericalModel* model, const CircuitRecord* circuit, bool predictor)
-{
-    IntegrationInfo* info = model->integration;
-    info->method = circuit->integMethod;
-    info->order = circuit->integOrder;
-    for (int i = 0; i <= circuit->maxord && i < 7; i++)
-        info->delta[i] = circuit->pastSteps[i] / currentGlobals.TNorm;
-    computeIntegCoeff(info->method, info->order, info->delta, info->intCoeff);
-    if (predictor)
-        computePredCoeff(info->order, info->delta, info->method, info->predCoeff);
-}
-
 } // namespace
 
 ErrorCode NUMDload(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
-        oneModelLoadSettings(model);
-        const int mode = circuit->mode;
-        if ((mode & initPredictor) && !(mode & modeDcSweep))
-            NUMDintegration(model, circuit, true);
-        else if (mode & initTransient)
-            NUMDintegration(model, circuit, false);
-        return DEVvisitOwnedOf<NumericalModel, NUMDinstance>(
-            model, [&](NumericalModel* m, NUMDinstance* here) { return NUMDloadInstance(m, here, circuit); });
-    });
+    return oneKindLoad<NUMDinstance>(head, circuit, NUMDloadInstance);
 }
 
 ErrorCode NUMDtrunc(ModelHeader* head, CircuitRecord* circuit, double* step)
 {
-    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
-        IntegrationInfo* info = model->integration;
-        info->order = circuit->integOrder;
-        for (int i = 0; i <= circuit->maxord && i < 7; i++)
-            info->delta[i] = circuit->pastSteps[i] / currentGlobals.TNorm;
-        info->lteCoeff = computeLTECoeff(info);
-        return DEVvisitOwnedOf<NumericalModel, NUMDinstance>(model, [&](NumericalModel*, NUMDinstance* here) {
-            restoreGlobals(&here->globals);
-            *step = std::min(*step, ONEtruncationError(here->device, info, circuit->stepSize));
-            return ERR_OK;
-        });
-    });
+    return oneKindTrunc<NUMDinstance>(head, circuit, step);
 }

@@ -2,6 +2,8 @@
 // table (numd_param.cpp) and the few with side effects or sums.
 #include "grelt/devices/numd/numd_defs.h"
 
+#include "grelt/devices/common/one_model_setup.h"
+
 ErrorCode NUMDsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
     auto* here = reinterpret_cast<NUMDinstance*>(instance);
@@ -39,6 +41,15 @@ ErrorCode NUMDask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
     const int pair = (id - NUMD_G11) / 3;
     const double sign = (pair == 0 || pair == 3) ? 1.0 : -1.0;
     const int what = (id - NUMD_G11) % 3;
+    // Outside a transient analysis a c or y ask computes the block at the
+    // method card's frequency when no small-signal point has.
+    if (what != 0 && circuit && !(circuit->currentAnalysis & RUNNING_TRANSIENT)
+        && !DEVgiven(here->given, NUMD_SMALL_SIGNAL_VALID) && NUMDsmallSignalReady(here)) {
+        auto* model = reinterpret_cast<NumericalModel*>(instance->model);
+        oneModelLoadSettings(model);
+        restoreGlobals(&here->globals);
+        NUMDinitSmallSignal(model, const_cast<NUMDinstance*>(here));
+    }
     if (what == 0) {
         const double* state0 = circuit ? circuit->stateVectors[0] : nullptr;
         value->rValue = state0 ? sign * state0[instance->stateBase + NUMD_STATE_CONDUCTANCE] : 0.0;

@@ -3,6 +3,7 @@
 #include "grelt/devices/numd/numd_defs.h"
 
 #include "grelt/devices/common/one_device_setup.h"
+#include "grelt/devices/common/one_kind.h"
 #include "grelt/devices/common/one_model_setup.h"
 #include "grelt/input/card_list.h"
 #include "grelt/input/mesh_card.h"
@@ -34,53 +35,21 @@ ErrorCode NUMDgetElements(SparseMatrix* matrix, NUMDinstance* here)
     return ERR_OK;
 }
 
-ErrorCode NUMDprepareModel(SparseMatrix* matrix, NumericalModel* model, CircuitRecord* circuit, int* stateCount)
+void NUMDnodes(NUMDinstance* here)
 {
-    MeshLineRec* lines = nullptr;
-    DomainBoxRec* domains = nullptr;
-    int lineCount = 0;
-    ErrorCode error = oneModelCards(model, NUMERICAL_NUMD, circuit->reltol, &lines, &lineCount, &domains);
-    if (error == ERR_OK) {
-        error = DEVvisitOwnedOf<NumericalModel, NUMDinstance>(model, [&](NumericalModel*, NUMDinstance* here) -> ErrorCode {
-            here->posNode = here->header.terminalNodes[0];
-            here->negNode = here->header.terminalNodes[1];
-            const bool printGiven = DEVgiven(here->given, NUMD_PRINT_GIVEN);
-            if (!printGiven)
-                here->printInterval = 0;
-            else if (here->printInterval < 1)
-                here->printInterval = 1;
-            here->header.stateBase = *stateCount;
-            *stateCount += NUMD_STATE_COUNT;
-            if (!here->device) {
-                ErrorCode made = oneDeviceCreate(&here->device, here->header.instanceName, model, lines, lineCount,
-                                                 domains);
-                if (made != ERR_OK)
-                    return made;
-            }
-            ONEstateOffsets(stateCount, here->device);
-            *here->device->statistics = SolverStatistics {};
-            return ERR_OK;
-        });
-    }
-    if (error == ERR_OK) {
-        for (auto* here = reinterpret_cast<NUMDinstance*>(model->header.instances); here && error == ERR_OK;
-             here = reinterpret_cast<NUMDinstance*>(here->header.nextInstance)) {
-            here->posNode = here->header.terminalNodes[0];
-            here->negNode = here->header.terminalNodes[1];
-            error = NUMDgetElements(matrix, here);
-        }
-    }
-    cardListFree(lines);
-    cardListFree(domains);
-    return error;
+    here->posNode = here->header.terminalNodes[0];
+    here->negNode = here->header.terminalNodes[1];
 }
 
-OneDimNode* NUMDnode(const OneDimDevice* device, int number)
-{
-    if (number == device->nodeCount)
-        return device->elements[number - 1]->rightNode;
-    return device->elements[number]->leftNode;
-}
+const OneKindSetup<NUMDinstance> NUMDsetup = {
+    .kind = NUMERICAL_NUMD,
+    .stateCount = NUMD_STATE_COUNT,
+    .printGivenBit = NUMD_PRINT_GIVEN,
+    .icFileGivenBit = NUMD_IC_FILE_GIVEN,
+    .nodes = NUMDnodes,
+    .elements = NUMDgetElements,
+    .created = nullptr,
+};
 
 } // namespace
 
@@ -91,18 +60,14 @@ ErrorCode NUMDprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
     if (machineLimits.expArgumentLimit == 0.0)
         computeMachineLimits();
     return DEVvisitModels<NumericalModel>(
-        head, [&](NumericalModel* model) { return NUMDprepareModel(matrix, model, circuit, stateCount); });
+        head, [&](NumericalModel* model) { return oneKindPrepareModel(NUMDsetup, matrix, model, circuit, stateCount); });
 }
 
 ErrorCode NUMDtemp(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
-        OptionsCardRec* options = model->optionsCard;
-        if (!((options->given >> OPTIONS_TNOM) & 1u))
-            options->tnom = circuit->tnom;
-        for (MaterialInfo* m = model->materials; m; m = m->link)
-            m->tnom = options->tnom;
-        oneModelTempSettings(model);
+        oneModelTemperature(model, circuit);
+        const OptionsCardRec* options = model->optionsCard;
         return DEVvisitOwnedOf<NumericalModel, NUMDinstance>(model, [&](NumericalModel*, NUMDinstance* here) -> ErrorCode {
             if (!DEVgiven(here->given, NUMD_TEMP_GIVEN))
                 here->temp = circuit->temp;
@@ -116,9 +81,9 @@ ErrorCode NUMDtemp(ModelHeader* head, CircuitRecord* circuit)
             // The polarity: +1 when the end the kind looks at is p-type.
             here->type = 1;
             if (options->deviceKind == 3)
-                here->type = NUMDnode(device, 1)->dopNet < 0.0 ? 1 : -1;
+                here->type = oneDeviceNode(device, 1)->dopNet < 0.0 ? 1 : -1;
             else if (options->deviceKind == 6)
-                here->type = NUMDnode(device, device->nodeCount)->dopNet < 0.0 ? 1 : -1;
+                here->type = oneDeviceNode(device, device->nodeCount)->dopNet < 0.0 ? 1 : -1;
             return ERR_OK;
         });
     });
@@ -126,21 +91,5 @@ ErrorCode NUMDtemp(ModelHeader* head, CircuitRecord* circuit)
 
 ErrorCode NUMDfreeAll(ModelHeader** head)
 {
-    ModelHeader* model = *head;
-    while (model) {
-        ModelHeader* nextModel = model->nextModel;
-        InstanceHeader* instance = model->instances;
-        while (instance) {
-            InstanceHeader* nextInstance = instance->nextInstance;
-            ONEdestroy(reinterpret_cast<NUMDinstance*>(instance)->device);
-            mem_release(instance);
-            instance = nextInstance;
-        }
-        // Nothing else frees the sub-cards and what the setup built.
-        numericalModelCardsFree(reinterpret_cast<NumericalModel*>(model));
-        mem_release(model);
-        model = nextModel;
-    }
-    *head = nullptr;
-    return ERR_OK;
+    return oneKindFreeAll<NUMDinstance>(head);
 }

@@ -169,18 +169,4 @@ TEST(NumdDeck, MeshRefinementConverges)
     EXPECT_NEAR(current[2], current[1], 0.005 * current[2]);
 }
 
-// The small-signal admittances are not stamped yet: an AC analysis stops
-// with a message and no result, where it printed a current of 0.
-TEST(NumdDeck, AnAcAnalysisStopsUntilTheAdmittancesAreBuilt)
-{
-    const std::string deck = "bar\nv1 1 0 dc 1m ac 1\nd1 1 0 bar\n.model bar numd\n+ x.mesh location=0\n"
-                             "+ x.mesh width=10 number=40\n+ material number=1 silicon\n+ domain number=1 material=1\n"
-                             "+ doping uniform conc=1e16 n.type\n+ options defa=1e-10\n.ac lin 1 1meg 1meg\n"
-                             ".print ac i(v1)\n.end\n";
-    const KitDeckRun run = kitRunDeck(deck, false);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("NUMD: the small-signal load is not implemented"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.printed.empty()) << run.out;
-}
-
 } // namespace

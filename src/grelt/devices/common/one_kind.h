@@ -1,0 +1,165 @@
+// Operations of the one-dimensional kinds (NUMD, NBJT) that only differ in
+// the instance record: each record has the OneDimDevice `device`, its
+// GLOBvalues `globals` and the owned name `derivedIcFile`.
+#pragma once
+
+#include "grelt/devices/common/one_device_setup.h"
+#include "grelt/devices/common/one_model_setup.h"
+#include "grelt/input/card_list.h"
+#include "grelt/input/mesh_card.h"
+#include "grelt/input/structure_cards.h"
+#include "grelt/devices/numerical_model.h"
+#include "grelt/oned/one_dim.h"
+#include "grelt/oned/one_projection.h"
+#include "grelt/support/globals.h"
+
+#include "circuit/circuit.h"
+#include "circuit/util/memory.h"
+#include "devices/common/dev_param.h"
+#include "devices/common/dev_visit.h"
+#include "maths/sparse/sparse.h"
+
+#include <algorithm>
+
+// The smallest step the owned devices allow, into *step.
+template <typename Instance>
+ErrorCode oneKindTrunc(ModelHeader* head, CircuitRecord* circuit, double* step)
+{
+    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
+        oneModelTruncation(model, circuit);
+        return DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel* m, Instance* here) {
+            restoreGlobals(&here->globals);
+            const double start = oneElapsedSeconds();
+            *step = std::min(*step, ONEtruncationError(here->device, m->integration, circuit->stepSize));
+            here->device->statistics->totalTime[STAT_TRAN] += oneElapsedSeconds() - start;
+            return ERR_OK;
+        });
+    });
+}
+
+// Every model with its instances, their devices and owned names, and the
+// model's sub-cards with what was built from them; the list becomes empty.
+template <typename Instance>
+ErrorCode oneKindFreeAll(ModelHeader** head)
+{
+    ModelHeader* model = *head;
+    while (model) {
+        ModelHeader* nextModel = model->nextModel;
+        InstanceHeader* instance = model->instances;
+        while (instance) {
+            InstanceHeader* nextInstance = instance->nextInstance;
+            auto* here = reinterpret_cast<Instance*>(instance);
+            ONEdestroy(here->device);
+            oneInstanceIcFileFree(&here->derivedIcFile);
+            mem_release(instance);
+            instance = nextInstance;
+        }
+        // Nothing else frees the sub-cards and what the setup built.
+        numericalModelCardsFree(reinterpret_cast<NumericalModel*>(model));
+        mem_release(model);
+        model = nextModel;
+    }
+    *head = nullptr;
+    return ERR_OK;
+}
+
+// What oneKindPrepareModel needs of a kind: its card kind, state slots and
+// given bits, and three operations on an instance: its terminal nodes from
+// the header, its matrix elements (ERR_NO_MEMORY for a null one) and what
+// follows the creation of its device on the mesh lines.
+template <typename Instance>
+struct OneKindSetup {
+    NumericalKind kind;
+    int stateCount;
+    int printGivenBit;
+    int icFileGivenBit;
+    void (*nodes)(Instance* here);
+    ErrorCode (*elements)(SparseMatrix* matrix, Instance* here);
+    void (*created)(Instance* here, const NumericalModel* model, const MeshLineRec* lines);
+};
+
+// One model's prepare: the cards, then for every owned instance its print
+// interval, initial-condition file, state slots and device (built once,
+// later prepares renumber its slots and zero its statistics), and for every
+// instance its matrix elements.
+template <typename Instance>
+ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* matrix, NumericalModel* model,
+                              CircuitRecord* circuit, int* stateCount)
+{
+    MeshLineRec* lines = nullptr;
+    DomainBoxRec* domains = nullptr;
+    int lineCount = 0;
+    ErrorCode error = oneModelCards(model, kind.kind, circuit->reltol, &lines, &lineCount, &domains);
+    if (error == ERR_OK) {
+        error = DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
+            kind.nodes(here);
+            if (!DEVgiven(here->given, kind.printGivenBit))
+                here->printInterval = 0;
+            else if (here->printInterval < 1)
+                here->printInterval = 1;
+            oneInstanceIcFile(&here->icFile, &here->derivedIcFile, DEVgiven(here->given, kind.icFileGivenBit),
+                              model->optionsCard, here->header.instanceName);
+            here->header.stateBase = *stateCount;
+            *stateCount += kind.stateCount;
+            if (!here->device) {
+                ErrorCode made = oneDeviceCreate(&here->device, here->header.instanceName, model, lines, lineCount,
+                                                 domains);
+                if (made != ERR_OK)
+                    return made;
+                if (kind.created)
+                    kind.created(here, model, lines);
+            }
+            ONEstateOffsets(stateCount, here->device);
+            *here->device->statistics = SolverStatistics {};
+            return ERR_OK;
+        });
+    }
+    for (auto* here = reinterpret_cast<Instance*>(model->header.instances); here && error == ERR_OK;
+         here = reinterpret_cast<Instance*>(here->header.nextInstance)) {
+        kind.nodes(here);
+        error = kind.elements(matrix, here);
+    }
+    cardListFree(lines);
+    cardListFree(domains);
+    return error;
+}
+
+// The options card's tnom (the circuit's unless given) into the model's
+// materials, and the models card's temperature settings.
+void oneModelTemperature(NumericalModel* model, const CircuitRecord* circuit);
+
+// The load of every model: its solver settings and the integration
+// record of the step, then loadInstance(model, instance, circuit) for
+// every owned instance.
+template <typename Instance, typename LoadInstance>
+ErrorCode oneKindLoad(ModelHeader* head, CircuitRecord* circuit, LoadInstance loadInstance)
+{
+    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
+        oneModelLoadSettings(model);
+        const int mode = circuit->mode;
+        if ((mode & initPredictor) && !(mode & modeDcSweep))
+            oneModelIntegration(model, circuit, true);
+        else if (mode & initTransient)
+            oneModelIntegration(model, circuit, false);
+        return DEVvisitOwnedOf<NumericalModel, Instance>(
+            model, [&](NumericalModel* m, Instance* here) { return loadInstance(m, here, circuit); });
+    });
+}
+
+// A small-signal pass (AC or pole-zero) of every model: its solver
+// settings, then for every owned instance its globals and visit(model,
+// instance), timed into the device's AC column.
+template <typename Instance, typename Visit>
+ErrorCode oneKindSmallSignalPass(ModelHeader* head, Visit visit)
+{
+    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
+        oneModelLoadSettings(model);
+        return DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel* m, Instance* here) {
+            const double start = oneElapsedSeconds();
+            restoreGlobals(&here->globals);
+            visit(m, here);
+            here->device->statistics->totalTime[STAT_AC] += oneElapsedSeconds() - start;
+            return ERR_OK;
+        });
+    });
+}
