@@ -145,7 +145,7 @@ constexpr double twoEySign[4] = {1.0, 1.0, -1.0, -1.0};
 constexpr double twoFacingSign[4] = {-1.0, 1.0, 1.0, -1.0};
 
 // One carrier's terms: each edge's current depends on the mobility through
-// G = f w sg / h, the mobility on the corner potentials through the element
+// G = f sg / h, the mobility on the corner potentials through the element
 // fields and on the oxide potentials through Es.
 void TWOsurfaceCarrierJacobian(int side, TwoDimElement* e, double tOverEps, bool electrons)
 {
@@ -161,8 +161,10 @@ void TWOsurfaceCarrierJacobian(int side, TwoDimElement* e, double tOverEps, bool
         const bool horizontal = s % 2 == 0;
         const double h = horizontal ? e->dx : e->dy;
         const double f = horizontal ? 0.5 * e->dy : 0.5 * e->dx;
-        const double w = s == TWO_SIDE_TOP || s == TWO_SIDE_LEFT ? edge->shareSecond : edge->shareFirst;
-        const double g = f * w * (electrons ? edge->sgN : edge->sgP) / h;
+        // The element's share w of the edge current is f over the face of
+        // both elements, which both stamp the current with their own f:
+        // the element's mobility reaches the residual as f sg / h.
+        const double g = f * (electrons ? edge->sgN : edge->sgP) / h;
         const int ends[2] = {twoSideStart[s], twoSideEnd[s]};
         for (int end = 0; end < 2; ++end) {
             TwoDimNode* row = e->corner[ends[end]];
