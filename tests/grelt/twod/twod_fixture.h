@@ -30,6 +30,7 @@ struct MeshFixture {
 
     MeshFixture()
     {
+        computeMachineLimits();  // the program's start-up does it
         oxide.id = 1;
         oxide.materialKind = MATERIAL_OXIDE;
         oxide.materialType = MATERIAL_INSULATOR;
