@@ -156,8 +156,9 @@ void TWObiasTerms(TwoDimDevice* device, TwoCarriers carriers, bool rhsOnly, bool
         if (e->kind == TWO_KIND_SEMICONDUCTOR)
             TWOelementCurrents(e, carriers, rhsOnly);
     }
-    if (!transient)
-        return;
+    // Outside a transient there is no displacement current (a value left by
+    // an earlier transient would reach the terminal currents of a later
+    // operating point).
     for (int i = 1; i <= count; ++i) {
         const TwoDimElement* e = device->elements[i];
         for (int s = 0; s < 4; ++s) {
@@ -165,7 +166,7 @@ void TWObiasTerms(TwoDimDevice* device, TwoCarriers carriers, bool rhsOnly, bool
                 continue;
             TwoDimEdge* edge = e->side[s];
             const double h = s % 2 == 0 ? e->dx : e->dy;
-            edge->currD = -integrateState(info, device->devStates, edge->stateBase + TWO_EDGE_DPSI) / h;
+            edge->currD = transient ? -integrateState(info, device->devStates, edge->stateBase + TWO_EDGE_DPSI) / h : 0.0;
         }
     }
 }
