@@ -322,7 +322,14 @@ void TWOnewtonIteration(TwoDimDevice* device, int limit, bool newMatrix, bool tr
         negative = false;
 
         mark = now;
-        const ErrorCode code = sparse_refactor(device->matrix);
+        const bool ordered = !newMatrix || device->iteration > 1;
+        ErrorCode code = sparse_refactor(device->matrix);
+        if (code == ERR_SINGULAR && ordered) {
+            // A pivot of the kept order vanished at this point: load again and
+            // let the pivot search order the matrix anew from that step.
+            system.load(device, transient, info);
+            code = sparse_pivot_factor(device->matrix, 0.0, 0.0);
+        }
         now = oneElapsedSeconds();
         t.factor += now - mark;
         if (newMatrix && device->iteration == 1) {

@@ -12,9 +12,11 @@
 //
 // The Newton iteration: a limit of N allows N + 1 iterations; the first
 // never tests convergence; damping (Fibonacci steps down to 1/144) only in a
-// DC bias solve whose residual exceeds 0.1; a failed factorisation prints
-// its text (and the singular position) and ends the solve unconverged; a
-// negative density is set to 0 in DC and stops a transient solve.
+// DC bias solve whose residual exceeds 0.1; the matrix is factored in the
+// order of its first factorisation, and ordered anew from the step where a
+// kept pivot vanishes; a factorisation that still fails prints its text
+// (and the singular position) and ends the solve unconverged; a negative
+// density is set to 0 in DC and stops a transient solve.
 #pragma once
 
 struct IntegrationInfo;
