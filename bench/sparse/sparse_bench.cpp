@@ -5,7 +5,10 @@
 // the same matrices also go through KLU and the ratios are printed.
 //
 // Every case runs in a child process of its own so that its peak memory is
-// its own. Usage: sparse_bench [quick]  (quick: the small cases only).
+// its own. Usage: sparse_bench [quick]  (quick: the small cases only), or
+// sparse_bench mtx FILE...: the matrices of MatrixMarket coordinate files
+// (the numerical devices' benches export theirs), with the entries of L and
+// U of both packages side by side.
 #include "maths/sparse/sparse.h"
 
 #include <sys/resource.h>
@@ -89,6 +92,34 @@ BenchCircuit bench_star(int leaves)
         circuit.conductance(1, i, 1e-3);
         circuit.conductance(i, 0, 1e-4);
     }
+    return circuit;
+}
+
+// A MatrixMarket coordinate file ("row column value" lines after the size
+// line; comment lines start with %).
+BenchCircuit bench_file(const std::string& path)
+{
+    BenchCircuit circuit;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) {
+        std::perror(path.c_str());
+        return circuit;
+    }
+    char line[256];
+    bool sized = false;
+    while (std::fgets(line, sizeof line, file)) {
+        if (line[0] == '%')
+            continue;
+        if (!sized) {
+            sized = true;
+            continue;
+        }
+        int row = 0, col = 0;
+        double value = 0.0;
+        if (std::sscanf(line, "%d %d %lf", &row, &col, &value) == 3)
+            circuit.add(row, col, value);
+    }
+    std::fclose(file);
     return circuit;
 }
 
@@ -280,7 +311,7 @@ Result run_case(const BenchCircuit& circuit, bool withKlu)
 
 struct Case {
     std::string name;
-    int kind;  // 0 mesh (side), 1 ladder (nodes), 2 star (leaves)
+    int kind;  // 0 mesh (side), 1 ladder (nodes), 2 star (leaves), 3 file (the name)
     int size;
     bool klu;
     bool quick;
@@ -293,6 +324,8 @@ BenchCircuit make(const Case& c)
         return bench_mesh(c.size);
     case 1:
         return bench_ladder(c.size);
+    case 3:
+        return bench_file(c.name);
     default:
         return bench_star(c.size);
     }
@@ -324,13 +357,19 @@ bool run_in_child(const Case& c, Result* result)
 int main(int argc, char** argv)
 {
     bool quick = argc > 1 && std::strcmp(argv[1], "quick") == 0;
-    const char* only = argc > 2 ? argv[2] : nullptr;  // run the one case of that name
-    const std::vector<Case> cases = {
+    const bool files = argc > 1 && std::strcmp(argv[1], "mtx") == 0;
+    const char* only = argc > 2 && !files ? argv[2] : nullptr;  // run the one case of that name
+    std::vector<Case> cases = {
         {"mesh 100x100", 0, 100, true, true},     {"mesh 300x300", 0, 300, true, false},
         {"mesh 316x316", 0, 316, true, false},    {"mesh 500x500", 0, 500, true, false},
         {"ladder 1e5", 1, 100000, true, true},    {"ladder 1e6", 1, 1000000, true, false},
         {"star 1e4", 2, 10000, true, true},       {"star 1e5", 2, 100000, true, false},
     };
+    if (files) {
+        cases.clear();
+        for (int i = 2; i < argc; i++)
+            cases.push_back({argv[i], 3, 0, true, true});
+    }
 #ifdef ZN_HAVE_KLU
     bool haveKlu = true;
 #else
@@ -367,15 +406,16 @@ int main(int argc, char** argv)
         std::printf("\nstar setup 1e5 / 1e4: %.1f (linear growth gives about 10)\n", star5->setup / star4->setup);
 
     if (haveKlu) {
-        std::printf("\n%-14s %10s %12s %10s %11s %8s %8s %8s %14s\n", "case", "KLU order s", "KLU refac ms",
-                    "KLU solve ms", "KLU L+U", "order", "refactor", "solve", "refactor+solve");
+        std::printf("\n%-14s %10s %12s %10s %11s %8s %8s %8s %14s %6s\n", "case", "KLU order s", "KLU refac ms",
+                    "KLU solve ms", "KLU L+U", "order", "refactor", "solve", "refactor+solve", "L+U");
         for (const auto& [c, r] : done) {
             if (!r.kluDone)
                 continue;
-            std::printf("%-14s %10.4f %12.3f %10.3f %11ld %8.2f %8.2f %8.2f %14.2f\n", c.name.c_str(), r.kluOrder,
+            std::printf("%-14s %10.4f %12.3f %10.3f %11ld %8.2f %8.2f %8.2f %14.2f %6.2f\n", c.name.c_str(), r.kluOrder,
                         r.kluRefactor * 1e3, r.kluSolve * 1e3, r.kluFactors, r.order / r.kluOrder,
-                        r.refactor / r.kluRefactor,
-                        r.solve / r.kluSolve, (r.refactor + r.solve) / (r.kluRefactor + r.kluSolve));
+                        r.refactor / r.kluRefactor, r.solve / r.kluSolve,
+                        (r.refactor + r.solve) / (r.kluRefactor + r.kluSolve),
+                        double(r.nonzeros + r.fillins) / double(r.kluFactors));
         }
         std::printf("(ratios: ours / KLU)\n");
     }

@@ -41,6 +41,13 @@ struct UtilHooks {
     // vector has `length` points: PLOT_VECTOR_FOUND, or MISSING or
     // OTHER_LENGTH (nothing copied).
     int (*plotVectorValues)(void* plot, const char* name, int length, double* values);
+    // The plots of a raw file, the file's last section first (null when
+    // nothing could be read); the plot after one in that list; the release
+    // of a whole list. The numerical devices read their initial-state files
+    // through these.
+    void* (*rawfilePlots)(const char* name);
+    void* (*nextPlot)(void* plot);
+    void (*releasePlots)(void* plots);
 };
 
 extern UtilHooks utilHooks;

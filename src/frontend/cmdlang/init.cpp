@@ -210,6 +210,9 @@ void cp_install_hooks()
     utilHooks.measAutostopDone = meas_autostop_done;
     utilHooks.defaultTaskHasJob = ft_default_task_has_job;
     utilHooks.plotVectorValues = rawfile_vector_values;
+    utilHooks.rawfilePlots = rawfile_state_plots;
+    utilHooks.nextPlot = rawfile_next_plot;
+    utilHooks.releasePlots = rawfile_release_plots;
 }
 
 void cp_language_init()

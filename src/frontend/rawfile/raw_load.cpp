@@ -841,3 +841,16 @@ int rawfile_vector_values(void* plot, const char* name, int length, double* valu
         values[i] = complex ? vector->vr_complex[i].real : vector->vr_real[i];
     return PLOT_VECTOR_FOUND;
 }
+
+void* rawfile_state_plots(const char* name) { return rawfile_load(name); }
+
+void* rawfile_next_plot(void* plot) { return static_cast<plot_record*>(plot)->pl_link; }
+
+void rawfile_release_plots(void* plots)
+{
+    for (auto* plot = static_cast<plot_record*>(plots); plot;) {
+        plot_record* next = plot->pl_link;
+        plot_free_record(plot);
+        plot = next;
+    }
+}

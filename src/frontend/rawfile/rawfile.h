@@ -35,6 +35,11 @@ plot_record* rawfile_load(const char* name);
 // complex one) when it has `length` points: the numerical devices' fetch of
 // an initial state (utilHooks.plotVectorValues).
 int rawfile_vector_values(void* plot, const char* name, int length, double* values);
+// The same reader's plots for the numerical devices, as untyped pointers
+// (utilHooks.rawfilePlots, nextPlot, releasePlots).
+void* rawfile_state_plots(const char* name);
+void* rawfile_next_plot(void* plot);
+void rawfile_release_plots(void* plots);
 
 // The load worker: reads the file and adds its plots to the plot list (the
 // last one current), each marked written. False when nothing was read.

@@ -53,19 +53,6 @@ void plot_add_word(kw_node** tree, const char* word)
         node->intermediate = 0;
 }
 
-void plot_free_record(plot_record* plot)
-{
-    while (plot->pl_dvecs)
-        vec_free(plot->pl_dvecs);
-    mem_release(plot->pl_caption);
-    mem_release(plot->pl_label);
-    mem_release(plot->pl_id);
-    mem_release(plot->pl_timestamp);
-    wordlist_free(plot->pl_commands);
-    cp_kw_free_tree(plot->pl_ccom);
-    cp_free_vars(plot->pl_env);
-    mem_release(plot);
-}
 
 var_record* plot_text_var(const char* name, const char* text)
 {
@@ -147,6 +134,20 @@ var_record* plot_vector_variable_hook(const char* name)
 }
 
 } // namespace
+
+void plot_free_record(plot_record* plot)
+{
+    while (plot->pl_dvecs)
+        vec_free(plot->pl_dvecs);
+    mem_release(plot->pl_caption);
+    mem_release(plot->pl_label);
+    mem_release(plot->pl_id);
+    mem_release(plot->pl_timestamp);
+    wordlist_free(plot->pl_commands);
+    cp_kw_free_tree(plot->pl_ccom);
+    cp_free_vars(plot->pl_env);
+    mem_release(plot);
+}
 
 plot_record* plot_create(const char* kindName)
 {

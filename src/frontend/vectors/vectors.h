@@ -147,6 +147,8 @@ plot_record* plot_find_by_type(const char* word);
 // Takes a plot out of the list without freeing it; false when it was not
 // in the list.
 bool plot_unlink(plot_record* plot);
+// Frees a plot that is in no list, with its vectors.
+void plot_free_record(plot_record* plot);
 
 // Makes the constant plot when it does not exist yet and installs the
 // variable store's plot hooks. Start-up and tests call it.

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "circuit/util/errors.h"
+#include "grelt/support/solver_statistics.h"
 
 #include <type_traits>
 
@@ -51,30 +52,6 @@ enum : int {
 enum : int {
     BASE_N_TYPE = 301,
     BASE_P_TYPE = 302,
-};
-
-// The columns of the statistics.
-enum : int {
-    STAT_SETUP = 0,
-    STAT_DC = 1,
-    STAT_TRAN = 2,
-    STAT_AC = 3,
-    STAT_COLUMNS = 4,
-};
-
-// Seconds booked by column, and the Newton iterations.
-struct SolverStatistics {
-    double setupTime[STAT_COLUMNS];
-    double loadTime[STAT_COLUMNS];
-    double orderTime[STAT_COLUMNS];
-    double factorTime[STAT_COLUMNS];
-    double solveTime[STAT_COLUMNS];
-    double updateTime[STAT_COLUMNS];
-    double checkTime[STAT_COLUMNS];
-    double miscTime[STAT_COLUMNS];
-    double totalTime[STAT_COLUMNS];
-    double lteTime;
-    int iterations[STAT_COLUMNS];
 };
 
 struct OneDimElement;
@@ -235,7 +212,6 @@ void adjustBaseContact(OneDimDevice* device, int first, int second);
 void ONEdestroy(OneDimDevice* device);
 
 // The front end's elapsed-seconds clock (0 without a front end).
-double oneElapsedSeconds();
 
 // Calls visit(node, element) for every node with the element that owns
 // it, element by element (left node before right).

@@ -20,6 +20,7 @@
 struct MaterialInfo;
 struct SparseElement;
 struct SparseMatrix;
+struct SolverStatistics;
 
 struct TwoDimElement;
 
@@ -158,7 +159,7 @@ struct TwoDimDevice {
     TwoDimContact* lastContact;
     TwoDimChannel* channels;
     MaterialInfo* materials;
-    void* statistics;
+    SolverStatistics* statistics;
     int converged, iteration;
     double width;
     double rhsNorm;

@@ -6,9 +6,11 @@
 
 #include "grelt/input/doping_profile.h"
 #include "grelt/input/structure_cards.h"
+#include "grelt/support/globals.h"
 #include "grelt/support/material.h"
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_mesh.h"
+#include "grelt/twod/twod_setup.h"
 
 #include <vector>
 
@@ -28,6 +30,7 @@ struct MeshFixture {
 
     MeshFixture()
     {
+        computeMachineLimits();  // the program's start-up does it
         oxide.id = 1;
         oxide.materialKind = MATERIAL_OXIDE;
         oxide.materialType = MATERIAL_INSULATOR;
@@ -97,6 +100,36 @@ inline DopingProfile boxProfile(double conc, double xLow, double xHigh, double y
     profile.axis = PROFILE_Y_AXIS;
     profile.ratioLat = 1.0;
     return profile;
+}
+
+constexpr double twoT0 = 300.15;
+
+// A MOS structure at 300.15 K, brought through the temperature steps:
+// oxide 0.05 um on p-type 1e16 silicon with n+ 1e20 source and drain boxes
+// on a 5 x 7 grid. Electrodes: 1 drain (right surface node), 2 gate (top
+// line), 3 source (left surface node), 4 substrate (bottom line).
+inline ErrorCode buildMosStructure(MeshFixture& mesh, const BoundaryCardRec* cards = nullptr)
+{
+    const std::vector<double> x = {0, 0.5e-4, 1e-4, 1.5e-4, 2e-4};
+    const std::vector<double> y = {0, 0.05e-4, 0.1e-4, 0.2e-4, 0.4e-4, 0.7e-4, 1e-4};
+    ErrorCode error = mesh.build(x, y, {{1, 1, 5, 2, 1}, {1, 2, 5, 7, 2}},
+                                 {{5, 2, 5, 2, 1}, {1, 1, 5, 1, 2}, {1, 2, 1, 2, 3}, {1, 7, 5, 7, 4}}, 4);
+    if (error != ERR_OK)
+        return error;
+    GLOBvalues g{};
+    computeGlobals(&g, twoT0);
+    updateMaterialTemp(&mesh.oxide, twoT0);
+    updateMaterialTemp(&mesh.silicon, twoT0);
+    DopingProfile bulk = boxProfile(-1e16, -1.0, 1.0, -1.0, 1.0);
+    DopingProfile source = boxProfile(1e20, 0.0, 0.5e-4, 0.05e-4, 0.2e-4);
+    DopingProfile drain = boxProfile(1e20, 1.5e-4, 2e-4, 0.05e-4, 0.2e-4);
+    bulk.link = &source;
+    source.link = &drain;
+    TWOnodeDoping(&bulk, mesh.device, nullptr);
+    TWOmaterialParams(mesh.device);
+    TWOboundarySetup(cards, mesh.device);
+    TWOscaleQuantities(mesh.device);
+    return ERR_OK;
 }
 
 }  // namespace twod_test

@@ -24,33 +24,9 @@ namespace {
 using twod_test::boxProfile;
 using twod_test::MeshFixture;
 
-constexpr double T0 = 300.15;
+constexpr double T0 = twod_test::twoT0;
 
-// Electrodes: 1 drain (right surface node), 2 gate (top line), 3 source
-// (left surface node), 4 substrate (bottom line).
-ErrorCode buildMos(MeshFixture& mesh)
-{
-    const std::vector<double> x = {0, 0.5e-4, 1e-4, 1.5e-4, 2e-4};
-    const std::vector<double> y = {0, 0.05e-4, 0.1e-4, 0.2e-4, 0.4e-4, 0.7e-4, 1e-4};
-    ErrorCode error = mesh.build(x, y, {{1, 1, 5, 2, 1}, {1, 2, 5, 7, 2}},
-                                 {{5, 2, 5, 2, 1}, {1, 1, 5, 1, 2}, {1, 2, 1, 2, 3}, {1, 7, 5, 7, 4}}, 4);
-    if (error != ERR_OK)
-        return error;
-    GLOBvalues g{};
-    computeGlobals(&g, T0);
-    updateMaterialTemp(&mesh.oxide, T0);
-    updateMaterialTemp(&mesh.silicon, T0);
-    DopingProfile bulk = boxProfile(-1e16, -1.0, 1.0, -1.0, 1.0);
-    DopingProfile source = boxProfile(1e20, 0.0, 0.5e-4, 0.05e-4, 0.2e-4);
-    DopingProfile drain = boxProfile(1e20, 1.5e-4, 2e-4, 0.05e-4, 0.2e-4);
-    bulk.link = &source;
-    source.link = &drain;
-    TWOnodeDoping(&bulk, mesh.device, nullptr);
-    TWOmaterialParams(mesh.device);
-    TWOboundarySetup(nullptr, mesh.device);
-    TWOscaleQuantities(mesh.device);
-    return ERR_OK;
-}
+ErrorCode buildMos(MeshFixture& mesh) { return twod_test::buildMosStructure(mesh); }
 
 void setupPoissonSystem(TwoDimDevice* d)
 {

@@ -1,0 +1,261 @@
+// The two-dimensional device solver on MOS meshes of 20 x 15, 40 x 30,
+// 80 x 60 and 160 x 120 nodes (gate oxide on the top two lines, p 1e16
+// silicon below with n+ source and drain boxes; 3 unknowns per silicon
+// node), solved at one bias (drain 1 V, gate 1.5 V) with SRH and field-
+// dependent mobility. After the bias solve, per Newton iteration (the least
+// of 20 repetitions each):
+//   terms + load (full system) in ns per node (aim: under 1 us, and below
+//   factor + solve), sparse_refactor and sparse_solve;
+//   the first ordering (the factorisation after the fill-ins are stripped,
+//   less a refactorisation) and the fill-ins (sparse_fillin_count);
+//   operator new calls during the repetitions (aim: none) and the peak
+//   resident memory so far (the cases run from the smallest).
+// The refactorisation should grow no faster than n^1.5 (nested dissection
+// on a planar mesh): the last column prints the growth exponent against the
+// previous case. Usage: grelt_twod_bench [--export DIR] writes each case's
+// matrix (values of one load, before factoring) as DIR/twod_<nx>x<ny>.mtx
+// (MatrixMarket coordinate) for `sparse_bench mtx FILE...`, which orders,
+// refactors and solves them with KLU beside the sparse package.
+#include "grelt/input/doping_profile.h"
+#include "grelt/input/numerical_settings.h"
+#include "grelt/input/structure_cards.h"
+#include "grelt/support/globals.h"
+#include "grelt/support/material.h"
+#include "grelt/support/solver_statistics.h"
+#include "grelt/twod/twod_device.h"
+#include "grelt/twod/twod_equations.h"
+#include "grelt/twod/twod_geometry.h"
+#include "grelt/twod/twod_mesh.h"
+#include "grelt/twod/twod_setup.h"
+#include "grelt/twod/twod_solve.h"
+#include "maths/sparse/sparse.h"
+
+#include "circuit/frontend_interface.h"
+
+#include "device_bench.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+FrontEndInterface benchFrontEnd{};
+constexpr double T0 = 300.15;
+
+struct Mos {
+    TwoDimDevice* device = nullptr;
+    MaterialInfo oxide{}, silicon{};
+    std::vector<double> xLines, yLines;
+    std::vector<DomainBoxRec> domains;
+    std::vector<ElectrodeBoxRec> electrodes;
+    std::vector<DopingProfile> profiles;
+    std::vector<double> states[2];
+    double* stateVectors[2] = {};
+    SolverStatistics statistics{};
+};
+
+// nx lines 0.1 um apart; y: the oxide (10 nm) on the top two lines, then
+// silicon lines 0.1 um apart. Electrodes: 1 drain (right surface node),
+// 2 gate (top line), 3 source (left surface node), 4 substrate (bottom).
+bool build(Mos& m, int nx, int ny)
+{
+    m.xLines.assign(1, 0.0);
+    for (int i = 0; i < nx; ++i)
+        m.xLines.push_back(i * 1e-5);
+    m.yLines = {0.0, 0.0, 1e-6};
+    for (int j = 2; j < ny; ++j)
+        m.yLines.push_back(1e-6 + (j - 1) * 1e-5);
+    m.oxide.id = 1;
+    m.oxide.materialKind = MATERIAL_OXIDE;
+    m.oxide.materialType = MATERIAL_INSULATOR;
+    m.silicon.id = 2;
+    m.silicon.materialKind = MATERIAL_SILICON;
+    m.silicon.materialType = MATERIAL_SEMICONDUCTOR;
+    materialDefaults(&m.oxide);
+    materialDefaults(&m.silicon);
+    m.oxide.link = &m.silicon;
+    m.domains = {{nullptr, 1, 1, nx, 2, 1, 1}, {nullptr, 1, 2, nx, ny, 2, 2}};
+    m.domains[0].link = &m.domains[1];
+    m.electrodes = {{nullptr, nx, 2, nx, 2, 1, 4.1}, {nullptr, 1, 1, nx, 1, 2, 4.1},
+                    {nullptr, 1, 2, 1, 2, 3, 4.1}, {nullptr, 1, ny, nx, ny, 4, 4.1}};
+    for (std::size_t i = 0; i + 1 < m.electrodes.size(); ++i)
+        m.electrodes[i].link = &m.electrodes[i + 1];
+    auto* d = new TwoDimDevice{};
+    m.device = d;
+    d->nx = nx;
+    d->ny = ny;
+    d->xLines = m.xLines.data();
+    d->yLines = m.yLines.data();
+    d->elementGrid = TWOnewElementGrid(nx, ny);
+    ElectrodeBoxRec* list = m.electrodes.data();
+    if (TWOelectrodeCheck(&list, 4) != ERR_OK || TWOmeshSetup(d, m.domains.data(), list, &m.oxide) != ERR_OK)
+        return false;
+    int counter = 0;
+    TWOstateOffsets(&counter, d);
+    for (int i = 0; i < 2; ++i) {
+        m.states[i].assign(std::size_t(counter), 0.0);
+        m.stateVectors[i] = m.states[i].data();
+    }
+    d->devStates = m.stateVectors;
+    d->statistics = &m.statistics;
+    d->abstol = 1e-8;
+    d->reltol = 1e-6;
+    GLOBvalues g{};
+    computeGlobals(&g, T0);
+    updateMaterialTemp(&m.oxide, T0);
+    updateMaterialTemp(&m.silicon, T0);
+    const double width = m.xLines[nx];
+    const double depth = m.yLines[std::min(ny, 5)];
+    auto box = [](double conc, double x0, double x1, double y0, double y1) {
+        DopingProfile p{};
+        p.kind = PROFILE_UNIFORM;
+        p.lateralKind = PROFILE_UNIFORM;
+        p.conc = conc;
+        p.xLow = x0;
+        p.xHigh = x1;
+        p.yLow = y0;
+        p.yHigh = y1;
+        p.charLength = 1.0;
+        p.axis = PROFILE_Y_AXIS;
+        p.ratioLat = 1.0;
+        return p;
+    };
+    m.profiles = {box(-1e16, -1.0, 1.0, -1.0, 1.0), box(1e20, 0.0, 0.2 * width, 1e-6, depth),
+                  box(1e20, 0.8 * width, width, 1e-6, depth)};
+    m.profiles[0].link = &m.profiles[1];
+    m.profiles[1].link = &m.profiles[2];
+    TWOnodeDoping(m.profiles.data(), d, nullptr);
+    TWOmaterialParams(d);
+    TWOboundarySetup(nullptr, d);
+    TWOscaleQuantities(d);
+    for (TwoDimContact* c = d->contacts; c; c = c->next)
+        TWOsetContactVoltage(c, 0.0);
+    return true;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct ExportContext {
+    std::FILE* file;
+};
+
+void exportElement(void* context, SparseElement* element, int row, int column)
+{
+    std::fprintf(static_cast<ExportContext*>(context)->file, "%d %d %.17g\n", row, column, element->Re);
+}
+
+void exportMatrix(TwoDimDevice* d, const std::string& directory)
+{
+    const std::string name = directory + "/twod_" + std::to_string(d->nx) + "x" + std::to_string(d->ny) + ".mtx";
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    if (!file) {
+        std::perror(name.c_str());
+        return;
+    }
+    TWOfullLoad(d, false, nullptr);
+    int count = 0;
+    sparse_visit_elements(d->matrix, [](void* c, SparseElement*, int, int) { ++*static_cast<int*>(c); }, &count);
+    std::fprintf(file, "%%%%MatrixMarket matrix coordinate real general\n%d %d %d\n", d->numEqns, d->numEqns, count);
+    ExportContext context{file};
+    sparse_visit_elements(d->matrix, exportElement, &context);
+    std::fclose(file);
+}
+
+struct Figures {
+    double refactor = 0.0;
+    int unknowns = 0;
+};
+
+Figures runCase(int nx, int ny, const char* exportDirectory, const Figures& previous)
+{
+    Mos m;
+    Figures f;
+    if (!build(m, nx, ny)) {
+        std::printf("%4d x %-4d: the mesh could not be built\n", nx, ny);
+        return f;
+    }
+    TwoDimDevice* d = m.device;
+    numericalSettingsReset();
+    numericalSettings.srh = 1;
+    numericalSettings.fldmob = 1;
+    numericalSettings.mobilityDerivatives = 1;
+    numericalSettings.itlim = 50;
+    numericalSettings.dcDebug2D = getenv("TWO_DEBUG") ? 1 : 0;
+    TWOequilSolve(d);
+    TWObiasSolve(d, 50, false, nullptr);
+    // Drain and gate in steps from equilibrium, each projected from the last
+    // solution as the device loads do.
+    for (int k = 0; k < 10; ++k) {
+        NUMOSprojectVoltages(d, 0.1, 0.0, 0.15);
+        TWObiasSolve(d, 50, false, nullptr);
+    }
+    const int converged = d->converged;
+    double load = 1e30, refactor = 1e30, solve = 1e30;
+    const long newsBefore = benchAllocations.load();
+    for (int k = 0; k < 20; ++k) {
+        const double t0 = bench_now();
+        TWOfullLoad(d, false, nullptr);
+        const double t1 = bench_now();
+        sparse_refactor(d->matrix);
+        const double t2 = bench_now();
+        sparse_solve(d->matrix, d->rhs, d->update, nullptr, nullptr);
+        const double t3 = bench_now();
+        load = std::min(load, t1 - t0);
+        refactor = std::min(refactor, t2 - t1);
+        solve = std::min(solve, t3 - t2);
+    }
+    const long news = benchAllocations.load() - newsBefore;
+    const int fillins = sparse_fillin_count(d->matrix);
+    // The first ordering: the factorisation after the fill-ins are taken out
+    // (the matrix is exported then, with the elements the device made).
+    TWOfullLoad(d, false, nullptr);
+    sparse_strip_fillins(d->matrix);
+    if (exportDirectory)
+        exportMatrix(d, exportDirectory);
+    const double o0 = bench_now();
+    sparse_refactor(d->matrix);
+    const double order = bench_now() - o0 - refactor;
+    f.refactor = refactor;
+    f.unknowns = d->numEqns;
+    double exponent = 0.0;
+    if (previous.unknowns > 0)
+        exponent = std::log(refactor / previous.refactor) / std::log(double(f.unknowns) / previous.unknowns);
+    const int nodes = d->nodeCount;
+    std::printf("%4d x %-4d %6d unknowns %s: terms+load %7.1f ns/node  refactor %9.1f us  solve %8.1f us  "
+                "order %9.1f us  fill-ins %7d  %ld new  peak %ld kB  growth n^%.2f\n",
+                nx, ny, d->numEqns, converged ? "converged" : "NOT converged", load * 1e9 / nodes, refactor * 1e6,
+                solve * 1e6, order * 1e6, fillins, news, peakKilobytes(), exponent);
+    TWOdestroy(d);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* exportDirectory = nullptr;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--export") == 0 && i + 1 < argc)
+            exportDirectory = argv[++i];
+    computeMachineLimits();
+    benchFrontEnd.elapsedSeconds = bench_now;
+    activeFrontEnd = &benchFrontEnd;
+    Figures previous;
+    const int cases = getenv("TWO_CASES") ? atoi(getenv("TWO_CASES")) : 4;
+    int done = 0;
+    for (auto [nx, ny] : {std::pair{20, 15}, std::pair{40, 30}, std::pair{80, 60}, std::pair{160, 120}})
+        if (done++ < cases)
+        previous = runCase(nx, ny, exportDirectory, previous);
+    return 0;
+}
