@@ -28,6 +28,7 @@
 #include "circuit/device.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/common/dev_parallel_cost.h"
 #include "maths/sparse/sparse.h"
 
 #include <type_traits>
@@ -123,6 +124,7 @@ struct B4SOImodel {
     B4SOIsizeParams* sizeParamsList;
     int instanceCount;
     B4SOIinstance** instanceArray;
+    DEVparallelCost parallelCost; // the parallel load's measurements
     unsigned given[B4SOI_MODEL_GIVEN_WORDS];
 };
 
@@ -147,6 +149,8 @@ extern const char* const B4SOIdebugSuffixes[B4SOI_DEBUG_NODES];
 // The noise sources of an instance, in the order the noise evaluation
 // takes them, and their name suffixes.
 enum : int { B4SOI_NOISE_SOURCES = 13 };
+// The stamp values of an evaluation (b4soi_stamp.h names them).
+enum : int { B4SOI_STAMP_VALUES = 117 };
 extern const char* const B4SOInoiseNames[B4SOI_NOISE_SOURCES];
 
 // The matrix elements, named by their (row, column) nodes: D, GE, S, E
@@ -186,8 +190,12 @@ static_assert(B4SOI_T_E == 11 && B4SOI_E_GM == 34 && B4SOI_S_SP == 66 && B4SOI_D
 // followed by the slot of its current.
 enum : int {
     B4SOI_STATE_VBD = 0, B4SOI_STATE_VBS = 1, B4SOI_STATE_VGS = 2, B4SOI_STATE_VDS = 3, B4SOI_STATE_VES = 4,
-    B4SOI_STATE_QB = 12, B4SOI_STATE_QG = 14, B4SOI_STATE_QD = 16, B4SOI_STATE_QE = 18, B4SOI_STATE_QJD = 20,
-    B4SOI_STATE_QJS = 22, B4SOI_STATE_QTH = 25, B4SOI_STATE_QGMID = 31, B4SOI_STATE_COUNT = 38,
+    B4SOI_STATE_VPS = 5, B4SOI_STATE_VG = 6, B4SOI_STATE_VD = 7, B4SOI_STATE_VS = 8, B4SOI_STATE_VP = 9,
+    B4SOI_STATE_VE = 10, B4SOI_STATE_DELTEMP = 11, B4SOI_STATE_VGES = 27, B4SOI_STATE_VGMS = 28,
+    B4SOI_STATE_VGEXT = 29, B4SOI_STATE_VGM = 30, B4SOI_STATE_VDBS = 33, B4SOI_STATE_VDBD = 34,
+    B4SOI_STATE_VSBS = 35, B4SOI_STATE_VSES = 36, B4SOI_STATE_VDES = 37,
+    B4SOI_STATE_QB = 12, B4SOI_STATE_QG = 14, B4SOI_STATE_QD = 16, B4SOI_STATE_QE = 18, B4SOI_STATE_QJS = 20,
+    B4SOI_STATE_QJD = 22, B4SOI_STATE_QTH = 25, B4SOI_STATE_QGMID = 31, B4SOI_STATE_COUNT = 38,
 };
 
 struct B4SOIinstance {
@@ -215,7 +223,18 @@ struct B4SOIinstance {
     // The junction currents and their body conductances the convergence
     // test predicts from.
     double cjs, cjd, gjsb, gjdb;
+    // The rest of the last linearisation the bypass test predicts from:
+    // the drain current's backgate and temperature slopes, the drain
+    // junction's, the body current and its slopes, the series resistances'.
+    double gme, gmT, gjdd, gjdg, gjde, gjdT;
+    double cb, gbbs, gbgs, gbds, gbes, gbps, gbT;
+    double gstot, gstotd, gstotg, gstots, gstotb, gdtot, gdtotd, gdtotg, gdtots, gdtotb;
     double qg, qb, qd, qs, cgg, cgs, cgd, cbg, cbd, cbs, cdg, cdd, cds, capbd, capbs;
+    // What the last evaluation leaves for the serial stamp: the stamp
+    // values (B4SOIstampValue order, times m) and, with debug not 0, the
+    // right-hand sides of the debug nodes (B4SOIdebugNode order).
+    double stampValues[B4SOI_STAMP_VALUES];
+    double debugValues[B4SOI_DEBUG_NODES];
     B4SOIsizeParams* sizeParams;
     unsigned given[B4SOI_INSTANCE_GIVEN_WORDS];
     SparseElement* elements[B4SOI_ELEMENT_COUNT]; // by B4SOIelement, taken by the prepare
