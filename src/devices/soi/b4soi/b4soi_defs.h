@@ -229,7 +229,27 @@ struct B4SOIinstance {
     double gme, gmT, gjdd, gjdg, gjde, gjdT;
     double cb, gbbs, gbgs, gbds, gbes, gbps, gbT;
     double gstot, gstotd, gstotg, gstots, gstotb, gdtot, gdtotd, gdtotg, gdtots, gdtotb;
+    // The rest of the current stage's linearisation the stamp values are
+    // formed from: the source junction, the body (and its rbodymod
+    // parts), the body contact, the self-heating power, the gate currents
+    // (body, contact, source and drain tunnelling), the gate resistance.
+    double gjsd, gjsg, gjsT, cbody, grbbs, grbdb, grbdd, cbodcon, gbpbs, gbpps;
+    double cth, gtempg, gtempb, gtempd, gtempe, gtempT;
+    double cgate, ig, gigg, gigd, gigb, gige, gigs, gigT, igp, gigpg, gigpp;
+    double gIgsg, gIgss, gIgdg, gIgdd, gIgcsg, gIgcsd, gIgcsb, gIgcss, gIgcdg, gIgcdd, gIgcdb, gIgcds;
+    double gcrg, gcrgd, gcrgg, gcrgs, gcrgb;
+    // With rbodymod, the junction equivalents of the separate body nodes
+    // (in the evaluation's orientation) and their body conductances (in
+    // the terminals'), kept so that a bypassed evaluation stamps them too.
+    double cjdrb, cjsrb, gjdrb, gjsrb;
+    // The drain and body currents without the charge currents: a bypassed
+    // evaluation forms cd and cb afresh from them.
+    double cdStatic, cbStatic;
     double qg, qb, qd, qs, cgg, cgs, cgd, cbg, cbd, cbs, cdg, cdd, cds, capbd, capbs;
+    // The rest of the charge stage's capacitances (the evaluation's
+    // orientation), the overlap and the source/drain-to-backgate ones.
+    double cgT, cbe, cbT, cde, cdT, cee, ceT, cjsb, cjdb;
+    double cgdoEff, cgsoEff, qse, gcse, qde, gcde;
     // What the last evaluation leaves for the serial stamp: the stamp
     // values (B4SOIstampValue order, times m) and, with debug not 0, the
     // right-hand sides of the debug nodes (B4SOIdebugNode order).

@@ -1,0 +1,256 @@
+// The last stage of the B4SOI evaluation on a built instance whose
+// linearisation, capacitances and charges the test sets by hand (standing
+// in for the current and charge stages): repeated bypasses leave the drain
+// and body currents and every stamp value as they were, the body network's
+// too; a transient start makes the old charges and currents equal to the
+// new; the small-signal set-up stores the charges and stamps nothing anew;
+// a negative debug drops every charge term; m multiplies every value; the
+// p-channel sign of the equivalent currents; an integration failure.
+#include "devices/soi/b4soi/b4soi_finish.h"
+
+#include "circuit/integrate.h"
+#include "circuit/task.h"
+
+#include "circuit/deck_run.h"
+#include "support/own_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using I = B4SOIinstance;
+
+const auto* const ownDirectory = ::testing::AddGlobalTestEnvironment(new OwnWorkingDirectory);
+
+struct FinishCircuit {
+    explicit FinishCircuit(const std::string& model, const std::string& instance = "")
+        : run("b4soi\nvd d 0 0\nm1 d g s e p n1 w=10u l=1u" + instance + "\n.model n1 " + model + "\n.end\n")
+    {
+        EXPECT_EQ(run.run(), ERR_OK) << run.err;
+        c = run.circuit;
+        h = reinterpret_cast<I*>(run.instance("m1"));
+        m = reinterpret_cast<const B4SOImodel*>(h->head.header.model);
+        savedOld = c->rhsOld;
+        for (int v = 0; v < STATE_VECTOR_COUNT; v++) {
+            saved[v] = c->stateVectors[v];
+            states[v].assign(B4SOI_STATE_COUNT, 0.0);
+            c->stateVectors[v] = states[v].data();
+        }
+        solution.assign(c->nextEquation + 1, 0.0);
+        c->rhsOld = solution.data();
+        h->head.header.stateBase = 0;
+        c->abstol = 1e-12;
+        c->vntol = 1e-6;
+        c->reltol = 1e-3;
+        c->bypass = 1;
+        c->integMethod = METHOD_TRAPEZOIDAL;
+        c->integOrder = 1;
+        c->integCoeffs[0] = 1e9;
+        c->integCoeffs[1] = -1e9;
+        solution[h->gateInternalNode] = 1.0;
+        solution[h->head.drainPrimeNode] = 0.5;
+        solution[h->bodyNode] = 0.1;
+        solution[h->drainBodyNode] = 0.1;
+        solution[h->sourceBodyNode] = 0.1;
+    }
+    ~FinishCircuit()
+    {
+        c->rhsOld = savedOld;
+        for (int v = 0; v < STATE_VECTOR_COUNT; v++)
+            c->stateVectors[v] = saved[v];
+    }
+    // The current and charge stages' results, set by hand.
+    void linearise()
+    {
+        h->ids = 1e-4;
+        h->cd = 1.1e-4;
+        h->cb = 2e-9;
+        h->gm = 1e-3;
+        h->gds = 1e-5;
+        h->gmbs = 2e-4;
+        h->cjs = 1e-12;
+        h->cjd = 3e-12;
+        h->gjsb = 1e-11;
+        h->gjdb = 2e-11;
+        h->cbody = -4e-12;
+        h->gbbs = 5e-11;
+        h->cjdrb = 6e-12;
+        h->cjsrb = 7e-12;
+        h->gjdrb = 8e-11;
+        h->gjsrb = 9e-11;
+        h->cgg = 3e-15;
+        h->cgd = -1e-15;
+        h->cgs = -1.5e-15;
+        h->cbg = -0.5e-15;
+        h->cbd = -0.2e-15;
+        h->cbs = -0.3e-15;
+        h->cdg = -0.8e-15;
+        h->cdd = 0.9e-15;
+        h->cds = -0.1e-15;
+        h->cjsb = 1e-16;
+        h->cjdb = 2e-16;
+        h->gcse = 1e-17;
+        h->gcde = 2e-17;
+    }
+    // One evaluation with the charges of the test.
+    ErrorCode evaluate(int mode)
+    {
+        c->mode = mode;
+        B4SOIvoltages v {};
+        B4SOIbiasFlags flags {};
+        path = B4SOIbias(m, h, c, &v, &flags);
+        if (path == B4SOIbiasPath::Evaluate) {
+            B4SOIorient(h, v);
+            linearise();
+        }
+        return B4SOIfinish(m, h, c, v, flags, path, charges);
+    }
+    std::vector<double> values() const
+    {
+        return { h->stampValues, h->stampValues + B4SOI_STAMP_COUNT };
+    }
+    DeckRun run;
+    CircuitRecord* c = nullptr;
+    I* h = nullptr;
+    const B4SOImodel* m = nullptr;
+    double* savedOld = nullptr;
+    double* saved[STATE_VECTOR_COUNT] = {};
+    std::vector<double> states[STATE_VECTOR_COUNT];
+    std::vector<double> solution;
+    B4SOIcharges charges { 1e-15, -4e-16, -2e-16, -3e-16, 1e-17, 2e-17, 0.0 };
+    B4SOIbiasPath path = B4SOIbiasPath::Evaluate;
+};
+
+// A full evaluation in a transient iteration, then two at the same point:
+// both bypass, and cd, cb and every stamp value stay as the full one left
+// them (cd is the static part plus the drain charge current once).
+TEST(B4soiFinish, RepeatedBypassesLeaveCurrentsAndStampValues)
+{
+    for (const char* model : { "nmos level=58", "nmos level=58 rbody=1 rbodymod=1" }) {
+        SCOPED_TRACE(model);
+        FinishCircuit f(model);
+        const int iterate = modeTransient | initFloating;
+        ASSERT_EQ(f.evaluate(iterate), ERR_OK);
+        ASSERT_EQ(f.path, B4SOIbiasPath::Evaluate);
+        const double cqdrn = f.states[0][B4SOI_STATE_QD + 1];
+        const double cqbody = f.states[0][B4SOI_STATE_QB + 1];
+        EXPECT_EQ(cqdrn, 1e9 * f.charges.qdrn);
+        EXPECT_EQ(f.h->cd, 1.1e-4 + cqdrn);
+        EXPECT_EQ(f.h->cb, 2e-9 + cqbody);
+        const std::vector<double> first = f.values();
+        const double cd = f.h->cd, cb = f.h->cb;
+        for (int k = 0; k < 2; k++) {
+            ASSERT_EQ(f.evaluate(iterate), ERR_OK);
+            EXPECT_EQ(f.path, B4SOIbiasPath::BypassCharges);
+            EXPECT_EQ(f.h->cd, cd);
+            EXPECT_EQ(f.h->cb, cb);
+            EXPECT_TRUE(f.values() == first);
+        }
+        if (f.h->rbodymod) {
+            // cqjd - gcjdbs vdbd + cjdrb, vdbd = 0.1 - 0.5.
+            EXPECT_DOUBLE_EQ(first[B4SOI_SV_RHS_DB], 1e9 * 2e-17 - 1e9 * 2e-16 * (0.1 - 0.5) + 6e-12);
+            EXPECT_EQ(first[B4SOI_SV_RB_DB_DB], 8e-11 + 1e9 * 2e-16 + f.h->bodyDrainConductance);
+        }
+    }
+}
+
+// In an operating point the bypass keeps the static linearisation, the
+// junction network's included, and no charge term.
+TEST(B4soiFinish, OperatingPointBypassHasNoChargeTerms)
+{
+    FinishCircuit f("nmos level=58 rbody=1 rbodymod=1");
+    ASSERT_EQ(f.evaluate(modeDcOp | initFloating), ERR_OK);
+    const std::vector<double> first = f.values();
+    EXPECT_EQ(first[B4SOI_SV_RB_DP_DB], -8e-11);
+    EXPECT_EQ(first[B4SOI_SV_RB_SP_SB], -9e-11);
+    EXPECT_EQ(first[B4SOI_SV_RHS_DB], 6e-12);
+    EXPECT_EQ(first[B4SOI_SV_RHS_SB], 7e-12);
+    EXPECT_EQ(first[B4SOI_SV_E_E], 0.0);
+    ASSERT_EQ(f.evaluate(modeDcOp | initFloating), ERR_OK);
+    EXPECT_EQ(f.path, B4SOIbiasPath::BypassStatic);
+    EXPECT_TRUE(f.values() == first);
+    EXPECT_EQ(f.h->cd, 1.1e-4);
+}
+
+// A transient start: after the evaluation the old charges and their
+// currents equal the new ones.
+TEST(B4soiFinish, TransientStartCopiesChargesAndCurrents)
+{
+    FinishCircuit f("nmos level=58 rbody=1 rbodymod=1 shmod=1", " rth0=0.01 rgatemod=3");
+    ASSERT_TRUE(f.h->selfHeat);
+    f.states[1][B4SOI_STATE_VGS] = 1.0;
+    ASSERT_EQ(f.evaluate(modeTransient | initTransient), ERR_OK);
+    for (int slot : { B4SOI_STATE_QB, B4SOI_STATE_QG, B4SOI_STATE_QD, B4SOI_STATE_QE, B4SOI_STATE_QTH,
+             B4SOI_STATE_QGMID, B4SOI_STATE_QJS, B4SOI_STATE_QJD }) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(f.states[1][slot], f.states[0][slot]);
+        EXPECT_EQ(f.states[1][slot + 1], f.states[0][slot + 1]);
+    }
+    EXPECT_EQ(f.states[0][B4SOI_STATE_QG], 1e-15);
+    EXPECT_EQ(f.states[0][B4SOI_STATE_QG + 1], 0.0); // equal old and new charge
+}
+
+// The small-signal set-up stores the charges and leaves the stamp values;
+// a negative debug has no charge terms at all.
+TEST(B4soiFinish, SmallSignalSetUpAndNegativeDebug)
+{
+    {
+        FinishCircuit f("nmos level=58");
+        for (double& value : f.h->stampValues)
+            value = 7.0;
+        ASSERT_EQ(f.evaluate(modeSmallSignal | initSmallSignal), ERR_OK);
+        EXPECT_EQ(f.states[0][B4SOI_STATE_QG], 1e-15);
+        for (double value : f.h->stampValues)
+            EXPECT_EQ(value, 7.0);
+    }
+    FinishCircuit f("nmos level=58", " debug=-1");
+    ASSERT_EQ(f.evaluate(modeTransient | initFloating), ERR_OK);
+    EXPECT_EQ(f.states[0][B4SOI_STATE_QG], 0.0);
+    EXPECT_EQ(f.h->stampValues[B4SOI_SV_E_E], 0.0);
+    EXPECT_EQ(f.h->stampValues[B4SOI_SV_RG0_G_G], 1e-6 * f.c->gmin);
+    EXPECT_EQ(f.h->cd, 1.1e-4);
+}
+
+// m multiplies every value; the p-channel mirror reverses the equivalent
+// currents and keeps the conductances.
+TEST(B4soiFinish, MultiplierAndChannelType)
+{
+    FinishCircuit one("nmos level=58");
+    FinishCircuit three("nmos level=58", " m=3");
+    ASSERT_EQ(one.evaluate(modeTransient | initFloating), ERR_OK);
+    ASSERT_EQ(three.evaluate(modeTransient | initFloating), ERR_OK);
+    for (int k = 0; k < B4SOI_STAMP_COUNT; k++) {
+        if (k < B4SOI_SV_SH_DP_T) { // the self-heating values are not written without it
+            EXPECT_DOUBLE_EQ(three.h->stampValues[k], 3.0 * one.h->stampValues[k]) << k;
+        }
+    }
+    // The same branch voltages in the p-channel frame: nodes negated.
+    FinishCircuit p("pmos level=58");
+    for (double& x : p.solution)
+        x = -x;
+    ASSERT_EQ(p.evaluate(modeTransient | initFloating), ERR_OK);
+    EXPECT_EQ(p.h->stampValues[B4SOI_SV_RHS_B], -one.h->stampValues[B4SOI_SV_RHS_B]);
+    EXPECT_EQ(p.h->stampValues[B4SOI_SV_RHS_E], -one.h->stampValues[B4SOI_SV_RHS_E]);
+    EXPECT_EQ(p.h->stampValues[B4SOI_SV_RHS_G], -one.h->stampValues[B4SOI_SV_RHS_G]);
+    EXPECT_EQ(p.h->stampValues[B4SOI_SV_DP_DP], one.h->stampValues[B4SOI_SV_DP_DP]);
+    EXPECT_EQ(p.h->stampValues[B4SOI_SV_B_B], one.h->stampValues[B4SOI_SV_B_B]);
+    EXPECT_EQ(p.h->stampValues[B4SOI_SV_E_E], one.h->stampValues[B4SOI_SV_E_E]);
+}
+
+// An illegal order: the code, the stamp values of the last evaluation
+// kept.
+TEST(B4soiFinish, AFailedIntegrationReturnsItsCode)
+{
+    FinishCircuit f("nmos level=58");
+    for (double& value : f.h->stampValues)
+        value = 7.0;
+    f.c->integOrder = 3;
+    EXPECT_EQ(f.evaluate(modeTransient | initFloating), ERR_BAD_ORDER);
+    EXPECT_EQ(f.h->stampValues[B4SOI_SV_E_E], 7.0);
+}
+
+} // namespace
