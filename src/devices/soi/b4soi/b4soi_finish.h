@@ -41,6 +41,32 @@ struct B4SOIchargeCurrents {
     double ceqqg, ceqqb, ceqqd, ceqqe, ceqqth, ceqqgmid, ceqqjs, ceqqjd;
 };
 
+// The conductances of the instance's linearisation in the terminals'
+// orientation, as the matrix takes them (the gate resistance's at the
+// stored gate voltages; 0 for what the selectors switch off).
+struct B4SOIconductances {
+    double Gm, Gmbs, Gme, GmT, FwdSum, RevSum, gds;
+    double gigg, gigb, gige, gigs, gigd, gigT, gigpg, gigpp;
+    double gbbg, gbbp, gbbe, gbbT, gbbb, gbbdp, gbbsp;
+    double gddpg, gddpdp, gddpsp, gddpb, gddpe, gddpT;
+    double gsspg, gsspdp, gsspsp, gsspb, gsspe, gsspT;
+    double gpb, gpp, gTtg, gTtb, gTtt, gTte, gTtdp, gTtsp, rthInv;
+    double gIstotg, gIstotd, gIstots, gIstotb, gIdtotg, gIdtotd, gIdtots, gIdtotb;
+    double gIgtotg, gIgtotd, gIgtots, gIgtotb;
+    double gcrgdE, gcrgsE, gcrgbE, gcrggE, gcrgE, grgeltd;
+    double gstot, gstotd, gstotg, gstots, gstotb, gdtot, gdtotd, gdtotg, gdtots, gdtotb;
+    double gstotsE, gdtotdE, gdpr, gspr;
+    double gbdb, gbsb, gjdrb, gjsrb;
+};
+
+B4SOIconductances B4SOIformConductances(
+    const B4SOImodel* model, const B4SOIinstance* here, double vgs, double vges, double vgms);
+// The matrix entries of the stamp values (the right-hand-side ones left)
+// from conductances and capacitive conductances, times mult; gminx the
+// gmin-derived conductance between gate and drain and between body and
+// source.
+void B4SOImatrixValues(
+    const B4SOIconductances& G, const B4SOIcapacitive& gc, double gminx, double mult, double* values);
 // The capacitive conductances of the capacitances stored in the instance.
 void B4SOIcapacitiveConductances(
     const B4SOImodel* model, const B4SOIinstance* here, double ag0, bool selfheat, B4SOIcapacitive* gc);
