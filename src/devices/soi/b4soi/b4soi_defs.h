@@ -297,6 +297,11 @@ ErrorCode B4SOIconvCheck(ModelHeader* head, CircuitRecord* circuit);
 // The time-step control over the charges at slots 12, 14 and 16 of every
 // instance.
 ErrorCode B4SOItrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
+// The small-signal and pole-zero loads: the last evaluation's
+// linearisation, conductances to the real parts, capacitances times omega
+// (or times s) to the complex parts.
+ErrorCode B4SOIloadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B4SOIloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 // The initial voltages not given, from the solution in rhs.
 ErrorCode B4SOIinitialCond(ModelHeader* head, CircuitRecord* circuit);
 

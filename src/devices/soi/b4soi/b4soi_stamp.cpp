@@ -33,6 +33,7 @@ constexpr B4SOIstampRow E(B4SOIelement element, int sign, unsigned when = 0)
 
 // In B4SOIstampValue order.
 constexpr B4SOIstampRow B4SOIstampTable[B4SOI_STAMP_COUNT] = {
+    // The right-hand sides first, then the matrix from B4SOI_SV_RG1_GE_GE.
     R(ROW_G, -1), R(ROW_DP, +1), R(ROW_SP, +1, B4SOI_WHEN_NO_RB), R(ROW_SP, +1, B4SOI_WHEN_RB), R(ROW_E, -1),
     R(ROW_GE, -1, B4SOI_WHEN_RG2), R(ROW_GM, -1, B4SOI_WHEN_RG3), R(ROW_P, +1, B4SOI_WHEN_BC),
     R(ROW_B, -1, NOT_FD | B4SOI_WHEN_NO_RB), R(ROW_DB, -1, NOT_FD | B4SOI_WHEN_RB),
@@ -124,6 +125,27 @@ bool B4SOIstampEntryUsed(int k, unsigned conditions)
     return (conditions & when) == when;
 }
 
+void B4SOIaddMatrixValues(const B4SOIinstance* h, unsigned conditions, const double* re, const double* im)
+{
+    for (int k = B4SOI_SV_RG1_GE_GE; k < B4SOI_STAMP_COUNT; k++) {
+        const B4SOIstampRow& e = B4SOIstampTable[k];
+        if ((conditions & e.when) != e.when)
+            continue;
+        SparseElement* element = h->elements[e.target];
+        element->Re += e.sign > 0 ? re[k] : -re[k];
+        if (im)
+            element->Im += e.sign > 0 ? im[k] : -im[k];
+    }
+}
+
+void B4SOIaddDebugDiagonals(const B4SOIinstance* h)
+{
+    if (h->debug == 0)
+        return;
+    for (int k = 0; k < B4SOI_DEBUG_NODES; k++)
+        h->elements[B4SOI_DEBUG_FIRST + k]->Re += 1.0;
+}
+
 void B4SOIstampInstance(const B4SOIinstance* h, int rdsmod, double* rhs)
 {
     const int rows[ROW_COUNT] = {
@@ -133,23 +155,17 @@ void B4SOIstampInstance(const B4SOIinstance* h, int rdsmod, double* rhs)
     };
     const unsigned conditions = B4SOIstampConditions(h, rdsmod);
     const double* v = h->stampValues;
-    for (int k = 0; k < B4SOI_STAMP_COUNT; k++) {
+    for (int k = 0; k < B4SOI_SV_RG1_GE_GE; k++) {
         const B4SOIstampRow& e = B4SOIstampTable[k];
-        if ((conditions & e.when) != e.when)
-            continue;
-        const double value = e.sign > 0 ? v[k] : -v[k];
-        if (e.rhs)
-            rhs[rows[e.target]] += value;
-        else
-            h->elements[e.target]->Re += value;
+        if ((conditions & e.when) == e.when)
+            rhs[rows[e.target]] += e.sign > 0 ? v[k] : -v[k];
     }
+    B4SOIaddMatrixValues(h, conditions, v, nullptr);
     if (h->debug == 0)
         return;
-    const double* d = h->debugValues;
-    for (int k = 0; k < B4SOI_DEBUG_NODES; k++) {
-        rhs[h->debugNodes[k]] = d[k];
-        h->elements[B4SOI_DEBUG_FIRST + k]->Re += 1.0;
-    }
+    for (int k = 0; k < B4SOI_DEBUG_NODES; k++)
+        rhs[h->debugNodes[k]] = h->debugValues[k];
+    B4SOIaddDebugDiagonals(h);
 }
 
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit)

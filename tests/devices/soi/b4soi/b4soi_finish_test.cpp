@@ -5,7 +5,10 @@
 // too; a transient start makes the old charges and currents equal to the
 // new; the small-signal set-up stores the charges and stamps nothing anew;
 // a negative debug drops every charge term; m multiplies every value; the
-// p-channel sign of the equivalent currents; an integration failure.
+// p-channel sign of the equivalent currents; an integration failure. And
+// the small-signal and pole-zero loads of what it left: the network the
+// transient stamp sees, conductances real and capacitances times omega
+// imaginary, the temperature column's type factor, m, the debug diagonals.
 #include "devices/soi/b4soi/b4soi_finish.h"
 
 #include "circuit/integrate.h"
@@ -17,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -251,6 +256,142 @@ TEST(B4soiFinish, AFailedIntegrationReturnsItsCode)
     f.c->integOrder = 3;
     EXPECT_EQ(f.evaluate(modeTransient | initFloating), ERR_BAD_ORDER);
     EXPECT_EQ(f.h->stampValues[B4SOI_SV_E_E], 7.0);
+}
+
+// The matrix by (row, column): real and imaginary parts.
+using Matrix = std::map<std::pair<int, int>, std::pair<double, double>>;
+
+void collect(void* context, SparseElement* element, int row, int column)
+{
+    (*static_cast<Matrix*>(context))[{ row, column }] = { element->Re, element->Im };
+}
+
+Matrix matrixOf(CircuitRecord* c)
+{
+    Matrix out;
+    sparse_visit_elements(c->matrix, collect, &out);
+    return out;
+}
+
+ModelHeader* headOf(CircuitRecord* c)
+{
+    return c->modelHeads[CKTdeviceTypeIndex("B4SOI")];
+}
+
+// With gmin 0, the transient stamp at ag0 and the small-signal load at
+// omega = ag0 give the same network: each element's stamped value is its
+// real plus its imaginary part. At omega 0 the imaginary parts are 0 and
+// the real parts the conductances alone. The pole-zero load at s = j omega
+// is the small-signal one. (Sums that cancel leave rounding residues of
+// 1e-23 against terms of 1e-6: the absolute floor.)
+TEST(B4soiSmallSignal, TheNetworkOfTheTransientStamp)
+{
+    const char* cards[][2] = {
+        { "nmos level=58", "" },
+        { "nmos level=58 rbody=1 rbodymod=1 rshg=10 xrcrg1=12", " rgatemod=3" },
+        { "nmos level=58 rdsmod=1 rsh=10 rshg=10 xrcrg1=12 shmod=1 soimod=1", " nrd=1 nrs=1 rgatemod=2 rth0=0.01" },
+        { "nmos level=58 rshg=10", " rgatemod=1 m=2" },
+    };
+    for (const auto& card : cards) {
+        SCOPED_TRACE(std::string(card[0]) + card[1]);
+        FinishCircuit f(card[0], card[1]);
+        f.c->gmin = 0.0;
+        f.h->cgT = 1e-18;
+        f.h->cdT = 2e-18;
+        f.h->cbT = 3e-18;
+        f.h->ceT = 4e-18;
+        f.h->gtempd = 1e-7;
+        f.h->gcrg = 1e-3;
+        f.h->gcrgg = 1e-4;
+        f.h->gstot = 1e-2;
+        f.h->gdtotg = 1e-5;
+        ASSERT_EQ(f.evaluate(modeTransient | initFloating), ERR_OK);
+        sparse_clear(f.c->matrix);
+        std::vector<double> rhs(f.c->nextEquation + 1, 0.0);
+        B4SOIstampInstance(f.h, f.m->rdsmod, rhs.data());
+        const Matrix stamped = matrixOf(f.c);
+        const double ag0 = f.c->integCoeffs[0];
+        sparse_clear(f.c->matrix);
+        f.c->omega = ag0;
+        ASSERT_EQ(B4SOIloadAc(headOf(f.c), f.c), ERR_OK);
+        const Matrix ac = matrixOf(f.c);
+        ASSERT_EQ(ac.size(), stamped.size());
+        int imaginary = 0;
+        for (const auto& [at, value] : stamped) {
+            const auto& [re, im] = ac.at(at);
+            EXPECT_NEAR(re + im, value.first, 1e-12 * (std::fabs(re) + std::fabs(im)) + 1e-20)
+                << at.first << "," << at.second;
+            imaginary += im != 0.0;
+        }
+        EXPECT_GT(imaginary, 10);
+        ComplexValue s { 0.0, ag0 };
+        sparse_clear(f.c->matrix);
+        ASSERT_EQ(B4SOIloadPz(headOf(f.c), f.c, &s), ERR_OK);
+        EXPECT_TRUE(matrixOf(f.c) == ac);
+        // s real: the capacitances join the conductances.
+        s = { ag0, 0.0 };
+        sparse_clear(f.c->matrix);
+        ASSERT_EQ(B4SOIloadPz(headOf(f.c), f.c, &s), ERR_OK);
+        for (const auto& [at, value] : matrixOf(f.c)) {
+            EXPECT_EQ(value.second, 0.0);
+            EXPECT_NEAR(value.first, stamped.at(at).first, 1e-12 * std::fabs(value.first) + 1e-20);
+        }
+        // Omega 0: no imaginary part; the real parts are the DC stamp's.
+        f.c->omega = 0.0;
+        sparse_clear(f.c->matrix);
+        ASSERT_EQ(B4SOIloadAc(headOf(f.c), f.c), ERR_OK);
+        for (const auto& [at, value] : matrixOf(f.c)) {
+            EXPECT_EQ(value.second, 0.0);
+            EXPECT_EQ(value.first, ac.at(at).first);
+        }
+    }
+}
+
+// The p-channel mirror with self-heating: the five temperature
+// susceptances change sign with the type; rbodymod puts the drain
+// junction capacitance on the body-drain element; the debug diagonals get
+// 1, not times m.
+TEST(B4soiSmallSignal, TemperatureColumnBodyNetworkAndDebugNodes)
+{
+    Matrix columns[2];
+    double gateRow = 0.0;
+    int k = 0;
+    for (const char* type : { "nmos", "pmos" }) {
+        FinishCircuit f(std::string(type) + " level=58 shmod=1", " rth0=0.01");
+        ASSERT_TRUE(f.h->selfHeat);
+        f.linearise();
+        f.h->mode = 1;
+        f.h->cgT = 1e-18;
+        f.h->cdT = 2e-18;
+        f.h->cbT = 3e-18;
+        f.h->ceT = 4e-18;
+        f.c->omega = 1e6;
+        sparse_clear(f.c->matrix);
+        ASSERT_EQ(B4SOIloadAc(headOf(f.c), f.c), ERR_OK);
+        const Matrix all = matrixOf(f.c);
+        for (int row : { f.h->gateInternalNode, f.h->head.drainPrimeNode, f.h->head.sourcePrimeNode,
+                 f.h->bodyNode, f.h->backgateNode })
+            columns[k][{ row, 0 }] = all.at({ row, f.h->tempNode });
+        if (k == 0)
+            gateRow = all.at({ f.h->gateInternalNode, f.h->tempNode }).second;
+        k++;
+    }
+    for (const auto& [at, value] : columns[0]) {
+        EXPECT_NE(value.second, 0.0) << at.first;
+        EXPECT_EQ(columns[1].at(at).second, -value.second) << at.first;
+    }
+    EXPECT_DOUBLE_EQ(gateRow, 1e6 * 1e-18); // omega cgT
+    FinishCircuit f("nmos level=58 rbody=1 rbodymod=1", " m=2 debug=1");
+    f.linearise();
+    f.h->mode = 1;
+    f.c->omega = 1e6;
+    sparse_clear(f.c->matrix);
+    ASSERT_EQ(B4SOIloadAc(headOf(f.c), f.c), ERR_OK);
+    const Matrix all = matrixOf(f.c);
+    EXPECT_DOUBLE_EQ(all.at({ f.h->bodyNode, f.h->head.drainPrimeNode }).second, 2 * 1e6 * (f.h->cbd + f.h->cjdb));
+    EXPECT_DOUBLE_EQ(all.at({ f.h->head.drainPrimeNode, f.h->drainBodyNode }).second, -2 * 1e6 * f.h->cjdb);
+    for (int node : f.h->debugNodes)
+        EXPECT_EQ(all.at({ node, node }).first, 1.0);
 }
 
 } // namespace
