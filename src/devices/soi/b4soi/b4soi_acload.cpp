@@ -38,7 +38,7 @@ ErrorCode B4SOIloadAc(ModelHeader* head, CircuitRecord* circuit)
         B4SOIsmallSignalValues(m, h, circuit, re, im);
         for (int k = B4SOI_SV_RG1_GE_GE; k < B4SOI_STAMP_COUNT; k++)
             im[k] *= circuit->omega;
-        B4SOIaddMatrixValues(h, B4SOIstampConditions(h, m->rdsmod), re, im);
+        B4SOIaddMatrixValues(h, re, im);
         B4SOIaddDebugDiagonals(h);
         return ERR_OK;
     });
@@ -53,7 +53,7 @@ ErrorCode B4SOIloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s
             re[k] += s->real * im[k];
             im[k] *= s->imag;
         }
-        B4SOIaddMatrixValues(h, B4SOIstampConditions(h, m->rdsmod), re, im);
+        B4SOIaddMatrixValues(h, re, im);
         B4SOIaddDebugDiagonals(h);
         return ERR_OK;
     });

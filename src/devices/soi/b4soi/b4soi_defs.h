@@ -255,6 +255,10 @@ struct B4SOIinstance {
     // right-hand sides of the debug nodes (B4SOIdebugNode order).
     double stampValues[B4SOI_STAMP_VALUES];
     double debugValues[B4SOI_DEBUG_NODES];
+    // The entries the instance's selectors use, right-hand sides first
+    // (the prepare lists them once).
+    unsigned char stampEntries[B4SOI_STAMP_VALUES];
+    int stampRhsCount, stampEntryCount;
     B4SOIsizeParams* sizeParams;
     unsigned given[B4SOI_INSTANCE_GIVEN_WORDS];
     SparseElement* elements[B4SOI_ELEMENT_COUNT]; // by B4SOIelement, taken by the prepare

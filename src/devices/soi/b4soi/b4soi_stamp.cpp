@@ -90,6 +90,18 @@ constexpr B4SOIstampRow B4SOIstampTable[B4SOI_STAMP_COUNT] = {
     E(B4SOI_T_SP, +1, B4SOI_WHEN_SH), E(B4SOI_T_E, +1, B4SOI_WHEN_SH | B4SOI_WHEN_SOI),
 };
 
+// The signs as factors: adding -1 times a value is subtracting it, bit for
+// bit.
+constexpr auto B4SOIstampSign = [] {
+    struct Signs {
+        double s[B4SOI_STAMP_COUNT];
+        constexpr double operator[](int k) const { return s[k]; }
+    } out {};
+    for (int k = 0; k < B4SOI_STAMP_COUNT; k++)
+        out.s[k] = B4SOIstampTable[k].sign;
+    return out;
+}();
+
 } // namespace
 
 unsigned B4SOIstampConditions(const B4SOIinstance* here, int rdsmod)
@@ -125,16 +137,28 @@ bool B4SOIstampEntryUsed(int k, unsigned conditions)
     return (conditions & when) == when;
 }
 
-void B4SOIaddMatrixValues(const B4SOIinstance* h, unsigned conditions, const double* re, const double* im)
+void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod)
 {
-    for (int k = B4SOI_SV_RG1_GE_GE; k < B4SOI_STAMP_COUNT; k++) {
-        const B4SOIstampRow& e = B4SOIstampTable[k];
-        if ((conditions & e.when) != e.when)
-            continue;
-        SparseElement* element = h->elements[e.target];
-        element->Re += e.sign > 0 ? re[k] : -re[k];
+    const unsigned conditions = B4SOIstampConditions(h, rdsmod);
+    int n = 0;
+    for (int k = 0; k < B4SOI_STAMP_COUNT; k++) {
+        if (k == B4SOI_SV_RG1_GE_GE)
+            h->stampRhsCount = n;
+        if (B4SOIstampEntryUsed(k, conditions))
+            h->stampEntries[n++] = static_cast<unsigned char>(k);
+    }
+    h->stampEntryCount = n;
+}
+
+void B4SOIaddMatrixValues(const B4SOIinstance* h, const double* re, const double* im)
+{
+    const int n = h->stampEntryCount;
+    for (int j = h->stampRhsCount; j < n; j++) {
+        const int k = h->stampEntries[j];
+        SparseElement* element = h->elements[B4SOIstampTable[k].target];
+        element->Re += B4SOIstampSign[k] * re[k];
         if (im)
-            element->Im += e.sign > 0 ? im[k] : -im[k];
+            element->Im += B4SOIstampSign[k] * im[k];
     }
 }
 
@@ -146,21 +170,19 @@ void B4SOIaddDebugDiagonals(const B4SOIinstance* h)
         h->elements[B4SOI_DEBUG_FIRST + k]->Re += 1.0;
 }
 
-void B4SOIstampInstance(const B4SOIinstance* h, int rdsmod, double* rhs)
+void B4SOIstampInstance(const B4SOIinstance* h, double* rhs)
 {
     const int rows[ROW_COUNT] = {
         h->gateInternalNode, h->head.drainPrimeNode, h->head.sourcePrimeNode, h->backgateNode, h->gateNode,
         h->gateMidNode, h->bodyContactNode, h->bodyNode, h->drainBodyNode, h->sourceBodyNode, h->tempNode,
         h->drainNode, h->sourceNode,
     };
-    const unsigned conditions = B4SOIstampConditions(h, rdsmod);
     const double* v = h->stampValues;
-    for (int k = 0; k < B4SOI_SV_RG1_GE_GE; k++) {
-        const B4SOIstampRow& e = B4SOIstampTable[k];
-        if ((conditions & e.when) == e.when)
-            rhs[rows[e.target]] += e.sign > 0 ? v[k] : -v[k];
+    for (int j = 0; j < h->stampRhsCount; j++) {
+        const int k = h->stampEntries[j];
+        rhs[rows[B4SOIstampTable[k].target]] += B4SOIstampSign[k] * v[k];
     }
-    B4SOIaddMatrixValues(h, conditions, v, nullptr);
+    B4SOIaddMatrixValues(h, v, nullptr);
     if (h->debug == 0)
         return;
     for (int k = 0; k < B4SOI_DEBUG_NODES; k++)
@@ -170,9 +192,6 @@ void B4SOIstampInstance(const B4SOIinstance* h, int rdsmod, double* rhs)
 
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit)
 {
-    for (int i = 0; i < model->instanceCount; i++) {
-        const B4SOIinstance* h = model->instanceArray[i];
-        const auto* own = reinterpret_cast<const B4SOImodel*>(h->head.header.model);
-        B4SOIstampInstance(h, own->rdsmod, circuit->rhs);
-    }
+    for (int i = 0; i < model->instanceCount; i++)
+        B4SOIstampInstance(model->instanceArray[i], circuit->rhs);
 }

@@ -60,14 +60,17 @@ enum : unsigned {
 unsigned B4SOIstampConditions(const B4SOIinstance* here, int rdsmod);
 // Whether entry k is written and read for an instance meeting `conditions`.
 bool B4SOIstampEntryUsed(int k, unsigned conditions);
-// Adds the matrix entries of `re` (and of `im` to the imaginary parts,
-// when given) under their conditions, with their signs.
-void B4SOIaddMatrixValues(const B4SOIinstance* here, unsigned conditions, const double* re, const double* im);
+// Lists the entries the instance uses (its selectors and rdsmod as the
+// prepare left them), right-hand sides first.
+void B4SOIstampPrepare(B4SOIinstance* here, int rdsmod);
+// Adds the instance's matrix entries of `re` (and of `im` to the
+// imaginary parts, when given) with their signs.
+void B4SOIaddMatrixValues(const B4SOIinstance* here, const double* re, const double* im);
 // 1 on the diagonals of the debug nodes (debug not 0).
 void B4SOIaddDebugDiagonals(const B4SOIinstance* here);
 // Adds one instance's stamp values to the matrix and right-hand side;
 // with debug not 0 sets the debug nodes' right-hand sides and adds 1 (not
 // times m) to their diagonals.
-void B4SOIstampInstance(const B4SOIinstance* here, int rdsmod, double* rhs);
+void B4SOIstampInstance(const B4SOIinstance* here, double* rhs);
 // The serial stamp of the load: every instance of the array in order.
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit);

@@ -308,7 +308,7 @@ TEST(B4soiSmallSignal, TheNetworkOfTheTransientStamp)
         ASSERT_EQ(f.evaluate(modeTransient | initFloating), ERR_OK);
         sparse_clear(f.c->matrix);
         std::vector<double> rhs(f.c->nextEquation + 1, 0.0);
-        B4SOIstampInstance(f.h, f.m->rdsmod, rhs.data());
+        B4SOIstampInstance(f.h, rhs.data());
         const Matrix stamped = matrixOf(f.c);
         const double ag0 = f.c->integCoeffs[0];
         sparse_clear(f.c->matrix);

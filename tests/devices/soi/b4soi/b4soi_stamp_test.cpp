@@ -105,7 +105,7 @@ struct StampCircuit {
         for (double& value : h->stampValues)
             value = 0.0;
         h->stampValues[k] = 1.0;
-        B4SOIstampInstance(h, rdsmod, rhs.data());
+        B4SOIstampInstance(h, rhs.data());
         matrix->clear();
         sparse_visit_elements(c->matrix, collect, matrix);
     }
