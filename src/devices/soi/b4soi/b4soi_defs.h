@@ -245,6 +245,7 @@ struct B4SOIinstance {
     // The drain and body currents without the charge currents: a bypassed
     // evaluation forms cd and cb afresh from them.
     double cdStatic, cbStatic;
+    double qinv; // the inversion charge of the current stage
     double qg, qb, qd, qs, cgg, cgs, cgd, cbg, cbd, cbs, cdg, cdd, cds, capbd, capbs;
     // The rest of the charge stage's capacitances (the evaluation's
     // orientation), the overlap and the source/drain-to-backgate ones.
