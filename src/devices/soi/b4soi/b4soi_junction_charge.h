@@ -22,3 +22,24 @@ struct B4SOIbackgateCurve {
 
 void B4SOIjunctionDepletion(double vj, double pb, double cj0, double mj, double* charge, double* capacitance);
 void B4SOIbackgateCharge(double v, const B4SOIbackgateCurve& k, double* charge, double* capacitance);
+
+struct B4SOImodel;
+struct B4SOIinstance;
+struct B4SOIvoltages;
+struct B4SOIcharges;
+
+// The source- and drain-to-backgate charges and capacitances of the
+// instance at the bias (qse, gcse, qde, gcde): linear in the box
+// capacitances when the model gives no csdmin, else the curves above; the
+// sidewalls added; the charges times the channel type.
+void B4SOIbackgateCharges(const B4SOImodel* model, B4SOIinstance* here, const B4SOIvoltages& v);
+// The bias-dependent gate overlaps of the terminal drain and source
+// (cgdoEff, cgsoEff; from the mid-gate with rgatemod 3), times nf when nf
+// is not 1, and their charges.
+void B4SOIoverlapCharges(B4SOIinstance* here, const B4SOIvoltages& v, double* qgdo, double* qgso);
+// The charges of the step from the intrinsic ones (in `charges`, the
+// drain's of the evaluation's orientation) with the overlap, backgate and
+// junction parts: the drain charge turned to the terminal drain, the
+// junction charges in the body unless rbodymod keeps them apart.
+void B4SOIassembleCharges(
+    const B4SOIinstance* here, const B4SOIvoltages& v, double qgdo, double qgso, B4SOIcharges* charges);

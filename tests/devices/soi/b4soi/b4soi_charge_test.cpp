@@ -4,6 +4,7 @@
 // charge of a built instance continuous, with its slope the derivative of
 // the charge, across vsdfb, sdt1 and vsdth, for both region sets.
 #include "devices/soi/b4soi/b4soi_defs.h"
+#include "devices/soi/b4soi/b4soi_finish.h"
 #include "devices/soi/b4soi/b4soi_junction_charge.h"
 
 #include "circuit/deck_run.h"
@@ -97,6 +98,43 @@ TEST(B4soiJunctionCharge, BackgateCurveIsContinuousAtItsThreePoints)
         double cFar = 0.0;
         q(k.setA ? lo : hi, &cFar);
         EXPECT_EQ(cFar, k.box);
+    }
+}
+
+// The overlap capacitance of each side is the derivative of its charge
+// in its own gate voltage; nf 2 doubles both; rgatemod 3 takes the
+// mid-gate's voltages.
+TEST(B4soiJunctionCharge, OverlapCapacitanceIsTheSlopeOfItsCharge)
+{
+    for (const char* instance : { "", " nf=2", " rgatemod=3" }) {
+        SCOPED_TRACE(instance);
+        DeckRun run(std::string("b4soi\nvd d 0 0\nm1 d g s e p n1 w=10u l=1u") + instance
+            + "\n.model n1 nmos level=58 cgdl=2e-10 cgsl=3e-10 rshg=10 xrcrg1=12\n.end\n");
+        ASSERT_EQ(run.run(), ERR_OK) << run.err;
+        auto* h = reinterpret_cast<B4SOIinstance*>(run.instance("m1"));
+        const bool mid = h->rgatemod == 3;
+        for (double vg : { -2.0, -0.3, 0.0, 0.5, 1.5, 50.0 }) {
+            B4SOIvoltages v {};
+            v.vds = 0.4;
+            (mid ? v.vgms : v.vgs) = vg;
+            (mid ? v.vgs : v.vgms) = 7.0; // not read
+            double qgdo = 0.0, qgso = 0.0;
+            B4SOIoverlapCharges(h, v, &qgdo, &qgso);
+            const double cgdo = h->cgdoEff, cgso = h->cgsoEff;
+            const double e = 1e-6;
+            double qd[2], qs[2];
+            for (int k = 0; k < 2; k++) {
+                (mid ? v.vgms : v.vgs) = vg + (k ? e : -e);
+                B4SOIoverlapCharges(h, v, &qd[k], &qs[k]);
+            }
+            EXPECT_NEAR((qd[1] - qd[0]) / (2 * e), cgdo, 1e-6 * cgdo) << vg;
+            EXPECT_NEAR((qs[1] - qs[0]) / (2 * e), cgso, 1e-6 * cgso) << vg;
+            // Far above: the fixed overlap and the whole lightly doped part,
+            // times nf.
+            if (vg == 50.0) {
+                EXPECT_NEAR(cgso, (h->cgso + h->sizeParams->wdiosCV * 3e-10) * h->nf, 1e-3 * cgso);
+            }
+        }
     }
 }
 
