@@ -26,6 +26,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/device.h"
+#include "circuit/noise.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 #include "devices/common/dev_parallel_cost.h"
@@ -246,6 +247,14 @@ struct B4SOIinstance {
     // evaluation forms cd and cb afresh from them.
     double cdStatic, cbStatic;
     double qinv; // the inversion charge of the current stage
+    // The model core's values the noise reads: the device temperature,
+    // the effective drain voltage and overdrive, Abulk / Vgst2Vtm, Ids /
+    // Vdseff, the mobility, Abulk, the noise density factor, Rds.
+    double deviceTemp, vdseff, vgsteff, abovVgst2Vtm, idovvds, ueff, Abulk, nstar, Rds;
+    // The noise sources' state (13 sources and the total).
+    double noiseLastLogDensity[B4SOI_NOISE_SOURCES + 1];
+    double noiseOutputIntegral[B4SOI_NOISE_SOURCES + 1];
+    double noiseInputIntegral[B4SOI_NOISE_SOURCES + 1];
     double qg, qb, qd, qs, cgg, cgs, cgd, cbg, cbd, cbs, cdg, cdd, cds, capbd, capbs;
     // The rest of the charge stage's capacitances (the evaluation's
     // orientation), the overlap and the source/drain-to-backgate ones.
@@ -307,6 +316,12 @@ ErrorCode B4SOItrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep
 // (or times s) to the complex parts.
 ErrorCode B4SOIloadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode B4SOIloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+// The noise: 13 sources per instance and their total, over every
+// instance; the flicker density of the unified model (fnoimod 1).
+ErrorCode B4SOInoiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+double B4SOIflickerNoise(const B4SOIinstance* here, const B4SOImodel* model, double vds, double frequency,
+    double temperature);
 // The initial voltages not given, from the solution in rhs.
 ErrorCode B4SOIinitialCond(ModelHeader* head, CircuitRecord* circuit);
 

@@ -1,6 +1,6 @@
-// The B4SOI descriptor. Until the load's model equations are built the
-// noise slot stays empty; no analysis reaches the small-signal and
-// pole-zero loads either, its operating point stops at the load.
+// The B4SOI descriptor. Until the load's model equations are built no
+// analysis reaches the small-signal, pole-zero and noise slots: its
+// operating point stops at the load.
 #include "devices/soi/b4soi/b4soi_defs.h"
 
 #include "devices/common/dev_binning.h"
@@ -79,7 +79,7 @@ DeviceDescriptor B4SOIdescriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = B4SOInoiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &B4SOIinstanceSize,
