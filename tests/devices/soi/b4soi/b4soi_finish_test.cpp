@@ -224,26 +224,27 @@ TEST(B4soiFinish, SmallSignalSetUpAndNegativeDebug)
 // currents and keeps the conductances.
 TEST(B4soiFinish, MultiplierAndChannelType)
 {
-    FinishCircuit one("nmos level=58");
-    FinishCircuit three("nmos level=58", " m=3");
-    ASSERT_EQ(one.evaluate(modeTransient | initFloating), ERR_OK);
-    ASSERT_EQ(three.evaluate(modeTransient | initFloating), ERR_OK);
-    for (int k = 0; k < B4SOI_STAMP_COUNT; k++) {
-        if (k < B4SOI_SV_SH_DP_T) { // the self-heating values are not written without it
-            EXPECT_DOUBLE_EQ(three.h->stampValues[k], 3.0 * one.h->stampValues[k]) << k;
+    auto valuesOf = [](const char* model, const char* instance, bool negate) {
+        FinishCircuit f(model, instance);
+        if (negate) {
+            for (double& x : f.solution)
+                x = -x;
         }
-    }
+        EXPECT_EQ(f.evaluate(modeTransient | initFloating), ERR_OK);
+        return f.values();
+    };
+    const std::vector<double> one = valuesOf("nmos level=58", "", false);
+    const std::vector<double> three = valuesOf("nmos level=58", " m=3", false);
+    for (int k = 0; k < B4SOI_STAMP_COUNT; k++)
+        EXPECT_DOUBLE_EQ(three[k], 3.0 * one[k]) << k;
     // The same branch voltages in the p-channel frame: nodes negated.
-    FinishCircuit p("pmos level=58");
-    for (double& x : p.solution)
-        x = -x;
-    ASSERT_EQ(p.evaluate(modeTransient | initFloating), ERR_OK);
-    EXPECT_EQ(p.h->stampValues[B4SOI_SV_RHS_B], -one.h->stampValues[B4SOI_SV_RHS_B]);
-    EXPECT_EQ(p.h->stampValues[B4SOI_SV_RHS_E], -one.h->stampValues[B4SOI_SV_RHS_E]);
-    EXPECT_EQ(p.h->stampValues[B4SOI_SV_RHS_G], -one.h->stampValues[B4SOI_SV_RHS_G]);
-    EXPECT_EQ(p.h->stampValues[B4SOI_SV_DP_DP], one.h->stampValues[B4SOI_SV_DP_DP]);
-    EXPECT_EQ(p.h->stampValues[B4SOI_SV_B_B], one.h->stampValues[B4SOI_SV_B_B]);
-    EXPECT_EQ(p.h->stampValues[B4SOI_SV_E_E], one.h->stampValues[B4SOI_SV_E_E]);
+    const std::vector<double> p = valuesOf("pmos level=58", "", true);
+    EXPECT_EQ(p[B4SOI_SV_RHS_B], -one[B4SOI_SV_RHS_B]);
+    EXPECT_EQ(p[B4SOI_SV_RHS_E], -one[B4SOI_SV_RHS_E]);
+    EXPECT_EQ(p[B4SOI_SV_RHS_G], -one[B4SOI_SV_RHS_G]);
+    EXPECT_EQ(p[B4SOI_SV_DP_DP], one[B4SOI_SV_DP_DP]);
+    EXPECT_EQ(p[B4SOI_SV_B_B], one[B4SOI_SV_B_B]);
+    EXPECT_EQ(p[B4SOI_SV_E_E], one[B4SOI_SV_E_E]);
 }
 
 // An illegal order: the code, the stamp values of the last evaluation

@@ -95,15 +95,20 @@ TEST(B4soiNoise, ChannelSourceAndTheTotal)
 TEST(B4soiNoise, FlickerAndTheMultiplier)
 {
     const std::string card = "nmos level=58 tnoimod=2 ntnoi=1 fnoimod=0 kf=1e-25 af=1 ef=1";
-    NoiseCircuit one(card);
-    ASSERT_NEAR(one.h->sizeParams->leff, 1e-6, 1e-12);
-    const std::vector<double> d1 = one.densities(1e3);
+    std::vector<double> d1;
+    double total1 = 0.0;
+    {
+        NoiseCircuit one(card);
+        ASSERT_NEAR(one.h->sizeParams->leff, 1e-6, 1e-12);
+        d1 = one.densities(1e3);
+        total1 = one.total;
+    }
     EXPECT_NEAR(d1[4], 2.89592e-14 * 1e-4, 1e-3 * d1[4]);
     NoiseCircuit two(card, " m=2");
     const std::vector<double> d2 = two.densities(1e3);
     for (int k : { 3, 4 })
         EXPECT_NEAR(d2[k], 2.0 * d1[k], 1e-12 * d2[k]) << k;
-    EXPECT_NEAR(two.total, 2.0 * one.total, 1e-12 * two.total);
+    EXPECT_NEAR(two.total, 2.0 * total1, 1e-12 * two.total);
 }
 
 } // namespace

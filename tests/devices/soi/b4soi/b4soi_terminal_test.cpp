@@ -54,6 +54,8 @@ B4SOIterminalInputs inputs()
     return in;
 }
 
+// One circuit at a time: a circuit's teardown needs the registry that the
+// next one's end releases.
 struct TerminalCircuit {
     explicit TerminalCircuit(const std::string& model, const std::string& nodes, const std::string& instance = "")
         : run("b4soi\nvd d 0 0\nm1 " + nodes + " n1 w=10u l=1u" + instance + "\n.model n1 " + model + "\n.end\n")
@@ -72,19 +74,22 @@ struct TerminalCircuit {
 // or 1000 when rbodyext is below 1e-3 too.
 TEST(B4soiTerminal, BodyContactConductance)
 {
-    TerminalCircuit t("nmos level=58 rbody=1", "d g s e p");
-    ASSERT_EQ(t.h->bodyMod, B4SOI_BODY_RESISTOR);
-    struct Case {
-        double rbody, rbodyext, gppb;
-    };
-    const Case cases[] = { { 0.0, 0.0, 1000.0 }, { 0.0005, 5.0, 0.2 }, { 2.0, 3.0, 0.2 }, { 0.0005, 0.0005, 1000.0 } };
-    for (const Case& k : cases) {
-        t.h->sizeParams->rbody = k.rbody;
-        t.h->rbodyExt = k.rbodyext;
-        B4SOIterminalStage(t.m, t.h, inputs());
-        EXPECT_DOUBLE_EQ(t.h->gbpbs, k.gppb) << k.rbody << " " << k.rbodyext;
-        EXPECT_DOUBLE_EQ(t.h->debugValues[B4SOI_DBG_IBP], k.gppb * 0.05);
-        EXPECT_DOUBLE_EQ(t.h->cbodcon, k.gppb * 0.05 - (-k.gppb * 0.05 + k.gppb * 0.1));
+    {
+        TerminalCircuit t("nmos level=58 rbody=1", "d g s e p");
+        ASSERT_EQ(t.h->bodyMod, B4SOI_BODY_RESISTOR);
+        struct Case {
+            double rbody, rbodyext, gppb;
+        };
+        const Case cases[]
+            = { { 0.0, 0.0, 1000.0 }, { 0.0005, 5.0, 0.2 }, { 2.0, 3.0, 0.2 }, { 0.0005, 0.0005, 1000.0 } };
+        for (const Case& k : cases) {
+            t.h->sizeParams->rbody = k.rbody;
+            t.h->rbodyExt = k.rbodyext;
+            B4SOIterminalStage(t.m, t.h, inputs());
+            EXPECT_DOUBLE_EQ(t.h->gbpbs, k.gppb) << k.rbody << " " << k.rbodyext;
+            EXPECT_DOUBLE_EQ(t.h->debugValues[B4SOI_DBG_IBP], k.gppb * 0.05);
+            EXPECT_DOUBLE_EQ(t.h->cbodcon, k.gppb * 0.05 - (-k.gppb * 0.05 + k.gppb * 0.1));
+        }
     }
     // The tied body has no contact current.
     TerminalCircuit tied("nmos level=58", "d g s e p");
@@ -127,42 +132,49 @@ TEST(B4soiTerminal, EquivalentsGiveBackTheirCurrents)
 // current enters cb once and its own values stay.
 TEST(B4soiTerminal, FingersScaleAllButTheBodyContact)
 {
-    TerminalCircuit one("nmos level=58 rbody=1", "d g s e p");
-    TerminalCircuit two("nmos level=58 rbody=1", "d g s e p", " nf=2");
-    B4SOIterminalInputs in = inputs();
+    const B4SOIterminalInputs in = inputs();
     // The same contact resistance on both (the set's rbody follows w / nf).
-    for (I* h : { one.h, two.h }) {
-        h->sizeParams->rbody = 2.0;
-        h->rbodyExt = 3.0;
-    }
-    B4SOIterminalStage(one.m, one.h, in);
-    B4SOIterminalStage(two.m, two.h, in);
-    const double ibp = one.h->debugValues[B4SOI_DBG_IBP];
+    auto stage = [&](const char* instance) {
+        TerminalCircuit t("nmos level=58 rbody=1", "d g s e p", instance);
+        t.h->sizeParams->rbody = 2.0;
+        t.h->rbodyExt = 3.0;
+        B4SOIterminalStage(t.m, t.h, in);
+        return *t.h;
+    };
+    const I one = stage("");
+    const I two = stage(" nf=2");
+    const double ibp = one.debugValues[B4SOI_DBG_IBP];
     EXPECT_NE(ibp, 0.0);
-    EXPECT_DOUBLE_EQ(two.h->ids, 2 * one.h->ids);
-    EXPECT_DOUBLE_EQ(two.h->cd, 2 * one.h->cd);
-    EXPECT_DOUBLE_EQ(two.h->isub, 2 * one.h->isub);
-    EXPECT_DOUBLE_EQ(two.h->cb, 2 * (one.h->cb - ibp) + ibp);
-    EXPECT_EQ(two.h->debugValues[B4SOI_DBG_IBP], ibp);
-    EXPECT_EQ(two.h->gbpbs, one.h->gbpbs);
-    EXPECT_EQ(two.h->cbodcon, one.h->cbodcon);
+    EXPECT_DOUBLE_EQ(two.ids, 2 * one.ids);
+    EXPECT_DOUBLE_EQ(two.cd, 2 * one.cd);
+    EXPECT_DOUBLE_EQ(two.isub, 2 * one.isub);
+    EXPECT_DOUBLE_EQ(two.cb, 2 * (one.cb - ibp) + ibp);
+    EXPECT_EQ(two.debugValues[B4SOI_DBG_IBP], ibp);
+    EXPECT_EQ(two.gbpbs, one.gbpbs);
+    EXPECT_EQ(two.cbodcon, one.cbodcon);
 }
 
 // rgatemod 2 with the electrode conductance equal to the intrinsic one:
 // gcrg halves and its slopes become a quarter; rgatemod 0 writes none.
 TEST(B4soiTerminal, GateResistanceInSeriesWithTheElectrode)
 {
-    TerminalCircuit three("nmos level=58 rshg=10 xrcrg1=12", "d g s e p", " rgatemod=3");
     const B4SOIterminalInputs in = inputs();
-    B4SOIterminalStage(three.m, three.h, in);
-    const double gcrg = three.h->gcrg, gcrgg = three.h->gcrgg;
-    ASSERT_GT(gcrg, 0.0);
-    EXPECT_DOUBLE_EQ(three.h->gcrgs, -(three.h->gcrgg + three.h->gcrgd + three.h->gcrgb));
-    TerminalCircuit two("nmos level=58 rshg=10 xrcrg1=12", "d g s e p", " rgatemod=2");
-    two.h->gateElectrodeConductance = gcrg;
-    B4SOIterminalStage(two.m, two.h, in);
-    EXPECT_DOUBLE_EQ(two.h->gcrg, gcrg / 2);
-    EXPECT_DOUBLE_EQ(two.h->gcrgg, gcrgg / 4);
+    double gcrg = 0.0, gcrgg = 0.0;
+    {
+        TerminalCircuit three("nmos level=58 rshg=10 xrcrg1=12", "d g s e p", " rgatemod=3");
+        B4SOIterminalStage(three.m, three.h, in);
+        gcrg = three.h->gcrg;
+        gcrgg = three.h->gcrgg;
+        ASSERT_GT(gcrg, 0.0);
+        EXPECT_DOUBLE_EQ(three.h->gcrgs, -(three.h->gcrgg + three.h->gcrgd + three.h->gcrgb));
+    }
+    {
+        TerminalCircuit two("nmos level=58 rshg=10 xrcrg1=12", "d g s e p", " rgatemod=2");
+        two.h->gateElectrodeConductance = gcrg;
+        B4SOIterminalStage(two.m, two.h, in);
+        EXPECT_DOUBLE_EQ(two.h->gcrg, gcrg / 2);
+        EXPECT_DOUBLE_EQ(two.h->gcrgg, gcrgg / 4);
+    }
     TerminalCircuit none("nmos level=58", "d g s e p");
     none.h->gcrg = 7.0;
     B4SOIterminalStage(none.m, none.h, in);
