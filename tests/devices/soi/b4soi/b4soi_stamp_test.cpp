@@ -3,7 +3,9 @@
 // row with its sign, and only under its condition; the debug nodes get
 // their values and a unit diagonal; the frame evaluates every instance of
 // the array on any thread count, keeps the failure of an integration and
-// its one text, and stamps every instance after it.
+// its one text, and stamps every instance after it; with the bias and
+// last stages inside, the results are the same bits on any thread count.
+#include "devices/soi/b4soi/b4soi_finish.h"
 #include "devices/soi/b4soi/b4soi_load.h"
 
 #include "circuit/task.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -294,6 +297,98 @@ TEST_F(B4soiFrame, AFailedIntegrationReturns104WithOneTextAndEveryInstanceStampe
     EXPECT_EQ(load(2), ERR_OK);
     EXPECT_EQ(pendingErrorMessage, nullptr);
     EXPECT_EQ(first->elements[B4SOI_E_E]->Re, count);
+}
+
+// The bias and last stages of the evaluation inside the frame, with a
+// linearisation of the test's own from each instance's voltages (the
+// instances on nodes of their own at different voltages): the matrix, the
+// right-hand side, the states and the non-convergence count are the same
+// bits on 1, 2 and 8 threads.
+TEST(B4soiFrameStages, SameBitsOnAnyThreadCount)
+{
+    constexpr int count = 300;
+    std::string text = "b4soi\n";
+    for (int k = 0; k < count; k++) {
+        const std::string n = std::to_string(k);
+        text += "m" + n + " d" + n + " g" + n + " s" + n + " e" + n + " p" + n + " n1 w=10u l=1u\n";
+    }
+    text += ".model n1 nmos level=58\n.end\n";
+    DeckRun run(text);
+    ASSERT_EQ(run.run(), ERR_OK) << run.err;
+    CircuitRecord* c = run.circuit;
+    ModelHeader* head = c->modelHeads[CKTdeviceTypeIndex("B4SOI")];
+    auto* model = reinterpret_cast<B4SOImodel*>(head);
+    ASSERT_EQ(model->instanceCount, count);
+    std::vector<double> solution(c->nextEquation + 1), rhs(c->nextEquation + 1);
+    for (std::size_t n = 0; n < solution.size(); n++)
+        solution[n] = std::sin(0.37 * static_cast<double>(n));
+    double* savedOld = c->rhsOld;
+    double* savedRhs = c->rhs;
+    double* saved[STATE_VECTOR_COUNT];
+    std::vector<double> states[STATE_VECTOR_COUNT];
+    for (int v = 0; v < STATE_VECTOR_COUNT; v++) {
+        saved[v] = c->stateVectors[v];
+        states[v].assign(B4SOI_STATE_COUNT * count, 0.0);
+        c->stateVectors[v] = states[v].data();
+    }
+    c->rhsOld = solution.data();
+    c->rhs = rhs.data();
+    c->mode = modeTransient | initFloating;
+    c->integMethod = METHOD_TRAPEZOIDAL;
+    c->integOrder = 1;
+    c->integCoeffs[0] = 1e9;
+    c->integCoeffs[1] = -1e9;
+    c->bypass = 0;
+    auto evaluate = [](I* h, CircuitRecord* circuit) -> ErrorCode {
+        const auto* m = reinterpret_cast<const B4SOImodel*>(h->head.header.model);
+        B4SOIvoltages v {};
+        B4SOIbiasFlags flags {};
+        const B4SOIbiasPath path = B4SOIbias(m, h, circuit, &v, &flags);
+        const B4SOIoriented o = B4SOIorient(h, v);
+        h->gm = 1e-3 * std::exp(0.1 * o.Vgs);
+        h->gds = 1e-5 * (1.0 + o.Vds * o.Vds);
+        h->gmbs = 1e-4 * o.Vbs;
+        h->ids = h->gm * o.Vds;
+        h->cd = h->ids;
+        h->cb = 1e-9 * o.Vbs;
+        h->cgg = 1e-15 * (2.0 + std::tanh(o.Vgs));
+        h->cdd = 1e-16 * (1.0 + o.Vds);
+        const B4SOIcharges q { h->cgg * o.Vgs, -1e-16 * o.Vbs, -1e-16 * o.Vds, 0.0, 0.0, 0.0, 0.0 };
+        return B4SOIfinish(m, h, circuit, v, flags, path, q);
+    };
+    auto image = [&]() {
+        std::vector<double> out(rhs);
+        out.insert(out.end(), states[0].begin(), states[0].end());
+        sparse_visit_elements(
+            c->matrix, [](void* context, SparseElement* e, int, int) {
+                static_cast<std::vector<double>*>(context)->push_back(e->Re);
+            },
+            &out);
+        out.push_back(c->nonConverged);
+        return out;
+    };
+    std::vector<double> first;
+    for (int threads : { 1, 2, 8 }) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        DEVparallelSetThreads(threads);
+        for (auto& s : states)
+            std::fill(s.begin(), s.end(), 0.0);
+        std::fill(rhs.begin(), rhs.end(), 0.0);
+        sparse_clear(c->matrix);
+        c->nonConverged = 0;
+        ASSERT_EQ(B4SOIloadWith(head, c, evaluate), ERR_OK);
+        EXPECT_GT(c->nonConverged, 0); // the 0.2 V body limit holds some back
+        const std::vector<double> now = image();
+        if (first.empty())
+            first = now;
+        else
+            EXPECT_TRUE(now == first);
+    }
+    DEVparallelSetThreads(0);
+    c->rhsOld = savedOld;
+    c->rhs = savedRhs;
+    for (int v = 0; v < STATE_VECTOR_COUNT; v++)
+        c->stateVectors[v] = saved[v];
 }
 
 } // namespace
