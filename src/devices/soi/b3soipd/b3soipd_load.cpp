@@ -16,6 +16,7 @@
 #include "devices/common/dev_count.h"
 #include "devices/common/dev_visit.h"
 #include "devices/soi/common/soi_limit.h"
+#include "devices/soi/common/soi_overlap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,19 +241,6 @@ void B3SOIPDevaluateAll(const M* m, I* h, const B3SOIPDbias& b, const V& v, bool
     }
 }
 
-// Step 4: an overlap charge and its bias-dependent capacitance at the
-// gate voltage vg against its terminal.
-void B3SOIPDoverlap(double vg, double width, double cgl, double total, double ckappa, double* cap, double* q)
-{
-    const double t0 = vg + 0.02;
-    const double t1 = std::sqrt(t0 * t0 + 0.08);
-    const double t2 = 0.5 * (t0 - t1);
-    const double t3 = width * cgl;
-    const double t4 = std::sqrt(1.0 - 4.0 * t2 / ckappa);
-    *cap = total + t3 - t3 * (1.0 - 1.0 / t4) * (0.5 - 0.5 * t0 / t1);
-    *q = (total + t3) * vg - t3 * (t2 + 0.5 * ckappa * (t4 - 1.0));
-}
-
 // Steps 4 and 5: the states, the integration of the charges and their
 // equivalent currents; false when the instance stamps nothing
 // (initSmallSignal), or the integration's code in *error.
@@ -261,8 +249,8 @@ bool B3SOIPDchargeStep(const M* m, I* h, CircuitRecord* c, const V& v, const B3S
 {
     const B3SOIPDsizeParam* s = h->sizeParams;
     double qgdo = 0.0, qgso = 0.0;
-    B3SOIPDoverlap(v.vgd, b.drainWidthCV, s->cgdl, s->cgdoTotal, s->ckappa, &h->cgdoEff, &qgdo);
-    B3SOIPDoverlap(v.vgs, b.sourceWidthCV, s->cgsl, s->cgsoTotal, s->ckappa, &h->cgsoEff, &qgso);
+    SOIoverlapCharge(v.vgd, b.drainWidthCV, s->cgdl, s->cgdoTotal, s->ckappa, &h->cgdoEff, &qgdo);
+    SOIoverlapCharge(v.vgs, b.sourceWidthCV, s->cgsl, s->cgsoTotal, s->ckappa, &h->cgsoEff, &qgso);
     *gc = B3SOIPDcapacitive {};
     *cq = B3SOIPDchargeCurrents {};
     if (h->debug < 0)

@@ -26,8 +26,10 @@
 
 #include "circuit/circuit.h"
 #include "circuit/device.h"
+#include "circuit/noise.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/common/dev_parallel_cost.h"
 #include "maths/sparse/sparse.h"
 
 #include <type_traits>
@@ -123,6 +125,7 @@ struct B4SOImodel {
     B4SOIsizeParams* sizeParamsList;
     int instanceCount;
     B4SOIinstance** instanceArray;
+    DEVparallelCost parallelCost; // the parallel load's measurements
     unsigned given[B4SOI_MODEL_GIVEN_WORDS];
 };
 
@@ -147,6 +150,8 @@ extern const char* const B4SOIdebugSuffixes[B4SOI_DEBUG_NODES];
 // The noise sources of an instance, in the order the noise evaluation
 // takes them, and their name suffixes.
 enum : int { B4SOI_NOISE_SOURCES = 13 };
+// The stamp values of an evaluation (b4soi_stamp.h names them).
+enum : int { B4SOI_STAMP_VALUES = 117 };
 extern const char* const B4SOInoiseNames[B4SOI_NOISE_SOURCES];
 
 // The matrix elements, named by their (row, column) nodes: D, GE, S, E
@@ -186,8 +191,12 @@ static_assert(B4SOI_T_E == 11 && B4SOI_E_GM == 34 && B4SOI_S_SP == 66 && B4SOI_D
 // followed by the slot of its current.
 enum : int {
     B4SOI_STATE_VBD = 0, B4SOI_STATE_VBS = 1, B4SOI_STATE_VGS = 2, B4SOI_STATE_VDS = 3, B4SOI_STATE_VES = 4,
-    B4SOI_STATE_QB = 12, B4SOI_STATE_QG = 14, B4SOI_STATE_QD = 16, B4SOI_STATE_QE = 18, B4SOI_STATE_QJD = 20,
-    B4SOI_STATE_QJS = 22, B4SOI_STATE_QTH = 25, B4SOI_STATE_QGMID = 31, B4SOI_STATE_COUNT = 38,
+    B4SOI_STATE_VPS = 5, B4SOI_STATE_VG = 6, B4SOI_STATE_VD = 7, B4SOI_STATE_VS = 8, B4SOI_STATE_VP = 9,
+    B4SOI_STATE_VE = 10, B4SOI_STATE_DELTEMP = 11, B4SOI_STATE_VGES = 27, B4SOI_STATE_VGMS = 28,
+    B4SOI_STATE_VGEXT = 29, B4SOI_STATE_VGM = 30, B4SOI_STATE_VDBS = 33, B4SOI_STATE_VDBD = 34,
+    B4SOI_STATE_VSBS = 35, B4SOI_STATE_VSES = 36, B4SOI_STATE_VDES = 37,
+    B4SOI_STATE_QB = 12, B4SOI_STATE_QG = 14, B4SOI_STATE_QD = 16, B4SOI_STATE_QE = 18, B4SOI_STATE_QJS = 20,
+    B4SOI_STATE_QJD = 22, B4SOI_STATE_QTH = 25, B4SOI_STATE_QGMID = 31, B4SOI_STATE_COUNT = 38,
 };
 
 struct B4SOIinstance {
@@ -215,7 +224,51 @@ struct B4SOIinstance {
     // The junction currents and their body conductances the convergence
     // test predicts from.
     double cjs, cjd, gjsb, gjdb;
+    // The rest of the last linearisation the bypass test predicts from:
+    // the drain current's backgate and temperature slopes, the drain
+    // junction's, the body current and its slopes, the series resistances'.
+    double gme, gmT, gjdd, gjdg, gjde, gjdT;
+    double cb, gbbs, gbgs, gbds, gbes, gbps, gbT;
+    double gstot, gstotd, gstotg, gstots, gstotb, gdtot, gdtotd, gdtotg, gdtots, gdtotb;
+    // The rest of the current stage's linearisation the stamp values are
+    // formed from: the source junction, the body (and its rbodymod
+    // parts), the body contact, the self-heating power, the gate currents
+    // (body, contact, source and drain tunnelling), the gate resistance.
+    double gjsd, gjsg, gjsT, cbody, grbbs, grbdb, grbdd, cbodcon, gbpbs, gbpps;
+    double cth, gtempg, gtempb, gtempd, gtempe, gtempT;
+    double cgate, ig, gigg, gigd, gigb, gige, gigs, gigT, igp, gigpg, gigpp;
+    double gIgsg, gIgss, gIgdg, gIgdd, gIgcsg, gIgcsd, gIgcsb, gIgcss, gIgcdg, gIgcdd, gIgcdb, gIgcds;
+    double gcrg, gcrgd, gcrgg, gcrgs, gcrgb;
+    // With rbodymod, the junction equivalents of the separate body nodes
+    // (in the evaluation's orientation) and their body conductances (in
+    // the terminals'), kept so that a bypassed evaluation stamps them too.
+    double cjdrb, cjsrb, gjdrb, gjsrb;
+    // The drain and body currents without the charge currents: a bypassed
+    // evaluation forms cd and cb afresh from them.
+    double cdStatic, cbStatic;
+    double qinv; // the inversion charge of the current stage
+    // The model core's values the noise reads: the device temperature,
+    // the effective drain voltage and overdrive, Abulk / Vgst2Vtm, Ids /
+    // Vdseff, the mobility, Abulk, the noise density factor, Rds.
+    double deviceTemp, vdseff, vgsteff, abovVgst2Vtm, idovvds, ueff, Abulk, nstar, Rds;
+    // The noise sources' state (13 sources and the total).
+    double noiseLastLogDensity[B4SOI_NOISE_SOURCES + 1];
+    double noiseOutputIntegral[B4SOI_NOISE_SOURCES + 1];
+    double noiseInputIntegral[B4SOI_NOISE_SOURCES + 1];
     double qg, qb, qd, qs, cgg, cgs, cgd, cbg, cbd, cbs, cdg, cdd, cds, capbd, capbs;
+    // The rest of the charge stage's capacitances (the evaluation's
+    // orientation), the overlap and the source/drain-to-backgate ones.
+    double cgT, cbe, cbT, cde, cdT, cee, ceT, cjsb, cjdb;
+    double cgdoEff, cgsoEff, qse, gcse, qde, gcde;
+    // What the last evaluation leaves for the serial stamp: the stamp
+    // values (B4SOIstampValue order, times m) and, with debug not 0, the
+    // right-hand sides of the debug nodes (B4SOIdebugNode order).
+    double stampValues[B4SOI_STAMP_VALUES];
+    double debugValues[B4SOI_DEBUG_NODES];
+    // The entries the instance's selectors use, right-hand sides first
+    // (the prepare lists them once).
+    unsigned char stampEntries[B4SOI_STAMP_VALUES];
+    int stampRhsCount, stampEntryCount;
     B4SOIsizeParams* sizeParams;
     unsigned given[B4SOI_INSTANCE_GIVEN_WORDS];
     SparseElement* elements[B4SOI_ELEMENT_COUNT]; // by B4SOIelement, taken by the prepare
@@ -258,6 +311,17 @@ ErrorCode B4SOIconvCheck(ModelHeader* head, CircuitRecord* circuit);
 // The time-step control over the charges at slots 12, 14 and 16 of every
 // instance.
 ErrorCode B4SOItrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
+// The small-signal and pole-zero loads: the last evaluation's
+// linearisation, conductances to the real parts, capacitances times omega
+// (or times s) to the complex parts.
+ErrorCode B4SOIloadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode B4SOIloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+// The noise: 13 sources per instance and their total, over every
+// instance; the flicker density of the unified model (fnoimod 1).
+ErrorCode B4SOInoiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+double B4SOIflickerNoise(const B4SOIinstance* here, const B4SOImodel* model, double vds, double frequency,
+    double temperature);
 // The initial voltages not given, from the solution in rhs.
 ErrorCode B4SOIinitialCond(ModelHeader* head, CircuitRecord* circuit);
 

@@ -1,6 +1,6 @@
-// The B4SOI descriptor. Until the load is built the small-signal,
-// pole-zero and noise slots stay empty: an analysis never
-// reaches them, its operating point stops at the load.
+// The B4SOI descriptor. Until the load's model equations are built no
+// analysis reaches the small-signal, pole-zero and noise slots: its
+// operating point stops at the load.
 #include "devices/soi/b4soi/b4soi_defs.h"
 
 #include "devices/common/dev_binning.h"
@@ -62,7 +62,7 @@ DeviceDescriptor B4SOIdescriptor = {
     .temp = B4SOItemp,
     .trunc = B4SOItrunc,
     .branchLookup = nullptr,
-    .loadAc = nullptr,
+    .loadAc = B4SOIloadAc,
     .stepAccepted = nullptr,
     .freeAll = B4SOIfreeAll,
     .removeModel = nullptr,
@@ -70,7 +70,7 @@ DeviceDescriptor B4SOIdescriptor = {
     .initialCond = B4SOIinitialCond,
     .ask = B4SOIask,
     .modelAsk = B4SOImodelAsk,
-    .loadPz = nullptr,
+    .loadPz = B4SOIloadPz,
     .convCheck = B4SOIconvCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
@@ -79,7 +79,7 @@ DeviceDescriptor B4SOIdescriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = nullptr,
-    .noiseEval = nullptr,
+    .noiseEval = B4SOInoiseEval,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &B4SOIinstanceSize,

@@ -6,6 +6,7 @@
 // models the thread count of the parallel load and the one instance array.
 // A later preparation (a second run, the pole-zero analysis) decides from
 // the card's terminals again and reuses every node an earlier one made.
+#include "devices/soi/b4soi/b4soi_stamp.h"
 #include "devices/soi/b4soi/b4soi_tables.h"
 
 #include "devices/common/dev_node.h"
@@ -326,6 +327,7 @@ ErrorCode B4SOIgetElements(SparseMatrix* matrix, const M* m, I* here)
                 return ERR_NO_MEMORY;
         }
     }
+    B4SOIstampPrepare(here, m->rdsmod);
     return ERR_OK;
 }
 

@@ -1,0 +1,109 @@
+// The junction depletion and backgate charge curves of the B4SOI charge
+// stage (b4soi_junction_charge.h).
+#include "devices/soi/b4soi/b4soi_junction_charge.h"
+
+#include "devices/soi/b4soi/b4soi_finish.h"
+#include "devices/soi/common/soi_overlap.h"
+
+#include <cmath>
+
+void B4SOIjunctionDepletion(double vj, double pb, double cj0, double mj, double* charge, double* capacitance)
+{
+    const double corner = 0.9 * pb;
+    const double vc = vj <= corner ? vj : corner;
+    const double t = 1.0 - vc / pb;
+    const double p = mj == 0.5 ? 1.0 / std::sqrt(t) : std::exp(-mj * std::log(t));
+    double q = cj0 * pb * (1.0 - t * p) / (1.0 - mj);
+    const double c = cj0 * p;
+    if (vj > corner)
+        q += (vj - corner) * c;
+    *charge = q;
+    *capacitance = c;
+}
+
+void B4SOIbackgateCharge(double v, const B4SOIbackgateCurve& k, double* charge, double* capacitance)
+{
+    // Set A runs from the box capacitance (below vsdfb) to the least one
+    // (above vsdth); set B from the least one (below vsdth) to the box one.
+    const double low = k.setA ? k.vsdfb : k.vsdth;
+    const double high = k.setA ? k.vsdth : k.vsdfb;
+    const double first = k.setA ? k.box : k.least;
+    const double last = k.setA ? k.least : k.box;
+    if (v < low) {
+        *charge = (v - low) * first;
+        *capacitance = first;
+    } else if (v < k.sdt1) {
+        const double t = v - low;
+        *charge = t * (first - k.st2 * t * t / 3.0);
+        *capacitance = first - k.st2 * t * t;
+    } else if (v < high) {
+        const double t = v - high;
+        *charge = v * last + k.offset + k.st3 * t * t * t / 3.0;
+        *capacitance = last + k.st3 * t * t;
+    } else {
+        *charge = v * last + k.offset;
+        *capacitance = last;
+    }
+}
+
+void B4SOIbackgateCharges(const B4SOImodel* m, B4SOIinstance* h, const B4SOIvoltages& v)
+{
+    const double type = m->type;
+    const double vse = -type * v.ves;
+    const double vde = type * (v.vds - v.ves);
+    if (m->csdmin == 0.0) {
+        h->qse = vse * h->csbox;
+        h->gcse = h->csbox;
+        h->qde = vde * h->cdbox;
+        h->gcde = h->cdbox;
+    } else {
+        const B4SOIsizeParams* s = h->sizeParams;
+        const bool setA = (s->nsub > 0.0 && type > 0) || (s->nsub < 0.0 && type < 0);
+        const B4SOIbackgateCurve source { h->csbox, h->csmin, h->qseOffset, h->st2, h->st3, s->vsdfb, s->sdt1,
+            s->vsdth, setA };
+        const B4SOIbackgateCurve drain { h->cdbox, h->cdmin, h->qdeOffset, h->dst2, h->dst3, s->vsdfb, s->sdt1,
+            s->vsdth, setA };
+        B4SOIbackgateCharge(vse, source, &h->qse, &h->gcse);
+        B4SOIbackgateCharge(vde, drain, &h->qde, &h->gcde);
+    }
+    h->qse = type * (h->qse + vse * h->csesw);
+    h->gcse += h->csesw;
+    h->qde = type * (h->qde + vde * h->cdesw);
+    h->gcde += h->cdesw;
+}
+
+void B4SOIoverlapCharges(B4SOIinstance* h, const B4SOIvoltages& v, double* qgdo, double* qgso)
+{
+    const B4SOIsizeParams* s = h->sizeParams;
+    const bool mid = h->rgatemod == 3;
+    const double vgd = mid ? v.vgms - v.vds : v.vgs - v.vds;
+    const double vgs = mid ? v.vgms : v.vgs;
+    SOIoverlapCharge(vgd, s->wdiodCV, s->cgdl, h->cgdo, s->ckappa, &h->cgdoEff, qgdo);
+    SOIoverlapCharge(vgs, s->wdiosCV, s->cgsl, h->cgso, s->ckappa, &h->cgsoEff, qgso);
+    if (h->nf != 1.0) {
+        h->cgdoEff *= h->nf;
+        h->cgsoEff *= h->nf;
+        *qgdo *= h->nf;
+        *qgso *= h->nf;
+    }
+}
+
+void B4SOIassembleCharges(const B4SOIinstance* h, const B4SOIvoltages& v, double qgdo, double qgso, B4SOIcharges* q)
+{
+    const double cgeo = h->sizeParams->cgeoEff;
+    const bool mid = h->rgatemod == 3;
+    const double qge = cgeo * (mid ? v.vgms - v.ves : v.vgs - v.ves);
+    if (mid)
+        q->qgmid = qgdo + qgso + qge;
+    else
+        q->qgate += qgdo + qgso + qge;
+    q->qsub -= qge + h->qse + h->qde;
+    if (h->mode > 0) {
+        q->qdrn += h->qde - qgdo - q->qjd;
+    } else {
+        const double qsrcT = q->qdrn - qgso + h->qse;
+        q->qdrn = -(q->qgate + q->qbody + q->qsub + qsrcT) - q->qjd;
+    }
+    if (!h->rbodymod)
+        q->qbody += q->qjd + q->qjs;
+}

@@ -1,0 +1,197 @@
+// The serial stamp of the B4SOI load: the values the evaluation left in
+// each instance, added entry by entry, in the order of the table below,
+// to the right-hand side and, through the element pointers the prepare
+// took, to the matrix. It reads no voltage and changes no instance.
+#include "devices/soi/b4soi/b4soi_stamp.h"
+
+#include <cmath>
+
+namespace {
+
+// The right-hand-side rows an entry adds to.
+enum B4SOIrhsRow : unsigned char {
+    ROW_G, ROW_DP, ROW_SP, ROW_E, ROW_GE, ROW_GM, ROW_P, ROW_B, ROW_DB, ROW_SB, ROW_T, ROW_D, ROW_S, ROW_COUNT,
+};
+
+struct B4SOIstampRow {
+    bool rhs; // a right-hand-side row (target a B4SOIrhsRow), else an element (a B4SOIelement)
+    unsigned char target;
+    signed char sign; // +1 adds, -1 subtracts
+    unsigned when; // the conditions, all needed
+};
+
+constexpr unsigned NOT_FD = B4SOI_WHEN_NOT_FD;
+
+constexpr B4SOIstampRow R(B4SOIrhsRow row, int sign, unsigned when = 0)
+{
+    return { true, static_cast<unsigned char>(row), static_cast<signed char>(sign), when };
+}
+constexpr B4SOIstampRow E(B4SOIelement element, int sign, unsigned when = 0)
+{
+    return { false, static_cast<unsigned char>(element), static_cast<signed char>(sign), when };
+}
+
+// In B4SOIstampValue order.
+constexpr B4SOIstampRow B4SOIstampTable[B4SOI_STAMP_COUNT] = {
+    // The right-hand sides first, then the matrix from B4SOI_SV_RG1_GE_GE.
+    R(ROW_G, -1), R(ROW_DP, +1), R(ROW_SP, +1, B4SOI_WHEN_NO_RB), R(ROW_SP, +1, B4SOI_WHEN_RB), R(ROW_E, -1),
+    R(ROW_GE, -1, B4SOI_WHEN_RG2), R(ROW_GM, -1, B4SOI_WHEN_RG3), R(ROW_P, +1, B4SOI_WHEN_BC),
+    R(ROW_B, -1, NOT_FD | B4SOI_WHEN_NO_RB), R(ROW_DB, -1, NOT_FD | B4SOI_WHEN_RB),
+    R(ROW_B, -1, NOT_FD | B4SOI_WHEN_RB), R(ROW_SB, -1, NOT_FD | B4SOI_WHEN_RB), R(ROW_T, -1, B4SOI_WHEN_SH),
+    R(ROW_D, -1, B4SOI_WHEN_RDS), R(ROW_S, +1, B4SOI_WHEN_RDS),
+    // Gate resistance.
+    E(B4SOI_GE_GE, +1, B4SOI_WHEN_RG1), E(B4SOI_G_GE, -1, B4SOI_WHEN_RG1), E(B4SOI_GE_G, -1, B4SOI_WHEN_RG1),
+    E(B4SOI_GE_GE, +1, B4SOI_WHEN_RG2), E(B4SOI_GE_G, +1, B4SOI_WHEN_RG2), E(B4SOI_GE_DP, +1, B4SOI_WHEN_RG2),
+    E(B4SOI_GE_SP, +1, B4SOI_WHEN_RG2), E(B4SOI_G_GE, -1, B4SOI_WHEN_RG2),
+    E(B4SOI_GE_B, +1, B4SOI_WHEN_RG2 | NOT_FD),
+    E(B4SOI_GE_GE, +1, B4SOI_WHEN_RG3), E(B4SOI_GE_GM, -1, B4SOI_WHEN_RG3), E(B4SOI_GM_GE, -1, B4SOI_WHEN_RG3),
+    E(B4SOI_GM_GM, +1, B4SOI_WHEN_RG3), E(B4SOI_GM_DP, +1, B4SOI_WHEN_RG3), E(B4SOI_GM_G, +1, B4SOI_WHEN_RG3),
+    E(B4SOI_GM_SP, +1, B4SOI_WHEN_RG3), E(B4SOI_GM_E, +1, B4SOI_WHEN_RG3),
+    E(B4SOI_GM_B, +1, B4SOI_WHEN_RG3 | NOT_FD), E(B4SOI_DP_GM, +1, B4SOI_WHEN_RG3),
+    E(B4SOI_G_GM, -1, B4SOI_WHEN_RG3), E(B4SOI_SP_GM, +1, B4SOI_WHEN_RG3), E(B4SOI_E_GM, +1, B4SOI_WHEN_RG3),
+    // Backgate.
+    E(B4SOI_DP_E, +1, B4SOI_WHEN_SOI), E(B4SOI_SP_E, +1, B4SOI_WHEN_SOI), E(B4SOI_G_E, +1, B4SOI_WHEN_SOI1),
+    E(B4SOI_B_E, -1, B4SOI_WHEN_SOI1),
+    E(B4SOI_E_DP, +1), E(B4SOI_E_SP, +1), E(B4SOI_DP_E, +1), E(B4SOI_SP_E, +1), E(B4SOI_E_G, +1),
+    E(B4SOI_G_E, +1),
+    // Body.
+    E(B4SOI_E_B, -1, NOT_FD), E(B4SOI_G_B, -1, NOT_FD | B4SOI_WHEN_RG01), E(B4SOI_G_B, +1, NOT_FD | B4SOI_WHEN_RG23),
+    E(B4SOI_DP_B, -1, NOT_FD), E(B4SOI_SP_B, -1, NOT_FD), E(B4SOI_B_E, +1, NOT_FD), E(B4SOI_B_G, +1, NOT_FD),
+    E(B4SOI_B_DP, +1, NOT_FD), E(B4SOI_B_SP, +1, NOT_FD), E(B4SOI_B_B, +1, NOT_FD),
+    // Body resistance network.
+    E(B4SOI_DP_DB, +1, NOT_FD | B4SOI_WHEN_RB), E(B4SOI_SP_SB, +1, NOT_FD | B4SOI_WHEN_RB),
+    E(B4SOI_DB_DP, +1, NOT_FD | B4SOI_WHEN_RB), E(B4SOI_DB_DB, +1, NOT_FD | B4SOI_WHEN_RB),
+    E(B4SOI_DB_B, -1, NOT_FD | B4SOI_WHEN_RB), E(B4SOI_SB_SP, +1, NOT_FD | B4SOI_WHEN_RB),
+    E(B4SOI_SB_B, -1, NOT_FD | B4SOI_WHEN_RB), E(B4SOI_SB_SB, +1, NOT_FD | B4SOI_WHEN_RB),
+    E(B4SOI_B_DB, -1, NOT_FD | B4SOI_WHEN_RB), E(B4SOI_B_SB, -1, NOT_FD | B4SOI_WHEN_RB),
+    E(B4SOI_B_B, +1, NOT_FD | B4SOI_WHEN_RB),
+    // Source and drain resistance as bias-dependent elements.
+    E(B4SOI_D_B, +1, NOT_FD | B4SOI_WHEN_RDS), E(B4SOI_S_B, +1, NOT_FD | B4SOI_WHEN_RDS),
+    E(B4SOI_D_G, +1, B4SOI_WHEN_RDS), E(B4SOI_D_SP, +1, B4SOI_WHEN_RDS), E(B4SOI_S_DP, +1, B4SOI_WHEN_RDS),
+    E(B4SOI_S_G, +1, B4SOI_WHEN_RDS),
+    E(B4SOI_E_E, +1),
+    // Gate rows.
+    E(B4SOI_G_G, +1, B4SOI_WHEN_RG0), E(B4SOI_G_DP, +1, B4SOI_WHEN_RG0), E(B4SOI_G_SP, +1, B4SOI_WHEN_RG0),
+    E(B4SOI_G_G, +1, B4SOI_WHEN_RG1), E(B4SOI_G_DP, +1, B4SOI_WHEN_RG1), E(B4SOI_G_SP, +1, B4SOI_WHEN_RG1),
+    E(B4SOI_G_G, +1, B4SOI_WHEN_RG23), E(B4SOI_G_DP, +1, B4SOI_WHEN_RG23), E(B4SOI_G_SP, +1, B4SOI_WHEN_RG23),
+    // Drain and source rows.
+    E(B4SOI_DP_G, +1), E(B4SOI_DP_DP, +1), E(B4SOI_DP_SP, -1), E(B4SOI_DP_D, -1), E(B4SOI_SP_G, +1),
+    E(B4SOI_SP_DP, -1), E(B4SOI_SP_SP, +1), E(B4SOI_SP_S, -1), E(B4SOI_D_D, +1), E(B4SOI_D_DP, -1),
+    E(B4SOI_S_S, +1), E(B4SOI_S_SP, -1),
+    // Body contact and the gate-to-contact tunnelling.
+    E(B4SOI_B_P, -1, B4SOI_WHEN_BC), E(B4SOI_P_B, +1, B4SOI_WHEN_BC), E(B4SOI_P_P, +1, B4SOI_WHEN_BC),
+    E(B4SOI_G_G, +1), E(B4SOI_P_P, -1, B4SOI_WHEN_BC), E(B4SOI_P_G, -1, B4SOI_WHEN_BC),
+    E(B4SOI_G_P, +1, B4SOI_WHEN_BC), E(B4SOI_B_B, -1, B4SOI_WHEN_TIED), E(B4SOI_B_G, -1, B4SOI_WHEN_TIED),
+    E(B4SOI_G_B, +1, B4SOI_WHEN_TIED),
+    // Self-heating.
+    E(B4SOI_DP_T, +1, B4SOI_WHEN_SH), E(B4SOI_SP_T, +1, B4SOI_WHEN_SH), E(B4SOI_B_T, +1, B4SOI_WHEN_SH),
+    E(B4SOI_E_T, +1, B4SOI_WHEN_SH), E(B4SOI_G_T, +1, B4SOI_WHEN_SH), E(B4SOI_T_T, +1, B4SOI_WHEN_SH),
+    E(B4SOI_T_G, +1, B4SOI_WHEN_SH), E(B4SOI_T_B, +1, B4SOI_WHEN_SH), E(B4SOI_T_DP, +1, B4SOI_WHEN_SH),
+    E(B4SOI_T_SP, +1, B4SOI_WHEN_SH), E(B4SOI_T_E, +1, B4SOI_WHEN_SH | B4SOI_WHEN_SOI),
+};
+
+// The signs as factors: adding -1 times a value is subtracting it, bit for
+// bit.
+constexpr auto B4SOIstampSign = [] {
+    struct Signs {
+        double s[B4SOI_STAMP_COUNT];
+        constexpr double operator[](int k) const { return s[k]; }
+    } out {};
+    for (int k = 0; k < B4SOI_STAMP_COUNT; k++)
+        out.s[k] = B4SOIstampTable[k].sign;
+    return out;
+}();
+
+} // namespace
+
+unsigned B4SOIstampConditions(const B4SOIinstance* here, int rdsmod)
+{
+    unsigned w = 0;
+    static constexpr unsigned gate[4] = {
+        B4SOI_WHEN_RG0 | B4SOI_WHEN_RG01, B4SOI_WHEN_RG1 | B4SOI_WHEN_RG01, B4SOI_WHEN_RG2 | B4SOI_WHEN_RG23,
+        B4SOI_WHEN_RG3 | B4SOI_WHEN_RG23,
+    };
+    if (here->rgatemod >= 0 && here->rgatemod <= 3)
+        w |= gate[here->rgatemod];
+    w |= here->rbodymod ? B4SOI_WHEN_RB : B4SOI_WHEN_NO_RB;
+    if (here->soimod != 2)
+        w |= B4SOI_WHEN_NOT_FD;
+    if (here->soimod == 1)
+        w |= B4SOI_WHEN_SOI1;
+    if (here->soimod != 0)
+        w |= B4SOI_WHEN_SOI;
+    if (here->bodyMod == B4SOI_BODY_RESISTOR)
+        w |= B4SOI_WHEN_BC;
+    if (here->bodyMod == B4SOI_BODY_TIED)
+        w |= B4SOI_WHEN_TIED;
+    if (here->selfHeat)
+        w |= B4SOI_WHEN_SH;
+    if (rdsmod != 0)
+        w |= B4SOI_WHEN_RDS;
+    return w;
+}
+
+bool B4SOIstampEntryUsed(int k, unsigned conditions)
+{
+    const unsigned when = B4SOIstampTable[k].when;
+    return (conditions & when) == when;
+}
+
+void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod)
+{
+    const unsigned conditions = B4SOIstampConditions(h, rdsmod);
+    int n = 0;
+    for (int k = 0; k < B4SOI_STAMP_COUNT; k++) {
+        if (k == B4SOI_SV_RG1_GE_GE)
+            h->stampRhsCount = n;
+        if (B4SOIstampEntryUsed(k, conditions))
+            h->stampEntries[n++] = static_cast<unsigned char>(k);
+    }
+    h->stampEntryCount = n;
+}
+
+void B4SOIaddMatrixValues(const B4SOIinstance* h, const double* re, const double* im)
+{
+    const int n = h->stampEntryCount;
+    for (int j = h->stampRhsCount; j < n; j++) {
+        const int k = h->stampEntries[j];
+        SparseElement* element = h->elements[B4SOIstampTable[k].target];
+        element->Re += B4SOIstampSign[k] * re[k];
+        if (im)
+            element->Im += B4SOIstampSign[k] * im[k];
+    }
+}
+
+void B4SOIaddDebugDiagonals(const B4SOIinstance* h)
+{
+    if (h->debug == 0)
+        return;
+    for (int k = 0; k < B4SOI_DEBUG_NODES; k++)
+        h->elements[B4SOI_DEBUG_FIRST + k]->Re += 1.0;
+}
+
+void B4SOIstampInstance(const B4SOIinstance* h, double* rhs)
+{
+    const int rows[ROW_COUNT] = {
+        h->gateInternalNode, h->head.drainPrimeNode, h->head.sourcePrimeNode, h->backgateNode, h->gateNode,
+        h->gateMidNode, h->bodyContactNode, h->bodyNode, h->drainBodyNode, h->sourceBodyNode, h->tempNode,
+        h->drainNode, h->sourceNode,
+    };
+    const double* v = h->stampValues;
+    for (int j = 0; j < h->stampRhsCount; j++) {
+        const int k = h->stampEntries[j];
+        rhs[rows[B4SOIstampTable[k].target]] += B4SOIstampSign[k] * v[k];
+    }
+    B4SOIaddMatrixValues(h, v, nullptr);
+    if (h->debug == 0)
+        return;
+    for (int k = 0; k < B4SOI_DEBUG_NODES; k++)
+        rhs[h->debugNodes[k]] = h->debugValues[k];
+    B4SOIaddDebugDiagonals(h);
+}
+
+void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit)
+{
+    for (int i = 0; i < model->instanceCount; i++)
+        B4SOIstampInstance(model->instanceArray[i], circuit->rhs);
+}
