@@ -1,0 +1,149 @@
+// The leakage stages of the HiSIM2 evaluation against values worked out
+// by hand: the gate-source and gate-drain tunnelling currents (zero at
+// zero bias, the sign following the bias), the gate-bulk current with its
+// cut-off, the substrate current, and the gate-noise prerequisites. The
+// partials each stage carries are compared with differences of its value.
+#include "devices/hisim/hisim2/hsm2_eval_currents.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+HSM2dual variable(double v, int which)
+{
+    return HSM2dual::variable(v, which);
+}
+
+// The partials of f at (vbs, vds, vgs) against central differences.
+void expectPartials(
+    const std::function<HSM2dual(double, double, double)>& f, double vbs, double vds, double vgs, double rel)
+{
+    const HSM2dual at = f(vbs, vds, vgs);
+    const double h = 1e-6;
+    const double diffs[3] = { (f(vbs + h, vds, vgs).v - f(vbs - h, vds, vgs).v) / (2 * h),
+        (f(vbs, vds + h, vgs).v - f(vbs, vds - h, vgs).v) / (2 * h),
+        (f(vbs, vds, vgs + h).v - f(vbs, vds, vgs - h).v) / (2 * h) };
+    double scale = 1e-300;
+    for (double d : diffs)
+        scale = std::fmax(scale, std::fabs(d));
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(at.d[k], diffs[k], rel * scale) << "partial " << k;
+}
+
+// glksd1/1e6 = 1e-15, Weff_nf 1e-4 cm, tox 2e-7 cm, glksd2 1e6, glksd3 0:
+// y(v) = 1e-19 (v/2e-7)² e^{-0.2 v}; y(±0.5) = 6.25e-7 e^{∓0.1}.
+const HSM2tunnelParams tunnel = { 1e-9, 1e6, 0.0, 1e-4, 2e-7 };
+
+TEST(Hsm2Currents, TunnellingCurrentIsZeroAtZeroBiasAndFollowsItsSign)
+{
+    const HSM2dual zero = HSM2tunnelCurrent(variable(0.0, HSM2_DVGS), tunnel);
+    EXPECT_EQ(zero.v, 0.0);
+    for (double d : zero.d)
+        EXPECT_EQ(d, 0.0);
+    const double forward = HSM2tunnelCurrent(variable(0.5, HSM2_DVGS), tunnel).v;
+    const double reverse = HSM2tunnelCurrent(variable(-0.5, HSM2_DVGS), tunnel).v;
+    EXPECT_NEAR(forward, -6.25e-7 * std::exp(-0.1), 1e-16);
+    EXPECT_NEAR(reverse, 6.25e-7 * std::exp(0.1), 1e-16);
+    // glksd3 enters as e^{tox glksd3}: 5e5/cm over 2e-7 cm gives e^{0.1}.
+    HSM2tunnelParams shifted = tunnel;
+    shifted.glksd3 = 5e5;
+    EXPECT_NEAR(HSM2tunnelCurrent(variable(0.5, HSM2_DVGS), shifted).v, -6.25e-7, 1e-16);
+}
+
+TEST(Hsm2Currents, TunnellingPartialsOfBothEnds)
+{
+    // The source end at Vgs, the drain end at Vgs − Vds.
+    const auto source = [](double, double, double vgs) { return HSM2tunnelCurrent(variable(vgs, HSM2_DVGS), tunnel); };
+    const auto drain = [](double, double vds, double vgs) {
+        return HSM2tunnelCurrent(variable(vgs, HSM2_DVGS) - variable(vds, HSM2_DVDS), tunnel);
+    };
+    for (double vgs : { -1.2, 0.3, 1.5 }) {
+        expectPartials(source, 0.0, 0.4, vgs, 1e-6);
+        expectPartials(drain, 0.0, 0.4, vgs, 1e-6);
+    }
+    // At Vgs = Vds the drain end carries nothing.
+    EXPECT_EQ(drain(0.0, 0.7, 0.7).v, 0.0);
+}
+
+// vfbc −1, glkb3 0, tox 2e-7 cm; Leff glkb1 Weff_nf = 1e-4 1e-16 1e-4.
+const HSM2gateBulkParams gateBulk = { 1e-16, 2e7, 0.0, -1.0, 2e-7, 1e-4, 1e-4 };
+
+TEST(Hsm2Currents, GateBulkCurrentByHandAndItsCutOff)
+{
+    // Vgs −2, Vbsc 0: P = 1 V / 2e-7 cm = 5e6 V/cm, exponent −2e7/5e6 = −4:
+    // Igb = 1e-24 · 2.5e13 · e^{-4}.
+    const auto igb = [](double vbs, double, double vgs) {
+        return HSM2gateBulkCurrent(variable(vbs, HSM2_DVBS), variable(vgs, HSM2_DVGS), gateBulk);
+    };
+    EXPECT_NEAR(igb(0.0, 0.0, -2.0).v, 2.5e-11 * std::exp(-4.0), 1e-20);
+    expectPartials(igb, -0.3, 0.0, -2.0, 1e-6);
+    // Vgs 1: the smoothed field is d²/|x| tiny, the exponent far below −34:
+    // exactly zero with zero partials.
+    const HSM2dual off = igb(0.0, 0.0, 1.0);
+    EXPECT_EQ(off.v, 0.0);
+    for (double d : off.d)
+        EXPECT_EQ(d, 0.0);
+}
+
+// Cox 1, k 1, beta_inv 0, svgseff = svbseff = svds = 1, Lgate = slgeff:
+// Vgp 49.5 gives T = 1 + 2·49.5 = 100, √a = 10, Psislsat = ½(49.5 + 1 − 10)
+// = 20.25; Ps0 25 and Vdsz 5.25 give Δ = 10, and with sub1eff 0.1,
+// Ids 1e-4, sub2eff 20: Isub = 0.1 · 10 · 1e-4 · e^{-2}.
+HSM2substrateInputs substrate(double vbs, double vds, double vgs)
+{
+    HSM2substrateInputs in {};
+    in.vgp = variable(vgs, HSM2_DVGS);
+    in.vbsz = variable(vbs, HSM2_DVBS);
+    in.vdsz = variable(vds, HSM2_DVDS);
+    in.ps0 = HSM2dual(25.0) + 0.3 * in.vgp - 0.3 * 49.5;
+    in.ids = 1e-4 * (1.0 + 0.1 * (in.vdsz - 5.25));
+    in.cox = HSM2dual(1.0);
+    in.qnsubEsi = 1.0;
+    in.lgate = 1e-4, in.slgeff = 1e-4;
+    in.svgseff = in.svbseff = in.svds = 1.0;
+    in.sub1eff = 0.1, in.sub2eff = 20.0;
+    return in;
+}
+
+TEST(Hsm2Currents, SubstrateCurrentByHand)
+{
+    const HSM2dual isub = HSM2substrateCurrent(true, substrate(0.0, 5.25, 49.5));
+    EXPECT_NEAR(isub.v, 1e-4 * std::exp(-2.0), 1e-6 * 1e-4 * std::exp(-2.0));
+    expectPartials([](double b, double d, double g) { return HSM2substrateCurrent(true, substrate(b, d, g)); }, -0.2,
+        5.25, 49.5, 1e-6);
+    // The bulk bias lowers T: Vbsz −5.5 gives T = 111, √a = √111.
+    const double root = std::sqrt(111.0);
+    const double delta = 25.0 + 5.25 - 0.5 * (49.5 + 1.0 - root);
+    EXPECT_NEAR(HSM2substrateCurrent(true, substrate(-5.5, 5.25, 49.5)).v, 0.1 * delta * 1e-4 * std::exp(-20.0 / delta),
+        1e-6 * 1e-5);
+    const HSM2dual off = HSM2substrateCurrent(false, substrate(0.0, 5.25, 49.5));
+    EXPECT_EQ(off.v, 0.0);
+    EXPECT_EQ(off.d[HSM2_DVDS], 0.0);
+}
+
+TEST(Hsm2Currents, GateNoisePrerequisites)
+{
+    // q = 2/1, A = sz(4) ≈ 4, B = sz(4 − 2·0.025·10) ≈ 3.5: A − B ≈ 0.5
+    // (the smoothing adds d²/x, 2.5e-7 and 2.9e-7).
+    const HSM2dual cox(1.0);
+    const HSM2gateNoisePrep p = HSM2gateNoisePrerequisites(true, HSM2dual(2.0), cox, 0.025, HSM2dual(10.0));
+    EXPECT_NEAR(p.diff.v, 0.5, 1e-6);
+    EXPECT_NEAR(p.a.v, 4.0, 1e-6);
+    EXPECT_EQ(p.valid, 1);
+    // No drain current: A = B, below the floor; a charge below it.
+    EXPECT_EQ(HSM2gateNoisePrerequisites(true, HSM2dual(2.0), cox, 0.025, HSM2dual(0.0)).valid, 0);
+    EXPECT_EQ(HSM2gateNoisePrerequisites(true, HSM2dual(1e-15), cox, 0.025, HSM2dual(1e-20)).valid, 0);
+    // After the other exits: the flag 0 and nothing computed.
+    const HSM2gateNoisePrep none = HSM2gateNoisePrerequisites(false, HSM2dual(2.0), cox, 0.025, HSM2dual(10.0));
+    EXPECT_EQ(none.valid, 0);
+    EXPECT_EQ(none.diff.v, 0.0);
+    // The difference's partial by the current: dB/dIdd = ½(1 + x/√(x² + 4d²))·(−0.05).
+    const HSM2gateNoisePrep byIdd
+        = HSM2gateNoisePrerequisites(true, HSM2dual(2.0), cox, 0.025, variable(10.0, HSM2_DVDS));
+    EXPECT_NEAR(byIdd.diff.d[HSM2_DVDS], 0.05, 1e-7);
+}
+
+} // namespace
