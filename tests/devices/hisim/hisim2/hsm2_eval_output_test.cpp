@@ -6,6 +6,8 @@
 #include "devices/hisim/hisim2/hsm2_eval_bias.h"
 #include "devices/hisim/hisim2/hsm2_eval_output.h"
 
+#include "hsm2_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,17 +18,6 @@
 namespace {
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
-
-// Everything written to a temporary file.
-std::string contents(std::FILE* f)
-{
-    std::rewind(f);
-    std::string s;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
-        s.push_back(static_cast<char>(c));
-    std::fclose(f);
-    return s;
-}
 
 // A drain current of the internal biases, K (vg − 0.4 + 0.2 vb)² tanh(2 vd),
 // with its partials, and a second quantity vg vd + vb² that rides on the
@@ -296,7 +287,7 @@ TEST(Hsm2Output, NegativeConductanceWarning)
     EXPECT_TRUE(HSM2negativeConductance(f, 1, 1, 1, -0.5, 1.0, 1.5, ids));
     // Reverse mode tests gds + gm + gmbs, positive here.
     EXPECT_FALSE(HSM2negativeConductance(f, 1, 1, -1, -0.5, 1.0, 1.5, ids));
-    EXPECT_EQ(contents(f),
+    EXPECT_EQ(HSM2written(f),
         "*** warning(HiSIM): Negative Conductance\n"
         " type = 1  mode = 1\n"
         " Vbse = -5.00000e-01 Vdse =  1.00000e+00 Vgse =  1.50000e+00\n"
@@ -336,17 +327,17 @@ TEST(Hsm2Output, ChecksFindEachPartAndReportIt)
     std::FILE* err = std::tmpfile();
     std::FILE* out = std::tmpfile();
     HSM2reportFailure(err, out, 0, 8u, o, dumpValues());
-    EXPECT_EQ(contents(err), "*** warning(HiSIM): FP-exception (PART-4)\n" + dump);
-    EXPECT_EQ(contents(out), "");
+    EXPECT_EQ(HSM2written(err), "*** warning(HiSIM): FP-exception (PART-4)\n" + dump);
+    EXPECT_EQ(HSM2written(out), "");
     // info 1 with PART-1: its six value lines on stdout.
     err = std::tmpfile();
     out = std::tmpfile();
     o = HSM2outputs {};
     o.HSM2_ids = nan;
     HSM2reportFailure(err, out, 1, 1u | 4u, o, dumpValues());
-    EXPECT_EQ(
-        contents(err), "*** warning(HiSIM): FP-exception (PART-1)\n*** warning(HiSIM): FP-exception (PART-3)\n" + dump);
-    EXPECT_EQ(contents(out),
+    EXPECT_EQ(HSM2written(err),
+        "*** warning(HiSIM): FP-exception (PART-1)\n*** warning(HiSIM): FP-exception (PART-3)\n" + dump);
+    EXPECT_EQ(HSM2written(out),
         "*** warning(HiSIM): FP-exception\n"
         "here->HSM2_ids   =          nan\n"
         "here->HSM2_gmbs  =  0.00000e+00\n"
@@ -363,7 +354,7 @@ TEST(Hsm2Output, EntryDumpBeforeTheFirstEvaluation)
     v.called = 0;
     std::FILE* err = std::tmpfile();
     HSM2biasDump(err, true, v);
-    EXPECT_EQ(contents(err),
+    EXPECT_EQ(HSM2written(err),
         "*** warning(HiSIM): Unacceptable Bias(es).\n"
         "----- bias information (HiSIM)\n"
         "name: m1\n"
