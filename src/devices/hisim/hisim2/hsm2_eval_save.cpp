@@ -37,6 +37,29 @@ void HSM2junctionOutputs(
     state0[HSM2_st_qbd] = m * drain.q;
 }
 
+void HSM2nqsOutputs(HSM2outputs& o, double* state0, double m, bool smallSignal, bool stored, const HSM2nqsValues& v)
+{
+    if (smallSignal) {
+        o.HSM2_nqs_tau = v.taui.v;
+        o.HSM2_nqs_taub = v.taub.v;
+        o.HSM2_nqs_xd = v.ratio.v;
+        o.HSM2_nqs_xd_g = v.ratio.d[HSM2_DVGS];
+        o.HSM2_nqs_xd_d = v.ratio.d[HSM2_DVDS];
+        o.HSM2_nqs_xd_b = v.ratio.d[HSM2_DVBS];
+        o.HSM2_nqs_qi = m * v.qi.v;
+        o.HSM2_nqs_qi_g = m * v.qi.d[HSM2_DVGS];
+        o.HSM2_nqs_qi_d = m * v.qi.d[HSM2_DVDS];
+        o.HSM2_nqs_qi_b = m * v.qi.d[HSM2_DVBS];
+        o.HSM2_nqs_qb_g = m * v.qb.d[HSM2_DVGS];
+        o.HSM2_nqs_qb_d = m * v.qb.d[HSM2_DVDS];
+        o.HSM2_nqs_qb_b = m * v.qb.d[HSM2_DVBS];
+    }
+    if (stored) {
+        state0[HSM2_st_nqs + 1] = v.qiNqs.v;
+        state0[HSM2_st_nqs + 2] = v.qbNqs.v;
+    }
+}
+
 void HSM2noiseValues(HSM2instance* here, const HSM2noiseInputs& in)
 {
     here->HSM2_noiflick = in.m * in.flicker;

@@ -22,6 +22,16 @@ struct HSM2junctionValues {
 void HSM2junctionOutputs(
     HSM2outputs& o, double* state0, double m, const HSM2junctionValues& source, const HSM2junctionValues& drain);
 
+// The non-quasi-static values (conqs on): with `smallSignal` (the mode has
+// initSmallSignal or modeDcOp) τ_i, τ_b, the drain ratio and m Qi_c, m
+// Qb_c with their partials into the outputs; with `stored` (modeTransient
+// or initFixed) the charges Qi_nqs and Qb_nqs, not × m, into state slots
+// 19 and 20.
+struct HSM2nqsValues {
+    HSM2dual taui, taub, ratio, qi, qb, qiNqs, qbNqs;
+};
+void HSM2nqsOutputs(HSM2outputs& o, double* state0, double m, bool smallSignal, bool stored, const HSM2nqsValues& v);
+
 // The noise values of a successful evaluation: flicker and thermal × m;
 // the induced gate noise when `gateNoise` (coign and cothrml on, the
 // prerequisites valid, the no-charge flag clear) and −cgsb/m exceeds

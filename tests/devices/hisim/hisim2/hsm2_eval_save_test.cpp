@@ -37,6 +37,34 @@ TEST(Hsm2Save, CurrentsAndJunctionsTimesTheMultiplier)
     EXPECT_DOUBLE_EQ(state[HSM2_st_qbd], -10e-15);
 }
 
+TEST(Hsm2Save, NonQuasiStaticValues)
+{
+    HSM2nqsValues v {};
+    v.taui = HSM2dual(1e-11);
+    v.taub = HSM2dual(2e-12);
+    v.ratio = linear(0.4, 0.0, -0.1, 0.02);
+    v.qi = linear(-1e-15, 1e-16, 2e-16, -1e-15);
+    v.qb = linear(-2e-15, -3e-16, 0.0, 1e-16);
+    v.qiNqs = HSM2dual(-0.5e-15);
+    v.qbNqs = HSM2dual(-1.5e-15);
+    HSM2outputs o {};
+    double state[21] = {};
+    // In a transient step only the state charges, not × m.
+    HSM2nqsOutputs(o, state, 2.0, false, true, v);
+    EXPECT_EQ(state[19], -0.5e-15);
+    EXPECT_EQ(state[20], -1.5e-15);
+    EXPECT_EQ(state[18], 0.0);
+    EXPECT_EQ(o.HSM2_nqs_tau, 0.0);
+    // At an operating point the time constants as they are, the charges × m.
+    HSM2nqsOutputs(o, state, 2.0, true, false, v);
+    EXPECT_EQ(o.HSM2_nqs_tau, 1e-11);
+    EXPECT_EQ(o.HSM2_nqs_taub, 2e-12);
+    EXPECT_EQ(o.HSM2_nqs_xd_d, -0.1);
+    EXPECT_DOUBLE_EQ(o.HSM2_nqs_qi, -2e-15);
+    EXPECT_DOUBLE_EQ(o.HSM2_nqs_qi_g, -2e-15);
+    EXPECT_DOUBLE_EQ(o.HSM2_nqs_qb_b, -6e-16);
+}
+
 // m 2, per instance cgsb −1e-15 F; G = (1e-15)² 0.025 1.898893985185185e-20
 // / (Cox 1e-6 · Mu_sat 100 · Weff 1e-4 / Lch 1e-4) = 4.747234962962963e-48.
 HSM2noiseInputs gate()
