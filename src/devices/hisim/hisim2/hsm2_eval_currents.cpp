@@ -8,6 +8,21 @@ namespace {
 const double HSM2_EPS = 2.220446e-15;
 const double HSM2_FLOOR = 1e-50;
 const double HSM2_EXP_CUT = -34.0;
+const double HSM2_Q = 1.6021918e-19;
+
+// The GIDL law of one side for the field argument e and the bias v of its
+// bias factor.
+HSM2dual HSM2gidlSide(const HSM2dual& e, const HSM2dual& v, const HSM2gidlParams& p)
+{
+    if (!(v.v > 0.0))
+        return HSM2dual(0.0);
+    const HSM2dual field = HSMsz(e / p.tox, 0.01);
+    const HSM2dual x = -p.egig32 * p.gidl2 / (field + HSM2_FLOOR);
+    if (x.v < HSM2_EXP_CUT)
+        return HSM2dual(0.0);
+    const HSM2dual v3 = v * v * v;
+    return p.gidl1 / p.egig12 * HSM2_Q * p.weffNf * field * field * DEVdualExp(x) * v3 / (0.5 + v3);
+}
 
 } // namespace
 
@@ -55,4 +70,30 @@ HSM2dual HSM2gateBulkCurrent(const HSM2dual& vbsc, const HSM2dual& vgs, const HS
     if (x.v < HSM2_EXP_CUT)
         return HSM2dual(0.0);
     return p.leff * p.glkb1 * p.weffNf * pot * pot * DEVdualExp(x);
+}
+
+HSM2dual HSM2channelGateCurrent(bool noCharge, const HSM2channelGateInputs& in)
+{
+    if (noCharge)
+        return HSM2dual(0.0);
+    const HSM2dual eg
+        = (in.leff * in.gleak4 * in.shift + (in.vgsz - in.vfbc) - (in.ps0 + in.pzadd + in.vdsz - HSM2_EPS) * in.gleak3)
+        / in.tox;
+    const HSM2dual lateral = in.qn0.v / in.cox.v <= 1e-12 ? HSM2dual(0.0) : in.lateralField;
+    const HSM2dual field = HSMsz(eg * (1.0 + lateral / in.gleak5), 0.01);
+    const HSM2dual u = (HSMsz(in.vgsz, 1e-3) - in.vzadd0) / 0.1;
+    const HSM2dual gate = field * (1.0 - 1.0 / (1.0 + u * u));
+    const HSM2dual x = -in.egig32 * in.gleak2 / (gate + HSM2_FLOOR);
+    if (x.v < HSM2_EXP_CUT)
+        return HSM2dual(0.0);
+    const double area = in.leff * in.weffNf;
+    return gate * gate * DEVdualSqrt((in.qi + in.cox * 1e-12) / in.cnst0) * DEVdualExp(x) * area * in.gleak1 / in.egig12
+        * HSM2_Q * (in.gleak7 / (area + in.gleak7)) * (in.gleak6 / (in.vdsz + in.gleak6));
+}
+
+HSM2gidlCurrents HSM2gidl(
+    const HSM2dual& vds, const HSM2dual& vgs, const HSM2dual& vbsc, const HSM2dual& shift, const HSM2gidlParams& p)
+{
+    return { HSM2gidlSide((vds + p.gidl4) * p.gidl3 - vgs + shift * p.gidl5, vds - vbsc, p),
+        HSM2gidlSide((p.gidl4 - vds) * p.gidl3 - (vgs - vds) + shift * p.gidl5, -vbsc, p) };
 }

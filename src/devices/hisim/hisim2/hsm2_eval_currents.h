@@ -5,9 +5,11 @@
 //   1. the induced-gate-noise prerequisites (A, B and A − B, the flag);
 //   2. the substrate current Isub;
 //   4b/c. the gate-to-source (gate-to-drain) tunnelling current;
-//   4d. the gate-to-bulk current.
-// The channel gate current and GIDL/GISL read the threshold shifts, which
-// this binary does not compute, so they are not here.
+//   4a. the channel gate current;
+//   4d. the gate-to-bulk current;
+//   5. GIDL and GISL.
+// The threshold-shift terms that 4a and 5 read come from the threshold
+// stage, which this binary does not compute; they are inputs here.
 #pragma once
 
 #include "devices/common/dev_dual.h"
@@ -55,3 +57,33 @@ struct HSM2gateBulkParams {
     double glkb1, glkb2, glkb3, vfbc, tox, leff, weffNf;
 };
 HSM2dual HSM2gateBulkCurrent(const HSM2dual& vbsc, const HSM2dual& vgs, const HSM2gateBulkParams& p);
+
+// 4a. The channel gate current, 0 with the no-charge flag: the field
+// E_g = (Leff gleak4 ΔVth + (Vgsz − vfbc) − (Ps0 + Pzadd + Vdsz − 2.220446e-15)
+// gleak3)/tox times (1 + L_f/gleak5) (L_f the lateral field, 0 while
+// Qn0/Cox ≤ 1e-12), smoothed by sz(·, 0.01); the gate factor
+// 1 − 1/(1 + u²), u = (sz(Vgsz, 1e-3) − vzadd0)/0.1; with F = field · gate
+// factor and x = −egig32 gleak2/(F + 1e-50), below −34 nothing, else
+// F² √((Qi + 1e-12 Cox)/cnst0) e^x A gleak1/egig12 q, times gleak7/(A + gleak7)
+// and gleak6/(Vdsz + gleak6), A = Leff Weff_nf.
+struct HSM2channelGateInputs {
+    HSM2dual vgsz, vdsz, ps0, pzadd, qi, qn0, cox, lateralField, shift;
+    double tox, leff, weffNf, vfbc, vzadd0, cnst0, egig12, egig32;
+    double gleak1, gleak2, gleak3, gleak4, gleak5, gleak6, gleak7;
+};
+HSM2dual HSM2channelGateCurrent(bool noCharge, const HSM2channelGateInputs& in);
+
+// 5. The drain-side GIDL current: E = ((Vds + gidl4) gidl3 − Vgs + shift
+// gidl5)/tox smoothed by sz(·, 0.01), x = −egig32 gidl2/(E + 1e-50), below
+// −34 nothing, else gidl1/egig12 q Weff_nf E² e^x times v³/(0.5 + v³) with
+// v = Vds − Vbsc, nothing while v ≤ 0. The source side (GISL) is the same
+// with E = ((gidl4 − Vds) gidl3 − (Vgs − Vds) + shift gidl5)/tox and
+// v = −Vbsc.
+struct HSM2gidlParams {
+    double gidl1, gidl2, gidl3, gidl4, gidl5, tox, weffNf, egig12, egig32;
+};
+struct HSM2gidlCurrents {
+    HSM2dual igidl, igisl;
+};
+HSM2gidlCurrents HSM2gidl(
+    const HSM2dual& vds, const HSM2dual& vgs, const HSM2dual& vbsc, const HSM2dual& shift, const HSM2gidlParams& p);

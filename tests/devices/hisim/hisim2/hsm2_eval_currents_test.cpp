@@ -1,7 +1,8 @@
 // The leakage stages of the HiSIM2 evaluation against values worked out
 // by hand: the gate-source and gate-drain tunnelling currents (zero at
 // zero bias, the sign following the bias), the gate-bulk current with its
-// cut-off, the substrate current, and the gate-noise prerequisites. The
+// cut-off, the substrate current, GIDL and GISL with their zeros, the
+// channel gate current, and the gate-noise prerequisites. The
 // partials each stage carries are compared with differences of its value.
 #include "devices/hisim/hisim2/hsm2_eval_currents.h"
 
@@ -122,6 +123,80 @@ TEST(Hsm2Currents, SubstrateCurrentByHand)
     const HSM2dual off = HSM2substrateCurrent(false, substrate(0.0, 5.25, 49.5));
     EXPECT_EQ(off.v, 0.0);
     EXPECT_EQ(off.d[HSM2_DVDS], 0.0);
+}
+
+// tox 1e-7 cm, gidl1 = gidl3 = egig12 = egig32 = 1, gidl2 4e7,
+// gidl4 = gidl5 = 0, Weff_nf 1e-4 cm.
+const HSM2gidlParams gidl = { 1.0, 4e7, 1.0, 0.0, 0.0, 1e-7, 1e-4, 1.0, 1.0 };
+
+HSM2gidlCurrents gidlAt(double vbs, double vds, double vgs)
+{
+    return HSM2gidl(variable(vds, HSM2_DVDS), variable(vgs, HSM2_DVGS), variable(vbs, HSM2_DVBS), HSM2dual(0.0), gidl);
+}
+
+TEST(Hsm2Currents, GidlAndGislByHandAndTheirZeros)
+{
+    // Vds 1, Vgs −1, Vbsc −0.5. Drain side: E = 2 V / 1e-7 cm = 2e7 V/cm,
+    // exponent −2: q 1e-4 4e14 e^{-2}, times 1.5³/(0.5 + 1.5³).
+    // Source side: E = (−1 + 2)/1e-7 = 1e7, exponent −4: q 1e-4 1e14 e^{-4},
+    // times 0.5³/(0.5 + 0.5³) = 0.2.
+    const HSM2gidlCurrents at = gidlAt(-0.5, 1.0, -1.0);
+    EXPECT_NEAR(at.igidl.v / 7.554184759244149e-10, 1.0, 1e-12);
+    EXPECT_NEAR(at.igisl.v / 5.8690332878582035e-12, 1.0, 1e-12);
+    expectPartials([](double b, double d, double g) { return gidlAt(b, d, g).igidl; }, -0.5, 1.0, -1.0, 1e-6);
+    expectPartials([](double b, double d, double g) { return gidlAt(b, d, g).igisl; }, -0.5, 1.0, -1.0, 1e-6);
+    // No drain-to-bulk bias, no GIDL; a bulk at or above the source, no GISL.
+    EXPECT_EQ(gidlAt(1.0, 1.0, -1.0).igidl.v, 0.0);
+    const HSM2gidlCurrents zeroBulk = gidlAt(0.0, 1.0, -1.0);
+    EXPECT_EQ(zeroBulk.igisl.v, 0.0);
+    EXPECT_EQ(zeroBulk.igisl.d[HSM2_DVBS], 0.0);
+    EXPECT_GT(zeroBulk.igidl.v, 0.0);
+    // A gate above the drain: the field is reversed, the exponent far below
+    // −34: nothing, with no partials.
+    const HSM2gidlCurrents off = gidlAt(-0.5, 0.1, 3.0);
+    EXPECT_EQ(off.igidl.v, 0.0);
+    EXPECT_EQ(off.igidl.d[HSM2_DVGS], 0.0);
+}
+
+// The channel gate current with the width, drain and lateral-field
+// factors made 1 (gleak5 = gleak6 = gleak7 = 1e30) and gleak3 = gleak4 = 0:
+// Vgsz 1, vfbc −1, tox 1e-7: E_g = 2e7, u = sz(1, 1e-3)/0.1, F = E_g (1 −
+// 1/(1 + u²)), exponent −2e7/F; √((Qi + 1e-12 Cox)/cnst0) = 2; A = 1e-8.
+HSM2channelGateInputs channelGate(double vbs, double vds, double vgs)
+{
+    HSM2channelGateInputs in {};
+    in.vgsz = variable(vgs, HSM2_DVGS);
+    in.vdsz = variable(vds, HSM2_DVDS);
+    in.ps0 = 0.5 + 0.1 * variable(vgs, HSM2_DVGS) + 0.1 * variable(vbs, HSM2_DVBS);
+    in.pzadd = HSM2dual(0.01);
+    in.qi = (4e-8 - 1e-18) * (1.0 + 0.1 * (variable(vgs, HSM2_DVGS) - 1.0));
+    in.qn0 = HSM2dual(1e-8);
+    in.cox = HSM2dual(1e-6);
+    in.lateralField = HSM2dual(1e4);
+    in.tox = 1e-7, in.leff = 1e-4, in.weffNf = 1e-4, in.vfbc = -1.0, in.vzadd0 = 0.0, in.cnst0 = 1e-8;
+    in.egig12 = in.egig32 = 1.0;
+    in.gleak1 = 1.0, in.gleak2 = 2e7, in.gleak5 = in.gleak6 = in.gleak7 = 1e30;
+    return in;
+}
+
+TEST(Hsm2Currents, ChannelGateCurrent)
+{
+    EXPECT_NEAR(HSM2channelGateCurrent(false, channelGate(0.0, 0.5, 1.0)).v / 4.576403860449667e-13, 1.0, 1e-12);
+    // The Ps0 and Vdsz terms through gleak3, the shift through gleak4.
+    const auto withTerms = [](double b, double d, double g) {
+        HSM2channelGateInputs in = channelGate(b, d, g);
+        in.gleak3 = 0.5, in.gleak4 = 1e3, in.gleak5 = 1e5, in.gleak6 = 0.8, in.gleak7 = 1e-8;
+        in.shift = 0.05 * variable(d, HSM2_DVDS);
+        return HSM2channelGateCurrent(false, in);
+    };
+    expectPartials(withTerms, -0.3, 0.5, 1.0, 1e-6);
+    EXPECT_GT(withTerms(-0.3, 0.5, 1.0).v, 0.0);
+    const HSM2dual none = HSM2channelGateCurrent(true, channelGate(0.0, 0.5, 1.0));
+    EXPECT_EQ(none.v, 0.0);
+    EXPECT_EQ(none.d[HSM2_DVGS], 0.0);
+    // A gate near the offset: the gate factor vanishes, the exponent falls
+    // below −34.
+    EXPECT_EQ(HSM2channelGateCurrent(false, channelGate(0.0, 0.5, 1e-4)).v, 0.0);
 }
 
 TEST(Hsm2Currents, GateNoisePrerequisites)
