@@ -1,6 +1,8 @@
 // The charge stages of a HiSIM2 evaluation (see the header).
 #include "devices/hisim/hisim2/hsm2_eval_charge.h"
 
+#include "devices/hisim/hisim2/hsm2_eval_bias.h"
+
 #include <cmath>
 
 HSM2intrinsicCharges HSM2intrinsic(const HSM2dual& qi, const HSM2dual& qb, const HSM2dual& ratio, double area)
@@ -38,6 +40,30 @@ HSM2overlapSides HSM2overlapOff(const HSM2dual& vgs, const HSM2dual& vds, int mo
     const double drain = drainGiven ? (normal ? p.cgdo : p.cgso) : fallback;
     const double source = sourceGiven ? (normal ? p.cgso : p.cgdo) : fallback;
     return { source * p.weffNf * vgs, drain * p.weffNf * (vgs - vds) };
+}
+
+HSM2overlapZoneBias HSM2overlapZone(const HSM2dual& vbsTerminal, const HSM2dual& vgs, const HSM2dual& vbs,
+    double vfbover, double pb2, double pb20, double pb2c, double vzadd0)
+{
+    const HSM2bulkBias limited = HSM2bulkBiasLimit(vbsTerminal.v, pb2, pb20, pb2c, vzadd0);
+    HSM2overlapZoneBias z;
+    z.vxbgmtcl = -DEVdualChain(vbsTerminal, limited.vbsc, limited.dvbs);
+    z.vgbgmt = vgs - vbs;
+    z.accumulation = vfbover - z.vgbgmt.v < -z.vxbgmtcl.v;
+    return z;
+}
+
+HsmNewtonLimits HSM2overlapNewtonLimits(double vxbgmtcl)
+{
+    return { 21, 0.05, 2.5e-13 - vxbgmtcl, 5e-13, 1e-8 };
+}
+
+void HSM2overlapIterationWarning(std::FILE* err, std::FILE* out, int info, double vxbgmtcl, double vgbgmt)
+{
+    std::fprintf(err, "*** warning(HiSIM): Went Over Iteration Maximum (Ps0LD)\n");
+    std::fprintf(err, " -Vxbgmtcl = %e   Vgbgmt = %e\n", -vxbgmtcl, vgbgmt);
+    if (info >= 2)
+        std::fprintf(out, "*** warning(HiSIM): Went Over Iteration Maximum (Ps0LD)\n");
 }
 
 HSM2dual HSM2gateBulkOverlap(const HSM2dual& vgs, const HSM2dual& vbsc, double cgbo, double lgate)

@@ -11,7 +11,10 @@
 //   the output saturation estimate Vdsat.
 #pragma once
 
+#include "devices/hisim/common/hsm_potential.h"
 #include "devices/hisim/hisim2/hsm2_eval_currents.h"
+
+#include <cstdio>
 
 struct HSM2intrinsicCharges {
     HSM2dual qi, qb, qd;
@@ -43,6 +46,24 @@ void HSM2overlapGiven(
 // The model off (coovlp < 1 or Lov 0): each side's capacitance per width
 // is the given constant of that physical side, else Cox Lov.
 HSM2overlapSides HSM2overlapOff(const HSM2dual& vgs, const HSM2dual& vds, int mode, const HSM2overlapParams& p);
+
+// The biases of one zone of the bias-dependent overlap, from the call's
+// own oriented biases: the bulk-to-terminal bias (Vbs for the source zone,
+// Vbs − Vds for the drain zone) limited as Vbsc is, negated, Vxbgmtcl; and
+// Vgbgmt = Vgs − Vbs. The zone is in accumulation when
+// vfbover − Vgbgmt < −Vxbgmtcl.
+struct HSM2overlapZoneBias {
+    HSM2dual vxbgmtcl, vgbgmt;
+    bool accumulation;
+};
+HSM2overlapZoneBias HSM2overlapZone(const HSM2dual& vbsTerminal, const HSM2dual& vgs, const HSM2dual& vbs,
+    double vfbover, double pb2, double pb20, double pb2c, double vzadd0);
+// The Ps0LD solve's limits: 21 passes, step 0.05 (1 + max(1, |ψ|)), floor
+// 2.5e-13 − Vxbgmtcl, 5e-13 and 1e-8.
+HsmNewtonLimits HSM2overlapNewtonLimits(double vxbgmtcl);
+// Its warning after the passes ran out (the first line also to `out` with
+// info ≥ 2).
+void HSM2overlapIterationWarning(std::FILE* err, std::FILE* out, int info, double vxbgmtcl, double vgbgmt);
 
 // Qovb = cgbo L (Vgs − Vbsc), L the gate length.
 HSM2dual HSM2gateBulkOverlap(const HSM2dual& vgs, const HSM2dual& vbsc, double cgbo, double lgate);

@@ -5,6 +5,8 @@
 // the saturation estimate.
 #include "devices/hisim/hisim2/hsm2_eval_charge.h"
 
+#include "hsm2_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,6 +85,48 @@ TEST(Hsm2Charge, LinearOverlapAndTheGivenCapacitances)
     HSM2overlapGiven(none, vgs, vds, 1, overlap(false, false));
     EXPECT_EQ(none.qovs.v, 0.0);
     EXPECT_EQ(none.qovd.v, 0.0);
+}
+
+TEST(Hsm2Charge, OverlapZoneBiases)
+{
+    // Pb2 = Pb20 = Pb2c 1, vzadd0 0.01: Vbs_max 0.8, Vbs_bnd 0.4.
+    const HSM2dual vbs = HSM2dual::variable(-0.3, HSM2_DVBS);
+    const HSM2dual vgs = HSM2dual::variable(1.2, HSM2_DVGS);
+    // The source zone at Vbs −0.3: Vxbgmtcl 0.3, Vgbgmt 1.5; the drain zone
+    // at Vbs − Vds = −0.8.
+    HSM2overlapZoneBias z = HSM2overlapZone(vbs, vgs, vbs, 2.0, 1.0, 1.0, 1.0, 0.01);
+    EXPECT_DOUBLE_EQ(z.vxbgmtcl.v, 0.3);
+    EXPECT_EQ(z.vxbgmtcl.d[HSM2_DVBS], -1.0);
+    EXPECT_DOUBLE_EQ(z.vgbgmt.v, 1.5);
+    EXPECT_EQ(z.vgbgmt.d[HSM2_DVBS], -1.0);
+    EXPECT_FALSE(z.accumulation);
+    z = HSM2overlapZone(vbs - vds, vgs, vbs, -1.0, 1.0, 1.0, 1.0, 0.01);
+    EXPECT_DOUBLE_EQ(z.vxbgmtcl.v, 0.8);
+    EXPECT_EQ(z.vxbgmtcl.d[HSM2_DVDS], 1.0);
+    // The overlap (over the terminal's doping) accumulates when the gate is
+    // above its flat band by more than the terminal's bias:
+    // vfbover − Vgbgmt < −Vxbgmtcl; with vfbover 2, 0.5 is not below −0.3;
+    // with −1, −2.5 is.
+    EXPECT_TRUE(HSM2overlapZone(vbs, vgs, vbs, -1.0, 1.0, 1.0, 1.0, 0.01).accumulation);
+    // A large forward bias stays below Vbs_max; below −10.5 it is 10.5.
+    const HSM2overlapZoneBias forward
+        = HSM2overlapZone(HSM2dual::variable(5.0, HSM2_DVBS), vgs, vbs, -1.0, 1.0, 1.0, 1.0, 0.01);
+    EXPECT_GT(forward.vxbgmtcl.v, -0.8);
+    EXPECT_LT(forward.vxbgmtcl.v, -0.79);
+    const HSM2overlapZoneBias deep
+        = HSM2overlapZone(HSM2dual::variable(-11.0, HSM2_DVBS), vgs, vbs, -1.0, 1.0, 1.0, 1.0, 0.01);
+    EXPECT_EQ(deep.vxbgmtcl.v, 10.5);
+    EXPECT_EQ(deep.vxbgmtcl.d[HSM2_DVBS], 0.0);
+    const HsmNewtonLimits limits = HSM2overlapNewtonLimits(0.3);
+    EXPECT_EQ(limits.passLimit, 21);
+    EXPECT_DOUBLE_EQ(limits.floor, 2.5e-13 - 0.3);
+    std::FILE* err = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    HSM2overlapIterationWarning(err, out, 2, 0.3, 1.5);
+    EXPECT_EQ(HSM2written(err),
+        "*** warning(HiSIM): Went Over Iteration Maximum (Ps0LD)\n -Vxbgmtcl = -3.000000e-01   Vgbgmt = "
+        "1.500000e+00\n");
+    EXPECT_EQ(HSM2written(out), "*** warning(HiSIM): Went Over Iteration Maximum (Ps0LD)\n");
 }
 
 TEST(Hsm2Charge, GateBulkOverlap)
