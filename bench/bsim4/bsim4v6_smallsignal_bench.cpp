@@ -11,6 +11,7 @@
 //
 // Usage: bsim4v6_smallsignal_bench [--instances N] [--runs R] [--card "keyword=value ..."]
 #include "bsim4v6_rig.h"
+#include "bench_noise_point.h"
 #include "device_bench.h"
 
 #include "devices/bsim4/bsim4v6/bsim4v6_smallsignal.h"
@@ -35,20 +36,6 @@ BenchFigure benchSummary(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return { values.front(), values[values.size() / 2] };
-}
-
-// A noise point at f after one at f / 10^0.1.
-NoiseData benchNoisePoint(double f)
-{
-    NoiseData data {};
-    data.freq = f;
-    data.lastFreq = f / std::pow(10.0, 0.1);
-    data.freqStep = data.freq - data.lastFreq;
-    data.lnFreq = std::log(data.freq);
-    data.lnLastFreq = std::log(data.lastFreq);
-    data.lnFreqStep = data.lnFreq - data.lnLastFreq;
-    data.gainSqInv = 1.0;
-    return data;
 }
 
 } // namespace

@@ -18,8 +18,10 @@
 //
 //   load     the load over the prepared instances with a trivial model
 //            evaluation (constant outputs) in DC form, ns per instance per
-//            call, and the small-signal load at 1 kHz, ns per instance per
-//            frequency, with the heap allocations during both;
+//            call, the small-signal load at 1 kHz and the noise density
+//            at 1 kHz (a point after the first, so that every source is
+//            integrated), each ns per instance per frequency, with the
+//            heap allocations during all three;
 //
 // The program installs no model evaluation, so its temperature pass
 // refuses every instance; the bench installs one that is never called
@@ -27,6 +29,7 @@
 // machine is shared).
 //
 // Usage: hisim_bench [--instances N] [--runs R]
+#include "bench_noise_point.h"
 #include "device_bench.h"
 
 #include "frontend/cmdlang/control.h"
@@ -48,6 +51,7 @@
 #include "devices/hisim/hisimhv/hsmhv_defs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,8 +184,18 @@ void bench_form(const char* name, const char* card, int instances, int runs)
     circuit->mode = modeDcOp | initFloating;
     std::vector<double> load;
     std::vector<double> ac;
+    std::vector<double> noise;
     load.reserve(static_cast<size_t>(runs));
     ac.reserve(static_cast<size_t>(runs));
+    noise.reserve(static_cast<size_t>(runs));
+    // An adjoint solution for the noise: every node its own transfer.
+    const int size = mat_size(circuit->matrix);
+    for (int k = 0; k <= size; k++) {
+        circuit->rhs[k] = 1e3 * std::sin(0.37 * k);
+        circuit->irhs[k] = 1e3 * std::cos(0.11 * k);
+    }
+    NoiseData point = benchNoisePoint(1e3);
+    double outputNoise = 0.0;
     long loadAllocations = 0;
     for (int r = 0; r < runs; r++) {
         const long before = benchAllocations.load();
@@ -196,14 +210,20 @@ void bench_form(const char* name, const char* card, int instances, int runs)
         for (int k = 0; k < 10; k++)
             kind->loadAc(head, circuit);
         ac.push_back(1e9 * (bench_now() - start) / instances / 10);
+        start = bench_now();
+        for (int k = 0; k < 10; k++)
+            kind->noiseEval(NOISE_DENSITY, NOISE_CALC, head, circuit, &point, &outputNoise);
+        noise.push_back(1e9 * (bench_now() - start) / instances / 10);
         loadAllocations += benchAllocations.load() - before;
     }
     HSM2evaluate = nullptr;
     std::fprintf(benchReport,
         "%s, %d instances: load %.0f ns per instance per call (least %.0f), small-signal load %.0f ns per "
-        "instance per frequency (least %.0f), %ld allocations in them\n",
+        "instance per frequency (least %.0f), noise %.0f ns per instance per frequency (least %.0f), %ld "
+        "allocations in them\n",
         name, instances, bench_median(load), *std::min_element(load.begin(), load.end()), bench_median(ac),
-        *std::min_element(ac.begin(), ac.end()), loadAllocations);
+        *std::min_element(ac.begin(), ac.end()), bench_median(noise), *std::min_element(noise.begin(), noise.end()),
+        loadAllocations);
     std::fprintf(benchReport,
         "%s, %d instances: prepare %.0f ns per instance (median of %d; least %.0f), temperature pass %.0f ns per "
         "instance (least %.0f), %ld name-service calls and %ld allocations in the %d passes\n",

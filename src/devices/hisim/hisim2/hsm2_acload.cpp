@@ -169,16 +169,19 @@ void HSM2junctions(const HSM2instance* here, Block j, double body[2])
     j[D][B] -= cbd, j[S][B] -= cbs, j[B][D] -= cbd, j[B][S] -= cbs, j[B][B] += cbd + cbs;
 }
 
-// The element of the block's row r and column c.
-SparseElement* HSM2blockElement(const HSM2instance* h, int r, int c)
+// The elements of the block, row then column, gathered once per instance
+// (the stores into the matrix could alias the instance, so a lookup per
+// entry would read the pointers again each time).
+struct HSM2blockElements {
+    SparseElement* e[4][4];
+};
+
+HSM2blockElements HSM2block(const HSM2instance* h)
 {
-    SparseElement* const elements[4][4] = {
-        { h->HSM2GPgpElement, h->HSM2GPdpElement, h->HSM2GPspElement, h->HSM2GPbpElement },
+    return { { { h->HSM2GPgpElement, h->HSM2GPdpElement, h->HSM2GPspElement, h->HSM2GPbpElement },
         { h->HSM2DPgpElement, h->HSM2DPdpElement, h->HSM2DPspElement, h->HSM2DPbpElement },
         { h->HSM2SPgpElement, h->HSM2SPdpElement, h->HSM2SPspElement, h->HSM2SPbpElement },
-        { h->HSM2BPgpElement, h->HSM2BPdpElement, h->HSM2BPspElement, h->HSM2BPbpElement },
-    };
-    return elements[r][c];
+        { h->HSM2BPgpElement, h->HSM2BPdpElement, h->HSM2BPspElement, h->HSM2BPbpElement } } };
 }
 
 // The terminal, gate and substrate-network entries (real), and the
@@ -244,9 +247,10 @@ ErrorCode HSM2acInstance(const HSM2model* model, HSM2instance* here, double omeg
     double body[2] = { 0.0, 0.0 };
     HSM2junctions(here, j, body);
     HSM2conductances(model, here, gr, gl);
+    const HSM2blockElements block = HSM2block(here);
     for (int r = 0; r < 4; r++) {
         for (int k = 0; k < 4; k++) {
-            SparseElement* e = HSM2blockElement(here, r, k);
+            SparseElement* e = block.e[r][k];
             e->Re += gr[r][k] + gl[r][k] + omega * p[r][k];
             e->Im += omega * c[r][k] + o[r][k] + omega * j[r][k];
         }
@@ -265,9 +269,10 @@ ErrorCode HSM2pzInstance(const HSM2model* model, HSM2instance* here, const Compl
     HSM2junctions(here, j, body);
     HSM2conductances(model, here, gr, gl);
     const bool gidl = model->HSM2_cogidl != 0;
+    const HSM2blockElements block = HSM2block(here);
     for (int r = 0; r < 4; r++) {
         for (int k = 0; k < 4; k++) {
-            SparseElement* e = HSM2blockElement(here, r, k);
+            SparseElement* e = block.e[r][k];
             const double x = c[r][k] + j[r][k];
             e->Re += x * s->real + gr[r][k] + (gidl ? gl[r][k] : 0.0);
             e->Im += x * s->imag;

@@ -172,6 +172,11 @@ struct HSM2outputs {
     double HSM2_nqs_qb_g, HSM2_nqs_qb_d, HSM2_nqs_qb_b;
 };
 
+// A potential of an evaluation with its partials by Vbs, Vds, Vgs.
+struct HSM2potentialSet {
+    double v, dvbs, dvds, dvgs;
+};
+
 // The instance values of the temperature pass (lengths in cm, the binning
 // sizes Lbin and Wbin in um, temperatures in kelvin).
 struct HSM2instanceWork {
@@ -215,9 +220,16 @@ struct HSM2instance {
     int HSM2_corg;
     double HSM2_ngcon, HSM2_xgw, HSM2_xgl, HSM2_nf, HSM2_sa, HSM2_sb, HSM2_sd, HSM2_nsubcdfm, HSM2_mphdfm, HSM2_m;
     int HSM2_called; // successful evaluations
-    // The surface potential and its drop along the channel of the last
-    // evaluation.
-    double HSM2_ps0, HSM2_pds;
+    // The solution of the last successful evaluation and of the one before,
+    // the start of the next: the biases (Vbsc after the bulk limiting, Vds,
+    // Vgs as passed) and mode; the surface potential and its drop along the
+    // channel; the drain current (not times m) with its partials by the
+    // internal biases of the last bias pass; the corecip potential Pz.
+    double HSM2_vbsc_prv, HSM2_vdsc_prv, HSM2_vgsc_prv;
+    double HSM2_vbsc_prv2, HSM2_vdsc_prv2, HSM2_vgsc_prv2;
+    int HSM2_mode_prv, HSM2_mode_prv2;
+    HSM2potentialSet HSM2_ps0, HSM2_pds, HSM2_ps0_prv2, HSM2_pds_prv2, HSM2_pz_prv;
+    double HSM2_ids_prv, HSM2_ids_dvbs_prv, HSM2_ids_dvds_prv, HSM2_ids_dvgs_prv;
     HSM2outputs out;
     HSM2instanceWork work;
     double HSM2_sourceConductance, HSM2_drainConductance, HSM2_internalGs, HSM2_internalGd;

@@ -47,8 +47,9 @@ double HSM2channelConductance(const HSM2model* model, const HSM2instance* here)
     return s > 0.0 ? 1.0 / s : 0.0;
 }
 
-void HSM2densities(
-    const HSM2model* model, const HSM2instance* here, const CircuitRecord* c, double f, double* d, double* logs)
+// `fAlpha` is f^falph of the instance's model.
+void HSM2densities(const HSM2model* model, const HSM2instance* here, const CircuitRecord* c, double f, double fAlpha,
+    double* d, double* logs)
 {
     const HSM2outputs& o = here->out;
     const double fourKT = NOISE_FOUR_K * here->work.temperature;
@@ -57,13 +58,11 @@ void HSM2densities(
         d[k] = 0.0;
     const bool external = model->HSM2_corsrd < 0;
     if (external) {
-        d[0] = fourKT * here->HSM2_drainConductance
-            * HSM2transfer(c, here->dNodePrime, here->header.terminalNodes[0]);
-        d[1] = fourKT * here->HSM2_sourceConductance
-            * HSM2transfer(c, here->sNodePrime, here->header.terminalNodes[2]);
+        d[0] = fourKT * here->HSM2_drainConductance * HSM2transfer(c, here->dNodePrime, here->header.terminalNodes[0]);
+        d[1] = fourKT * here->HSM2_sourceConductance * HSM2transfer(c, here->sNodePrime, here->header.terminalNodes[2]);
     }
     d[2] = fourKT * HSM2channelConductance(model, here) * channel;
-    d[3] = here->HSM2_noiflick / std::pow(f, model->HSM2_falph) * channel;
+    d[3] = here->HSM2_noiflick / fAlpha * channel;
     d[4] = 2.0 * HSM2_Q * std::fabs(o.HSM2_igs) * HSM2transfer(c, here->gNodePrime, here->sNodePrime);
     d[5] = 2.0 * HSM2_Q * std::fabs(o.HSM2_igd) * HSM2transfer(c, here->gNodePrime, here->dNodePrime);
     d[6] = 2.0 * HSM2_Q * std::fabs(o.HSM2_igb) * HSM2transfer(c, here->gNodePrime, here->bNodePrime);
@@ -85,6 +84,9 @@ void HSM2densities(
 ErrorCode HSM2noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise)
 {
+    // The flicker law's f^falph, once per model and frequency.
+    const HSM2model* powerOf = nullptr;
+    double fAlpha = 1.0;
     return DEVvisitAll<HSM2model, HSM2instance>(head, [&](HSM2model* model, HSM2instance* here) -> ErrorCode {
         const NoiseSourceState state { here->noiseLastLogDensity, here->noiseOutputIntegral, here->noiseInputIntegral };
         if (operation == NOISE_OPEN)
@@ -93,7 +95,11 @@ ErrorCode HSM2noiseEval(
         if (operation == NOISE_CALC && mode == NOISE_DENSITY) {
             double density[HSM2_NOISE_SOURCES];
             double logDensity[HSM2_NOISE_SOURCES];
-            HSM2densities(model, here, circuit, data->freq, density, logDensity);
+            if (model != powerOf) {
+                powerOf = model;
+                fAlpha = std::pow(data->freq, model->HSM2_falph);
+            }
+            HSM2densities(model, here, circuit, data->freq, fAlpha, density, logDensity);
             *outputNoise += density[HSM2_NOISE_SOURCES - 1];
             noiseUpdateSources(circuit, data, HSM2_NOISE_SOURCES, true, density, logDensity, state);
         } else if (operation == NOISE_CALC && mode == NOISE_INTEGRATED) {

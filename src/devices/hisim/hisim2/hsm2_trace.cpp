@@ -73,7 +73,7 @@ void HSM2traceReturned(const HSM2instance* here, const CircuitRecord* c, double 
     };
     for (const auto& line : lines)
         std::printf(line.format, line.value);
-    std::printf("ivds %e ivgs %e ivbs %e Ps0 %.16e Pds %.16e\n", ivds, ivgs, ivbs, here->HSM2_ps0, here->HSM2_pds);
+    std::printf("ivds %e ivgs %e ivbs %e Ps0 %.16e Pds %.16e\n", ivds, ivgs, ivbs, here->HSM2_ps0.v, here->HSM2_pds.v);
 }
 
 } // namespace

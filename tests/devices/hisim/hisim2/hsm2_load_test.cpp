@@ -135,6 +135,22 @@ TEST_F(Hsm2Load, SmallSignalGain)
     EXPECT_NEAR((at[1] - at[0]) / 2e-3 / vd->vr_complex[0].real, 1.0, 1e-3);
 }
 
+// A pole-zero analysis through the deck: the gate's 1 pF (to the grounded
+// source) behind 1 kohm is the one storage element, so v(d)/v(in) has the
+// single pole -1/(1k 1p) = -1e9 rad/s; the drain holds no charge (qd = 0).
+TEST_F(Hsm2Load, PoleOfTheGateNetwork)
+{
+    session.load("pole\nvin in 0 1.5 ac 1\nr1 in g 1k\nvdd dd 0 3\nrl dd d 10k\nm1 d g 0 0 nch\n"
+                 ".model nch nmos level=61\n.end\n");
+    session.command("pz in 0 d 0 vol pol");
+    vec_record* pole = vector_in(plot_cur, "pole(1)");
+    ASSERT_NE(pole, nullptr) << session.out << session.err;
+    ASSERT_NE(pole->vr_complex, nullptr);
+    EXPECT_NEAR(pole->vr_complex[0].real / -1e9, 1.0, 1e-6);
+    EXPECT_NEAR(pole->vr_complex[0].imag, 0.0, 1.0);
+    EXPECT_EQ(vector_in(plot_cur, "pole(2)"), nullptr);
+}
+
 // The noise at the drain, with the channel's thermal-noise conductance
 // 1e-4 S and the flicker value 1e-12 (falph 1), at 300.15 K: the output
 // impedance Zout = 1/(1/RL + gds) = 9973.32 ohm, so

@@ -8,7 +8,19 @@
 
 #include "circuit/deck_run.h"
 
+#include <cstdio>
 #include <string>
+
+// Everything written to a temporary file (std::tmpfile), which is closed.
+inline std::string HSM2written(std::FILE* f)
+{
+    std::rewind(f);
+    std::string s;
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
+        s.push_back(static_cast<char>(c));
+    std::fclose(f);
+    return s;
+}
 
 // Writes nothing: the tests of the preparation and the temperature pass
 // run no analysis, so no bias point is ever evaluated.
