@@ -214,7 +214,7 @@ void bench_form(const char* name, const char* card, int instances, int runs)
     cp_evloop("remcirc");
 }
 
-ErrorCode bench_hv_never_called(HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
+ErrorCode bench_hv_never_called(const HSMHVbiases*, HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
 {
     return ERR_OK;
 }

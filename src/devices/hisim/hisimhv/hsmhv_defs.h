@@ -154,6 +154,80 @@ struct HSMHVtempValues {
     double junctionKneeExpD, junctionKneeExpS, stiChargeThermal, stiChargeThermalSquared, stiNiRatio;
 };
 
+// The ten biases the load hands to the evaluation, in the evaluation's
+// orientation (drain and source exchanged in reverse mode, except the
+// junction, substrate and temperature values).
+struct HSMHVbiases {
+    double vdse, vgse, vbse, vds, vgs, vbs, vbsJunction, vbdJunction, vsubs, deltemp;
+};
+
+// What one evaluation leaves for the load and the small-signal, query and
+// noise operations, in the evaluation's orientation. A derivative field is
+// named by its value and its bias: Dvds, Dvgs, Dvbs (internal), Dvdse,
+// Dvgse, Dvbse (external), Dvsubs (substrate), Dtemp (temperature rise).
+struct HSMHVevaluation {
+    double rdBias, rdBiasDvdse, rdBiasDvgse, rdBiasDvbse, rdBiasDvsubs, rdBiasDtemp;
+    double rsBias, rsBiasDvdse, rsBiasDvgse, rsBiasDvbse, rsBiasDvsubs, rsBiasDtemp;
+    double ids, idsDvdse, idsDvgse, idsDvbse, gds, gm, gmbs, gmt;
+    double isub, isubDvds, isubDvgs, isubDvbs, isubDtemp, isubDvdse;
+    double igidl, igidlDvds, igidlDvgs, igidlDvbs, igidlDtemp;
+    double igisl, igislDvds, igislDvgs, igislDvbs, igislDtemp;
+    double igb, igbDvds, igbDvgs, igbDvbs, igbDtemp;
+    double igd, igdDvds, igdDvgs, igdDvbs, igdDtemp; // value external, derivatives not
+    double igs, igsDvds, igsDvgs, igsDvbs, igsDtemp;
+    double qDrain, qDrainDvds, qDrainDvgs, qDrainDvbs, qDrainDtemp;
+    double qGate, qGateDvds, qGateDvgs, qGateDvbs, qGateDtemp;
+    double qSource, qSourceDvds, qSourceDvgs, qSourceDvbs, qSourceDtemp;
+    double qBulkDvds, qBulkDvgs, qBulkDvbs, qBulkDtemp;
+    double qFringeDrain, qFringeDrainDvdse, qFringeDrainDvgse, qFringeDrainDvbse, qFringeDrainDtemp;
+    double qFringeSource, qFringeSourceDvdse, qFringeSourceDvgse, qFringeSourceDvbse, qFringeSourceDtemp;
+    double ibd, gbd, ibdDtemp; // orientation-free
+    double ibs, gbs, ibsDtemp;
+    double capbd, capbdDtemp, capbs, capbsDtemp;
+    double nqsTau, nqsTauDvgs, nqsTauDvds, nqsTauDvbs, nqsTauDtemp;
+    double nqsDrainRatio, nqsDrainRatioDvgs, nqsDrainRatioDvds, nqsDrainRatioDvbs, nqsDrainRatioDtemp;
+    double nqsInversionCharge, nqsInversionChargeDvgs, nqsInversionChargeDvds, nqsInversionChargeDvbs,
+        nqsInversionChargeDtemp;
+    double nqsTauB, nqsTauBDvgs, nqsTauBDvds, nqsTauBDvbs, nqsTauBDtemp;
+    double nqsBulkCharge, nqsBulkChargeDvgs, nqsBulkChargeDvds, nqsBulkChargeDvbs, nqsBulkChargeDtemp;
+    double von, vdsat;
+    double noiseFlicker, noiseThermal, noiseInducedGate, noiseCorrelation;
+    // The overlap capacitances: rows the charges of gate, drain, source,
+    // bulk (HSMHV_COV_G...), columns the voltages of source, drain, bulk,
+    // gate (HSMHV_COVV_S...). The evaluation writes nine entries; the
+    // query completes the others by the zero sums.
+    double cov[4][4];
+    // The evaluation's own conductances and capacitances that the table
+    // printer shows.
+    double tableGds, tableGm, tableGmbs, tableCgg, tableCgs, tableCgd, tableCdg, tableCbg;
+};
+
+enum : int { HSMHV_COV_G = 0, HSMHV_COV_D = 1, HSMHV_COV_S = 2, HSMHV_COV_B = 3 };
+enum : int { HSMHV_COVV_S = 0, HSMHV_COVV_D = 1, HSMHV_COVV_B = 2, HSMHV_COVV_G = 3 };
+
+// The rows and columns of the small-signal matrices: the rows d ... qb,
+// the columns the same with the substrate after sb.
+enum : int { HSMHV_SS_ROWS = 13, HSMHV_SS_COLUMNS = 14 };
+enum HSMHVport : int {
+    HSMHV_P_D, HSMHV_P_DP, HSMHV_P_G, HSMHV_P_GP, HSMHV_P_S, HSMHV_P_SP, HSMHV_P_BP, HSMHV_P_B, HSMHV_P_DB,
+    HSMHV_P_SB, HSMHV_P_SUB, HSMHV_P_T, HSMHV_P_QI, HSMHV_P_QB
+};
+// Row index of a port (the substrate has no row).
+constexpr int HSMHVrowOf(int port)
+{
+    return port < HSMHV_P_SUB ? port : port - 1;
+}
+
+// The state slots of an instance, from its stateBase.
+enum : int {
+    HSMHV_st_vbd = 0, HSMHV_st_vbs, HSMHV_st_vgs, HSMHV_st_vds, HSMHV_st_vdbs, HSMHV_st_vdbd, HSMHV_st_vsbs,
+    HSMHV_st_vges, HSMHV_st_vsubs, HSMHV_st_deltemp, HSMHV_st_vdse, HSMHV_st_vgse, HSMHV_st_vbse,
+    HSMHV_st_qb = 13, HSMHV_st_qg = 15, HSMHV_st_qd = 17, HSMHV_st_qbs = 19, HSMHV_st_qbd = 21, HSMHV_st_qth = 23,
+    HSMHV_st_qfd = 25, HSMHV_st_qfs = 27, HSMHV_st_qi_nqs = 30, HSMHV_st_qb_nqs = 32
+};
+
+enum : int { HSMHV_NOISE_SOURCES = 6 };
+
 struct HSMHVinstance {
     InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
     // Internal nodes: made by the setup or the number of the terminal they
@@ -191,7 +265,16 @@ struct HSMHVinstance {
     // temperature pass starts from these, so passes never compound.
     double setupMueph1, setupNsubp, setupNsubc;
     HSMHVtempValues tv;
-    HSMHVoutputs out;
+    HSMHVoutputs out; // the ask-only rows, filled by the query
+    HSMHVevaluation eval;
+    int deviceMode;      // +1 normal, -1 drain and source exchanged
+    int evaluationCount; // evaluations so far
+    // The conductances and capacitances of the last small-signal
+    // initialisation, without the channel type's factors.
+    double smallSignalConductance[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS];
+    double smallSignalCapacitance[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS];
+    double noiseLastLog[HSMHV_NOISE_SOURCES], noiseOutputSum[HSMHV_NOISE_SOURCES],
+        noiseInputSum[HSMHV_NOISE_SOURCES];
     double icBulkSource, icDrainSource, icGateSource;
     int off;
     unsigned given[2];
@@ -205,8 +288,9 @@ enum : int {
     HSMHV_MOD_PMOS = 2,
 };
 
-// The model evaluation; null in the program.
-using HSMHVevaluateFunction = ErrorCode (*)(HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit);
+// The model evaluation; null in the program. 0, or 1 when it failed.
+using HSMHVevaluateFunction
+    = ErrorCode (*)(const HSMHVbiases* biases, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit);
 extern HSMHVevaluateFunction HSMHVevaluate;
 
 // The descriptor's rows (hsmhv_param.cpp).

@@ -1,0 +1,208 @@
+// The HiSIMHV stamps: the 85 elements of an instance with the row and the
+// column of the conductance and capacitance matrices each one takes, in
+// the setup's order, and the DC and small-signal forms.
+//
+// An entry between an electrical node and the temperature or an NQS node
+// is multiplied by the channel type (the biases are type times the node
+// voltages, the temperature and NQS unknowns are not); the entries among
+// t, qi and qb are not. The substrate column holds conductances only.
+// The bulk row's source column, which the impact-ionisation current's
+// dependence on vdse gives, has no element of its own: it goes into the
+// (bP, sP) element when the source has no series node, and is left out
+// otherwise.
+#include "devices/hisim/hisimhv/hsmhv_load.h"
+
+#include "maths/sparse/sparse.h"
+
+#include <iterator>
+
+namespace {
+
+using I = HSMHVinstance;
+
+struct HSMHVstampPlace {
+    SparseElement* I::*element;
+    signed char row, column; // ports
+};
+
+constexpr HSMHVstampPlace HSMHVstampPlaces[] = {
+    { &I::elem_dp_bp, HSMHV_P_DP, HSMHV_P_BP },
+    { &I::elem_sp_bp, HSMHV_P_SP, HSMHV_P_BP },
+    { &I::elem_gp_bp, HSMHV_P_GP, HSMHV_P_BP },
+    { &I::elem_bp_d, HSMHV_P_BP, HSMHV_P_D },
+    { &I::elem_bp_dp, HSMHV_P_BP, HSMHV_P_DP },
+    { &I::elem_bp_sp, HSMHV_P_BP, HSMHV_P_SP },
+    { &I::elem_bp_gp, HSMHV_P_BP, HSMHV_P_GP },
+    { &I::elem_bp_bp, HSMHV_P_BP, HSMHV_P_BP },
+    { &I::elem_d_d, HSMHV_P_D, HSMHV_P_D },
+    { &I::elem_gp_gp, HSMHV_P_GP, HSMHV_P_GP },
+    { &I::elem_s_s, HSMHV_P_S, HSMHV_P_S },
+    { &I::elem_dp_dp, HSMHV_P_DP, HSMHV_P_DP },
+    { &I::elem_sp_sp, HSMHV_P_SP, HSMHV_P_SP },
+    { &I::elem_d_dp, HSMHV_P_D, HSMHV_P_DP },
+    { &I::elem_gp_dp, HSMHV_P_GP, HSMHV_P_DP },
+    { &I::elem_gp_sp, HSMHV_P_GP, HSMHV_P_SP },
+    { &I::elem_s_sp, HSMHV_P_S, HSMHV_P_SP },
+    { &I::elem_dp_sp, HSMHV_P_DP, HSMHV_P_SP },
+    { &I::elem_dp_d, HSMHV_P_DP, HSMHV_P_D },
+    { &I::elem_dp_gp, HSMHV_P_DP, HSMHV_P_GP },
+    { &I::elem_sp_gp, HSMHV_P_SP, HSMHV_P_GP },
+    { &I::elem_sp_s, HSMHV_P_SP, HSMHV_P_S },
+    { &I::elem_sp_dp, HSMHV_P_SP, HSMHV_P_DP },
+    { &I::elem_g_g, HSMHV_P_G, HSMHV_P_G },
+    { &I::elem_g_gp, HSMHV_P_G, HSMHV_P_GP },
+    { &I::elem_gp_g, HSMHV_P_GP, HSMHV_P_G },
+    { &I::elem_d_db, HSMHV_P_D, HSMHV_P_DB },
+    { &I::elem_s_sb, HSMHV_P_S, HSMHV_P_SB },
+    { &I::elem_db_d, HSMHV_P_DB, HSMHV_P_D },
+    { &I::elem_db_db, HSMHV_P_DB, HSMHV_P_DB },
+    { &I::elem_db_bp, HSMHV_P_DB, HSMHV_P_BP },
+    { &I::elem_bp_db, HSMHV_P_BP, HSMHV_P_DB },
+    { &I::elem_bp_b, HSMHV_P_BP, HSMHV_P_B },
+    { &I::elem_bp_sb, HSMHV_P_BP, HSMHV_P_SB },
+    { &I::elem_sb_s, HSMHV_P_SB, HSMHV_P_S },
+    { &I::elem_sb_bp, HSMHV_P_SB, HSMHV_P_BP },
+    { &I::elem_sb_sb, HSMHV_P_SB, HSMHV_P_SB },
+    { &I::elem_b_bp, HSMHV_P_B, HSMHV_P_BP },
+    { &I::elem_b_b, HSMHV_P_B, HSMHV_P_B },
+    { &I::elem_d_gp, HSMHV_P_D, HSMHV_P_GP },
+    { &I::elem_d_s, HSMHV_P_D, HSMHV_P_S },
+    { &I::elem_d_bp, HSMHV_P_D, HSMHV_P_BP },
+    { &I::elem_dp_s, HSMHV_P_DP, HSMHV_P_S },
+    { &I::elem_s_gp, HSMHV_P_S, HSMHV_P_GP },
+    { &I::elem_s_d, HSMHV_P_S, HSMHV_P_D },
+    { &I::elem_s_bp, HSMHV_P_S, HSMHV_P_BP },
+    { &I::elem_sp_d, HSMHV_P_SP, HSMHV_P_D },
+    { &I::elem_gp_d, HSMHV_P_GP, HSMHV_P_D },
+    { &I::elem_gp_s, HSMHV_P_GP, HSMHV_P_S },
+    { &I::elem_d_sub, HSMHV_P_D, HSMHV_P_SUB },
+    { &I::elem_dp_sub, HSMHV_P_DP, HSMHV_P_SUB },
+    { &I::elem_s_sub, HSMHV_P_S, HSMHV_P_SUB },
+    { &I::elem_sp_sub, HSMHV_P_SP, HSMHV_P_SUB },
+    { &I::elem_t_t, HSMHV_P_T, HSMHV_P_T },
+    { &I::elem_t_d, HSMHV_P_T, HSMHV_P_D },
+    { &I::elem_t_dp, HSMHV_P_T, HSMHV_P_DP },
+    { &I::elem_t_s, HSMHV_P_T, HSMHV_P_S },
+    { &I::elem_t_sp, HSMHV_P_T, HSMHV_P_SP },
+    { &I::elem_dp_t, HSMHV_P_DP, HSMHV_P_T },
+    { &I::elem_sp_t, HSMHV_P_SP, HSMHV_P_T },
+    { &I::elem_t_gp, HSMHV_P_T, HSMHV_P_GP },
+    { &I::elem_t_bp, HSMHV_P_T, HSMHV_P_BP },
+    { &I::elem_gp_t, HSMHV_P_GP, HSMHV_P_T },
+    { &I::elem_bp_t, HSMHV_P_BP, HSMHV_P_T },
+    { &I::elem_db_t, HSMHV_P_DB, HSMHV_P_T },
+    { &I::elem_sb_t, HSMHV_P_SB, HSMHV_P_T },
+    { &I::elem_d_t, HSMHV_P_D, HSMHV_P_T },
+    { &I::elem_s_t, HSMHV_P_S, HSMHV_P_T },
+    { &I::elem_dp_qi, HSMHV_P_DP, HSMHV_P_QI },
+    { &I::elem_gp_qi, HSMHV_P_GP, HSMHV_P_QI },
+    { &I::elem_gp_qb, HSMHV_P_GP, HSMHV_P_QB },
+    { &I::elem_sp_qi, HSMHV_P_SP, HSMHV_P_QI },
+    { &I::elem_bp_qb, HSMHV_P_BP, HSMHV_P_QB },
+    { &I::elem_qi_dp, HSMHV_P_QI, HSMHV_P_DP },
+    { &I::elem_qi_gp, HSMHV_P_QI, HSMHV_P_GP },
+    { &I::elem_qi_sp, HSMHV_P_QI, HSMHV_P_SP },
+    { &I::elem_qi_bp, HSMHV_P_QI, HSMHV_P_BP },
+    { &I::elem_qi_qi, HSMHV_P_QI, HSMHV_P_QI },
+    { &I::elem_qb_dp, HSMHV_P_QB, HSMHV_P_DP },
+    { &I::elem_qb_gp, HSMHV_P_QB, HSMHV_P_GP },
+    { &I::elem_qb_sp, HSMHV_P_QB, HSMHV_P_SP },
+    { &I::elem_qb_bp, HSMHV_P_QB, HSMHV_P_BP },
+    { &I::elem_qb_qb, HSMHV_P_QB, HSMHV_P_QB },
+    { &I::elem_qi_t, HSMHV_P_QI, HSMHV_P_T },
+    { &I::elem_qb_t, HSMHV_P_QB, HSMHV_P_T },
+};
+static_assert(std::size(HSMHVstampPlaces) == HSMHV_ELEMENT_COUNT);
+
+bool HSMHVisAux(int port)
+{
+    return port == HSMHV_P_T || port == HSMHV_P_QI || port == HSMHV_P_QB;
+}
+
+// Whether the instance has the element of a place.
+bool HSMHVhasPlace(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVstampPlace& p)
+{
+    const bool sub = here->header.terminalNodes[4] >= 1;
+    const bool temp = here->coselfheat >= 1;
+    const bool nqs = model->HSMHV_conqs != 0;
+    for (int port : { p.row, p.column }) {
+        if (port == HSMHV_P_SUB && !sub)
+            return false;
+        if (port == HSMHV_P_T && !temp)
+            return false;
+        if ((port == HSMHV_P_QI || port == HSMHV_P_QB) && !nqs)
+            return false;
+    }
+    return true;
+}
+
+double HSMHVfactor(const HSMHVstampPlace& p, double type)
+{
+    return HSMHVisAux(p.row) != HSMHVisAux(p.column) ? type : 1.0;
+}
+
+// The bulk row's source column, where it has an element.
+SparseElement* HSMHVbulkSourceElement(HSMHVinstance* here)
+{
+    return here->sourcePrimeNode == here->header.terminalNodes[2] ? here->elem_bp_sp : nullptr;
+}
+
+} // namespace
+
+int HSMHVportNode(const HSMHVinstance* here, int port)
+{
+    const int* t = here->header.terminalNodes;
+    switch (port) {
+    case HSMHV_P_D: return t[0];
+    case HSMHV_P_DP: return here->drainPrimeNode;
+    case HSMHV_P_G: return t[1];
+    case HSMHV_P_GP: return here->gatePrimeNode;
+    case HSMHV_P_S: return t[2];
+    case HSMHV_P_SP: return here->sourcePrimeNode;
+    case HSMHV_P_BP: return here->bodyPrimeNode;
+    case HSMHV_P_B: return t[3];
+    case HSMHV_P_DB: return here->drainBodyNode;
+    case HSMHV_P_SB: return here->sourceBodyNode;
+    case HSMHV_P_SUB: return t[4] >= 1 ? t[4] : 0;
+    case HSMHV_P_T: return t[5] >= 1 ? t[5] : 0;
+    case HSMHV_P_QI: return here->qiNqsNode;
+    case HSMHV_P_QB: return here->qbNqsNode;
+    }
+    return 0;
+}
+
+void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*g)[HSMHV_SS_COLUMNS],
+    const double (*c)[HSMHV_SS_COLUMNS], double c0)
+{
+    const double type = model->HSMHV_type;
+    for (const HSMHVstampPlace& p : HSMHVstampPlaces) {
+        if (!HSMHVhasPlace(model, here, p))
+            continue;
+        const int r = HSMHVrowOf(p.row);
+        (here->*p.element)->Re += HSMHVfactor(p, type) * (g[r][p.column] + c0 * c[r][p.column]);
+    }
+    const int bp = HSMHVrowOf(HSMHV_P_BP);
+    if (SparseElement* e = HSMHVbulkSourceElement(here))
+        e->Re += g[bp][HSMHV_P_S] + c0 * c[bp][HSMHV_P_S];
+}
+
+void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double yReal, double yImag)
+{
+    const double type = model->HSMHV_type;
+    const auto& g = here->smallSignalConductance;
+    const auto& c = here->smallSignalCapacitance;
+    for (const HSMHVstampPlace& p : HSMHVstampPlaces) {
+        if (!HSMHVhasPlace(model, here, p))
+            continue;
+        const int r = HSMHVrowOf(p.row);
+        const double f = HSMHVfactor(p, type);
+        SparseElement* e = here->*p.element;
+        e->Re += f * (g[r][p.column] + yReal * c[r][p.column]);
+        e->Im += f * yImag * c[r][p.column];
+    }
+    const int bp = HSMHVrowOf(HSMHV_P_BP);
+    if (SparseElement* e = HSMHVbulkSourceElement(here)) {
+        e->Re += g[bp][HSMHV_P_S] + yReal * c[bp][HSMHV_P_S];
+        e->Im += yImag * c[bp][HSMHV_P_S];
+    }
+}
