@@ -121,7 +121,6 @@ void HSMHVseries(HSMHVterm* x, bool on, double r, const double (&dr)[5], double 
         return;
     const double g = 1.0 / r;
     x->v = g * drop;
-    x->d[HSMHV_Q_VDDP] = 0.0;
     const int q[5] = { HSMHV_Q_VDSE, HSMHV_Q_VGSE, HSMHV_Q_VBSE, HSMHV_Q_VSUBS, HSMHV_Q_T };
     for (int k = 0; k < 5; k++) {
         if (q[k] == HSMHV_Q_VSUBS && !subNode)
@@ -172,7 +171,9 @@ void HSMHVselfHeating(const HSMHVmodel* model, const HSMHVinstance* here, const 
     const double r = std::sqrt(y * y + 4.0 * delta * pmax);
     const double f = 0.5 * (1.0 + y / r);
     HSMHVterm& p = br->current[HSMHV_I_P];
-    p.v = pmax - 0.5 * (y + r);
+    // pmax - (y + r)/2, written without the difference of two numbers of
+    // the size of pmax (the power is usually far below the cap).
+    p.v = 2.0 * pmax * p0 / (pmax + p0 + delta + r);
     for (int q : { HSMHV_Q_VDS, HSMHV_Q_VGS, HSMHV_Q_VBS, HSMHV_Q_T, HSMHV_Q_VDSE, HSMHV_Q_VGSE, HSMHV_Q_VBSE })
         p.d[q] = f * veff * ids.d[q];
     p.d[HSMHV_Q_VDS] += f * ids.v * dVds;

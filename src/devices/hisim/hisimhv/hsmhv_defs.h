@@ -29,7 +29,7 @@ enum : int {
     HSMHV_INSTANCE_PARAM_COUNT = 72,
     HSMHV_MODEL_PARAM_COUNT = 599,
     HSMHV_OUTPUT_COUNT = 34,
-    HSMHV_ELEMENT_COUNT = 85,
+    HSMHV_ELEMENT_COUNT = 86,
     HSMHV_STATE_COUNT = 29,
     HSMHV_STATE_COUNT_NQS = 34,
 };
@@ -252,6 +252,7 @@ struct HSMHVinstance {
     SparseElement *elem_qi_bp, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
     SparseElement *elem_qb_qb, *elem_qi_t, *elem_qb_t, *elem_d_sub, *elem_dp_sub, *elem_s_sub;
     SparseElement* elem_sp_sub;
+    SparseElement* elem_bp_s; // the impact-ionisation current's source column
     int coselfheat, cosubnode;
     double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
     int corbnet;

@@ -1,4 +1,4 @@
-// The HiSIMHV stamps: the 85 elements of an instance with the row and the
+// The HiSIMHV stamps: the 86 elements of an instance with the row and the
 // column of the conductance and capacitance matrices each one takes, in
 // the setup's order, and the DC and small-signal forms.
 //
@@ -7,9 +7,9 @@
 // voltages, the temperature and NQS unknowns are not); the entries among
 // t, qi and qb are not. The substrate column holds conductances only.
 // The bulk row's source column, which the impact-ionisation current's
-// dependence on vdse gives, has no element of its own: it goes into the
-// (bP, sP) element when the source has no series node, and is left out
-// otherwise.
+// dependence on vdse gives, has an element of its own (the 86th): without
+// it a source node behind a series resistance would leave that part of
+// the Norton current unbalanced and shift the operating point.
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 
 #include "maths/sparse/sparse.h"
@@ -75,6 +75,7 @@ constexpr HSMHVstampPlace HSMHVstampPlaces[] = {
     { &I::elem_sp_d, HSMHV_P_SP, HSMHV_P_D },
     { &I::elem_gp_d, HSMHV_P_GP, HSMHV_P_D },
     { &I::elem_gp_s, HSMHV_P_GP, HSMHV_P_S },
+    { &I::elem_bp_s, HSMHV_P_BP, HSMHV_P_S },
     { &I::elem_d_sub, HSMHV_P_D, HSMHV_P_SUB },
     { &I::elem_dp_sub, HSMHV_P_DP, HSMHV_P_SUB },
     { &I::elem_s_sub, HSMHV_P_S, HSMHV_P_SUB },
@@ -141,12 +142,6 @@ double HSMHVfactor(const HSMHVstampPlace& p, double type)
     return HSMHVisAux(p.row) != HSMHVisAux(p.column) ? type : 1.0;
 }
 
-// The bulk row's source column, where it has an element.
-SparseElement* HSMHVbulkSourceElement(HSMHVinstance* here)
-{
-    return here->sourcePrimeNode == here->header.terminalNodes[2] ? here->elem_bp_sp : nullptr;
-}
-
 } // namespace
 
 int HSMHVportNode(const HSMHVinstance* here, int port)
@@ -181,9 +176,6 @@ void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*g
         const int r = HSMHVrowOf(p.row);
         (here->*p.element)->Re += HSMHVfactor(p, type) * (g[r][p.column] + c0 * c[r][p.column]);
     }
-    const int bp = HSMHVrowOf(HSMHV_P_BP);
-    if (SparseElement* e = HSMHVbulkSourceElement(here))
-        e->Re += g[bp][HSMHV_P_S] + c0 * c[bp][HSMHV_P_S];
 }
 
 void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double yReal, double yImag)
@@ -199,10 +191,5 @@ void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double 
         SparseElement* e = here->*p.element;
         e->Re += f * (g[r][p.column] + yReal * c[r][p.column]);
         e->Im += f * yImag * c[r][p.column];
-    }
-    const int bp = HSMHVrowOf(HSMHV_P_BP);
-    if (SparseElement* e = HSMHVbulkSourceElement(here)) {
-        e->Re += g[bp][HSMHV_P_S] + yReal * c[bp][HSMHV_P_S];
-        e->Im += yImag * c[bp][HSMHV_P_S];
     }
 }
