@@ -227,4 +227,34 @@ TEST_F(HsmhvLoad, TemperatureRiseLimit)
     }
 }
 
+// The truncation bounds the step by the channel, junction and fringing
+// charges (slots 13 to 21, 25, 27), never by the thermal charge (23): after
+// a transient run, with every charge's history flat the step is not
+// lowered, a thermal charge that jumps from step to step leaves it so, and
+// the same jump in the gate charge lowers it.
+TEST_F(HsmhvLoad, TruncationLeavesTheThermalCharge)
+{
+    session.load("gate rc\nvin in 0 pulse(0 1 0 1p 1p 1 2)\nr1 in g 1k\nvdd d 0 1\nm1 d g 0 0 hv\n"
+                 ".model hv nmos level=62 corsrd=0\n.options method=gear\n.tran 1p 20p\n.end\n");
+    session.command("run");
+    CircuitRecord* circuit = nullptr;
+    ModelHeader* head = nullptr;
+    HSMHVinstance* here = instance(&circuit, &head);
+    ASSERT_NE(here, nullptr) << session.out << session.err;
+    ASSERT_GE(circuit->integOrder, 1);
+    auto history = [&](int jumping) {
+        for (int k = 0; k <= circuit->integOrder + 1; k++) {
+            double* s = circuit->stateVectors[k] + here->header.stateBase;
+            for (int slot = 13; slot < HSMHV_STATE_COUNT; slot += 2)
+                s[slot] = slot == jumping ? (k % 2 ? 1e-9 : -1e-9) : 0.0;
+        }
+        double step = 1.0;
+        EXPECT_EQ(HSMHVtrunc(head, circuit, &step), ERR_OK);
+        return step;
+    };
+    EXPECT_EQ(history(-1), 1.0);
+    EXPECT_EQ(history(HSMHV_st_qth), 1.0);
+    EXPECT_LT(history(HSMHV_st_qg), 1e-9);
+}
+
 } // namespace
