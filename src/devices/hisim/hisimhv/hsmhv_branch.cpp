@@ -77,6 +77,29 @@ constexpr HSMHVrowTerm HSMHVrowCharges[] = {
     { R_QB, HSMHV_C_QBNQS, 1 },
 };
 
+// The quantities each current and charge can depend on, as bit sets:
+// the matrix and the Norton sums visit only those.
+constexpr unsigned HSMHVbit(int q)
+{
+    return 1u << q;
+}
+constexpr unsigned Q_INT = HSMHVbit(HSMHV_Q_VDS) | HSMHVbit(HSMHV_Q_VGS) | HSMHVbit(HSMHV_Q_VBS) | HSMHVbit(HSMHV_Q_T);
+constexpr unsigned Q_EXT = HSMHVbit(HSMHV_Q_VDSE) | HSMHVbit(HSMHV_Q_VGSE) | HSMHVbit(HSMHV_Q_VBSE);
+constexpr unsigned Q_SERIES = Q_EXT | HSMHVbit(HSMHV_Q_VSUBS) | HSMHVbit(HSMHV_Q_T);
+constexpr unsigned HSMHVcurrentQuantities[HSMHV_I_COUNT] = {
+    Q_INT | Q_EXT, Q_INT | HSMHVbit(HSMHV_Q_VDSE), Q_INT | HSMHVbit(HSMHV_Q_VDSE), Q_INT, Q_INT, Q_INT, Q_INT, Q_INT,
+    Q_SERIES | HSMHVbit(HSMHV_Q_VDDP), Q_SERIES | HSMHVbit(HSMHV_Q_VSSP), HSMHVbit(HSMHV_Q_VGGP),
+    HSMHVbit(HSMHV_Q_VBPB), HSMHVbit(HSMHV_Q_VBPDB), HSMHVbit(HSMHV_Q_VBPSB),
+    HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_VSBS) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_T),
+    Q_INT | Q_EXT, Q_INT | HSMHVbit(HSMHV_Q_QI), Q_INT | HSMHVbit(HSMHV_Q_QB),
+};
+constexpr unsigned HSMHVchargeQuantities[HSMHV_C_COUNT] = {
+    Q_INT | HSMHVbit(HSMHV_Q_QI), Q_INT | HSMHVbit(HSMHV_Q_QI) | HSMHVbit(HSMHV_Q_QB), Q_INT | HSMHVbit(HSMHV_Q_QI),
+    Q_INT | HSMHVbit(HSMHV_Q_QB), Q_EXT | HSMHVbit(HSMHV_Q_T), Q_EXT | HSMHVbit(HSMHV_Q_T),
+    HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_VSBS) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_T),
+    HSMHVbit(HSMHV_Q_QI), HSMHVbit(HSMHV_Q_QB),
+};
+
 // A stored group of derivatives by the internal biases and the
 // temperature, carried to the external orientation.
 struct HSMHVgroup {
@@ -301,11 +324,13 @@ ErrorCode HSMHVcharges(HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBia
     return ERR_OK;
 }
 
-double HSMHVnorton(const HSMHVterm& t, const double* x)
+double HSMHVnorton(const HSMHVterm& t, unsigned quantities, const double* x)
 {
     double s = t.v;
-    for (int q = 0; q < HSMHV_Q_COUNT; q++)
+    for (unsigned m = quantities; m; m &= m - 1) {
+        const int q = __builtin_ctz(m);
         s -= t.d[q] * x[q];
+    }
     return s;
 }
 
@@ -315,14 +340,14 @@ void HSMHVrightHandSide(const HSMHVmodel* model, const HSMHVinstance* here, Circ
 {
     double row[HSMHV_SS_ROWS] = {};
     for (const HSMHVrowTerm& t : HSMHVrowCurrents)
-        row[t.row] += t.sign * HSMHVnorton(br.current[t.index], b.x);
+        row[t.row] += t.sign * HSMHVnorton(br.current[t.index], HSMHVcurrentQuantities[t.index], b.x);
     if (b.charges) {
         const double c0 = c->integCoeffs[0];
         double reduced[HSMHV_C_COUNT];
         for (int k = 0; k < HSMHV_C_COUNT; k++) {
             HSMHVterm t = br.charge[k];
             t.v = 0.0;
-            reduced[k] = br.chargeCurrent[k] + c0 * HSMHVnorton(t, b.x);
+            reduced[k] = br.chargeCurrent[k] + c0 * HSMHVnorton(t, HSMHVchargeQuantities[k], b.x);
         }
         reduced[HSMHV_C_QB] = -(reduced[HSMHV_C_QD] + reduced[HSMHV_C_QG] + reduced[HSMHV_C_QS]);
         for (const HSMHVrowTerm& t : HSMHVrowCharges)
@@ -446,8 +471,9 @@ void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], doubl
 {
     std::memset(g, 0, sizeof(double) * HSMHV_SS_ROWS * HSMHV_SS_COLUMNS);
     std::memset(c, 0, sizeof(double) * HSMHV_SS_ROWS * HSMHV_SS_COLUMNS);
-    auto carry = [](double* row, const HSMHVterm& t, double sign) {
-        for (int q = 0; q < HSMHV_Q_COUNT; q++) {
+    auto carry = [](double* row, const HSMHVterm& t, unsigned quantities, double sign) {
+        for (unsigned m = quantities; m; m &= m - 1) {
+            const int q = __builtin_ctz(m);
             const double d = sign * t.d[q];
             if (d == 0.0)
                 continue;
@@ -457,9 +483,9 @@ void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], doubl
         }
     };
     for (const HSMHVrowTerm& t : HSMHVrowCurrents)
-        carry(g[t.row], br.current[t.index], t.sign);
+        carry(g[t.row], br.current[t.index], HSMHVcurrentQuantities[t.index], t.sign);
     for (const HSMHVrowTerm& t : HSMHVrowCharges)
-        carry(c[t.row], br.charge[t.index], t.sign);
+        carry(c[t.row], br.charge[t.index], HSMHVchargeQuantities[t.index], t.sign);
     // The substrate column holds conductances only.
     for (int r = 0; r < HSMHV_SS_ROWS; r++)
         c[r][HSMHV_P_SUB] = 0.0;

@@ -14,6 +14,8 @@
 
 #include "maths/sparse/sparse.h"
 
+#include <array>
+#include <cstddef>
 #include <iterator>
 
 namespace {
@@ -115,31 +117,37 @@ constexpr HSMHVstampPlace HSMHVstampPlaces[] = {
 };
 static_assert(std::size(HSMHVstampPlaces) == HSMHV_ELEMENT_COUNT);
 
-bool HSMHVisAux(int port)
+constexpr bool HSMHVisAux(int port)
 {
     return port == HSMHV_P_T || port == HSMHV_P_QI || port == HSMHV_P_QB;
 }
 
-// Whether the instance has the element of a place.
-bool HSMHVhasPlace(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVstampPlace& p)
+// What a place needs of the instance: a substrate node, a temperature
+// node, the NQS nodes (bits 1, 2, 4).
+constexpr unsigned HSMHVneeds(int port)
 {
-    const bool sub = here->header.terminalNodes[4] >= 1;
-    const bool temp = here->coselfheat >= 1;
-    const bool nqs = model->HSMHV_conqs != 0;
-    for (int port : { p.row, p.column }) {
-        if (port == HSMHV_P_SUB && !sub)
-            return false;
-        if (port == HSMHV_P_T && !temp)
-            return false;
-        if ((port == HSMHV_P_QI || port == HSMHV_P_QB) && !nqs)
-            return false;
-    }
-    return true;
+    return port == HSMHV_P_SUB ? 1u : port == HSMHV_P_T ? 2u : (port == HSMHV_P_QI || port == HSMHV_P_QB) ? 4u : 0u;
 }
 
-double HSMHVfactor(const HSMHVstampPlace& p, double type)
+struct HSMHVplaceInfo {
+    unsigned needs;
+    bool typed; // one of the row and the column is t, qi or qb
+};
+
+constexpr std::array<HSMHVplaceInfo, HSMHV_ELEMENT_COUNT> HSMHVplaceInfos = [] {
+    std::array<HSMHVplaceInfo, HSMHV_ELEMENT_COUNT> infos {};
+    for (std::size_t k = 0; k < infos.size(); k++) {
+        const HSMHVstampPlace& p = HSMHVstampPlaces[k];
+        infos[k] = { HSMHVneeds(p.row) | HSMHVneeds(p.column), HSMHVisAux(p.row) != HSMHVisAux(p.column) };
+    }
+    return infos;
+}();
+
+// What the instance has, in the bits of HSMHVneeds.
+unsigned HSMHVhas(const HSMHVmodel* model, const HSMHVinstance* here)
 {
-    return HSMHVisAux(p.row) != HSMHVisAux(p.column) ? type : 1.0;
+    return (here->header.terminalNodes[4] >= 1 ? 1u : 0u) | (here->coselfheat >= 1 ? 2u : 0u)
+        | (model->HSMHV_conqs != 0 ? 4u : 0u);
 }
 
 } // namespace
@@ -170,11 +178,16 @@ void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*g
     const double (*c)[HSMHV_SS_COLUMNS], double c0)
 {
     const double type = model->HSMHV_type;
-    for (const HSMHVstampPlace& p : HSMHVstampPlaces) {
-        if (!HSMHVhasPlace(model, here, p))
+    const unsigned has = HSMHVhas(model, here);
+    for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
+        const HSMHVplaceInfo& info = HSMHVplaceInfos[k];
+        if (info.needs & ~has)
             continue;
+        const HSMHVstampPlace& p = HSMHVstampPlaces[k];
         const int r = HSMHVrowOf(p.row);
-        (here->*p.element)->Re += HSMHVfactor(p, type) * (g[r][p.column] + c0 * c[r][p.column]);
+        const double v = g[r][p.column] + c0 * c[r][p.column];
+        if (v != 0.0)
+            (here->*p.element)->Re += (info.typed ? type : 1.0) * v;
     }
 }
 
@@ -183,13 +196,20 @@ void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double 
     const double type = model->HSMHV_type;
     const auto& g = here->smallSignalConductance;
     const auto& c = here->smallSignalCapacitance;
-    for (const HSMHVstampPlace& p : HSMHVstampPlaces) {
-        if (!HSMHVhasPlace(model, here, p))
+    const unsigned has = HSMHVhas(model, here);
+    for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
+        const HSMHVplaceInfo& info = HSMHVplaceInfos[k];
+        if (info.needs & ~has)
             continue;
+        const HSMHVstampPlace& p = HSMHVstampPlaces[k];
         const int r = HSMHVrowOf(p.row);
-        const double f = HSMHVfactor(p, type);
+        const double gv = g[r][p.column];
+        const double cv = c[r][p.column];
+        if (gv == 0.0 && cv == 0.0)
+            continue;
+        const double f = info.typed ? type : 1.0;
         SparseElement* e = here->*p.element;
-        e->Re += f * (g[r][p.column] + yReal * c[r][p.column]);
-        e->Im += f * yImag * c[r][p.column];
+        e->Re += f * (gv + yReal * cv);
+        e->Im += f * yImag * cv;
     }
 }
