@@ -257,4 +257,24 @@ TEST_F(HsmhvLoad, TruncationLeavesTheThermalCharge)
     EXPECT_LT(history(HSMHV_st_qg), 1e-9);
 }
 
+// A second run of the same circuit (its setup keeps the internal drain
+// node it made) prints the same operating point.
+TEST_F(HsmhvLoad, RunTwicePrintsTheSame)
+{
+    session.load(amplifier("m1 d g 0 0 hv", "nmos level=62", ".op\n"));
+    std::string printed[2];
+    for (std::string& text : printed) {
+        session.command("run");
+        session.command("print all");
+        text = session.out;
+    }
+    CircuitRecord* circuit = nullptr;
+    ModelHeader* head = nullptr;
+    HSMHVinstance* here = instance(&circuit, &head);
+    ASSERT_NE(here, nullptr);
+    EXPECT_NE(here->drainPrimeNode, here->header.terminalNodes[0]);
+    EXPECT_NE(printed[0].find("d = 2.00066"), std::string::npos) << printed[0];
+    EXPECT_EQ(printed[0], printed[1]);
+}
+
 } // namespace
