@@ -174,28 +174,14 @@ int HSMHVportNode(const HSMHVinstance* here, int port)
     return 0;
 }
 
-void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*g)[HSMHV_SS_COLUMNS],
-    const double (*c)[HSMHV_SS_COLUMNS], double c0)
-{
-    const double type = model->HSMHV_type;
-    const unsigned has = HSMHVhas(model, here);
-    for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
-        const HSMHVplaceInfo& info = HSMHVplaceInfos[k];
-        if (info.needs & ~has)
-            continue;
-        const HSMHVstampPlace& p = HSMHVstampPlaces[k];
-        const int r = HSMHVrowOf(p.row);
-        const double v = g[r][p.column] + c0 * c[r][p.column];
-        if (v != 0.0)
-            (here->*p.element)->Re += (info.typed ? type : 1.0) * v;
-    }
-}
+namespace {
 
-void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double yReal, double yImag)
+// Adds f (g + yReal c) to each element's real part and f yImag c to its
+// imaginary part (none when yImag is 0).
+void HSMHVstampMatrices(const HSMHVmodel* model, HSMHVinstance* here, const double (*g)[HSMHV_SS_COLUMNS],
+    const double (*c)[HSMHV_SS_COLUMNS], double yReal, double yImag)
 {
     const double type = model->HSMHV_type;
-    const auto& g = here->smallSignalConductance;
-    const auto& c = here->smallSignalCapacitance;
     const unsigned has = HSMHVhas(model, here);
     for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
         const HSMHVplaceInfo& info = HSMHVplaceInfos[k];
@@ -210,6 +196,20 @@ void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double 
         const double f = info.typed ? type : 1.0;
         SparseElement* e = here->*p.element;
         e->Re += f * (gv + yReal * cv);
-        e->Im += f * yImag * cv;
+        if (yImag != 0.0)
+            e->Im += f * yImag * cv;
     }
+}
+
+} // namespace
+
+void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*g)[HSMHV_SS_COLUMNS],
+    const double (*c)[HSMHV_SS_COLUMNS], double c0)
+{
+    HSMHVstampMatrices(model, here, g, c, c0, 0.0);
+}
+
+void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double yReal, double yImag)
+{
+    HSMHVstampMatrices(model, here, here->smallSignalConductance, here->smallSignalCapacitance, yReal, yImag);
 }
