@@ -467,10 +467,13 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
     }
 }
 
-void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS])
+namespace {
+
+// Adds the derivatives of each row's currents, and of its charges times
+// chargeFactor (none when it is 0), carried to the node columns.
+void HSMHVcarryRows(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS],
+    double chargeFactor)
 {
-    std::memset(g, 0, sizeof(double) * HSMHV_SS_ROWS * HSMHV_SS_COLUMNS);
-    std::memset(c, 0, sizeof(double) * HSMHV_SS_ROWS * HSMHV_SS_COLUMNS);
     auto carry = [](double* row, const HSMHVterm& t, unsigned quantities, double sign) {
         for (unsigned m = quantities; m; m &= m - 1) {
             const int q = __builtin_ctz(m);
@@ -484,11 +487,21 @@ void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], doubl
     };
     for (const HSMHVrowTerm& t : HSMHVrowCurrents)
         carry(g[t.row], br.current[t.index], HSMHVcurrentQuantities[t.index], t.sign);
-    for (const HSMHVrowTerm& t : HSMHVrowCharges)
-        carry(c[t.row], br.charge[t.index], HSMHVchargeQuantities[t.index], t.sign);
-    // The substrate column holds conductances only.
-    for (int r = 0; r < HSMHV_SS_ROWS; r++)
-        c[r][HSMHV_P_SUB] = 0.0;
+    if (chargeFactor != 0.0) {
+        for (const HSMHVrowTerm& t : HSMHVrowCharges)
+            carry(c[t.row], br.charge[t.index], HSMHVchargeQuantities[t.index], chargeFactor * t.sign);
+    }
+}
+
+} // namespace
+
+void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS])
+{
+    std::memset(g, 0, sizeof(double) * HSMHV_SS_ROWS * HSMHV_SS_COLUMNS);
+    std::memset(c, 0, sizeof(double) * HSMHV_SS_ROWS * HSMHV_SS_COLUMNS);
+    // The charges depend on no substrate voltage: the substrate column
+    // holds conductances only.
+    HSMHVcarryRows(br, g, c, 1.0);
 }
 
 ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b)
@@ -511,10 +524,10 @@ ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, Circui
         }
         return ERR_OK;
     }
-    double g[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS];
-    double cap[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS];
-    HSMHVmatrices(br, g, cap);
+    // One matrix G + c0 C for the DC form.
+    double g[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS] = {};
+    HSMHVcarryRows(br, g, g, b.charges ? c->integCoeffs[0] : 0.0);
     HSMHVrightHandSide(model, here, c, br, b);
-    HSMHVstampDc(model, here, g, cap, b.charges ? c->integCoeffs[0] : 0.0);
+    HSMHVstampDc(model, here, g);
     return ERR_OK;
 }

@@ -236,23 +236,23 @@ struct HSMHVinstance {
     int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
     int qiNqsNode, qbNqsNode;
     double drainConductance, sourceConductance;
-    // The matrix elements the instance stamps: elem_<row>_<column>.
-    SparseElement *elem_g_g, *elem_g_gp, *elem_gp_g, *elem_gp_gp, *elem_gp_dp, *elem_gp_sp;
-    SparseElement *elem_gp_bp, *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_sp, *elem_dp_bp;
-    SparseElement *elem_d_d, *elem_d_dp, *elem_d_db, *elem_sp_s, *elem_sp_sp, *elem_sp_gp;
-    SparseElement *elem_sp_dp, *elem_sp_bp, *elem_s_s, *elem_s_sp, *elem_s_sb, *elem_bp_gp;
-    SparseElement *elem_bp_bp, *elem_bp_d, *elem_bp_dp, *elem_bp_sp, *elem_bp_b, *elem_bp_db;
-    SparseElement *elem_bp_sb, *elem_db_d, *elem_db_db, *elem_db_bp, *elem_sb_s, *elem_sb_bp;
-    SparseElement *elem_sb_sb, *elem_b_bp, *elem_b_b, *elem_t_t, *elem_t_d, *elem_t_dp;
-    SparseElement *elem_t_s, *elem_t_sp, *elem_t_gp, *elem_t_bp, *elem_gp_t, *elem_dp_t;
-    SparseElement *elem_sp_t, *elem_bp_t, *elem_db_t, *elem_sb_t, *elem_d_gp, *elem_d_s;
-    SparseElement *elem_d_bp, *elem_d_t, *elem_dp_s, *elem_gp_d, *elem_gp_s, *elem_s_d;
-    SparseElement *elem_s_gp, *elem_s_bp, *elem_s_t, *elem_sp_d, *elem_dp_qi, *elem_gp_qi;
-    SparseElement *elem_gp_qb, *elem_sp_qi, *elem_bp_qb, *elem_qi_dp, *elem_qi_gp, *elem_qi_sp;
-    SparseElement *elem_qi_bp, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
-    SparseElement *elem_qb_qb, *elem_qi_t, *elem_qb_t, *elem_d_sub, *elem_dp_sub, *elem_s_sub;
-    SparseElement* elem_sp_sub;
-    SparseElement* elem_bp_s; // the impact-ionisation current's source column
+    // The matrix elements the instance stamps: elem_<row>_<column>, in the
+    // order of the small-signal matrices (the stamps read them in turn).
+    SparseElement *elem_d_d, *elem_d_dp, *elem_d_gp, *elem_d_s, *elem_d_bp, *elem_d_db;
+    SparseElement *elem_d_sub, *elem_d_t, *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_s;
+    SparseElement *elem_dp_sp, *elem_dp_bp, *elem_dp_sub, *elem_dp_t, *elem_dp_qi, *elem_g_g;
+    SparseElement *elem_g_gp, *elem_gp_d, *elem_gp_dp, *elem_gp_g, *elem_gp_gp, *elem_gp_s;
+    SparseElement *elem_gp_sp, *elem_gp_bp, *elem_gp_t, *elem_gp_qi, *elem_gp_qb, *elem_s_d;
+    SparseElement *elem_s_gp, *elem_s_s, *elem_s_sp, *elem_s_bp, *elem_s_sb, *elem_s_sub;
+    SparseElement *elem_s_t, *elem_sp_d, *elem_sp_dp, *elem_sp_gp, *elem_sp_s, *elem_sp_sp;
+    SparseElement *elem_sp_bp, *elem_sp_sub, *elem_sp_t, *elem_sp_qi, *elem_bp_d, *elem_bp_dp;
+    SparseElement *elem_bp_gp, *elem_bp_s, *elem_bp_sp, *elem_bp_bp, *elem_bp_b, *elem_bp_db;
+    SparseElement *elem_bp_sb, *elem_bp_t, *elem_bp_qb, *elem_b_bp, *elem_b_b, *elem_db_d;
+    SparseElement *elem_db_bp, *elem_db_db, *elem_db_t, *elem_sb_s, *elem_sb_bp, *elem_sb_sb;
+    SparseElement *elem_sb_t, *elem_t_d, *elem_t_dp, *elem_t_gp, *elem_t_s, *elem_t_sp;
+    SparseElement *elem_t_bp, *elem_t_t, *elem_qi_dp, *elem_qi_gp, *elem_qi_sp, *elem_qi_bp;
+    SparseElement *elem_qi_t, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
+    SparseElement *elem_qb_t, *elem_qb_qb;
     int coselfheat, cosubnode;
     double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
     int corbnet;

@@ -92,12 +92,11 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
 // factors), from its branch quantities, into g and c.
 void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS]);
 
-// The stamps (hsmhv_stamp.cpp). The DC form adds g + c0 c, times the
+// The stamps (hsmhv_stamp.cpp). The DC form adds m (G + c0 C), times the
 // type where one of the row and the column is t, qi or qb. The
-// small-signal forms add g + y c from the stored matrices, y = j omega or
+// small-signal forms add G + y C from the stored matrices, y = j omega or
 // s: with the (bP, d) entry and the substrate column (conductances only).
-void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*g)[HSMHV_SS_COLUMNS],
-    const double (*c)[HSMHV_SS_COLUMNS], double c0);
+void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*m)[HSMHV_SS_COLUMNS]);
 void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double yReal, double yImag);
 
 // The node number of a port of the instance.

@@ -1,6 +1,7 @@
 // The HiSIMHV stamps: the 86 elements of an instance with the row and the
 // column of the conductance and capacitance matrices each one takes, in
-// the setup's order, and the DC and small-signal forms.
+// the matrices' order (so the stamps read them front to back), and the DC
+// and small-signal forms.
 //
 // An entry between an electrical node and the temperature or an NQS node
 // is multiplied by the channel type (the biases are type times the node
@@ -28,92 +29,92 @@ struct HSMHVstampPlace {
 };
 
 constexpr HSMHVstampPlace HSMHVstampPlaces[] = {
-    { &I::elem_dp_bp, HSMHV_P_DP, HSMHV_P_BP },
-    { &I::elem_sp_bp, HSMHV_P_SP, HSMHV_P_BP },
-    { &I::elem_gp_bp, HSMHV_P_GP, HSMHV_P_BP },
-    { &I::elem_bp_d, HSMHV_P_BP, HSMHV_P_D },
-    { &I::elem_bp_dp, HSMHV_P_BP, HSMHV_P_DP },
-    { &I::elem_bp_sp, HSMHV_P_BP, HSMHV_P_SP },
-    { &I::elem_bp_gp, HSMHV_P_BP, HSMHV_P_GP },
-    { &I::elem_bp_bp, HSMHV_P_BP, HSMHV_P_BP },
     { &I::elem_d_d, HSMHV_P_D, HSMHV_P_D },
-    { &I::elem_gp_gp, HSMHV_P_GP, HSMHV_P_GP },
-    { &I::elem_s_s, HSMHV_P_S, HSMHV_P_S },
-    { &I::elem_dp_dp, HSMHV_P_DP, HSMHV_P_DP },
-    { &I::elem_sp_sp, HSMHV_P_SP, HSMHV_P_SP },
     { &I::elem_d_dp, HSMHV_P_D, HSMHV_P_DP },
-    { &I::elem_gp_dp, HSMHV_P_GP, HSMHV_P_DP },
-    { &I::elem_gp_sp, HSMHV_P_GP, HSMHV_P_SP },
-    { &I::elem_s_sp, HSMHV_P_S, HSMHV_P_SP },
-    { &I::elem_dp_sp, HSMHV_P_DP, HSMHV_P_SP },
-    { &I::elem_dp_d, HSMHV_P_DP, HSMHV_P_D },
-    { &I::elem_dp_gp, HSMHV_P_DP, HSMHV_P_GP },
-    { &I::elem_sp_gp, HSMHV_P_SP, HSMHV_P_GP },
-    { &I::elem_sp_s, HSMHV_P_SP, HSMHV_P_S },
-    { &I::elem_sp_dp, HSMHV_P_SP, HSMHV_P_DP },
-    { &I::elem_g_g, HSMHV_P_G, HSMHV_P_G },
-    { &I::elem_g_gp, HSMHV_P_G, HSMHV_P_GP },
-    { &I::elem_gp_g, HSMHV_P_GP, HSMHV_P_G },
-    { &I::elem_d_db, HSMHV_P_D, HSMHV_P_DB },
-    { &I::elem_s_sb, HSMHV_P_S, HSMHV_P_SB },
-    { &I::elem_db_d, HSMHV_P_DB, HSMHV_P_D },
-    { &I::elem_db_db, HSMHV_P_DB, HSMHV_P_DB },
-    { &I::elem_db_bp, HSMHV_P_DB, HSMHV_P_BP },
-    { &I::elem_bp_db, HSMHV_P_BP, HSMHV_P_DB },
-    { &I::elem_bp_b, HSMHV_P_BP, HSMHV_P_B },
-    { &I::elem_bp_sb, HSMHV_P_BP, HSMHV_P_SB },
-    { &I::elem_sb_s, HSMHV_P_SB, HSMHV_P_S },
-    { &I::elem_sb_bp, HSMHV_P_SB, HSMHV_P_BP },
-    { &I::elem_sb_sb, HSMHV_P_SB, HSMHV_P_SB },
-    { &I::elem_b_bp, HSMHV_P_B, HSMHV_P_BP },
-    { &I::elem_b_b, HSMHV_P_B, HSMHV_P_B },
     { &I::elem_d_gp, HSMHV_P_D, HSMHV_P_GP },
     { &I::elem_d_s, HSMHV_P_D, HSMHV_P_S },
     { &I::elem_d_bp, HSMHV_P_D, HSMHV_P_BP },
-    { &I::elem_dp_s, HSMHV_P_DP, HSMHV_P_S },
-    { &I::elem_s_gp, HSMHV_P_S, HSMHV_P_GP },
-    { &I::elem_s_d, HSMHV_P_S, HSMHV_P_D },
-    { &I::elem_s_bp, HSMHV_P_S, HSMHV_P_BP },
-    { &I::elem_sp_d, HSMHV_P_SP, HSMHV_P_D },
-    { &I::elem_gp_d, HSMHV_P_GP, HSMHV_P_D },
-    { &I::elem_gp_s, HSMHV_P_GP, HSMHV_P_S },
-    { &I::elem_bp_s, HSMHV_P_BP, HSMHV_P_S },
+    { &I::elem_d_db, HSMHV_P_D, HSMHV_P_DB },
     { &I::elem_d_sub, HSMHV_P_D, HSMHV_P_SUB },
-    { &I::elem_dp_sub, HSMHV_P_DP, HSMHV_P_SUB },
-    { &I::elem_s_sub, HSMHV_P_S, HSMHV_P_SUB },
-    { &I::elem_sp_sub, HSMHV_P_SP, HSMHV_P_SUB },
-    { &I::elem_t_t, HSMHV_P_T, HSMHV_P_T },
-    { &I::elem_t_d, HSMHV_P_T, HSMHV_P_D },
-    { &I::elem_t_dp, HSMHV_P_T, HSMHV_P_DP },
-    { &I::elem_t_s, HSMHV_P_T, HSMHV_P_S },
-    { &I::elem_t_sp, HSMHV_P_T, HSMHV_P_SP },
-    { &I::elem_dp_t, HSMHV_P_DP, HSMHV_P_T },
-    { &I::elem_sp_t, HSMHV_P_SP, HSMHV_P_T },
-    { &I::elem_t_gp, HSMHV_P_T, HSMHV_P_GP },
-    { &I::elem_t_bp, HSMHV_P_T, HSMHV_P_BP },
-    { &I::elem_gp_t, HSMHV_P_GP, HSMHV_P_T },
-    { &I::elem_bp_t, HSMHV_P_BP, HSMHV_P_T },
-    { &I::elem_db_t, HSMHV_P_DB, HSMHV_P_T },
-    { &I::elem_sb_t, HSMHV_P_SB, HSMHV_P_T },
     { &I::elem_d_t, HSMHV_P_D, HSMHV_P_T },
-    { &I::elem_s_t, HSMHV_P_S, HSMHV_P_T },
+    { &I::elem_dp_d, HSMHV_P_DP, HSMHV_P_D },
+    { &I::elem_dp_dp, HSMHV_P_DP, HSMHV_P_DP },
+    { &I::elem_dp_gp, HSMHV_P_DP, HSMHV_P_GP },
+    { &I::elem_dp_s, HSMHV_P_DP, HSMHV_P_S },
+    { &I::elem_dp_sp, HSMHV_P_DP, HSMHV_P_SP },
+    { &I::elem_dp_bp, HSMHV_P_DP, HSMHV_P_BP },
+    { &I::elem_dp_sub, HSMHV_P_DP, HSMHV_P_SUB },
+    { &I::elem_dp_t, HSMHV_P_DP, HSMHV_P_T },
     { &I::elem_dp_qi, HSMHV_P_DP, HSMHV_P_QI },
+    { &I::elem_g_g, HSMHV_P_G, HSMHV_P_G },
+    { &I::elem_g_gp, HSMHV_P_G, HSMHV_P_GP },
+    { &I::elem_gp_d, HSMHV_P_GP, HSMHV_P_D },
+    { &I::elem_gp_dp, HSMHV_P_GP, HSMHV_P_DP },
+    { &I::elem_gp_g, HSMHV_P_GP, HSMHV_P_G },
+    { &I::elem_gp_gp, HSMHV_P_GP, HSMHV_P_GP },
+    { &I::elem_gp_s, HSMHV_P_GP, HSMHV_P_S },
+    { &I::elem_gp_sp, HSMHV_P_GP, HSMHV_P_SP },
+    { &I::elem_gp_bp, HSMHV_P_GP, HSMHV_P_BP },
+    { &I::elem_gp_t, HSMHV_P_GP, HSMHV_P_T },
     { &I::elem_gp_qi, HSMHV_P_GP, HSMHV_P_QI },
     { &I::elem_gp_qb, HSMHV_P_GP, HSMHV_P_QB },
+    { &I::elem_s_d, HSMHV_P_S, HSMHV_P_D },
+    { &I::elem_s_gp, HSMHV_P_S, HSMHV_P_GP },
+    { &I::elem_s_s, HSMHV_P_S, HSMHV_P_S },
+    { &I::elem_s_sp, HSMHV_P_S, HSMHV_P_SP },
+    { &I::elem_s_bp, HSMHV_P_S, HSMHV_P_BP },
+    { &I::elem_s_sb, HSMHV_P_S, HSMHV_P_SB },
+    { &I::elem_s_sub, HSMHV_P_S, HSMHV_P_SUB },
+    { &I::elem_s_t, HSMHV_P_S, HSMHV_P_T },
+    { &I::elem_sp_d, HSMHV_P_SP, HSMHV_P_D },
+    { &I::elem_sp_dp, HSMHV_P_SP, HSMHV_P_DP },
+    { &I::elem_sp_gp, HSMHV_P_SP, HSMHV_P_GP },
+    { &I::elem_sp_s, HSMHV_P_SP, HSMHV_P_S },
+    { &I::elem_sp_sp, HSMHV_P_SP, HSMHV_P_SP },
+    { &I::elem_sp_bp, HSMHV_P_SP, HSMHV_P_BP },
+    { &I::elem_sp_sub, HSMHV_P_SP, HSMHV_P_SUB },
+    { &I::elem_sp_t, HSMHV_P_SP, HSMHV_P_T },
     { &I::elem_sp_qi, HSMHV_P_SP, HSMHV_P_QI },
+    { &I::elem_bp_d, HSMHV_P_BP, HSMHV_P_D },
+    { &I::elem_bp_dp, HSMHV_P_BP, HSMHV_P_DP },
+    { &I::elem_bp_gp, HSMHV_P_BP, HSMHV_P_GP },
+    { &I::elem_bp_s, HSMHV_P_BP, HSMHV_P_S },
+    { &I::elem_bp_sp, HSMHV_P_BP, HSMHV_P_SP },
+    { &I::elem_bp_bp, HSMHV_P_BP, HSMHV_P_BP },
+    { &I::elem_bp_b, HSMHV_P_BP, HSMHV_P_B },
+    { &I::elem_bp_db, HSMHV_P_BP, HSMHV_P_DB },
+    { &I::elem_bp_sb, HSMHV_P_BP, HSMHV_P_SB },
+    { &I::elem_bp_t, HSMHV_P_BP, HSMHV_P_T },
     { &I::elem_bp_qb, HSMHV_P_BP, HSMHV_P_QB },
+    { &I::elem_b_bp, HSMHV_P_B, HSMHV_P_BP },
+    { &I::elem_b_b, HSMHV_P_B, HSMHV_P_B },
+    { &I::elem_db_d, HSMHV_P_DB, HSMHV_P_D },
+    { &I::elem_db_bp, HSMHV_P_DB, HSMHV_P_BP },
+    { &I::elem_db_db, HSMHV_P_DB, HSMHV_P_DB },
+    { &I::elem_db_t, HSMHV_P_DB, HSMHV_P_T },
+    { &I::elem_sb_s, HSMHV_P_SB, HSMHV_P_S },
+    { &I::elem_sb_bp, HSMHV_P_SB, HSMHV_P_BP },
+    { &I::elem_sb_sb, HSMHV_P_SB, HSMHV_P_SB },
+    { &I::elem_sb_t, HSMHV_P_SB, HSMHV_P_T },
+    { &I::elem_t_d, HSMHV_P_T, HSMHV_P_D },
+    { &I::elem_t_dp, HSMHV_P_T, HSMHV_P_DP },
+    { &I::elem_t_gp, HSMHV_P_T, HSMHV_P_GP },
+    { &I::elem_t_s, HSMHV_P_T, HSMHV_P_S },
+    { &I::elem_t_sp, HSMHV_P_T, HSMHV_P_SP },
+    { &I::elem_t_bp, HSMHV_P_T, HSMHV_P_BP },
+    { &I::elem_t_t, HSMHV_P_T, HSMHV_P_T },
     { &I::elem_qi_dp, HSMHV_P_QI, HSMHV_P_DP },
     { &I::elem_qi_gp, HSMHV_P_QI, HSMHV_P_GP },
     { &I::elem_qi_sp, HSMHV_P_QI, HSMHV_P_SP },
     { &I::elem_qi_bp, HSMHV_P_QI, HSMHV_P_BP },
+    { &I::elem_qi_t, HSMHV_P_QI, HSMHV_P_T },
     { &I::elem_qi_qi, HSMHV_P_QI, HSMHV_P_QI },
     { &I::elem_qb_dp, HSMHV_P_QB, HSMHV_P_DP },
     { &I::elem_qb_gp, HSMHV_P_QB, HSMHV_P_GP },
     { &I::elem_qb_sp, HSMHV_P_QB, HSMHV_P_SP },
     { &I::elem_qb_bp, HSMHV_P_QB, HSMHV_P_BP },
-    { &I::elem_qb_qb, HSMHV_P_QB, HSMHV_P_QB },
-    { &I::elem_qi_t, HSMHV_P_QI, HSMHV_P_T },
     { &I::elem_qb_t, HSMHV_P_QB, HSMHV_P_T },
+    { &I::elem_qb_qb, HSMHV_P_QB, HSMHV_P_QB },
 };
 static_assert(std::size(HSMHVstampPlaces) == HSMHV_ELEMENT_COUNT);
 
@@ -177,7 +178,7 @@ int HSMHVportNode(const HSMHVinstance* here, int port)
 namespace {
 
 // Adds f (g + yReal c) to each element's real part and f yImag c to its
-// imaginary part (none when yImag is 0).
+// imaginary part (none when yImag is 0); no c: g alone.
 void HSMHVstampMatrices(const HSMHVmodel* model, HSMHVinstance* here, const double (*g)[HSMHV_SS_COLUMNS],
     const double (*c)[HSMHV_SS_COLUMNS], double yReal, double yImag)
 {
@@ -190,7 +191,7 @@ void HSMHVstampMatrices(const HSMHVmodel* model, HSMHVinstance* here, const doub
         const HSMHVstampPlace& p = HSMHVstampPlaces[k];
         const int r = HSMHVrowOf(p.row);
         const double gv = g[r][p.column];
-        const double cv = c[r][p.column];
+        const double cv = c ? c[r][p.column] : 0.0;
         if (gv == 0.0 && cv == 0.0)
             continue;
         const double f = info.typed ? type : 1.0;
@@ -203,10 +204,9 @@ void HSMHVstampMatrices(const HSMHVmodel* model, HSMHVinstance* here, const doub
 
 } // namespace
 
-void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*g)[HSMHV_SS_COLUMNS],
-    const double (*c)[HSMHV_SS_COLUMNS], double c0)
+void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*m)[HSMHV_SS_COLUMNS])
 {
-    HSMHVstampMatrices(model, here, g, c, c0, 0.0);
+    HSMHVstampMatrices(model, here, m, nullptr, 0.0, 0.0);
 }
 
 void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double yReal, double yImag)
