@@ -106,34 +106,28 @@ struct HSMHVgroup {
     double ds, gs, bs, t;
 };
 
-void HSMHVsetInternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
+// The group's value and derivatives by the three biases from `first`
+// (HSMHV_Q_VDS: the internal ones, HSMHV_Q_VDSE: the external ones) and
+// the temperature.
+static_assert(HSMHV_Q_VGS == HSMHV_Q_VDS + 1 && HSMHV_Q_VBS == HSMHV_Q_VDS + 2 && HSMHV_Q_VGSE == HSMHV_Q_VDSE + 1
+    && HSMHV_Q_VBSE == HSMHV_Q_VDSE + 2);
+void HSMHVsetGroup(HSMHVterm* x, double v, HSMHVgroup g, int mode, int first)
 {
     x->v = v;
-    if (mode > 0) {
-        x->d[HSMHV_Q_VDS] = g.ds;
-        x->d[HSMHV_Q_VGS] = g.gs;
-        x->d[HSMHV_Q_VBS] = g.bs;
-    } else {
-        x->d[HSMHV_Q_VDS] = -(g.ds + g.gs + g.bs);
-        x->d[HSMHV_Q_VGS] = g.gs;
-        x->d[HSMHV_Q_VBS] = g.bs;
-    }
+    x->d[first] = mode > 0 ? g.ds : -(g.ds + g.gs + g.bs);
+    x->d[first + 1] = g.gs;
+    x->d[first + 2] = g.bs;
     x->d[HSMHV_Q_T] = g.t;
+}
+
+void HSMHVsetInternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
+{
+    HSMHVsetGroup(x, v, g, mode, HSMHV_Q_VDS);
 }
 
 void HSMHVsetExternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
 {
-    x->v = v;
-    if (mode > 0) {
-        x->d[HSMHV_Q_VDSE] = g.ds;
-        x->d[HSMHV_Q_VGSE] = g.gs;
-        x->d[HSMHV_Q_VBSE] = g.bs;
-    } else {
-        x->d[HSMHV_Q_VDSE] = -(g.ds + g.gs + g.bs);
-        x->d[HSMHV_Q_VGSE] = g.gs;
-        x->d[HSMHV_Q_VBSE] = g.bs;
-    }
-    x->d[HSMHV_Q_T] = g.t;
+    HSMHVsetGroup(x, v, g, mode, HSMHV_Q_VDSE);
 }
 
 // A series resistor's current GD vddp with GD = 1/R and its bias
