@@ -14,7 +14,9 @@
 //            of the model record with its working record.
 //   HiSIMHV  the same preparation and temperature pass of N HiSIMHV
 //            instances (W from 2u to 11u, L 2u, the default drain node
-//            each).
+//            each; then with every optional node), and their load with a
+//            trivial evaluation, small-signal load and pole-zero load, ns
+//            per instance per call, with the allocations in them.
 //
 //   load     the load over the prepared instances with a trivial model
 //            evaluation (constant outputs) in DC form, ns per instance per
@@ -234,16 +236,49 @@ void bench_form(const char* name, const char* card, int instances, int runs)
     cp_evloop("remcirc");
 }
 
-ErrorCode bench_hv_never_called(HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
+ErrorCode bench_hv_never_called(const HSMHVbiases*, HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
 {
     return ERR_OK;
 }
 
-// HiSIMHV's preparation (into a fresh matrix, then its unprepare) and its
-// temperature pass, ns per instance.
-void bench_hisimhv(int instances, int runs)
+// HiSIMHV's trivial evaluation for the load timing: constant outputs.
+ErrorCode bench_hv_trivial(const HSMHVbiases*, HSMHVinstance* here, HSMHVmodel*, CircuitRecord*)
 {
-    inp_source_deck(bench_text_stream(bench_deck("", instances, 62, "2u")), false, nullptr);
+    HSMHVevaluation& e = here->eval;
+    e.ids = 1e-4, e.gds = 1e-6, e.gm = 1e-4, e.gmbs = 1e-5;
+    e.rdBias = e.rsBias = 1e3;
+    e.qGate = 1e-15, e.qGateDvgs = 1e-15, e.qSource = -1e-15, e.qSourceDvgs = -1e-15;
+    e.nqsTau = e.nqsTauB = 1e-9;
+    return ERR_OK;
+}
+
+// Calls of one operation over the instances, ns per instance per call
+// (median of the runs, least), and the allocations during them.
+template <typename Call>
+void bench_hv_calls(const char* what, const char* form, int instances, int runs, Call&& call)
+{
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(runs));
+    long allocations = 0;
+    for (int r = 0; r < runs; r++) {
+        const long before = benchAllocations.load();
+        const double start = bench_now();
+        for (int k = 0; k < 10; k++)
+            call();
+        times.push_back(1e9 * (bench_now() - start) / instances / 10);
+        allocations += benchAllocations.load() - before;
+    }
+    std::fprintf(benchReport, "HiSIMHV %s, %d instances: %s %.0f ns per instance per call (least %.0f), %ld allocations\n",
+        form, instances, what, bench_median(times), *std::min_element(times.begin(), times.end()), allocations);
+}
+
+// HiSIMHV's preparation (into a fresh matrix, then its unprepare) and its
+// temperature pass, ns per instance; then its load with the trivial
+// evaluation in DC form, its small-signal load at 1 kHz and its pole-zero
+// load at s = 1 + j.
+void bench_hisimhv(const char* form, const char* card, int instances, int runs)
+{
+    inp_source_deck(bench_text_stream(bench_deck(card, instances, 62, "2u")), false, nullptr);
     CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
     const int type = CKTdeviceTypeIndex("HiSIMHV");
     ModelHeader* head = circuit ? CKTmodelHead(circuit, type) : nullptr;
@@ -257,14 +292,24 @@ void bench_hisimhv(int instances, int runs)
     const long namesBefore = benchNameCalls;
     long allocations = 0;
     const std::vector<double> temp = bench_temp(kind, head, circuit, instances, runs, &allocations);
-    HSMHVevaluate = nullptr;
     std::fprintf(benchReport,
-        "HiSIMHV, %d instances: prepare %.0f ns per instance (median of %d; least %.0f), temperature pass %.0f ns "
+        "HiSIMHV %s, %d instances: prepare %.0f ns per instance (median of %d; least %.0f), temperature pass %.0f ns "
         "per instance (least %.0f), %ld name-service calls and %ld allocations in the %d passes; instance %zu "
         "bytes, model %zu bytes\n",
-        instances, bench_median(prepare), runs, *std::min_element(prepare.begin(), prepare.end()), bench_median(temp),
-        *std::min_element(temp.begin(), temp.end()), benchNameCalls - namesBefore, allocations, runs,
-        sizeof(HSMHVinstance), sizeof(HSMHVmodel));
+        form, instances, bench_median(prepare), runs, *std::min_element(prepare.begin(), prepare.end()),
+        bench_median(temp), *std::min_element(temp.begin(), temp.end()), benchNameCalls - namesBefore, allocations,
+        runs, sizeof(HSMHVinstance), sizeof(HSMHVmodel));
+    HSMHVevaluate = bench_hv_trivial;
+    circuit->mode = modeDcOp | initFloating;
+    bench_hv_calls("load", form, instances, runs, [&] {
+        if (kind->load(head, circuit) != ERR_OK)
+            std::exit(1);
+    });
+    circuit->omega = 2.0 * 3.141592653589793 * 1e3;
+    bench_hv_calls("small-signal load", form, instances, runs, [&] { kind->loadAc(head, circuit); });
+    ComplexValue s { 1.0, 1.0 };
+    bench_hv_calls("pole-zero load", form, instances, runs, [&] { kind->loadPz(head, circuit, &s); });
+    HSMHVevaluate = nullptr;
     CKTteardownDevices(circuit);
     cp_evloop("destroy all");
     cp_evloop("remcirc");
@@ -300,7 +345,8 @@ int main(int argc, char** argv)
         "sizes: instance %zu bytes (its working record %zu, evaluation outputs %zu), model %zu bytes (working "
         "record %zu)\n",
         sizeof(HSM2instance), sizeof(HSM2instanceWork), sizeof(HSM2outputs), sizeof(HSM2model), sizeof(HSM2modelWork));
-    bench_hisimhv(instances, runs);
+    bench_hisimhv("plain", "", instances, runs);
+    bench_hisimhv("every node", "corsrd=1 rs=1e-3 corg=1 rshg=10 corbnet=1 coselfheat=1 conqs=1", instances, runs);
     std::fclose(benchReport);
     return 0;
 }

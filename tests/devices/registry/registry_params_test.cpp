@@ -348,7 +348,7 @@ int HSM2notEvaluated(double, double, double, double, double, HSM2instance*, HSM2
     return 1;
 }
 
-ErrorCode HSMHVnotEvaluated(HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
+ErrorCode HSMHVnotEvaluated(const HSMHVbiases*, HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
 {
     return ERR_OK;
 }

@@ -1,10 +1,129 @@
 // Asking HiSIMHV's instance and model parameters through the rows of its
 // tables (hsmhv_param.cpp); "nmos" and "pmos" answer the channel type.
-#include "devices/hisim/hisimhv/hsmhv_defs.h"
+// The ask-only instance rows are filled first from what the last load
+// and evaluation left: the currents and conductances as the evaluation
+// stored them, the charges "qb", "qg", "qd" from state 0, and the
+// capacitances in the terminal frame (drain and source exchanged back
+// after a reverse-mode point), from the intrinsic charge derivatives less
+// the overlap entries, with the NQS additions when the instance has its
+// qi node.
+#include "devices/hisim/hisimhv/hsmhv_load.h"
+
+namespace {
+
+double HSMHVstate(const CircuitRecord* circuit, const HSMHVinstance* here, int slot)
+{
+    const double* state0 = circuit ? circuit->stateVectors[0] : nullptr;
+    return state0 ? state0[here->header.stateBase + slot] : 0.0;
+}
+
+double HSMHVsum3(double a, double b, double c)
+{
+    return a + b + c;
+}
+
+void HSMHVfillOutputs(const CircuitRecord* circuit, HSMHVinstance* here)
+{
+    HSMHVevaluation& e = here->eval;
+    HSMHVcompleteOverlap(&e);
+    HSMHVoutputs& o = here->out;
+    o.ids = e.ids, o.isub = e.isub, o.igidl = e.igidl, o.igisl = e.igisl, o.igd = e.igd, o.igs = e.igs;
+    o.igb = e.igb, o.gm = e.gm, o.gds = e.gds, o.gmbs = e.gmbs, o.gmt = e.gmt, o.von = e.von, o.vdsat = e.vdsat;
+    o.qb = HSMHVstate(circuit, here, HSMHV_st_qb);
+    o.qg = HSMHVstate(circuit, here, HSMHV_st_qg);
+    o.qd = HSMHVstate(circuit, here, HSMHV_st_qd);
+    const HSMHVterminalCaps t = HSMHVterminalCapacitances(here, circuit);
+    o.cgg = t.cgg, o.cgd = t.cgd, o.cgs = t.cgs, o.cbg = t.cbg, o.cbs = t.cbs, o.cbd = t.cbd;
+    o.cdg = t.cdg, o.cdd = t.cdd, o.cds = t.cds;
+    const bool forward = here->deviceMode >= 1;
+    o.cgbo = e.cov[HSMHV_COV_G][HSMHV_COVV_B];
+    o.cgso = e.cov[HSMHV_COV_G][forward ? HSMHV_COVV_S : HSMHV_COVV_D];
+    o.cgdo = e.cov[HSMHV_COV_G][forward ? HSMHV_COVV_D : HSMHV_COVV_S];
+    o.ibd = e.ibd, o.ibs = e.ibs, o.gbd = e.gbd, o.gbs = e.gbs, o.capbd = e.capbd, o.capbs = e.capbs;
+}
+
+} // namespace
+
+void HSMHVcompleteOverlap(HSMHVevaluation* e)
+{
+    auto& c = e->cov;
+    constexpr int G = HSMHV_COV_G, D = HSMHV_COV_D, S = HSMHV_COV_S, B = HSMHV_COV_B;
+    constexpr int vS = HSMHV_COVV_S, vD = HSMHV_COVV_D, vB = HSMHV_COVV_B, vG = HSMHV_COVV_G;
+    c[G][vS] = -HSMHVsum3(c[G][vD], c[G][vB], c[G][vG]);
+    c[D][vS] = -HSMHVsum3(c[D][vD], c[D][vG], c[D][vB]);
+    c[S][vD] = -HSMHVsum3(c[G][vD], c[D][vD], c[B][vD]);
+    c[S][vG] = -HSMHVsum3(c[G][vG], c[D][vG], c[B][vG]);
+    c[S][vB] = -HSMHVsum3(c[G][vB], c[D][vB], c[B][vB]);
+    c[S][vS] = -HSMHVsum3(c[S][vD], c[S][vB], c[S][vG]);
+}
+
+HSMHVterminalCaps HSMHVterminalCapacitances(const HSMHVinstance* here, const CircuitRecord* circuit)
+{
+    const HSMHVevaluation& e = here->eval;
+    const auto& cov = e.cov;
+    constexpr int G = HSMHV_COV_G, D = HSMHV_COV_D, S = HSMHV_COV_S, B = HSMHV_COV_B;
+    constexpr int vS = HSMHV_COVV_S, vD = HSMHV_COVV_D, vB = HSMHV_COVV_B, vG = HSMHV_COVV_G;
+    const double covBS = -HSMHVsum3(cov[B][vD], cov[B][vG], cov[B][vB]);
+    const double sQg = HSMHVsum3(e.qGateDvds, e.qGateDvgs, e.qGateDvbs);
+    const double sQb = HSMHVsum3(e.qBulkDvds, e.qBulkDvgs, e.qBulkDvbs);
+    const double sQd = HSMHVsum3(e.qDrainDvds, e.qDrainDvgs, e.qDrainDvbs);
+    const double sQs = HSMHVsum3(e.qSourceDvds, e.qSourceDvgs, e.qSourceDvbs);
+    HSMHVterminalCaps t {};
+    const bool forward = here->deviceMode >= 1;
+    t.cgg = e.qGateDvgs - cov[G][vG];
+    t.cbg = e.qBulkDvgs - cov[B][vG];
+    if (forward) {
+        t.cgd = e.qGateDvds - cov[G][vD];
+        t.cgs = -sQg - cov[G][vS];
+        t.cbd = e.qBulkDvds - cov[B][vD];
+        t.cbs = -sQb - covBS;
+        t.cdg = e.qDrainDvgs - cov[D][vG];
+        t.cdd = e.qDrainDvds - cov[D][vD];
+        t.cds = -sQd - cov[D][vS];
+    } else {
+        t.cgd = -sQg - cov[G][vS];
+        t.cgs = e.qGateDvds - cov[G][vD];
+        t.cbd = -sQb - covBS;
+        t.cbs = e.qBulkDvds - cov[B][vD];
+        t.cdg = e.qSourceDvgs - cov[S][vG];
+        t.cdd = -sQs - cov[S][vS];
+        t.cds = e.qSourceDvds - cov[S][vD];
+    }
+    if (here->elem_qi_qi) {
+        const double qi = HSMHVstate(circuit, here, HSMHV_st_qi_nqs);
+        const double r = e.nqsDrainRatio;
+        const double iG = e.nqsInversionChargeDvgs, iD = e.nqsInversionChargeDvds, iB = e.nqsInversionChargeDvbs;
+        const double bG = e.nqsBulkChargeDvgs, bD = e.nqsBulkChargeDvds, bB = e.nqsBulkChargeDvbs;
+        const double rG = e.nqsDrainRatioDvgs, rD = e.nqsDrainRatioDvds, rB = e.nqsDrainRatioDvbs;
+        const double sI = iG + iD + iB, sB = bG + bD + bB, sR = rG + rD + rB;
+        t.cgg += -(iG + bG);
+        t.cbg += bG;
+        if (forward) {
+            t.cgd += -(iD + bD);
+            t.cgs += sI + sB;
+            t.cbd += bD;
+            t.cbs += -sB;
+            t.cdg += r * iG + qi * rG;
+            t.cdd += r * iD + qi * rD;
+            t.cds += -r * sI - qi * sR;
+        } else {
+            t.cgd += sI + sB;
+            t.cgs += -(iD + bD);
+            t.cbd += -sB;
+            t.cbs += bD;
+            t.cdg += (1.0 - r) * iG - qi * rG;
+            t.cdd += -(1.0 - r) * sI + qi * sR;
+            t.cds += (1.0 - r) * iD - qi * rD;
+        }
+    }
+    return t;
+}
 
 ErrorCode HSMHVask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    const ErrorCode done = HSMHVaskByTable(circuit, reinterpret_cast<const HSMHVinstance*>(instance), id, value);
+    auto* here = reinterpret_cast<HSMHVinstance*>(instance);
+    HSMHVfillOutputs(circuit, here);
+    const ErrorCode done = HSMHVaskByTable(circuit, here, id, value);
     return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
 }
 

@@ -29,7 +29,7 @@ enum : int {
     HSMHV_INSTANCE_PARAM_COUNT = 72,
     HSMHV_MODEL_PARAM_COUNT = 599,
     HSMHV_OUTPUT_COUNT = 34,
-    HSMHV_ELEMENT_COUNT = 85,
+    HSMHV_ELEMENT_COUNT = 86,
     HSMHV_STATE_COUNT = 29,
     HSMHV_STATE_COUNT_NQS = 34,
 };
@@ -154,6 +154,80 @@ struct HSMHVtempValues {
     double junctionKneeExpD, junctionKneeExpS, stiChargeThermal, stiChargeThermalSquared, stiNiRatio;
 };
 
+// The ten biases the load hands to the evaluation, in the evaluation's
+// orientation (drain and source exchanged in reverse mode, except the
+// junction, substrate and temperature values).
+struct HSMHVbiases {
+    double vdse, vgse, vbse, vds, vgs, vbs, vbsJunction, vbdJunction, vsubs, deltemp;
+};
+
+// What one evaluation leaves for the load and the small-signal, query and
+// noise operations, in the evaluation's orientation. A derivative field is
+// named by its value and its bias: Dvds, Dvgs, Dvbs (internal), Dvdse,
+// Dvgse, Dvbse (external), Dvsubs (substrate), Dtemp (temperature rise).
+struct HSMHVevaluation {
+    double rdBias, rdBiasDvdse, rdBiasDvgse, rdBiasDvbse, rdBiasDvsubs, rdBiasDtemp;
+    double rsBias, rsBiasDvdse, rsBiasDvgse, rsBiasDvbse, rsBiasDvsubs, rsBiasDtemp;
+    double ids, idsDvdse, idsDvgse, idsDvbse, gds, gm, gmbs, gmt;
+    double isub, isubDvds, isubDvgs, isubDvbs, isubDtemp, isubDvdse;
+    double igidl, igidlDvds, igidlDvgs, igidlDvbs, igidlDtemp;
+    double igisl, igislDvds, igislDvgs, igislDvbs, igislDtemp;
+    double igb, igbDvds, igbDvgs, igbDvbs, igbDtemp;
+    double igd, igdDvds, igdDvgs, igdDvbs, igdDtemp; // value external, derivatives not
+    double igs, igsDvds, igsDvgs, igsDvbs, igsDtemp;
+    double qDrain, qDrainDvds, qDrainDvgs, qDrainDvbs, qDrainDtemp;
+    double qGate, qGateDvds, qGateDvgs, qGateDvbs, qGateDtemp;
+    double qSource, qSourceDvds, qSourceDvgs, qSourceDvbs, qSourceDtemp;
+    double qBulkDvds, qBulkDvgs, qBulkDvbs, qBulkDtemp;
+    double qFringeDrain, qFringeDrainDvdse, qFringeDrainDvgse, qFringeDrainDvbse, qFringeDrainDtemp;
+    double qFringeSource, qFringeSourceDvdse, qFringeSourceDvgse, qFringeSourceDvbse, qFringeSourceDtemp;
+    double ibd, gbd, ibdDtemp; // orientation-free
+    double ibs, gbs, ibsDtemp;
+    double capbd, capbdDtemp, capbs, capbsDtemp;
+    double nqsTau, nqsTauDvgs, nqsTauDvds, nqsTauDvbs, nqsTauDtemp;
+    double nqsDrainRatio, nqsDrainRatioDvgs, nqsDrainRatioDvds, nqsDrainRatioDvbs, nqsDrainRatioDtemp;
+    double nqsInversionCharge, nqsInversionChargeDvgs, nqsInversionChargeDvds, nqsInversionChargeDvbs,
+        nqsInversionChargeDtemp;
+    double nqsTauB, nqsTauBDvgs, nqsTauBDvds, nqsTauBDvbs, nqsTauBDtemp;
+    double nqsBulkCharge, nqsBulkChargeDvgs, nqsBulkChargeDvds, nqsBulkChargeDvbs, nqsBulkChargeDtemp;
+    double von, vdsat;
+    double noiseFlicker, noiseThermal, noiseInducedGate, noiseCorrelation;
+    // The overlap capacitances: rows the charges of gate, drain, source,
+    // bulk (HSMHV_COV_G...), columns the voltages of source, drain, bulk,
+    // gate (HSMHV_COVV_S...). The evaluation writes nine entries; the
+    // query completes the others by the zero sums.
+    double cov[4][4];
+    // The evaluation's own conductances and capacitances that the table
+    // printer shows.
+    double tableGds, tableGm, tableGmbs, tableCgg, tableCgs, tableCgd, tableCdg, tableCbg;
+};
+
+enum : int { HSMHV_COV_G = 0, HSMHV_COV_D = 1, HSMHV_COV_S = 2, HSMHV_COV_B = 3 };
+enum : int { HSMHV_COVV_S = 0, HSMHV_COVV_D = 1, HSMHV_COVV_B = 2, HSMHV_COVV_G = 3 };
+
+// The rows and columns of the small-signal matrices: the rows d ... qb,
+// the columns the same with the substrate after sb.
+enum : int { HSMHV_SS_ROWS = 13, HSMHV_SS_COLUMNS = 14 };
+enum HSMHVport : int {
+    HSMHV_P_D, HSMHV_P_DP, HSMHV_P_G, HSMHV_P_GP, HSMHV_P_S, HSMHV_P_SP, HSMHV_P_BP, HSMHV_P_B, HSMHV_P_DB,
+    HSMHV_P_SB, HSMHV_P_SUB, HSMHV_P_T, HSMHV_P_QI, HSMHV_P_QB
+};
+// Row index of a port (the substrate has no row).
+constexpr int HSMHVrowOf(int port)
+{
+    return port < HSMHV_P_SUB ? port : port - 1;
+}
+
+// The state slots of an instance, from its stateBase.
+enum : int {
+    HSMHV_st_vbd = 0, HSMHV_st_vbs, HSMHV_st_vgs, HSMHV_st_vds, HSMHV_st_vdbs, HSMHV_st_vdbd, HSMHV_st_vsbs,
+    HSMHV_st_vges, HSMHV_st_vsubs, HSMHV_st_deltemp, HSMHV_st_vdse, HSMHV_st_vgse, HSMHV_st_vbse,
+    HSMHV_st_qb = 13, HSMHV_st_qg = 15, HSMHV_st_qd = 17, HSMHV_st_qbs = 19, HSMHV_st_qbd = 21, HSMHV_st_qth = 23,
+    HSMHV_st_qfd = 25, HSMHV_st_qfs = 27, HSMHV_st_qi_nqs = 30, HSMHV_st_qb_nqs = 32
+};
+
+enum : int { HSMHV_NOISE_SOURCES = 6 };
+
 struct HSMHVinstance {
     InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
     // Internal nodes: made by the setup or the number of the terminal they
@@ -162,22 +236,23 @@ struct HSMHVinstance {
     int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
     int qiNqsNode, qbNqsNode;
     double drainConductance, sourceConductance;
-    // The matrix elements the instance stamps: elem_<row>_<column>.
-    SparseElement *elem_g_g, *elem_g_gp, *elem_gp_g, *elem_gp_gp, *elem_gp_dp, *elem_gp_sp;
-    SparseElement *elem_gp_bp, *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_sp, *elem_dp_bp;
-    SparseElement *elem_d_d, *elem_d_dp, *elem_d_db, *elem_sp_s, *elem_sp_sp, *elem_sp_gp;
-    SparseElement *elem_sp_dp, *elem_sp_bp, *elem_s_s, *elem_s_sp, *elem_s_sb, *elem_bp_gp;
-    SparseElement *elem_bp_bp, *elem_bp_d, *elem_bp_dp, *elem_bp_sp, *elem_bp_b, *elem_bp_db;
-    SparseElement *elem_bp_sb, *elem_db_d, *elem_db_db, *elem_db_bp, *elem_sb_s, *elem_sb_bp;
-    SparseElement *elem_sb_sb, *elem_b_bp, *elem_b_b, *elem_t_t, *elem_t_d, *elem_t_dp;
-    SparseElement *elem_t_s, *elem_t_sp, *elem_t_gp, *elem_t_bp, *elem_gp_t, *elem_dp_t;
-    SparseElement *elem_sp_t, *elem_bp_t, *elem_db_t, *elem_sb_t, *elem_d_gp, *elem_d_s;
-    SparseElement *elem_d_bp, *elem_d_t, *elem_dp_s, *elem_gp_d, *elem_gp_s, *elem_s_d;
-    SparseElement *elem_s_gp, *elem_s_bp, *elem_s_t, *elem_sp_d, *elem_dp_qi, *elem_gp_qi;
-    SparseElement *elem_gp_qb, *elem_sp_qi, *elem_bp_qb, *elem_qi_dp, *elem_qi_gp, *elem_qi_sp;
-    SparseElement *elem_qi_bp, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
-    SparseElement *elem_qb_qb, *elem_qi_t, *elem_qb_t, *elem_d_sub, *elem_dp_sub, *elem_s_sub;
-    SparseElement* elem_sp_sub;
+    // The matrix elements the instance stamps: elem_<row>_<column>, in the
+    // order of the small-signal matrices (the stamps read them in turn).
+    SparseElement *elem_d_d, *elem_d_dp, *elem_d_gp, *elem_d_s, *elem_d_bp, *elem_d_db;
+    SparseElement *elem_d_sub, *elem_d_t, *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_s;
+    SparseElement *elem_dp_sp, *elem_dp_bp, *elem_dp_sub, *elem_dp_t, *elem_dp_qi, *elem_g_g;
+    SparseElement *elem_g_gp, *elem_gp_d, *elem_gp_dp, *elem_gp_g, *elem_gp_gp, *elem_gp_s;
+    SparseElement *elem_gp_sp, *elem_gp_bp, *elem_gp_t, *elem_gp_qi, *elem_gp_qb, *elem_s_d;
+    SparseElement *elem_s_gp, *elem_s_s, *elem_s_sp, *elem_s_bp, *elem_s_sb, *elem_s_sub;
+    SparseElement *elem_s_t, *elem_sp_d, *elem_sp_dp, *elem_sp_gp, *elem_sp_s, *elem_sp_sp;
+    SparseElement *elem_sp_bp, *elem_sp_sub, *elem_sp_t, *elem_sp_qi, *elem_bp_d, *elem_bp_dp;
+    SparseElement *elem_bp_gp, *elem_bp_s, *elem_bp_sp, *elem_bp_bp, *elem_bp_b, *elem_bp_db;
+    SparseElement *elem_bp_sb, *elem_bp_t, *elem_bp_qb, *elem_b_bp, *elem_b_b, *elem_db_d;
+    SparseElement *elem_db_bp, *elem_db_db, *elem_db_t, *elem_sb_s, *elem_sb_bp, *elem_sb_sb;
+    SparseElement *elem_sb_t, *elem_t_d, *elem_t_dp, *elem_t_gp, *elem_t_s, *elem_t_sp;
+    SparseElement *elem_t_bp, *elem_t_t, *elem_qi_dp, *elem_qi_gp, *elem_qi_sp, *elem_qi_bp;
+    SparseElement *elem_qi_t, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
+    SparseElement *elem_qb_t, *elem_qb_qb;
     int coselfheat, cosubnode;
     double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
     int corbnet;
@@ -191,7 +266,16 @@ struct HSMHVinstance {
     // temperature pass starts from these, so passes never compound.
     double setupMueph1, setupNsubp, setupNsubc;
     HSMHVtempValues tv;
-    HSMHVoutputs out;
+    HSMHVoutputs out; // the ask-only rows, filled by the query
+    HSMHVevaluation eval;
+    int deviceMode;      // +1 normal, -1 drain and source exchanged
+    int evaluationCount; // evaluations so far
+    // The conductances and capacitances of the last small-signal
+    // initialisation, without the channel type's factors.
+    double smallSignalConductance[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS];
+    double smallSignalCapacitance[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS];
+    double noiseLastLog[HSMHV_NOISE_SOURCES], noiseOutputSum[HSMHV_NOISE_SOURCES],
+        noiseInputSum[HSMHV_NOISE_SOURCES];
     double icBulkSource, icDrainSource, icGateSource;
     int off;
     unsigned given[2];
@@ -205,8 +289,9 @@ enum : int {
     HSMHV_MOD_PMOS = 2,
 };
 
-// The model evaluation; null in the program.
-using HSMHVevaluateFunction = ErrorCode (*)(HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit);
+// The model evaluation; null in the program. 0, or 1 when it failed.
+using HSMHVevaluateFunction
+    = ErrorCode (*)(const HSMHVbiases* biases, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit);
 extern HSMHVevaluateFunction HSMHVevaluate;
 
 // The descriptor's rows (hsmhv_param.cpp).

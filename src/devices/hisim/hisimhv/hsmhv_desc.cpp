@@ -1,6 +1,6 @@
 // The HiSIMHV descriptor, and the model evaluation it calls, which the
 // program leaves empty.
-#include "devices/hisim/hisimhv/hsmhv_defs.h"
+#include "devices/hisim/hisimhv/hsmhv_load.h"
 
 #include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
@@ -36,14 +36,14 @@ DeviceDescriptor HSMHVdescriptor = {
     .deviceFlags = DEV_VISIT_DEFAULT,
     .setParam = HSMHVsetParam,
     .setModelParam = HSMHVsetModelParam,
-    .load = nullptr,
+    .load = HSMHVload,
     .prepare = HSMHVprepare,
     .unprepare = HSMHVunprepare,
     .pzPrepare = HSMHVprepare,
     .temp = HSMHVtemp,
-    .trunc = nullptr,
+    .trunc = HSMHVtrunc,
     .branchLookup = nullptr,
-    .loadAc = nullptr,
+    .loadAc = HSMHVloadAc,
     .stepAccepted = nullptr,
     .freeAll = MUTfreeAll,
     .removeModel = nullptr,
@@ -51,8 +51,8 @@ DeviceDescriptor HSMHVdescriptor = {
     .initialCond = HSMHVinitialCond,
     .ask = HSMHVask,
     .modelAsk = HSMHVmodelAsk,
-    .loadPz = nullptr,
-    .convCheck = nullptr,
+    .loadPz = HSMHVpzLoad,
+    .convCheck = HSMHVconvCheck,
     .sensPrepare = nullptr,
     .loadSens = nullptr,
     .updateSens = nullptr,
@@ -60,7 +60,7 @@ DeviceDescriptor HSMHVdescriptor = {
     .printSens = nullptr,
     .truncSens = nullptr,
     .distortion = DEVnoDistortionTerms,
-    .noiseEval = nullptr,
+    .noiseEval = HSMHVnoise,
     .stateDump = nullptr,
     .statsPrint = nullptr,
     .instanceSize = &HSMHVinstanceSize,

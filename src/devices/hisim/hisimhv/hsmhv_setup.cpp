@@ -107,6 +107,7 @@ constexpr HSMHVelementPlace HSMHVgroup1[] = {
     { &I::elem_sp_d, N_SP, N_D },
     { &I::elem_gp_d, N_GP, N_D },
     { &I::elem_gp_s, N_GP, N_S },
+    { &I::elem_bp_s, N_BP, N_S },
 };
 constexpr HSMHVelementPlace HSMHVgroup2[] = {
     { &I::elem_d_sub, N_D, N_SUB },

@@ -1,0 +1,527 @@
+// The second half of the HiSIMHV load, per instance:
+//   1. the branch quantities in the external orientation: with deviceMode
+//      -1 the drain and source values of the evaluation are exchanged and
+//      their derivatives carried to the external biases (Dds = -(Xds + Xgs
+//      + Xbs), Dgs = Xgs, Dbs = Xbs); the series resistors' conductances
+//      (corsrd 1 or 3) with their bias dependence, the gate and body
+//      resistors, the self-heating power capped smoothly at shemax Gth,
+//      the NQS relaxation currents and charge parts;
+//   2. the charges into state 0 and their integration (not after a bypass,
+//      whose charge currents are those of state 0);
+//   3. in the small-signal initialisation the two matrices, else the
+//      stamps: each row's current less its derivatives times the
+//      quantities on the right-hand side (times the type, except rows t,
+//      qi and qb), its derivatives carried to the node columns in the
+//      matrix.
+#include "devices/hisim/hisimhv/hsmhv_load.h"
+
+#include "circuit/circuit.h"
+#include "circuit/integrate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The two ports of each quantity (type times V(a) - V(b); the temperature
+// and NQS quantities are the node's voltage, without the type).
+struct HSMHVqPorts {
+    signed char a, b;
+};
+constexpr HSMHVqPorts HSMHVquantityPorts[HSMHV_Q_COUNT] = {
+    { HSMHV_P_DP, HSMHV_P_SP }, { HSMHV_P_GP, HSMHV_P_SP }, { HSMHV_P_BP, HSMHV_P_SP }, { HSMHV_P_D, HSMHV_P_S },
+    { HSMHV_P_GP, HSMHV_P_S }, { HSMHV_P_BP, HSMHV_P_S }, { HSMHV_P_SUB, HSMHV_P_S }, { HSMHV_P_T, -1 },
+    { HSMHV_P_DB, HSMHV_P_D }, { HSMHV_P_SB, HSMHV_P_S }, { HSMHV_P_QI, -1 }, { HSMHV_P_QB, -1 },
+    { HSMHV_P_D, HSMHV_P_DP }, { HSMHV_P_S, HSMHV_P_SP }, { HSMHV_P_G, HSMHV_P_GP }, { HSMHV_P_BP, HSMHV_P_B },
+    { HSMHV_P_BP, HSMHV_P_DB }, { HSMHV_P_BP, HSMHV_P_SB },
+};
+
+// The row currents: each row's sum of branch currents and charge currents.
+struct HSMHVrowTerm {
+    signed char row; // a row index (HSMHVrowOf)
+    signed char index;
+    signed char sign;
+};
+constexpr int R_D = 0, R_DP = 1, R_G = 2, R_GP = 3, R_S = 4, R_SP = 5, R_BP = 6, R_B = 7, R_DB = 8, R_SB = 9,
+              R_T = 10, R_QI = 11, R_QB = 12;
+constexpr HSMHVrowTerm HSMHVrowCurrents[] = {
+    { R_D, HSMHV_I_IDDP, 1 }, { R_D, HSMHV_I_IBD, -1 },
+    { R_DP, HSMHV_I_IDS, 1 }, { R_DP, HSMHV_I_IDDP, -1 }, { R_DP, HSMHV_I_ISUB, 1 }, { R_DP, HSMHV_I_IGIDL, 1 },
+    { R_DP, HSMHV_I_IGD, -1 },
+    { R_G, HSMHV_I_IGGP, 1 },
+    { R_GP, HSMHV_I_IGD, 1 }, { R_GP, HSMHV_I_IGS, 1 }, { R_GP, HSMHV_I_IGB, 1 }, { R_GP, HSMHV_I_IGGP, -1 },
+    { R_S, HSMHV_I_ISSP, 1 }, { R_S, HSMHV_I_IBS, -1 },
+    { R_SP, HSMHV_I_ISUBS, 1 }, { R_SP, HSMHV_I_IGISL, 1 }, { R_SP, HSMHV_I_IDS, -1 }, { R_SP, HSMHV_I_ISSP, -1 },
+    { R_SP, HSMHV_I_IGS, -1 },
+    { R_BP, HSMHV_I_IBPB, 1 }, { R_BP, HSMHV_I_IBPDB, 1 }, { R_BP, HSMHV_I_IBPSB, 1 }, { R_BP, HSMHV_I_ISUB, -1 },
+    { R_BP, HSMHV_I_ISUBS, -1 }, { R_BP, HSMHV_I_IGIDL, -1 }, { R_BP, HSMHV_I_IGISL, -1 }, { R_BP, HSMHV_I_IGB, -1 },
+    { R_B, HSMHV_I_IBPB, -1 },
+    { R_DB, HSMHV_I_IBD, 1 }, { R_DB, HSMHV_I_IBPDB, -1 },
+    { R_SB, HSMHV_I_IBS, 1 }, { R_SB, HSMHV_I_IBPSB, -1 },
+    { R_T, HSMHV_I_ITH, 1 }, { R_T, HSMHV_I_P, -1 },
+    { R_QI, HSMHV_I_IQI, 1 },
+    { R_QB, HSMHV_I_IQB, 1 },
+};
+constexpr HSMHVrowTerm HSMHVrowCharges[] = {
+    { R_D, HSMHV_C_QFD, 1 }, { R_D, HSMHV_C_QBD, -1 },
+    { R_DP, HSMHV_C_QD, 1 },
+    { R_GP, HSMHV_C_QG, 1 }, { R_GP, HSMHV_C_QFD, -1 }, { R_GP, HSMHV_C_QFS, -1 },
+    { R_S, HSMHV_C_QFS, 1 }, { R_S, HSMHV_C_QBS, -1 },
+    { R_SP, HSMHV_C_QS, 1 },
+    { R_BP, HSMHV_C_QB, 1 },
+    { R_DB, HSMHV_C_QBD, 1 },
+    { R_SB, HSMHV_C_QBS, 1 },
+    { R_T, HSMHV_C_QTH, 1 },
+    { R_QI, HSMHV_C_QINQS, 1 },
+    { R_QB, HSMHV_C_QBNQS, 1 },
+};
+
+// The quantities each current and charge can depend on, as bit sets:
+// the matrix and the Norton sums visit only those.
+constexpr unsigned HSMHVbit(int q)
+{
+    return 1u << q;
+}
+constexpr unsigned Q_INT = HSMHVbit(HSMHV_Q_VDS) | HSMHVbit(HSMHV_Q_VGS) | HSMHVbit(HSMHV_Q_VBS) | HSMHVbit(HSMHV_Q_T);
+constexpr unsigned Q_EXT = HSMHVbit(HSMHV_Q_VDSE) | HSMHVbit(HSMHV_Q_VGSE) | HSMHVbit(HSMHV_Q_VBSE);
+constexpr unsigned Q_SERIES = Q_EXT | HSMHVbit(HSMHV_Q_VSUBS) | HSMHVbit(HSMHV_Q_T);
+constexpr unsigned HSMHVcurrentQuantities[HSMHV_I_COUNT] = {
+    Q_INT | Q_EXT, Q_INT | HSMHVbit(HSMHV_Q_VDSE), Q_INT | HSMHVbit(HSMHV_Q_VDSE), Q_INT, Q_INT, Q_INT, Q_INT, Q_INT,
+    Q_SERIES | HSMHVbit(HSMHV_Q_VDDP), Q_SERIES | HSMHVbit(HSMHV_Q_VSSP), HSMHVbit(HSMHV_Q_VGGP),
+    HSMHVbit(HSMHV_Q_VBPB), HSMHVbit(HSMHV_Q_VBPDB), HSMHVbit(HSMHV_Q_VBPSB),
+    HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_VSBS) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_T),
+    Q_INT | Q_EXT, Q_INT | HSMHVbit(HSMHV_Q_QI), Q_INT | HSMHVbit(HSMHV_Q_QB),
+};
+constexpr unsigned HSMHVchargeQuantities[HSMHV_C_COUNT] = {
+    Q_INT | HSMHVbit(HSMHV_Q_QI), Q_INT | HSMHVbit(HSMHV_Q_QI) | HSMHVbit(HSMHV_Q_QB), Q_INT | HSMHVbit(HSMHV_Q_QI),
+    Q_INT | HSMHVbit(HSMHV_Q_QB), Q_EXT | HSMHVbit(HSMHV_Q_T), Q_EXT | HSMHVbit(HSMHV_Q_T),
+    HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_VSBS) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_T),
+    HSMHVbit(HSMHV_Q_QI), HSMHVbit(HSMHV_Q_QB),
+};
+
+// A stored group of derivatives by the internal biases and the
+// temperature, carried to the external orientation.
+struct HSMHVgroup {
+    double ds, gs, bs, t;
+};
+
+// The group's value and derivatives by the three biases from `first`
+// (HSMHV_Q_VDS: the internal ones, HSMHV_Q_VDSE: the external ones) and
+// the temperature.
+static_assert(HSMHV_Q_VGS == HSMHV_Q_VDS + 1 && HSMHV_Q_VBS == HSMHV_Q_VDS + 2 && HSMHV_Q_VGSE == HSMHV_Q_VDSE + 1
+    && HSMHV_Q_VBSE == HSMHV_Q_VDSE + 2);
+void HSMHVsetGroup(HSMHVterm* x, double v, HSMHVgroup g, int mode, int first)
+{
+    x->v = v;
+    x->d[first] = mode > 0 ? g.ds : -(g.ds + g.gs + g.bs);
+    x->d[first + 1] = g.gs;
+    x->d[first + 2] = g.bs;
+    x->d[HSMHV_Q_T] = g.t;
+}
+
+void HSMHVsetInternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
+{
+    HSMHVsetGroup(x, v, g, mode, HSMHV_Q_VDS);
+}
+
+void HSMHVsetExternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
+{
+    HSMHVsetGroup(x, v, g, mode, HSMHV_Q_VDSE);
+}
+
+// A series resistor's current GD vddp with GD = 1/R and its bias
+// dependence; nothing unless corsrd is 1 or 3 and R > 0.
+void HSMHVseries(HSMHVterm* x, bool on, double r, const double (&dr)[5], double drop, bool subNode)
+{
+    if (!on || !(r > 0.0))
+        return;
+    const double g = 1.0 / r;
+    x->v = g * drop;
+    const int q[5] = { HSMHV_Q_VDSE, HSMHV_Q_VGSE, HSMHV_Q_VBSE, HSMHV_Q_VSUBS, HSMHV_Q_T };
+    for (int k = 0; k < 5; k++) {
+        if (q[k] == HSMHV_Q_VSUBS && !subNode)
+            continue;
+        x->d[q[k]] = drop * (-dr[k] / (r * r));
+    }
+}
+
+// The heating voltage and its derivatives by vds and vdse.
+void HSMHVheatingVoltage(const HSMHVinstance* here, double vds, double vdse, double* v, double* dVds, double* dVdse)
+{
+    const bool sameSide = vds * (vdse - vds) >= 0.0;
+    if (sameSide && here->bin.powrat != 1.0) {
+        const double r = here->tv.powerRatio;
+        *v = vds + (vdse - vds) * r;
+        *dVds = 1.0 - r;
+        *dVdse = r;
+    } else if (sameSide) {
+        *v = vdse;
+        *dVds = 0.0;
+        *dVdse = 1.0;
+    } else {
+        *v = vds;
+        *dVds = 1.0;
+        *dVdse = 0.0;
+    }
+}
+
+void HSMHVselfHeating(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVloadBiases& b, HSMHVbranches* br)
+{
+    const double rth = here->tv.thermalResistance;
+    const double gth = rth > 1e-4 ? 1.0 / rth : 1e4;
+    const double dt = b.x[HSMHV_Q_T];
+    HSMHVterm& ith = br->current[HSMHV_I_ITH];
+    ith.v = gth * dt;
+    ith.d[HSMHV_Q_T] = gth;
+    const double cth = here->tv.thermalCapacitance;
+    HSMHVterm& qth = br->charge[HSMHV_C_QTH];
+    qth.v = cth * dt;
+    qth.d[HSMHV_Q_T] = cth;
+    double veff = 0.0, dVds = 0.0, dVdse = 0.0;
+    HSMHVheatingVoltage(here, b.x[HSMHV_Q_VDS], b.x[HSMHV_Q_VDSE], &veff, &dVds, &dVdse);
+    const HSMHVterm& ids = br->current[HSMHV_I_IDS];
+    const double p0 = ids.v * veff;
+    const double pmax = model->HSMHV_shemax * gth;
+    const double delta = 0.1 * gth;
+    const double y = pmax - p0 - delta;
+    const double r = std::sqrt(y * y + 4.0 * delta * pmax);
+    const double f = 0.5 * (1.0 + y / r);
+    HSMHVterm& p = br->current[HSMHV_I_P];
+    // pmax - (y + r)/2, written without the difference of two numbers of
+    // the size of pmax (the power is usually far below the cap).
+    p.v = 2.0 * pmax * p0 / (pmax + p0 + delta + r);
+    for (int q : { HSMHV_Q_VDS, HSMHV_Q_VGS, HSMHV_Q_VBS, HSMHV_Q_T, HSMHV_Q_VDSE, HSMHV_Q_VGSE, HSMHV_Q_VBSE })
+        p.d[q] = f * veff * ids.d[q];
+    p.d[HSMHV_Q_VDS] += f * ids.v * dVds;
+    p.d[HSMHV_Q_VDSE] += f * ids.v * dVdse;
+}
+
+// One NQS relaxation current (qNqs - target)/tau, tau floored at 1e-18.
+void HSMHVrelaxation(HSMHVterm* i, double qNqs, int qColumn, const HSMHVterm& target, HSMHVterm tau)
+{
+    if (tau.v < 1e-18) {
+        tau = {};
+        tau.v = 1e-18;
+    }
+    i->v = (qNqs - target.v) / tau.v;
+    for (int q : { HSMHV_Q_VDS, HSMHV_Q_VGS, HSMHV_Q_VBS, HSMHV_Q_T })
+        i->d[q] = -(tau.d[q] * i->v + target.d[q]) / tau.v;
+    i->d[qColumn] = 1.0 / tau.v;
+}
+
+void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBiases& b, HSMHVbranches* br)
+{
+    HSMHVterm tau {}, taub {}, qi {}, qbulk {}, qdrat {};
+    HSMHVsetInternal(&tau, e.nqsTau, { e.nqsTauDvds, e.nqsTauDvgs, e.nqsTauDvbs, e.nqsTauDtemp }, mode);
+    HSMHVsetInternal(&taub, e.nqsTauB, { e.nqsTauBDvds, e.nqsTauBDvgs, e.nqsTauBDvbs, e.nqsTauBDtemp }, mode);
+    HSMHVsetInternal(&qi, e.nqsInversionCharge,
+        { e.nqsInversionChargeDvds, e.nqsInversionChargeDvgs, e.nqsInversionChargeDvbs, e.nqsInversionChargeDtemp },
+        mode);
+    HSMHVsetInternal(&qbulk, e.nqsBulkCharge,
+        { e.nqsBulkChargeDvds, e.nqsBulkChargeDvgs, e.nqsBulkChargeDvbs, e.nqsBulkChargeDtemp }, mode);
+    const HSMHVgroup r { e.nqsDrainRatioDvds, e.nqsDrainRatioDvgs, e.nqsDrainRatioDvbs, e.nqsDrainRatioDtemp };
+    if (mode > 0) {
+        HSMHVsetInternal(&qdrat, e.nqsDrainRatio, r, 1);
+    } else {
+        HSMHVsetInternal(&qdrat, 1.0 - e.nqsDrainRatio, { -r.ds, -r.gs, -r.bs, -r.t }, -1);
+    }
+    const double qiNqs = b.x[HSMHV_Q_QI];
+    const double qbNqs = b.x[HSMHV_Q_QB];
+    HSMHVrelaxation(&br->current[HSMHV_I_IQI], qiNqs, HSMHV_Q_QI, qi, tau);
+    HSMHVrelaxation(&br->current[HSMHV_I_IQB], qbNqs, HSMHV_Q_QB, qbulk, taub);
+    HSMHVterm& qd = br->charge[HSMHV_C_QD];
+    HSMHVterm& qs = br->charge[HSMHV_C_QS];
+    HSMHVterm& qg = br->charge[HSMHV_C_QG];
+    HSMHVterm& qb = br->charge[HSMHV_C_QB];
+    qd.v += qdrat.v * qiNqs;
+    qs.v += (1.0 - qdrat.v) * qiNqs;
+    for (int q : { HSMHV_Q_VDS, HSMHV_Q_VGS, HSMHV_Q_VBS, HSMHV_Q_T }) {
+        qd.d[q] += qiNqs * qdrat.d[q];
+        qs.d[q] -= qiNqs * qdrat.d[q];
+    }
+    qd.d[HSMHV_Q_QI] += qdrat.v;
+    qs.d[HSMHV_Q_QI] += 1.0 - qdrat.v;
+    qg.v -= qiNqs + qbNqs;
+    qg.d[HSMHV_Q_QI] -= 1.0;
+    qg.d[HSMHV_Q_QB] -= 1.0;
+    qb.v += qbNqs;
+    qb.d[HSMHV_Q_QB] += 1.0;
+    HSMHVterm& qiq = br->charge[HSMHV_C_QINQS];
+    qiq.v = qiNqs;
+    qiq.d[HSMHV_Q_QI] = 1.0;
+    HSMHVterm& qbq = br->charge[HSMHV_C_QBNQS];
+    qbq.v = qbNqs;
+    qbq.d[HSMHV_Q_QB] = 1.0;
+}
+
+// The drain-source exchange of a pair of values with their groups.
+void HSMHVpair(HSMHVterm* drainSide, HSMHVterm* sourceSide, double vd, HSMHVgroup gd, double vs, HSMHVgroup gs,
+    int mode, bool external)
+{
+    auto set = external ? HSMHVsetExternal : HSMHVsetInternal;
+    if (mode > 0) {
+        set(drainSide, vd, gd, 1);
+        set(sourceSide, vs, gs, 1);
+    } else {
+        set(drainSide, vs, gs, -1);
+        set(sourceSide, vd, gd, -1);
+    }
+}
+
+// State slot of each charge (the channel source charge has none).
+constexpr int HSMHVchargeSlot[HSMHV_C_COUNT] = { HSMHV_st_qd, HSMHV_st_qg, -1, HSMHV_st_qb, HSMHV_st_qfd,
+    HSMHV_st_qfs, HSMHV_st_qbd, HSMHV_st_qbs, HSMHV_st_qth, HSMHV_st_qi_nqs, HSMHV_st_qb_nqs };
+
+// Step 2: the charges into state 0 and their integration; the charge
+// currents from state 0.
+ErrorCode HSMHVcharges(HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+{
+    const int base = here->header.stateBase;
+    double* s0 = c->stateVectors[0] + base;
+    if (!b.bypassed) {
+        s0[HSMHV_st_qb] = br->charge[HSMHV_C_QB].v;
+        s0[HSMHV_st_qg] = br->charge[HSMHV_C_QG].v;
+        s0[HSMHV_st_qd] = br->charge[HSMHV_C_QD].v;
+        s0[HSMHV_st_qth] = br->charge[HSMHV_C_QTH].v;
+        s0[HSMHV_st_qfd] = br->charge[HSMHV_C_QFD].v;
+        s0[HSMHV_st_qfs] = br->charge[HSMHV_C_QFS].v;
+        if (br->nqs) {
+            s0[HSMHV_st_qi_nqs] = br->charge[HSMHV_C_QINQS].v;
+            s0[HSMHV_st_qb_nqs] = br->charge[HSMHV_C_QBNQS].v;
+        }
+        if (c->mode & initSmallSignal)
+            return ERR_OK;
+        static constexpr int slots[] = { HSMHV_st_qb, HSMHV_st_qg, HSMHV_st_qd, HSMHV_st_qbs, HSMHV_st_qbd,
+            HSMHV_st_qth, HSMHV_st_qfd, HSMHV_st_qfs, HSMHV_st_qi_nqs, HSMHV_st_qb_nqs };
+        const int count = br->nqs ? 10 : 8;
+        double* s1 = c->stateVectors[1] + base;
+        const bool first = (c->mode & initTransient) != 0;
+        for (int k = 0; k < count; k++) {
+            if (first)
+                s1[slots[k]] = s0[slots[k]];
+        }
+        for (int k = 0; k < count; k++) {
+            double g = 0.0, i = 0.0;
+            if (ErrorCode error = CKTintegrateCharge(c, base + slots[k], &g, &i, 0.0))
+                return error;
+            if (first)
+                s1[slots[k] + 1] = s0[slots[k] + 1];
+        }
+    }
+    for (int k = 0; k < HSMHV_C_COUNT; k++) {
+        const int slot = HSMHVchargeSlot[k];
+        if (slot >= 0 && (br->nqs || slot < HSMHV_st_qi_nqs))
+            br->chargeCurrent[k] = s0[slot + 1];
+    }
+    br->chargeCurrent[HSMHV_C_QS] = -(s0[HSMHV_st_qb + 1] + s0[HSMHV_st_qg + 1] + s0[HSMHV_st_qd + 1]);
+    return ERR_OK;
+}
+
+double HSMHVnorton(const HSMHVterm& t, unsigned quantities, const double* x)
+{
+    double s = t.v;
+    for (unsigned m = quantities; m; m &= m - 1) {
+        const int q = __builtin_ctz(m);
+        s -= t.d[q] * x[q];
+    }
+    return s;
+}
+
+// Step 13: the right-hand side.
+void HSMHVrightHandSide(const HSMHVmodel* model, const HSMHVinstance* here, CircuitRecord* c, const HSMHVbranches& br,
+    const HSMHVloadBiases& b)
+{
+    double row[HSMHV_SS_ROWS] = {};
+    for (const HSMHVrowTerm& t : HSMHVrowCurrents)
+        row[t.row] += t.sign * HSMHVnorton(br.current[t.index], HSMHVcurrentQuantities[t.index], b.x);
+    if (b.charges) {
+        const double c0 = c->integCoeffs[0];
+        double reduced[HSMHV_C_COUNT];
+        for (int k = 0; k < HSMHV_C_COUNT; k++) {
+            HSMHVterm t = br.charge[k];
+            t.v = 0.0;
+            reduced[k] = br.chargeCurrent[k] + c0 * HSMHVnorton(t, HSMHVchargeQuantities[k], b.x);
+        }
+        reduced[HSMHV_C_QB] = -(reduced[HSMHV_C_QD] + reduced[HSMHV_C_QG] + reduced[HSMHV_C_QS]);
+        for (const HSMHVrowTerm& t : HSMHVrowCharges)
+            row[t.row] += t.sign * reduced[t.index];
+    }
+    const double type = model->HSMHV_type;
+    for (int r = 0; r < HSMHV_SS_ROWS; r++) {
+        if (r == R_T && !br.tempNode)
+            continue;
+        if ((r == R_QI || r == R_QB) && !br.nqs)
+            continue;
+        const int port = r < R_T ? r : r + 1;
+        const double f = r < R_T ? type : 1.0;
+        c->rhs[HSMHVportNode(here, port)] -= f * row[r];
+    }
+}
+
+} // namespace
+
+void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+    const HSMHVloadBiases& b, HSMHVbranches* br)
+{
+    (void)circuit;
+    std::memset(static_cast<void*>(br), 0, sizeof(*br));
+    const HSMHVevaluation& e = here->eval;
+    const int mode = here->deviceMode;
+    br->subNode = here->header.terminalNodes[4] >= 1;
+    br->tempNode = here->header.terminalNodes[5] >= 1;
+    br->nqs = model->HSMHV_conqs != 0;
+    HSMHVterm* I = br->current;
+    HSMHVterm* Q = br->charge;
+    // The channel.
+    if (mode > 0) {
+        HSMHVsetInternal(&I[HSMHV_I_IDS], e.ids, { e.gds, e.gm, e.gmbs, e.gmt }, 1);
+        HSMHVsetExternal(&I[HSMHV_I_IDS], e.ids, { e.idsDvdse, e.idsDvgse, e.idsDvbse, e.gmt }, 1);
+    } else {
+        HSMHVsetInternal(&I[HSMHV_I_IDS], -e.ids, { -e.gds, -e.gm, -e.gmbs, -e.gmt }, -1);
+        HSMHVsetExternal(&I[HSMHV_I_IDS], -e.ids, { -e.idsDvdse, -e.idsDvgse, -e.idsDvbse, -e.gmt }, -1);
+    }
+    // Impact ionisation on the drain side of the evaluation.
+    const HSMHVgroup isub { e.isubDvds, e.isubDvgs, e.isubDvbs, e.isubDtemp };
+    if (mode > 0) {
+        HSMHVsetInternal(&I[HSMHV_I_ISUB], e.isub, isub, 1);
+        I[HSMHV_I_ISUB].d[HSMHV_Q_VDSE] = e.isubDvdse;
+    } else {
+        HSMHVsetInternal(&I[HSMHV_I_ISUBS], e.isub, isub, -1);
+        I[HSMHV_I_ISUBS].d[HSMHV_Q_VDSE] = -e.isubDvdse;
+    }
+    HSMHVpair(&I[HSMHV_I_IGIDL], &I[HSMHV_I_IGISL], e.igidl, { e.igidlDvds, e.igidlDvgs, e.igidlDvbs, e.igidlDtemp },
+        e.igisl, { e.igislDvds, e.igislDvgs, e.igislDvbs, e.igislDtemp }, mode, false);
+    // The gate currents: the values are already external, their
+    // derivatives are the evaluation's.
+    const HSMHVgroup igd { e.igdDvds, e.igdDvgs, e.igdDvbs, e.igdDtemp };
+    const HSMHVgroup igs { e.igsDvds, e.igsDvgs, e.igsDvbs, e.igsDtemp };
+    HSMHVsetInternal(&I[HSMHV_I_IGD], e.igd, mode > 0 ? igd : igs, mode);
+    HSMHVsetInternal(&I[HSMHV_I_IGS], e.igs, mode > 0 ? igs : igd, mode);
+    HSMHVsetInternal(&I[HSMHV_I_IGB], e.igb, { e.igbDvds, e.igbDvgs, e.igbDvbs, e.igbDtemp }, mode);
+    // The channel charges.
+    HSMHVpair(&Q[HSMHV_C_QD], &Q[HSMHV_C_QS], e.qDrain, { e.qDrainDvds, e.qDrainDvgs, e.qDrainDvbs, e.qDrainDtemp },
+        e.qSource, { e.qSourceDvds, e.qSourceDvgs, e.qSourceDvbs, e.qSourceDtemp }, mode, false);
+    HSMHVsetInternal(&Q[HSMHV_C_QG], e.qGate, { e.qGateDvds, e.qGateDvgs, e.qGateDvbs, e.qGateDtemp }, mode);
+    HSMHVsetInternal(&Q[HSMHV_C_QB], -(e.qDrain + e.qGate + e.qSource),
+        { e.qBulkDvds, e.qBulkDvgs, e.qBulkDvbs, e.qBulkDtemp }, mode);
+    HSMHVpair(&Q[HSMHV_C_QFD], &Q[HSMHV_C_QFS], e.qFringeDrain,
+        { e.qFringeDrainDvdse, e.qFringeDrainDvgse, e.qFringeDrainDvbse, e.qFringeDrainDtemp }, e.qFringeSource,
+        { e.qFringeSourceDvdse, e.qFringeSourceDvgse, e.qFringeSourceDvbse, e.qFringeSourceDtemp }, mode, true);
+    // The junctions (orientation-free); their charges are where the
+    // evaluation left them.
+    I[HSMHV_I_IBD].v = e.ibd;
+    I[HSMHV_I_IBD].d[HSMHV_Q_VDBD] = e.gbd;
+    I[HSMHV_I_IBD].d[HSMHV_Q_T] = e.ibdDtemp;
+    I[HSMHV_I_IBS].v = e.ibs;
+    I[HSMHV_I_IBS].d[HSMHV_Q_VSBS] = e.gbs;
+    I[HSMHV_I_IBS].d[HSMHV_Q_T] = e.ibsDtemp;
+    const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
+    Q[HSMHV_C_QBD].v = s0[HSMHV_st_qbd];
+    Q[HSMHV_C_QBD].d[HSMHV_Q_VDBD] = e.capbd;
+    Q[HSMHV_C_QBD].d[HSMHV_Q_T] = e.capbdDtemp;
+    Q[HSMHV_C_QBS].v = s0[HSMHV_st_qbs];
+    Q[HSMHV_C_QBS].d[HSMHV_Q_VSBS] = e.capbs;
+    Q[HSMHV_C_QBS].d[HSMHV_Q_T] = e.capbsDtemp;
+    // The resistors.
+    const bool series = model->HSMHV_corsrd == 1 || model->HSMHV_corsrd == 3;
+    const double drd[5] = { e.rdBiasDvdse, e.rdBiasDvgse, e.rdBiasDvbse, e.rdBiasDvsubs, e.rdBiasDtemp };
+    const double drs[5] = { e.rsBiasDvdse, e.rsBiasDvgse, e.rsBiasDvbse, e.rsBiasDvsubs, e.rsBiasDtemp };
+    HSMHVseries(&I[HSMHV_I_IDDP], series, e.rdBias, drd, b.x[HSMHV_Q_VDDP], br->subNode);
+    if (series && e.rdBias > 0.0)
+        I[HSMHV_I_IDDP].d[HSMHV_Q_VDDP] = 1.0 / e.rdBias;
+    HSMHVseries(&I[HSMHV_I_ISSP], series, e.rsBias, drs, b.x[HSMHV_Q_VSSP], br->subNode);
+    if (series && e.rsBias > 0.0)
+        I[HSMHV_I_ISSP].d[HSMHV_Q_VSSP] = 1.0 / e.rsBias;
+    const double gg = model->HSMHV_corg > 0 ? here->tv.gateConductance : 0.0;
+    I[HSMHV_I_IGGP].v = gg * b.x[HSMHV_Q_VGGP];
+    I[HSMHV_I_IGGP].d[HSMHV_Q_VGGP] = gg;
+    const bool body = here->corbnet == 1;
+    const struct {
+        int index, q;
+        double r, g;
+    } bodies[] = { { HSMHV_I_IBPB, HSMHV_Q_VBPB, here->rbpb, here->tv.bodyConductanceB },
+        { HSMHV_I_IBPDB, HSMHV_Q_VBPDB, here->rbpd, here->tv.bodyConductanceD },
+        { HSMHV_I_IBPSB, HSMHV_Q_VBPSB, here->rbps, here->tv.bodyConductanceS } };
+    for (const auto& r : bodies) {
+        const double g = body && r.r > 0.0 ? r.g : 0.0;
+        I[r.index].v = g * b.x[r.q];
+        I[r.index].d[r.q] = g;
+    }
+    if (br->tempNode)
+        HSMHVselfHeating(model, here, b, br);
+    if (br->nqs)
+        HSMHVnonQuasiStatic(e, mode, b, br);
+    // No temperature node: nothing depends on the temperature rise.
+    if (!br->tempNode) {
+        for (HSMHVterm& t : br->current)
+            t.d[HSMHV_Q_T] = 0.0;
+        for (HSMHVterm& t : br->charge)
+            t.d[HSMHV_Q_T] = 0.0;
+    }
+}
+
+namespace {
+
+// Adds the derivatives of each row's currents, and of its charges times
+// chargeFactor (none when it is 0), carried to the node columns.
+void HSMHVcarryRows(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS],
+    double chargeFactor)
+{
+    auto carry = [](double* row, const HSMHVterm& t, unsigned quantities, double sign) {
+        for (unsigned m = quantities; m; m &= m - 1) {
+            const int q = __builtin_ctz(m);
+            const double d = sign * t.d[q];
+            if (d == 0.0)
+                continue;
+            row[HSMHVquantityPorts[q].a] += d;
+            if (HSMHVquantityPorts[q].b >= 0)
+                row[HSMHVquantityPorts[q].b] -= d;
+        }
+    };
+    for (const HSMHVrowTerm& t : HSMHVrowCurrents)
+        carry(g[t.row], br.current[t.index], HSMHVcurrentQuantities[t.index], t.sign);
+    if (chargeFactor != 0.0) {
+        for (const HSMHVrowTerm& t : HSMHVrowCharges)
+            carry(c[t.row], br.charge[t.index], HSMHVchargeQuantities[t.index], chargeFactor * t.sign);
+    }
+}
+
+} // namespace
+
+void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS])
+{
+    std::memset(g, 0, sizeof(double) * HSMHV_SS_ROWS * HSMHV_SS_COLUMNS);
+    std::memset(c, 0, sizeof(double) * HSMHV_SS_ROWS * HSMHV_SS_COLUMNS);
+    // The charges depend on no substrate voltage: the substrate column
+    // holds conductances only.
+    HSMHVcarryRows(br, g, c, 1.0);
+}
+
+ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b)
+{
+    HSMHVbranches br;
+    HSMHVbranchQuantities(model, here, c, b, &br);
+    if (model->HSMHV_info >= 4)
+        HSMHVtraceReturned(model, here, c, br);
+    if (b.charges) {
+        if (ErrorCode error = HSMHVcharges(here, c, b, &br))
+            return error;
+    }
+    if (b.charges && (c->mode & initSmallSignal)) {
+        HSMHVmatrices(br, here->smallSignalConductance, here->smallSignalCapacitance);
+        if (!br.nqs) {
+            for (int r = R_QI; r <= R_QB; r++) {
+                for (int k = 0; k < HSMHV_SS_COLUMNS; k++)
+                    here->smallSignalConductance[r][k] = here->smallSignalCapacitance[r][k] = 0.0;
+            }
+        }
+        return ERR_OK;
+    }
+    // One matrix G + c0 C for the DC form.
+    double g[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS] = {};
+    HSMHVcarryRows(br, g, g, b.charges ? c->integCoeffs[0] : 0.0);
+    HSMHVrightHandSide(model, here, c, br, b);
+    HSMHVstampDc(model, here, g);
+    return ERR_OK;
+}

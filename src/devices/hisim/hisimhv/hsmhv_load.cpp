@@ -1,0 +1,449 @@
+// The HiSIMHV load: biases, bypass, limiting, orientation and the
+// evaluation (see hsmhv_load.h); the branch quantities and the stamps are
+// hsmhv_branch.cpp's.
+#include "devices/hisim/hisimhv/hsmhv_load.h"
+
+#include "circuit/circuit.h"
+#include "circuit/integrate.h"
+#include "circuit/limiting.h"
+#include "devices/common/dev_visit.h"
+#include "devices/hisim/common/hsm_const.h"
+#include "devices/hisim/hisimhv/hsmhv_tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The thirteen voltages of an instance and its two NQS charges.
+struct HSMHVvoltages {
+    double vbs, vgs, vds, vges, vdbd, vsbs, vsubs, deltemp, vdse, vgse, vbse, qi, qb;
+};
+
+struct HSMHVloadContext {
+    const HSMHVmodel* model;
+    CircuitRecord* circuit;
+    bool charges;
+};
+
+bool HSMHVhasSub(const HSMHVinstance* here)
+{
+    return here->header.terminalNodes[4] >= 1;
+}
+
+bool HSMHVhasTemp(const HSMHVinstance* here)
+{
+    return here->header.terminalNodes[5] >= 1;
+}
+
+HSMHVvoltages HSMHVfromState(const HSMHVinstance* here, const double* s, bool nqs)
+{
+    HSMHVvoltages v {};
+    v.vbs = s[HSMHV_st_vbs];
+    v.vgs = s[HSMHV_st_vgs];
+    v.vds = s[HSMHV_st_vds];
+    v.vges = s[HSMHV_st_vges];
+    v.vdbd = s[HSMHV_st_vdbd];
+    v.vsbs = s[HSMHV_st_vsbs];
+    v.vsubs = HSMHVhasSub(here) ? s[HSMHV_st_vsubs] : 0.0;
+    v.deltemp = HSMHVhasTemp(here) ? s[HSMHV_st_deltemp] : 0.0;
+    v.vdse = s[HSMHV_st_vdse];
+    v.vgse = s[HSMHV_st_vgse];
+    v.vbse = s[HSMHV_st_vbse];
+    if (nqs) {
+        v.qi = s[HSMHV_st_qi_nqs];
+        v.qb = s[HSMHV_st_qb_nqs];
+    }
+    return v;
+}
+
+// The predictor: each value extrapolated from the last two steps, the
+// last step's values carried into state 0 (not the substrate's).
+HSMHVvoltages HSMHVpredicted(const HSMHVinstance* here, CircuitRecord* c, bool nqs)
+{
+    const int base = here->header.stateBase;
+    double* s0 = c->stateVectors[0] + base;
+    const double* s1 = c->stateVectors[1] + base;
+    const double* s2 = c->stateVectors[2] + base;
+    const double x = c->stepSize / c->pastSteps[1];
+    double p[HSMHV_STATE_COUNT_NQS] = {};
+    for (int slot : { HSMHV_st_vbs, HSMHV_st_vgs, HSMHV_st_vds, HSMHV_st_vges, HSMHV_st_vdbd, HSMHV_st_vsbs,
+             HSMHV_st_vsubs, HSMHV_st_deltemp, HSMHV_st_vdse, HSMHV_st_vgse, HSMHV_st_vbse, HSMHV_st_qi_nqs,
+             HSMHV_st_qb_nqs }) {
+        if ((slot == HSMHV_st_vsubs && !HSMHVhasSub(here)) || (slot == HSMHV_st_deltemp && !HSMHVhasTemp(here))
+            || (slot >= HSMHV_st_qi_nqs && !nqs))
+            continue;
+        p[slot] = (1.0 + x) * s1[slot] - x * s2[slot];
+        if (slot != HSMHV_st_vsubs)
+            s0[slot] = s1[slot];
+    }
+    s0[HSMHV_st_vbd] = s0[HSMHV_st_vbs] - s0[HSMHV_st_vds];
+    s0[HSMHV_st_vdbs] = s0[HSMHV_st_vds] + s0[HSMHV_st_vdbd];
+    HSMHVvoltages v = HSMHVfromState(here, p, nqs);
+    return v;
+}
+
+HSMHVvoltages HSMHVfromSolution(const HSMHVinstance* here, const double* v, double type, bool nqs)
+{
+    const int* t = here->header.terminalNodes;
+    const double vsp = v[here->sourcePrimeNode];
+    const double vs = v[t[2]];
+    HSMHVvoltages b {};
+    b.vbs = type * (v[here->bodyPrimeNode] - vsp);
+    b.vgs = type * (v[here->gatePrimeNode] - vsp);
+    b.vds = type * (v[here->drainPrimeNode] - vsp);
+    b.vges = type * (v[t[1]] - vsp);
+    b.vdbd = type * (v[here->drainBodyNode] - v[t[0]]);
+    b.vsbs = type * (v[here->sourceBodyNode] - vs);
+    b.vsubs = HSMHVhasSub(here) ? type * (v[t[4]] - vs) : 0.0;
+    b.deltemp = HSMHVhasTemp(here) ? v[t[5]] : 0.0;
+    b.vbse = type * (v[here->bodyPrimeNode] - vs);
+    b.vgse = type * (v[here->gatePrimeNode] - vs);
+    b.vdse = type * (v[t[0]] - vs);
+    if (nqs) {
+        b.qi = v[here->qiNqsNode];
+        b.qb = v[here->qbNqsNode];
+    }
+    return b;
+}
+
+bool HSMHVvoltageWithin(double now, double old, const CircuitRecord* c)
+{
+    return std::fabs(now - old) < c->reltol * std::max(std::fabs(now), std::fabs(old)) + c->vntol;
+}
+
+bool HSMHVcurrentWithin(double hat, double stored, const CircuitRecord* c)
+{
+    return std::fabs(hat - stored) < c->reltol * std::max(std::fabs(hat), std::fabs(stored)) + c->abstol;
+}
+
+// The five currents of the stored evaluation (drain, gate, source, drain
+// junction, source junction, in the external orientation of the stored
+// deviceMode), each predicted at the biases v to first order, against
+// their stored values; the first outside the tolerance ends the test. The
+// load's bypass also carries the impact-ionisation current's vdse term.
+bool HSMHVpredictionsWithin(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c,
+    const HSMHVvoltages& v, const double* s0, bool withSubstrateDrain)
+{
+    HSMHVloadBiases stored {};
+    HSMHVbranches br;
+    HSMHVbranchQuantities(model, here, c, stored, &br);
+    double dx[HSMHV_Q_COUNT] = {};
+    dx[HSMHV_Q_VDS] = v.vds - s0[HSMHV_st_vds];
+    dx[HSMHV_Q_VGS] = v.vgs - s0[HSMHV_st_vgs];
+    dx[HSMHV_Q_VBS] = v.vbs - s0[HSMHV_st_vbs];
+    dx[HSMHV_Q_T] = HSMHVhasTemp(here) ? v.deltemp - s0[HSMHV_st_deltemp] : 0.0;
+    dx[HSMHV_Q_VDSE] = v.vdse - s0[HSMHV_st_vdse];
+    dx[HSMHV_Q_VGSE] = v.vgse - s0[HSMHV_st_vgse];
+    dx[HSMHV_Q_VBSE] = v.vbse - s0[HSMHV_st_vbse];
+    dx[HSMHV_Q_VDBD] = v.vdbd - s0[HSMHV_st_vdbd];
+    dx[HSMHV_Q_VSBS] = v.vsbs - s0[HSMHV_st_vsbs];
+    static constexpr struct {
+        int index;
+        double sign;
+        int test;
+    } terms[] = { { HSMHV_I_IDS, 1, 0 }, { HSMHV_I_ISUB, 1, 0 }, { HSMHV_I_IGIDL, 1, 0 }, { HSMHV_I_IGD, -1, 0 },
+        { HSMHV_I_IGB, 1, 1 }, { HSMHV_I_IGD, 1, 1 }, { HSMHV_I_IGS, 1, 1 }, { HSMHV_I_IDS, -1, 2 },
+        { HSMHV_I_ISUBS, 1, 2 }, { HSMHV_I_IGISL, 1, 2 }, { HSMHV_I_IGS, -1, 2 }, { HSMHV_I_IBD, 1, 3 },
+        { HSMHV_I_IBS, 1, 4 } };
+    double value[5] = {}, hat[5] = {};
+    for (const auto& t : terms) {
+        const HSMHVterm& x = br.current[t.index];
+        value[t.test] += t.sign * x.v;
+        double h = x.v;
+        for (int q : { HSMHV_Q_VDS, HSMHV_Q_VGS, HSMHV_Q_VBS, HSMHV_Q_T, HSMHV_Q_VDSE, HSMHV_Q_VGSE, HSMHV_Q_VBSE,
+                 HSMHV_Q_VDBD, HSMHV_Q_VSBS }) {
+            const bool substrateDrain
+                = q == HSMHV_Q_VDSE && (t.index == HSMHV_I_ISUB || t.index == HSMHV_I_ISUBS);
+            if (!substrateDrain || withSubstrateDrain)
+                h += x.d[q] * dx[q];
+        }
+        hat[t.test] += t.sign * h;
+    }
+    for (int k = 0; k < 5; k++) {
+        if (!HSMHVcurrentWithin(hat[k], value[k], c))
+            return false;
+    }
+    return true;
+}
+
+// The bypass test in its order; the first failure ends it.
+bool HSMHVbypassPasses(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c,
+    const HSMHVvoltages& v, const double* s0)
+{
+    const double pairs[][2] = { { v.vds, s0[HSMHV_st_vds] }, { v.vgs, s0[HSMHV_st_vgs] }, { v.vbs, s0[HSMHV_st_vbs] },
+        { v.vdse, s0[HSMHV_st_vdse] }, { v.vgse, s0[HSMHV_st_vgse] }, { v.vbse, s0[HSMHV_st_vbse] },
+        { v.vdbd, s0[HSMHV_st_vdbd] }, { v.vsbs, s0[HSMHV_st_vsbs] } };
+    for (const auto& p : pairs) {
+        if (!HSMHVvoltageWithin(p[0], p[1], c))
+            return false;
+    }
+    if (HSMHVhasSub(here) && !HSMHVvoltageWithin(v.vsubs, s0[HSMHV_st_vsubs], c))
+        return false;
+    const bool nqs = model->HSMHV_conqs != 0;
+    double dqi = 0.0, dqb = 0.0;
+    if (nqs) {
+        dqi = v.qi - s0[HSMHV_st_qi_nqs];
+        dqb = v.qb - s0[HSMHV_st_qb_nqs];
+        const double floor = c->chgtol * c->abstol + 1e-20;
+        if (!(std::fabs(dqi) < c->reltol * std::fabs(v.qi) + floor && std::fabs(dqb) < c->reltol * std::fabs(v.qb) + floor))
+            return false;
+    }
+    return HSMHVpredictionsWithin(model, here, c, v, s0, true);
+}
+
+// One limited gate voltage; *changed is set when it moved.
+double HSMHVgate(double now, double old, double von, bool* changed)
+{
+    const double limited = limitGateVoltage(now, old, von);
+    if (limited != now)
+        *changed = true;
+    return limited;
+}
+
+double HSMHVjunction(double now, double old, double vcrit, bool* changed)
+{
+    int limited = 0;
+    const double v = limitJunctionVoltage(now, old, HSM_VT0, vcrit, &limited);
+    if (v != now)
+        *changed = true;
+    return v;
+}
+
+// The limiting against state 0; true when no limit changed a value.
+bool HSMHVlimit(const HSMHVmodel* model, const HSMHVinstance* here, const double* s0, HSMHVvoltages* v)
+{
+    const double von = here->eval.von;
+    bool changed = false;
+    const bool gateNet = here->corg == 1;
+    if (v->vds >= 0.0) {
+        const double vgd = v->vgs - v->vds;
+        const double vgs = HSMHVgate(v->vgs, s0[HSMHV_st_vgs], von, &changed);
+        if (vgs != v->vgs) {
+            v->vgs = vgs;
+            v->vds = vgs - vgd;
+        }
+        const double vds = limitDrainSourceVoltage(v->vds, s0[HSMHV_st_vds]);
+        changed = changed || vds != v->vds;
+        v->vds = vds;
+        if (gateNet)
+            v->vges = HSMHVgate(v->vges, s0[HSMHV_st_vges], von, &changed);
+    } else {
+        const double vdsBefore = v->vds;
+        const double vgd = HSMHVgate(v->vgs - v->vds, s0[HSMHV_st_vgs] - s0[HSMHV_st_vds], von, &changed);
+        double vds = v->vgs - vgd;
+        const double limited = -limitDrainSourceVoltage(-vds, -s0[HSMHV_st_vds]);
+        changed = changed || limited != vds;
+        v->vds = limited;
+        v->vgs = vgd + v->vds;
+        if (gateNet) {
+            const double vged = HSMHVgate(
+                v->vges - vdsBefore, s0[HSMHV_st_vges] - s0[HSMHV_st_vds], von, &changed);
+            v->vges = vged + v->vds;
+        }
+    }
+    const double vcrit = model->HSMHV_vcrit;
+    const bool body = here->corbnet == 1;
+    if (v->vds >= 0.0) {
+        v->vbs = HSMHVjunction(v->vbs, s0[HSMHV_st_vbs], vcrit, &changed);
+        if (body)
+            v->vsbs = HSMHVjunction(v->vsbs, s0[HSMHV_st_vsbs], vcrit, &changed);
+    } else {
+        const double vbd = HSMHVjunction(v->vbs - v->vds, s0[HSMHV_st_vbd], vcrit, &changed);
+        v->vbs = vbd + v->vds;
+        if (body)
+            v->vdbd = HSMHVjunction(v->vdbd, s0[HSMHV_st_vdbd], vcrit, &changed);
+    }
+    if (HSMHVhasTemp(here)) {
+        const double old = s0[HSMHV_st_deltemp];
+        if (v->deltemp > old + 1.0) {
+            v->deltemp = old + 1.0 + std::log10(v->deltemp - old);
+            changed = true;
+        } else if (v->deltemp < old - 1.0) {
+            v->deltemp = old - 1.0 - std::log10(old - v->deltemp);
+            changed = true;
+        }
+    }
+    return !changed;
+}
+
+void HSMHVquantities(const HSMHVinstance* here, const double* rhsOld, double type, const HSMHVvoltages& v,
+    HSMHVloadBiases* b)
+{
+    double* x = b->x;
+    x[HSMHV_Q_VDS] = v.vds;
+    x[HSMHV_Q_VGS] = v.vgs;
+    x[HSMHV_Q_VBS] = v.vbs;
+    x[HSMHV_Q_VDSE] = v.vdse;
+    x[HSMHV_Q_VGSE] = v.vgse;
+    x[HSMHV_Q_VBSE] = v.vbse;
+    x[HSMHV_Q_VSUBS] = v.vsubs;
+    x[HSMHV_Q_T] = v.deltemp;
+    x[HSMHV_Q_VDBD] = v.vdbd;
+    x[HSMHV_Q_VSBS] = v.vsbs;
+    x[HSMHV_Q_QI] = v.qi;
+    x[HSMHV_Q_QB] = v.qb;
+    // The resistor drops, always from the solution.
+    auto drop = [&](int a, int c) { return type * (rhsOld[HSMHVportNode(here, a)] - rhsOld[HSMHVportNode(here, c)]); };
+    x[HSMHV_Q_VDDP] = drop(HSMHV_P_D, HSMHV_P_DP);
+    x[HSMHV_Q_VSSP] = drop(HSMHV_P_S, HSMHV_P_SP);
+    x[HSMHV_Q_VGGP] = drop(HSMHV_P_G, HSMHV_P_GP);
+    x[HSMHV_Q_VBPB] = drop(HSMHV_P_BP, HSMHV_P_B);
+    x[HSMHV_Q_VBPDB] = drop(HSMHV_P_BP, HSMHV_P_DB);
+    x[HSMHV_Q_VBPSB] = drop(HSMHV_P_BP, HSMHV_P_SB);
+}
+
+void HSMHVwriteState(double* s0, const HSMHVvoltages& v, bool nqs)
+{
+    s0[HSMHV_st_vbd] = v.vbs - v.vds;
+    s0[HSMHV_st_vbs] = v.vbs;
+    s0[HSMHV_st_vgs] = v.vgs;
+    s0[HSMHV_st_vds] = v.vds;
+    s0[HSMHV_st_vdbs] = v.vds + v.vdbd;
+    s0[HSMHV_st_vdbd] = v.vdbd;
+    s0[HSMHV_st_vsbs] = v.vsbs;
+    s0[HSMHV_st_vges] = v.vges;
+    s0[HSMHV_st_vsubs] = v.vsubs;
+    s0[HSMHV_st_deltemp] = v.deltemp;
+    s0[HSMHV_st_vdse] = v.vdse;
+    s0[HSMHV_st_vgse] = v.vgse;
+    s0[HSMHV_st_vbse] = v.vbse;
+    if (nqs) {
+        s0[HSMHV_st_qi_nqs] = v.qi;
+        s0[HSMHV_st_qb_nqs] = v.qb;
+    }
+}
+
+ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
+{
+    CircuitRecord* c = x.circuit;
+    const HSMHVmodel* model = x.model;
+    const double type = model->HSMHV_type;
+    const int mode = c->mode;
+    const bool nqs = model->HSMHV_conqs != 0;
+    const int nonConvergedBefore = c->nonConverged;
+    double* s0 = c->stateVectors[0] + here->header.stateBase;
+    HSMHVvoltages v {};
+    bool solution = false, predicted = false;
+    if (mode & initSmallSignal) {
+        v = HSMHVfromState(here, s0, nqs);
+    } else if (mode & initTransient) {
+        v = HSMHVfromState(here, c->stateVectors[1] + here->header.stateBase, nqs);
+    } else if ((mode & initJunction) && here->off == 0) {
+        v.vds = type * here->icDrainSource;
+        v.vgs = v.vges = type * here->icGateSource;
+        v.vbs = v.vsbs = type * here->icBulkSource;
+        if (v.vds == 0.0 && v.vgs == 0.0 && v.vbs == 0.0
+            && ((mode & (modeTransient | modeSmallSignal | modeDcOp | modeDcSweep)) || !(mode & useInitialConditions))) {
+            v.vbs = v.vsbs = 0.0;
+            v.vgs = v.vges = 0.1;
+            v.vds = 0.1;
+        }
+        v.vdse = v.vds;
+        v.vgse = v.vgs;
+        v.vbse = v.vbs;
+    } else if ((mode & (initJunction | initFixed)) && here->off != 0) {
+        v = {};
+    } else if (mode & initPredictor) {
+        predicted = true;
+        v = HSMHVpredicted(here, c, nqs);
+    } else {
+        solution = true;
+        v = HSMHVfromSolution(here, c->rhsOld, type, nqs);
+    }
+    HSMHVloadBiases b {};
+    b.charges = x.charges;
+    if (solution && c->bypass != 0 && model->HSMHV_coselfheat == 0 && HSMHVbypassPasses(model, here, c, v, s0)) {
+        v = HSMHVfromState(here, s0, nqs);
+        b.bypassed = true;
+        HSMHVquantities(here, c->rhsOld, type, v, &b);
+        const ErrorCode error = HSMHVloadBranches(model, here, c, b);
+        if (c->nonConverged != nonConvergedBefore)
+            c->troubleInstance = &here->header;
+        return error;
+    }
+    bool check = true;
+    if (solution || predicted)
+        check = !HSMHVlimit(model, here, s0, &v);
+    // The orientation and the evaluation.
+    HSMHVbiases given {};
+    if (v.vds >= 0.0) {
+        here->deviceMode = 1;
+        given = { v.vdse, v.vgse, v.vbse, v.vds, v.vgs, v.vbs, v.vsbs, v.vdbd, v.vsubs, v.deltemp };
+    } else {
+        here->deviceMode = -1;
+        given = { -v.vdse, v.vgse - v.vdse, v.vbse - v.vdse, -v.vds, v.vgs - v.vds, v.vbs - v.vds, v.vsbs, v.vdbd,
+            v.vsubs, v.deltemp };
+    }
+    if (model->HSMHV_info >= 5)
+        HSMHVtraceGiven(model, here, given);
+    if (HSMHVevaluate(&given, here, const_cast<HSMHVmodel*>(model), c) == 1)
+        return ERR_IMPOSSIBLE; // 1: the evaluation failed
+    here->evaluationCount++;
+    bool counted = false;
+    if (check && !(here->off != 0 && (mode & initFixed))) {
+        c->nonConverged++;
+        counted = true;
+    }
+    HSMHVwriteState(s0, v, nqs);
+    if (DEVisGiven<HSMHVmodelTable, &HSMHVmodel::HSMHV_show>(model) && (mode & (modeDcOp | modeTransientOp | modeDcSweep))
+        && !(mode & (initJunction | initFixed)) && !counted) {
+        HSMHVprintTables(here, model, v.vds, v.vgs, v.vbs, v.vgs - v.vbs);
+        HSMHVshowHeadingDone();
+    }
+    HSMHVquantities(here, c->rhsOld, type, v, &b);
+    const ErrorCode error = HSMHVloadBranches(model, here, c, b);
+    if (c->nonConverged != nonConvergedBefore)
+        c->troubleInstance = &here->header;
+    return error;
+}
+
+} // namespace
+
+ErrorCode HSMHVload(ModelHeader* head, CircuitRecord* circuit)
+{
+    const int mode = circuit->mode;
+    const bool charges = (mode & (initSmallSignal | modeTransient | modeSmallSignal))
+        || ((mode & modeTransientOp) && (mode & useInitialConditions));
+    return DEVvisitModels<HSMHVmodel>(head, [&](HSMHVmodel* model) {
+        const HSMHVloadContext x { model, circuit, charges };
+        return DEVvisitAllOf<HSMHVmodel, HSMHVinstance>(
+            model, [&](HSMHVmodel*, HSMHVinstance* here) { return HSMHVloadInstance(x, here); });
+    });
+}
+
+// The convergence test: the changes of the solution against the biases
+// the load stored, the five current predictions of each instance in
+// turn; the first failure adds 1 to nonConverged and ends the test. A
+// prediction that is not a number fails.
+ErrorCode HSMHVconvCheck(ModelHeader* head, CircuitRecord* circuit)
+{
+    for (auto* model = reinterpret_cast<HSMHVmodel*>(head); model;
+         model = reinterpret_cast<HSMHVmodel*>(model->header.nextModel)) {
+        for (auto* here = reinterpret_cast<HSMHVinstance*>(model->header.instances); here;
+             here = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance)) {
+            if (here->off != 0 && (circuit->mode & initFixed))
+                continue;
+            const bool nqs = model->HSMHV_conqs != 0;
+            const HSMHVvoltages v = HSMHVfromSolution(here, circuit->rhsOld, model->HSMHV_type, nqs);
+            const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
+            if (!HSMHVpredictionsWithin(model, here, circuit, v, s0, false)) {
+                circuit->nonConverged++;
+                return ERR_OK;
+            }
+        }
+    }
+    return ERR_OK;
+}
+
+// The time step bounded by the truncation error of the channel, junction
+// and fringing charges (not the thermal or NQS charges).
+ErrorCode HSMHVtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
+{
+    DEVvisitAll<HSMHVmodel, HSMHVinstance>(head, [&](HSMHVmodel*, HSMHVinstance* here) {
+        for (int slot : { HSMHV_st_qb, HSMHV_st_qg, HSMHV_st_qd, HSMHV_st_qbs, HSMHV_st_qbd, HSMHV_st_qfd,
+                 HSMHV_st_qfs })
+            CKTchargeTruncation(here->header.stateBase + slot, circuit, timeStep);
+    });
+    return ERR_OK;
+}

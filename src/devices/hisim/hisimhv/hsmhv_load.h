@@ -1,0 +1,124 @@
+// The HiSIMHV load and the operations that read what it leaves.
+//
+// The load, per instance (hsmhv_load.cpp):
+//   1. the thirteen biases and the two NQS charges, by the first case of
+//      the mode that applies (small-signal and transient initialisation
+//      from the state vectors, junction initialisation from the initial
+//      conditions, off instances at 0, the predictor, else the solution);
+//   2. on the solution path the bypass, which reuses the stored
+//      evaluation when nothing moved (never with self-heating);
+//   3. the limiting of the predicted or solved biases;
+//   4. the orientation (drain and source exchanged when vds < 0), the
+//      traces, the evaluation, the convergence count, the state, the table
+//      line of a model given "show";
+//   5. the branch currents and charges in the external orientation, the
+//      charges' integration, the small-signal matrices or the stamps
+//      (hsmhv_branch.cpp, hsmhv_stamp.cpp).
+//
+// Every branch quantity is a value with its derivatives by the eighteen
+// controlling quantities of the instance (HSMHVq): the biases the load
+// hands to the evaluation, the junction, substrate, temperature and NQS
+// values, and the drops across the series, gate and body resistors. Each
+// of them is type times the difference of two node voltages (the
+// temperature and NQS ones without the type), so a row's conductances are
+// its derivatives carried to the node columns, and its right-hand side the
+// current less those derivatives times the quantities (the Norton form).
+#pragma once
+
+#include "devices/hisim/hisimhv/hsmhv_defs.h"
+
+#include "circuit/noise.h"
+
+enum HSMHVq : int {
+    HSMHV_Q_VDS, HSMHV_Q_VGS, HSMHV_Q_VBS, HSMHV_Q_VDSE, HSMHV_Q_VGSE, HSMHV_Q_VBSE, HSMHV_Q_VSUBS, HSMHV_Q_T,
+    HSMHV_Q_VDBD, HSMHV_Q_VSBS, HSMHV_Q_QI, HSMHV_Q_QB, HSMHV_Q_VDDP, HSMHV_Q_VSSP, HSMHV_Q_VGGP, HSMHV_Q_VBPB,
+    HSMHV_Q_VBPDB, HSMHV_Q_VBPSB, HSMHV_Q_COUNT
+};
+
+// A branch current or charge with its derivatives by the quantities.
+struct HSMHVterm {
+    double v;
+    double d[HSMHV_Q_COUNT];
+};
+
+// The biases of one load, in the external orientation (the device
+// computed as n-channel), and what the load decided about them.
+struct HSMHVloadBiases {
+    double x[HSMHV_Q_COUNT]; // the quantities' values
+    bool bypassed;           // the stored evaluation and charge currents were reused
+    bool charges;            // the charge flag of the load
+};
+
+ErrorCode HSMHVload(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode HSMHVtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
+ErrorCode HSMHVconvCheck(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode HSMHVloadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode HSMHVpzLoad(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+ErrorCode HSMHVnoise(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+
+// The second half of one instance's load (hsmhv_branch.cpp): the branch
+// quantities from the evaluation's outputs, the charges, then the
+// small-signal matrices (initSmallSignal) or the stamps. 0, or the
+// integration's error.
+ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit,
+    const HSMHVloadBiases& b);
+
+// The branch currents (by their direction in the row table) and the
+// charges of one load, in the external orientation; the NQS parts are in
+// the channel charges.
+enum HSMHVcurrent : int {
+    HSMHV_I_IDS, HSMHV_I_ISUB, HSMHV_I_ISUBS, HSMHV_I_IGIDL, HSMHV_I_IGISL, HSMHV_I_IGD, HSMHV_I_IGS, HSMHV_I_IGB,
+    HSMHV_I_IDDP, HSMHV_I_ISSP, HSMHV_I_IGGP, HSMHV_I_IBPB, HSMHV_I_IBPDB, HSMHV_I_IBPSB, HSMHV_I_IBD, HSMHV_I_IBS,
+    HSMHV_I_ITH, HSMHV_I_P, HSMHV_I_IQI, HSMHV_I_IQB, HSMHV_I_COUNT
+};
+enum HSMHVcharge : int {
+    HSMHV_C_QD, HSMHV_C_QG, HSMHV_C_QS, HSMHV_C_QB, HSMHV_C_QFD, HSMHV_C_QFS, HSMHV_C_QBD, HSMHV_C_QBS,
+    HSMHV_C_QTH, HSMHV_C_QINQS, HSMHV_C_QBNQS, HSMHV_C_COUNT
+};
+
+struct HSMHVbranches {
+    HSMHVterm current[HSMHV_I_COUNT];
+    HSMHVterm charge[HSMHV_C_COUNT];
+    double chargeCurrent[HSMHV_C_COUNT]; // from state 0 after the integration
+    bool subNode, tempNode, nqs;
+};
+
+// The branch quantities of one load from the evaluation's outputs.
+void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+    const HSMHVloadBiases& b, HSMHVbranches* br);
+
+// The conductance and capacitance matrices of one instance (no type
+// factors), from its branch quantities, into g and c.
+void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS]);
+
+// The stamps (hsmhv_stamp.cpp). The DC form adds m (G + c0 C), times the
+// type where one of the row and the column is t, qi or qb. The
+// small-signal forms add G + y C from the stored matrices, y = j omega or
+// s: with the (bP, d) entry and the substrate column (conductances only).
+void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*m)[HSMHV_SS_COLUMNS]);
+void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double yReal, double yImag);
+
+// The node number of a port of the instance.
+int HSMHVportNode(const HSMHVinstance* here, int port);
+
+// The terminal capacitances of the query ("cgg" ... "cds", forward or
+// reverse by deviceMode, with the NQS additions when the instance has its
+// qi node), after the overlap matrix is completed by its zero sums.
+struct HSMHVterminalCaps {
+    double cgg, cgd, cgs, cbg, cbd, cbs, cdg, cdd, cds;
+};
+void HSMHVcompleteOverlap(HSMHVevaluation* e);
+HSMHVterminalCaps HSMHVterminalCapacitances(const HSMHVinstance* here, const CircuitRecord* circuit);
+
+// The table printer: one line of the model's I-V or C-V table, with the
+// heading while the process-wide flag is set; the load clears the flag
+// after its first call (hsmhv_show.cpp).
+void HSMHVprintTables(const HSMHVinstance* here, const HSMHVmodel* model, double vds, double vgs, double vbs,
+    double vgb);
+void HSMHVshowHeadingDone();
+
+// The traces of the model's info around the evaluation (hsmhv_show.cpp).
+void HSMHVtraceGiven(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVbiases& given);
+void HSMHVtraceReturned(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+    const HSMHVbranches& br);

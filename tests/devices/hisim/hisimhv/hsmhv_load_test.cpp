@@ -1,0 +1,280 @@
+// The HiSIMHV load with the test evaluation installed
+// (hsmhv_test_evaluation.h), through decks sourced in the test process,
+// against values worked out by hand:
+//   VDD 3 V through RL 10k into the drain, VG 1.5 V: ov = 0.05 ln(1 + e^20)
+//   = 1.0000000 V, so (3 - v)/1e4 = 1e-4 tanh(2 v), solved by bisection:
+//   v(d) = 2.000669 V, Id = 99.9331 uA;
+//   a DC sweep of VG: 2.988691, 2.750006 and 0.879580 V at 0.6, 1.0, 2.0 V;
+//   the drain and source exchanged (reverse mode) give the same v(d), the
+//   p-channel copy at mirrored voltages -v(d);
+//   1 kohm into the gate's 1 pF, a step to 1 V: v(g) = 1 - 1/e at 1 ns.
+#include "hsmhv_test_evaluation.h"
+#include "hsmhv_test_support.h"
+
+#include "devices/hisim/hisimhv/hsmhv_load.h"
+
+#include "support/deck_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+class HsmhvLoad : public ::testing::Test {
+protected:
+    HSMHVtestEvaluationInstalled evaluation;
+    DeckSession session;
+
+    double value(const char* name, int point = 0)
+    {
+        vec_record* v = vector_in(plot_cur, name);
+        if (!v) {
+            std::string names;
+            for (vec_record* w = plot_cur ? plot_cur->pl_dvecs : nullptr; w; w = w->vr_next)
+                names += std::string(w->vr_name) + " ";
+            ADD_FAILURE() << name << " not in: " << names << "\n" << session.out << session.err;
+        }
+        if (!v || point >= v->vr_length)
+            return NAN;
+        return v->vr_real[point];
+    }
+
+    // The circuit and the first HiSIMHV model of the last deck.
+    HSMHVinstance* instance(CircuitRecord** circuit, ModelHeader** head)
+    {
+        *circuit = current_circ->ci_circuit;
+        for (int t = 0; t < (*circuit)->modelHeadCount; t++) {
+            if ((*circuit)->modelHeads[t] && std::string(DeviceList[t]->deviceName) == "HiSIMHV") {
+                *head = (*circuit)->modelHeads[t];
+                return reinterpret_cast<HSMHVinstance*>((*head)->instances);
+            }
+        }
+        return nullptr;
+    }
+};
+
+std::string amplifier(const std::string& device, const std::string& model, const std::string& extra = "")
+{
+    return "amplifier\nvdd dd 0 3\nrl dd d 10k\nvg g 0 1.5\n" + device + "\n.model hv " + model + "\n" + extra
+        + ".end\n";
+}
+
+TEST_F(HsmhvLoad, OperatingPoint)
+{
+    session.load(amplifier("m1 d g 0 0 hv", "nmos level=62 corsrd=0"));
+    session.command("option reltol=1e-9");
+    session.command("op");
+    EXPECT_NEAR(value("d"), 2.000669, 2e-6) << session.out << session.err;
+    EXPECT_NEAR((3.0 - value("d")) / 1e4, 99.9331e-6, 2e-10);
+}
+
+TEST_F(HsmhvLoad, SweepOfTheGate)
+{
+    session.load(amplifier("m1 d g 0 0 hv", "nmos level=62 corsrd=0"));
+    session.command("option reltol=1e-9");
+    session.command("dc vg 0.6 2.0 0.2");
+    const struct {
+        int point;
+        double vd;
+    } cases[] = { { 0, 2.988691 }, { 2, 2.750006 }, { 7, 0.879580 } };
+    for (const auto& c : cases)
+        EXPECT_NEAR(value("d", c.point), c.vd, 2e-6) << c.point;
+}
+
+// The source terminal at the drain node and the drain at ground: the
+// device runs in reverse mode with the same current; the p-channel copy
+// at mirrored voltages mirrors it.
+TEST_F(HsmhvLoad, ReverseModeAndTheChannelType)
+{
+    session.load(amplifier("m1 0 g d 0 hv", "nmos level=62 corsrd=0"));
+    session.command("option reltol=1e-9");
+    session.command("op");
+    EXPECT_NEAR(value("d"), 2.000669, 2e-6) << session.out << session.err;
+    CircuitRecord* circuit = nullptr;
+    ModelHeader* head = nullptr;
+    ASSERT_NE(instance(&circuit, &head), nullptr);
+    EXPECT_EQ(instance(&circuit, &head)->deviceMode, -1);
+    session.load("mirror\nvdd dd 0 -3\nrl dd d 10k\nvg g 0 -1.5\nm1 d g 0 0 hv\n.model hv pmos level=62 corsrd=0\n"
+                 ".end\n");
+    session.command("option reltol=1e-9");
+    session.command("op");
+    EXPECT_NEAR(value("d"), -2.000669, 2e-6) << session.out << session.err;
+}
+
+// 1 kohm into the gate charge Cg vgs (1 pF): tau = 1 ns.
+TEST_F(HsmhvLoad, GateChargeStep)
+{
+    session.load("gate rc\nvin in 0 pulse(0 1 0 1p 1p 1 2)\nr1 in g 1k\nvdd d 0 1\nm1 d g 0 0 hv\n"
+                 ".model hv nmos level=62 corsrd=0\n.options method=gear\n.tran 1p 2n\n.end\n");
+    session.command("run");
+    vec_record* time = vector_in(plot_cur, "time");
+    vec_record* vgate = vector_in(plot_cur, "g");
+    ASSERT_NE(time, nullptr) << session.out << session.err;
+    ASSERT_NE(vgate, nullptr);
+    int at = 0;
+    while (at + 1 < time->vr_length && time->vr_real[at] < 1e-9)
+        at++;
+    EXPECT_NEAR(vgate->vr_real[at], 1.0 - std::exp(-time->vr_real[at] / 1e-9), 0.01 * 0.6321);
+}
+
+// Self-heating with w = 5u (Rth = 1e-3/5u = 200 K/W, Gth 5e-3 S): the
+// power P0 = Id Vds = 99.9331u 2.000669 = 1.99933e-4 W, capped smoothly at
+// Pmax = shemax Gth = 2.5 W with delta = 0.1 Gth: P = 1.99893e-4 W, so
+// the temperature node sits at P Rth = 0.0399786 K (the test evaluation's
+// current does not depend on it).
+TEST_F(HsmhvLoad, SelfHeatingPower)
+{
+    session.load(amplifier("m1 d g 0 0 hv w=5u", "nmos level=62 corsrd=0 coselfheat=1", ".save v(d) v(m1#temp)\n"));
+    session.command("option reltol=1e-9");
+    session.command("op");
+    EXPECT_NEAR(value("d"), 2.000669, 2e-6) << session.out << session.err;
+    EXPECT_NEAR(value("m1#temp"), 0.0399786, 1e-7);
+}
+
+// At 1 kHz the gate capacitance is negligible: v(d)/v(g) = -gm/(1/RL + gds)
+// with gm = 2 K ov th = 1.998662e-4 S and gds = K ov^2 (1 - th^2)/0.5 =
+// 2.674740e-7 S at v(d) = 2.000669: -1.99333, at 180 degrees; and the
+// same as the slope of two operating points at VG +- 1 mV.
+TEST_F(HsmhvLoad, SmallSignalGain)
+{
+    const std::string deck = "gain\nvdd dd 0 3\nrl dd d 10k\nvg g 0 %s\nm1 d g 0 0 hv\n"
+                             ".model hv nmos level=62 corsrd=0\n.end\n";
+    auto withGate = [&](const char* vg) {
+        std::string d = deck;
+        return d.replace(d.find("%s"), 2, vg);
+    };
+    session.load(withGate("1.5 ac 1"));
+    session.command("option reltol=1e-9");
+    session.command("ac lin 1 1k 1k");
+    vec_record* vd = vector_in(plot_cur, "d");
+    ASSERT_NE(vd, nullptr) << session.out << session.err;
+    ASSERT_NE(vd->vr_complex, nullptr);
+    EXPECT_NEAR(vd->vr_complex[0].real, -1.99333, 1e-5);
+    EXPECT_NEAR(vd->vr_complex[0].imag, 0.0, 1e-4);
+    double at[2];
+    for (int k = 0; k < 2; k++) {
+        session.load(withGate(k ? "1.501" : "1.499"));
+        session.command("option reltol=1e-9");
+        session.command("op");
+        at[k] = value("d");
+    }
+    EXPECT_NEAR((at[1] - at[0]) / 2e-3 / vd->vr_complex[0].real, 1.0, 1e-3);
+}
+
+// The noise at the drain, with the channel's thermal-noise conductance
+// 1e-4 S at 300.15 K: Zout = 1/(1/RL + gds) = 9973.32 ohm, so
+//   .id = 4kT 1e-4 Zout^2 = 5.5224904e-23 300.15 1e-4 9973.32^2 = 1.64874e-16 V^2/Hz;
+// corsrd 2 has no resistance noise, nor any other source here.
+TEST_F(HsmhvLoad, NoiseDensities)
+{
+    HSMHVtestDeviceNow.noiseThermal = 1e-4;
+    session.load("noise\nvdd dd 0 3\nrl dd d 10k\nvg g 0 1.5 ac 1\nm1 d g 0 0 hv\n"
+                 ".model hv nmos level=62 corsrd=2\n.end\n");
+    session.command("option reltol=1e-9");
+    session.command("noise v(d) vg lin 1 1k 1k 1");
+    EXPECT_NEAR(value("onoise.m1.id") / 1.64874e-16, 1.0, 1e-5) << session.out << session.err;
+    for (const char* zero : { "onoise.m1.rd", "onoise.m1.rs", "onoise.m1.1ovf", "onoise.m1.ign" })
+        EXPECT_EQ(value(zero), 0.0) << zero;
+    EXPECT_NEAR(value("onoise.m1") / 1.64874e-16, 1.0, 1e-5);
+}
+
+// After an operating point, one more load at the same solution with the
+// circuit's bypass on: the instance is bypassed (its evaluation count
+// stays) unless the model heats itself.
+TEST_F(HsmhvLoad, BypassOfAnUnchangedSolution)
+{
+    for (int selfHeat : { 0, 1 }) {
+        session.load(amplifier("m1 d g 0 0 hv", "nmos level=62 corsrd=0 coselfheat=" + std::to_string(selfHeat)));
+        session.command("op");
+        CircuitRecord* circuit = nullptr;
+        ModelHeader* head = nullptr;
+        HSMHVinstance* here = instance(&circuit, &head);
+        ASSERT_NE(here, nullptr);
+        circuit->bypass = 1;
+        circuit->mode = modeDcOp | initFloating;
+        // Once to store the biases of this very solution, then again.
+        ASSERT_EQ(HSMHVload(head, circuit), ERR_OK);
+        const int before = here->evaluationCount;
+        ASSERT_EQ(HSMHVload(head, circuit), ERR_OK);
+        EXPECT_EQ(here->evaluationCount, selfHeat ? before + 1 : before) << selfHeat;
+    }
+}
+
+// A temperature-rise jump of 10 K in one iteration becomes 1 + log10(10) =
+// 2 K, and counts as not converged; a jump of 0.5 K is kept.
+TEST_F(HsmhvLoad, TemperatureRiseLimit)
+{
+    session.load(amplifier("m1 d g 0 0 hv w=5u", "nmos level=62 corsrd=0 coselfheat=1"));
+    session.command("op");
+    CircuitRecord* circuit = nullptr;
+    ModelHeader* head = nullptr;
+    HSMHVinstance* here = instance(&circuit, &head);
+    ASSERT_NE(here, nullptr);
+    const int t = here->header.terminalNodes[5];
+    ASSERT_GE(t, 1);
+    double* s0 = circuit->stateVectors[0] + here->header.stateBase;
+    for (const auto& c : { std::pair { 10.0, 2.0 }, std::pair { 0.5, 0.5 } }) {
+        circuit->mode = modeDcOp | initFloating;
+        const double old = s0[HSMHV_st_deltemp];
+        circuit->rhsOld[t] = old + c.first;
+        circuit->nonConverged = 0;
+        ASSERT_EQ(HSMHVload(head, circuit), ERR_OK);
+        EXPECT_NEAR(s0[HSMHV_st_deltemp] - old, c.second, 1e-12) << c.first;
+        EXPECT_EQ(circuit->nonConverged, c.first > 1.0 ? 1 : 0) << c.first;
+        EXPECT_EQ(circuit->troubleInstance, c.first > 1.0 ? &here->header : circuit->troubleInstance);
+    }
+}
+
+// The truncation bounds the step by the channel, junction and fringing
+// charges (slots 13 to 21, 25, 27), never by the thermal charge (23): after
+// a transient run, with every charge's history flat the step is not
+// lowered, a thermal charge that jumps from step to step leaves it so, and
+// the same jump in the gate charge lowers it.
+TEST_F(HsmhvLoad, TruncationLeavesTheThermalCharge)
+{
+    session.load("gate rc\nvin in 0 pulse(0 1 0 1p 1p 1 2)\nr1 in g 1k\nvdd d 0 1\nm1 d g 0 0 hv\n"
+                 ".model hv nmos level=62 corsrd=0\n.options method=gear\n.tran 1p 20p\n.end\n");
+    session.command("run");
+    CircuitRecord* circuit = nullptr;
+    ModelHeader* head = nullptr;
+    HSMHVinstance* here = instance(&circuit, &head);
+    ASSERT_NE(here, nullptr) << session.out << session.err;
+    ASSERT_GE(circuit->integOrder, 1);
+    auto history = [&](int jumping) {
+        for (int k = 0; k <= circuit->integOrder + 1; k++) {
+            double* s = circuit->stateVectors[k] + here->header.stateBase;
+            for (int slot = 13; slot < HSMHV_STATE_COUNT; slot += 2)
+                s[slot] = slot == jumping ? (k % 2 ? 1e-9 : -1e-9) : 0.0;
+        }
+        double step = 1.0;
+        EXPECT_EQ(HSMHVtrunc(head, circuit, &step), ERR_OK);
+        return step;
+    };
+    EXPECT_EQ(history(-1), 1.0);
+    EXPECT_EQ(history(HSMHV_st_qth), 1.0);
+    EXPECT_LT(history(HSMHV_st_qg), 1e-9);
+}
+
+// A second run of the same circuit (its setup keeps the internal drain
+// node it made) prints the same operating point.
+TEST_F(HsmhvLoad, RunTwicePrintsTheSame)
+{
+    session.load(amplifier("m1 d g 0 0 hv", "nmos level=62", ".op\n"));
+    std::string printed[2];
+    for (std::string& text : printed) {
+        session.command("run");
+        session.command("print all");
+        text = session.out;
+    }
+    CircuitRecord* circuit = nullptr;
+    ModelHeader* head = nullptr;
+    HSMHVinstance* here = instance(&circuit, &head);
+    ASSERT_NE(here, nullptr);
+    EXPECT_NE(here->drainPrimeNode, here->header.terminalNodes[0]);
+    EXPECT_NE(printed[0].find("d = 2.00066"), std::string::npos) << printed[0];
+    EXPECT_EQ(printed[0], printed[1]);
+}
+
+} // namespace
