@@ -85,7 +85,8 @@ template <typename Model, typename Visit> inline ErrorCode DEVvisitLoadRows(Mode
             // The record's fields a load reads follow its header; asking for
             // them a few rows ahead overlaps the misses of large circuits.
             if (i + DEV_LOAD_ROW_AHEAD < count)
-                __builtin_prefetch(reinterpret_cast<const char*>(rows[i + DEV_LOAD_ROW_AHEAD].here) + sizeof(InstanceHeader));
+                __builtin_prefetch(
+                    reinterpret_cast<const char*>(rows[i + DEV_LOAD_ROW_AHEAD].here) + sizeof(InstanceHeader));
             if (ErrorCode error = dev_visit_detail::DEVcall(visit, rows[i]))
                 return error;
         }

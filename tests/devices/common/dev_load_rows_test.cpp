@@ -21,7 +21,7 @@ struct RowsModel {
 };
 struct RowsInstance {
     InstanceHeader header;
-    double value;  // read through the row, as a load reads what a set changes
+    double value; // read through the row, as a load reads what a set changes
     int tag;
 };
 
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(DevLoadRows, OwnedInstancesModelByModelInListOrderAndTheRecordsStayLive)
 {
-    EXPECT_EQ(walk(), "");  // no rows before a build
+    EXPECT_EQ(walk(), ""); // no rows before a build
     build();
     EXPECT_EQ(models[0].loadRows.count, 2);
     EXPECT_EQ(models[1].loadRows.count, 1);
@@ -87,11 +87,11 @@ TEST_F(DevLoadRows, OwnedInstancesModelByModelInListOrderAndTheRecordsStayLive)
 TEST_F(DevLoadRows, ARebuildReplacesTheRowsAndAReleaseClearsThem)
 {
     build();
-    instances[1].header.owner = processOwnerId;  // a later setup deals it to this process
+    instances[1].header.owner = processOwnerId; // a later setup deals it to this process
     instances[3].header.owner = 1;
     build();
     EXPECT_EQ(walk(), "10=0 11=0 12=0 ");
-    EXPECT_EQ(models[1].loadRows.rows, nullptr);  // no owned instance left: no array
+    EXPECT_EQ(models[1].loadRows.rows, nullptr); // no owned instance left: no array
     EXPECT_EQ(models[1].loadRows.count, 0);
     EXPECT_NE(models[0].loadRows.rows, nullptr);
     DEVreleaseModelLoadRows(&models[0]);

@@ -36,8 +36,8 @@ template <typename ForEach> ErrorCode CAPtruncBatched(CircuitRecord* circuit, do
 ErrorCode CAPtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
     return CAPtruncBatched(circuit, timeStep, [head](auto&& take) {
-        DEVvisitOwned<ModelHeader, InstanceHeader>(head,
-                                                   [&](ModelHeader*, InstanceHeader* instance) { take(instance->stateBase); });
+        DEVvisitOwned<ModelHeader, InstanceHeader>(
+            head, [&](ModelHeader*, InstanceHeader* instance) { take(instance->stateBase); });
     });
 }
 
