@@ -92,7 +92,7 @@ struct DeviceDescriptor {
     ErrorCode (*loadAc)(ModelHeader* head, CircuitRecord* circuit);
     ErrorCode (*stepAccepted)(CircuitRecord* circuit, ModelHeader* head);
     ErrorCode (*freeAll)(ModelHeader** head);
-    ErrorCode (*removeModel)(CircuitRecord* circuit, ModelHeader* model);          // never called
+    ErrorCode (*removeModel)(CircuitRecord* circuit, ModelHeader* model);          // CKTremoveModel: what the kind keeps for it
     ErrorCode (*removeInstance)(CircuitRecord* circuit, InstanceHeader* instance); // never called
     ErrorCode (*initialCond)(ModelHeader* head, CircuitRecord* circuit);
     ErrorCode (*ask)(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value,

@@ -119,14 +119,10 @@ ErrorCode CKTintegrateChargeCode(
     const int q = chargeSlot;
     switch (circuit->integMethod) {
     case METHOD_TRAPEZOIDAL:
-        if (circuit->integOrder == 1) {
-            s[0][q + 1] = c[0] * s[0][q] + c[1] * s[1][q];
-        } else if (circuit->integOrder == 2) {
-            s[0][q + 1] = -c[1] * s[1][q + 1] + c[0] * (s[0][q] - s[1][q]);
-        } else {
+        if (circuit->integOrder != 1 && circuit->integOrder != 2)
             return ERR_BAD_ORDER;
-        }
-        break;
+        CKTtrapezoidalCompanion(circuit, circuit->integOrder, q, conductance, current, capacitance);
+        return ERR_OK;
     case METHOD_GEAR: {
         s[0][q + 1] = 0.0;
         const int order = circuit->integOrder;

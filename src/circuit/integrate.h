@@ -17,6 +17,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "circuit/task.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,35 @@ ErrorCode CKTintegrateCharge(
 ErrorCode CKTintegrateChargeCode(
     const CircuitRecord* circuit, int chargeSlot, double* conductance, double* current, double capacitance);
 void CKTintegrateChargeReport(const CircuitRecord* circuit, ErrorCode code);
+
+// CKTintegrateCharge for the loads that call it several times per
+// instance: the two trapezoidal orders (nearly every transient step) are
+// written out here, with the same arithmetic, so that they inline; every
+// other rule and every error goes through CKTintegrateCharge.
+// The trapezoidal rule of order 1 or 2 (order is one of the two).
+inline void CKTtrapezoidalCompanion(
+    const CircuitRecord* circuit, int order, int q, double* conductance, double* current, double capacitance)
+{
+    double* s0 = circuit->stateVectors[0];
+    const double* s1 = circuit->stateVectors[1];
+    const double* c = circuit->integCoeffs;
+    if (order == 1)
+        s0[q + 1] = c[0] * s0[q] + c[1] * s1[q];
+    else
+        s0[q + 1] = -c[1] * s1[q + 1] + c[0] * (s0[q] - s1[q]);
+    *conductance = c[0] * capacitance;
+    *current = s0[q + 1] - c[0] * s0[q];
+}
+
+inline ErrorCode CKTintegrateChargeInline(
+    CircuitRecord* circuit, int q, double* conductance, double* current, double capacitance)
+{
+    const int order = circuit->integOrder;
+    if (circuit->integMethod != METHOD_TRAPEZOIDAL || (order != 1 && order != 2))
+        return CKTintegrateCharge(circuit, q, conductance, current, capacitance);
+    CKTtrapezoidalCompanion(circuit, order, q, conductance, current, capacitance);
+    return ERR_OK;
+}
 
 // Lowers *proposedStep to the step that keeps the local truncation error of
 // the charge at state slot `chargeSlot` within tolerance.

@@ -297,6 +297,9 @@ ErrorCode CKTremoveModel(CircuitRecord* circuit, ModelHeader* model)
     if (!link || !*link)
         return ERR_OK;
     *link = model->nextModel;
+    // What the kind keeps beside the records goes first.
+    if (DeviceDescriptor* kind = DEVdescriptor(model->modelType); kind && kind->removeModel)
+        kind->removeModel(circuit, model);
     InstanceHeader* instance = model->instances;
     while (instance) {
         InstanceHeader* next = instance->nextInstance;

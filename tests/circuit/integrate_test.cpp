@@ -194,6 +194,55 @@ TEST_F(IntegrateTest, BadOrderOrMethodLeavesItsMessage)
     EXPECT_STREQ(pendingErrorMessage, "Unknown integration method");
 }
 
+// The in-line form the transistor loads call: the hand values of the two
+// trapezoidal orders and of Gear 2 (which goes through the function), and
+// the codes and texts of a bad order or method, as CKTintegrateCharge gives.
+TEST_F(IntegrateTest, TheInlineCompanionGivesTheFunctionsValuesCodesAndTexts)
+{
+    struct Case {
+        int method;
+        int order;
+        double previousCurrent;  // slot 1 of state 1
+        ErrorCode code;
+        double current;          // A, into slot 1 of state 0
+        double geq;              // S, for 1 uF
+        const char* message;
+    };
+    // Charges 1 uC now, 0.5 uC at the last point, 0.25 uC before; steps of 1 us.
+    const Case cases[] = {
+        { METHOD_TRAPEZOIDAL, 1, 0.0, ERR_OK, 0.5, 1.0, nullptr },
+        { METHOD_TRAPEZOIDAL, 2, 0.2, ERR_OK, 0.8, 2.0, nullptr },
+        { METHOD_GEAR, 2, 0.0, ERR_OK, 0.625, 1.5, nullptr },
+        { METHOD_TRAPEZOIDAL, 3, 0.0, ERR_BAD_ORDER, 0.0, 0.0, "Illegal integration order" },
+        { 9, 1, 0.0, ERR_BAD_METHOD, 0.0, 0.0, "Unknown integration method" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "method " << c.method << " order " << c.order);
+        set_pending_error(nullptr, nullptr);
+        steps({ 1e-6, 1e-6, 1e-6 });
+        circuit->integMethod = c.method;
+        circuit->integOrder = c.order;
+        if (c.code == ERR_OK) {
+            ASSERT_EQ(CKTintegrationCoeffs(circuit), ERR_OK);
+        }
+        state(0, 1e-6);
+        state(1, 0.5e-6, c.previousCurrent);
+        state(2, 0.25e-6);
+        double geq = -1.0;
+        double ceq = -1.0;
+        EXPECT_EQ(CKTintegrateChargeInline(circuit, 0, &geq, &ceq, 1e-6), c.code);
+        if (c.code != ERR_OK) {
+            ASSERT_NE(pendingErrorMessage, nullptr);
+            EXPECT_STREQ(pendingErrorMessage, c.message);
+            continue;
+        }
+        EXPECT_NEAR(circuit->stateVectors[0][1], c.current, 1e-9);
+        EXPECT_NEAR(geq, c.geq, 1e-9);
+        // The companion current source: i = geq * v + ceq at v = q / C = 1 V.
+        EXPECT_NEAR(ceq, c.current - c.geq, 1e-9);
+    }
+}
+
 TEST_F(IntegrateTest, UnchangingChargeProposesALargeStep)
 {
     steps({ 1e-6, 1e-6 });

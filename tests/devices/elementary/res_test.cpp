@@ -205,13 +205,21 @@ TEST_F(ResistorTest, ModelAsksAndDefaults)
     EXPECT_EQ(CKTmodelParamSet(circuit, plain, RES_MOD_R, &value), ERR_OK);
 }
 
+// Ownership is dealt out by the setup, which the load's rows follow: with
+// two processes one of the two resistors belongs to the other, and only
+// the owned one stamps its 1 mS.
 TEST_F(ResistorTest, UnownedInstancesAreNotLoaded)
 {
     InstanceHeader* r1 = resistor("r1", "1", "0", 1e3);
+    InstanceHeader* r2 = resistor("r2", "2", "0", 1e3);
+    const int savedCount = processCount;
+    processCount = 2;
     setUp();
-    r1->owner = processOwnerId + 1;
+    processCount = savedCount;
+    ASSERT_NE(r1->owner, r2->owner);
     ASSERT_EQ(stamp(modeDcOp | initFloating), ERR_OK);
-    EXPECT_DOUBLE_EQ(entry(equation("1"), equation("1")).real, 0);
+    EXPECT_DOUBLE_EQ(entry(equation("1"), equation("1")).real, r1->owner == processOwnerId ? 1e-3 : 0.0);
+    EXPECT_DOUBLE_EQ(entry(equation("2"), equation("2")).real, r2->owner == processOwnerId ? 1e-3 : 0.0);
 }
 
 } // namespace

@@ -14,12 +14,30 @@
 
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
+#include "devices/common/dev_load_rows.h"
 
 #include <array>
 #include <type_traits>
 
+struct CapacitorInstance;
+
+// What the transient load and the truncation estimate touch of one owned
+// instance, in list order; the values a set or the temperature pass
+// changes stay in the record.
+struct CapacitorLoadRow {
+    SparseElement* posPos;
+    SparseElement* negNeg;
+    SparseElement* posNeg;
+    SparseElement* negPos;
+    CapacitorInstance* here;
+    int pos;
+    int neg;
+    int stateBase;
+};
+
 struct CapacitorModel {
     ModelHeader header;
+    DEVloadRowArray<CapacitorLoadRow> loadRows;  // made by CAPprepare
     double tnom;  // kelvin
     double tc1;
     double tc2;
@@ -151,3 +169,5 @@ ErrorCode CAPmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamV
 // the proposed step. Shared with the inductor, whose records keep their
 // stateBase in the same header.
 ErrorCode CAPtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
+// The same estimate of the capacitor's charges, from the rows.
+ErrorCode CAPtruncRows(ModelHeader* head, CircuitRecord* circuit, double* timeStep);

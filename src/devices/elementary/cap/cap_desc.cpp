@@ -1,7 +1,6 @@
 // The capacitor's descriptor.
 #include "devices/elementary/cap/cap_defs.h"
 
-#include "devices/common/dev_free.h"
 
 namespace {
 
@@ -37,12 +36,12 @@ DeviceDescriptor CAPdescriptor = {
     .unprepare = nullptr,
     .pzPrepare = CAPprepare,
     .temp = CAPtemp,
-    .trunc = CAPtrunc,
+    .trunc = CAPtruncRows,
     .branchLookup = nullptr,
     .loadAc = CAPloadAc,
     .stepAccepted = nullptr,
-    .freeAll = MUTfreeAll,
-    .removeModel = nullptr,
+    .freeAll = DEVfreeAllWithLoadRows<CapacitorModel>,
+    .removeModel = DEVremoveModelLoadRows<CapacitorModel>,
     .removeInstance = nullptr,
     .initialCond = CAPinitialCond,
     .ask = CAPask,

@@ -31,10 +31,11 @@ ErrorCode CAPloadTransient(ModelHeader* head, CircuitRecord* circuit, int mode)
     const bool predictor = mode & initPredictor;
     const bool first = mode & initTransient;
 
-    return DEVvisitOwned<CapacitorModel, CapacitorInstance>(head, [&](CapacitorModel*, CapacitorInstance* here) -> ErrorCode {
-        int pos = here->header.terminalNodes[0];
-        int neg = here->header.terminalNodes[1];
-        int q = here->header.stateBase + CAP_STATE_CHARGE;
+    return DEVvisitLoadRows<CapacitorModel>(head, [&](const CapacitorLoadRow& row) -> ErrorCode {
+        const CapacitorInstance* here = row.here;
+        int pos = row.pos;
+        int neg = row.neg;
+        int q = row.stateBase + CAP_STATE_CHARGE;
         double c = here->effectiveCapacitance;
         if (predictor) {
             state0[q] = state1[q];
@@ -60,7 +61,7 @@ ErrorCode CAPloadTransient(ModelHeader* head, CircuitRecord* circuit, int mode)
         }
         if (first)
             state1[q + 1] = state0[q + 1];
-        CKTstampConductanceAt(pos, neg, here->posPos, here->negNeg, here->posNeg, here->negPos, here->m * geq);
+        CKTstampConductanceAt(pos, neg, row.posPos, row.negNeg, row.posNeg, row.negPos, here->m * geq);
         CKTstampCurrentAt(rhs, pos, neg, here->m * ceq);
         return ERR_OK;
     });

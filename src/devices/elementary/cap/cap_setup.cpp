@@ -1,5 +1,6 @@
 // Setting a capacitor up: model defaults, the bottom capacitance from the
-// insulator, two state slots and four matrix elements per instance.
+// insulator, two state slots and four matrix elements per instance, and
+// the rows the transient load and the truncation estimate run down.
 #include "devices/elementary/cap/cap_defs.h"
 
 #include "circuit/stamp.h"
@@ -35,14 +36,20 @@ void CAPmodelDefaults(CapacitorModel* model, const CircuitRecord* circuit)
 ErrorCode CAPprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
     DEVvisitModels<CapacitorModel>(head, [&](CapacitorModel* model) { CAPmodelDefaults(model, circuit); });
-    return DEVvisitAll<CapacitorModel, CapacitorInstance>(head, [&](CapacitorModel*, CapacitorInstance* here) -> ErrorCode {
-        DEVapplyDefaults(CAPinstanceTable, here);
-        if (here->header.owner == processOwnerId) {
-            here->header.stateBase = *stateCount;
-            *stateCount += CAP_STATE_COUNT;
-        }
-        const int pos = here->header.terminalNodes[0];
-        const int neg = here->header.terminalNodes[1];
-        return CKTconductanceElements(matrix, pos, neg, &here->posPos, &here->negNeg, &here->posNeg, &here->negPos);
+    ErrorCode error =
+        DEVvisitAll<CapacitorModel, CapacitorInstance>(head, [&](CapacitorModel*, CapacitorInstance* here) -> ErrorCode {
+            DEVapplyDefaults(CAPinstanceTable, here);
+            if (here->header.owner == processOwnerId) {
+                here->header.stateBase = *stateCount;
+                *stateCount += CAP_STATE_COUNT;
+            }
+            const int pos = here->header.terminalNodes[0];
+            const int neg = here->header.terminalNodes[1];
+            return CKTconductanceElements(matrix, pos, neg, &here->posPos, &here->negNeg, &here->posNeg, &here->negPos);
+        });
+    DEVbuildLoadRows<CapacitorModel, CapacitorInstance>(head, [](CapacitorInstance* here, CapacitorLoadRow* row) {
+        *row = { here->posPos, here->negNeg, here->posNeg, here->negPos, here, here->header.terminalNodes[0],
+                 here->header.terminalNodes[1], here->header.stateBase };
     });
+    return error;
 }

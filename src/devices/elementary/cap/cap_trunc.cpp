@@ -5,21 +5,23 @@
 #include "circuit/integrate.h"
 #include "devices/common/dev_visit.h"
 
-ErrorCode CAPtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
+namespace {
+
+// The charges go in batches, in list order, so that the estimate runs
+// several charges at a time; forEach(take(stateBase)) hands them over.
+template <typename ForEach> ErrorCode CAPtruncBatched(CircuitRecord* circuit, double* timeStep, ForEach&& forEach)
 {
     // What depends on the step history only is made once for all charges.
     CKTtruncationPlan plan;
     CKTtruncationPrepare(circuit, &plan);
     if (!plan.order)
         return ERR_OK;
-    // The charges go in batches, in list order, so that the estimate runs
-    // two charges at a time.
     constexpr int CAP_TRUNC_BATCH = 64;
     int slots[CAP_TRUNC_BATCH];
     int count = 0;
     double proposal = *timeStep;
-    DEVvisitOwned<ModelHeader, InstanceHeader>(head, [&](ModelHeader*, InstanceHeader* instance) {
-        slots[count++] = instance->stateBase;
+    forEach([&](int stateBase) {
+        slots[count++] = stateBase;
         if (count == CAP_TRUNC_BATCH) {
             proposal = CKTtruncationFold(plan, slots, count, proposal);
             count = 0;
@@ -27,4 +29,21 @@ ErrorCode CAPtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
     });
     *timeStep = CKTtruncationFold(plan, slots, count, proposal);
     return ERR_OK;
+}
+
+} // namespace
+
+ErrorCode CAPtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
+{
+    return CAPtruncBatched(circuit, timeStep, [head](auto&& take) {
+        DEVvisitOwned<ModelHeader, InstanceHeader>(
+            head, [&](ModelHeader*, InstanceHeader* instance) { take(instance->stateBase); });
+    });
+}
+
+ErrorCode CAPtruncRows(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
+{
+    return CAPtruncBatched(circuit, timeStep, [head](auto&& take) {
+        DEVvisitLoadRows<CapacitorModel>(head, [&](const CapacitorLoadRow& row) { take(row.stateBase); });
+    });
 }

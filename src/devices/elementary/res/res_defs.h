@@ -18,12 +18,28 @@
 
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
+#include "devices/common/dev_load_rows.h"
 
 #include <array>
 #include <type_traits>
 
+struct ResistorInstance;
+
+// What RESload touches of one owned instance, in list order; the values a
+// set or the temperature pass changes stay in the record.
+struct ResistorLoadRow {
+    SparseElement* posPos;
+    SparseElement* negNeg;
+    SparseElement* posNeg;
+    SparseElement* negPos;
+    ResistorInstance* here;
+    int pos;
+    int neg;
+};
+
 struct ResistorModel {
     ModelHeader header;
+    DEVloadRowArray<ResistorLoadRow> loadRows;  // made by RESprepare
     double tnom;  // kelvin
     double tc1;
     double tc2;

@@ -1,7 +1,6 @@
 // The resistor's descriptor.
 #include "devices/elementary/res/res_defs.h"
 
-#include "devices/common/dev_free.h"
 #include "devices/elementary/res/res_noise.h"
 
 namespace {
@@ -42,8 +41,8 @@ DeviceDescriptor RESdescriptor = {
     .branchLookup = nullptr,
     .loadAc = RESloadAc,
     .stepAccepted = nullptr,
-    .freeAll = MUTfreeAll,
-    .removeModel = nullptr,
+    .freeAll = DEVfreeAllWithLoadRows<ResistorModel>,
+    .removeModel = DEVremoveModelLoadRows<ResistorModel>,
     .removeInstance = nullptr,
     .initialCond = nullptr,
     .ask = RESask,

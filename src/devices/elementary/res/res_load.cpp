@@ -21,11 +21,10 @@ double RESloadConductance(const ResistorInstance* here, double conductance)
 ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* solution = circuit->rhsOld;
-    return DEVvisitOwned<ResistorModel, ResistorInstance>(head, [&](ResistorModel*, ResistorInstance* here) {
-        int pos = here->header.terminalNodes[0];
-        int neg = here->header.terminalNodes[1];
-        here->current = (solution[pos] - solution[neg]) * here->conductance;
-        CKTstampConductanceAt(pos, neg, here->posPos, here->negNeg, here->posNeg, here->negPos, here->loadConductance);
+    return DEVvisitLoadRows<ResistorModel>(head, [&](const ResistorLoadRow& row) {
+        ResistorInstance* here = row.here;
+        here->current = (solution[row.pos] - solution[row.neg]) * here->conductance;
+        CKTstampConductanceAt(row.pos, row.neg, row.posPos, row.negNeg, row.posNeg, row.negPos, here->loadConductance);
     });
 }
 

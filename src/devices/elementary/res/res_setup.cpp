@@ -1,4 +1,5 @@
-// Setting a resistor up: its four matrix elements.
+// Setting a resistor up: its four matrix elements and the rows the load
+// runs down.
 #include "devices/elementary/res/res_defs.h"
 
 #include "circuit/stamp.h"
@@ -6,9 +7,15 @@
 
 ErrorCode RESprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord*, int*)
 {
-    return DEVvisitAll<ResistorModel, ResistorInstance>(head, [&](ResistorModel*, ResistorInstance* here) -> ErrorCode {
-        const int pos = here->header.terminalNodes[0];
-        const int neg = here->header.terminalNodes[1];
-        return CKTconductanceElements(matrix, pos, neg, &here->posPos, &here->negNeg, &here->posNeg, &here->negPos);
+    ErrorCode error = DEVvisitAll<ResistorModel, ResistorInstance>(
+        head, [&](ResistorModel*, ResistorInstance* here) -> ErrorCode {
+            const int pos = here->header.terminalNodes[0];
+            const int neg = here->header.terminalNodes[1];
+            return CKTconductanceElements(matrix, pos, neg, &here->posPos, &here->negNeg, &here->posNeg, &here->negPos);
+        });
+    DEVbuildLoadRows<ResistorModel, ResistorInstance>(head, [](ResistorInstance* here, ResistorLoadRow* row) {
+        *row = { here->posPos, here->negNeg, here->posNeg, here->negPos, here, here->header.terminalNodes[0],
+            here->header.terminalNodes[1] };
     });
+    return error;
 }

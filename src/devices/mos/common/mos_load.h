@@ -252,14 +252,14 @@ template <typename Traits>
     double geq = 0.0;
     double ceq = 0.0;
     if (here->cbd0 != 0.0 || here->cbdsw0 != 0.0) {
-        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS_QBD, &geq, &ceq, here->capBD))
+        if (ErrorCode error = CKTintegrateChargeInline(st.circuit, base + MOS_QBD, &geq, &ceq, here->capBD))
             return error;
         here->gbd += geq;
         here->ibd += state0[MOS_CQBD];
         here->id -= state0[MOS_CQBD];
     }
     if (here->cbs0 != 0.0 || here->cbssw0 != 0.0) {
-        if (ErrorCode error = CKTintegrateCharge(st.circuit, base + MOS_QBS, &geq, &ceq, here->capBS))
+        if (ErrorCode error = CKTintegrateChargeInline(st.circuit, base + MOS_QBS, &geq, &ceq, here->capBS))
             return error;
         here->gbs += geq;
         here->ibs += state0[MOS_CQBS];
@@ -334,7 +334,7 @@ ErrorCode MOSgateCompanion(MosStep<Traits>& st, int slot, double cap, double v, 
 {
     if (cap == 0.0)
         st.state0[slot + 1] = 0.0;
-    if (ErrorCode error = CKTintegrateCharge(st.circuit, st.here->head.header.stateBase + slot, g, ceq, cap))
+    if (ErrorCode error = CKTintegrateChargeInline(st.circuit, st.here->head.header.stateBase + slot, g, ceq, cap))
         return error;
     *ceq = *ceq - *g * v + st.circuit->integCoeffs[0] * st.state0[slot];
     return ERR_OK;
