@@ -15,7 +15,8 @@
 // previous case. Usage: grelt_twod_bench [--export DIR] writes each case's
 // matrix (values of one load, before factoring) as DIR/twod_<nx>x<ny>.mtx
 // (MatrixMarket coordinate) for `sparse_bench mtx FILE...`, which orders,
-// refactors and solves them with KLU beside the sparse package.
+// refactors and solves them with KLU beside the sparse package; --cases N
+// runs the N smallest cases only (the largest takes many minutes).
 #include "grelt/input/doping_profile.h"
 #include "grelt/input/numerical_settings.h"
 #include "grelt/input/structure_cards.h"
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -191,7 +193,7 @@ Figures runCase(int nx, int ny, const char* exportDirectory, const Figures& prev
     numericalSettings.fldmob = 1;
     numericalSettings.mobilityDerivatives = 1;
     numericalSettings.itlim = 50;
-    numericalSettings.dcDebug2D = getenv("TWO_DEBUG") ? 1 : 0;
+    numericalSettings.dcDebug2D = 0;
     TWOequilSolve(d);
     TWObiasSolve(d, 50, false, nullptr);
     // Drain and gate in steps from equilibrium, each projected from the last
@@ -245,14 +247,18 @@ Figures runCase(int nx, int ny, const char* exportDirectory, const Figures& prev
 int main(int argc, char** argv)
 {
     const char* exportDirectory = nullptr;
-    for (int i = 1; i < argc; ++i)
+    int cases = 4;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--export") == 0 && i + 1 < argc)
             exportDirectory = argv[++i];
+        else if (std::strcmp(argv[i], "--cases") == 0 && i + 1 < argc)
+            cases = std::atoi(argv[++i]);
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each case's line as it is done
     computeMachineLimits();
     benchFrontEnd.elapsedSeconds = bench_now;
     activeFrontEnd = &benchFrontEnd;
     Figures previous;
-    const int cases = getenv("TWO_CASES") ? atoi(getenv("TWO_CASES")) : 4;
     int done = 0;
     for (auto [nx, ny] : {std::pair{20, 15}, std::pair{40, 30}, std::pair{80, 60}, std::pair{160, 120}})
         if (done++ < cases)
