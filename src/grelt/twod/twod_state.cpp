@@ -1,75 +1,22 @@
 // Reading a two-dimensional device's initial state from a raw file (the
 // instance's ic.file): the terminal voltages from the external-state plot,
 // the node potentials and densities from the internal-state plot.
-#include "circuit/util/hooks.h"
-#include "circuit/util/memory.h"
 #include "grelt/support/globals.h"
 #include "grelt/support/material.h"
-#include "grelt/support/solver_support.h"
+#include "grelt/support/raw_state.h"
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_geometry.h"
 #include "grelt/twod/twod_setup.h"
+#include "grelt/twod/twod_state.h"
 
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// The fetched vectors of one read, released however the read ends.
-struct TwoFetched {
-    double* values[6] = {};
-    ~TwoFetched()
-    {
-        for (double* v : values)
-            mem_release(v);
-    }
-};
-
-struct TwoPlots {
-    void* list = nullptr;
-    ~TwoPlots()
-    {
-        if (list && utilHooks.releasePlots)
-            utilHooks.releasePlots(list);
-    }
-};
-
-}  // namespace
-
-int TWOloadStateFile(const char* name, TwoDimDevice* device, int count, double* v1, double* v2, double* v3)
+double twoNodeMap(const TwoDimDevice* device, std::vector<TwoDimNode*>* nodes)
 {
-    if (!utilHooks.rawfilePlots || !utilHooks.nextPlot)
-        return -1;
-    TwoPlots plots;
-    plots.list = utilHooks.rawfilePlots(name);
-    void* internal = plots.list;
-    void* external = internal ? utilHooks.nextPlot(internal) : nullptr;
-    if (!external)
-        return -1;
-    TwoFetched fetched;
-    double voltages[3] = {};
-    for (int i = 1; i <= count && i <= 3; ++i) {
-        char vector[32];
-        std::snprintf(vector, sizeof vector, "v%d%d", i, count + 1);
-        fetched.values[i - 1] = fetchPlotVector(external, vector, 1);
-        if (!fetched.values[i - 1])
-            return -1;
-        voltages[i - 1] = fetched.values[i - 1][0];
-    }
     const int points = device->nx * device->ny;
-    const char* names[3] = {"psi", "n", "p"};
-    for (int k = 0; k < 3; ++k) {
-        fetched.values[3 + k] = fetchPlotVector(internal, names[k], points);
-        if (!fetched.values[3 + k])
-            return -1;
-    }
-    double* outputs[3] = {v1, v2, v3};
-    for (int i = 0; i < 3; ++i)
-        if (outputs[i])
-            *outputs[i] = voltages[i];
-    // The nodes by grid position, and the reference potential: the first
-    // non-zero one of a semiconductor element in grid order.
-    std::vector<TwoDimNode*> map(std::size_t(points), nullptr);
+    std::vector<TwoDimNode*>& map = *nodes;
+    map.assign(std::size_t(points), nullptr);
     double phi0 = 0.0;
     for (int x = 1; x < device->nx; ++x)
         for (int y = 1; y < device->ny; ++y) {
@@ -84,10 +31,26 @@ int TWOloadStateFile(const char* name, TwoDimDevice* device, int count, double* 
                     map[std::size_t((node->ix - 1) * device->ny + node->iy - 1)] = node;
                 }
         }
+    return phi0;
+}
+
+int TWOloadStateFile(const char* name, TwoDimDevice* device, int count, double* v1, double* v2, double* v3)
+{
+    RawStateRead read;
+    double voltages[3] = {};
+    const int points = device->nx * device->ny;
+    if (rawStateRead(&read, name, count, points, voltages) != 0)
+        return -1;
+    double* outputs[3] = {v1, v2, v3};
+    for (int i = 0; i < 3; ++i)
+        if (outputs[i])
+            *outputs[i] = voltages[i];
+    std::vector<TwoDimNode*> map;
+    const double phi0 = twoNodeMap(device, &map);
     const GLOBvalues& g = currentGlobals;
-    const double* psi = fetched.values[3];
-    const double* n = fetched.values[4];
-    const double* p = fetched.values[5];
+    const double* psi = read.psi;
+    const double* n = read.n;
+    const double* p = read.p;
     for (int k = 0; k < points; ++k)
         if (TwoDimNode* node = map[std::size_t(k)]) {
             node->psi = psi[k] / g.VNorm + phi0;

@@ -275,3 +275,33 @@ TEST_F(RawLoad, ControlCharactersInACommandLineNeitherQuitNorStopTheLoad)
         },
         ::testing::ExitedWithCode(7), "");
 }
+
+// A numerical device's state file: an ASCII section (the terminal values)
+// followed by a binary one (the values on the mesh) loads as two plots, the
+// last first, each with its own values.
+TEST_F(RawLoad, AnAsciiSectionFollowedByABinaryOne)
+{
+    std::string text = "Title: Device d1 external state\nPlotname: Device Operating Point\nFlags: real\n"
+                       "No. Variables: 2\nNo. Points: 1\nVariables:\n\t0\tv12 \tvoltage\n\t1\ti1 \tcurrent\n"
+                       "Values:\n0\t 4.000000e-01\n\t-1.250000e-06\n"
+                       "Title: Device d1 internal state\nPlotname: Device Cross Section\nFlags: real\n"
+                       "No. Variables: 2\nNo. Points: 3\nVariables:\n\t0\tx\tdistance\n\t1\tpsi\tvoltage\n"
+                       "Binary:\n";
+    const double values[6] = { 0.0, -0.35, 1e-6, 0.1 / 3.0, 2e-6, 0.358 };
+    text.append(reinterpret_cast<const char*>(values), sizeof values);
+    load_text(text);
+    ASSERT_NE(plots, nullptr) << err;
+    ASSERT_NE(plots->pl_link, nullptr) << err;
+    EXPECT_EQ(plots->pl_link->pl_link, nullptr);
+    EXPECT_STREQ(plots->pl_label, "Device Cross Section");
+    EXPECT_EQ(names_of(plots), (std::vector<std::string> { "x", "psi" }));
+    vec_record* psi = nth(plots, 1);
+    ASSERT_EQ(psi->vr_length, 3);
+    EXPECT_EQ(psi->vr_real[1], 0.1 / 3.0);
+    EXPECT_EQ(nth(plots, 0)->vr_real[2], 2e-6);
+    const plot_record* external = plots->pl_link;
+    EXPECT_STREQ(external->pl_label, "Device Operating Point");
+    ASSERT_EQ(nth(external, 0)->vr_length, 1);
+    EXPECT_EQ(nth(external, 0)->vr_real[0], 0.4);
+    EXPECT_EQ(nth(external, 1)->vr_real[0], -1.25e-6);
+}

@@ -21,6 +21,16 @@
 
 #include <algorithm>
 
+// Whether the junction initialisation reads the instance's ic.file: with
+// given initial conditions at a transient's operating point, or at any
+// other junction initialisation of an instance that is not off.
+inline bool oneReadsIcFile(int mode, int off)
+{
+    if (!(mode & initJunction))
+        return false;
+    return ((mode & modeTransientOp) && (mode & useInitialConditions)) || !off;
+}
+
 // The smallest step the owned devices allow, into *step.
 template <typename Instance>
 ErrorCode oneKindTrunc(ModelHeader* head, CircuitRecord* circuit, double* step)

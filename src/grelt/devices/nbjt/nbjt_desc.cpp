@@ -64,8 +64,8 @@ DeviceDescriptor NBJTdescriptor = {
     .truncSens = nullptr,
     .distortion = nullptr,
     .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
+    .stateDump = NBJTstateDump,
+    .statsPrint = NBJTstatsPrint,
     .instanceSize = &NBJTinstanceSize,
     .modelSize = &NBJTmodelSize,
 };

@@ -13,6 +13,7 @@
 #include "grelt/oned/one_projection.h"
 #include "grelt/oned/one_small_signal.h"
 #include "grelt/oned/one_solve.h"
+#include "grelt/oned/one_state.h"
 #include "grelt/support/integration.h"
 #include "grelt/support/limiting.h"
 #include "grelt/support/material.h"
@@ -135,7 +136,7 @@ Voltages NBJTchooseVoltages(NBJTinstance* here, CircuitRecord* circuit, const Nu
 
 // The equilibrium solve and the zero-bias solve the junction
 // initialisation starts from.
-void NBJTequilibrium(const NumericalModel* model, NBJTinstance* here, CircuitRecord* circuit, const Voltages& v)
+void NBJTequilibrium(const NumericalModel* model, NBJTinstance* here, CircuitRecord* circuit, Voltages& v)
 {
     if (numericalSettings.dcDebug1D)
         NBJTprintVoltages(stdout, model, here, v.vbe, v.vce, v.delVbe, v.delVce);
@@ -147,8 +148,18 @@ void NBJTequilibrium(const NumericalModel* model, NBJTinstance* here, CircuitRec
     double* s0 = circuit->stateVectors[0] + here->header.stateBase;
     s0[NBJT_STATE_VBE] = 0.0;
     s0[NBJT_STATE_VCE] = 0.0;
-    if (here->icFile)
+    if (!here->icFile || !oneReadsIcFile(circuit->mode, here->off))
+        return;
+    // The file holds v13 (vce) and v23 (vbe).
+    double vce = 0.0, vbe = 0.0;
+    if (ONEloadStateFile(here->icFile, here->device, 2, &vce, &vbe) != 0) {
         std::fprintf(stderr, "NBJTload: trouble reading state-file %s\n", here->icFile);
+        return;
+    }
+    v.vbe = vbe;
+    v.vce = vce;
+    v.delVbe = v.delVce = 0.0;
+    NBJTsetBias(here, vbe, vce);
 }
 
 // The DC solve with up to ten halvings of the step.

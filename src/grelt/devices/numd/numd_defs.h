@@ -26,6 +26,7 @@
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <cstdio>
 #include <type_traits>
 
 struct OneDimDevice;
@@ -118,6 +119,10 @@ ErrorCode NUMDload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMDtrunc(ModelHeader* head, CircuitRecord* circuit, double* step);
 ErrorCode NUMDfreeAll(ModelHeader** head);
 ErrorCode NUMDloadAc(ModelHeader* head, CircuitRecord* circuit);
+// After every output point: the state files of the instances with save
+// or print; and the statistics tables when the output card asks for them.
+ErrorCode NUMDstateDump(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode NUMDstatsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 ErrorCode NUMDloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
 // The admittance at the method card's frequency into the instance's

@@ -55,8 +55,8 @@ DeviceDescriptor NUMDdescriptor = {
     .truncSens = nullptr,
     .distortion = nullptr,
     .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
+    .stateDump = NUMDstateDump,
+    .statsPrint = NUMDstatsPrint,
     .instanceSize = &NUMDinstanceSize,
     .modelSize = &NUMDmodelSize,
 };

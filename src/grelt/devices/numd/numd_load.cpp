@@ -12,6 +12,7 @@
 #include "grelt/oned/one_projection.h"
 #include "grelt/oned/one_small_signal.h"
 #include "grelt/oned/one_solve.h"
+#include "grelt/oned/one_state.h"
 #include "grelt/support/integration.h"
 #include "grelt/support/limiting.h"
 #include "grelt/support/solver_support.h"
@@ -122,15 +123,23 @@ Voltage NUMDchooseVoltage(const NumericalModel* model, NUMDinstance* here, Circu
 
 // The equilibrium solve and the zero-bias solve the junction
 // initialisation starts from.
-void NUMDequilibrium(const NumericalModel* model, NUMDinstance* here, CircuitRecord* circuit, double vd, double delVd)
+void NUMDequilibrium(const NumericalModel* model, NUMDinstance* here, CircuitRecord* circuit, Voltage& v)
 {
     if (numericalSettings.dcDebug1D)
-        NUMDprintVoltages(stdout, model, here, vd, delVd);
+        NUMDprintVoltages(stdout, model, here, v.vd, v.delVd);
     ONEequilSolve(here->device);
     ONEbiasSolve(here->device, model->methodCard->itlim, false, nullptr);
     circuit->stateVectors[0][here->header.stateBase + NUMD_STATE_VOLTAGE] = 0.0;
-    if (here->icFile)
+    if (!here->icFile || !oneReadsIcFile(circuit->mode, here->off))
+        return;
+    double vd = 0.0;
+    if (ONEloadStateFile(here->icFile, here->device, 1, &vd, nullptr) != 0) {
         std::fprintf(stderr, "NUMDload: trouble reading state-file %s\n", here->icFile);
+        return;
+    }
+    v.vd = vd;
+    v.delVd = 0.0;
+    NUMDsetBias(here, vd);
 }
 
 // Step 6: the DC solve with up to ten halvings of the step.
@@ -184,7 +193,7 @@ ErrorCode NUMDloadInstance(const NumericalModel* model, NUMDinstance* here, Circ
             v.delVd = v.vd;
         }
         if (v.equilibrium)
-            NUMDequilibrium(model, here, circuit, v.vd, v.delVd);
+            NUMDequilibrium(model, here, circuit, v);
         if (mode & (initSmallSignal | modeDcSweep | modeTransientOp | modeDcOp)) {
             if (ErrorCode error = NUMDsolveDc(model, here, circuit, v, &limited))
                 return error;
