@@ -1,21 +1,7 @@
-// Queries of the current-controlled switch, and the current and power asks
-// of both switch kinds.
+// Queries of the current-controlled switch.
 #include "devices/elementary/csw/csw_defs.h"
 
 #include "devices/common/dev_ask.h"
-
-ErrorCode CSWaskCurrentPower(CircuitRecord* circuit, const SwitchInstance* here, bool current, const char* routine,
-                             ParamValue* value)
-{
-    if (ErrorCode refused =
-            DEVrefuseDuringAc(circuit, current ? ERR_ASK_CURRENT : ERR_ASK_POWER, routine, DEV_AC_ASK_TEXT_IN))
-        return refused;
-    if (!circuit->rhsOld)
-        return ERR_IMPOSSIBLE;
-    double volts = circuit->rhsOld[here->header.terminalNodes[0]] - circuit->rhsOld[here->header.terminalNodes[1]];
-    value->rValue = current ? here->conductance * volts : here->conductance * volts * volts;
-    return ERR_OK;
-}
 
 ErrorCode CSWask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {

@@ -1,5 +1,4 @@
-// The current-controlled switch's load, and the small-signal and
-// pole-zero load of both switch kinds.
+// The current-controlled switch's load.
 #include "devices/elementary/csw/csw_defs.h"
 
 #include "circuit/stamp.h"
@@ -18,28 +17,4 @@ ErrorCode cswload(ModelHeader* head, CircuitRecord* circuit)
         }
     }
     return ERR_OK;
-}
-
-ErrorCode CSWloadAc(ModelHeader* head, CircuitRecord* circuit)
-{
-    const double* states0 = circuit->stateVectors[0];
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        const auto* model = reinterpret_cast<const SwitchModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<SwitchInstance*>(instance);
-            // The same rule as the load: a switch open inside the band
-            // (state 2) stays open here too.
-            int state = static_cast<int>(states0[instance->stateBase + SW_STATE_SWITCH]);
-            double g = CSWstateConductance(model, state);
-            CKTstampConductance(here->posPos, here->negNeg, here->posNeg, here->negPos, g);
-        }
-    }
-    return ERR_OK;
-}
-
-ErrorCode CSWloadAc(ModelHeader* head, CircuitRecord* circuit, ComplexValue*)
-{
-    return CSWloadAc(head, circuit);
 }

@@ -3,7 +3,7 @@
 #include "devices/elementary/csw/csw_defs.h"
 
 #include "circuit/models.h"
-#include "devices/elementary/ccvs/ccvs_defs.h"
+#include "devices/elementary/common/elt_branch.h"
 #include "maths/sparse/sparse.h"
 
 ErrorCode CSWprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
@@ -18,7 +18,7 @@ ErrorCode CSWprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* cir
             }
             here->controlBranch = here->control ? CKTlookupBranch(circuit, here->control) : 0;
             if (here->controlBranch == 0) {
-                CCVSreportUnknownControl(instance->instanceName, here->control);
+                ELTreportUnknownControl(instance->instanceName, here->control);
                 return ERR_NO_PARAM;
             }
             int pos = instance->terminalNodes[0];

@@ -2,14 +2,14 @@
 // voltage across its control nodes SC+ and SC-, with the threshold and
 // hysteresis of its model. The records, the model operations, the
 // small-signal load and the switching rules are shared with the
-// current-controlled switch (csw/csw_defs.h).
+// current-controlled switch (common/switch_defs.h).
 //
 // Phases: SWprepare (model defaults, two state slots, four elements),
 // swload, SWtrunc (the step control near the switching levels), the
 // shared CSWloadAc for the small-signal and pole-zero loads.
 #pragma once
 
-#include "devices/elementary/csw/csw_defs.h"
+#include "devices/elementary/common/switch_defs.h"
 
 // Instance parameter ids.
 enum : int {

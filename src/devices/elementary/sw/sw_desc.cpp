@@ -1,6 +1,5 @@
 // The voltage-controlled switch's descriptor.
 #include "devices/elementary/sw/sw_defs.h"
-#include "devices/elementary/sw/sw_noise.h"
 
 #include "devices/common/dev_free.h"
 

@@ -9,7 +9,7 @@
 // Their product gives six more terms. The coefficients are scaled by Y0,
 // K2 and K3 = K2 Y0, as the load uses them.
 #include "devices/elementary/txl/txl_defs.h"
-#include "devices/elementary/txl/line_shared.h"
+#include "devices/elementary/common/line_shared.h"
 
 #include "circuit/util/memory.h"
 

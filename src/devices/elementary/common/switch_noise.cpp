@@ -2,10 +2,9 @@
 // its present state between the switched nodes, by the noise-slot protocol
 // (circuit/noise.h). The conductance follows the same rule as the loads: a
 // switch open inside the hysteresis band (state 2) is open here as well.
-#include "devices/elementary/sw/sw_noise.h"
+#include "devices/elementary/common/switch_defs.h"
 
 #include "circuit/noise.h"
-#include "devices/elementary/csw/csw_defs.h"
 
 ErrorCode SWnoiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
                       double* outputNoise)
