@@ -28,6 +28,7 @@
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
+#include "devices/elementary/csw/csw_defs.h"
 #include "devices/elementary/dio/dio_defs.h"
 #include "grelt/devices/nbjt/nbjt_defs.h"
 #include "grelt/devices/numd/numd_defs.h"
@@ -36,6 +37,7 @@
 #include "devices/elementary/ind/ind_defs.h"
 #include "devices/elementary/isrc/isrc.h"
 #include "devices/elementary/res/res_defs.h"
+#include "devices/elementary/sw/sw_defs.h"
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
@@ -181,7 +183,7 @@ const KitKindTables kindTables[] = {
         "cpl\nV1 1 0 1\nV2 2 0 2\nRL1 3 0 10\nRL2 4 0 40\nP1 1 2 0 3 4 0 cm len=1\n"
         ".model cm cpl r=10 0 10 l=250n 0 250n c=100p 0 100p g=0 0 0\n.op\n.end\n",
         "p1", {} },
-    { "CSwitch", nullptr, nullptr,
+    { "CSwitch", &CSWview, &CSWmodelView,
         "csw\nv1 1 0 1\nvc 2 0 1\nrc 2 0 1k\nw1 1 3 vc wm\nr3 3 0 1k\n.model wm csw it=0.5m\n.op\n.end\n", "w1",
         { { true, "csw", AsksOtherwise, "the model card's type word is accepted and stores nothing to ask" } } },
     { "Diode", &DIOinstanceView, &DIOmodelView, "diode\nv1 1 0 0.7\nd1 1 0 dm\n.model dm d\n.op\n.end\n", "d1", {} },
@@ -290,7 +292,7 @@ const KitKindTables kindTables[] = {
         MOS3rowExceptions() },
     { "Resistor", &RESinstanceView, &RESmodelView, "res\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "r1",
         { { true, "af", DefaultElsewhere, "asks 0 until given, though the temperature pass uses 1" } } },
-    { "Switch", nullptr, nullptr, "sw\nv1 1 0 1\nvc 2 0 1\ns1 1 3 2 0 sm\nr3 3 0 1k\n.model sm sw vt=0.5\n.op\n.end\n",
+    { "Switch", &SWview, &SWmodelView, "sw\nv1 1 0 1\nvc 2 0 1\ns1 1 3 2 0 sm\nr3 3 0 1k\n.model sm sw vt=0.5\n.op\n.end\n",
         "s1",
         { { false, "pos_node", SetRefused, "listed as settable; the nodes come from the card" },
             { false, "neg_node", SetRefused, "listed as settable; the nodes come from the card" },

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 
 #include <type_traits>
 
@@ -32,14 +33,10 @@ struct SwitchModel {
     double hysteresis;  // vh or ih; may be negative
     double gon;         // 1 / ron
     double goff;        // 1 / roff
-    int given;
-};
-
-enum : int {
-    SW_RON_GIVEN = 0x1,
-    SW_ROFF_GIVEN = 0x2,
-    SW_THRESHOLD_GIVEN = 0x4,
-    SW_HYSTERESIS_GIVEN = 0x8,
+    int ronGiven;
+    int roffGiven;
+    int thresholdGiven;
+    int hysteresisGiven;
 };
 
 // One instance record serves both kinds; the voltage-controlled switch
@@ -64,6 +61,18 @@ static_assert(std::is_trivial_v<SwitchModel> && std::is_trivial_v<SwitchInstance
 
 enum : int { SW_INITIALLY_ON = 0x1 };
 
+// The "on" and "off" rows of both kinds: a nonzero value closes (on) or
+// opens (off) the switch at the first operating point.
+inline void CSWsetInitialState(SwitchInstance* here, bool on, const ParamValue* value)
+{
+    if (!value->iValue)
+        return;
+    if (on)
+        here->flags |= SW_INITIALLY_ON;
+    else
+        here->flags &= ~SW_INITIALLY_ON;
+}
+
 // State slots from stateBase, and the switch states.
 enum : int { SW_STATE_SWITCH = 0, SW_STATE_CONTROL = 1, SW_STATE_COUNT = 2 };
 enum : int { SW_OPEN = 0, SW_CLOSED = 1, SW_OPEN_IN_BAND = 2, SW_CLOSED_IN_BAND = 3 };
@@ -79,9 +88,16 @@ enum : int {
     SW_MOD_GOFF = 107,
 };
 
-// The model parameter operations of both kinds.
-ErrorCode CSWsetModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode CSWmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+// The model parameters of both kinds, by the rows of the kind's model
+// table (each kind spells its own keywords and texts on the same ids):
+// the kit sets and asks the rows with a place; these set ron and roff with
+// their conductances, and take the model card's type word.
+ErrorCode CSWsetModelRow(const DevParamTable<SwitchModel>& table, int id, ParamValue* value, ModelHeader* model);
+ErrorCode CSWaskModelRow(const DevParamTable<SwitchModel>& table, CircuitRecord* circuit, ModelHeader* model, int id,
+                         ParamValue* value);
+// The part of prepare both kinds share: two state slots for an owned
+// instance and the four matrix elements between the switched nodes.
+ErrorCode CSWprepareInstance(SparseMatrix* matrix, SwitchInstance* here, int* stateCount);
 // The small-signal load of both kinds, also their pole-zero load.
 ErrorCode CSWloadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode CSWloadAc(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
@@ -118,10 +134,10 @@ inline double CSWstateConductance(const SwitchModel* model, int state)
 // does not cross the next switching level; `margin` is added beyond it.
 ErrorCode CSWtruncate(ModelHeader* head, CircuitRecord* circuit, double* timeStep, double margin);
 
-// The "i" and "p" asks of both kinds: conductance * (V+ - V-) and
-// conductance * (V+ - V-)^2, refused with 111 and 112 during an AC analysis.
-ErrorCode CSWaskCurrentPower(CircuitRecord* circuit, const SwitchInstance* here, bool current, const char* routine,
-                             ParamValue* value);
+// The "i" and "p" asks of both kinds, after their tables refused them
+// during an AC analysis: conductance * (V+ - V-) and
+// conductance * (V+ - V-)^2.
+ErrorCode CSWcurrentPower(const CircuitRecord* circuit, const SwitchInstance* here, bool current, ParamValue* value);
 
 // The thermal noise of both kinds (switch_noise.cpp), their noiseEval
 // operation.

@@ -4,86 +4,85 @@
 #include "devices/elementary/common/switch_defs.h"
 
 #include "circuit/stamp.h"
-#include "devices/common/dev_ask.h"
+#include "devices/common/dev_visit.h"
+#include "maths/sparse/sparse.h"
 
-ErrorCode CSWsetModelParam(int id, ParamValue* value, ModelHeader* header)
+ErrorCode CSWsetModelRow(const DevParamTable<SwitchModel>& table, int id, ParamValue* value, ModelHeader* header)
 {
     auto* model = reinterpret_cast<SwitchModel*>(header);
+    ErrorCode done = DEVsetParam(table, model, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
     switch (id) {
-    case SW_MOD_TYPE:
-        // The model card's type word: nothing to store.
-        return ERR_OK;
     case SW_MOD_RON:
         model->ron = value->rValue;
         model->gon = 1.0 / model->ron;
-        model->given |= SW_RON_GIVEN;
+        model->ronGiven = 1;
         return ERR_OK;
     case SW_MOD_ROFF:
         model->roff = value->rValue;
         model->goff = 1.0 / model->roff;
-        model->given |= SW_ROFF_GIVEN;
-        return ERR_OK;
-    case SW_MOD_THRESHOLD:
-        model->threshold = value->rValue;
-        model->given |= SW_THRESHOLD_GIVEN;
-        return ERR_OK;
-    case SW_MOD_HYSTERESIS:
-        model->hysteresis = value->rValue;
-        model->given |= SW_HYSTERESIS_GIVEN;
+        model->roffGiven = 1;
         return ERR_OK;
     default:
-        // gon and goff follow ron and roff; they cannot be set.
-        return ERR_NO_PARAM;
+        // The model card's type word: nothing to store.
+        return ERR_OK;
     }
 }
 
-ErrorCode CSWmodelAsk(CircuitRecord*, ModelHeader* header, int id, ParamValue* value)
+ErrorCode CSWaskModelRow(const DevParamTable<SwitchModel>& table, CircuitRecord* circuit, ModelHeader* header, int id,
+                         ParamValue* value)
 {
-    auto* model = reinterpret_cast<SwitchModel*>(header);
-    switch (id) {
-    case SW_MOD_RON: value->rValue = model->ron; return ERR_OK;
-    case SW_MOD_ROFF: value->rValue = model->roff; return ERR_OK;
-    case SW_MOD_THRESHOLD: value->rValue = model->threshold; return ERR_OK;
-    case SW_MOD_HYSTERESIS: value->rValue = model->hysteresis; return ERR_OK;
-    case SW_MOD_GON: value->rValue = model->gon; return ERR_OK;
-    case SW_MOD_GOFF: value->rValue = model->goff; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    ErrorCode done = DEVaskParam(table, circuit, reinterpret_cast<const SwitchModel*>(header), id, value);
+    // The type word stores nothing to ask.
+    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
 }
 
 void CSWmodelDefaults(SwitchModel* model, const CircuitRecord* circuit)
 {
-    if (!(model->given & SW_RON_GIVEN)) {
+    if (!model->ronGiven) {
         model->ron = 1.0;
         model->gon = 1.0;
     }
-    if (!(model->given & SW_ROFF_GIVEN)) {
+    if (!model->roffGiven) {
         model->goff = circuit->gmin;
         model->roff = 1.0 / model->goff;
     }
-    if (!(model->given & SW_THRESHOLD_GIVEN))
+    if (!model->thresholdGiven)
         model->threshold = 0.0;
-    if (!(model->given & SW_HYSTERESIS_GIVEN))
+    if (!model->hysteresisGiven)
         model->hysteresis = 0.0;
+}
+
+ErrorCode CSWprepareInstance(SparseMatrix* matrix, SwitchInstance* here, int* stateCount)
+{
+    if (here->header.owner == processOwnerId) {
+        here->header.stateBase = *stateCount;
+        *stateCount += SW_STATE_COUNT;
+    }
+    int pos = here->header.terminalNodes[0];
+    int neg = here->header.terminalNodes[1];
+    if (!(here->posPos = sparse_element_at(matrix, pos, pos)))
+        return ERR_NO_MEMORY;
+    if (!(here->posNeg = sparse_element_at(matrix, pos, neg)))
+        return ERR_NO_MEMORY;
+    if (!(here->negPos = sparse_element_at(matrix, neg, pos)))
+        return ERR_NO_MEMORY;
+    if (!(here->negNeg = sparse_element_at(matrix, neg, neg)))
+        return ERR_NO_MEMORY;
+    return ERR_OK;
 }
 
 ErrorCode CSWloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* states0 = circuit->stateVectors[0];
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        const auto* model = reinterpret_cast<const SwitchModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<SwitchInstance*>(instance);
-            // The same rule as the load: a switch open inside the band
-            // (state 2) stays open here too.
-            int state = static_cast<int>(states0[instance->stateBase + SW_STATE_SWITCH]);
-            double g = CSWstateConductance(model, state);
-            CKTstampConductance(here->posPos, here->negNeg, here->posNeg, here->negPos, g);
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<SwitchModel, SwitchInstance>(head, [&](SwitchModel* model, SwitchInstance* here) {
+        // The same rule as the load: a switch open inside the band
+        // (state 2) stays open here too.
+        int state = static_cast<int>(states0[here->header.stateBase + SW_STATE_SWITCH]);
+        double g = CSWstateConductance(model, state);
+        CKTstampConductance(here->posPos, here->negNeg, here->posNeg, here->negPos, g);
+    });
 }
 
 ErrorCode CSWloadAc(ModelHeader* head, CircuitRecord* circuit, ComplexValue*)
@@ -91,12 +90,8 @@ ErrorCode CSWloadAc(ModelHeader* head, CircuitRecord* circuit, ComplexValue*)
     return CSWloadAc(head, circuit);
 }
 
-ErrorCode CSWaskCurrentPower(CircuitRecord* circuit, const SwitchInstance* here, bool current, const char* routine,
-                             ParamValue* value)
+ErrorCode CSWcurrentPower(const CircuitRecord* circuit, const SwitchInstance* here, bool current, ParamValue* value)
 {
-    if (ErrorCode refused =
-            DEVrefuseDuringAc(circuit, current ? ERR_ASK_CURRENT : ERR_ASK_POWER, routine, DEV_AC_ASK_TEXT_IN))
-        return refused;
     if (!circuit->rhsOld)
         return ERR_IMPOSSIBLE;
     double volts = circuit->rhsOld[here->header.terminalNodes[0]] - circuit->rhsOld[here->header.terminalNodes[1]];

@@ -13,6 +13,8 @@
 //     the positive or negative hysteresis below.
 #include "devices/elementary/common/switch_defs.h"
 
+#include "devices/common/dev_visit.h"
+
 #include "circuit/stamp.h"
 
 int CSWnextState(SwitchKind kind, int mode, double c, const SwitchModel* model, int flags, int s0, int s1,
@@ -98,31 +100,25 @@ ErrorCode CSWtruncate(ModelHeader* head, CircuitRecord* circuit, double* timeSte
 {
     const double* states0 = circuit->stateVectors[0];
     const double* states1 = circuit->stateVectors[1];
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        const auto* model = reinterpret_cast<const SwitchModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            const int base = instance->stateBase;
-            const double x = states0[base + SW_STATE_CONTROL];
-            const double d = x - states1[base + SW_STATE_CONTROL];
-            const int state = static_cast<int>(states0[base + SW_STATE_SWITCH]);
-            double change = 0.0;
-            if (state != SW_OPEN) {
-                double ref = model->threshold - model->hysteresis;
-                if (!(ref < x && d < 0))
-                    continue;
-                change = (ref - x) * 0.75 - margin;
-            } else {
-                double ref = model->threshold + model->hysteresis;
-                if (!(x < ref && d > 0))
-                    continue;
-                change = (ref - x) * 0.75 + margin;
-            }
-            double allowed = change / d * circuit->pastSteps[0];
-            if (*timeStep > allowed)
-                *timeStep = allowed;
+    return DEVvisitOwned<SwitchModel, SwitchInstance>(head, [&](SwitchModel* model, SwitchInstance* here) {
+        const int base = here->header.stateBase;
+        const double x = states0[base + SW_STATE_CONTROL];
+        const double d = x - states1[base + SW_STATE_CONTROL];
+        const int state = static_cast<int>(states0[base + SW_STATE_SWITCH]);
+        double change = 0.0;
+        if (state != SW_OPEN) {
+            double ref = model->threshold - model->hysteresis;
+            if (!(ref < x && d < 0))
+                return;
+            change = (ref - x) * 0.75 - margin;
+        } else {
+            double ref = model->threshold + model->hysteresis;
+            if (!(x < ref && d > 0))
+                return;
+            change = (ref - x) * 0.75 + margin;
         }
-    }
-    return ERR_OK;
+        double allowed = change / d * circuit->pastSteps[0];
+        if (*timeStep > allowed)
+            *timeStep = allowed;
+    });
 }

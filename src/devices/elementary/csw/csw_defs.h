@@ -5,6 +5,8 @@
 
 #include "devices/elementary/common/switch_defs.h"
 
+#include <array>
+
 // Instance parameter ids of the current-controlled switch.
 enum : int {
     CSW_CONTROL = 1,
@@ -16,13 +18,22 @@ enum : int {
     CSW_POWER = 7,
 };
 
+enum : int { CSW_PARAM_COUNT = 7, CSW_MODEL_PARAM_COUNT = 7 };
+
 extern DeviceDescriptor CSWdescriptor;
-extern const ParamDescriptor CSWparams[];
+// The tables of the device kit, and the descriptor rows made from them.
+extern const DevParamTable<SwitchInstance> CSWtable;
+extern const DevParamTable<SwitchModel> CSWmodelTable;
+extern const DevTableView CSWview;
+extern const DevTableView CSWmodelView;
+extern const std::array<ParamDescriptor, CSW_PARAM_COUNT> CSWparams;
+extern const std::array<ParamDescriptor, CSW_MODEL_PARAM_COUNT> CSWmodelParams;
 extern const int CSWparamCount;
-extern const ParamDescriptor CSWmodelParams[];
 extern const int CSWmodelParamCount;
 
 ErrorCode CSWsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
+ErrorCode CSWsetModelParam(int id, ParamValue* value, ModelHeader* model);
+ErrorCode CSWmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
 ErrorCode CSWprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode cswload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode CSWtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);

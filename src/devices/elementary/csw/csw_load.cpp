@@ -1,20 +1,13 @@
 // The current-controlled switch's load.
 #include "devices/elementary/csw/csw_defs.h"
 
-#include "circuit/stamp.h"
+#include "devices/common/dev_visit.h"
 
 ErrorCode cswload(ModelHeader* head, CircuitRecord* circuit)
 {
     int previous = -1;
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        const auto* model = reinterpret_cast<const SwitchModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<SwitchInstance*>(instance);
-            double c = circuit->rhsOld[here->controlBranch];
-            previous = CSWapply(SWITCH_CURRENT_CONTROLLED, here, model, circuit, c, previous);
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<SwitchModel, SwitchInstance>(head, [&](SwitchModel* model, SwitchInstance* here) {
+        double c = circuit->rhsOld[here->controlBranch];
+        previous = CSWapply(SWITCH_CURRENT_CONTROLLED, here, model, circuit, c, previous);
+    });
 }

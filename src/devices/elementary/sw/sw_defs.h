@@ -11,6 +11,8 @@
 
 #include "devices/elementary/common/switch_defs.h"
 
+#include <array>
+
 // Instance parameter ids.
 enum : int {
     SW_IC_ON = 1,
@@ -23,13 +25,22 @@ enum : int {
     SW_POWER = 8,
 };
 
+enum : int { SW_PARAM_COUNT = 8, SW_MODEL_PARAM_COUNT = 7 };
+
 extern DeviceDescriptor SWdescriptor;
-extern const ParamDescriptor SWparams[];
+// The tables of the device kit, and the descriptor rows made from them.
+extern const DevParamTable<SwitchInstance> SWtable;
+extern const DevParamTable<SwitchModel> SWmodelTable;
+extern const DevTableView SWview;
+extern const DevTableView SWmodelView;
+extern const std::array<ParamDescriptor, SW_PARAM_COUNT> SWparams;
+extern const std::array<ParamDescriptor, SW_MODEL_PARAM_COUNT> SWmodelParams;
 extern const int SWparamCount;
-extern const ParamDescriptor SWmodelParams[];
 extern const int SWmodelParamCount;
 
 ErrorCode SWsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
+ErrorCode SWsetModelParam(int id, ParamValue* value, ModelHeader* model);
+ErrorCode SWmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
 ErrorCode SWprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode swload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode SWtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
