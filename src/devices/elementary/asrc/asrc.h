@@ -27,7 +27,10 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 #include "devices/elementary/common/elt_branch.h"
+
+#include <array>
 
 #include <cstddef>
 #include <type_traits>
@@ -77,8 +80,13 @@ enum : int {
     ASRC_BRANCH_ELEMENTS = 4
 };
 
+enum : int { ASRC_PARAM_COUNT = 6 };
+
 extern DeviceDescriptor ASRCdescriptor;
-extern const ParamDescriptor ASRCparams[];
+// The table of the device kit, and the descriptor rows made from it.
+extern const DevParamTable<AsrcInstance> ASRCtable;
+extern const DevTableView ASRCview;
+extern const std::array<ParamDescriptor, ASRC_PARAM_COUNT> ASRCparams;
 extern const int ASRCparamCount;
 
 ErrorCode ASRCsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
