@@ -2,6 +2,8 @@
 // set operation.
 #include "devices/elementary/tra/tra_defs.h"
 
+#include "devices/elementary/common/elt_line_ic.h"
+
 #include <iterator>
 
 namespace {
@@ -57,12 +59,5 @@ ErrorCode TRANLINEsetParam(int id, ParamValue* value, InstanceHeader* instance, 
     ErrorCode done = DEVsetParam(TRANLINEtable, here, id, value);
     if (done != DEV_KIND_ROW)
         return done;
-    // "ic": k values set the first k of v1, i1, v2, i2 in that order.
-    int count = value->v.numValue;
-    if (count < 1 || count > 4)
-        return ERR_NO_PARAM;
-    double* targets[4] = { &here->v1, &here->i1, &here->v2, &here->i2 };
-    for (int k = 0; k < count; k++)
-        *targets[k] = value->v.vec.rVec[k];
-    return ERR_OK;
+    return ELTsetLineIc(value, &here->v1, &here->i1, &here->v2, &here->i2);
 }
