@@ -39,6 +39,7 @@
 #include "devices/elementary/res/res_defs.h"
 #include "devices/elementary/sw/sw_defs.h"
 #include "devices/elementary/tra/tra_defs.h"
+#include "devices/elementary/txl/txl_defs.h"
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
@@ -299,7 +300,7 @@ const KitKindTables kindTables[] = {
             { false, "neg_node", SetRefused, "listed as settable; the nodes come from the card" },
             { true, "sw", AsksOtherwise, "the model card's type word is accepted and stores nothing to ask" } } },
     { "Tranline", &TRANLINEview, nullptr, "tra\nv1 1 0 1\nt1 1 0 2 0 z0=50 td=1n\nr2 2 0 50\n.op\n.end\n", "t1", {} },
-    { "TransLine", nullptr, nullptr,
+    { "TransLine", &TXLview, &TXLmodelView,
         "txl\nV1 1 0 1\nY1 1 0 2 0 ym len=1\nRL 2 0 1\n.model ym txl r=5 l=250n g=0 c=100p length=1\n.op\n.end\n", "y1",
         {} },
     { "VCCS", &VCCSview, nullptr, "vccs\nv1 1 0 1\nr1 1 0 1k\ng1 2 0 1 0 1m\nr2 2 0 1k\n.op\n.end\n", "g1",

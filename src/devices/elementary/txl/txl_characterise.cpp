@@ -242,7 +242,7 @@ ErrorCode TXLcharacterise(TxlInstance* here, const TxlModel* model)
         state->end1 = ends[0]->endNode;
         state->end2 = ends[1]->endNode;
     }
-    double length = (here->flags & TXL_LENGTH_GIVEN) ? here->length : model->length;
+    double length = here->lengthGiven ? here->length : model->length;
     return TXLcharacteriseLine(here->header.instanceName, model->r, model->l, model->g, model->c, length,
                                &here->accepted);
 }
