@@ -28,6 +28,7 @@
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
+#include "devices/elementary/cpl/cpl_defs.h"
 #include "devices/elementary/csw/csw_defs.h"
 #include "devices/elementary/dio/dio_defs.h"
 #include "grelt/devices/nbjt/nbjt_defs.h"
@@ -181,7 +182,7 @@ const KitKindTables kindTables[] = {
         {} },
     { "CCVS", &CCVSview, nullptr, "ccvs\nv1 1 0 1\nvs 1 2 0\nr1 2 0 1k\nh1 3 0 vs 100\nr3 3 0 1k\n.op\n.end\n", "h1",
         {} },
-    { "CplLines", nullptr, nullptr,
+    { "CplLines", &CPLview, &CPLmodelView,
         "cpl\nV1 1 0 1\nV2 2 0 2\nRL1 3 0 10\nRL2 4 0 40\nP1 1 2 0 3 4 0 cm len=1\n"
         ".model cm cpl r=10 0 10 l=250n 0 250n c=100p 0 100p g=0 0 0\n.op\n.end\n",
         "p1", {} },
