@@ -25,6 +25,7 @@
 #include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
+#include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
@@ -41,6 +42,7 @@
 #include "devices/elementary/sw/sw_defs.h"
 #include "devices/elementary/tra/tra_defs.h"
 #include "devices/elementary/txl/txl_defs.h"
+#include "devices/elementary/urc/urc_defs.h"
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
@@ -84,9 +86,9 @@ std::vector<KitRowException> MOS3rowExceptions()
 // Columns: kind, kit views (instance, model), operating-point deck and its
 // instance, and the rows that do otherwise.
 const KitKindTables kindTables[] = {
-    { "URC", nullptr, nullptr,
+    { "URC", &URCview, &URCmodelView,
         "urc\nv1 1 0 1\nu1 1 2 0 um l=10u\nr2 2 0 1k\n.model um urc rperl=1k cperl=1p\n.op\n.end\n", "u1", {} },
-    { "ASRC", nullptr, nullptr, "asrc\nb1 1 0 v=2\nr1 1 0 1k\n.op\n.end\n", "b1", {} },
+    { "ASRC", &ASRCview, nullptr, "asrc\nb1 1 0 v=2\nr1 1 0 1k\n.op\n.end\n", "b1", {} },
     { "BJT", &BJTinstanceView, &BJTmodelView, "bjt\nvc 1 0 5\nvb 2 0 0.7\nq1 1 2 0 qm\n.model qm npn\n.op\n.end\n", "q1",
         { { true, "npn", AsksOtherwise, "the type row answers; asking the flag gives 7" },
             { true, "pnp", AsksOtherwise, "the type row answers; asking the flag gives 7" },
