@@ -10,6 +10,11 @@ inline constexpr double SOI_EPSSI = 1.03594e-10; // silicon permittivity, F/m
 inline constexpr double SOI_EPS_RATIO = 3.000000289592089; // SOI_EPSSI / SOI_EPSOX
 inline constexpr double SOI_CHARGE = 1.60219e-19; // elementary charge, C
 
+// The exponential's limits of the fully and dynamically depleted kinds:
+// exp(34) and exp(-34).
+inline constexpr double SOI_MAX_EXP = 5.834617425e14;
+inline constexpr double SOI_MIN_EXP = 1.713908431e-15;
+
 // The limited exponential's bounds (soi_exp.h).
 inline constexpr double SOI_EXP_MAX = 2.688117142e43; // exp(100)
 inline constexpr double SOI_EXP_MIN = 3.720075976e-44; // exp(-100)
