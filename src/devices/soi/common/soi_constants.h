@@ -19,5 +19,9 @@ inline constexpr double SOI_MIN_EXP = 1.713908431e-15;
 inline constexpr double SOI_EXP_MAX = 2.688117142e43; // exp(100)
 inline constexpr double SOI_EXP_MIN = 3.720075976e-44; // exp(-100)
 
+// The noise's Boltzmann constant and charge.
+inline constexpr double SOI_NOISE_K = 1.3806226e-23; // J/K
+inline constexpr double SOI_NOISE_Q = 1.6021918e-19; // C
+
 // The smallest argument the flicker noise takes the log of.
 inline constexpr double SOI_NOISE_FLOOR = 1.0e-38;
