@@ -28,7 +28,6 @@ struct KnownInclude {
 };
 
 constexpr const char* BSIM4_PENDING = "the BSIM4 family's own conversion moves it";
-constexpr const char* ELEMENTARY_PENDING = "the elementary family has no common/ folder yet";
 constexpr const char* MOS9_SHARES_MOS3 = "the level-9 MOSFET shares the level-3 tables";
 constexpr const char* B3SOIDD_SHARES_FD = "the B3SOIDD descriptor names B3SOIFD's shared operations";
 constexpr const char* B3SOIDD_SHARES_FD_LOADS = "the pair's one load, with the kind as a parameter, is B3SOIFD's";
@@ -39,28 +38,6 @@ const KnownInclude knownIncludes[] = {
     { "devices/bsim4/bsim4v4/bsim4v4_desc.cpp", "devices/bsim4/bsim4v5/bsim4v5_eval.h", BSIM4_PENDING },
     { "devices/bsim4/common/b4_eval_values.h", "devices/bsim4/bsim4v6/bsim4v6_stamps.h", BSIM4_PENDING },
     { "devices/bsim4/common/b4_stamp.h", "devices/bsim4/bsim4v6/bsim4v6_stamps.h", BSIM4_PENDING },
-    { "devices/elementary/asrc/asrc.h", "devices/elementary/ind/ind_shared.h", ELEMENTARY_PENDING },
-    { "devices/elementary/cap/cap_temp.cpp", "devices/elementary/res/res_defs.h", ELEMENTARY_PENDING },
-    { "devices/elementary/cccs/cccs_setup.cpp", "devices/elementary/ccvs/ccvs_defs.h", ELEMENTARY_PENDING },
-    { "devices/elementary/ccvs/ccvs_defs.h", "devices/elementary/ind/ind_shared.h", ELEMENTARY_PENDING },
-    { "devices/elementary/cpl/cpl_history.cpp", "devices/elementary/txl/line_shared.h", ELEMENTARY_PENDING },
-    { "devices/elementary/cpl/cpl_math.h", "devices/elementary/txl/line_shared.h", ELEMENTARY_PENDING },
-    { "devices/elementary/csw/csw_desc.cpp", "devices/elementary/sw/sw_noise.h", ELEMENTARY_PENDING },
-    { "devices/elementary/csw/csw_setup.cpp", "devices/elementary/ccvs/ccvs_defs.h", ELEMENTARY_PENDING },
-    { "devices/elementary/ind/ind_desc.cpp", "devices/elementary/cap/cap_defs.h", ELEMENTARY_PENDING },
-    { "devices/elementary/ind/ind_temp.cpp", "devices/elementary/res/res_defs.h", ELEMENTARY_PENDING },
-    { "devices/elementary/isrc/isrc.h", "devices/elementary/ind/ind_shared.h", ELEMENTARY_PENDING },
-    { "devices/elementary/isrc/isrc.h", "devices/elementary/vsrc/source_functions.h", ELEMENTARY_PENDING },
-    { "devices/elementary/isrc/isrc_ask.cpp", "devices/elementary/vsrc/vsrc.h", ELEMENTARY_PENDING },
-    { "devices/elementary/isrc/isrc_desc.cpp", "devices/elementary/vsrc/trnoise.h", ELEMENTARY_PENDING },
-    { "devices/elementary/isrc/isrc_param.cpp", "devices/elementary/vsrc/source_params.h", ELEMENTARY_PENDING },
-    { "devices/elementary/isrc/isrc_temp.cpp", "devices/elementary/vsrc/source_params.h", ELEMENTARY_PENDING },
-    { "devices/elementary/sw/sw_defs.h", "devices/elementary/csw/csw_defs.h", ELEMENTARY_PENDING },
-    { "devices/elementary/sw/sw_noise.cpp", "devices/elementary/csw/csw_defs.h", ELEMENTARY_PENDING },
-    { "devices/elementary/vcvs/vcvs_defs.h", "devices/elementary/ind/ind_shared.h", ELEMENTARY_PENDING },
-    { "devices/elementary/vcvs/vcvs_setup.cpp", "devices/elementary/isrc/isrc.h", ELEMENTARY_PENDING },
-    { "devices/elementary/vsrc/vsrc.h", "devices/elementary/ind/ind_shared.h", ELEMENTARY_PENDING },
-    { "devices/elementary/vsrc/vsrc_desc.cpp", "devices/elementary/isrc/isrc.h", ELEMENTARY_PENDING },
     { "devices/mos/mos9/mos9_defs.h", "devices/mos/mos3/mos3_defs.h", MOS9_SHARES_MOS3 },
     { "devices/soi/b3soidd/b3soidd_desc.cpp", "devices/soi/b3soifd/b3soifd_defs.h", B3SOIDD_SHARES_FD },
     { "devices/soi/b3soidd/b3soidd_eval.h", "devices/soi/b3soifd/b3soifd_eval.h", B3SOIDD_SHARES_FD_LOADS },

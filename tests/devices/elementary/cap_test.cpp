@@ -313,14 +313,14 @@ TEST_F(CapacitorTest, TruncationOnlyLowersTheStep)
     circuit->integOrder = 1;
     // A charge that never changes proposes a huge step: the proposal stays.
     double step = 1e-3;
-    ASSERT_EQ(CAPtrunc(circuit->modelHeads[TYPE_CAPACITOR], circuit, &step), ERR_OK);
+    ASSERT_EQ(ELTtruncFirstState(circuit->modelHeads[TYPE_CAPACITOR], circuit, &step), ERR_OK);
     EXPECT_DOUBLE_EQ(step, 1e-3);
     // A charge that bends sharply lowers it.
     int q = c1->stateBase;
     circuit->stateVectors[0][q] = 1e-6;
     circuit->stateVectors[1][q] = 0;
     circuit->stateVectors[2][q] = 1e-6;
-    ASSERT_EQ(CAPtrunc(circuit->modelHeads[TYPE_CAPACITOR], circuit, &step), ERR_OK);
+    ASSERT_EQ(ELTtruncFirstState(circuit->modelHeads[TYPE_CAPACITOR], circuit, &step), ERR_OK);
     EXPECT_LT(step, 1e-3);
     EXPECT_GT(step, 0);
 }

@@ -142,7 +142,10 @@ TEST_F(ControlledGiven, SwitchModelKeepsConductancesWithResistances)
         ModelHeader* m = model(type, type == BENCH_SWITCH ? "sm" : "wm",
                                { { "ron", 4 }, { "roff", 1e6 }, { vt, 1 }, { vh, -0.5 } });
         auto* record = reinterpret_cast<SwitchModel*>(m);
-        EXPECT_EQ(record->given, SW_RON_GIVEN | SW_ROFF_GIVEN | SW_THRESHOLD_GIVEN | SW_HYSTERESIS_GIVEN);
+        EXPECT_EQ(record->ronGiven, 1);
+        EXPECT_EQ(record->roffGiven, 1);
+        EXPECT_EQ(record->thresholdGiven, 1);
+        EXPECT_EQ(record->hysteresisGiven, 1);
         ParamValue v {};
         ASSERT_EQ(CKTmodelParamGet(circuit, m, SW_MOD_GON, &v), ERR_OK);
         EXPECT_DOUBLE_EQ(v.rValue, 0.25);

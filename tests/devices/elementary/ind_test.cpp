@@ -319,7 +319,7 @@ TEST_F(InductorTest, TruncationOnTheFlux)
 {
     InstanceHeader* l1 = instance(TYPE_INDUCTOR, "l1", "1", "0", { { IND_IND, 1e-3 } });
     setUp();
-    ASSERT_EQ(INDdescriptor.trunc, CAPtrunc);
+    ASSERT_EQ(INDdescriptor.trunc, ELTtruncFirstState);
     circuit->stepSize = circuit->pastSteps[0] = circuit->pastSteps[1] = 1e-6;
     int q = l1->stateBase;
     circuit->stateVectors[0][q] = 1e-6;

@@ -16,6 +16,7 @@
 #include "circuit/stamp.h"
 #include "devices/common/dev_free.h"
 #include "devices/elementary/cap/cap_defs.h"
+#include "devices/elementary/common/elt_trunc.h"
 #include "devices/elementary/ind/ind_defs.h"
 #include "devices/elementary/res/res_defs.h"
 #include "maths/sparse/sparse.h"
@@ -37,7 +38,7 @@ enum : int {
 };
 
 // The test source: V(+) - V(-) = value * srcFact, with a branch current of
-// its own kept where INDunprepare expects it.
+// its own kept where ELTunprepareBranches expects it.
 struct TestSourceInstance {
     InstanceHeader header;
     int branch;
@@ -108,7 +109,7 @@ inline DeviceDescriptor testSourceDescriptor = [] {
     d.setParam = TSRCsetParam;
     d.load = TSRCload;
     d.prepare = TSRCprepare;
-    d.unprepare = INDunprepare;
+    d.unprepare = ELTunprepareBranches;
     d.freeAll = MUTfreeAll;
     d.instanceSize = &testSourceInstanceSize;
     d.modelSize = &testSourceModelSize;

@@ -2,7 +2,7 @@
 // (as the transient analysis lands on them) must meet every corner.
 #include "source_fixture.h"
 
-#include "devices/elementary/vsrc/trnoise.h"
+#include "devices/elementary/common/trnoise.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The time functions of the independent sources, evaluated at chosen times
 // against values worked out by hand.
-#include "devices/elementary/vsrc/source_functions.h"
+#include "devices/elementary/common/source_functions.h"
 
 #include "circuit/circuit.h"
-#include "devices/elementary/vsrc/trnoise.h"
+#include "devices/elementary/common/trnoise.h"
 
 #include <gtest/gtest.h>
 

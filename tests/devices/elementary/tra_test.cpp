@@ -83,7 +83,7 @@ TEST(TranlineParams, IcSetsTheFirstKQuantitiesInOrder)
     EXPECT_EQ(here.i1, 2.0);
     EXPECT_EQ(here.v2, 3.0);
     EXPECT_EQ(here.i2, 4.0);
-    EXPECT_EQ(here.given, 0);
+    EXPECT_EQ(here.given[0], 0u);
     v.v.numValue = 5;
     EXPECT_EQ(TRANLINEsetParam(TRA_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
     v.v.numValue = 0;

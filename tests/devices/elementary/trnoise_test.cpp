@@ -4,7 +4,7 @@
 #include "source_fixture.h"
 
 #include "circuit/util/random.h"
-#include "devices/elementary/vsrc/trnoise.h"
+#include "devices/elementary/common/trnoise.h"
 #include "frontend/vars/variables.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "source_fixture.h"
 
 #include "circuit/util/errors.h"
-#include "devices/elementary/vsrc/trnoise.h"
+#include "devices/elementary/common/trnoise.h"
 
 #include <cmath>
 #include <cstring>

@@ -25,9 +25,12 @@
 #include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
+#include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/ccvs/ccvs_defs.h"
+#include "devices/elementary/cpl/cpl_defs.h"
+#include "devices/elementary/csw/csw_defs.h"
 #include "devices/elementary/dio/dio_defs.h"
 #include "grelt/devices/nbjt/nbjt_defs.h"
 #include "grelt/devices/numd/numd_defs.h"
@@ -36,6 +39,10 @@
 #include "devices/elementary/ind/ind_defs.h"
 #include "devices/elementary/isrc/isrc.h"
 #include "devices/elementary/res/res_defs.h"
+#include "devices/elementary/sw/sw_defs.h"
+#include "devices/elementary/tra/tra_defs.h"
+#include "devices/elementary/txl/txl_defs.h"
+#include "devices/elementary/urc/urc_defs.h"
 #include "devices/elementary/vccs/vccs_defs.h"
 #include "devices/elementary/vcvs/vcvs_defs.h"
 #include "devices/elementary/vsrc/vsrc.h"
@@ -79,9 +86,9 @@ std::vector<KitRowException> MOS3rowExceptions()
 // Columns: kind, kit views (instance, model), operating-point deck and its
 // instance, and the rows that do otherwise.
 const KitKindTables kindTables[] = {
-    { "URC", nullptr, nullptr,
+    { "URC", &URCview, &URCmodelView,
         "urc\nv1 1 0 1\nu1 1 2 0 um l=10u\nr2 2 0 1k\n.model um urc rperl=1k cperl=1p\n.op\n.end\n", "u1", {} },
-    { "ASRC", nullptr, nullptr, "asrc\nb1 1 0 v=2\nr1 1 0 1k\n.op\n.end\n", "b1", {} },
+    { "ASRC", &ASRCview, nullptr, "asrc\nb1 1 0 v=2\nr1 1 0 1k\n.op\n.end\n", "b1", {} },
     { "BJT", &BJTinstanceView, &BJTmodelView, "bjt\nvc 1 0 5\nvb 2 0 0.7\nq1 1 2 0 qm\n.model qm npn\n.op\n.end\n", "q1",
         { { true, "npn", AsksOtherwise, "the type row answers; asking the flag gives 7" },
             { true, "pnp", AsksOtherwise, "the type row answers; asking the flag gives 7" },
@@ -177,11 +184,11 @@ const KitKindTables kindTables[] = {
         {} },
     { "CCVS", &CCVSview, nullptr, "ccvs\nv1 1 0 1\nvs 1 2 0\nr1 2 0 1k\nh1 3 0 vs 100\nr3 3 0 1k\n.op\n.end\n", "h1",
         {} },
-    { "CplLines", nullptr, nullptr,
+    { "CplLines", &CPLview, &CPLmodelView,
         "cpl\nV1 1 0 1\nV2 2 0 2\nRL1 3 0 10\nRL2 4 0 40\nP1 1 2 0 3 4 0 cm len=1\n"
         ".model cm cpl r=10 0 10 l=250n 0 250n c=100p 0 100p g=0 0 0\n.op\n.end\n",
         "p1", {} },
-    { "CSwitch", nullptr, nullptr,
+    { "CSwitch", &CSWview, &CSWmodelView,
         "csw\nv1 1 0 1\nvc 2 0 1\nrc 2 0 1k\nw1 1 3 vc wm\nr3 3 0 1k\n.model wm csw it=0.5m\n.op\n.end\n", "w1",
         { { true, "csw", AsksOtherwise, "the model card's type word is accepted and stores nothing to ask" } } },
     { "Diode", &DIOinstanceView, &DIOmodelView, "diode\nv1 1 0 0.7\nd1 1 0 dm\n.model dm d\n.op\n.end\n", "d1", {} },
@@ -290,13 +297,13 @@ const KitKindTables kindTables[] = {
         MOS3rowExceptions() },
     { "Resistor", &RESinstanceView, &RESmodelView, "res\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "r1",
         { { true, "af", DefaultElsewhere, "asks 0 until given, though the temperature pass uses 1" } } },
-    { "Switch", nullptr, nullptr, "sw\nv1 1 0 1\nvc 2 0 1\ns1 1 3 2 0 sm\nr3 3 0 1k\n.model sm sw vt=0.5\n.op\n.end\n",
+    { "Switch", &SWview, &SWmodelView, "sw\nv1 1 0 1\nvc 2 0 1\ns1 1 3 2 0 sm\nr3 3 0 1k\n.model sm sw vt=0.5\n.op\n.end\n",
         "s1",
         { { false, "pos_node", SetRefused, "listed as settable; the nodes come from the card" },
             { false, "neg_node", SetRefused, "listed as settable; the nodes come from the card" },
             { true, "sw", AsksOtherwise, "the model card's type word is accepted and stores nothing to ask" } } },
-    { "Tranline", nullptr, nullptr, "tra\nv1 1 0 1\nt1 1 0 2 0 z0=50 td=1n\nr2 2 0 50\n.op\n.end\n", "t1", {} },
-    { "TransLine", nullptr, nullptr,
+    { "Tranline", &TRANLINEview, nullptr, "tra\nv1 1 0 1\nt1 1 0 2 0 z0=50 td=1n\nr2 2 0 50\n.op\n.end\n", "t1", {} },
+    { "TransLine", &TXLview, &TXLmodelView,
         "txl\nV1 1 0 1\nY1 1 0 2 0 ym len=1\nRL 2 0 1\n.model ym txl r=5 l=250n g=0 c=100p length=1\n.op\n.end\n", "y1",
         {} },
     { "VCCS", &VCCSview, nullptr, "vccs\nv1 1 0 1\nr1 1 0 1k\ng1 2 0 1 0 1m\nr2 2 0 1k\n.op\n.end\n", "g1",

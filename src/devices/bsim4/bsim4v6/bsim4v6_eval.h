@@ -21,16 +21,6 @@
 #include "devices/bsim4/common/b4_states.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
 
-// The family's constants under this kind's names.
-inline constexpr double B4V6_MAX_EXP = B4_MAX_EXP;
-inline constexpr double B4V6_MIN_EXP = B4_MIN_EXP;
-inline constexpr double B4V6_EXP_THRESHOLD = B4_EXP_THRESHOLD;
-inline constexpr double B4V6_EPS0 = B4_EPS0;
-inline constexpr double B4V6_EPSSI = B4_EPSSI;
-inline constexpr double B4V6_Q = B4_CHARGE;
-// The thermal voltage at 300.15 K that the junction limiting uses.
-inline constexpr double B4V6_REF_VT = B4_VT_REF;
-
 ErrorCode BSIM4v6evaluateInstance(BSIM4v6instance* here, CircuitRecord* circuit);
 
 // bsim4v6_load.cpp, bsim4v6_stamp.cpp: the load slot (the parallel

@@ -19,6 +19,7 @@
 // The versions differ where an `if constexpr` on the kind's traits says so.
 #pragma once
 
+#include "devices/bsim4/common/b4_constants.h"
 #include "devices/bsim4/common/b4_kind.h"
 #include "devices/bsim4/common/b4_tables.h"
 
@@ -188,7 +189,7 @@ template <class K> void B4offsetDefaults(M* m)
     B4defaultTo<K, &M::wwc>(m, m->ww);
     B4defaultTo<K, &M::wwlc>(m, m->wwl);
     B4defaultTo<K, &M::ckappad>(m, m->ckappas);
-    B4defaultTo<K, &M::cf>(m, 2.0 * m->epsrox * 8.85418e-12 / 3.141592654 * std::log(1.0 + 0.4e-6 / m->toxe));
+    B4defaultTo<K, &M::cf>(m, 2.0 * m->epsrox * B4_EPS0 / B4_PI * std::log(1.0 + 0.4e-6 / m->toxe));
     B4defaultTo<K, &M::dwc>(m, m->wint);
     B4defaultTo<K, &M::dlc>(m, m->lint);
     B4defaultTo<K, &M::dlcig>(m, m->lint);

@@ -1,13 +1,10 @@
 #include "devices/bsim4/common/b4_depletion.h"
 
+#include "devices/bsim4/common/b4_constants.h"
+
 #include <cmath>
 
 namespace {
-
-// q 1e6 (C per cm^3 to per m^3) in the permittivity form.
-constexpr double B4_Q_1E6 = 1.6021918e-13;
-// The same product with the silicon permittivity 1.03594e-10 F/m folded in.
-constexpr double B4_Q_1E6_EPSSI = 1.6597745732920003e-23;
 
 // The depletion itself, T1 = q 1e6 epsgate ngate / coxe^2 given.
 int B4depletion(double* dvgEffDvg, double* vgEff, double phi, double ngate, double coxe, double vg, double qEps,

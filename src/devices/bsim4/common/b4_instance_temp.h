@@ -7,6 +7,7 @@
 // Messages go to the standard error stream unless said otherwise.
 #pragma once
 
+#include "devices/bsim4/common/b4_constants.h"
 #include "devices/bsim4/common/b4_geometry.h"
 #include "devices/bsim4/common/b4_pass.h"
 #include "devices/bsim4/common/b4_tables.h"
@@ -431,7 +432,7 @@ void B4oxideFromEot(typename K::Model* m, typename K::Instance* h, const B4PassT
     const double vddeot = polarity * m->vddeot;
     double vgsEff = vddeot;
     if (s->ngate > 1.0e18 && s->ngate < 1.0e25 && vddeot > tmp2 && m->epsrgate != 0.0) {
-        const double t1 = 1.6021918e-13 * m->epsrgate * B4_EPS0 * s->ngate / (m->coxe * m->coxe);
+        const double t1 = B4_Q_1E6 * m->epsrgate * B4_EPS0 * s->ngate / (m->coxe * m->coxe);
         const double t8 = vddeot - tmp2;
         const double t4 = std::sqrt(1.0 + 2.0 * t8 / t1);
         const double t2 = 2.0 * t8 / (t4 + 1.0);

@@ -25,16 +25,7 @@
 // that kind.
 #pragma once
 
-// The physical constants of the BSIM4 kinds' temperature pass and check.
-inline constexpr double B4_KB_Q = 8.617087e-5;      // Boltzmann constant over charge, V/K
-inline constexpr double B4_EPS0 = 8.85418e-12;      // F/m
-inline constexpr double B4_EPSSI = 1.03594e-10;     // F/m
-inline constexpr double B4_CHARGE = 1.60219e-19;    // C
-inline constexpr double B4_MAX_EXP = 5.834617425e14;
-inline constexpr double B4_MIN_EXP = 1.713908431e-15;
-inline constexpr double B4_EXP_THRESHOLD = 34.0;
-inline constexpr double B4_PI = 3.141592654;        // the model's own value of pi
-inline constexpr double B4_VT_REF = 0.02586418638455146; // thermal voltage at 300.15 K
+#include "devices/bsim4/common/b4_constants.h"
 
 // The contact distances of a model's layout, dmcg - dmcgt, dmci and
 // dmdg - dmcgt, as the geometry routines take them.

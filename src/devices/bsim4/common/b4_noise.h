@@ -39,6 +39,7 @@
 #pragma once
 
 #include "circuit/noise.h"
+#include "devices/bsim4/common/b4_constants.h"
 #include "devices/bsim4/common/b4_kind.h"
 #include "devices/bsim4/common/b4_states.h"
 #include "devices/bsim4/common/b4_tables.h"
@@ -63,11 +64,6 @@ template <class K> inline constexpr int B4noiseTotal = B4noiseCount<K> - 1;
 // integrated mode); 8 when the analysis cannot take a name.
 // With correlated, the 4.7 kind's fifteen names (".corl" before the total).
 ErrorCode B4noiseNames(CircuitRecord* circuit, NoiseData* data, int mode, const char* instance, bool correlated = false);
-
-inline constexpr double B4_NOISE_K = 1.3806226e-23; // Boltzmann constant, J/K
-inline constexpr double B4_NOISE_Q = 1.6021918e-19; // electron charge, C
-inline constexpr double B4_NOISE_Q2K = 3.5440838440603305e-61; // q^2 k
-inline constexpr double B4_NOISE_FLOOR = 1.0e-38;
 
 // The unified flicker density of strong inversion at |vds| = vds:
 //   q^2 k cd T ueff / (1e10 f^ef abulk coxe Leff^2) (noia ln((N0 + n*) / (Nl + n*))

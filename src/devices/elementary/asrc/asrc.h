@@ -18,7 +18,7 @@
 // obtains the matrix elements; ASRCload stamps and, in the small-signal
 // initialisation, keeps the partials for ASRCloadAc; ASRCloadPz stamps
 // fresh partials; ASRCconvCheck compares f with the last load's value;
-// the inductor's INDunprepare removes the branch.
+// ELTunprepareBranches removes the branch.
 //
 // A current-type source has no branch of its own: its branch lookup
 // answers 0, so an element that names it as a controlling current is told
@@ -27,7 +27,10 @@
 #pragma once
 
 #include "circuit/circuit.h"
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/common/dev_param.h"
+#include "devices/elementary/common/elt_branch.h"
+
+#include <array>
 
 #include <cstddef>
 #include <type_traits>
@@ -64,7 +67,7 @@ struct AsrcInstance {
 
 static_assert(std::is_trivial_v<AsrcInstance>);
 static_assert(offsetof(AsrcInstance, branch) == offsetof(BranchInstanceHead, branch),
-    "INDunprepare reads the branch right after the header");
+    "ELTunprepareBranches reads the branch right after the header");
 
 // Layout of `elements`, n variables, e(i) the equation of variable i:
 //   voltage type: (src+, b), (src-, b), (b, src-), (b, src+), then (b, e(i));
@@ -77,8 +80,13 @@ enum : int {
     ASRC_BRANCH_ELEMENTS = 4
 };
 
+enum : int { ASRC_PARAM_COUNT = 6 };
+
 extern DeviceDescriptor ASRCdescriptor;
-extern const ParamDescriptor ASRCparams[];
+// The table of the device kit, and the descriptor rows made from it.
+extern const DevParamTable<AsrcInstance> ASRCtable;
+extern const DevTableView ASRCview;
+extern const std::array<ParamDescriptor, ASRC_PARAM_COUNT> ASRCparams;
 extern const int ASRCparamCount;
 
 ErrorCode ASRCsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);

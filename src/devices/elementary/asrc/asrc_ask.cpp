@@ -1,33 +1,30 @@
-// Queries of the arbitrary source: its expression, its nodes and the
-// voltage across it and current through it.
+// Queries of the arbitrary source: its expression, the rows of its table
+// (asrc_param.cpp), and the voltage across it and current through it.
 #include "devices/elementary/asrc/asrc.h"
 
 ErrorCode ASRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     auto* here = reinterpret_cast<AsrcInstance*>(instance);
+    // The expression rows are settable only, but asking them gives the
+    // tree of the source's own type.
+    if (id == ASRC_VOLTAGE || id == ASRC_CURRENT) {
+        const int type = id == ASRC_VOLTAGE ? ASRC_VOLTAGE_SOURCE : ASRC_CURRENT_SOURCE;
+        value->tValue = here->sourceType == type ? here->tree : nullptr;
+        return ERR_OK;
+    }
+    ErrorCode done = DEVaskParam(ASRCtable, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
     const int pos = here->header.terminalNodes[0];
     const int neg = here->header.terminalNodes[1];
-    switch (id) {
-    case ASRC_VOLTAGE: value->tValue = here->sourceType == ASRC_VOLTAGE_SOURCE ? here->tree : nullptr; return ERR_OK;
-    case ASRC_CURRENT: value->tValue = here->sourceType == ASRC_CURRENT_SOURCE ? here->tree : nullptr; return ERR_OK;
-    case ASRC_POS_NODE: value->iValue = pos; return ERR_OK;
-    case ASRC_NEG_NODE: value->iValue = neg; return ERR_OK;
-    case ASRC_OUTPUT_VOLTAGE:
-        if (!circuit->rhsOld)
-            return ERR_IMPOSSIBLE;
-        value->rValue = circuit->rhsOld[pos] - circuit->rhsOld[neg];
-        return ERR_OK;
-    case ASRC_OUTPUT_CURRENT:
+    if (id == ASRC_OUTPUT_CURRENT && here->sourceType == ASRC_CURRENT_SOURCE) {
         // A current source has no branch: its current is the value it
         // delivered at the last load.
-        if (here->sourceType == ASRC_CURRENT_SOURCE) {
-            value->rValue = here->lastValue;
-            return ERR_OK;
-        }
-        if (!circuit->rhsOld)
-            return ERR_IMPOSSIBLE;
-        value->rValue = circuit->rhsOld[here->branch];
+        value->rValue = here->lastValue;
         return ERR_OK;
-    default: return ERR_NO_PARAM;
     }
+    if (!circuit->rhsOld)
+        return ERR_IMPOSSIBLE;
+    value->rValue = id == ASRC_OUTPUT_VOLTAGE ? circuit->rhsOld[pos] - circuit->rhsOld[neg] : circuit->rhsOld[here->branch];
+    return ERR_OK;
 }

@@ -3,6 +3,7 @@
 #include "devices/elementary/asrc/asrc.h"
 
 #include "circuit/parse_tree.h"
+#include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
 #include <vector>
@@ -66,40 +67,35 @@ void ASRCstampPartials(AsrcInstance* here, const double* derivatives)
 ErrorCode ASRCload(ModelHeader* head, CircuitRecord* circuit)
 {
     const bool keepSmallSignal = (circuit->mode & initSmallSignal) != 0;
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<AsrcInstance*>(instance);
-            double f = 0.0;
-            const double* x = nullptr;
-            const double* d = nullptr;
-            if (ErrorCode error = ASRCevaluate(here, circuit, &f, &x, &d))
-                return error;
-            here->lastValue = f;
+    return DEVvisitOwned<ModelHeader, AsrcInstance>(head, [&](ModelHeader*, AsrcInstance* here) -> ErrorCode {
+        double f = 0.0;
+        const double* x = nullptr;
+        const double* d = nullptr;
+        if (ErrorCode error = ASRCevaluate(here, circuit, &f, &x, &d))
+            return error;
+        here->lastValue = f;
 
-            const ParseTree* tree = here->tree;
-            const int n = tree->variableCount;
-            double c = f;
-            for (int i = 0; i < n; i++) {
-                if (tree->variableKinds[i] != PARM_NODE && tree->variableKinds[i] != PARM_INSTANCE)
-                    return ERR_NO_PARAM;
-                c -= d[i] * x[i];
-            }
-            ASRCstampPartials(here, d);
-            if (here->sourceType == ASRC_VOLTAGE_SOURCE) {
-                circuit->rhs[here->branch] += c;
-            } else {
-                circuit->rhs[here->header.terminalNodes[0]] -= c;
-                circuit->rhs[here->header.terminalNodes[1]] += c;
-            }
-            if (keepSmallSignal) {
-                for (int i = 0; i < n; i++)
-                    here->smallSignalValues[i] = d[i];
-                here->smallSignalValues[n] = c;
-                here->smallSignalKept = 1;
-            }
+        const ParseTree* tree = here->tree;
+        const int n = tree->variableCount;
+        double c = f;
+        for (int i = 0; i < n; i++) {
+            if (tree->variableKinds[i] != PARM_NODE && tree->variableKinds[i] != PARM_INSTANCE)
+                return ERR_NO_PARAM;
+            c -= d[i] * x[i];
         }
-    }
-    return ERR_OK;
+        ASRCstampPartials(here, d);
+        if (here->sourceType == ASRC_VOLTAGE_SOURCE) {
+            circuit->rhs[here->branch] += c;
+        } else {
+            circuit->rhs[here->header.terminalNodes[0]] -= c;
+            circuit->rhs[here->header.terminalNodes[1]] += c;
+        }
+        if (keepSmallSignal) {
+            for (int i = 0; i < n; i++)
+                here->smallSignalValues[i] = d[i];
+            here->smallSignalValues[n] = c;
+            here->smallSignalKept = 1;
+        }
+        return ERR_OK;
+    });
 }

@@ -7,6 +7,7 @@
 #include "circuit/models.h"
 #include "circuit/parse_tree.h"
 #include "circuit/util/memory.h"
+#include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
 namespace {
@@ -105,13 +106,9 @@ ErrorCode ASRCprepareInstance(SparseMatrix* matrix, AsrcInstance* here, CircuitR
 
 ErrorCode ASRCprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (ErrorCode error = ASRCprepareInstance(matrix, reinterpret_cast<AsrcInstance*>(instance), circuit))
-                return error;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitAll<ModelHeader, AsrcInstance>(head, [&](ModelHeader*, AsrcInstance* here) {
+        return ASRCprepareInstance(matrix, here, circuit);
+    });
 }
 
 // The branch of the voltage source of that name, made when it has none

@@ -9,7 +9,7 @@
 // state slots, matrix elements), CAPtemp (effective capacitance
 //   C = (1 + tc1*dT + tc2*dT^2) * base * scale,  dT = temp + dtemp - tnom),
 // CAPload (the companion model of the integrated charge, m times),
-// CAPtrunc (the truncation estimate of the charge).
+// CAPtruncRows (the truncation estimate of the charge).
 #pragma once
 
 #include "circuit/circuit.h"
@@ -164,10 +164,5 @@ ErrorCode CAPinitialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode CAPask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode CAPmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
 
-// The truncation estimate of the first state slot of every owned instance
-// (the charge of a capacitor, the flux of an inductor): it may only lower
-// the proposed step. Shared with the inductor, whose records keep their
-// stateBase in the same header.
-ErrorCode CAPtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
-// The same estimate of the capacitor's charges, from the rows.
+// The truncation estimate of the capacitor's charges, from the rows.
 ErrorCode CAPtruncRows(ModelHeader* head, CircuitRecord* circuit, double* timeStep);

@@ -4,7 +4,7 @@
 
 #include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
-#include "devices/elementary/res/res_defs.h"
+#include "devices/elementary/common/elt_temp.h"
 
 // The instance defaults of the table came with prepare; the width's is the
 // model's defw.
@@ -12,7 +12,7 @@ ErrorCode CAPtemp(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitOwned<CapacitorModel, CapacitorInstance>(
         head, [&](CapacitorModel* model, CapacitorInstance* here) -> ErrorCode {
-            RESinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, CAP_TEMP_GIVEN),
+            ELTinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, CAP_TEMP_GIVEN),
                 DEVgiven(here->given, CAP_DTEMP_GIVEN), &here->temp, &here->dtemp);
             if (!DEVgiven(here->given, CAP_WIDTH_GIVEN))
                 here->width = model->defw;
@@ -30,7 +30,7 @@ ErrorCode CAPtemp(ModelHeader* head, CircuitRecord* circuit)
                 double width = here->width - model->narrow;
                 base = model->cj * length * width + 2 * model->cjsw * (length + width);
             }
-            double factor = RESpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
+            double factor = ELTpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
             here->effectiveCapacitance = factor * base * here->scale;
             return ERR_OK;
         });

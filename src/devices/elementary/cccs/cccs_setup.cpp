@@ -5,7 +5,7 @@
 #include "devices/common/dev_visit.h"
 
 #include "circuit/models.h"
-#include "devices/elementary/ccvs/ccvs_defs.h"
+#include "devices/elementary/common/elt_branch.h"
 #include "maths/sparse/sparse.h"
 
 ErrorCode CCCSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
@@ -13,7 +13,7 @@ ErrorCode CCCSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
     return DEVvisitAll<ModelHeader, CccsInstance>(head, [&](ModelHeader*, CccsInstance* here) -> ErrorCode {
         here->controlBranch = here->controlName ? CKTlookupBranch(circuit, here->controlName) : 0;
         if (here->controlBranch == 0) {
-            CCVSreportUnknownControl(here->header.instanceName, here->controlName);
+            ELTreportUnknownControl(here->header.instanceName, here->controlName);
             return ERR_NO_PARAM;
         }
         if (!(here->posControl = sparse_element_at(matrix, here->header.terminalNodes[0], here->controlBranch)))

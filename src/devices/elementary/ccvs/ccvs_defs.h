@@ -17,7 +17,7 @@
 
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/elementary/common/elt_branch.h"
 
 #include <cstddef>
 #include <array>
@@ -80,7 +80,3 @@ int ASRCbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name);
 ErrorCode CCVSload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode CCVSloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 ErrorCode CCVSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-
-// The setup report of a current-controlled element whose controlling name
-// matches no branch: "%s: unknown controlling source %s" with severity 2.
-void CCVSreportUnknownControl(const char* instanceName, const char* controlName);

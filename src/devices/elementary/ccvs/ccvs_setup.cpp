@@ -8,13 +8,6 @@
 #include "circuit/models.h"
 #include "maths/sparse/sparse.h"
 
-void CCVSreportUnknownControl(const char* instanceName, const char* controlName)
-{
-    const char* names[] = { instanceName, controlName ? controlName : "(none)" };
-    if (activeFrontEnd && activeFrontEnd->reportError)
-        activeFrontEnd->reportError(ERR_FATAL, "%s: unknown controlling source %s", names);
-}
-
 ErrorCode CCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
     return DEVvisitAll<ModelHeader, CcvsInstance>(head, [&](ModelHeader*, CcvsInstance* here) -> ErrorCode {
@@ -34,7 +27,7 @@ ErrorCode CCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
         }
         here->controlBranch = here->controlName ? CKTlookupBranch(circuit, here->controlName) : 0;
         if (here->controlBranch == 0) {
-            CCVSreportUnknownControl(here->header.instanceName, here->controlName);
+            ELTreportUnknownControl(here->header.instanceName, here->controlName);
             return ERR_NO_PARAM;
         }
         int br = here->branch;
@@ -54,7 +47,7 @@ ErrorCode CCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
 
 ErrorCode CCVSunprepare(ModelHeader* head, CircuitRecord* circuit)
 {
-    return INDunprepare(head, circuit);
+    return ELTunprepareBranches(head, circuit);
 }
 
 int ASRCbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name)

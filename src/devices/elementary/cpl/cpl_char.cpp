@@ -350,7 +350,7 @@ void CPLreadModel(CplWork* w, const CplInstance* here, CplModel* model)
     CPLmatrixOf(w->n, model->g, w->g);
     CPLmatrixOf(w->n, model->l, w->l);
     CPLmatrixOf(w->n, model->c, w->c);
-    w->length = (here->flags & CPL_LENGTH_GIVEN) ? here->length : model->length;
+    w->length = here->lengthGiven ? here->length : model->length;
     for (int k = 0; k < SAMPLES; k++)
         w->x[k] = 8 * w->length * k;
 }

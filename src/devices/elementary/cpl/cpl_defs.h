@@ -23,7 +23,9 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -102,7 +104,7 @@ struct CplModel {
     CplVector l;
     CplVector c;
     double length;
-    int given;
+    unsigned given[1];
 };
 
 // Element pointers per line j, in this order.
@@ -147,6 +149,7 @@ struct CplInstance {
     CplHistoryEntry* historyFirst;
     CplHistoryEntry* historyLast;
     int flags;
+    int lengthGiven;
 };
 
 static_assert(std::is_trivial_v<CplInstance> && std::is_trivial_v<CplModel> && std::is_trivial_v<CplLineState> &&
@@ -157,17 +160,16 @@ enum : int {
     CPL_INPUT_BRANCHES = 0x1,
     CPL_OUTPUT_BRANCHES = 0x2,
     CPL_TRANSIENT_READY = 0x4,
-    CPL_LENGTH_GIVEN = 0x8,
     CPL_HISTORY_FAULT = 0x10,  // the history search failed in this run
 };
 
-// Model given bits.
+// Bits of the model's given words.
 enum : int {
-    CPL_R_GIVEN = 0x1,
-    CPL_L_GIVEN = 0x2,
-    CPL_G_GIVEN = 0x4,
-    CPL_C_GIVEN = 0x8,
-    CPL_LENGTH_MODEL_GIVEN = 0x10,
+    CPL_R_GIVEN = 0,
+    CPL_L_GIVEN = 1,
+    CPL_G_GIVEN = 2,
+    CPL_C_GIVEN = 3,
+    CPL_LENGTH_MODEL_GIVEN = 4,
 };
 
 // Parameter ids.
@@ -184,9 +186,16 @@ enum : int {
     CPL_MOD_CPL = 106,
 };
 
+enum : int { CPL_PARAM_COUNT = 4, CPL_MODEL_PARAM_COUNT = 6 };
+
 extern DeviceDescriptor CPLdescriptor;
-extern const ParamDescriptor CPLinstanceParams[];
-extern const ParamDescriptor CPLmodelParams[];
+// The tables of the device kit, and the descriptor rows made from them.
+extern const DevParamTable<CplInstance> CPLtable;
+extern const DevParamTable<CplModel> CPLmodelTable;
+extern const DevTableView CPLview;
+extern const DevTableView CPLmodelView;
+extern const std::array<ParamDescriptor, CPL_PARAM_COUNT> CPLinstanceParams;
+extern const std::array<ParamDescriptor, CPL_MODEL_PARAM_COUNT> CPLmodelParams;
 extern const int CPLinstanceParamCount;
 extern const int CPLmodelParamCount;
 

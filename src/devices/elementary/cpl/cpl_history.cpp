@@ -2,7 +2,7 @@
 // list, the delayed-sample search, and the end-node records shared by node
 // name, released once no line refers to them.
 #include "devices/elementary/cpl/cpl_defs.h"
-#include "devices/elementary/txl/line_shared.h"
+#include "devices/elementary/common/line_shared.h"
 
 #include "circuit/util/memory.h"
 

@@ -4,6 +4,7 @@
 #include "devices/elementary/cpl/cpl_defs.h"
 
 #include "circuit/frontend_interface.h"
+#include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
 #include <algorithm>
@@ -20,12 +21,7 @@ constexpr int N8 = CPL_MAX_LINES;
 
 template <typename Visit> void CPLforOwned(ModelHeader* head, Visit&& visit)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner == processOwnerId)
-                visit(reinterpret_cast<CplModel*>(header), reinterpret_cast<CplInstance*>(instance));
-        }
-    }
+    DEVvisitOwned<CplModel, CplInstance>(head, [&](CplModel* model, CplInstance* here) { visit(model, here); });
 }
 
 SparseElement* CPLline(CplInstance* here, int j, int which)
@@ -400,7 +396,7 @@ ErrorCode CPLloadInstance(CplModel* model, CplInstance* here, CircuitRecord* cir
     }
 
     if (dc) {
-        double length = (here->flags & CPL_LENGTH_GIVEN) ? here->length : model->length;
+        double length = here->lengthGiven ? here->length : model->length;
         for (int j = 0; j < n; j++) {
             double resistance = CPLdiagonalResistance(model, n, j) * length;
             CPLline(here, j, CPL_IN_B1)->Re += 1;

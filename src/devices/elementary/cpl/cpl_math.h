@@ -5,7 +5,7 @@
 // row-major n x n arrays of doubles, n <= CPL_MAX_LINES.
 #pragma once
 
-#include "devices/elementary/txl/line_shared.h"
+#include "devices/elementary/common/line_shared.h"
 
 #include <complex>
 

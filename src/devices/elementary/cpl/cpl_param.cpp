@@ -1,7 +1,10 @@
-// The coupled lines' parameter tables, set and ask.
+// The coupled lines' parameter tables, as rows of the device kit, set and
+// ask.
 #include "devices/elementary/cpl/cpl_defs.h"
 
 #include "circuit/util/memory.h"
+
+#include <iterator>
 
 namespace {
 
@@ -61,86 +64,104 @@ void CPLaskVector(const CplVector& vector, ParamValue* value)
     value->v.vec.rVec = vector.values;
 }
 
+// The matrix of a model row.
+CplVector* CPLmatrixOf(CplModel* model, int id)
+{
+    switch (id) {
+    case CPL_MOD_R: return &model->r;
+    case CPL_MOD_L: return &model->l;
+    case CPL_MOD_G: return &model->g;
+    default: return &model->c;
+    }
+}
+
+using Row = DevParamRow<CplInstance>;
+using ModelRow = DevParamRow<CplModel>;
+
+// Columns: form (place), keyword, id, type word, description, field; then
+// the given flag. The names and the matrices keep their own storage: the
+// kind sets and asks them.
+constexpr Row CPLrows[] = {
+    Row::kind("pos_nodes", CPL_POS_NODES, NAMES, "in nodes"),
+    Row::kind("neg_nodes", CPL_NEG_NODES, NAMES, "out nodes"),
+    Row::integer("dimension", CPL_DIMENSION, PARM_INOUT | PARM_INT, "number of coupled lines", &CplInstance::dimension),
+    Row::real("length", CPL_LENGTH, PARM_INOUT | PARM_REAL, "length of lines", &CplInstance::length)
+        .givenBy(&CplInstance::lengthGiven),
+};
+static_assert(std::size(CPLrows) == CPL_PARAM_COUNT);
+static_assert(DEVfirstBadId(CPLrows) < 0 && DEVfirstRepeatedKeyword(CPLrows) < 0);
+
+constexpr ModelRow CPLmodelRows[] = {
+    ModelRow::kind("r", CPL_MOD_R, MATRIX, "resistance per length", CPL_R_GIVEN),
+    ModelRow::kind("l", CPL_MOD_L, MATRIX, "inductance per length", CPL_L_GIVEN),
+    ModelRow::kind("c", CPL_MOD_C, MATRIX, "capacitance per length", CPL_C_GIVEN),
+    ModelRow::kind("g", CPL_MOD_G, MATRIX, "conductance per length", CPL_G_GIVEN),
+    ModelRow::real("length", CPL_MOD_LENGTH, PARM_INOUT | PARM_REAL, "length", &CplModel::length,
+        CPL_LENGTH_MODEL_GIVEN),
+    ModelRow::none("cpl", CPL_MOD_CPL, PARM_IN | PARM_FLAG, "Device is a cpl model"),
+};
+static_assert(std::size(CPLmodelRows) == CPL_MODEL_PARAM_COUNT);
+static_assert(DEVfirstBadId(CPLmodelRows) < 0 && DEVfirstRepeatedKeyword(CPLmodelRows) < 0);
+
 } // namespace
 
-// Columns: keyword, id, type word, description.
-const ParamDescriptor CPLinstanceParams[] = {
-    { "pos_nodes", CPL_POS_NODES, NAMES, "in nodes" },
-    { "neg_nodes", CPL_NEG_NODES, NAMES, "out nodes" },
-    { "dimension", CPL_DIMENSION, PARM_INOUT | PARM_INT, "number of coupled lines" },
-    { "length", CPL_LENGTH, PARM_INOUT | PARM_REAL, "length of lines" },
-};
-const int CPLinstanceParamCount = sizeof(CPLinstanceParams) / sizeof(CPLinstanceParams[0]);
-static_assert(sizeof(CPLinstanceParams) / sizeof(CPLinstanceParams[0]) == 4);
-
-// Columns: keyword, id, type word, description.
-const ParamDescriptor CPLmodelParams[] = {
-    { "r", CPL_MOD_R, MATRIX, "resistance per length" },
-    { "l", CPL_MOD_L, MATRIX, "inductance per length" },
-    { "c", CPL_MOD_C, MATRIX, "capacitance per length" },
-    { "g", CPL_MOD_G, MATRIX, "conductance per length" },
-    { "length", CPL_MOD_LENGTH, PARM_INOUT | PARM_REAL, "length" },
-    { "cpl", CPL_MOD_CPL, PARM_IN | PARM_FLAG, "Device is a cpl model" },
-};
-const int CPLmodelParamCount = sizeof(CPLmodelParams) / sizeof(CPLmodelParams[0]);
-static_assert(sizeof(CPLmodelParams) / sizeof(CPLmodelParams[0]) == 6);
+constexpr DevParamTable<CplInstance> CPLtable { CPLrows, CPL_PARAM_COUNT, "CPLask" };
+constexpr DevParamTable<CplModel> CPLmodelTable { CPLmodelRows, CPL_MODEL_PARAM_COUNT, "CPLmodelAsk" };
+constexpr DevTableView CPLview = DEVtableView<CPLtable>();
+constexpr DevTableView CPLmodelView = DEVtableView<CPLmodelTable>();
+constexpr std::array<ParamDescriptor, CPL_PARAM_COUNT> CPLinstanceParams = DEVdescriptors(CPLrows);
+constexpr std::array<ParamDescriptor, CPL_MODEL_PARAM_COUNT> CPLmodelParams = DEVdescriptors(CPLmodelRows);
+const int CPLinstanceParamCount = CPL_PARAM_COUNT;
+const int CPLmodelParamCount = CPL_MODEL_PARAM_COUNT;
 
 ErrorCode CPLsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
     auto* here = reinterpret_cast<CplInstance*>(instance);
-    switch (id) {
-    case CPL_POS_NODES: return CPLkeepNames(value, &here->inputNames, &here->inputNameCount);
-    case CPL_NEG_NODES: return CPLkeepNames(value, &here->outputNames, &here->outputNameCount);
-    case CPL_DIMENSION: here->dimension = value->iValue; return ERR_OK;
-    case CPL_LENGTH:
-        here->length = value->rValue;
-        here->flags |= CPL_LENGTH_GIVEN;
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    ErrorCode done = DEVsetParam(CPLtable, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    if (id == CPL_POS_NODES)
+        return CPLkeepNames(value, &here->inputNames, &here->inputNameCount);
+    return CPLkeepNames(value, &here->outputNames, &here->outputNameCount);
 }
 
 ErrorCode CPLsetModelParam(int id, ParamValue* value, ModelHeader* header)
 {
     auto* model = reinterpret_cast<CplModel*>(header);
-    switch (id) {
-    case CPL_MOD_R: CPLkeepVector(value, &model->r); model->given |= CPL_R_GIVEN; return ERR_OK;
-    case CPL_MOD_L: CPLkeepVector(value, &model->l); model->given |= CPL_L_GIVEN; return ERR_OK;
-    case CPL_MOD_G: CPLkeepVector(value, &model->g); model->given |= CPL_G_GIVEN; return ERR_OK;
-    case CPL_MOD_C: CPLkeepVector(value, &model->c); model->given |= CPL_C_GIVEN; return ERR_OK;
-    case CPL_MOD_LENGTH:
-        model->length = value->rValue;
-        model->given |= CPL_LENGTH_MODEL_GIVEN;
-        return ERR_OK;
-    case CPL_MOD_CPL: return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    ErrorCode done = DEVsetParam(CPLmodelTable, model, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    // The matrices, by the row's own bit.
+    const DevParamRow<CplModel>* row = DEVfindRow(CPLmodelTable, id);
+    CPLkeepVector(value, CPLmatrixOf(model, id));
+    DEVmarkRowGiven(*row, model);
+    return ERR_OK;
 }
 
-ErrorCode CPLask(CircuitRecord*, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
+ErrorCode CPLask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    auto* here = reinterpret_cast<CplInstance*>(instance);
-    switch (id) {
-    case CPL_POS_NODES: CPLaskNames(here->inputNames, here->inputNameCount, here->dimension, value); return ERR_OK;
-    case CPL_NEG_NODES: CPLaskNames(here->outputNames, here->outputNameCount, here->dimension, value); return ERR_OK;
-    case CPL_DIMENSION: value->iValue = here->dimension; return ERR_OK;
-    case CPL_LENGTH: value->rValue = here->length; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    const auto* here = reinterpret_cast<const CplInstance*>(instance);
+    ErrorCode done = DEVaskParam(CPLtable, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    if (id == CPL_POS_NODES)
+        CPLaskNames(here->inputNames, here->inputNameCount, here->dimension, value);
+    else
+        CPLaskNames(here->outputNames, here->outputNameCount, here->dimension, value);
+    return ERR_OK;
 }
 
-ErrorCode CPLmodelAsk(CircuitRecord*, ModelHeader* header, int id, ParamValue* value)
+ErrorCode CPLmodelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
     auto* model = reinterpret_cast<CplModel*>(header);
-    switch (id) {
-    case CPL_MOD_R: CPLaskVector(model->r, value); return ERR_OK;
-    case CPL_MOD_L: CPLaskVector(model->l, value); return ERR_OK;
-    case CPL_MOD_G: CPLaskVector(model->g, value); return ERR_OK;
-    case CPL_MOD_C: CPLaskVector(model->c, value); return ERR_OK;
-    case CPL_MOD_LENGTH: value->rValue = model->length; return ERR_OK;
-    case CPL_MOD_CPL: return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    // The type word is settable only, but asking it succeeds.
+    if (id == CPL_MOD_CPL)
+        return ERR_OK;
+    ErrorCode done = DEVaskParam(CPLmodelTable, circuit, model, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    CPLaskVector(*CPLmatrixOf(model, id), value);
+    return ERR_OK;
 }
 
 ErrorCode CPLfreeNames(CplInstance* here)

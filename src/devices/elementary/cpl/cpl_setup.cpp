@@ -4,6 +4,7 @@
 #include "devices/elementary/cpl/cpl_defs.h"
 
 #include "devices/common/dev_free.h"
+#include "devices/common/dev_visit.h"
 
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"
@@ -45,18 +46,18 @@ ErrorCode CPLcheckModel(CplModel* model)
         { CPL_C_GIVEN, "model %s: lossy line parallel capacitance not given" },
     };
     for (const Check& check : checks) {
-        if (!(model->given & check.bit)) {
+        if (!DEVgiven(model->given, check.bit)) {
             CPLreport(check.text, name);
             return ERR_NO_PARAM;
         }
     }
-    if (!(model->given & CPL_LENGTH_MODEL_GIVEN)) {
-        for (InstanceHeader* instance = model->header.instances; instance; instance = instance->nextInstance) {
-            if (!(reinterpret_cast<CplInstance*>(instance)->flags & CPL_LENGTH_GIVEN)) {
-                CPLreport("model %s: lossy line length must be given", name);
-                return ERR_NO_PARAM;
-            }
-        }
+    if (!DEVgiven(model->given, CPL_LENGTH_MODEL_GIVEN)) {
+        return DEVvisitAllOf<CplModel, CplInstance>(model, [&](CplModel*, CplInstance* here) -> ErrorCode {
+            if (here->lengthGiven)
+                return ERR_OK;
+            CPLreport("model %s: lossy line length must be given", name);
+            return ERR_NO_PARAM;
+        });
     }
     return ERR_OK;
 }
@@ -182,16 +183,14 @@ void CPLreleaseArrays(CplInstance* here)
 
 ErrorCode CPLprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<CplModel*>(header);
+    return DEVvisitModels<CplModel>(head, [&](CplModel* model) -> ErrorCode {
         if (ErrorCode error = CPLcheckModel(model))
             return error;
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<CplInstance*>(instance);
+        return DEVvisitAllOf<CplModel, CplInstance>(model, [&](CplModel*, CplInstance* here) -> ErrorCode {
             if (ErrorCode error = CPLcheckInstance(here, model))
                 return error;
             const int n = here->dimension;
-            if (!(here->flags & CPL_LENGTH_GIVEN))
+            if (!here->lengthGiven)
                 here->length = 0;
             CPLreleaseArrays(here);
             here->inputNodes = mem_alloc_array<int>(n);
@@ -209,43 +208,36 @@ ErrorCode CPLprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* cir
                 return error;
             CPLhistoryClear(here);
             here->flags &= ~(CPL_TRANSIENT_READY | CPL_HISTORY_FAULT);
-            if (ErrorCode error = CPLcharacterise(here, model, circuit))
-                return error;
-        }
-    }
-    return ERR_OK;
+            return CPLcharacterise(here, model, circuit);
+        });
+    });
 }
 
 ErrorCode CPLunprepare(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<CplInstance*>(instance);
-            for (int** branches : { &here->inputBranches, &here->outputBranches }) {
-                if (!*branches)
-                    continue;
-                int count = here->dimension;
-                for (int j = 0; j < count; j++) {
-                    if ((*branches)[j])
-                        CKTremoveNodeNum(circuit, (*branches)[j]);
-                    (*branches)[j] = 0;
-                }
-                mem_release(*branches);
-                *branches = nullptr;
+    return DEVvisitAll<ModelHeader, CplInstance>(head, [&](ModelHeader*, CplInstance* here) {
+        for (int** branches : { &here->inputBranches, &here->outputBranches }) {
+            if (!*branches)
+                continue;
+            int count = here->dimension;
+            for (int j = 0; j < count; j++) {
+                if ((*branches)[j])
+                    CKTremoveNodeNum(circuit, (*branches)[j]);
+                (*branches)[j] = 0;
             }
-            CPLreleaseArrays(here);
-            CPLhistoryClear(here);
-            here->flags &= ~(CPL_INPUT_BRANCHES | CPL_OUTPUT_BRANCHES | CPL_TRANSIENT_READY | CPL_HISTORY_FAULT);
+            mem_release(*branches);
+            *branches = nullptr;
         }
-    }
-    return ERR_OK;
+        CPLreleaseArrays(here);
+        CPLhistoryClear(here);
+        here->flags &= ~(CPL_INPUT_BRANCHES | CPL_OUTPUT_BRANCHES | CPL_TRANSIENT_READY | CPL_HISTORY_FAULT);
+    });
 }
 
 ErrorCode CPLfreeAll(ModelHeader** head)
 {
-    for (ModelHeader* header = *head; header; header = header->nextModel) {
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<CplInstance*>(instance);
+    DEVvisitModels<CplModel>(*head, [](CplModel* model) {
+        DEVvisitAllOf<CplModel, CplInstance>(model, [](CplModel*, CplInstance* here) {
             CPLhistoryClear(here);
             CPLreleaseStates(here);
             CPLreleaseArrays(here);
@@ -253,9 +245,9 @@ ErrorCode CPLfreeAll(ModelHeader** head)
             mem_release(here->outputBranches);
             here->inputBranches = here->outputBranches = nullptr;
             CPLfreeNames(here);
-        }
-        CPLfreeVectors(reinterpret_cast<CplModel*>(header));
-    }
+        });
+        CPLfreeVectors(model);
+    });
     ErrorCode result = MUTfreeAll(head);
     CPLhistoryReset();
     return result;

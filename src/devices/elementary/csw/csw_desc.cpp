@@ -1,6 +1,5 @@
 // The current-controlled switch's descriptor.
 #include "devices/elementary/csw/csw_defs.h"
-#include "devices/elementary/sw/sw_noise.h"
 
 #include "devices/common/dev_free.h"
 
@@ -20,9 +19,9 @@ DeviceDescriptor CSWdescriptor = {
     .terminalNameCount = &CSWterminalCount,
     .terminalNames = CSWterminalNames,
     .instanceParamCount = &CSWparamCount,
-    .instanceParams = CSWparams,
+    .instanceParams = CSWparams.data(),
     .modelParamCount = &CSWmodelParamCount,
-    .modelParams = CSWmodelParams,
+    .modelParams = CSWmodelParams.data(),
     .codeModelFunction = nullptr,
     .connectionCount = nullptr,
     .connections = nullptr,

@@ -1,37 +1,22 @@
-// Setting a current-controlled switch up: model defaults, state slots, the
-// controlling branch and the four matrix elements.
+// Setting a current-controlled switch up: model defaults, the controlling
+// branch, state slots and the four matrix elements.
 #include "devices/elementary/csw/csw_defs.h"
 
 #include "circuit/models.h"
-#include "devices/elementary/ccvs/ccvs_defs.h"
-#include "maths/sparse/sparse.h"
+#include "devices/common/dev_visit.h"
+#include "devices/elementary/common/elt_branch.h"
 
 ErrorCode CSWprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        CSWmodelDefaults(reinterpret_cast<SwitchModel*>(header), circuit);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<SwitchInstance*>(instance);
-            if (instance->owner == processOwnerId) {
-                instance->stateBase = *stateCount;
-                *stateCount += SW_STATE_COUNT;
-            }
+    return DEVvisitModels<SwitchModel>(head, [&](SwitchModel* model) {
+        CSWmodelDefaults(model, circuit);
+        return DEVvisitAllOf<SwitchModel, SwitchInstance>(model, [&](SwitchModel*, SwitchInstance* here) -> ErrorCode {
             here->controlBranch = here->control ? CKTlookupBranch(circuit, here->control) : 0;
             if (here->controlBranch == 0) {
-                CCVSreportUnknownControl(instance->instanceName, here->control);
+                ELTreportUnknownControl(here->header.instanceName, here->control);
                 return ERR_NO_PARAM;
             }
-            int pos = instance->terminalNodes[0];
-            int neg = instance->terminalNodes[1];
-            if (!(here->posPos = sparse_element_at(matrix, pos, pos)))
-                return ERR_NO_MEMORY;
-            if (!(here->posNeg = sparse_element_at(matrix, pos, neg)))
-                return ERR_NO_MEMORY;
-            if (!(here->negPos = sparse_element_at(matrix, neg, pos)))
-                return ERR_NO_MEMORY;
-            if (!(here->negNeg = sparse_element_at(matrix, neg, neg)))
-                return ERR_NO_MEMORY;
-        }
-    }
-    return ERR_OK;
+            return CSWprepareInstance(matrix, here, stateCount);
+        });
+    });
 }

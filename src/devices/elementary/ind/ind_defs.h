@@ -21,7 +21,7 @@
 
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/elementary/common/elt_branch.h"
 
 #include <array>
 #include <cstddef>
@@ -103,7 +103,7 @@ enum : int { MUT_K_GIVEN = 0x1 };
 static_assert(std::is_trivial_v<InductorModel> && std::is_trivial_v<InductorInstance> &&
               std::is_trivial_v<MutualInstance>);
 static_assert(offsetof(InductorInstance, branch) == offsetof(BranchInstanceHead, branch),
-              "INDunprepare reads the branch of every kind at the same place");
+              "ELTunprepareBranches reads the branch of every kind at the same place");
 
 // Parameter ids of the inductor instance table.
 enum : int {

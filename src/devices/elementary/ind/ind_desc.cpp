@@ -2,8 +2,7 @@
 #include "devices/elementary/ind/ind_defs.h"
 
 #include "devices/common/dev_free.h"
-
-#include "devices/elementary/cap/cap_defs.h"
+#include "devices/elementary/common/elt_trunc.h"
 
 namespace {
 
@@ -36,10 +35,10 @@ DeviceDescriptor INDdescriptor = {
     .setModelParam = INDsetModelParam,
     .load = INDload,
     .prepare = INDprepare,
-    .unprepare = INDunprepare,
+    .unprepare = ELTunprepareBranches,
     .pzPrepare = INDprepare,
     .temp = INDtemp,
-    .trunc = CAPtrunc,  // on the flux, the first state slot
+    .trunc = ELTtruncFirstState,  // on the flux, the first state slot
     .branchLookup = nullptr,
     .loadAc = INDloadAc,
     .stepAccepted = nullptr,

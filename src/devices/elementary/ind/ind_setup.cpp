@@ -1,4 +1,4 @@
-// Setting an inductor up, and removing the branch unknowns again.
+// Setting an inductor up.
 #include "devices/elementary/ind/ind_defs.h"
 
 #include "devices/common/dev_visit.h"
@@ -62,15 +62,5 @@ ErrorCode INDprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* cir
         if (!(here->brBr = sparse_element_at(matrix, br, br)))
             return ERR_NO_MEMORY;
         return ERR_OK;
-    });
-}
-
-ErrorCode INDunprepare(ModelHeader* head, CircuitRecord* circuit)
-{
-    return DEVvisitAll<ModelHeader, BranchInstanceHead>(head, [&](ModelHeader*, BranchInstanceHead* here) {
-        if (here->branch) {
-            CKTremoveNodeNum(circuit, here->branch);
-            here->branch = 0;
-        }
     });
 }

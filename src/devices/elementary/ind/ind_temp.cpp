@@ -5,7 +5,7 @@
 
 #include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
-#include "devices/elementary/res/res_defs.h"
+#include "devices/elementary/common/elt_temp.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ ErrorCode INDtemp(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitOwned<InductorModel, InductorInstance>(
         head, [&](InductorModel* model, InductorInstance* here) -> ErrorCode {
-            RESinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, IND_TEMP_GIVEN),
+            ELTinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, IND_TEMP_GIVEN),
                 DEVgiven(here->given, IND_DTEMP_GIVEN), &here->temp, &here->dtemp);
             DEVapplyDefaults(INDinstanceTable, here);
             if (ErrorCode error = DEVrefuseNegativeSizes(here->header.instanceName, { DEVmultiplier(here->m) }))
@@ -27,7 +27,7 @@ ErrorCode INDtemp(ModelHeader* head, CircuitRecord* circuit)
                 base = here->nt * here->nt * model->specInd;
             else
                 base = model->ind;
-            double factor = RESpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
+            double factor = ELTpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
             here->effectiveInductance = factor * base * here->scale / here->m;
             return ERR_OK;
         });

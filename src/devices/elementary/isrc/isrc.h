@@ -12,14 +12,14 @@
 //
 // Phases: ISRCprepare makes the branch and its three elements, ISRCtemp
 // completes the AC values, ISRCload / ISRCloadAc stamp, ISRCstepAccepted
-// adds the waveform's breakpoints, the inductor's INDunprepare removes the
+// adds the waveform's breakpoints, ELTunprepareBranches removes the
 // branch. No model parameters, no pole-zero part.
 #pragma once
 
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
-#include "devices/elementary/ind/ind_shared.h"
-#include "devices/elementary/vsrc/source_functions.h"
+#include "devices/elementary/common/elt_branch.h"
+#include "devices/elementary/common/source_functions.h"
 
 #include <array>
 #include <cstddef>
@@ -109,12 +109,6 @@ ErrorCode ISRCloadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode ISRCstepAccepted(CircuitRecord* circuit, ModelHeader* head);
 ErrorCode ISRCfreeAll(ModelHeader** head);
 ErrorCode ISRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-
-// The branch lookup of both independent sources: the branch equation of
-// the instance whose name is the given uid (compared as a pointer), made
-// on first use; 0 when no instance has the name or the branch cannot be
-// made.
-int ISRCbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name);
 
 // The source value of the present mode and time (source stepping included).
 double ISRCloadValue(IsrcInstance* here, CircuitRecord* circuit);

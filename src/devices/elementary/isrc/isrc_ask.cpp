@@ -2,7 +2,7 @@
 // the coefficients, the voltage across it and the power it supplies.
 #include "devices/elementary/isrc/isrc.h"
 
-#include "devices/elementary/vsrc/vsrc.h"
+#include "devices/elementary/common/source_params.h"
 
 ErrorCode ISRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {

@@ -2,7 +2,7 @@
 #include "devices/elementary/isrc/isrc.h"
 
 #include "circuit/util/memory.h"
-#include "devices/elementary/vsrc/trnoise.h"
+#include "devices/elementary/common/trnoise.h"
 
 ErrorCode ISRCfreeAll(ModelHeader** head)
 {
@@ -58,11 +58,11 @@ DeviceDescriptor ISRCdescriptor = {
     .setModelParam = nullptr,
     .load = ISRCload,
     .prepare = ISRCprepare,
-    .unprepare = INDunprepare,
+    .unprepare = ELTunprepareBranches,
     .pzPrepare = nullptr,
     .temp = ISRCtemp,
     .trunc = nullptr,
-    .branchLookup = ISRCbranchLookup,
+    .branchLookup = ELTbranchLookup,
     .loadAc = ISRCloadAc,
     .stepAccepted = ISRCstepAccepted,
     .freeAll = ISRCfreeAll,

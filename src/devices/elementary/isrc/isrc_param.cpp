@@ -2,7 +2,7 @@
 // setting of its parameters.
 #include "devices/elementary/isrc/isrc.h"
 
-#include "devices/elementary/vsrc/source_params.h"
+#include "devices/elementary/common/source_params.h"
 
 #include <iterator>
 

@@ -3,7 +3,7 @@
 #include "devices/elementary/isrc/isrc.h"
 
 #include "devices/common/dev_visit.h"
-#include "devices/elementary/vsrc/source_params.h"
+#include "devices/elementary/common/source_params.h"
 
 ErrorCode ISRCtemp(ModelHeader* head, CircuitRecord*)
 {

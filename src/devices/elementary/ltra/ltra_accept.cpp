@@ -6,6 +6,7 @@
 
 #include "circuit/breakpoints.h"
 #include "circuit/util/memory.h"
+#include "devices/common/dev_visit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,8 +66,7 @@ ErrorCode LTRAstepAccepted(CircuitRecord* circuit, ModelHeader* head)
     const double* t = circuit->timePoints;
     bool compact = (circuit->optionFlags & OPTION_TRYTOCOMPACT) && k > 1;
     bool straight = true;
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<LtraModel*>(header);
+    ErrorCode walked = DEVvisitModels<LtraModel>(head, [&](LtraModel* model) -> ErrorCode {
         if (circuit->mode & initTransient) {
             mem_release(model->c1);
             mem_release(model->c2);
@@ -77,10 +77,7 @@ ErrorCode LTRAstepAccepted(CircuitRecord* circuit, ModelHeader* head)
             model->coeffLength = LTRA_FIRST_LENGTH;
         }
         LTRAgrowCoefficients(model, k, circuit->timePointGrowth);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<LtraInstance*>(instance);
+        return DEVvisitOwnedOf<LtraModel, LtraInstance>(model, [&](LtraModel*, LtraInstance* here) -> ErrorCode {
             if (circuit->mode & initTransient) {
                 for (double** history : { &here->hv1, &here->hi1, &here->hv2, &here->hi2 }) {
                     mem_release(*history);
@@ -90,7 +87,7 @@ ErrorCode LTRAstepAccepted(CircuitRecord* circuit, ModelHeader* head)
             }
             LTRAgrowHistories(here, k, circuit->timePointGrowth);
             const double* x = circuit->rhsOld;
-            const int* n = instance->terminalNodes;
+            const int* n = here->header.terminalNodes;
             here->hv1[k] = x[n[0]] - x[n[1]];
             here->hi1[k] = x[here->br1];
             here->hv2[k] = x[n[2]] - x[n[3]];
@@ -109,18 +106,18 @@ ErrorCode LTRAstepAccepted(CircuitRecord* circuit, ModelHeader* head)
                         return error;
                 }
             }
-        }
-    }
+            return ERR_OK;
+        });
+    });
+    if (walked)
+        return walked;
     if (compact && straight) {
-        for (ModelHeader* header = head; header; header = header->nextModel) {
-            for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-                auto* here = reinterpret_cast<LtraInstance*>(instance);
-                if (!here->hv1 || here->historyLength <= k)
-                    continue;
-                for (double* h : { here->hv1, here->hi1, here->hv2, here->hi2 })
-                    h[k - 1] = h[k];
-            }
-        }
+        DEVvisitAll<ModelHeader, LtraInstance>(head, [&](ModelHeader*, LtraInstance* here) {
+            if (!here->hv1 || here->historyLength <= k)
+                return;
+            for (double* h : { here->hv1, here->hi1, here->hv2, here->hi2 })
+                h[k - 1] = h[k];
+        });
         circuit->timePoints[k - 1] = circuit->timePoints[k];
         circuit->timePointLast--;
     }
@@ -131,24 +128,20 @@ ErrorCode LTRAtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
     int k = circuit->timePointLast;
     const double* t = circuit->timePoints;
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<LtraModel*>(header);
+    return DEVvisitModels<LtraModel>(head, [&](LtraModel* model) -> ErrorCode {
         switch (model->lineType) {
         case LTRA_TYPE_RLC:
         case LTRA_TYPE_LC: break;
         case LTRA_TYPE_RC:
-        case LTRA_TYPE_RG: continue;
+        case LTRA_TYPE_RG: return ERR_OK;
         default: return ERR_NO_PARAM;
         }
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<LtraInstance*>(instance);
+        return DEVvisitOwnedOf<LtraModel, LtraInstance>(model, [&](LtraModel*, LtraInstance* here) {
             if (model->stepLimit == LTRA_STEP_LIMIT) {
                 *timeStep = std::min(*timeStep, model->td);
             } else if (t && k >= 0 && here->hv1 && here->historyLength > k) {
                 const double* x = circuit->rhsOld;
-                const int* n = instance->terminalNodes;
+                const int* n = here->header.terminalNodes;
                 auto wave = [&](double v, double i) { return model->attenuation * (model->y0 * v + i); };
                 struct Port {
                     double v;
@@ -173,7 +166,6 @@ ErrorCode LTRAtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
             }
             if (model->lineType == LTRA_TYPE_RLC && !model->truncdontcut)
                 *timeStep = std::min(*timeStep, model->safeStep);
-        }
-    }
-    return ERR_OK;
+        });
+    });
 }

@@ -19,7 +19,9 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 
+#include <array>
 #include <type_traits>
 
 enum : int {
@@ -165,9 +167,16 @@ enum : int {
     LTRA_MOD_TRUNCDONTCUT = 47,
 };
 
+enum : int { LTRA_PARAM_COUNT = 9, LTRA_MODEL_PARAM_COUNT = 18 };
+
 extern DeviceDescriptor LTRAdescriptor;
-extern const ParamDescriptor LTRAinstanceParams[];
-extern const ParamDescriptor LTRAmodelParams[];
+// The tables of the device kit, and the descriptor rows made from them.
+extern const DevParamTable<LtraInstance> LTRAtable;
+extern const DevParamTable<LtraModel> LTRAmodelTable;
+extern const DevTableView LTRAview;
+extern const DevTableView LTRAmodelView;
+extern const std::array<ParamDescriptor, LTRA_PARAM_COUNT> LTRAinstanceParams;
+extern const std::array<ParamDescriptor, LTRA_MODEL_PARAM_COUNT> LTRAmodelParams;
 extern const int LTRAinstanceParamCount;
 extern const int LTRAmodelParamCount;
 

@@ -3,6 +3,7 @@
 // and the exact small-signal two-port.
 #include "devices/elementary/ltra/ltra_defs.h"
 
+#include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
 #include <algorithm>
@@ -14,10 +15,8 @@ namespace {
 
 template <typename Visit> void LTRAforOwned(ModelHeader* header, Visit&& visit)
 {
-    for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-        if (instance->owner == processOwnerId)
-            visit(reinterpret_cast<LtraInstance*>(instance));
-    }
+    DEVvisitOwnedOf<LtraModel, LtraInstance>(
+        reinterpret_cast<LtraModel*>(header), [&](LtraModel*, LtraInstance* here) { visit(here); });
 }
 
 void LTRAstampIncidence(LtraInstance* here)
@@ -256,20 +255,16 @@ ErrorCode LTRAloadTransient(LtraModel* model, CircuitRecord* circuit)
 ErrorCode LTRAload(ModelHeader* head, CircuitRecord* circuit)
 {
     bool dcMode = (circuit->mode & (modeDcOp | modeTransientOp | modeDcSweep)) != 0;
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<LtraModel*>(header);
-        ErrorCode error = dcMode ? LTRAloadDc(model, circuit, true) : LTRAloadTransient(model, circuit);
-        if (error)
-            return error;
-    }
-    return ERR_OK;
+    return DEVvisitModels<LtraModel>(head, [&](LtraModel* model) {
+        return dcMode ? LTRAloadDc(model, circuit, true) : LTRAloadTransient(model, circuit);
+    });
 }
 
 ErrorCode LTRAloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     double omega = circuit->omega;
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<LtraModel*>(header);
+    return DEVvisitModels<LtraModel>(head, [&](LtraModel* model) -> ErrorCode {
+        ModelHeader* header = &model->header;
         std::complex<double> y;
         std::complex<double> lambda;
         switch (model->lineType) {
@@ -295,7 +290,7 @@ ErrorCode LTRAloadAc(ModelHeader* head, CircuitRecord* circuit)
         case LTRA_TYPE_RG:
             LTRAmakeRgConstants(model);
             LTRAforOwned(header, [&](LtraInstance* here) { LTRAstampRg(model, here, circuit->gmin); });
-            continue;
+            return ERR_OK;
         default: return ERR_NO_PARAM;
         }
         std::complex<double> e = std::exp(-lambda * model->len);
@@ -319,6 +314,6 @@ ErrorCode LTRAloadAc(ModelHeader* head, CircuitRecord* circuit)
             add(here->br2br1, -e);
             LTRAstampIncidence(here);
         });
-    }
-    return ERR_OK;
+        return ERR_OK;
+    });
 }

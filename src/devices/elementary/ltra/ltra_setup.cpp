@@ -3,6 +3,7 @@
 #include "devices/elementary/ltra/ltra_defs.h"
 
 #include "devices/common/dev_free.h"
+#include "devices/common/dev_visit.h"
 
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"
@@ -171,43 +172,35 @@ double LTRAsafeStep(const LtraModel* model)
 
 ErrorCode LTRAprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<LtraModel*>(header);
+    return DEVvisitModels<LtraModel>(head, [&](LtraModel* model) -> ErrorCode {
         if (ErrorCode error = LTRAmodelDefaults(model, circuit))
             return error;
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<LtraInstance*>(instance);
+        return DEVvisitAllOf<LtraModel, LtraInstance>(model, [&](LtraModel*, LtraInstance* here) -> ErrorCode {
             if (ErrorCode error = LTRAmakeUnknown(circuit, here, &here->br1, "i1"))
                 return error;
             if (ErrorCode error = LTRAmakeUnknown(circuit, here, &here->br2, "i2"))
                 return error;
-            if (ErrorCode error = LTRAgetElements(matrix, here))
-                return error;
-        }
-    }
-    return ERR_OK;
+            return LTRAgetElements(matrix, here);
+        });
+    });
 }
 
 ErrorCode LTRAunprepare(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<LtraInstance*>(instance);
-            for (int* equation : { &here->br1, &here->br2 }) {
-                if (*equation) {
-                    CKTremoveNodeNum(circuit, *equation);
-                    *equation = 0;
-                }
+    return DEVvisitAll<ModelHeader, LtraInstance>(head, [&](ModelHeader*, LtraInstance* here) -> ErrorCode {
+        for (int* equation : { &here->br1, &here->br2 }) {
+            if (*equation) {
+                CKTremoveNodeNum(circuit, *equation);
+                *equation = 0;
             }
         }
-    }
-    return ERR_OK;
+        return ERR_OK;
+    });
 }
 
 ErrorCode LTRAtemp(ModelHeader* head, CircuitRecord*)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<LtraModel*>(header);
+    return DEVvisitModels<LtraModel>(head, [&](LtraModel* model) -> ErrorCode {
         switch (model->lineType) {
         case LTRA_TYPE_RLC:
             model->z0 = std::sqrt(model->l / model->c);
@@ -243,21 +236,18 @@ ErrorCode LTRAtemp(ModelHeader* head, CircuitRecord*)
             break;
         default: return ERR_NO_PARAM;
         }
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner == processOwnerId)
-                LTRAdiscardHistories(reinterpret_cast<LtraInstance*>(instance));
-        }
-    }
-    return ERR_OK;
+        return DEVvisitOwnedOf<LtraModel, LtraInstance>(
+            model, [](LtraModel*, LtraInstance* here) { LTRAdiscardHistories(here); });
+    });
 }
 
 ErrorCode LTRAfreeAll(ModelHeader** head)
 {
     // The coefficient arrays and histories are the memory a line owns.
-    for (ModelHeader* header = *head; header; header = header->nextModel) {
-        LTRAdiscardCoefficients(reinterpret_cast<LtraModel*>(header));
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance)
-            LTRAdiscardHistories(reinterpret_cast<LtraInstance*>(instance));
-    }
+    DEVvisitModels<LtraModel>(*head, [](LtraModel* model) {
+        LTRAdiscardCoefficients(model);
+        return DEVvisitAllOf<LtraModel, LtraInstance>(
+            model, [](LtraModel*, LtraInstance* here) { LTRAdiscardHistories(here); });
+    });
     return MUTfreeAll(head);
 }

@@ -19,6 +19,7 @@
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
 #include "devices/common/dev_load_rows.h"
+#include "devices/elementary/common/elt_temp.h"
 
 #include <array>
 #include <type_traits>
@@ -177,16 +178,3 @@ ErrorCode RESmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamV
 // temperature factor fi. The "i" and "p" asks report the current of this
 // conductance.
 double RESloadConductance(const ResistorInstance* here, double conductance);
-
-// The operating temperature of an instance of the resistor, capacitor or
-// inductor: a given temp wins over dtemp (which is then 0, and a line on
-// the standard output says that a given dtemp is ignored); otherwise the
-// circuit temperature, with dtemp as given or 0.
-void RESinstanceTemperature(const CircuitRecord* circuit, const char* name, int tempGiven, int dtempGiven,
-                            double* temp, double* dtemp);
-
-// 1 + tc1*dT + tc2*dT^2: the temperature factor of all three kinds.
-inline double RESpolynomialFactor(double tc1, double tc2, double dT)
-{
-    return 1.0 + tc1 * dT + tc2 * dT * dT;
-}

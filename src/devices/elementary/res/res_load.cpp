@@ -14,7 +14,7 @@ double RESloadConductance(const ResistorInstance* here, double conductance)
     double m = DEVgiven(here->given, RES_M_GIVEN) ? here->m : 1.0;
     // The instance coefficients act against the fixed reference
     // temperature, not against the model tnom.
-    double factor = RESpolynomialFactor(tc1, tc2, here->temp + here->dtemp - PHYS_REFERENCE_TEMP);
+    double factor = ELTpolynomialFactor(tc1, tc2, here->temp + here->dtemp - PHYS_REFERENCE_TEMP);
     return m / factor * conductance;
 }
 

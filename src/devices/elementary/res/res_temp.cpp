@@ -7,22 +7,6 @@
 #include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
 
-#include <cstdio>
-
-void RESinstanceTemperature(const CircuitRecord* circuit, const char* name, int tempGiven, int dtempGiven,
-                            double* temp, double* dtemp)
-{
-    if (tempGiven) {
-        if (dtempGiven)
-            std::fprintf(stdout, "%s: Instance temperature specified, dtemp ignored\n", name);
-        *dtemp = 0;
-        return;
-    }
-    *temp = circuit->temp;
-    if (!dtempGiven)
-        *dtemp = 0;
-}
-
 namespace {
 
 // The defaults of the tables' columns, the circuit's tnom and the model's
@@ -57,7 +41,7 @@ ErrorCode REStemp(ModelHeader* head, CircuitRecord* circuit)
         RESmodelDefaults(model, circuit);
         return DEVvisitOwnedOf<ResistorModel, ResistorInstance>(
             model, [&](ResistorModel*, ResistorInstance* here) -> ErrorCode {
-                RESinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, RES_TEMP_GIVEN),
+                ELTinstanceTemperature(circuit, here->header.instanceName, DEVgiven(here->given, RES_TEMP_GIVEN),
                     DEVgiven(here->given, RES_DTEMP_GIVEN), &here->temp, &here->dtemp);
                 RESinstanceDefaults(here, model);
                 if (ErrorCode error = DEVrefuseNegativeSizes(here->header.instanceName,
@@ -74,7 +58,7 @@ ErrorCode REStemp(ModelHeader* head, CircuitRecord* circuit)
                     }
                 }
 
-                double factor = RESpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
+                double factor = ELTpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
                 here->conductance = 1.0 / (here->resistance * factor * here->scale);
                 here->loadConductance = RESloadConductance(here, here->conductance);
                 if (DEVgiven(here->given, RES_AC_GIVEN)) {

@@ -1,6 +1,5 @@
 // The voltage-controlled switch's descriptor.
 #include "devices/elementary/sw/sw_defs.h"
-#include "devices/elementary/sw/sw_noise.h"
 
 #include "devices/common/dev_free.h"
 
@@ -20,9 +19,9 @@ DeviceDescriptor SWdescriptor = {
     .terminalNameCount = &SWterminalCount,
     .terminalNames = SWterminalNames,
     .instanceParamCount = &SWparamCount,
-    .instanceParams = SWparams,
+    .instanceParams = SWparams.data(),
     .modelParamCount = &SWmodelParamCount,
-    .modelParams = SWmodelParams,
+    .modelParams = SWmodelParams.data(),
     .codeModelFunction = nullptr,
     .connectionCount = nullptr,
     .connections = nullptr,
@@ -32,7 +31,7 @@ DeviceDescriptor SWdescriptor = {
     .instVars = nullptr,
     .deviceFlags = 0,
     .setParam = SWsetParam,
-    .setModelParam = CSWsetModelParam,
+    .setModelParam = SWsetModelParam,
     .load = swload,
     .prepare = SWprepare,
     .unprepare = nullptr,
@@ -47,7 +46,7 @@ DeviceDescriptor SWdescriptor = {
     .removeInstance = nullptr,
     .initialCond = nullptr,
     .ask = SWask,
-    .modelAsk = CSWmodelAsk,
+    .modelAsk = SWmodelAsk,
     .loadPz = CSWloadAc,
     .convCheck = nullptr,
     .sensPrepare = nullptr,

@@ -2,29 +2,14 @@
 // the four matrix elements.
 #include "devices/elementary/sw/sw_defs.h"
 
-#include "maths/sparse/sparse.h"
+#include "devices/common/dev_visit.h"
 
 ErrorCode SWprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        CSWmodelDefaults(reinterpret_cast<SwitchModel*>(header), circuit);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<SwitchInstance*>(instance);
-            if (instance->owner == processOwnerId) {
-                instance->stateBase = *stateCount;
-                *stateCount += SW_STATE_COUNT;
-            }
-            int pos = instance->terminalNodes[0];
-            int neg = instance->terminalNodes[1];
-            if (!(here->posPos = sparse_element_at(matrix, pos, pos)))
-                return ERR_NO_MEMORY;
-            if (!(here->posNeg = sparse_element_at(matrix, pos, neg)))
-                return ERR_NO_MEMORY;
-            if (!(here->negPos = sparse_element_at(matrix, neg, pos)))
-                return ERR_NO_MEMORY;
-            if (!(here->negNeg = sparse_element_at(matrix, neg, neg)))
-                return ERR_NO_MEMORY;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitModels<SwitchModel>(head, [&](SwitchModel* model) {
+        CSWmodelDefaults(model, circuit);
+        return DEVvisitAllOf<SwitchModel, SwitchInstance>(model, [&](SwitchModel*, SwitchInstance* here) -> ErrorCode {
+            return CSWprepareInstance(matrix, here, stateCount);
+        });
+    });
 }

@@ -6,6 +6,7 @@
 
 #include "circuit/breakpoints.h"
 #include "circuit/util/memory.h"
+#include "devices/common/dev_visit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,59 +46,49 @@ void TRANLINEdropPassed(TranlineInstance* here, double time)
 ErrorCode TRANLINEstepAccepted(CircuitRecord* circuit, ModelHeader* head)
 {
     double time = circuit->currentTime;
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<TranlineInstance*>(instance);
-            TRANLINEdropPassed(here, time);
-            if (!(time - here->delays[here->delayLast].time > circuit->minbreak))
-                continue;
-            if (here->delayLast >= here->delayCapacity) {
-                here->delayCapacity += TRA_TABLE_GROWTH;
-                here->delays = static_cast<TranlineDelayEntry*>(
-                    mem_realloc(here->delays, (here->delayCapacity + 1) * sizeof(TranlineDelayEntry)));
-            }
-            int k = ++here->delayLast;
-            here->delays[k] = { time, TRANLINEportWave(here, circuit->rhsOld, 1),
-                                TRANLINEportWave(here, circuit->rhsOld, 2) };
-            const TranlineDelayEntry* d = here->delays;
-            double h0 = circuit->pastSteps[0];
-            double h1 = circuit->pastSteps[1];
-            if (TRANLINEbends(here, d[k].value1, d[k - 1].value1, d[k - 2].value1, h0, h1) ||
-                TRANLINEbends(here, d[k].value2, d[k - 1].value2, d[k - 2].value2, h0, h1)) {
-                if (ErrorCode error = CKTaddBreakpoint(circuit, d[k - 1].time + here->td))
-                    return error;
-            }
+    return DEVvisitOwned<ModelHeader, TranlineInstance>(head, [&](ModelHeader*, TranlineInstance* here) -> ErrorCode {
+        TRANLINEdropPassed(here, time);
+        if (!(time - here->delays[here->delayLast].time > circuit->minbreak))
+            return ERR_OK;
+        if (here->delayLast >= here->delayCapacity) {
+            here->delayCapacity += TRA_TABLE_GROWTH;
+            here->delays = static_cast<TranlineDelayEntry*>(
+                mem_realloc(here->delays, (here->delayCapacity + 1) * sizeof(TranlineDelayEntry)));
         }
-    }
-    return ERR_OK;
+        int k = ++here->delayLast;
+        here->delays[k] = { time, TRANLINEportWave(here, circuit->rhsOld, 1),
+                            TRANLINEportWave(here, circuit->rhsOld, 2) };
+        const TranlineDelayEntry* d = here->delays;
+        double h0 = circuit->pastSteps[0];
+        double h1 = circuit->pastSteps[1];
+        if (TRANLINEbends(here, d[k].value1, d[k - 1].value1, d[k - 2].value1, h0, h1) ||
+            TRANLINEbends(here, d[k].value2, d[k - 1].value2, d[k - 2].value2, h0, h1)) {
+            if (ErrorCode error = CKTaddBreakpoint(circuit, d[k - 1].time + here->td))
+                return error;
+        }
+        return ERR_OK;
+    });
 }
 
 ErrorCode TRANLINEtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
     double time = circuit->currentTime;
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<TranlineInstance*>(instance);
-            int k = here->delayLast;
-            if (k < 1)
-                continue;
-            const TranlineDelayEntry* d = here->delays;
-            double h1 = circuit->pastSteps[1];
-            double h2 = circuit->pastSteps[2];
-            double now1 = TRANLINEportWave(here, circuit->rhsOld, 1);
-            double now2 = TRANLINEportWave(here, circuit->rhsOld, 2);
-            if (TRANLINEbends(here, now1, d[k].value1, d[k - 1].value1, h1, h2) ||
-                TRANLINEbends(here, now2, d[k].value2, d[k - 1].value2, h1, h2)) {
-                // Never a step that ends before the present point.
-                double limit = d[k].time + here->td - time;
-                if (limit > 0)
-                    *timeStep = std::min(*timeStep, limit);
-            }
+    return DEVvisitOwned<ModelHeader, TranlineInstance>(head, [&](ModelHeader*, TranlineInstance* here) -> ErrorCode {
+        int k = here->delayLast;
+        if (k < 1)
+            return ERR_OK;
+        const TranlineDelayEntry* d = here->delays;
+        double h1 = circuit->pastSteps[1];
+        double h2 = circuit->pastSteps[2];
+        double now1 = TRANLINEportWave(here, circuit->rhsOld, 1);
+        double now2 = TRANLINEportWave(here, circuit->rhsOld, 2);
+        if (TRANLINEbends(here, now1, d[k].value1, d[k - 1].value1, h1, h2) ||
+            TRANLINEbends(here, now2, d[k].value2, d[k - 1].value2, h1, h2)) {
+            // Never a step that ends before the present point.
+            double limit = d[k].time + here->td - time;
+            if (limit > 0)
+                *timeStep = std::min(*timeStep, limit);
         }
-    }
-    return ERR_OK;
+        return ERR_OK;
+    });
 }

@@ -16,7 +16,9 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 
+#include <array>
 #include <type_traits>
 
 struct SparseElement;
@@ -72,22 +74,23 @@ struct TranlineInstance {
     SparseElement* pos1pos1;
     SparseElement* pos2int2;
     SparseElement* pos2pos2;
-    int given;
+    unsigned given[1];
 };
 
 static_assert(std::is_trivial_v<TranlineInstance> && std::is_trivial_v<TranlineDelayEntry>);
 
+// Bits of the given words.
 enum : int {
-    TRA_Z0_GIVEN = 0x1,
-    TRA_TD_GIVEN = 0x2,
-    TRA_NL_GIVEN = 0x4,
-    TRA_F_GIVEN = 0x8,
-    TRA_V1_GIVEN = 0x10,
-    TRA_I1_GIVEN = 0x20,
-    TRA_V2_GIVEN = 0x40,
-    TRA_I2_GIVEN = 0x80,
-    TRA_REL_GIVEN = 0x100,
-    TRA_ABS_GIVEN = 0x200,
+    TRA_Z0_GIVEN = 0,
+    TRA_TD_GIVEN = 1,
+    TRA_NL_GIVEN = 2,
+    TRA_F_GIVEN = 3,
+    TRA_V1_GIVEN = 4,
+    TRA_I1_GIVEN = 5,
+    TRA_V2_GIVEN = 6,
+    TRA_I2_GIVEN = 7,
+    TRA_REL_GIVEN = 8,
+    TRA_ABS_GIVEN = 9,
 };
 
 // Parameter ids of the instance table.
@@ -110,8 +113,13 @@ enum : int {
     TRA_DELAY = 18,
 };
 
+enum : int { TRA_PARAM_COUNT = 17 };
+
 extern DeviceDescriptor TRANLINEdescriptor;
-extern const ParamDescriptor TRANLINEinstanceParams[];
+// The table of the device kit, and the descriptor rows made from it.
+extern const DevParamTable<TranlineInstance> TRANLINEtable;
+extern const DevTableView TRANLINEview;
+extern const std::array<ParamDescriptor, TRA_PARAM_COUNT> TRANLINEinstanceParams;
 extern const int TRANLINEinstanceParamCount;
 
 ErrorCode TRANLINEsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);

@@ -7,6 +7,7 @@
 // delayed wave, in AC the far port's wave times e^(-j omega td).
 #include "devices/elementary/tra/tra_defs.h"
 
+#include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
 #include <cmath>
@@ -78,69 +79,59 @@ double TRANLINEportWave(const TranlineInstance* here, const double* x, int port)
 
 ErrorCode TRANLINEload(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<TranlineInstance*>(instance);
-            TRANLINEstampCommon(here);
-            if (circuit->mode & (modeDcOp | modeTransientOp | modeDcSweep)) {
-                double series = (1 - circuit->gmin) * here->z0;
-                here->br1pos2->Re -= 1;
-                here->br1neg2->Re += 1;
-                here->br1br2->Re -= series;
-                here->br2pos1->Re -= 1;
-                here->br2neg1->Re += 1;
-                here->br2br1->Re -= series;
-                continue;
-            }
-            if (circuit->mode & initTransient) {
-                if (circuit->mode & useInitialConditions) {
-                    here->incoming1 = here->v2 + here->z0 * here->i2;
-                    here->incoming2 = here->v1 + here->z0 * here->i1;
-                } else {
-                    here->incoming1 = TRANLINEwave1(here, circuit->rhsOld);
-                    here->incoming2 = TRANLINEwave2(here, circuit->rhsOld);
-                }
-                const double times[3] = { -2 * here->td, -here->td, 0.0 };
-                for (int k = 0; k < 3; k++)
-                    here->delays[k] = { times[k], here->incoming1, here->incoming2 };
-                here->delayLast = 2;
-            } else if (circuit->mode & initPredictor) {
-                if (!TRANLINEinterpolate(here, circuit->currentTime))
-                    continue;
-            }
-            circuit->rhs[here->br1] += here->incoming1;
-            circuit->rhs[here->br2] += here->incoming2;
+    return DEVvisitOwned<ModelHeader, TranlineInstance>(head, [&](ModelHeader*, TranlineInstance* here) -> ErrorCode {
+        TRANLINEstampCommon(here);
+        if (circuit->mode & (modeDcOp | modeTransientOp | modeDcSweep)) {
+            double series = (1 - circuit->gmin) * here->z0;
+            here->br1pos2->Re -= 1;
+            here->br1neg2->Re += 1;
+            here->br1br2->Re -= series;
+            here->br2pos1->Re -= 1;
+            here->br2neg1->Re += 1;
+            here->br2br1->Re -= series;
+            return ERR_OK;
         }
-    }
-    return ERR_OK;
+        if (circuit->mode & initTransient) {
+            if (circuit->mode & useInitialConditions) {
+                here->incoming1 = here->v2 + here->z0 * here->i2;
+                here->incoming2 = here->v1 + here->z0 * here->i1;
+            } else {
+                here->incoming1 = TRANLINEwave1(here, circuit->rhsOld);
+                here->incoming2 = TRANLINEwave2(here, circuit->rhsOld);
+            }
+            const double times[3] = { -2 * here->td, -here->td, 0.0 };
+            for (int k = 0; k < 3; k++)
+                here->delays[k] = { times[k], here->incoming1, here->incoming2 };
+            here->delayLast = 2;
+        } else if (circuit->mode & initPredictor) {
+            if (!TRANLINEinterpolate(here, circuit->currentTime))
+                return ERR_OK;
+        }
+        circuit->rhs[here->br1] += here->incoming1;
+        circuit->rhs[here->br2] += here->incoming2;
+        return ERR_OK;
+    });
 }
 
 ErrorCode TRANLINEloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<TranlineInstance*>(instance);
-            TRANLINEstampCommon(here);
-            double phase = -circuit->omega * here->td;
-            double re = std::cos(phase);
-            double im = std::sin(phase);
-            here->br1pos2->Re -= re;
-            here->br1pos2->Im -= im;
-            here->br1neg2->Re += re;
-            here->br1neg2->Im += im;
-            here->br1br2->Re -= re * here->z0;
-            here->br1br2->Im -= im * here->z0;
-            here->br2pos1->Re -= re;
-            here->br2pos1->Im -= im;
-            here->br2neg1->Re += re;
-            here->br2neg1->Im += im;
-            here->br2br1->Re -= re * here->z0;
-            here->br2br1->Im -= im * here->z0;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<ModelHeader, TranlineInstance>(head, [&](ModelHeader*, TranlineInstance* here) -> ErrorCode {
+        TRANLINEstampCommon(here);
+        double phase = -circuit->omega * here->td;
+        double re = std::cos(phase);
+        double im = std::sin(phase);
+        here->br1pos2->Re -= re;
+        here->br1pos2->Im -= im;
+        here->br1neg2->Re += re;
+        here->br1neg2->Im += im;
+        here->br1br2->Re -= re * here->z0;
+        here->br1br2->Im -= im * here->z0;
+        here->br2pos1->Re -= re;
+        here->br2pos1->Im -= im;
+        here->br2neg1->Re += re;
+        here->br2neg1->Im += im;
+        here->br2br1->Re -= re * here->z0;
+        here->br2br1->Im -= im * here->z0;
+        return ERR_OK;
+    });
 }

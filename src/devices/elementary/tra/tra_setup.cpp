@@ -4,6 +4,7 @@
 #include "devices/elementary/tra/tra_defs.h"
 
 #include "devices/common/dev_free.h"
+#include "devices/common/dev_visit.h"
 
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"
@@ -67,91 +68,78 @@ ErrorCode TRANLINEgetElements(SparseMatrix* matrix, TranlineInstance* here)
 
 ErrorCode TRANLINEprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<TranlineInstance*>(instance);
-            if (ErrorCode error = TRANLINEmakeUnknown(circuit, here, &here->br1, "i1"))
-                return error;
-            if (ErrorCode error = TRANLINEmakeUnknown(circuit, here, &here->br2, "i2"))
-                return error;
-            if (ErrorCode error = TRANLINEmakeUnknown(circuit, here, &here->int1, "int1"))
-                return error;
-            if (ErrorCode error = TRANLINEmakeUnknown(circuit, here, &here->int2, "int2"))
-                return error;
+    return DEVvisitAll<ModelHeader, TranlineInstance>(head, [&](ModelHeader*, TranlineInstance* here) -> ErrorCode {
+        InstanceHeader* instance = &here->header;
+        if (ErrorCode error = TRANLINEmakeUnknown(circuit, here, &here->br1, "i1"))
+            return error;
+        if (ErrorCode error = TRANLINEmakeUnknown(circuit, here, &here->br2, "i2"))
+            return error;
+        if (ErrorCode error = TRANLINEmakeUnknown(circuit, here, &here->int1, "int1"))
+            return error;
+        if (ErrorCode error = TRANLINEmakeUnknown(circuit, here, &here->int2, "int2"))
+            return error;
 
-            // A new table each setup; the one of an earlier setup goes.
-            mem_release(here->delays);
-            here->delays = mem_alloc_array<TranlineDelayEntry>(TRA_FIRST_TABLE_ENTRIES);
-            here->delayCapacity = TRA_FIRST_TABLE_ENTRIES - 1;
-            here->delayLast = 0;
+        // A new table each setup; the one of an earlier setup goes.
+        mem_release(here->delays);
+        here->delays = mem_alloc_array<TranlineDelayEntry>(TRA_FIRST_TABLE_ENTRIES);
+        here->delayCapacity = TRA_FIRST_TABLE_ENTRIES - 1;
+        here->delayLast = 0;
 
-            if (ErrorCode error = TRANLINEgetElements(matrix, here))
-                return error;
+        if (ErrorCode error = TRANLINEgetElements(matrix, here))
+            return error;
 
-            if (!(here->given & TRA_NL_GIVEN))
-                here->nl = 0.25;
-            if (!(here->given & TRA_F_GIVEN))
-                here->f = 1e9;
-            if (!(here->given & TRA_REL_GIVEN))
-                here->rel = 1;
-            if (!(here->given & TRA_ABS_GIVEN))
-                here->abs = 1;
+        if (!DEVgiven(here->given, TRA_NL_GIVEN))
+            here->nl = 0.25;
+        if (!DEVgiven(here->given, TRA_F_GIVEN))
+            here->f = 1e9;
+        if (!DEVgiven(here->given, TRA_REL_GIVEN))
+            here->rel = 1;
+        if (!DEVgiven(here->given, TRA_ABS_GIVEN))
+            here->abs = 1;
 
-            if (!(here->given & TRA_Z0_GIVEN)) {
-                TRANLINEreport("%s: transmission line z0 must be given", instance->instanceName);
-                return ERR_NO_PARAM;
-            }
-            // The port conductance is 1/z0: a zero or negative impedance
-            // has no line behind it.
-            if (!(here->z0 > 0)) {
-                TRANLINEreport("%s: transmission line z0 must be positive", instance->instanceName);
-                return ERR_NO_PARAM;
-            }
+        if (!DEVgiven(here->given, TRA_Z0_GIVEN)) {
+            TRANLINEreport("%s: transmission line z0 must be given", instance->instanceName);
+            return ERR_NO_PARAM;
         }
-    }
-    return ERR_OK;
+        // The port conductance is 1/z0: a zero or negative impedance
+        // has no line behind it.
+        if (!(here->z0 > 0)) {
+            TRANLINEreport("%s: transmission line z0 must be positive", instance->instanceName);
+            return ERR_NO_PARAM;
+        }
+        return ERR_OK;
+    });
 }
 
 ErrorCode TRANLINEunprepare(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<TranlineInstance*>(instance);
-            for (int* equation : { &here->br1, &here->br2, &here->int1, &here->int2 }) {
-                if (*equation) {
-                    CKTremoveNodeNum(circuit, *equation);
-                    *equation = 0;
-                }
+    return DEVvisitAll<ModelHeader, TranlineInstance>(head, [&](ModelHeader*, TranlineInstance* here) -> ErrorCode {
+        for (int* equation : { &here->br1, &here->br2, &here->int1, &here->int2 }) {
+            if (*equation) {
+                CKTremoveNodeNum(circuit, *equation);
+                *equation = 0;
             }
         }
-    }
-    return ERR_OK;
+        return ERR_OK;
+    });
 }
 
 ErrorCode TRANLINEtemp(ModelHeader* head, CircuitRecord*)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<TranlineInstance*>(instance);
-            if (!(here->given & TRA_TD_GIVEN))
-                here->td = here->nl / here->f;
-            here->conductance = 1.0 / here->z0;
-        }
-    }
-    return ERR_OK;
+    return DEVvisitOwned<ModelHeader, TranlineInstance>(head, [&](ModelHeader*, TranlineInstance* here) -> ErrorCode {
+        if (!DEVgiven(here->given, TRA_TD_GIVEN))
+            here->td = here->nl / here->f;
+        here->conductance = 1.0 / here->z0;
+        return ERR_OK;
+    });
 }
 
 ErrorCode TRANLINEfreeAll(ModelHeader** head)
 {
     // The delay tables are the only memory an instance owns.
-    for (ModelHeader* model = *head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<TranlineInstance*>(instance);
-            mem_release(here->delays);
-            here->delays = nullptr;
-        }
-    }
+    DEVvisitAll<ModelHeader, TranlineInstance>(*head, [](ModelHeader*, TranlineInstance* here) {
+        mem_release(here->delays);
+        here->delays = nullptr;
+    });
     return MUTfreeAll(head);
 }

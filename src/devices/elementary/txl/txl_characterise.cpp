@@ -9,7 +9,7 @@
 // Their product gives six more terms. The coefficients are scaled by Y0,
 // K2 and K3 = K2 Y0, as the load uses them.
 #include "devices/elementary/txl/txl_defs.h"
-#include "devices/elementary/txl/line_shared.h"
+#include "devices/elementary/common/line_shared.h"
 
 #include "circuit/util/memory.h"
 
@@ -242,7 +242,7 @@ ErrorCode TXLcharacterise(TxlInstance* here, const TxlModel* model)
         state->end1 = ends[0]->endNode;
         state->end2 = ends[1]->endNode;
     }
-    double length = (here->flags & TXL_LENGTH_GIVEN) ? here->length : model->length;
+    double length = here->lengthGiven ? here->length : model->length;
     return TXLcharacteriseLine(here->header.instanceName, model->r, model->l, model->g, model->c, length,
                                &here->accepted);
 }

@@ -23,7 +23,9 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 
+#include <array>
 #include <type_traits>
 
 struct SparseElement;
@@ -103,7 +105,7 @@ struct TxlModel {
     double g;
     double c;
     double length;
-    int given;
+    unsigned given[1];
 };
 
 struct TxlInstance {
@@ -130,6 +132,7 @@ struct TxlInstance {
     SparseElement* b1b2;
     SparseElement* b2b1;
     int flags;
+    int lengthGiven;
 };
 
 static_assert(std::is_trivial_v<TxlModel> && std::is_trivial_v<TxlInstance> && std::is_trivial_v<TxlLineState> &&
@@ -139,16 +142,15 @@ static_assert(std::is_trivial_v<TxlModel> && std::is_trivial_v<TxlInstance> && s
 // Instance flag bits.
 enum : int {
     TXL_INITIALISED = 0x4,
-    TXL_LENGTH_GIVEN = 0x8,
 };
 
-// Model given bits.
+// Bits of the model's given words.
 enum : int {
-    TXL_R_GIVEN = 0x1,
-    TXL_L_GIVEN = 0x2,
-    TXL_G_GIVEN = 0x4,
-    TXL_C_GIVEN = 0x8,
-    TXL_LENGTH_MODEL_GIVEN = 0x10,
+    TXL_R_GIVEN = 0,
+    TXL_L_GIVEN = 1,
+    TXL_G_GIVEN = 2,
+    TXL_C_GIVEN = 3,
+    TXL_LENGTH_MODEL_GIVEN = 4,
 };
 
 // Parameter ids.
@@ -164,9 +166,16 @@ enum : int {
     TXL_MOD_TXL = 106,
 };
 
+enum : int { TXL_PARAM_COUNT = 3, TXL_MODEL_PARAM_COUNT = 6 };
+
 extern DeviceDescriptor TXLdescriptor;
-extern const ParamDescriptor TXLinstanceParams[];
-extern const ParamDescriptor TXLmodelParams[];
+// The tables of the device kit, and the descriptor rows made from them.
+extern const DevParamTable<TxlInstance> TXLtable;
+extern const DevParamTable<TxlModel> TXLmodelTable;
+extern const DevTableView TXLview;
+extern const DevTableView TXLmodelView;
+extern const std::array<ParamDescriptor, TXL_PARAM_COUNT> TXLinstanceParams;
+extern const std::array<ParamDescriptor, TXL_MODEL_PARAM_COUNT> TXLmodelParams;
 extern const int TXLinstanceParamCount;
 extern const int TXLmodelParamCount;
 

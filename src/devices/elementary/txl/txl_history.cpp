@@ -1,7 +1,7 @@
 // The end-node name tree and the program-wide free list of history entries,
 // and their release once no line refers to them.
 #include "devices/elementary/txl/txl_defs.h"
-#include "devices/elementary/txl/line_shared.h"
+#include "devices/elementary/common/line_shared.h"
 
 #include "circuit/util/memory.h"
 

@@ -14,6 +14,7 @@
 #include "devices/elementary/txl/txl_defs.h"
 
 #include "circuit/util/errors.h"
+#include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
 #include <cmath>
@@ -306,85 +307,73 @@ ErrorCode TXLload(ModelHeader* head, CircuitRecord* circuit)
     const double previous = TXLpicoseconds(t - h);
     const double stepPs = h * 1e12;
 
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<TxlInstance*>(instance);
-            double g = 0.1 * circuit->gmin;
-            here->n1n1->Re += g;
-            here->n2n2->Re += g;
-            here->n1n2->Re += g;
-            here->n2n1->Re += g;
-            if (dc || !(here->flags & TXL_INITIALISED))
-                continue;
-            const TxlHistoryEntry* newest = here->accepted.newest;
-            if (TXLlater(previous, newest->time))
-                TXLacceptStep(here, circuit, previous);
+    DEVvisitOwned<ModelHeader, TxlInstance>(head, [&](ModelHeader*, TxlInstance* here) {
+        double g = 0.1 * circuit->gmin;
+        here->n1n1->Re += g;
+        here->n2n2->Re += g;
+        here->n1n2->Re += g;
+        here->n2n1->Re += g;
+        if (dc || !(here->flags & TXL_INITIALISED))
+            return;
+        const TxlHistoryEntry* newest = here->accepted.newest;
+        if (TXLlater(previous, newest->time))
+            TXLacceptStep(here, circuit, previous);
+    });
+
+    return DEVvisitOwned<TxlModel, TxlInstance>(head, [&](TxlModel* model, TxlInstance* here) {
+        TxlLineState& a = here->accepted;
+        TxlLineState& tent = here->tentative;
+        if (!a.lossless && a.delay < stepPs) {
+            double limit = 0.9 * a.delay * 1e-12;
+            std::fprintf(stderr, "your time step is too large for TXL tau.\n");
+            std::fprintf(stderr, "tmax is now set to\t%e.\n", limit);
+            circuit->maxStep = limit;
         }
-    }
-
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<TxlModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<TxlInstance*>(instance);
-            TxlLineState& a = here->accepted;
-            TxlLineState& tent = here->tentative;
-            if (!a.lossless && a.delay < stepPs) {
-                double limit = 0.9 * a.delay * 1e-12;
-                std::fprintf(stderr, "your time step is too large for TXL tau.\n");
-                std::fprintf(stderr, "tmax is now set to\t%e.\n", limit);
-                circuit->maxStep = limit;
-            }
-            if (dc) {
-                double length = (here->flags & TXL_LENGTH_GIVEN) ? here->length : model->length;
-                double resistance = model->r * length;
-                here->n1b1->Re += 1.0;
-                here->n2b2->Re += 1.0;
-                here->b1b1->Re += 1.0;
-                here->b1b2->Re += 1.0;
-                here->b2n1->Re += 1.0;
-                here->b2n2->Re -= 1.0;
-                here->b2b1->Re -= resistance;
-                continue;
-            }
-            if (!(here->flags & TXL_INITIALISED))
-                TXLstartHistory(here, circuit);
-            const double p = TXLlater(previous, a.newest->time) ? previous : a.newest->time;
-
-            here->b1b1->Re = -1.0;
-            here->b2b2->Re = -1.0;
-            here->n1b1->Re = 1.0;
-            here->n2b2->Re = 1.0;
-            here->b1n1->Re = a.y0 + 0.5 * h * a.s1;
-            here->b2n2->Re = a.y0 + 0.5 * h * a.s1;
-
-            TXLcopyState(&tent, &a);
-            double ratio = 0.0;
-            bool inStep = TXLrightHandSide(here, h, n, p, &circuit->rhs[here->br1], &circuit->rhs[here->br2], &ratio);
-            if (!a.lossless) {
-                a.inStep = tent.inStep = inStep ? 1 : 0;
-                if (inStep)
-                    a.ratio = tent.ratio = ratio;
-            }
-            if (!inStep)
-                continue;
-            if (a.lossless) {
-                here->b1n2->Re = -ratio * a.y0;
-                here->b2n1->Re = -ratio * a.y0;
-                here->b1b2->Re = -ratio;
-                here->b2b1->Re = -ratio;
-            } else if (ratio > 0.0) {
-                here->b1n2->Re = -ratio * (a.k3 + 0.5 * h * a.s3);
-                here->b2n1->Re = -ratio * (a.k3 + 0.5 * h * a.s3);
-                here->b1b2->Re = -ratio * (a.k2 + 0.5 * h * a.s2);
-                here->b2b1->Re = -ratio * (a.k2 + 0.5 * h * a.s2);
-            }
+        if (dc) {
+            double length = here->lengthGiven ? here->length : model->length;
+            double resistance = model->r * length;
+            here->n1b1->Re += 1.0;
+            here->n2b2->Re += 1.0;
+            here->b1b1->Re += 1.0;
+            here->b1b2->Re += 1.0;
+            here->b2n1->Re += 1.0;
+            here->b2n2->Re -= 1.0;
+            here->b2b1->Re -= resistance;
+            return;
         }
-    }
-    return ERR_OK;
+        if (!(here->flags & TXL_INITIALISED))
+            TXLstartHistory(here, circuit);
+        const double p = TXLlater(previous, a.newest->time) ? previous : a.newest->time;
+
+        here->b1b1->Re = -1.0;
+        here->b2b2->Re = -1.0;
+        here->n1b1->Re = 1.0;
+        here->n2b2->Re = 1.0;
+        here->b1n1->Re = a.y0 + 0.5 * h * a.s1;
+        here->b2n2->Re = a.y0 + 0.5 * h * a.s1;
+
+        TXLcopyState(&tent, &a);
+        double ratio = 0.0;
+        bool inStep = TXLrightHandSide(here, h, n, p, &circuit->rhs[here->br1], &circuit->rhs[here->br2], &ratio);
+        if (!a.lossless) {
+            a.inStep = tent.inStep = inStep ? 1 : 0;
+            if (inStep)
+                a.ratio = tent.ratio = ratio;
+        }
+        if (!inStep)
+            return;
+        if (a.lossless) {
+            here->b1n2->Re = -ratio * a.y0;
+            here->b2n1->Re = -ratio * a.y0;
+            here->b1b2->Re = -ratio;
+            here->b2b1->Re = -ratio;
+        } else if (ratio > 0.0) {
+            here->b1n2->Re = -ratio * (a.k3 + 0.5 * h * a.s3);
+            here->b2n1->Re = -ratio * (a.k3 + 0.5 * h * a.s3);
+            here->b1b2->Re = -ratio * (a.k2 + 0.5 * h * a.s2);
+            here->b2b1->Re = -ratio * (a.k2 + 0.5 * h * a.s2);
+        }
+    });
 }
 
 ErrorCode TXLloadAc(ModelHeader* head, CircuitRecord*)

@@ -3,6 +3,7 @@
 #include "devices/elementary/txl/txl_defs.h"
 
 #include "devices/common/dev_free.h"
+#include "devices/common/dev_visit.h"
 
 #include "circuit/frontend_interface.h"
 #include "maths/sparse/sparse.h"
@@ -31,7 +32,7 @@ ErrorCode TXLcheckModel(const TxlModel* model)
         { TXL_LENGTH_MODEL_GIVEN, "model %s: lossy line length must be given" },
     };
     for (const Required& value : required) {
-        if (!(model->given & value.bit)) {
+        if (!DEVgiven(model->given, value.bit)) {
             TXLreport(ERR_FATAL, value.text, model->header.modelName);
             return ERR_NO_PARAM;
         }
@@ -86,61 +87,51 @@ void TXLdropHistory(TxlInstance* here)
 
 ErrorCode TXLprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<TxlModel*>(header);
+    return DEVvisitModels<TxlModel>(head, [&](TxlModel* model) -> ErrorCode {
         // A model that no line uses (the model of lines that became RC
         // ladders) has nothing to set up.
-        if (!header->instances)
-            continue;
+        if (!model->header.instances)
+            return ERR_OK;
         if (ErrorCode error = TXLcheckModel(model))
             return error;
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<TxlInstance*>(instance);
+        return DEVvisitAllOf<TxlModel, TxlInstance>(model, [&](TxlModel*, TxlInstance* here) -> ErrorCode {
             if (ErrorCode error = TXLmakeBranch(circuit, here, &here->br1, "branch1"))
                 return error;
             if (ErrorCode error = TXLmakeBranch(circuit, here, &here->br2, "branch2"))
                 return error;
             if (ErrorCode error = TXLgetElements(matrix, here))
                 return error;
-            here->end1Name = CKTnameOfNode(circuit, instance->terminalNodes[0]);
-            here->end2Name = CKTnameOfNode(circuit, instance->terminalNodes[1]);
+            here->end1Name = CKTnameOfNode(circuit, here->header.terminalNodes[0]);
+            here->end2Name = CKTnameOfNode(circuit, here->header.terminalNodes[1]);
             TXLdropHistory(here);
-            if (ErrorCode error = TXLcharacterise(here, model))
-                return error;
-        }
-    }
-    return ERR_OK;
+            return TXLcharacterise(here, model);
+        });
+    });
 }
 
 ErrorCode TXLunprepare(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* model = head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<TxlInstance*>(instance);
-            for (int* equation : { &here->br1, &here->br2 }) {
-                if (*equation) {
-                    CKTremoveNodeNum(circuit, *equation);
-                    *equation = 0;
-                }
+    return DEVvisitAll<ModelHeader, TxlInstance>(head, [&](ModelHeader*, TxlInstance* here) -> ErrorCode {
+        for (int* equation : { &here->br1, &here->br2 }) {
+            if (*equation) {
+                CKTremoveNodeNum(circuit, *equation);
+                *equation = 0;
             }
-            here->flags &= ~TXL_INITIALISED;
-            TXLdropHistory(here);
         }
-    }
-    return ERR_OK;
+        here->flags &= ~TXL_INITIALISED;
+        TXLdropHistory(here);
+        return ERR_OK;
+    });
 }
 
 ErrorCode TXLfreeAll(ModelHeader** head)
 {
     // The history entries go back to the free list; the records follow.
-    for (ModelHeader* model = *head; model; model = model->nextModel) {
-        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<TxlInstance*>(instance);
-            TXLdropHistory(here);
-            if (here->accepted.end1)
-                TXLcountLinkedLines(-1);
-        }
-    }
+    DEVvisitAll<ModelHeader, TxlInstance>(*head, [](ModelHeader*, TxlInstance* here) {
+        TXLdropHistory(here);
+        if (here->accepted.end1)
+            TXLcountLinkedLines(-1);
+    });
     ErrorCode result = MUTfreeAll(head);
     TXLhistoryReset();
     return result;

@@ -15,7 +15,9 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/common/dev_param.h"
 
+#include <array>
 #include <type_traits>
 
 struct UrcModel {
@@ -26,26 +28,27 @@ struct UrcModel {
     double cperl;
     double isperl;
     double rsperl;
-    int given;
+    unsigned given[1];
 };
 
+// Bits of the given words.
 enum : int {
-    URC_K_GIVEN = 0x1,
-    URC_FMAX_GIVEN = 0x2,
-    URC_RPERL_GIVEN = 0x4,
-    URC_CPERL_GIVEN = 0x8,
-    URC_ISPERL_GIVEN = 0x10,
-    URC_RSPERL_GIVEN = 0x20,
+    URC_K_GIVEN = 0,
+    URC_FMAX_GIVEN = 1,
+    URC_RPERL_GIVEN = 2,
+    URC_CPERL_GIVEN = 3,
+    URC_ISPERL_GIVEN = 4,
+    URC_RSPERL_GIVEN = 5,
 };
 
 struct UrcInstance {
     InstanceHeader header;  // terminals P1, P2, Ref
     double length;
     int lumps;
-    int given;  // bit 0 length, bit 1 lumps
+    unsigned given[1];
 };
 
-enum : int { URC_LEN_GIVEN = 0x1, URC_LUMPS_GIVEN = 0x2 };
+enum : int { URC_LEN_GIVEN = 0, URC_LUMPS_GIVEN = 1 };
 
 static_assert(std::is_trivial_v<UrcModel> && std::is_trivial_v<UrcInstance>);
 
@@ -64,9 +67,16 @@ enum : int {
     URC_MOD_URC = 107,
 };
 
+enum : int { URC_PARAM_COUNT = 5, URC_MODEL_PARAM_COUNT = 7 };
+
 extern DeviceDescriptor URCdescriptor;
-extern const ParamDescriptor URCinstanceParams[];
-extern const ParamDescriptor URCmodelParams[];
+// The tables of the device kit, and the descriptor rows made from them.
+extern const DevParamTable<UrcInstance> URCtable;
+extern const DevParamTable<UrcModel> URCmodelTable;
+extern const DevTableView URCview;
+extern const DevTableView URCmodelView;
+extern const std::array<ParamDescriptor, URC_PARAM_COUNT> URCinstanceParams;
+extern const std::array<ParamDescriptor, URC_MODEL_PARAM_COUNT> URCmodelParams;
 extern const int URCinstanceParamCount;
 extern const int URCmodelParamCount;
 

@@ -1,103 +1,72 @@
-// The URC parameter tables, set and ask.
+// The URC parameter tables, as rows of the device kit, set and ask.
 #include "devices/elementary/urc/urc_defs.h"
+
+#include <iterator>
 
 namespace {
 
+using Row = DevParamRow<UrcInstance>;
+using ModelRow = DevParamRow<UrcModel>;
+
 constexpr int RW = PARM_INOUT | PARM_REAL | PARM_EXTRA;
+constexpr int NODE = PARM_OUT | PARM_INT | PARM_EXTRA;
+constexpr int MRW = PARM_INOUT | PARM_REAL;
+
+// Columns: form (place), keyword, id, type word, description, field or
+// terminal, given bit.
+constexpr Row URCrows[] = {
+    Row::real("l", URC_LEN, RW, "Length of transmission line", &UrcInstance::length, URC_LEN_GIVEN),
+    Row::integer("n", URC_LUMPS, PARM_INOUT | PARM_INT | PARM_EXTRA, "Number of lumps", &UrcInstance::lumps,
+        URC_LUMPS_GIVEN),
+    Row::terminal("pos_node", URC_POS_NODE, NODE, "Positive node of URC", 0),
+    Row::terminal("neg_node", URC_NEG_NODE, NODE, "Negative node of URC", 1),
+    Row::terminal("gnd", URC_GND_NODE, NODE, "Ground node of URC", 2),
+};
+static_assert(std::size(URCrows) == URC_PARAM_COUNT);
+static_assert(DEVfirstBadId(URCrows) < 0 && DEVfirstRepeatedKeyword(URCrows) < 0);
+
+constexpr ModelRow URCmodelRows[] = {
+    ModelRow::real("k", URC_MOD_K, MRW, "Propagation constant", &UrcModel::k, URC_K_GIVEN),
+    ModelRow::real("fmax", URC_MOD_FMAX, MRW, "Maximum frequency of interest", &UrcModel::fmax, URC_FMAX_GIVEN),
+    ModelRow::real("rperl", URC_MOD_RPERL, MRW, "Resistance per unit length", &UrcModel::rperl, URC_RPERL_GIVEN),
+    ModelRow::real("cperl", URC_MOD_CPERL, MRW, "Capacitance per unit length", &UrcModel::cperl, URC_CPERL_GIVEN),
+    ModelRow::real("isperl", URC_MOD_ISPERL, MRW, "Saturation current per length", &UrcModel::isperl,
+        URC_ISPERL_GIVEN),
+    ModelRow::real("rsperl", URC_MOD_RSPERL, MRW, "Diode resistance per length", &UrcModel::rsperl,
+        URC_RSPERL_GIVEN),
+    // Only names the kind on a model card.
+    ModelRow::none("urc", URC_MOD_URC, PARM_IN | PARM_FLAG, "Uniform R.C. line model"),
+};
+static_assert(std::size(URCmodelRows) == URC_MODEL_PARAM_COUNT);
+static_assert(DEVfirstBadId(URCmodelRows) < 0 && DEVfirstRepeatedKeyword(URCmodelRows) < 0);
 
 } // namespace
 
-// Columns: keyword, id, type word, description.
-const ParamDescriptor URCinstanceParams[] = {
-    { "l", URC_LEN, RW, "Length of transmission line" },
-    { "n", URC_LUMPS, PARM_INOUT | PARM_INT | PARM_EXTRA, "Number of lumps" },
-    { "pos_node", URC_POS_NODE, PARM_OUT | PARM_INT | PARM_EXTRA, "Positive node of URC" },
-    { "neg_node", URC_NEG_NODE, PARM_OUT | PARM_INT | PARM_EXTRA, "Negative node of URC" },
-    { "gnd", URC_GND_NODE, PARM_OUT | PARM_INT | PARM_EXTRA, "Ground node of URC" },
-};
-const int URCinstanceParamCount = sizeof(URCinstanceParams) / sizeof(URCinstanceParams[0]);
-static_assert(sizeof(URCinstanceParams) / sizeof(URCinstanceParams[0]) == 5);
-
-// Columns: keyword, id, type word, description.
-const ParamDescriptor URCmodelParams[] = {
-    { "k", URC_MOD_K, PARM_INOUT | PARM_REAL, "Propagation constant" },
-    { "fmax", URC_MOD_FMAX, PARM_INOUT | PARM_REAL, "Maximum frequency of interest" },
-    { "rperl", URC_MOD_RPERL, PARM_INOUT | PARM_REAL, "Resistance per unit length" },
-    { "cperl", URC_MOD_CPERL, PARM_INOUT | PARM_REAL, "Capacitance per unit length" },
-    { "isperl", URC_MOD_ISPERL, PARM_INOUT | PARM_REAL, "Saturation current per length" },
-    { "rsperl", URC_MOD_RSPERL, PARM_INOUT | PARM_REAL, "Diode resistance per length" },
-    { "urc", URC_MOD_URC, PARM_IN | PARM_FLAG, "Uniform R.C. line model" },
-};
-const int URCmodelParamCount = sizeof(URCmodelParams) / sizeof(URCmodelParams[0]);
-static_assert(sizeof(URCmodelParams) / sizeof(URCmodelParams[0]) == 7);
+constexpr DevParamTable<UrcInstance> URCtable { URCrows, URC_PARAM_COUNT, "URCask" };
+constexpr DevParamTable<UrcModel> URCmodelTable { URCmodelRows, URC_MODEL_PARAM_COUNT, "URCmodelAsk" };
+constexpr DevTableView URCview = DEVtableView<URCtable>();
+constexpr DevTableView URCmodelView = DEVtableView<URCmodelTable>();
+constexpr std::array<ParamDescriptor, URC_PARAM_COUNT> URCinstanceParams = DEVdescriptors(URCrows);
+constexpr std::array<ParamDescriptor, URC_MODEL_PARAM_COUNT> URCmodelParams = DEVdescriptors(URCmodelRows);
+const int URCinstanceParamCount = URC_PARAM_COUNT;
+const int URCmodelParamCount = URC_MODEL_PARAM_COUNT;
 
 ErrorCode URCsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    auto* here = reinterpret_cast<UrcInstance*>(instance);
-    switch (id) {
-    case URC_LEN:
-        here->length = value->rValue;
-        here->given |= URC_LEN_GIVEN;
-        return ERR_OK;
-    case URC_LUMPS:
-        here->lumps = value->iValue;
-        here->given |= URC_LUMPS_GIVEN;
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    return DEVsetParam(URCtable, reinterpret_cast<UrcInstance*>(instance), id, value);
 }
 
 ErrorCode URCsetModelParam(int id, ParamValue* value, ModelHeader* header)
 {
-    auto* model = reinterpret_cast<UrcModel*>(header);
-    struct Row {
-        int id;
-        double* field;
-        int bit;
-    };
-    const Row rows[] = {
-        { URC_MOD_K, &model->k, URC_K_GIVEN },
-        { URC_MOD_FMAX, &model->fmax, URC_FMAX_GIVEN },
-        { URC_MOD_RPERL, &model->rperl, URC_RPERL_GIVEN },
-        { URC_MOD_CPERL, &model->cperl, URC_CPERL_GIVEN },
-        { URC_MOD_ISPERL, &model->isperl, URC_ISPERL_GIVEN },
-        { URC_MOD_RSPERL, &model->rsperl, URC_RSPERL_GIVEN },
-    };
-    if (id == URC_MOD_URC)
-        return ERR_OK;  // only names the kind on a model card
-    for (const Row& row : rows) {
-        if (row.id == id) {
-            *row.field = value->rValue;
-            model->given |= row.bit;
-            return ERR_OK;
-        }
-    }
-    return ERR_NO_PARAM;
+    return DEVsetParam(URCmodelTable, reinterpret_cast<UrcModel*>(header), id, value);
 }
 
-ErrorCode URCask(CircuitRecord*, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
+ErrorCode URCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    auto* here = reinterpret_cast<UrcInstance*>(instance);
-    switch (id) {
-    case URC_LEN: value->rValue = here->length; return ERR_OK;
-    case URC_LUMPS: value->iValue = here->lumps; return ERR_OK;
-    case URC_POS_NODE: value->iValue = instance->terminalNodes[0]; return ERR_OK;
-    case URC_NEG_NODE: value->iValue = instance->terminalNodes[1]; return ERR_OK;
-    case URC_GND_NODE: value->iValue = instance->terminalNodes[2]; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    return DEVaskParam(URCtable, circuit, reinterpret_cast<const UrcInstance*>(instance), id, value);
 }
 
-ErrorCode URCmodelAsk(CircuitRecord*, ModelHeader* header, int id, ParamValue* value)
+ErrorCode URCmodelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
-    auto* model = reinterpret_cast<UrcModel*>(header);
-    switch (id) {
-    case URC_MOD_K: value->rValue = model->k; return ERR_OK;
-    case URC_MOD_FMAX: value->rValue = model->fmax; return ERR_OK;
-    case URC_MOD_RPERL: value->rValue = model->rperl; return ERR_OK;
-    case URC_MOD_CPERL: value->rValue = model->cperl; return ERR_OK;
-    case URC_MOD_ISPERL: value->rValue = model->isperl; return ERR_OK;
-    case URC_MOD_RSPERL: value->rValue = model->rsperl; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    return DEVaskParam(URCmodelTable, circuit, reinterpret_cast<const UrcModel*>(header), id, value);
 }

@@ -3,6 +3,7 @@
 
 #include "circuit/frontend_interface.h"
 #include "circuit/models.h"
+#include "devices/common/dev_visit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -85,20 +86,20 @@ ErrorCode URCexpand(CircuitRecord* circuit, const UrcKinds& kinds, UrcModel* mod
         URCreport("%s: uniform RC line grading ratio k must be greater than 1", name);
         return ERR_BAD_VALUE;
     }
-    if ((here->given & URC_LUMPS_GIVEN) && here->lumps <= 0) {
+    if (DEVgiven(here->given, URC_LUMPS_GIVEN) && here->lumps <= 0) {
         URCreport("%s: uniform RC line needs at least one lump", name);
         return ERR_BAD_VALUE;
     }
     double r = here->length * model->rperl;
     double c = here->length * model->cperl;
     double is = here->length * model->isperl;
-    int n = (here->given & URC_LUMPS_GIVEN) ? here->lumps : URClumpCount(k, model->fmax, r, c);
+    int n = DEVgiven(here->given, URC_LUMPS_GIVEN) ? here->lumps : URClumpCount(k, model->fmax, r, c);
     double r1 = r * (k - 1) / (2 * (std::pow(k, n) - 1));
     double d = std::pow(k, n - 1) * (k + 1) - 2;
     double c1 = c * (k - 1) / d;
     double i1 = is * (k - 1) / d;
     double rd = here->length * n * model->rsperl;
-    bool diodes = (model->given & URC_ISPERL_GIVEN) != 0;
+    bool diodes = DEVgiven(model->given, URC_ISPERL_GIVEN);
 
     ModelHeader* shunt = nullptr;
     char* uid = nullptr;
@@ -187,65 +188,58 @@ ErrorCode URCprepare(SparseMatrix*, ModelHeader* head, CircuitRecord* circuit, i
 {
     UrcKinds kinds = { CKTdeviceTypeIndex("Resistor"), CKTdeviceTypeIndex("Capacitor"),
                        CKTdeviceTypeIndex("Diode") };
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<UrcModel*>(header);
-        if (!(model->given & URC_K_GIVEN))
+    return DEVvisitModels<UrcModel>(head, [&](UrcModel* model) {
+        if (!DEVgiven(model->given, URC_K_GIVEN))
             model->k = 1.5;
-        if (!(model->given & URC_FMAX_GIVEN))
+        if (!DEVgiven(model->given, URC_FMAX_GIVEN))
             model->fmax = 1e9;
-        if (!(model->given & URC_RPERL_GIVEN))
+        if (!DEVgiven(model->given, URC_RPERL_GIVEN))
             model->rperl = 1000;
-        if (!(model->given & URC_CPERL_GIVEN))
+        if (!DEVgiven(model->given, URC_CPERL_GIVEN))
             model->cperl = 1e-12;
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (ErrorCode error = URCexpand(circuit, kinds, model, reinterpret_cast<UrcInstance*>(instance)))
-                return error;
-        }
-    }
-    return ERR_OK;
+        return DEVvisitAllOf<UrcModel, UrcInstance>(
+            model, [&](UrcModel*, UrcInstance* here) { return URCexpand(circuit, kinds, model, here); });
+    });
 }
 
 ErrorCode URCpzPrepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
     // The circuit setup has normally expanded the lines already; their
     // segments then take part in the pole-zero analysis on their own.
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            ModelHeader* found = nullptr;
-            if (URCladderModel(circuit, reinterpret_cast<UrcInstance*>(instance), "resmod", &found) == ERR_OK)
-                return ERR_OK;
-        }
-    }
+    bool expanded = false;
+    DEVvisitAll<ModelHeader, UrcInstance>(head, [&](ModelHeader*, UrcInstance* here) {
+        ModelHeader* found = nullptr;
+        if (!expanded && URCladderModel(circuit, here, "resmod", &found) == ERR_OK)
+            expanded = true;
+    });
+    if (expanded)
+        return ERR_OK;
     return URCprepare(matrix, head, circuit, stateCount);
 }
 
 ErrorCode URCunprepare(ModelHeader* head, CircuitRecord* circuit)
 {
     ErrorCode failure = ERR_OK;
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        auto* model = reinterpret_cast<UrcModel*>(header);
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            auto* here = reinterpret_cast<UrcInstance*>(instance);
-            ModelHeader* shunt = nullptr;
-            const char* suffix = (model->given & URC_ISPERL_GIVEN) ? "diodemod" : "capmod";
-            if (ErrorCode error = URCladderModel(circuit, here, suffix, &shunt)) {
-                // No ladder for this line: the others are still removed.
-                if (!failure)
-                    failure = error;
-                continue;
-            }
-            // Every internal node is terminal 1 of exactly one shunt segment.
-            for (InstanceHeader* segment = shunt->instances; segment; segment = segment->nextInstance)
-                CKTremoveNodeNum(circuit, segment->terminalNodes[0]);
-            CKTremoveModel(circuit, shunt);
-            ModelHeader* series = nullptr;
-            if (ErrorCode error = URCladderModel(circuit, here, "resmod", &series)) {
-                if (!failure)
-                    failure = error;
-                continue;
-            }
-            CKTremoveModel(circuit, series);
+    DEVvisitAll<UrcModel, UrcInstance>(head, [&](UrcModel* model, UrcInstance* here) {
+        ModelHeader* shunt = nullptr;
+        const char* suffix = DEVgiven(model->given, URC_ISPERL_GIVEN) ? "diodemod" : "capmod";
+        if (ErrorCode error = URCladderModel(circuit, here, suffix, &shunt)) {
+            // No ladder for this line: the others are still removed.
+            if (!failure)
+                failure = error;
+            return;
         }
-    }
+        // Every internal node is terminal 1 of exactly one shunt segment.
+        DEVvisitAllOf<ModelHeader, InstanceHeader>(
+            shunt, [&](ModelHeader*, InstanceHeader* segment) { CKTremoveNodeNum(circuit, segment->terminalNodes[0]); });
+        CKTremoveModel(circuit, shunt);
+        ModelHeader* series = nullptr;
+        if (ErrorCode error = URCladderModel(circuit, here, "resmod", &series)) {
+            if (!failure)
+                failure = error;
+            return;
+        }
+        CKTremoveModel(circuit, series);
+    });
     return failure;
 }

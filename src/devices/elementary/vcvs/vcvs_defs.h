@@ -17,7 +17,7 @@
 
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
-#include "devices/elementary/ind/ind_shared.h"
+#include "devices/elementary/common/elt_branch.h"
 
 #include <cstddef>
 #include <array>

@@ -5,7 +5,6 @@
 #include "devices/common/dev_visit.h"
 
 #include "circuit/frontend_interface.h"
-#include "devices/elementary/isrc/isrc.h"
 #include "maths/sparse/sparse.h"
 
 ErrorCode VCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
@@ -46,12 +45,12 @@ ErrorCode VCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
 
 ErrorCode VCVSunprepare(ModelHeader* head, CircuitRecord* circuit)
 {
-    return INDunprepare(head, circuit);
+    return ELTunprepareBranches(head, circuit);
 }
 
 int VCVSbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name)
 {
     // The record keeps its branch where the independent sources keep
     // theirs, so their lookup serves unchanged.
-    return ISRCbranchLookup(circuit, head, name);
+    return ELTbranchLookup(circuit, head, name);
 }

@@ -9,14 +9,14 @@
 // Phases: VSRCprepare makes the branch and obtains the four elements;
 // VSRCtemp completes the AC values; VSRCload / VSRCloadAc / VSRCloadPz
 // stamp; VSRCstepAccepted adds the waveform's breakpoints after every
-// accepted time point; the inductor's INDunprepare removes the branch.
+// accepted time point; ELTunprepareBranches removes the branch.
 // The kind has no model parameters.
 #pragma once
 
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
-#include "devices/elementary/ind/ind_shared.h"
-#include "devices/elementary/vsrc/source_functions.h"
+#include "devices/elementary/common/elt_branch.h"
+#include "devices/elementary/common/source_functions.h"
 
 #include <array>
 #include <cstddef>
@@ -121,18 +121,3 @@ double VSRCloadValue(VsrcInstance* here, CircuitRecord* circuit);
 
 // The waveform view of an instance for the shared time-function routines.
 SourceWaveform VSRCwaveform(VsrcInstance* here);
-
-// The setting of the AC and distortion vectors, shared with the current
-// source: 0 to 2 values (magnitude, phase), 7 for more.
-ErrorCode VSRCsetPhasorVector(
-    const ParamValue* value, double* magnitude, double* phase, int* magnitudeGiven, int* phaseGiven);
-
-// The warning for non-increasing PWL time points, shared with the current
-// source; `kind` is "voltage" or "current".
-void VSRCcheckPwlTimes(const double* coeffs, int count, const char* kind, const char* name);
-
-// A new copy of a vector value's reals (null for none).
-double* VSRCcopyValues(const ParamValue* value);
-
-// A new vector answer holding a copy of n values.
-void VSRCanswerValues(ParamValue* value, const double* values, int n);

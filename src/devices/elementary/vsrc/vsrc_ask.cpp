@@ -2,17 +2,7 @@
 // the coefficients, and its current and power.
 #include "devices/elementary/vsrc/vsrc.h"
 
-#include "circuit/util/memory.h"
-
-void VSRCanswerValues(ParamValue* value, const double* values, int n)
-{
-    value->v.numValue = n > 0 ? n : 0;
-    value->v.vec.rVec = nullptr;
-    if (n > 0 && values) {
-        value->v.vec.rVec = mem_alloc_array<double>(static_cast<size_t>(n));
-        mem_copy_bytes(value->v.vec.rVec, values, static_cast<size_t>(n) * sizeof(double));
-    }
-}
+#include "devices/elementary/common/source_params.h"
 
 ErrorCode VSRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {

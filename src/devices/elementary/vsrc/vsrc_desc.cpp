@@ -2,8 +2,7 @@
 #include "devices/elementary/vsrc/vsrc.h"
 
 #include "circuit/util/memory.h"
-#include "devices/elementary/isrc/isrc.h"
-#include "devices/elementary/vsrc/trnoise.h"
+#include "devices/elementary/common/trnoise.h"
 
 ErrorCode VSRCfreeAll(ModelHeader** head)
 {
@@ -59,11 +58,11 @@ DeviceDescriptor VSRCdescriptor = {
     .setModelParam = nullptr,
     .load = VSRCload,
     .prepare = VSRCprepare,
-    .unprepare = INDunprepare,
+    .unprepare = ELTunprepareBranches,
     .pzPrepare = VSRCpzPrepare,
     .temp = VSRCtemp,
     .trunc = nullptr,
-    .branchLookup = ISRCbranchLookup,
+    .branchLookup = ELTbranchLookup,
     .loadAc = VSRCloadAc,
     .stepAccepted = VSRCstepAccepted,
     .freeAll = VSRCfreeAll,

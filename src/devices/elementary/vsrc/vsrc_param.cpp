@@ -2,8 +2,7 @@
 // setting of its parameters.
 #include "devices/elementary/vsrc/vsrc.h"
 
-#include "circuit/util/memory.h"
-#include "devices/elementary/vsrc/source_params.h"
+#include "devices/elementary/common/source_params.h"
 
 #include <cstdio>
 #include <iterator>
@@ -65,45 +64,6 @@ static_assert(DEVfirstBadId(VSRCrows) < 0 && DEVfirstRepeatedKeyword(VSRCrows) <
 constexpr DevParamTable<VsrcInstance> VSRCtable { VSRCrows, VSRC_PARAM_COUNT, "VSRCask", DEV_AC_ASK_TEXT_IN };
 constexpr DevTableView VSRCview = DEVtableView<VSRCtable>();
 constexpr std::array<ParamDescriptor, VSRC_PARAM_COUNT> VSRCparams = DEVdescriptors(VSRCrows);
-
-double* VSRCcopyValues(const ParamValue* value)
-{
-    int n = value->v.numValue;
-    if (n <= 0)
-        return nullptr;
-    double* copy = mem_alloc_array<double>(static_cast<size_t>(n));
-    mem_copy_bytes(copy, value->v.vec.rVec, static_cast<size_t>(n) * sizeof(double));
-    return copy;
-}
-
-ErrorCode VSRCsetPhasorVector(
-    const ParamValue* value, double* magnitude, double* phase, int* magnitudeGiven, int* phaseGiven)
-{
-    int n = value->v.numValue;
-    if (n > 2)
-        return ERR_NO_PARAM;
-    if (n >= 1) {
-        *magnitude = value->v.vec.rVec[0];
-        if (magnitudeGiven)
-            *magnitudeGiven = 1;
-    }
-    if (n >= 2) {
-        *phase = value->v.vec.rVec[1];
-        if (phaseGiven)
-            *phaseGiven = 1;
-    }
-    return ERR_OK;
-}
-
-void VSRCcheckPwlTimes(const double* coeffs, int count, const char* kind, const char* name)
-{
-    for (int i = 0; i < count / 2 - 1; i++) {
-        if (coeffs[2 * i] >= coeffs[2 * i + 2]) {
-            std::fprintf(stderr, "Warning : %s source %s", kind, name ? name : "(null)");
-            std::fputs(" has non-increasing PWL time points.\n", stderr);
-        }
-    }
-}
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "circuit/distortion.h"
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/bsim_common.h"
+#include "devices/mos/common/mos_constants.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -127,9 +128,6 @@ enum : int {
 enum : int { B1_MOD_XPART = 167, B1_MOD_NMOS = 178, B1_MOD_PMOS = 179 };
 
 enum : int { B1_INSTANCE_PARAM_COUNT = 14, B1_MODEL_PARAM_COUNT = 81 };
-
-// The thermal voltage of every BSIM1 evaluation: kT/q at 300.15 K.
-constexpr double B1_VTM = 0.02586418638455146;
 
 extern DeviceDescriptor BSIM1descriptor;
 extern const DevParamTable<Bsim1Instance> B1instanceTable;

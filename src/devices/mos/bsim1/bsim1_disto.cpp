@@ -42,7 +42,7 @@ void B1store(const P& record, int type, double* first, DistoCoefficients* block)
 
 void B1junction(double v, double satCur, double gmin, int type, double* g, double* g2, double* g3)
 {
-    const double vtm = B1_VTM;
+    const double vtm = MOS_VT_REF;
     *g = (v > 0.0 ? satCur * std::exp(v / vtm) / vtm : satCur / vtm) + gmin;
     MOSjunctionCurrentCoefficients(v, satCur, vtm, type, g2, g3);
 }

@@ -172,10 +172,10 @@ T B1drainCurrentOf(const Bsim1Instance* here, const Bsim1Model* model, T vds, T 
             ids = beta * (vgsVth - 0.5 * a * vds) * vds / e1;
         }
     }
-    const double n0Vtm = here->n0 * B1_VTM;
+    const double n0Vtm = here->n0 * MOS_VT_REF;
     const bool inWindow = B1value(vgsVth) >= -40.0 * n0Vtm && B1value(vgsVth) <= 20.0 * n0Vtm;
     if (here->n0 < 200.0 && (!windowed || inWindow)) {
-        const double vtm = B1_VTM;
+        const double vtm = MOS_VT_REF;
         T n = here->n0 + here->nB * vbs + here->nD * vds;
         if (B1value(n) < 0.5)
             n = B1constant<T>(0.5);

@@ -139,7 +139,7 @@ void B1strongInversion(const Bsim1Instance* here, const Bsim1Model* model, const
 // Step 12: the subthreshold current, joined to the strong-inversion one.
 void B1subthreshold(const Bsim1Instance* here, const B1Threshold& t, double vds, double vbs, double vgsVth, BsimEval* e)
 {
-    const double vtm = B1_VTM;
+    const double vtm = MOS_VT_REF;
     const double n = std::max(here->n0 + here->nB * vbs + here->nD * vds, 0.5);
     const double w1 = std::exp(-vds / vtm);
     const double wgs = std::exp(vgsVth / (n * vtm));

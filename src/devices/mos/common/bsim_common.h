@@ -13,6 +13,7 @@
 #include "circuit/circuit.h"
 #include "circuit/param.h"
 #include "devices/common/dev_mos.h"
+#include "devices/mos/common/mos_constants.h"
 #include "devices/mos/common/mos_record.h"
 
 #include <type_traits>
@@ -55,8 +56,6 @@ struct BsimElements {
 
 static_assert(std::is_trivial_v<BsimModelHead> && std::is_trivial_v<BsimInstanceHead>);
 
-// The thermal voltage of the junctions and the limiting of both kinds.
-constexpr double BSIM_JUNCTION_VTM = 0.02586418638455146;
 
 // The state slots of both kinds, from stateBase.
 enum : int {

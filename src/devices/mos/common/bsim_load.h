@@ -41,7 +41,7 @@ struct BsimJunctions {
 // Step 5: a bulk junction's current and conductance.
 inline void BSIMjunction(double v, double satCur, double gmin, double* current, double* conductance)
 {
-    const double vtm = BSIM_JUNCTION_VTM;
+    const double vtm = MOS_VT_REF;
     if (v > 0.0) {
         const double e = std::exp(v / vtm);
         *conductance = satCur * e / vtm + gmin;
@@ -212,7 +212,7 @@ template <typename Model, typename Instance> bool BSIMbypass(const BsimLoadStep<
 template <typename Model, typename Instance> void BSIMlimit(BsimLoadStep<Model, Instance>& st, BsimVoltages* v)
 {
     const double* s0 = st.s0;
-    const double vtm = BSIM_JUNCTION_VTM;
+    const double vtm = MOS_VT_REF;
     const double von = st.model->channelType * st.here->von;
     const double vgd = v->vgs - v->vds;
     const double vgdo = s0[BSIM_VGS] - s0[BSIM_VDS];

@@ -25,7 +25,7 @@ ErrorCode BSIMprepareInstance(
     }
     here->von = 0.0;
     here->vdsat = 0.0;
-    const double vtm = BSIM_JUNCTION_VTM;
+    const double vtm = MOS_VT_REF;
     here->drainVcrit = vtm * std::log(vtm / (PHYS_SQRT2 * std::max(js * here->ad, 1e-15)));
     here->sourceVcrit = vtm * std::log(vtm / (PHYS_SQRT2 * std::max(js * here->as, 1e-15)));
     const bool drainResistance = MOShasResistance(0.0, rsh, here->nrd);

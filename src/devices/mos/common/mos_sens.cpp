@@ -438,12 +438,12 @@ ErrorCode MOSsensLoadAcInstance(MosSensView& v, CircuitRecord* circuit, MosSensL
         state0[MOS_VBD] = vbdOp;
         switch (column) {
         case SENS_BY_VBS:
-            dela = factor * MOS_SENS_VT0;
+            dela = factor * MOS_VT_REF;
             delaInv = 1.0 / dela;
             state0[MOS_VBS] = vbsOp + dela;
             break;
         case SENS_BY_VBD:
-            dela = factor * MOS_SENS_VT0 + 1e-8;
+            dela = factor * MOS_VT_REF + 1e-8;
             delaInv = 1.0 / dela;
             state0[MOS_VBD] = vbdOp + dela;
             break;

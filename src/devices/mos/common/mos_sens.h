@@ -23,6 +23,7 @@
 #include "circuit/circuit.h"
 #include "circuit/sensitivity.h"
 #include "devices/common/dev_visit.h"
+#include "devices/mos/common/mos_constants.h"
 #include "devices/mos/common/mos_record.h"
 
 #include <cstdio>
@@ -67,9 +68,6 @@ struct MosSensView {
 
 // The load the operations re-evaluate through.
 using MosSensLoad = ErrorCode (*)(ModelHeader* head, CircuitRecord* circuit);
-
-// The reference thermal voltage (300.15 K) that scales the bias steps.
-inline constexpr double MOS_SENS_VT0 = 0.02586418638455146;
 
 // The steps of one instance (mos_sens.cpp).
 void MOSsensNumber(MosSensView& v, SensitivityRecord* sens, const MosSensLayout& layout);

@@ -15,14 +15,10 @@
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_junction.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_constants.h"
 #include "devices/mos/common/mos_record.h"
 
 #include <cmath>
-
-constexpr double MOS_OXIDE_PERMITTIVITY = 3.45314379969e-11; // 3.9 * 8.854214871e-12 F/m
-constexpr double MOS_TWO_SILICON_PERMITTIVITY_Q = 3.3195592080504964e-29; // 2 * 11.7 * 8.854214871e-12 * q
-constexpr double MOS_INTRINSIC_DENSITY = 1.45e16; // per m^3
-constexpr double MOS_DEFAULT_MOBILITY = 600.0; // cm^2 / V s
 
 // Reports `format` with the one name through the front end (nothing
 // without one).

@@ -171,7 +171,7 @@ template <typename T> Mos2Current<T> MOS2drainCurrent(const Mos2CurrentInput& in
     }
 
     // Step 4: the narrow-channel factor.
-    const double factor = 0.125 * model->delta * 2.0 * M_PI * MOS2_SILICON_PERMITTIVITY / in.oxideCap * effLen;
+    const double factor = 0.125 * model->delta * 2.0 * M_PI * MOS_SILICON_PERMITTIVITY / in.oxideCap * effLen;
     const double eta = 1.0 + factor;
     const T vbin = model->channelType * in.vbiTemp + factor * phiMinVbs;
 
@@ -237,7 +237,7 @@ template <typename T> Mos2Current<T> MOS2drainCurrent(const Mos2CurrentInput& in
     }
 
     // Step 8: the mobility degradation (the model's u0, not u0Temp).
-    const double ucritField = model->ucrit * 100.0 * MOS2_SILICON_PERMITTIVITY / model->oxideCap;
+    const double ucritField = model->ucrit * 100.0 * MOS_SILICON_PERMITTIVITY / model->oxideCap;
     T ufact = T(1.0);
     T ueff = T(model->u0 * 1e-4);
     T dudvgs {}, dudvbs {};

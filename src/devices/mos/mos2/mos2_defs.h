@@ -29,6 +29,7 @@
 #include "circuit/distortion.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_constants.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
 #include "maths/sparse/sparse.h"
@@ -38,8 +39,6 @@
 #include <cstddef>
 #include <type_traits>
 
-constexpr double MOS2_SILICON_PERMITTIVITY = 1.0359431399069999e-10; // 11.7 * 8.854214871e-12 F/m
-constexpr double MOS2_OXIDE_PERMITTIVITY = 3.45314379969e-11; // 3.9 * 8.854214871e-12 F/m
 
 struct Mos2Model {
     ModelHeader header;

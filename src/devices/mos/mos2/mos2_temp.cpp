@@ -24,8 +24,6 @@
 namespace {
 
 constexpr double MOS2_DEFAULT_OXIDE = 1e-7; // m
-constexpr double MOS2_TWO_SILICON_PERMITTIVITY = 2.0718862798139998e-10; // 2 eps_si
-constexpr double MOS2_SILICON_PERMITTIVITY_Q = 1.6597796040252482e-29; // eps_si q
 
 // Steps 3 to 4 of the model: the parameters derived from the oxide
 // thickness and the substrate doping; 7 when the doping is not above ni.
@@ -46,7 +44,7 @@ ErrorCode MOS2processParameters(Mos2Model* model, double vtnom, double egfet1)
             model, vtnom, egfet1, { MOS2_PHI_GIVEN, MOS2_TPG_GIVEN, MOS2_GAMMA_GIVEN, MOS2_VTO_GIVEN, MOS2_NSS_GIVEN }))
         return error;
     const double doping = model->nsub * 1e6;
-    model->depletionFactor = std::sqrt(MOS2_TWO_SILICON_PERMITTIVITY / (PHYS_CHARGE * doping));
+    model->depletionFactor = std::sqrt(MOS_TWO_SILICON_PERMITTIVITY / (PHYS_CHARGE * doping));
     return ERR_OK;
 }
 
@@ -76,7 +74,7 @@ ErrorCode MOS2temp(ModelHeader* head, CircuitRecord* circuit)
             return error;
         // Reported through the ask only: the junctions use cj when given.
         if (!DEVgiven(model->given, MOS2_CJ_GIVEN))
-            model->cj = std::sqrt(MOS2_SILICON_PERMITTIVITY_Q * model->nsub * 1e6 / (2.0 * model->pb));
+            model->cj = std::sqrt(MOS_SILICON_PERMITTIVITY_Q * model->nsub * 1e6 / (2.0 * model->pb));
         return DEVvisitOwnedOf<Mos2Model, Mos2Instance>(model, [&](Mos2Model*, Mos2Instance* here) -> ErrorCode {
             // A negative length has the effective-length warning.
             if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVwidth(here->w), DEVmultiplier(here->m) }))

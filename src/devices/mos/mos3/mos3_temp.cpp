@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr double MOS3_TWO_SILICON_PERMITTIVITY = 2.0718862798139998e-10; // 2 eps_si
 constexpr double MOS3_LEVEL9_MIN_SIZE = 1e-6; // m
 
 // The intrinsic carrier density at tnom, per m^3 (from 300 K, not 300.15).
@@ -42,7 +41,7 @@ double MOS3intrinsicDensity(double tnom, double egfet1)
 ErrorCode MOS3processParameters(Mos3Model* model, double vtnom, double egfet1)
 {
     const unsigned* given = model->given;
-    model->oxideCapFactor = MOS3_OXIDE_PERMITTIVITY / model->tox;
+    model->oxideCapFactor = MOS_OXIDE_PERMITTIVITY / model->tox;
     if (!DEVgiven(given, MOS3_U0_GIVEN))
         model->u0 = MOS_DEFAULT_MOBILITY;
     if (!DEVgiven(given, MOS3_KP_GIVEN))
@@ -75,10 +74,10 @@ ErrorCode MOS3processParameters(Mos3Model* model, double vtnom, double egfet1)
             model->vto = wkfngs - model->nss * 1e4 * PHYS_CHARGE / model->oxideCapFactor
                 + type * (model->gamma * std::sqrt(model->phi) + model->phi);
         }
-        model->alpha = MOS3_TWO_SILICON_PERMITTIVITY / (PHYS_CHARGE * doping);
+        model->alpha = MOS_TWO_SILICON_PERMITTIVITY / (PHYS_CHARGE * doping);
         model->xd = std::sqrt(model->alpha);
     }
-    model->narrowFactor = model->delta * 0.5 * M_PI * MOS3_SILICON_PERMITTIVITY / model->oxideCapFactor;
+    model->narrowFactor = model->delta * 0.5 * M_PI * MOS_SILICON_PERMITTIVITY / model->oxideCapFactor;
     return ERR_OK;
 }
 

@@ -107,7 +107,7 @@ void currents(const M* m, I* h, const B3SOIFDbias& b, const DevDualN<N>& vgs, co
     const double ti = s->alpha0 / s->leff + s->alpha1;
     if (ti > 0.0 && s->beta0 > 0.0) {
         const D t1 = diffVdsii.v > s->beta0 / 34.0 ? ti * diffVdsii * DEVdualExp(-s->beta0 / diffVdsii)
-                                                   : ti * diffVdsii * EXP_34;
+                                                   : ti * diffVdsii * SOI_MIN_EXP;
         iii = t1 * ids;
     }
     // GIDL.
@@ -117,7 +117,7 @@ void currents(const M* m, I* h, const B3SOIFDbias& b, const DevDualN<N>& vgs, co
             return D(0.0);
         if ((s->bgidl / t1).v < 34.0)
             return s->weff * s->agidl * t1 * DEVdualExp(-s->bgidl / t1);
-        return s->weff * s->agidl * t1 * EXP_34;
+        return s->weff * s->agidl * t1 * SOI_MIN_EXP;
     };
     const D idgidl = gidl((vds - w.vgsEff - s->ngidl) / tox3);
     const D isgidl = gidl((-w.vgsEff - s->ngidl) / tox3);

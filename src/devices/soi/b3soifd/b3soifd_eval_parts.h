@@ -7,6 +7,7 @@
 #pragma once
 
 #include "devices/soi/b3soifd/b3soifd_eval.h"
+#include "devices/soi/common/soi_constants.h"
 #include "devices/soi/common/soi_dual.h"
 
 #include <cmath>
@@ -16,11 +17,6 @@ namespace b3soi_eval {
 using M = B3SOIFDmodel;
 using I = B3SOIFDinstance;
 using S = B3SOIFDsizeParam;
-
-constexpr double Q = 1.60219e-19;
-constexpr double KB_Q = 8.617087e-05;
-constexpr double EXP_34 = 1.713908431e-15; // exp(-34)
-constexpr double BIG = 5.834617425e14; // exp(34)
 
 template <int N> struct Work {
     using D = DevDualN<N>;
@@ -64,7 +60,7 @@ template <int N> void temperature(const M* m, const I* h, const B3SOIFDbias& b, 
     const D& T = w->T;
     w->tempRatio = T / m->tnom;
     w->dT = w->tempRatio - 1.0;
-    w->vtm = KB_Q * T;
+    w->vtm = SOI_KB_Q * T;
     const D eg = 1.16 - 7.02e-4 * T * T / (T + 1108.0);
     const D ni = 1.45e10 * T * DEVdualSqrt(T) * 0.00019230584 * DEVdualExp(21.5565981 - eg / (2.0 * w->vtm));
     w->vbi = w->vtm * DEVdualLog(s->nch * 1.0e20 / (ni * ni));
@@ -74,7 +70,7 @@ template <int N> void temperature(const M* m, const I* h, const B3SOIFDbias& b, 
         w->vfbb = -m->type * w->vtm * DEVdualLog(-s->nsub * s->nch / (ni * ni));
     w->phi = h->phi;
     w->sqrtPhi = std::sqrt(w->phi);
-    w->depWidth0 = std::sqrt(2.07188e-10 / (s->nch * Q * 1.0e6)) * w->sqrtPhi;
+    w->depWidth0 = std::sqrt(2.07188e-10 / (s->nch * SOI_CHARGE * 1.0e6)) * w->sqrtPhi;
     const D e = DEVdualExp(1.115 * w->dT / (s->ndiode * w->vtm));
     const D& r = w->tempRatio;
     w->jbjt = s->isbjt * SOIdualPow(r, m->xbjt / s->ndiode) * e;
@@ -93,7 +89,7 @@ template <int N> void temperature(const M* m, const I* h, const B3SOIFDbias& b, 
 template <int N> DevDualN<N> shortChannel(const DevDualN<N>& exponent)
 {
     if (exponent.v <= -34.0)
-        return DevDualN<N>(EXP_34);
+        return DevDualN<N>(SOI_MIN_EXP);
     const DevDualN<N> e = DEVdualExp(exponent);
     return e * (1.0 + 2.0 * e);
 }
@@ -237,10 +233,10 @@ template <int N> DevDualN<N> channelCurrent(const M* m, const S* s, const DevDua
     const D vasat = (w.esatL + vdsat + 2.0 * t0 * wr * vgsteff) / (abeff * wr + 2.0 / w.lambda - 1.0);
     const D vaclm = s->pclm > 0.0 && diffVds.v > 1.0e-10
         ? s->leff * (abeff + vgsteff / w.esatL) * diffVds / (abeff * s->pclm * s->litl)
-        : D(BIG);
+        : D(SOI_MAX_EXP);
     const D vadibl = s->routTheta > 0.0 ? (w.vgst2Vtm - w.vgst2Vtm * abeff * vdsat / (w.vgst2Vtm + abeff * vdsat))
             / s->routTheta / SOIfloorNine(s->pdiblcb * w.vbseff)
-                                        : D(BIG);
+                                        : D(SOI_MAX_EXP);
     const D t = s->pvag * vgsteff / w.esatL;
     const D tp = t.v > -0.9 ? 1.0 + t : (0.8 + t) / (17.0 + 20.0 * t);
     const D va = vasat + tp * vaclm * vadibl / (vaclm + vadibl);

@@ -11,6 +11,7 @@
 #include "devices/common/dev_node.h"
 #include "devices/common/dev_visit.h"
 #include "devices/soi/common/b3soi_shared.h"
+#include "devices/soi/common/soi_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,10 +20,6 @@ namespace {
 
 using I = B3SOIFDinstance;
 using M = B3SOIFDmodel;
-
-constexpr double B3SOIFD_EPSOX = 3.453133e-11; // F/m
-constexpr double B3SOIFD_EPSSI = 1.03594e-10; // F/m
-constexpr double B3SOIFD_CHARGE = 1.60219e-19; // C
 
 template <auto Field> void B3SOIFDdefault(M* model, double value)
 {
@@ -36,7 +33,7 @@ void B3SOIFDmodelDefaults(M* model, const CircuitRecord* circuit, const B3SOIFDv
 {
     DEVapplyDefaults(B3SOIFDmodelTable, model);
     B3SOIFDdefault<&M::type>(model, 1);
-    model->cox = B3SOIFD_EPSOX / model->tox;
+    model->cox = SOI_EPSOX / model->tox;
     const bool n = model->type == 1;
     B3SOIFDdefault<&M::dsub>(model, model->drout);
     B3SOIFDdefault<&M::vth0>(model, n ? 0.7 : -0.7);
@@ -83,11 +80,11 @@ void B3SOIFDinstanceDefaults(const M* model, I* here)
 // ones (vbsa itself stays).
 void B3SOIFDfilmValues(M* model)
 {
-    model->cbox = B3SOIFD_EPSOX / model->tbox;
-    model->csi = B3SOIFD_EPSSI / model->tsi;
+    model->cbox = SOI_EPSOX / model->tbox;
+    model->csi = SOI_EPSSI / model->tsi;
     const double series = model->csi * model->cbox / (model->csi + model->cbox);
-    model->qsi = model->nch * B3SOIFD_CHARGE * 1.0e6 * model->tsi;
-    const double x = model->vbsa * 2.07188e-10 / B3SOIFD_CHARGE / (model->nch * 1.0e6);
+    model->qsi = model->nch * SOI_CHARGE * 1.0e6 * model->tsi;
+    const double x = model->vbsa * 2.07188e-10 / SOI_CHARGE / (model->nch * 1.0e6);
     const double tsi2 = model->tsi * model->tsi;
     if (tsi2 < x) {
         std::fprintf(stderr, "vbsa = %.3f is too large for this tsi = %.3e and is automatically set to zero\n",
@@ -96,8 +93,8 @@ void B3SOIFDfilmValues(M* model)
         model->qsiEff = model->qsi;
     } else {
         const double d = std::sqrt(tsi2 - x);
-        model->csiEff = B3SOIFD_EPSSI / d;
-        model->qsiEff = model->nch * B3SOIFD_CHARGE * 1.0e6 * d;
+        model->csiEff = SOI_EPSSI / d;
+        model->qsiEff = model->nch * SOI_CHARGE * 1.0e6 * d;
     }
     model->cboxt = 1.0 / (1.0 / model->csiEff + 1.0 / model->cbox);
     model->adiceFactor = model->adice0 / (1.0 + series / model->cox);

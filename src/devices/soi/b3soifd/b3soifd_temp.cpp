@@ -16,12 +16,13 @@
 // first instance's record and check: no analysis could evaluate it.
 #include "devices/soi/b3soifd/b3soifd_tables.h"
 
+#include "circuit/frontend_interface.h"
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_bsim_doping.h"
 #include "devices/common/dev_check.h"
 #include "devices/common/dev_visit.h"
-#include "circuit/frontend_interface.h"
 #include "devices/soi/common/b3soi_shared.h"
+#include "devices/soi/common/soi_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,6 @@ namespace {
 using I = B3SOIFDinstance;
 using M = B3SOIFDmodel;
 using S = B3SOIFDsizeParam;
-
-constexpr double B3SOIFD_KB_Q = 8.617087e-05; // V/K
-constexpr double B3SOIFD_EPS_RATIO = 3.000000289592089; // epssi / epsox
 
 struct B3SOIFDpassTemps {
     double ratio; // T / Tnom
@@ -59,9 +57,9 @@ B3SOIFDpassTemps B3SOIFDmodelValues(M* m, double temp)
     B3SOIFDpassTemps t;
     t.ratio = temp / m->tnom;
     t.delta = t.ratio - 1.0;
-    m->toxFactor = std::sqrt(B3SOIFD_EPS_RATIO * m->tox);
+    m->toxFactor = std::sqrt(SOI_EPS_RATIO * m->tox);
     m->eg0 = 1.16 - 7.02e-4 * m->tnom * m->tnom / (m->tnom + 1108.0);
-    m->vtm = B3SOIFD_KB_Q * temp;
+    m->vtm = SOI_KB_Q * temp;
     t.intrinsic = B3intrinsic(temp);
     return t;
 }
@@ -161,7 +159,7 @@ void B3SOIFDthreshold(const M* m, S* s, const B3SOIFDpassTemps& t)
         s->vfb = -1.0;
         s->vth0 = m->type * (s->phi - 1.0 + s->k1 * s->sqrtPhi);
     }
-    const double lt = std::sqrt(B3SOIFD_EPS_RATIO * m->tox * s->depWidth0);
+    const double lt = std::sqrt(SOI_EPS_RATIO * m->tox * s->depWidth0);
     double e = std::exp(-0.5 * s->dsub * s->leff / lt);
     s->sceTheta0 = e * (1.0 + 2.0 * e);
     e = std::exp(-0.5 * s->drout * s->leff / lt);

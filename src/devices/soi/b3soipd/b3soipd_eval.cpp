@@ -2,6 +2,7 @@
 // B3SOIPDevaluate reads as the recipe.
 #include "devices/soi/b3soipd/b3soipd_eval.h"
 
+#include "devices/soi/common/soi_constants.h"
 #include "devices/soi/common/soi_depletion.h"
 #include "devices/soi/common/soi_dual.h"
 
@@ -12,9 +13,6 @@ namespace {
 using M = B3SOIPDmodel;
 using I = B3SOIPDinstance;
 using S = B3SOIPDsizeParam;
-
-constexpr double B3SOIPD_Q = 1.60219e-19; // C
-constexpr double B3SOIPD_KB_Q = 8.617087e-5; // V/K
 
 template <int N> double B3SOIPDdT(const DevDualN<N>& x)
 {
@@ -68,7 +66,7 @@ void B3SOIPDtemperature(const M* m, I* here, const B3SOIPDbias& bias, B3SOIPDsta
     }
     const D& T = st->T;
     const D& r1 = st->tempRatio1;
-    st->vtm = B3SOIPD_KB_Q * T;
+    st->vtm = SOI_KB_Q * T;
     const D eg = 1.16 - 7.02e-4 * T * T / (T + 1108.0);
     const D ni = 1.45e10 * T * DEVdualSqrt(T) * 0.00019230584 * DEVdualExp(21.5565981 - eg / (2.0 * st->vtm));
     w->vbi = st->vtm * DEVdualLog(1.0e20 * s->nch / (ni * ni));
@@ -78,7 +76,7 @@ void B3SOIPDtemperature(const M* m, I* here, const B3SOIPDbias& bias, B3SOIPDsta
         st->vfbb = -m->type * st->vtm * DEVdualLog(-s->nsub * s->nch / (ni * ni));
     st->phi = here->phi;
     st->sqrtPhi = std::sqrt(st->phi);
-    w->xdep0 = D(std::sqrt(2.07188e-10 / (B3SOIPD_Q * 1.0e6 * s->nch)) * st->sqrtPhi);
+    w->xdep0 = D(std::sqrt(2.07188e-10 / (SOI_CHARGE * 1.0e6 * s->nch)) * st->sqrtPhi);
     const D e = r1 * 1.115 / st->vtm;
     const D tb = SOIdualDexp(e * m->xbjt / s->ndiode);
     w->jbjt = s->isbjt * tb;

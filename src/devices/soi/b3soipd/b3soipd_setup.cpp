@@ -7,6 +7,7 @@
 #include "devices/soi/b3soipd/b3soipd_tables.h"
 
 #include "devices/soi/common/b3soi_shared.h"
+#include "devices/soi/common/soi_constants.h"
 
 #include "devices/common/dev_node.h"
 #include "devices/common/dev_visit.h"
@@ -19,8 +20,6 @@ namespace {
 using I = B3SOIPDinstance;
 using M = B3SOIPDmodel;
 
-constexpr double B3SOIPD_EPSOX = 3.453133e-11; // F/m
-
 template <auto Field> bool B3SOIPDgiven(const M* model)
 {
     return DEVisGiven<B3SOIPDmodelTable, Field>(model);
@@ -32,15 +31,13 @@ template <auto Field> void B3SOIPDdefault(M* model, double value)
         model->*Field = value;
 }
 
-
-
 // Step 1: the constant defaults of the table, then those that follow
 // another parameter, the channel type or mobmod, in their order.
 void B3SOIPDmodelDefaults(M* model, const CircuitRecord* circuit)
 {
     DEVapplyDefaults(B3SOIPDmodelTable, model);
     B3SOIPDdefault<&M::type>(model, 1);
-    model->cox = B3SOIPD_EPSOX / model->tox;
+    model->cox = SOI_EPSOX / model->tox;
     const bool n = model->type == 1;
     B3SOIPDdefault<&M::dsub>(model, model->drout);
     B3SOIPDdefault<&M::vth0>(model, n ? 0.7 : -0.7);
@@ -82,8 +79,6 @@ void B3SOIPDinstanceDefaults(const M* model, I* here)
     if (!DEVisGiven<B3SOIPDinstanceTable, &I::cth0>(here))
         here->cth0 = model->cth0;
 }
-
-
 
 // A body contact and a body given on the card need a body resistance.
 void B3SOIPDbodyResistorWarning(M* model)
@@ -235,7 +230,7 @@ ErrorCode B3SOIPDprepareInstance(SparseMatrix* matrix, M* model, I* here, Circui
     if (ErrorCode error = B3SOIseriesNode(
             circuit, &here->head, &here->head.sourcePrimeNode, t[MOS_SOURCE_TERMINAL], here->nrs, model->rsh, "source"))
         return error;
-    model->cbox = B3SOIPD_EPSOX / model->tbox;
+    model->cbox = SOI_EPSOX / model->tbox;
     int cardTemp = -1;
     if (ErrorCode error = B3SOIPDbodyConnection(circuit, model, here, &cardTemp))
         return error;

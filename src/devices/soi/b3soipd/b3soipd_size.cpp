@@ -13,6 +13,7 @@
 
 #include "devices/common/dev_check.h"
 #include "devices/soi/common/b3soi_shared.h"
+#include "devices/soi/common/soi_constants.h"
 #include "devices/soi/common/soi_exp.h"
 
 #include <algorithm>
@@ -24,10 +25,6 @@ namespace {
 using I = B3SOIPDinstance;
 using M = B3SOIPDmodel;
 using S = B3SOIPDsizeParam;
-
-constexpr double B3SOIPD_EPSSI = 1.03594e-10; // F/m
-constexpr double B3SOIPD_EPS_RATIO = 3.000000289592089; // epssi / epsox
-constexpr double B3SOIPD_CHARGE = 1.60219e-19; // C
 
 template <auto Field> bool B3SOIPDgiven(const M* model)
 {
@@ -127,7 +124,6 @@ void B3SOIPDjunctionValues(M* m, S* s, const B3SOIPDpassTemps& t)
     B3SOIsubstrateValues<B3SOIPDmodelTable>(m, s, t.intrinsic.ni);
 }
 
-
 // Step 6, the rest: the body-bias clamp, k1 with its width terms, the flat
 // band (or vth0 from it), the short-channel and DIBL factors, acde.
 void B3SOIPDthreshold(const M* m, S* s)
@@ -145,7 +141,7 @@ void B3SOIPDthreshold(const M* m, S* s)
         s->vfb = -1.0;
         s->vth0 = m->type * (s->vfb + s->phi + s->k1Eff * s->sqrtPhi);
     }
-    const double lt0 = std::sqrt(B3SOIPD_EPS_RATIO * m->tox * s->depWidth0);
+    const double lt0 = std::sqrt(SOI_EPS_RATIO * m->tox * s->depWidth0);
     double e = std::exp(-0.5 * s->dsub * s->leff / lt0);
     s->sceTheta0 = e * (1.0 + 2.0 * e);
     e = std::exp(-0.5 * s->drout * s->leff / lt0);
@@ -206,5 +202,5 @@ void B3SOIPDfinishSize(const B3SOIPDmodel* m, B3SOIPDsizeParam* s, const B3SOIPD
         + s->k1Eff * s->sqrtPhi * (std::sqrt(1.0 + s->nlx / s->leff) - 1.0) + (s->kt1 + s->kt1l / s->leff) * t.delta
         + s->k3 * (m->tox - m->dtoxcv) * s->phi / (s->w0 + s->weff) - s->dvt0w * tw * (s->vbi - s->phi)
         - s->dvt0 * tl * (s->vbi - s->phi);
-    s->debyeLength = std::sqrt(B3SOIPD_EPSSI * t.vtm0 / (s->nch * B3SOIPD_CHARGE * 1.0e6)) / 3.0;
+    s->debyeLength = std::sqrt(SOI_EPSSI * t.vtm0 / (s->nch * SOI_CHARGE * 1.0e6)) / 3.0;
 }

@@ -13,6 +13,7 @@
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_visit.h"
 #include "devices/soi/common/b3soi_shared.h"
+#include "devices/soi/common/soi_constants.h"
 
 #include <cmath>
 
@@ -21,8 +22,6 @@ namespace {
 using I = B3SOIPDinstance;
 using M = B3SOIPDmodel;
 using S = B3SOIPDsizeParam;
-
-constexpr double B3SOIPD_KB_Q = 8.617087e-05; // V/K
 
 // Step 1.
 B3SOIPDpassTemps B3SOIPDmodelValues(M* m, double temp)
@@ -36,12 +35,11 @@ B3SOIPDpassTemps B3SOIPDmodelValues(M* m, double temp)
     t.ratio = temp / m->tnom;
     t.delta = t.ratio - 1.0;
     m->toxFactor = std::sqrt(3.000000289592089 * m->tox);
-    m->vtm = B3SOIPD_KB_Q * temp;
-    t.vtm0 = B3SOIPD_KB_Q * m->tnom;
+    m->vtm = SOI_KB_Q * temp;
+    t.vtm0 = SOI_KB_Q * m->tnom;
     t.intrinsic = B3intrinsic(temp);
     return t;
 }
-
 
 // Step 3.
 void B3SOIPDinstanceValues(M* m, I* here, bool newRecord, const B3SOIPDpassTemps& t)

@@ -2,6 +2,7 @@
 // (b4soi_device_temp.h).
 #include "devices/soi/b4soi/b4soi_device_temp.h"
 
+#include "devices/soi/common/soi_constants.h"
 #include "devices/soi/common/soi_dual.h"
 
 #include <cmath>
@@ -9,9 +10,6 @@
 namespace {
 
 using D = B4SOIdual;
-
-constexpr double B4SOI_KB_Q_T = 8.617087e-5;
-constexpr double B4SOI_CHARGE = 1.60219e-19;
 
 } // namespace
 
@@ -40,8 +38,8 @@ B4SOIdeviceTemp B4SOIdeviceTemperature(const B4SOImodel* m, const B4SOIinstance*
     t.T = T;
     t.tempRatio = T / m->tnom;
     const D delta = t.tempRatio - 1.0;
-    t.vtm = B4SOI_KB_Q_T * T;
-    const double vtm0 = B4SOI_KB_Q_T * m->tnom;
+    t.vtm = SOI_KB_Q * T;
+    const double vtm0 = SOI_KB_Q * m->tnom;
     if (m->mtrlmod != 0) {
         t.eg = m->bg0sub - m->tbgasub * T * T / (T + m->tbgbsub);
         t.ni = m->ni0sub * t.tempRatio * DEVdualSqrt(t.tempRatio) * DEVdualExp(m->eg0 / (2.0 * vtm0) - t.eg / (2.0 * t.vtm));
@@ -57,8 +55,8 @@ B4SOIdeviceTemp B4SOIdeviceTemperature(const B4SOImodel* m, const B4SOIinstance*
                            : -m->type * t.vtm * DEVdualLog(-s->nch * s->nsub / (t.ni * t.ni));
     t.phi = 2.0 * t.vtm * DEVdualLog(s->nch / t.ni);
     t.sqrtPhi = DEVdualSqrt(t.phi);
-    t.Xdep0 = std::sqrt(2.0 * eps / (B4SOI_CHARGE * s->nch * 1.0e6)) * t.sqrtPhi;
-    t.cdep0 = DEVdualSqrt(0.5 * B4SOI_CHARGE * eps * s->nch * 1.0e6 / t.phi);
+    t.Xdep0 = std::sqrt(2.0 * eps / (SOI_CHARGE * s->nch * 1.0e6)) * t.sqrtPhi;
+    t.cdep0 = DEVdualSqrt(0.5 * SOI_CHARGE * eps * s->nch * 1.0e6 / t.phi);
     const D lt0 = DEVdualSqrt(eps / (8.85418e-12 * epsRatio) * toxe * t.Xdep0);
     const D e0 = DEVdualExp(-0.5 * s->dsub * s->leff / lt0);
     t.theta0vb0 = e0 + 2.0 * e0 * e0;

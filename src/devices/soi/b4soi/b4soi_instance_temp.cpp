@@ -13,6 +13,8 @@
 #include "devices/soi/b4soi/b4soi_temp.h"
 #include "devices/soi/common/soi_exp.h"
 
+#include "devices/soi/common/soi_constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,8 +24,6 @@ namespace {
 using I = B4SOIinstance;
 using M = B4SOImodel;
 using S = B4SOIsizeParams;
-
-constexpr double B4SOI_Q = 1.60219e-19; // C
 
 // e + 2 e^2 of a short-channel exponent, the floor when it is -100 or less.
 double B4SOItheta(double exponent)
@@ -136,7 +136,7 @@ void B4SOIphysicalOxide(M* m, const I* here, const S* s)
     const double epsg = m->epsrgate * 8.85418e-12;
     double vgsEff = vgs;
     if (s->ngate > 1.0e18 && s->ngate < 1.0e25 && vgs > phiE + here->vfb && epsg != 0.0) {
-        const double t1 = 1.0e6 * B4SOI_Q * epsg * s->ngate / (m->cox * m->cox);
+        const double t1 = 1.0e6 * SOI_CHARGE * epsg * s->ngate / (m->cox * m->cox);
         const double t8 = vgs - phiE - here->vfb;
         const double t4 = std::sqrt(1.0 + 2.0 * t8 / t1);
         const double t2 = t1 * (t4 - 1.0);
@@ -184,7 +184,7 @@ void B4SOIphysicalOxide(M* m, const I* here, const S* s)
 void B4SOIzeroBiasFlatBand(const M* m, I* here, S* s)
 {
     const double delta = m->tempDelta;
-    s->qsi = B4SOI_Q * 1.0e6 * m->nch * (1.0 + s->lpe0 / s->leff) * m->tsi;
+    s->qsi = SOI_CHARGE * 1.0e6 * m->nch * (1.0 + s->lpe0 / s->leff) * m->tsi;
     const double lt = m->factor1 * s->sqrtXdep0;
     const double theta1 = B4SOItheta(-0.5 * s->dvt1 * s->leff / lt);
     const double thetaW1 = B4SOItheta(-0.5 * s->dvt1w * s->weff * s->leff / lt);
@@ -248,7 +248,7 @@ void B4SOIinstanceTemp(M* m, I* here)
     B4SOIphysicalOxide(m, here, s);
     B4SOIzeroBiasFlatBand(m, here, s);
     B4SOIconductances(m, here, s);
-    s->ldeb = std::sqrt(m->vtm0 * m->epssub / (s->nch * B4SOI_Q * 1.0e6)) / 3.0;
+    s->ldeb = std::sqrt(m->vtm0 * m->epssub / (s->nch * SOI_CHARGE * 1.0e6)) / 3.0;
     const double f = m->type == 1 ? 2.0 : 2.5;
     here->vtfbphi2 = std::max(0.0, f * (m->type * here->vth0 - here->vfb - s->phi));
     if (m->mobmod == 4)

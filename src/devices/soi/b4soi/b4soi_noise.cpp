@@ -9,6 +9,7 @@
 #include "circuit/util/constants.h"
 #include "devices/common/dev_noise.h"
 #include "devices/common/dev_visit.h"
+#include "devices/soi/common/soi_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +26,6 @@ const char* const B4SOInoiseSuffixes[B4SOI_NOISE_ENTRIES] = {
     B4SOInoiseNames[5], B4SOInoiseNames[6], B4SOInoiseNames[7], B4SOInoiseNames[8], B4SOInoiseNames[9],
     B4SOInoiseNames[10], B4SOInoiseNames[11], B4SOInoiseNames[12], "",
 };
-
-constexpr double B4SOI_K = 1.3806226e-23;
-constexpr double B4SOI_Q = 1.6021918e-19;
 
 bool B4SOIselfHeating(const M* m, const I* h)
 {
@@ -55,7 +53,7 @@ double B4SOIflickerDensity(const M* m, const I* h, const CircuitRecord* c, doubl
     const double ts = B4SOIselfHeating(m, h) ? h->deviceTemp : c->temp;
     const double* s0 = c->stateVectors[0] + h->head.header.stateBase;
     const double ssi = B4SOIflickerNoise(h, m, std::fabs(s0[B4SOI_STATE_VDS]), f, ts);
-    const double swi = m->noia * B4SOI_K * ts
+    const double swi = m->noia * SOI_NOISE_K * ts
         / (s->weff * h->nf * s->leff * std::pow(f, m->ef) * 1e10 * h->nstar * h->nstar) * current * current;
     return ssi + swi > 0.0 ? ssi * swi / (ssi + swi) : 0.0;
 }
@@ -155,8 +153,8 @@ double B4SOIflickerNoise(const I* h, const M* m, double vds, double f, double ts
     const double delClm = m->em <= 0.0
         ? 0.0
         : s->litl * std::log(std::max(((vds - h->vdseff) / s->litl + m->em) / esat, 1e-38));
-    const double n0 = m->cox * h->vgsteff / B4SOI_Q;
-    const double nl = m->cox * h->vgsteff * (1.0 - h->abovVgst2Vtm * h->vdseff) / B4SOI_Q;
+    const double n0 = m->cox * h->vgsteff / SOI_NOISE_Q;
+    const double nl = m->cox * h->vgsteff * (1.0 - h->abovVgst2Vtm * h->vdseff) / SOI_NOISE_Q;
     const double nstar = h->nstar;
     const double leff = s->leff;
     const double ff = std::pow(f, m->ef);
@@ -165,7 +163,7 @@ double B4SOIflickerNoise(const I* h, const M* m, double vds, double f, double ts
     const double t3 = m->noia * std::log(std::max((n0 + nstar) / (nl + nstar), 1e-38));
     const double t4 = m->noib * (n0 - nl);
     const double t5 = 0.5 * m->noic * (n0 * n0 - nl * nl);
-    const double t6 = B4SOI_K * ts * current * current;
+    const double t6 = SOI_NOISE_K * ts * current * current;
     const double t7 = 1e10 * ff * leff * leff * s->weff * h->nf;
     const double t8 = m->noia + m->noib * nl + m->noic * nl * nl;
     return t1 / t2 * (t3 + t4 + t5) + t6 / t7 * delClm * t8 / ((nl + nstar) * (nl + nstar));

@@ -12,6 +12,7 @@
 #include "devices/soi/common/soi_exp.h"
 
 #include "devices/common/dev_binning.h"
+#include "devices/soi/common/soi_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +23,6 @@ namespace {
 using I = B4SOIinstance;
 using M = B4SOImodel;
 using S = B4SOIsizeParams;
-
-constexpr double B4SOI_Q = 1.60219e-19; // C
-constexpr double B4SOI_EPS0 = 8.85418e-12; // F/m
 
 template <auto Field> bool B4SOIgiven(const M* model)
 {
@@ -204,18 +202,18 @@ void B4SOIjunctionValues(M* m, const I* here, S* s)
     if (B4SOIgiven<&M::csdmin>(m)) {
         s->csdmin = m->csdmin;
     } else {
-        const double xmax = std::sqrt(2.0 * eps * phisd / (std::fabs(s->nsub) * B4SOI_Q * 1.0e6));
+        const double xmax = std::sqrt(2.0 * eps * phisd / (std::fabs(s->nsub) * SOI_CHARGE * 1.0e6));
         s->csdmin = (eps / xmax) * m->cbox / (eps / xmax + m->cbox);
     }
     s->phi = 2.0 * vtm * std::log(s->nch / ni);
     s->sqrtPhi = std::sqrt(s->phi);
     s->phis3 = s->sqrtPhi * s->phi;
-    s->Xdep0 = std::sqrt(2.0 * eps / (s->nch * B4SOI_Q * 1.0e6)) * s->sqrtPhi;
+    s->Xdep0 = std::sqrt(2.0 * eps / (s->nch * SOI_CHARGE * 1.0e6)) * s->sqrtPhi;
     s->sqrtXdep0 = std::sqrt(s->Xdep0);
-    s->litl = m->mtrlmod != 0 ? std::sqrt(s->xj * eps * m->eottox / (m->epsratio * B4SOI_EPS0))
+    s->litl = m->mtrlmod != 0 ? std::sqrt(s->xj * eps * m->eottox / (m->epsratio * SOI_EPS0))
                               : std::sqrt(s->xj * (11.7 / m->epsrox) * m->tox);
     s->vbi = vtm * std::log(1.0e20 * s->nch / (ni * ni));
-    s->cdep0 = std::sqrt(eps * B4SOI_Q * 1.0e6 * s->nch * 0.5 / s->phi);
+    s->cdep0 = std::sqrt(eps * SOI_CHARGE * 1.0e6 * s->nch * 0.5 / s->phi);
     if (m->mtrlmod != 0)
         s->vfbgate = m->phig - (m->eg0 / 2.0 + m->easub - type * std::min(m->eg0 / 2.0, m->vtm0 * std::log(s->nsd / ni)));
     else
@@ -277,7 +275,7 @@ void B4SOIthresholdValues(M* m, S* s)
     if (!B4SOIgiven<&M::vth0>(m))
         s->vth0 = m->type * (s->vfb + s->phi + s->k1eff * s->sqrtPhi);
     s->k1ox = s->k1eff * m->tox / m->toxm;
-    const double f = m->mtrlmod == 0 ? 3.000000289592089 * m->tox : m->epssub / (m->epsratio * B4SOI_EPS0) * m->tox;
+    const double f = m->mtrlmod == 0 ? 3.000000289592089 * m->tox : m->epssub / (m->epsratio * SOI_EPS0) * m->tox;
     const double lt0 = std::sqrt(f * s->Xdep0);
     double e = std::exp(-0.5 * s->dsub * s->leff / lt0);
     s->theta0vb0 = e + 2.0 * e * e;

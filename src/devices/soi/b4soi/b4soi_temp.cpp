@@ -12,6 +12,7 @@
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_check.h"
 #include "devices/common/dev_visit.h"
+#include "devices/soi/common/soi_constants.h"
 
 #include <cmath>
 
@@ -20,8 +21,6 @@ namespace {
 using I = B4SOIinstance;
 using M = B4SOImodel;
 using S = B4SOIsizeParams;
-
-constexpr double B4SOI_KB_Q = 8.617087e-05; // V/K
 
 // Stage 1.
 void B4SOImodelTemp(M* m, double temp)
@@ -48,8 +47,8 @@ void B4SOImodelTemp(M* m, double temp)
     m->vcrit = vt0 * std::log(vt0 / (std::sqrt(2.0) * 1.0e-14));
     m->factor1 = m->mtrlmod != 0 ? std::sqrt(m->epssub / (m->epsratio * 8.85418e-12) * m->eottox)
                                  : std::sqrt(3.000000289592089 * m->tox);
-    m->vtm0 = B4SOI_KB_Q * m->tnom;
-    m->vtm = B4SOI_KB_Q * temp;
+    m->vtm0 = SOI_KB_Q * m->tnom;
+    m->vtm = SOI_KB_Q * temp;
     auto bandGap = [m](double x) {
         return m->mtrlmod != 0 ? m->bg0sub - m->tbgasub * x * x / (x + m->tbgbsub) : 1.16 - 7.02e-4 * x * x / (x + 1108.0);
     };

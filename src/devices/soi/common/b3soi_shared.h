@@ -17,6 +17,8 @@
 #include "devices/common/dev_param.h"
 #include "devices/soi/common/b3soi_records.h"
 
+#include "devices/soi/common/soi_constants.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -73,8 +75,6 @@ template <const auto& Sums> void B3SOIcopyAndBin(const B3SOImodel* m, B3SOIsizeP
 // the intrinsic density ni; the record keeps the csdmin it was built with.
 template <const auto& Table> void B3SOIsubstrateValues(B3SOImodel* m, B3SOIsizeParam* s, double ni)
 {
-    constexpr double epssi = 1.03594e-10; // F/m
-    constexpr double charge = 1.60219e-19; // C
     const double nsub = s->nsub;
     const double n = nsub > 0.0 ? s->nch / nsub : -nsub * s->nch / (ni * ni);
     s->substrateVfb = -m->type * m->vtm * std::log(n);
@@ -92,7 +92,7 @@ template <const auto& Table> void B3SOIsubstrateValues(B3SOImodel* m, B3SOIsizeP
                                : s->vsdfb - phiSD - gammaSD * std::sqrt(phiSD);
     }
     if (!DEVisGiven<Table, &B3SOImodel::csdmin>(m)) {
-        const double x = epssi / std::sqrt(2.0 * epssi * phiSD / (std::fabs(nsub) * charge * 1.0e6));
+        const double x = SOI_EPSSI / std::sqrt(2.0 * SOI_EPSSI * phiSD / (std::fabs(nsub) * SOI_CHARGE * 1.0e6));
         m->csdmin = x * m->cbox / (x + m->cbox);
     }
     s->csdmin = m->csdmin;

@@ -3,10 +3,9 @@
 // floor exp(-100).
 #pragma once
 
-#include <cmath>
+#include "devices/soi/common/soi_constants.h"
 
-inline constexpr double SOI_EXP_MAX = 2.688117142e43; // exp(100)
-inline constexpr double SOI_EXP_MIN = 3.720075976e-44; // exp(-100)
+#include <cmath>
 
 inline double SOIdexp(double x)
 {

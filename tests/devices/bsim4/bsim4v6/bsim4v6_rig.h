@@ -172,13 +172,13 @@ struct B4v6Rig {
         const double q = 1.60219e-19;
         const double T = circuit.temp;
         const double Tnom = m.tnom;
-        const double epsox = m.epsrox * B4V6_EPS0;
+        const double epsox = m.epsrox * B4_EPS0;
         m.vtm0 = 8.617087e-5 * Tnom;
         m.vtm = 8.617087e-5 * T;
         m.coxe = epsox / m.toxe;
         m.coxp = epsox / m.toxp;
-        m.factor1 = std::sqrt(B4V6_EPSSI / epsox * m.toxe);
-        m.vcrit = B4V6_REF_VT * std::log(B4V6_REF_VT / (std::sqrt(2.0) * 1e-14));
+        m.factor1 = std::sqrt(B4_EPSSI / epsox * m.toxe);
+        m.vcrit = B4_VT_REF * std::log(B4_VT_REF / (std::sqrt(2.0) * 1e-14));
         m.eg0 = 1.16 - 7.02e-4 * Tnom * Tnom / (Tnom + 1108.0);
         const double ni = 1.45e10 * (Tnom / 300.15) * std::sqrt(Tnom / 300.15)
             * std::exp(21.5565981 - m.eg0 / (2.0 * m.vtm0));
@@ -247,7 +247,7 @@ struct B4v6Rig {
         s.cgdoTotal = (m.cgdo + s.cf) * s.weffCV;
         s.cgsoTotal = (m.cgso + s.cf) * s.weffCV;
         s.cgboTotal = m.cgbo * s.leffCV * h.nf;
-        const double epssub = B4V6_EPSSI;
+        const double epssub = B4_EPSSI;
         s.phi = m.vtm0 * std::log(s.ndep / ni) + s.phin + 0.4;
         s.sqrtPhi = std::sqrt(s.phi);
         s.xdep0 = std::sqrt(2.0 * epssub / (q * s.ndep * 1e6)) * s.sqrtPhi;

@@ -67,7 +67,7 @@ TEST(CplCard, DimensionFromTheWordCount)
         auto* here = reinterpret_cast<CplInstance*>(deck.instance("p1"));
         ASSERT_NE(here, nullptr) << c.card;
         EXPECT_EQ(here->dimension, c.dimension) << c.card;
-        EXPECT_EQ((here->flags & CPL_LENGTH_GIVEN) != 0, c.lengthGiven) << c.card;
+        EXPECT_EQ(here->lengthGiven != 0, c.lengthGiven) << c.card;
     }
 }
 

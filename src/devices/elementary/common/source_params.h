@@ -10,11 +10,23 @@
 #include "circuit/frontend_interface.h"
 #include "circuit/param.h"
 #include "circuit/util/memory.h"
-#include "devices/elementary/vsrc/source_functions.h"
-#include "devices/elementary/vsrc/trnoise.h"
-#include "devices/elementary/vsrc/vsrc.h"
+#include "devices/elementary/common/source_functions.h"
+#include "devices/elementary/common/trnoise.h"
 
 #include <cmath>
+
+// The setting of the AC and distortion vectors: 0 to 2 values (magnitude, phase), 7 for more.
+ErrorCode VSRCsetPhasorVector(
+    const ParamValue* value, double* magnitude, double* phase, int* magnitudeGiven, int* phaseGiven);
+
+// The warning for non-increasing PWL time points; `kind` is "voltage" or "current".
+void VSRCcheckPwlTimes(const double* coeffs, int count, const char* kind, const char* name);
+
+// A new copy of a vector value's reals (null for none).
+double* VSRCcopyValues(const ParamValue* value);
+
+// A new vector answer holding a copy of n values.
+void VSRCanswerValues(ParamValue* value, const double* values, int n);
 
 // A new time function of the given type from a vector of at least two
 // values; `kind` ("voltage", "current") names the source in the pwl

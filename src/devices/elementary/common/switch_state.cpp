@@ -11,7 +11,9 @@
 //   - floating iterations and time steps: above the upper level 1, below
 //     the lower level 0, between them the remembered state, by the rules of
 //     the positive or negative hysteresis below.
-#include "devices/elementary/csw/csw_defs.h"
+#include "devices/elementary/common/switch_defs.h"
+
+#include "devices/common/dev_visit.h"
 
 #include "circuit/stamp.h"
 
@@ -84,4 +86,39 @@ int CSWapply(SwitchKind kind, SwitchInstance* here, const SwitchModel* model, Ci
     here->conductance = CSWstateConductance(model, state);
     CKTstampConductance(here->posPos, here->negNeg, here->posNeg, here->negPos, here->conductance);
     return state;
+}
+
+// The step control near the switching levels.
+// With x the control value of the point just computed, d its change since
+// the last accepted point and h the last step: a closed switch whose
+// control falls towards the lower level ref = vt - vh, or an open one
+// whose control rises towards the upper level ref = vt + vh, may take at
+// most the step that, at the same rate, brings the control three quarters
+// of the way to ref plus a margin:
+//     h' = ((ref - x) * 0.75 -+ margin) / d * h.
+ErrorCode CSWtruncate(ModelHeader* head, CircuitRecord* circuit, double* timeStep, double margin)
+{
+    const double* states0 = circuit->stateVectors[0];
+    const double* states1 = circuit->stateVectors[1];
+    return DEVvisitOwned<SwitchModel, SwitchInstance>(head, [&](SwitchModel* model, SwitchInstance* here) {
+        const int base = here->header.stateBase;
+        const double x = states0[base + SW_STATE_CONTROL];
+        const double d = x - states1[base + SW_STATE_CONTROL];
+        const int state = static_cast<int>(states0[base + SW_STATE_SWITCH]);
+        double change = 0.0;
+        if (state != SW_OPEN) {
+            double ref = model->threshold - model->hysteresis;
+            if (!(ref < x && d < 0))
+                return;
+            change = (ref - x) * 0.75 - margin;
+        } else {
+            double ref = model->threshold + model->hysteresis;
+            if (!(x < ref && d > 0))
+                return;
+            change = (ref - x) * 0.75 + margin;
+        }
+        double allowed = change / d * circuit->pastSteps[0];
+        if (*timeStep > allowed)
+            *timeStep = allowed;
+    });
 }

@@ -1,7 +1,7 @@
 // The numerical pieces both lossy-line kinds characterise their line
 // functions with: power series, and the three-pole Pade fit (the
 // elimination, the cubic's roots and the residues).
-#include "devices/elementary/txl/line_shared.h"
+#include "devices/elementary/common/line_shared.h"
 
 #include <algorithm>
 #include <cmath>

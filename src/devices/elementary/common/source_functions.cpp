@@ -1,9 +1,9 @@
 // Evaluating the time functions of the independent sources.
-#include "devices/elementary/vsrc/source_functions.h"
+#include "devices/elementary/common/source_functions.h"
 
 #include "circuit/circuit.h"
 #include "circuit/util/numbers.h"
-#include "devices/elementary/vsrc/trnoise.h"
+#include "devices/elementary/common/trnoise.h"
 
 #include <cmath>
 

@@ -6,12 +6,12 @@
 // the step that would pass it is taken. Each function adds the next corner
 // at (or after) the breakpoint just reached, which keeps one pending corner
 // per source in the list.
-#include "devices/elementary/vsrc/source_functions.h"
+#include "devices/elementary/common/source_functions.h"
 
 #include "circuit/breakpoints.h"
 #include "circuit/circuit.h"
 #include "circuit/util/numbers.h"
-#include "devices/elementary/vsrc/trnoise.h"
+#include "devices/elementary/common/trnoise.h"
 #include "frontend/vars/variables.h"
 #include "maths/fft/fft.h"
 

@@ -1,5 +1,5 @@
 // Transient-noise samples, the 1/f series and random values.
-#include "devices/elementary/vsrc/trnoise.h"
+#include "devices/elementary/common/trnoise.h"
 
 #include "circuit/circuit.h"
 #include "circuit/util/memory.h"

@@ -1,0 +1,48 @@
+// The branch-current unknowns the elementary kinds share.
+#include "devices/elementary/common/elt_branch.h"
+
+#include "circuit/frontend_interface.h"
+#include "devices/common/dev_visit.h"
+
+ErrorCode ELTmakeBranch(CircuitRecord* circuit, char* name, int* branch)
+{
+    if (*branch != 0)
+        return ERR_OK;
+    NodeRecord* node = nullptr;
+    if (ErrorCode error = CKTaddBranchUnknown(circuit, &node, name, "branch"))
+        return error;
+    *branch = node->equation;
+    return ERR_OK;
+}
+
+int ELTbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name)
+{
+    for (ModelHeader* model = head; model; model = model->nextModel) {
+        for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
+            if (instance->instanceName != name)
+                continue;
+            auto* here = reinterpret_cast<BranchInstanceHead*>(instance);
+            if (ELTmakeBranch(circuit, name, &here->branch) != ERR_OK)
+                return 0;
+            return here->branch;
+        }
+    }
+    return 0;
+}
+
+ErrorCode ELTunprepareBranches(ModelHeader* head, CircuitRecord* circuit)
+{
+    return DEVvisitAll<ModelHeader, BranchInstanceHead>(head, [&](ModelHeader*, BranchInstanceHead* here) {
+        if (here->branch) {
+            CKTremoveNodeNum(circuit, here->branch);
+            here->branch = 0;
+        }
+    });
+}
+
+void ELTreportUnknownControl(const char* instanceName, const char* controlName)
+{
+    const char* names[] = { instanceName, controlName ? controlName : "(none)" };
+    if (activeFrontEnd && activeFrontEnd->reportError)
+        activeFrontEnd->reportError(ERR_FATAL, "%s: unknown controlling source %s", names);
+}
