@@ -158,6 +158,10 @@ ErrorCode SOI3unprepare(ModelHeader* head, CircuitRecord* circuit);
 // fatal finding.
 ErrorCode SOI3temp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode SOI3load(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode SOI3convCheck(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode SOI3loadAc(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode SOI3noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 ErrorCode SOI3trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
 
 extern DeviceDescriptor SOI3descriptor;
