@@ -171,7 +171,10 @@ void SOI3evaluate(const SOI3model* model, const SOI3instance* here, double vgfbV
     out->psisL = psisL;
     const double beta = here->tKP * here->w / leff;
     const D f = delta * vt + vgt;
-    const D i0 = beta * ((f - delta * psisL / 2.0) * psisL - (f - delta * psis0p / 2.0) * psis0p);
+    // beta [(F - delta psisL / 2) psisL - (F - delta psis0' / 2) psis0'],
+    // grouped so that the weak-inversion current is not a difference of
+    // two near values.
+    const D i0 = beta * (psisL - psis0p) * (f - delta * (psisL + psis0p) / 2.0);
     const D den = 1.0 + model->theta * (vgeff - (psisL + psis0p) / 2.0) + fv * (psisL - psis0p);
     const D i1 = i0 / den;
     const D vsatP = psisat - psis0 + vt;

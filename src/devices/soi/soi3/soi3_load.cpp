@@ -247,8 +247,9 @@ void SOI3stampRhs(const M* model, I* here, CircuitRecord* c, const SOI3bias& b, 
     const double vgfd = b.vgfs - b.vds;
     const double vgbd = b.vgbs - b.vds;
     const double dT = b.dT;
-    const double ceqbs = t * (here->ibs - (here->gbs - c->gmin) * b.vbs - here->ibsDT * dT);
-    const double ceqbd = t * (here->ibd - (here->gbd - c->gmin) * vbd - here->ibdDT * dT);
+    // The junction currents hold their gmin leakage; the conductances too.
+    const double ceqbs = t * (here->ibs - here->gbs * b.vbs - here->ibsDT * dT);
+    const double ceqbd = t * (here->ibd - here->gbd * vbd - here->ibdDT * dT);
     const double cbjtS = t * (here->ibjtS - here->ibjtSDvbs * b.vbs - here->ibjtSDT * dT);
     const double cbjtD = t * (here->ibjtD - here->ibjtDDvbd * vbd - here->ibjtDDT * dT);
     double cdreq, ciiN = 0.0, ciiR = 0.0, peq;
