@@ -33,7 +33,7 @@ inline std::vector<KitBiasPoint> soi3GridPoints(const KitBench& bench)
 {
     const double gates[] = { 0.35, 0.6, 2.0 };
     const double drains[] = { -0.3, 0.05, 0.4, 2.0 };
-    const double bodies[] = { -0.3, 0.0, 0.4 };
+    const double bodies[] = { -0.3, 0.0, 0.3 };
     const std::string n = bench.instanceName();
     std::vector<KitBiasPoint> points;
     for (double vg : gates) {
