@@ -298,10 +298,9 @@ const KitKindTables kindTables[] = {
         MOS3rowExceptions() },
     { "Resistor", &RESinstanceView, &RESmodelView, "res\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "r1",
         { { true, "af", DefaultElsewhere, "asks 0 until given, though the temperature pass uses 1" } } },
-    // Without an analysis (the load is not built yet).
     { "SOI3", &SOI3instanceView, &SOI3modelView,
-        "soi3\nvd d 0 1\nm1 d g 0 0 0 t s1 w=10u l=10u\n"
-        ".model s1 nsoi level=60 nsub=1e17 tof=1e-8 tob=4e-7 tb=1e-7\n.end\n",
+        "soi3\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 0 t s1 w=10u l=10u\n"
+        ".model s1 nsoi level=60 nsub=1e17 tof=1e-8 tob=4e-7 tb=1e-7\n.op\n.end\n",
         "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
             { false, "rt", AsksOtherwise, "asked divided by m" },

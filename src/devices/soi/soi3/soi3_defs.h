@@ -126,7 +126,7 @@ struct SOI3instance {
     SparseElement* elements[SOI3_ELEMENT_COUNT]; // by SOI3element, taken by the prepare
     // The noise by source (rd, rs, id, 1overf, total): the log of the last
     // density, the output and the input-referred integrals.
-    double lastLogDensity[5], outputNoiseIntegral[5], inputNoiseIntegral[5];
+    double noiseLastLogDensity[5], noiseOutputIntegral[5], noiseInputIntegral[5];
 };
 
 static_assert(std::is_trivial_v<SOI3model> && std::is_trivial_v<SOI3instance>);

@@ -59,3 +59,22 @@ INSTANTIATE_TEST_SUITE_P(Soi3, Soi3Harness,
     caseName);
 
 } // namespace
+
+namespace {
+
+// The capacitances the AC load stamps against the charges the transient
+// load integrates, and the AC load's conductances against the DC stamps
+// (the kind has no pole-zero load).
+TEST_P(Soi3Harness, ChargesAndSmallSignal)
+{
+    const HarnessCase& c = GetParam();
+    KitBench bench("SOI3", soi3CardS1 + " " + c.model, std::string("w=10u l=10u ") + c.instance, 27.0, "m1", soi3Nodes);
+    ASSERT_EQ(bench.failure(), "");
+    const std::vector<KitBiasPoint> points = soi3GridPoints(bench);
+    KitTolerance tolerance = soi3Tolerance();
+    tolerance.absolute = c.floor;
+    EXPECT_EQ(kitReport(kitChargeCheck(bench, points, tolerance)), "");
+    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 1e3, tolerance)), "");
+}
+
+} // namespace
