@@ -11,13 +11,15 @@ namespace {
 
 using D = SOI3dual;
 
-// A charge softened below 0 with the scale 1e-8.
+// A charge softened below 0 with the scale 1e-8; its slope e / (1 + e)
+// is formed without overflow.
 D SOI3soften(const D& q0)
 {
     const double scale = 1e-8;
-    if (-q0.v / scale >= 709.0)
+    const double x = -q0.v / scale;
+    if (x >= 709.0)
         return q0;
-    return -scale * DEVdualLog(1.0 + DEVdualExp(-q0 / scale));
+    return DEVdualChain(q0, -scale * std::log1p(std::exp(x)), 1.0 / (1.0 + std::exp(-x)));
 }
 
 } // namespace
@@ -45,11 +47,8 @@ void SOI3chargeModel(const SOI3model* model, const SOI3instance* here, const SOI
     const D qd = SOI3soften(qd0);
     const D lp = leff / (1.0 + ch.clm / leff);
     const D vgeff = ch.vgt + gammaP * ch.s0;
-    D qacc;
-    if (-vgeff.v / vt > 709.0)
-        qacc = -cf * leff * vgeff;
-    else
-        qacc = cf * leff * vt * DEVdualLog(1.0 + DEVdualExp(-vgeff / vt));
+    // cf leff vt ln(1 + e^(-vgeff / vt)), -cf leff vgeff far in accumulation.
+    const D qacc = cf * leff * SOI3softPlus(-vgeff, vt);
     const D a = -gammaP * (ch.s0 + ch.h * (ch.vgt + qi) / ch.delta);
     const D sat = -model->csf * gammaP * (ch.s0 + ch.h * ch.psisL);
     out->qb = qacc + cf * lp * a + cf * ch.clm * sat;

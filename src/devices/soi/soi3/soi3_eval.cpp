@@ -15,15 +15,28 @@ using D = SOI3dual;
 
 constexpr double EXP_LIMIT = 709.0;
 
-// The smooth minimum of a raw value r and a ceiling c.
+// 1 / (1 + e^-x): the slope of ln(1 + e^x), without overflow.
+double SOI3logistic(double x)
+{
+    return 1.0 / (1.0 + std::exp(-x));
+}
+
+// The smooth minimum of a raw value r and a ceiling c. The slopes are
+// formed from logistic factors, so that no exponential near its limit
+// multiplies a derivative.
 D SOI3smoothMin(const D& r, const D& c, double vt)
 {
     if (r.v - c.v >= EXP_LIMIT * vt)
         return c;
-    const D e = DEVdualExp((r - c) / vt);
+    const double x = (r.v - c.v) / vt;
+    const double toCeiling = SOI3logistic(x); // e / (1 + e)
+    D z; // r / vt - ln(1 + e)
+    z.v = r.v / vt - std::log1p(std::exp(x));
+    for (int k = 0; k < 4; k++)
+        z.d[k] = (r.d[k] - toCeiling * (r.d[k] - c.d[k])) / vt;
     if (r.v <= EXP_LIMIT * vt)
-        return vt * DEVdualLog(1.0 + DEVdualExp(r / vt) / (1.0 + e));
-    return r - vt * DEVdualLog(1.0 + e);
+        return DEVdualChain(z, vt * std::log1p(std::exp(z.v)), vt * SOI3logistic(z.v));
+    return vt * z;
 }
 
 // The raw surface potential of one end: phi + chiphi dT + vt ln As, from
@@ -48,7 +61,7 @@ D SOI3endDrive(const D& vgeff, const D& phi, double alpha, double gammaP, double
     const double vt5 = 5.0 * vt;
     if (vgeff.v - t.v >= EXP_LIMIT * vt5)
         return vgeff;
-    return t + vt5 * DEVdualLog(1.0 + DEVdualExp((vgeff - t) / vt5));
+    return t + SOI3softPlus(vgeff - t, vt5);
 }
 
 // x^n by n multiplications.
@@ -109,7 +122,7 @@ D SOI3softPlus(const D& x, double vt)
 {
     if (x.v > EXP_LIMIT * vt)
         return x;
-    return vt * DEVdualLog(1.0 + DEVdualExp(x / vt));
+    return DEVdualChain(x, vt * std::log1p(std::exp(x.v / vt)), SOI3logistic(x.v / vt));
 }
 
 void SOI3evaluate(const SOI3model* model, const SOI3instance* here, double vgfbValue, double vdbValue,
