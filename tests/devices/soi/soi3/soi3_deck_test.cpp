@@ -174,4 +174,45 @@ TEST(Soi3Deck, PoleZeroEndsWithTheCoresError)
     EXPECT_NE(run.err.find("The input signal is shorted on the way to the output"), std::string::npos) << run.err;
 }
 
+// A five-stage resistor-loaded ring oscillator: it runs in transient,
+// and its period, set by the loads' RC, halves (within 10 %) with them,
+// with self-heating and without. The loads are large against the
+// devices' own capacitances (l = 1 um: some 0.05 pF).
+double ringPeriod(const std::string& load, const std::string& heating)
+{
+    std::string deck = "ring\nvdd vdd 0 3\n";
+    for (int k = 1; k <= 5; k++) {
+        const std::string n = std::to_string(k);
+        const std::string in = std::to_string(k == 1 ? 5 : k - 1);
+        deck += "r" + n + " vdd n" + n + " 20k\nc" + n + " n" + n + " 0 " + load + "\nm" + n + " n" + n + " n" + in +
+            " 0 0 0 t" + n + " s1 w=10u l=1u " + heating + "\n";
+    }
+    const KitDeckRun run = kitRunDeck(deck + cardS1 + "\n.tran 1n 1u uic\n.end\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const KitRawPlot* plot = run.plot("Transient");
+    if (!plot)
+        return NAN;
+    const std::vector<double> t = plot->values("time");
+    const std::vector<double> v = plot->values("v(n1)");
+    std::vector<double> rising;
+    for (size_t k = 1; k < v.size(); k++) {
+        if (v[k - 1] < 1.5 && v[k] >= 1.5)
+            rising.push_back(t[k - 1] + (1.5 - v[k - 1]) * (t[k] - t[k - 1]) / (v[k] - v[k - 1]));
+    }
+    if (rising.size() < 6)
+        return NAN;
+    // The mean of the last four periods (the start has settled).
+    return (rising.back() - rising[rising.size() - 5]) / 4.0;
+}
+
+TEST(Soi3Deck, RingOscillatorPeriodFollowsTheLoads)
+{
+    for (const char* heating : { "", "rt=0" }) {
+        const double slow = ringPeriod("1p", heating);
+        const double fast = ringPeriod("0.5p", heating);
+        EXPECT_GT(slow, 1e-8) << heating;
+        EXPECT_NEAR(slow / fast, 2.0, 0.2) << heating << " periods " << slow << " " << fast;
+    }
+}
+
 } // namespace
