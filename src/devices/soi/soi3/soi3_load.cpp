@@ -212,25 +212,6 @@ void SOI3staticCurrents(const M* model, I* here, const CircuitRecord* c, const S
         here->id = here->ibjtS - here->ibd - idc;
 }
 
-// The junction charge and capacitance at v.
-void SOI3junctionCharge(const M* model, const I* here, double v, double c0, double f2, double f3, double f4,
-    double* charge, double* cap)
-{
-    if (c0 == 0.0) {
-        *charge = *cap = 0.0;
-        return;
-    }
-    if (v < here->tDepCap) {
-        const double a = 1.0 - v / here->tBulkPot;
-        const double s = model->mj == 0.5 ? 1.0 / std::sqrt(a) : std::pow(a, -model->mj);
-        *charge = here->tBulkPot * c0 * (1.0 - a * s) / (1.0 - model->mj);
-        *cap = c0 * s;
-        return;
-    }
-    *charge = f4 + v * (f2 + v * f3 / 2.0);
-    *cap = f2 + v * f3;
-}
-
 // The equivalent currents of the stamps.
 struct SOI3equivalents {
     double gf, d, s, gb; // intrinsic and overlap charges
@@ -515,6 +496,24 @@ ErrorCode SOI3loadInstance(const M* model, I* here, CircuitRecord* c)
 }
 
 } // namespace
+
+void SOI3junctionCharge(const M* model, const I* here, double v, double c0, double f2, double f3, double f4,
+    double* charge, double* cap)
+{
+    if (c0 == 0.0) {
+        *charge = *cap = 0.0;
+        return;
+    }
+    if (v < here->tDepCap) {
+        const double a = 1.0 - v / here->tBulkPot;
+        const double s = model->mj == 0.5 ? 1.0 / std::sqrt(a) : std::pow(a, -model->mj);
+        *charge = here->tBulkPot * c0 * (1.0 - a * s) / (1.0 - model->mj);
+        *cap = c0 * s;
+        return;
+    }
+    *charge = f4 + v * (f2 + v * f3 / 2.0);
+    *cap = f2 + v * f3;
+}
 
 double SOI3limitJunctionVoltage(double vnew, double vold, double vt, double vcrit, int* limited)
 {

@@ -53,6 +53,12 @@ struct SOI3bipolarCaps {
 void SOI3stampMatrix(const SOI3model* model, SOI3instance* here, const SOI3capMatrix* gc, const SOI3bipolarCaps& bjt,
     const double* gcth);
 
+// The charge and capacitance of a body junction of zero-bias capacitance
+// c0 at v: the depletion law below the knee tDepCap, its quadratic
+// continuation (coefficients f2, f3, f4) above.
+void SOI3junctionCharge(const SOI3model* model, const SOI3instance* here, double v, double c0, double f2, double f3,
+    double f4, double* charge, double* cap);
+
 // The junction voltage limited against its previous value; *limited 1
 // when changed.
 double SOI3limitJunctionVoltage(double newValue, double oldValue, double vt, double vcrit, int* limited);

@@ -4,6 +4,7 @@
 // the fatal and warning messages, the thermal network and the internal
 // nodes of a card without body or thermal terminal.
 #include "devices/soi/soi3/soi3_defs.h"
+#include "devices/soi/soi3/soi3_load.h"
 
 #include "circuit/deck_run.h"
 
@@ -220,6 +221,60 @@ TEST(Soi3Temp, ShortChannelWarningAndIdeality)
         << run.messages();
     EXPECT_DOUBLE_EQ(soi(run, "m1")->l, 4e-6);
     EXPECT_EQ(modelOf(soi(run, "m1"))->etad, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// The body junction's charge on the temperature pass's coefficients: at
+// the knee tDepCap the quadratic continuation meets the depletion law in
+// value and slope, the slope is the capacitance on both sides, and mj
+// 0.5 (the square root) and 0.5000001 (the power) agree within 1e-6.
+TEST(Soi3Temp, JunctionChargeIsSmoothAtTheKnee)
+{
+    double values[2][2] = {};
+    int k = 0;
+    for (const char* mj : { "mj=0.5", "mj=0.5000001" }) {
+        DeckRun run(deckWith(std::string(mj) + " cbd=1e-14 cbs=1e-14", "m1 d gf s gb b t s1 w=10u l=10u"));
+        ASSERT_EQ(run.run(), ERR_OK) << run.messages();
+        const SOI3instance* here = soi(run, "m1");
+        const SOI3model* model = modelOf(here);
+        const double knee = here->tDepCap;
+        const double h = 1e-7;
+        double below, above, capBelow, capAbove, q1, q2, c;
+        SOI3junctionCharge(model, here, knee - 1e-12, here->Cbs0, here->f2s, here->f3s, here->f4s, &below, &capBelow);
+        SOI3junctionCharge(model, here, knee, here->Cbs0, here->f2s, here->f3s, here->f4s, &above, &capAbove);
+        EXPECT_NEAR(above, below, 1e-10 * std::fabs(below));
+        EXPECT_NEAR(capAbove, capBelow, 1e-6 * capBelow);
+        for (double v : { knee - 0.2, knee + 0.2 }) {
+            SOI3junctionCharge(model, here, v + h, here->Cbs0, here->f2s, here->f3s, here->f4s, &q1, &c);
+            SOI3junctionCharge(model, here, v - h, here->Cbs0, here->f2s, here->f3s, here->f4s, &q2, &c);
+            SOI3junctionCharge(model, here, v, here->Cbs0, here->f2s, here->f3s, here->f4s, &values[k][v > knee], &c);
+            EXPECT_NEAR((q1 - q2) / (2.0 * h), c, 1e-6 * c) << mj << " at " << v;
+        }
+        k++;
+    }
+    EXPECT_NEAR(values[1][0], values[0][0], 1e-6 * std::fabs(values[0][0]));
+    EXPECT_NEAR(values[1][1], values[0][1], 1e-6 * std::fabs(values[0][1]));
+}
+
+// Neither nsub nor gamma: the body factor is 0, the source potential
+// takes its ceiling (the whole gate drive, the model's limit as the body
+// factor vanishes), so no channel forms; the operating point converges
+// to finite values, the drain current only the junction's gmin leakage.
+TEST(Soi3Temp, ZeroBodyFactorEvaluates)
+{
+    DeckRun run("soi3\nvd d 0 1\nvg gf 0 2\nm1 d gf 0 0 0 t s1 w=10u l=10u\n"
+                ".model s1 nsoi level=60 tof=1e-8 tob=4e-7 tb=1e-7 vto=0.5 phi=0.7\n.op\n.end\n");
+    ASSERT_EQ(run.status, 0) << run.messages();
+    ASSERT_EQ(run.run(), ERR_OK) << run.messages();
+    const SOI3instance* here = soi(run, "m1");
+    EXPECT_EQ(modelOf(here)->gamma, 0.0);
+    EXPECT_TRUE(std::isfinite(here->id));
+    EXPECT_LT(std::fabs(here->id), 1e-11);
+    EXPECT_TRUE(std::isfinite(here->gds));
+    EXPECT_TRUE(std::isfinite(here->limitVon));
 }
 
 } // namespace
