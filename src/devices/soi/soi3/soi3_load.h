@@ -19,6 +19,17 @@ void SOI3readBias(const SOI3model* model, const SOI3instance* here, const double
 // dT (the first stage takes what the others leave).
 void SOI3stageDrops(const SOI3instance* here, const double* x, double dT, double* drops);
 
+// The predictor: the biases extrapolated from the last two steps (state
+// vectors 1 and 2), the slots the load does not write this iteration
+// copied into state vector 0.
+void SOI3predictBias(const SOI3instance* here, CircuitRecord* circuit, SOI3bias* bias);
+// Whether the last evaluation holds at the new biases (the bypass test).
+bool SOI3bypassed(const SOI3instance* here, const CircuitRecord* circuit, const SOI3bias& bias);
+// The biases limited against the stored ones; *limited from the junction
+// limiter and the temperature step.
+void SOI3limit(const SOI3model* model, const SOI3instance* here, const CircuitRecord* circuit, double vt, SOI3bias* bias,
+    int* limited);
+
 // The currents the last evaluation predicts at the new bias, and the
 // stored body current.
 struct SOI3prediction {
