@@ -210,13 +210,14 @@ ErrorCode SOI3integrate(CircuitRecord* c, int slot, double* g, double* ceq, doub
     return CKTintegrateCharge(c, slot, g, ceq, cap);
 }
 
-// The five thermal charges integrated (transient only).
+// The thermal charges of the stages present integrated (transient
+// only); the others' drops are 0 and so are their charges.
 ErrorCode SOI3thermalIntegration(CircuitRecord* c, const I* here, double* gcth, double* ceqth)
 {
     const double cts[SOI3_MAX_STAGES] = { here->ct, here->ct1, here->ct2, here->ct3, here->ct4 };
     for (int k = 0; k < SOI3_MAX_STAGES; k++) {
         gcth[k] = ceqth[k] = 0.0;
-        if (!(c->mode & modeTransient))
+        if (!(c->mode & modeTransient) || k >= here->thermalStageCount)
             continue;
         if (ErrorCode error =
                 SOI3integrate(c, here->header.stateBase + SOI3_STATE_QTH + 2 * k, &gcth[k], &ceqth[k], cts[k]))
