@@ -49,6 +49,7 @@
 #include "devices/soi/b3soifd/b3soifd_defs.h"
 #include "devices/soi/b3soipd/b3soipd_defs.h"
 #include "devices/soi/b4soi/b4soi_defs.h"
+#include "devices/soi/soi3/soi3_defs.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &MOS6descriptor, // 38 Mos6
     &MOS9descriptor, // 39 Mos9
     &RESdescriptor, // 40 Resistor
-    nullptr, // 41 SOI3
+    &SOI3descriptor, // 41 SOI3
     &SWdescriptor, // 42 Switch
     &TRANLINEdescriptor, // 43 Tranline
     &TXLdescriptor, // 44 TransLine

@@ -89,6 +89,10 @@ public:
     {
         return instance_;
     }
+    const DeviceDescriptor* kind() const
+    {
+        return kind_;
+    }
     const DeviceDescriptor* descriptor() const
     {
         return kind_;

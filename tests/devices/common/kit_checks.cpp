@@ -292,14 +292,19 @@ std::vector<std::string> kitSmallSignalCheck(KitBench& bench, const std::vector<
         const KitComplexMatrix low = bench.complexStamps();
         bench.loadAc(omega);
         const KitComplexMatrix ac = bench.complexStamps();
-        bench.loadPz({ 0.0, omega });
-        const KitComplexMatrix pz = bench.complexStamps();
+        // A kind without a pole-zero load has only the AC half.
+        const bool poleZero = bench.kind()->loadPz != nullptr;
+        if (poleZero)
+            bench.loadPz({ 0.0, omega });
+        const KitComplexMatrix pz = poleZero ? bench.complexStamps() : KitComplexMatrix {};
         // The same numbers by two routes: only the absolute floor.
         const double floor = tolerance.absolute;
         for (size_t i = 0; i < dc.size(); i++) {
             for (size_t j = 0; j < dc.size(); j++) {
                 kitCompare(failures, bench, point, "AC at low frequency,", "real part", "DC stamp", i, j,
                     low[i][j].real(), dc[i][j], tolerance, floor, exceptions);
+                if (!poleZero)
+                    continue;
                 kitCompare(failures, bench, point, "pole-zero at j omega,", "real part", "AC real part", i, j,
                     pz[i][j].real(), ac[i][j].real(), tolerance, floor, pzLeftOut);
                 kitCompare(failures, bench, point, "pole-zero at j omega,", "imaginary part", "AC imaginary part", i, j,

@@ -15,7 +15,8 @@
 //   kitSmallSignalCheck the AC load's real part at a low frequency against
 //                      the DC stamps at the same operating point, and the
 //                      pole-zero load at s = j omega against the AC load at
-//                      omega.
+//                      omega (a kind without a pole-zero load: the first
+//                      half only).
 //
 // Each gives the failures as lines naming the instance, the row and the
 // column by their unknowns' names, the bias and both values; an empty list

@@ -57,6 +57,7 @@
 #include "devices/soi/b3soifd/b3soifd_defs.h"
 #include "devices/soi/b3soifd/film_term_hook.h"
 #include "devices/soi/b3soipd/b3soipd_defs.h"
+#include "devices/soi/soi3/soi3_defs.h"
 #include "devices/soi/b4soi/b4soi_defs.h"
 #include "devices/registry/registry.h"
 
@@ -297,6 +298,21 @@ const KitKindTables kindTables[] = {
         MOS3rowExceptions() },
     { "Resistor", &RESinstanceView, &RESmodelView, "res\nv1 1 0 1\nr1 1 0 1k\n.op\n.end\n", "r1",
         { { true, "af", DefaultElsewhere, "asks 0 until given, though the temperature pass uses 1" } } },
+    { "SOI3", &SOI3instanceView, &SOI3modelView,
+        "soi3\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 0 t s1 w=10u l=10u\n"
+        ".model s1 nsoi level=60 nsub=1e17 tof=1e-8 tob=4e-7 tb=1e-7\n.op\n.end\n",
+        "m1",
+        { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" },
+            { false, "rt", AsksOtherwise, "asked divided by m" },
+            { false, "rt1", AsksOtherwise, "asked divided by m" },
+            { false, "rt2", AsksOtherwise, "asked divided by m" },
+            { false, "rt3", AsksOtherwise, "asked divided by m" },
+            { false, "rt4", AsksOtherwise, "asked divided by m" },
+            { false, "ct", AsksOtherwise, "asked times m" },
+            { false, "ct1", AsksOtherwise, "asked times m" },
+            { false, "ct2", AsksOtherwise, "asked times m" },
+            { false, "ct3", AsksOtherwise, "asked times m" },
+            { false, "ct4", AsksOtherwise, "asked times m" } } },
     { "Switch", &SWview, &SWmodelView, "sw\nv1 1 0 1\nvc 2 0 1\ns1 1 3 2 0 sm\nr3 3 0 1k\n.model sm sw vt=0.5\n.op\n.end\n",
         "s1",
         { { false, "pos_node", SetRefused, "listed as settable; the nodes come from the card" },
