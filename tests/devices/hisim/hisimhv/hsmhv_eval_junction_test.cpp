@@ -54,8 +54,8 @@ TEST(HsmhvEvalJunction, CurrentBelowAndAboveTheKnee)
     }
     EXPECT_EQ(HSMHVjunctionSide(a.model, a.here, false, -2.0).g, 0.0);
     // The drain side has twice the area: twice the current below the knee.
-    EXPECT_NEAR(HSMHVjunctionSide(a.model, a.here, true, 0.6).i / HSMHVjunctionSide(a.model, a.here, false, 0.6).i,
-        2.0, 1e-12);
+    EXPECT_NEAR(
+        HSMHVjunctionSide(a.model, a.here, true, 0.6).i / HSMHVjunctionSide(a.model, a.here, false, 0.6).i, 2.0, 1e-12);
 }
 
 // The conductance and capacitance are the slopes of the current and the
@@ -95,8 +95,8 @@ TEST(HsmhvEvalJunction, DepletionCharge)
     EXPECT_NEAR(zero.c, bottom + edgeS, 1e-27);
     // The drain perimeter 30u is longer: the gate edge takes the width, the
     // sidewall (cjsw 1e-9) the rest.
-    EXPECT_NEAR(HSMHVjunctionSide(a.model, a.here, true, 0.0).c, bottom + 5e-10 * width + 1e-9 * (30e-6 - width),
-        1e-27);
+    EXPECT_NEAR(
+        HSMHVjunctionSide(a.model, a.here, true, 0.0).c, bottom + 5e-10 * width + 1e-9 * (30e-6 - width), 1e-27);
     // Reverse, bottom only: C/sqrt(1 - v/pb), pb C (1 - sqrt(1 - v/pb))/(1 - mj).
     Instance b("coovlp=0", "l=2u w=10u as=1e-10");
     ASSERT_EQ(b.code, ERR_OK) << b.run.out << b.run.err;
