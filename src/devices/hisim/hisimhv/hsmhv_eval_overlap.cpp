@@ -38,3 +38,22 @@ HSMHVoverlapConstant HSMHVconstantOverlap(const HSMHVmodel* model, const HSMHVin
     return { HSMHVzoneCapacitance(forward ? source : drain, cox0, width),
         HSMHVzoneCapacitance(forward ? drain : source, cox0, width) };
 }
+
+void HSMHVextrinsicCharges(
+    const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVbiases& b, int mode, HSMHVevaluation* e)
+{
+    e->qFringeDrain = e->qFringeDrainDvdse = e->qFringeDrainDvgse = e->qFringeDrainDvbse = e->qFringeDrainDtemp = 0.0;
+    e->qFringeSource = e->qFringeSourceDvdse = e->qFringeSourceDvgse = e->qFringeSourceDvbse = 0.0;
+    e->qFringeSourceDtemp = 0.0;
+    if (model->HSMHV_coadov != 1)
+        return;
+    const HSMHVoverlapConstant c = HSMHVconstantOverlap(model, here, mode);
+    const double fringe = here->tv.polyFringeCap;
+    const double drain = here->m * (c.drain + fringe);
+    const double source = here->m * (c.source + fringe);
+    e->qFringeDrain = -drain * (b.vgse - b.vdse);
+    e->qFringeDrainDvdse = drain;
+    e->qFringeDrainDvgse = -drain;
+    e->qFringeSource = -source * b.vgse;
+    e->qFringeSourceDvgse = -source;
+}

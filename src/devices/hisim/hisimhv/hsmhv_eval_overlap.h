@@ -22,3 +22,12 @@ struct HSMHVoverlapConstant {
 };
 
 HSMHVoverlapConstant HSMHVconstantOverlap(const HSMHVmodel* model, const HSMHVinstance* here, int mode);
+
+// The extrinsic charges on the drain and source terminals of the
+// evaluation's orientation (qFringeDrain, qFringeSource with their Vdse,
+// Vgse, Vbse and temperature derivatives), times m: with coadov 1
+//   drain  −(Cd + Cf)(Vgse − Vdse),   source  −(Cs + Cf) Vgse,
+// Cf the poly fringing capacitance; without coadov 1 all are 0. None
+// depends on the temperature.
+void HSMHVextrinsicCharges(
+    const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVbiases& b, int mode, HSMHVevaluation* e);

@@ -53,4 +53,43 @@ TEST(HsmhvEvalOverlap, ConstantCapacitancesByZoneAndMode)
     }
 }
 
+// The extrinsic charges: a positive gate-drain capacitor cgdo W + Cf
+// (1e-10 F/m over 10u plus the fringe 4.47774e-16 F) whose charge on the
+// drain is −C (Vgse − Vdse), times m; the source side alike with Vgse; all
+// 0 without coadov 1.
+TEST(HsmhvEvalOverlap, ExtrinsicCharges)
+{
+    const struct {
+        const char* model;
+        const char* instance;
+        int mode;
+        double drainC, sourceC;
+        const char* what;
+    } cases[] = {
+        { "coovlp=0 cgdo=1e-10 cgso=3e-10", "", 1, 1.44777e-15, 3.44777e-15, "forward" },
+        { "coovlp=0 cgdo=1e-10 cgso=3e-10", "", -1, 3.44777e-15, 1.44777e-15, "reverse: the sides swap" },
+        { "coovlp=0 cgdo=1e-10 cgso=3e-10", "m=2", 1, 2.0 * 1.44777e-15, 2.0 * 3.44777e-15, "m = 2" },
+        { "coovlp=0 coadov=0 cgdo=1e-10", "", 1, 0.0, 0.0, "coadov 0" },
+    };
+    const HSMHVbiases b { 0.7, -10.0, -0.2, 0.6, -9.9, -0.2, -0.2, -0.9, 0.0, 0.0 };
+    for (const auto& c : cases) {
+        HSMHVevaluationInstalled evaluation;
+        DeckRun run(HSMHVdeck(c.model, std::string("l=2u w=10u ") + c.instance));
+        ASSERT_EQ(run.run(), ERR_OK) << c.what << run.out << run.err;
+        const HSMHVinstance* here = HSMHVinstanceOf(run);
+        HSMHVevaluation e {};
+        e.qFringeDrain = e.qFringeSourceDvgse = 1.0; // overwritten
+        HSMHVextrinsicCharges(HSMHVmodelOf(here), here, b, c.mode, &e);
+        const double tol = 1e-5 * c.sourceC + 1e-30;
+        EXPECT_NEAR(e.qFringeDrain, -c.drainC * (b.vgse - b.vdse), 11.0 * tol) << c.what;
+        EXPECT_NEAR(e.qFringeDrainDvdse, c.drainC, tol) << c.what;
+        EXPECT_NEAR(e.qFringeDrainDvgse, -c.drainC, tol) << c.what;
+        EXPECT_NEAR(e.qFringeSource, -c.sourceC * b.vgse, 10.0 * tol) << c.what;
+        EXPECT_NEAR(e.qFringeSourceDvgse, -c.sourceC, tol) << c.what;
+        for (double zero : { e.qFringeDrainDvbse, e.qFringeDrainDtemp, e.qFringeSourceDvdse, e.qFringeSourceDvbse,
+                 e.qFringeSourceDtemp })
+            EXPECT_EQ(zero, 0.0) << c.what;
+    }
+}
+
 } // namespace
