@@ -6,8 +6,12 @@
 // capacitances in the terminal frame (drain and source exchanged back
 // after a reverse-mode point), from the intrinsic charge derivatives less
 // the overlap entries, with the NQS additions when the instance has its
-// qi node.
+// qi node. "vdsat" is refused with a warning: this binary does not
+// form the saturation voltage.
 #include "devices/hisim/hisimhv/hsmhv_load.h"
+#include "devices/hisim/hisimhv/hsmhv_temp.h"
+
+#include "circuit/frontend_interface.h"
 
 namespace {
 
@@ -122,6 +126,10 @@ HSMHVterminalCaps HSMHVterminalCapacitances(const HSMHVinstance* here, const Cir
 ErrorCode HSMHVask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     auto* here = reinterpret_cast<HSMHVinstance*>(instance);
+    // The saturation voltage is not formed by this binary's evaluation
+    // (it leaves NaN): asking for it is refused, not answered.
+    if (id == HSMHV_ASK_VDSAT)
+        return HSMHVrefuseKey(here, "VDSAT", "saturation-voltage", ERR_WARNING);
     HSMHVfillOutputs(circuit, here);
     const ErrorCode done = HSMHVaskByTable(circuit, here, id, value);
     return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;

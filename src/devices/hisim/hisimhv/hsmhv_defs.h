@@ -8,7 +8,9 @@
 //                  values and their scaling; then the model's scaled
 //                  values (hsmhv_setup.cpp);
 //   HSMHVtemp      per instance the NF and NGCON check, then the refusal
-//                  while no model evaluation is installed (hsmhv_temp.cpp).
+//                  of a card asking for a branch no evaluation here forms,
+//                  or while no model evaluation is installed
+//                  (hsmhv_temp.cpp).
 //
 // The evaluation of one bias point is HSMHVevaluate, a pointer that is null
 // in the program, so the temperature pass refuses every instance.
@@ -287,12 +289,20 @@ enum : int {
     HSMHV_IC = 65,
     HSMHV_MOD_NMOS = 1,
     HSMHV_MOD_PMOS = 2,
+    HSMHV_ASK_VDSAT = 113,
 };
 
 // The model evaluation; null in the program. 0, or 1 when it failed.
 using HSMHVevaluateFunction
     = ErrorCode (*)(const HSMHVbiases* biases, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit);
 extern HSMHVevaluateFunction HSMHVevaluate;
+// The refusal of the branches a card asks for that the installed
+// evaluation does not form (the card check calls it first): by default
+// this binary's table of them; a stand-in evaluation that forms every
+// branch sets it to null. 0, or 7 after reporting the first.
+using HSMHVbranchCheckFunction = ErrorCode (*)(const HSMHVmodel* model, const HSMHVinstance* here);
+extern HSMHVbranchCheckFunction HSMHVcheckBranches;
+ErrorCode HSMHVrefuseBranches(const HSMHVmodel* model, const HSMHVinstance* here);
 
 // The descriptor's rows (hsmhv_param.cpp).
 extern const std::array<ParamDescriptor, HSMHV_INSTANCE_PARAM_COUNT> HSMHVinstanceParams;

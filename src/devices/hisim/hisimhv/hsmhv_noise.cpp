@@ -7,13 +7,18 @@
 //   .id        channel thermal noise of the evaluation's conductance
 //   .1ovf      flicker noise, the evaluation's value over f^falph
 //   .ign       induced gate noise
+// A card that switches on a noise source this binary does not evaluate
+// (coflick, cothrml, coign) is refused at every noise call, before any
+// name or density is formed.
 // The names and the integration follow the noise analysis's protocol
 // (circuit/noise.h).
+#include "circuit/frontend_interface.h"
 #include "circuit/noise.h"
 #include "devices/common/dev_noise.h"
 #include "devices/common/dev_visit.h"
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 #include "devices/hisim/hisimhv/hsmhv_tables.h"
+#include "devices/hisim/hisimhv/hsmhv_temp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,12 +58,32 @@ void HSMHVdensities(
         logs[k] = std::log(std::max(d[k], NOISE_LOG_FLOOR));
 }
 
+// The first noise switch of the card that this binary cannot honour.
+ErrorCode HSMHVrefuseNoise(const HSMHVmodel* model, const HSMHVinstance* here)
+{
+    const struct {
+        int on;
+        const char* key;
+        const char* what;
+    } rows[] = {
+        { model->HSMHV_coflick, "COFLICK", "1/f noise" },
+        { model->HSMHV_cothrml, "COTHRML", "channel thermal noise" },
+        { model->HSMHV_coign, "COIGN", "induced gate noise" },
+    };
+    for (const auto& row : rows)
+        if (row.on != 0)
+            return HSMHVrefuseKey(here, row.key, row.what, ERR_FATAL);
+    return ERR_OK;
+}
+
 } // namespace
 
 ErrorCode HSMHVnoise(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise)
 {
     return DEVvisitAll<HSMHVmodel, HSMHVinstance>(head, [&](HSMHVmodel* model, HSMHVinstance* here) -> ErrorCode {
+        if (ErrorCode refused = HSMHVrefuseNoise(model, here))
+            return refused;
         const NoiseSourceState state { here->noiseLastLog, here->noiseOutputSum, here->noiseInputSum };
         if (operation == NOISE_OPEN)
             return DEVnoiseDottedNames(

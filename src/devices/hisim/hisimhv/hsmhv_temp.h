@@ -14,3 +14,6 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here);
 void HSMHVsecondHalf(const HSMHVmodel* model, HSMHVinstance* here, double temperature);
 void HSMHVrangeWarning(const char* name, double value, double min, double max);
 ErrorCode HSMHVfatal(const HSMHVinstance* here, const char* text);
+// The refusal of a branch this binary does not evaluate: "KEY needs the
+// HiSIM_HV 1.21 WHAT equations, ...", at the severity given; 7.
+ErrorCode HSMHVrefuseKey(const HSMHVinstance* here, const char* key, const char* what, int severity);

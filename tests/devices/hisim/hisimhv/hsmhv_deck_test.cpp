@@ -1,7 +1,9 @@
 // HiSIMHV through the program (zarnell_c -b), which installs no model
 // evaluation: a card makes its instance, the setup and the temperature pass
 // print their exact lines on their streams, and then the instance is
-// refused: no analysis runs, the exit status is 1.
+// refused: no analysis runs, the exit status is 1. The decks turn the
+// drain overlap charge off (coovlp=0), which a default card asks for and
+// the binary refuses by name.
 #include "kit_deck.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +18,8 @@ const std::string byDefault = "          1.21 is selected for VERSION. (default)
 
 std::string deck(const std::string& model, const std::string& instance = "", const std::string& extra = "")
 {
-    return "hisimhv\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 hv " + instance + "\n.model hv nmos level=62 " + model + "\n"
-        + extra + ".op\n.end\n";
+    return "hisimhv\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 hv " + instance + "\n.model hv nmos level=62 coovlp=0 " + model
+        + "\n" + extra + ".op\n.end\n";
 }
 
 std::size_t count(const std::string& text, const std::string& part)
@@ -124,6 +126,70 @@ TEST(HsmhvDeck, FatalChecks)
     EXPECT_NE(width.err.find("Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): effective channel width is negative or 0\n"),
         std::string::npos)
         << width.err;
+}
+
+// A card asking for a branch the binary does not evaluate is refused by the
+// first row that holds, with its keyword and what it needs, in place of the
+// missing-evaluation text. coovlp=0 comes first on the card, so "coovlp=1"
+// turns the drain overlap back on; coadov=0 or no overlap length leave it
+// unmodelled.
+TEST(HsmhvDeck, RefusedBranchesNameTheirKey)
+{
+    const struct {
+        const char* model;
+        const char* key;
+        const char* what;
+    } cases[] = {
+        { "coovlp=1", "COOVLP", "overlap charge" },
+        { "coovlp=1 coisub=1", "COISUB", "substrate current" },
+        { "coisub=1 coisti=1", "COISTI", "STI leakage" },
+        { "coiigs=1 cogidl=1", "COIIGS", "gate leakage" },
+        { "cogidl=1", "COGIDL", "GIDL" },
+        { "conqs=1", "CONQS", "non-quasi-static" },
+        { "xqy=2e-8", "XQY", "lateral-field charge" },
+        { "coovlps=1", "COOVLPS", "overlap charge" },
+        { "coovlp=1 coovlps=1", "COOVLP", "overlap charge" },
+        { "coovlp=1 coadov=0", nullptr, nullptr },
+        { "coovlp=1 coovlps=1 loverld=0 lovers=0", nullptr, nullptr },
+        { "cisb=1e-12", "CISB", "junction leakage" },
+        { "cisbk=1e-12", "CISBK", "junction leakage" },
+        { "divx=0.1", "DIVX", "junction leakage" },
+        { "tcjbd=1e-3", "TCJBD", "junction-capacitance temperature" },
+        { "tcjbsswg=1e-3", "TCJBSSWG", "junction-capacitance temperature" },
+        { "ctemp=1", "CTEMP", "junction-capacitance temperature" },
+    };
+    for (const auto& c : cases) {
+        const KitDeckRun run = kitRunDeck(deck(c.model), false);
+        EXPECT_EQ(run.status, 1) << c.model;
+        EXPECT_TRUE(run.printed.empty()) << c.model;
+        if (!c.key) {
+            EXPECT_EQ(count(run.err, refusal), 1u) << c.model << "\n" << run.err;
+            continue;
+        }
+        const std::string text = std::string("Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): ") + c.key
+            + " needs the HiSIM_HV 1.21 " + c.what + " equations, which are not available in this binary\n";
+        EXPECT_EQ(count(run.err, text), 1u) << c.model << "\n" << run.err;
+        EXPECT_EQ(count(run.err, refusal), 0u) << c.model;
+    }
+}
+
+// The default card itself, n and p: the drain overlap charge is asked for
+// (coovlp 1, loverld 1u, nover 3e16, coadov 1) and refused.
+TEST(HsmhvDeck, DefaultCardIsRefusedForTheOverlapCharge)
+{
+    for (const char* type : { "nmos", "pmos" }) {
+        const KitDeckRun run = kitRunDeck(std::string("hisimhv\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 hv\n.model hv ") + type
+                + " level=62\n.op\n.print op v(d)\n.end\n",
+            false);
+        EXPECT_EQ(run.status, 1) << type;
+        EXPECT_EQ(count(run.err,
+                      "Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): COOVLP needs the HiSIM_HV 1.21 overlap charge "
+                      "equations, which are not available in this binary\n"),
+            1u)
+            << type << "\n"
+            << run.err;
+        EXPECT_TRUE(run.printed.empty()) << type;
+    }
 }
 
 } // namespace

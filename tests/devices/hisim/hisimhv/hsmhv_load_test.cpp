@@ -180,6 +180,33 @@ TEST_F(HsmhvLoad, NoiseDensities)
     EXPECT_NEAR(value("onoise.m1") / 1.64874e-16, 1.0, 1e-5);
 }
 
+// A noise switch the binary cannot honour lets the operating point run and
+// refuses the noise analysis, naming the first switch that is on.
+TEST_F(HsmhvLoad, NoiseSwitchesAreRefused)
+{
+    const struct {
+        const char* model;
+        const char* text;
+    } cases[] = {
+        { "coflick=1 cothrml=1", "COFLICK needs the HiSIM_HV 1.21 1/f noise equations" },
+        { "cothrml=1 coign=1", "COTHRML needs the HiSIM_HV 1.21 channel thermal noise equations" },
+        { "coign=1", "COIGN needs the HiSIM_HV 1.21 induced gate noise equations" },
+    };
+    for (const auto& c : cases) {
+        session.load(std::string("noise\nvdd dd 0 3\nrl dd d 10k\nvg g 0 1.5 ac 1\nm1 d g 0 0 hv\n"
+                                 ".model hv nmos level=62 corsrd=2 ")
+            + c.model + "\n.end\n");
+        session.command("op");
+        EXPECT_LT(value("d"), 2.9) << c.model << " conducts at its operating point\n" << session.err;
+        session.command("noise v(d) vg lin 1 1k 1k 1");
+        EXPECT_NE(session.err.find(std::string("Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): ") + c.text
+                      + ", which are not available in this binary\n"),
+            std::string::npos)
+            << c.model << "\n"
+            << session.err;
+    }
+}
+
 // After an operating point, one more load at the same solution with the
 // circuit's bypass on: the instance is bypassed (its evaluation count
 // stays) unless the model heats itself.

@@ -109,6 +109,26 @@ TEST_F(HsmhvQuery, ChargesAndUnknownIds)
     EXPECT_EQ(code, ERR_NO_PARAM);
 }
 
+// "vdsat" (id 113) is refused with a warning naming the saturation
+// voltage: 7, whatever the evaluation left in the record.
+TEST_F(HsmhvQuery, SaturationVoltageIsRefused)
+{
+    session.load("q\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 hv\n.model hv nmos level=62 corsrd=0\n.end\n");
+    session.command("op");
+    HSMHVinstance* here = first();
+    ASSERT_NE(here, nullptr) << session.out << session.err;
+    ErrorCode code = ERR_OK;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ask(here, 113, &code);
+    const std::string printed = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, ERR_NO_PARAM);
+    EXPECT_NE(printed.find("Warning: HiSIM_HV: MOSFET(m1) MODEL(hv): VDSAT needs the HiSIM_HV 1.21 "
+                           "saturation-voltage equations, which are not available in this binary\n"),
+        std::string::npos)
+        << printed;
+}
+
 // Two instances of a model given show=1 over a DC sweep: the heading once,
 // before the first line, then a line of two numbers per instance and
 // converged iteration.

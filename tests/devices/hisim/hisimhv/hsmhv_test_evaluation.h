@@ -261,10 +261,12 @@ public:
     HSMHVtestEvaluationInstalled()
     {
         HSMHVevaluate = HSMHVtestEvaluate;
+        HSMHVcheckBranches = nullptr; // the stand-in forms every branch the load reads
     }
     ~HSMHVtestEvaluationInstalled()
     {
         HSMHVevaluate = nullptr;
+        HSMHVcheckBranches = HSMHVrefuseBranches;
         HSMHVtestDeviceNow = {};
     }
     HSMHVtestEvaluationInstalled(const HSMHVtestEvaluationInstalled&) = delete;

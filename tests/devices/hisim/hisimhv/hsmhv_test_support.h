@@ -21,10 +21,12 @@ public:
     HSMHVevaluationInstalled()
     {
         HSMHVevaluate = HSMHVstandInEvaluate;
+        HSMHVcheckBranches = nullptr; // the stand-in forms every branch the load reads
     }
     ~HSMHVevaluationInstalled()
     {
         HSMHVevaluate = nullptr;
+        HSMHVcheckBranches = HSMHVrefuseBranches;
     }
     HSMHVevaluationInstalled(const HSMHVevaluationInstalled&) = delete;
     HSMHVevaluationInstalled& operator=(const HSMHVevaluationInstalled&) = delete;
