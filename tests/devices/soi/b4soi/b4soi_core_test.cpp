@@ -7,58 +7,19 @@
 // a0 = 0 and the closed-form saturation voltage.
 #include "devices/soi/b4soi/b4soi_core.h"
 
-#include "circuit/deck_run.h"
+#include "b4soi_core_fixture.h"
 #include "support/own_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 namespace {
 
-using I = B4SOIinstance;
 using D = B4SOIdual;
 
 const auto* const ownDirectory = ::testing::AddGlobalTestEnvironment(new OwnWorkingDirectory);
-
-struct Bias {
-    double vgs, vds, vbs, ves, vps;
-};
-
-// One built instance of a card; the core at a bias and temperature rise.
-class Device {
-public:
-    Device(const std::string& model, const std::string& instance = "")
-        : run(std::make_unique<DeckRun>("b4soi\nvd d 0 0\nm1 d g s e p n1 w=10u l=1u" + instance
-            + "\n.model n1 " + model + "\n.end\n"))
-    {
-    }
-    bool build()
-    {
-        if (run->run() != ERR_OK)
-            return false;
-        h = reinterpret_cast<I*>(run->instance("m1"));
-        m = reinterpret_cast<const B4SOImodel*>(h->head.header.model);
-        return true;
-    }
-    B4SOIcore at(const Bias& b, double delTemp = 0.0, bool selfheat = false)
-    {
-        const B4SOIdeviceTemp t = B4SOIdeviceTemperature(m, h, run->circuit->temp, delTemp, selfheat);
-        B4SOIcoreInputs in {};
-        in.Vgs = D::variable(b.vgs, B4SOI_VAR_G);
-        in.Vds = D::variable(b.vds, B4SOI_VAR_D);
-        in.Vbs = D::variable(b.vbs, B4SOI_VAR_B);
-        in.Ves = D::variable(b.ves, B4SOI_VAR_E);
-        in.Vps = D::variable(b.vps, B4SOI_VAR_P);
-        in.selfheat = selfheat;
-        return B4SOImodelCore(m, h, t, in);
-    }
-    std::unique_ptr<DeckRun> run;
-    I* h = nullptr;
-    const B4SOImodel* m = nullptr;
-};
 
 using Field = D B4SOIcore::*;
 const Field outputs[] = { &B4SOIcore::Vgs_eff, &B4SOIcore::Vbseff, &B4SOIcore::Vbp, &B4SOIcore::Vth,
@@ -66,13 +27,6 @@ const Field outputs[] = { &B4SOIcore::Vgs_eff, &B4SOIcore::Vbseff, &B4SOIcore::V
     &B4SOIcore::ueff, &B4SOIcore::EsatL, &B4SOIcore::Lambda, &B4SOIcore::Vdsat };
 const char* const outputNames[] = { "Vgs_eff", "Vbseff", "Vbp", "Vth", "n", "Vgsteff", "Weff", "Rds", "Abulk",
     "ueff", "EsatL", "Lambda", "Vdsat" };
-
-Bias shifted(Bias b, int var, double e)
-{
-    double* v[] = { &b.vgs, &b.vds, &b.vbs, &b.ves, &b.vps };
-    *v[var] += e;
-    return b;
-}
 
 TEST(B4soiCore, DerivativesAreThoseOfCentralDifferences)
 {
@@ -86,7 +40,7 @@ TEST(B4soiCore, DerivativesAreThoseOfCentralDifferences)
         { "nmos level=58 dvtp0=1e-7 dvtp1=1 dvtp4=0.3 dvtp2=0.05 fprout=20 dwg=-1e-8 dwb=1e-8", "" },
         { "pmos level=58 vth0=-0.7 soimod=1 keta=-0.1", "" },
     };
-    const Bias biases[] = {
+    const B4soiBias biases[] = {
         { 0.2, 1.0, 0.0, 0.0, 0.0 }, // subthreshold
         { 1.2, 0.05, 0.0, 0.0, 0.1 }, // linear
         { 1.5, 1.5, 0.1, 0.5, 0.0 }, // saturation
@@ -95,20 +49,19 @@ TEST(B4soiCore, DerivativesAreThoseOfCentralDifferences)
     };
     const double e = 1e-6;
     for (const auto& card : cards) {
-        Device dev(card[0], card[1]);
+        B4soiDevice dev(card[0], card[1]);
         ASSERT_TRUE(dev.build()) << card[0] << dev.run->err;
-        for (const Bias& b : biases) {
+        for (const B4soiBias& b : biases) {
             SCOPED_TRACE(std::string(card[0]) + " at vgs " + std::to_string(b.vgs) + " vds " + std::to_string(b.vds)
                 + " vbs " + std::to_string(b.vbs));
             const B4SOIcore c = dev.at(b);
             for (int var = 0; var < 5; var++) {
-                const B4SOIcore up = dev.at(shifted(b, var, e));
-                const B4SOIcore down = dev.at(shifted(b, var, -e));
-                const int slot[] = { B4SOI_VAR_G, B4SOI_VAR_D, B4SOI_VAR_B, B4SOI_VAR_E, B4SOI_VAR_P };
+                const B4SOIcore up = dev.at(B4soiShifted(b, var, e));
+                const B4SOIcore down = dev.at(B4soiShifted(b, var, -e));
                 for (size_t k = 0; k < std::size(outputs); k++) {
                     SCOPED_TRACE(std::string(outputNames[k]) + " variable " + std::to_string(var));
                     const double fd = ((up.*outputs[k]).v - (down.*outputs[k]).v) / (2 * e);
-                    const double ad = (c.*outputs[k]).d[slot[var]];
+                    const double ad = (c.*outputs[k]).d[B4soiBiasVars[var]];
                     EXPECT_NEAR(ad, fd, 1e-5 * std::fabs(fd) + 1e-6 * std::fabs((c.*outputs[k]).v) + 1e-12);
                 }
             }
@@ -120,9 +73,9 @@ TEST(B4soiCore, TemperatureSlopesWithSelfHeating)
 {
     for (const char* card : { "nmos level=58 shmod=1 capmod=3", "nmos level=58 shmod=1 soimod=1 mobmod=1",
              "pmos level=58 vth0=-0.7 shmod=1 mobmod=4" }) {
-        Device dev(card, " rth0=0.01");
+        B4soiDevice dev(card, " rth0=0.01");
         ASSERT_TRUE(dev.build()) << card << dev.run->err;
-        for (const Bias& b : { Bias { 0.3, 1.0, 0.0, 0.0, 0.0 }, Bias { 1.5, 1.0, 0.2, 0.3, 0.0 } }) {
+        for (const B4soiBias& b : { B4soiBias { 0.3, 1.0, 0.0, 0.0, 0.0 }, B4soiBias { 1.5, 1.0, 0.2, 0.3, 0.0 } }) {
             SCOPED_TRACE(std::string(card) + " at vgs " + std::to_string(b.vgs));
             const double e = 1e-3;
             const B4SOIcore c = dev.at(b, 5.0, true);
@@ -141,7 +94,7 @@ TEST(B4soiCore, TemperatureSlopesWithSelfHeating)
             }
         }
         // No rise: the values of the evaluation without self-heating.
-        const Bias b { 1.0, 0.5, 0.1, 0.0, 0.0 };
+        const B4soiBias b { 1.0, 0.5, 0.1, 0.0, 0.0 };
         const B4SOIcore hot = dev.at(b, 0.0, true);
         const B4SOIcore cold = dev.at(b, 0.0, false);
         EXPECT_NEAR(hot.Vth.v, cold.Vth.v, 1e-6 * std::fabs(cold.Vth.v));
@@ -159,7 +112,7 @@ TEST(B4soiCore, SubthresholdSlopeIsOneOverVtm)
         double slope;
     } rows[] = { { "", 38.6635 }, { "\n.options temp=127", 29.0012 } };
     for (const auto& row : rows) {
-        Device dev("nmos level=58 nfactor=0 cdsc=0 cdscb=0 cdscd=0 cit=0" + std::string(row.temp));
+        B4soiDevice dev("nmos level=58 nfactor=0 cdsc=0 cdscb=0 cdscd=0 cit=0" + std::string(row.temp));
         ASSERT_TRUE(dev.build()) << dev.run->err;
         const B4SOIcore lo = dev.at({ 0.20, 1.0, 0.0, 0.0, 0.0 });
         const B4SOIcore hi = dev.at({ 0.25, 1.0, 0.0, 0.0, 0.0 });
@@ -173,7 +126,7 @@ TEST(B4soiCore, SubthresholdSlopeIsOneOverVtm)
 // effect has at 0.95 phi: -sqrt(1 + lpeb/Leff) k1ox 2.2361 / sqrt(phi).
 TEST(B4soiCore, BodyEffectContinuesLinearlyPastTheClamp)
 {
-    Device dev("nmos level=58 k2=0 k3b=0 kt2=0 etab=0 cdscb=0 dvt2=0 dvt2w=0");
+    B4soiDevice dev("nmos level=58 k2=0 k3b=0 kt2=0 etab=0 cdscb=0 dvt2=0 dvt2w=0");
     ASSERT_TRUE(dev.build()) << dev.run->err;
     const B4SOIsizeParams* s = dev.h->sizeParams;
     const double slope = -std::sqrt(1.0 + s->lpeb / s->leff) * s->k1ox * 2.2361 / s->sqrtPhi;
@@ -188,17 +141,17 @@ TEST(B4soiCore, BodyEffectContinuesLinearlyPastTheClamp)
 
 TEST(B4soiCore, EdgeCasesOfThePolyDepletionTheBodyAndTheSaturation)
 {
-    const Bias on { 1.5, 1.0, 0.0, 0.0, 0.0 };
+    const B4soiBias on { 1.5, 1.0, 0.0, 0.0, 0.0 };
     // The ngate window is strict: at its ends the gate voltage passes.
     for (const char* ngate : { "1e18", "1e25" }) {
-        Device dev(std::string("nmos level=58 ngate=") + ngate);
+        B4soiDevice dev(std::string("nmos level=58 ngate=") + ngate);
         ASSERT_TRUE(dev.build()) << dev.run->err;
         const B4SOIcore c = dev.at(on);
         EXPECT_EQ(c.Vgs_eff.v, 1.5) << ngate;
         EXPECT_EQ(c.Vgs_eff.d[B4SOI_VAR_G], 1.0);
     }
     {
-        Device dev("nmos level=58 ngate=1e19");
+        B4soiDevice dev("nmos level=58 ngate=1e19");
         ASSERT_TRUE(dev.build()) << dev.run->err;
         const B4SOIcore c = dev.at(on);
         EXPECT_LT(c.Vgs_eff.v, 1.5);
@@ -207,7 +160,7 @@ TEST(B4soiCore, EdgeCasesOfThePolyDepletionTheBodyAndTheSaturation)
     }
     // soimod 2: the body is the film's, whatever the solved body voltage.
     {
-        Device dev("nmos level=58 soimod=2");
+        B4soiDevice dev("nmos level=58 soimod=2");
         ASSERT_TRUE(dev.build()) << dev.run->err;
         const B4SOIcore a = dev.at({ 1.0, 0.5, -0.3, 0.0, 0.0 });
         const B4SOIcore b = dev.at({ 1.0, 0.5, 0.4, 0.0, 0.0 });
@@ -217,7 +170,7 @@ TEST(B4soiCore, EdgeCasesOfThePolyDepletionTheBodyAndTheSaturation)
     }
     // a0 = 0: no bulk charge, at any body voltage.
     {
-        Device dev("nmos level=58 a0=0");
+        B4soiDevice dev("nmos level=58 a0=0");
         ASSERT_TRUE(dev.build()) << dev.run->err;
         for (double vbs : { -0.5, 0.0, 0.4 }) {
             const B4SOIcore c = dev.at({ 1.0, 0.5, vbs, 0.0, 0.0 });
@@ -229,7 +182,7 @@ TEST(B4soiCore, EdgeCasesOfThePolyDepletionTheBodyAndTheSaturation)
     // No series resistance and Lambda 1: the closed form, where the
     // general root would divide by zero.
     {
-        Device dev("nmos level=58 rdsmod=1 a1=0 a2=1", " nrd=0 nrs=0");
+        B4soiDevice dev("nmos level=58 rdsmod=1 a1=0 a2=1", " nrd=0 nrs=0");
         ASSERT_TRUE(dev.build()) << dev.run->err;
         const B4SOIcore c = dev.at({ 1.2, 1.0, 0.0, 0.0, 0.0 });
         ASSERT_EQ(c.Rds.v, 0.0);
