@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -122,6 +123,46 @@ TEST(B4soiEvalDeck, InverterOfMirroredDevicesSwitchesAtHalfTheSupply)
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NEAR(printed(r.out, "v(out)"), 0.6, 1e-3) << r.out;
     EXPECT_NEAR(measured(r.out, "cross"), 0.6, 1e-3) << r.out;
+}
+
+// Self-heating with rthEff = rth0 / w = 1000 K/W: the temperature node
+// rises by 1000 ids vds.
+TEST(B4soiEvalDeck, SelfHeatingRiseIsPowerTimesThermalResistance)
+{
+    const ProgramResult r = operatingPoint("vd d 0 1.5\nvg g 0 1.5\n", "m1 d g 0 0 0 b t n1 w=10u l=1u",
+        ".model n1 nmos level=58 isbjt=0 isrec=0 isdif=1e-4 shmod=1 rth0=0.01\n", "print v(t) @m1[ids]\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const double ids = printed(r.out, "@m1[ids]");
+    ASSERT_GT(ids, 0.0) << r.out;
+    EXPECT_NEAR(printed(r.out, "v(t)"), 1000.0 * ids * 1.5, 0.01 * 1000.0 * ids * 1.5) << r.out;
+}
+
+// A five-stage ring of the inverters runs in a transient; halving the
+// load capacitors (which dominate the node capacitance) about halves the
+// period.
+TEST(B4soiEvalDeck, RingOscillatorPeriodFollowsTheLoad)
+{
+    auto period = [](const char* cap, const char* stop) {
+        std::string deck = "ring\nvdd vdd 0 1.2\n";
+        for (int i = 0; i < 5; i++) {
+            char lines[256];
+            std::snprintf(lines, sizeof lines,
+                "mn%d n%d n%d 0 0 0 n1 w=10u l=1u\nmp%d n%d n%d vdd vdd vdd p1 w=10u l=1u\nc%d n%d 0 %s\n", i,
+                (i + 1) % 5, i, i, (i + 1) % 5, i, i, (i + 1) % 5, cap);
+            deck += lines;
+        }
+        deck += ".model n1 nmos level=58 isbjt=0 isrec=0 isdif=1e-4 vth0=0.7 u0=0.067 eu=1.67\n"
+                ".model p1 pmos level=58 isbjt=0 isrec=0 isdif=1e-4 vth0=-0.7 u0=0.067 eu=1.67\n"
+                ".ic v(n0)=0 v(n1)=1.2 v(n2)=0 v(n3)=1.2 v(n4)=0\n.tran 0.1n "
+            + std::string(stop) + " uic\n.control\nrun\nmeas tran t3 when v(n0)=0.6 rise=3\n"
+                                  "meas tran t5 when v(n0)=0.6 rise=5\n.endc\n.end\n";
+        const ProgramResult r = runDeck(deck);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return (measured(r.out, "t5") - measured(r.out, "t3")) / 2.0;
+    };
+    const double full = period("1p", "800n"), half = period("0.5p", "400n");
+    ASSERT_GT(full, 0.0);
+    EXPECT_NEAR(half / full, 0.5, 0.05) << full << " " << half;
 }
 
 } // namespace
