@@ -84,7 +84,7 @@ TEST(B4soiEvalDeck, DrainCurrentVanishesAtZeroDrainVoltageAndTurnsWithTheDevice)
     const double a = printed(forward.out, "i(vd)"), b = printed(reverse.out, "i(vd)");
     EXPECT_LT(a, 0.0);
     // The body tied to the source in both: the exchange sees the same device.
-    EXPECT_NEAR(b, a, 1e-3 * std::fabs(a)) << forward.out << reverse.out;
+    EXPECT_NEAR(b, a, 1e-12 * std::fabs(a)) << forward.out << reverse.out;
 }
 
 // The asked gm and gds against central differences (1 mV) of the asked
