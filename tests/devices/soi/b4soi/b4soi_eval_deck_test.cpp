@@ -77,8 +77,9 @@ TEST(B4soiEvalDeck, DrainCurrentVanishesAtZeroDrainVoltageAndTurnsWithTheDevice)
     // The same device with drain and source exchanged (as = ad, ps = pd).
     const std::string sources = "vd d 0 0.8\nvg g 0 1.2\nvs s 0 0\n";
     const std::string inst = " w=10u l=1u as=1e-12 ad=1e-12 ps=12u pd=12u";
-    const ProgramResult forward = operatingPoint(sources, "m1 d g s 0 s n1" + inst, n1, "print i(vd)\n");
-    const ProgramResult reverse = operatingPoint(sources, "m1 s g d 0 s n1" + inst, n1, "print i(vd)\n");
+    const char* const show = "set numdgt=15\nprint i(vd)\n";
+    const ProgramResult forward = operatingPoint(sources, "m1 d g s 0 s n1" + inst, n1, show);
+    const ProgramResult reverse = operatingPoint(sources, "m1 s g d 0 s n1" + inst, n1, show);
     ASSERT_EQ(forward.status, 0) << forward.err;
     ASSERT_EQ(reverse.status, 0) << reverse.err;
     const double a = printed(forward.out, "i(vd)"), b = printed(reverse.out, "i(vd)");
