@@ -39,7 +39,7 @@ TEST(B4soiRing, OscillatesWithTheSameBitsOnEveryThreadCount)
 {
     std::vector<std::vector<double>> first;
     for (int threads : { 1, 2, 8 }) {
-        const KitDeckRun run = kitRunDeck(ring(threads));
+        const KitDeckRun run = kitRunDeck(ring(threads), true, 600);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         char line[64];
         std::snprintf(line, sizeof line, threads == 1 ? "OpenMP: %d thread is requested in B4SOI"
