@@ -166,4 +166,36 @@ TEST(B4soiEvalDeck, RingOscillatorPeriodFollowsTheLoad)
     EXPECT_NEAR(half / full, 0.5, 0.05) << full << " " << half;
 }
 
+// A common-source stage (RL 10k from 2 V): the small-signal gain at 1 Hz
+// is the DC slope of v(d) by central differences (VG 1 +- 1 mV) within
+// 0.1 %, with the phase of an inverting stage, for the network variants.
+TEST(B4soiEvalDeck, SmallSignalGainIsTheDcSlope)
+{
+    const char* rows[][3] = {
+        { "", "", "" },
+        { "shmod=1 rth0=0.01", "", " b t" }, // 0.1 us thermal time constant: 1 Hz is DC
+        { "rgatemod=1 rshg=10", "", "" },
+        { "rbodymod=1", "", "" },
+        { "rdsmod=1 rsh=10", " nrd=1 nrs=1", "" },
+        { "", " m=2", "" },
+    };
+    for (const auto& row : rows) {
+        auto stage = [&](const char* vg, const char* control) {
+            const ProgramResult r = runDeck(std::string("stage\nvdd vdd 0 2\nrl vdd d 10k\nvg g 0 dc ") + vg
+                + " ac 1\nm1 d g 0 0 0" + row[2] + " n1 w=10u l=1u" + row[1]
+                + "\n.model n1 nmos level=58 isbjt=0 isrec=0 isdif=1e-4 " + row[0] + "\n.control\nset numdgt=12\n"
+                + control + ".endc\n.end\n");
+            EXPECT_EQ(r.status, 0) << r.err;
+            return r;
+        };
+        const double up = printed(stage("1.001", "op\nprint v(d)\n").out, "v(d)");
+        const double down = printed(stage("0.999", "op\nprint v(d)\n").out, "v(d)");
+        const ProgramResult ac = stage("1", "ac dec 1 1 1\nprint vm(d) vp(d)\n");
+        const double gain = (up - down) / 2e-3;
+        ASSERT_LT(gain, 0.0) << row[0] << row[1];
+        EXPECT_NEAR(printed(ac.out, "vm(d)"), -gain, 1e-3 * -gain) << row[0] << row[1] << ac.out;
+        EXPECT_NEAR(std::fabs(printed(ac.out, "vp(d)")), M_PI, 0.01 * M_PI / 180.0) << row[0] << row[1];
+    }
+}
+
 } // namespace
