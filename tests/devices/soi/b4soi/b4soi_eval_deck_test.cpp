@@ -198,4 +198,26 @@ TEST(B4soiEvalDeck, SmallSignalGainIsTheDcSlope)
     }
 }
 
+// Without overlaps the gate's AC current at 1 MHz is 2 pi f cgg 1 V from
+// the asked cgg; m = 2 doubles it.
+TEST(B4soiEvalDeck, GateCurrentIsOmegaTimesTheAskedCgg)
+{
+    double single = 0.0;
+    for (const char* multiplier : { "", " m=2" }) {
+        const ProgramResult r = runDeck(std::string("cg\nvd d 0 1\nvg g 0 dc 1.5 ac 1\nm1 d g 0 0 0 n1 w=10u l=1u")
+            + multiplier
+            + "\n.model n1 nmos level=58 isbjt=0 isrec=0 isdif=1e-4 cgso=0 cgdo=0 cgsl=0 cgdl=0 cf=0 cgeo=0\n"
+              ".control\nset numdgt=12\nop\nprint @m1[cgg]\nac lin 1 1meg 1meg\nprint mag(i(vg))\n.endc\n.end\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const double cgg = printed(r.out, "@m1[cgg]"), current = printed(r.out, "mag(i(vg))");
+        ASSERT_GT(cgg, 0.0) << r.out;
+        if (!*multiplier) {
+            single = current;
+            EXPECT_NEAR(current, 2.0 * M_PI * 1e6 * cgg, 1e-3 * current) << r.out;
+        } else {
+            EXPECT_NEAR(current, 2.0 * single, 1e-3 * current) << r.out;
+        }
+    }
+}
+
 } // namespace
