@@ -147,7 +147,7 @@ std::map<std::string, std::vector<double>> kitPrintedColumns(const std::string& 
     return columns;
 }
 
-KitDeckRun kitRunDeck(const std::string& deck, bool rawFile)
+KitDeckRun kitRunDeck(const std::string& deck, bool rawFile, int timeoutSeconds)
 {
     KitDeckRun run;
     TempDir dir;
@@ -158,7 +158,7 @@ KitDeckRun kitRunDeck(const std::string& deck, bool rawFile)
         arguments.push_back(dir.path() + "/deck.raw");
     }
     arguments.push_back(deckPath);
-    ProgramResult result = run_program(ZARNELL_C_PATH, arguments, "", {}, dir.path());
+    ProgramResult result = run_program(ZARNELL_C_PATH, arguments, "", {}, dir.path(), timeoutSeconds);
     run.status = result.status;
     run.out = result.out;
     run.err = result.err;

@@ -39,7 +39,9 @@ struct KitDeckRun {
 
 // Runs the deck (-r writes the raw file; without, the printed tables are
 // the results).
-KitDeckRun kitRunDeck(const std::string& deck, bool rawFile = true);
+// timeoutSeconds: the run is killed after it (long decks under the
+// sanitizers take more than the default).
+KitDeckRun kitRunDeck(const std::string& deck, bool rawFile = true, int timeoutSeconds = 60);
 
 // The value of a scalar that a control block's print wrote as
 // "name = value"; NaN when the output has no such line.

@@ -77,6 +77,7 @@ struct B4SOIsizeParams {
     // The source and drain to backgate curve, the bipolar transport and
     // the values of the instance pass.
     double sdt1, arfabjt, lratio, lratiodif, vearly, qsi, vfbzb, ldeb;
+    double vfbsd; // the flat band of the source/drain overlap
     // The least bottom capacitance per area: the model's when given, else
     // derived from this set's nsub.
     double csdmin;
@@ -251,6 +252,7 @@ struct B4SOIinstance {
     // the effective drain voltage and overdrive, Abulk / Vgst2Vtm, Ids /
     // Vdseff, the mobility, Abulk, the noise density factor, Rds.
     double deviceTemp, vdseff, vgsteff, abovVgst2Vtm, idovvds, ueff, Abulk, nstar, Rds;
+    double thetavth; // dvt0 times the short-channel factor of the threshold
     // The noise sources' state (13 sources and the total).
     double noiseLastLogDensity[B4SOI_NOISE_SOURCES + 1];
     double noiseOutputIntegral[B4SOI_NOISE_SOURCES + 1];

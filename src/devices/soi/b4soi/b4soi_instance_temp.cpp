@@ -192,6 +192,14 @@ void B4SOIzeroBiasFlatBand(const M* m, I* here, S* s)
         + m->type * s->vth0 - s->dvt0w * thetaW1 * (s->vbi - s->phi) - s->dvt0 * theta1 * (s->vbi - s->phi)
         + s->k3 * s->phi * m->toxp / (s->w0 + s->weff) - s->phi - s->sqrtPhi * s->k1;
     here->vfbzb = s->vfbzb + m->type * here->delvto;
+    // The flat band of the source/drain overlap (gate-edge tunnelling, the
+    // series resistances and, with mtrlmod, GIDL).
+    if (m->mtrlmod != 0) {
+        const double half = 0.5 * m->eg0;
+        s->vfbsd = m->phig - (half + m->easub - m->type * std::min(half, m->vtm0 * std::log(s->nsd / m->ni)));
+    } else {
+        s->vfbsd = s->ngate > 0.0 ? m->vtm0 * std::log(s->ngate / s->nsd) : 0.0;
+    }
 }
 
 // Steps 9 and 10.

@@ -7,18 +7,54 @@
 
 #include <cmath>
 
+B4SOIdual B4SOIjunctionDepletionDual(const B4SOIdual& vj, const B4SOIdual& pb, const B4SOIdual& cj0, double mj)
+{
+    using D = B4SOIdual;
+    const D corner = 0.9 * pb;
+    const bool beyond = vj.v > corner.v;
+    const D vc = beyond ? corner : vj;
+    const D t = 1.0 - vc / pb;
+    const D p = mj == 0.5 ? 1.0 / DEVdualSqrt(t) : DEVdualExp(-mj * DEVdualLog(t));
+    D q = cj0 * pb * (1.0 - t * p) / (1.0 - mj);
+    if (beyond)
+        q = q + (vj - corner) * (cj0 * p);
+    return q;
+}
+
 void B4SOIjunctionDepletion(double vj, double pb, double cj0, double mj, double* charge, double* capacitance)
 {
-    const double corner = 0.9 * pb;
-    const double vc = vj <= corner ? vj : corner;
-    const double t = 1.0 - vc / pb;
-    const double p = mj == 0.5 ? 1.0 / std::sqrt(t) : std::exp(-mj * std::log(t));
-    double q = cj0 * pb * (1.0 - t * p) / (1.0 - mj);
-    const double c = cj0 * p;
-    if (vj > corner)
-        q += (vj - corner) * c;
-    *charge = q;
-    *capacitance = c;
+    const B4SOIdual q
+        = B4SOIjunctionDepletionDual(B4SOIdual::variable(vj, B4SOI_VAR_B), B4SOIdual(pb), B4SOIdual(cj0), mj);
+    *charge = q.v;
+    *capacitance = q.d[B4SOI_VAR_B];
+}
+
+B4SOIjunctionQ B4SOIjunctionCharges(const B4SOImodel* m, B4SOIinstance* h, const B4SOIdual& T, const B4SOIdual& vjs,
+    const B4SOIdual& vjd, const B4SOIdual& diffusionS, const B4SOIdual& diffusionD)
+{
+    using D = B4SOIdual;
+    const B4SOIsizeParams* s = h->sizeParams;
+    B4SOIjunctionQ out {};
+    const D dT = T - m->tnom;
+    const double width = m->tsi * h->nf / 1e-7;
+    const D qs = B4SOIjunctionDepletionDual(vjs, m->pbswg - m->tpbswg * dT,
+                     m->cjswg * s->wdiosCV * width * (1.0 + m->tcjswg * dT), m->mjswg)
+        + m->tt * h->nf * diffusionS;
+    const D qd = B4SOIjunctionDepletionDual(vjd, m->pbswgd - m->tpbswgd * dT,
+                     m->cjswgd * s->wdiodCV * width * (1.0 + m->tcjswgd * dT), m->mjswgd)
+        + m->tt * h->nf * diffusionD;
+    out.qjs = qs.v, out.qjd = qd.v;
+    const double cjs = qs.d[B4SOI_VAR_B], cjd = qd.d[B4SOI_VAR_B];
+    const double cjsT = qs.d[B4SOI_VAR_T], cjdT = qd.d[B4SOI_VAR_T];
+    h->cbT += cjsT + cjdT;
+    const bool forward = h->mode > 0;
+    h->cdd += forward ? cjd : cjs;
+    h->cdT -= forward ? cjdT : cjsT;
+    h->cbd -= forward ? cjd : cjs;
+    h->cbs -= forward ? cjs : cjd;
+    h->cjsb = forward ? cjs : cjd;
+    h->cjdb = forward ? cjd : cjs;
+    return out;
 }
 
 void B4SOIbackgateCharge(double v, const B4SOIbackgateCurve& k, double* charge, double* capacitance)

@@ -12,6 +12,8 @@
 //       type factor the caller adds.
 #pragma once
 
+#include "devices/soi/b4soi/b4soi_terminal.h"
+
 struct B4SOIbackgateCurve {
     double box, least; // the capacitances at either end (csbox or cdbox, csmin or cdmin)
     double offset; // the charge offset of the far branch (qseOffset or qdeOffset)
@@ -21,12 +23,24 @@ struct B4SOIbackgateCurve {
 };
 
 void B4SOIjunctionDepletion(double vj, double pb, double cj0, double mj, double* charge, double* capacitance);
+// The same on dual numbers (pb and cj0 carry their temperature slopes).
+B4SOIdual B4SOIjunctionDepletionDual(const B4SOIdual& vj, const B4SOIdual& pb, const B4SOIdual& cj0, double mj);
 void B4SOIbackgateCharge(double v, const B4SOIbackgateCurve& k, double* charge, double* capacitance);
 
-struct B4SOImodel;
-struct B4SOIinstance;
 struct B4SOIvoltages;
 struct B4SOIcharges;
+
+// The junction charges of the instance's own source and drain side at the
+// junction voltages vjs, vjd (their slopes in the body variable), the
+// device temperature T: depletion of the sidewall plus tt nf times the
+// neutral-body diffusion current of that side; their capacitances and
+// temperature slopes added to the stored capacitances in the
+// evaluation's orientation (cdd, cdT, cbd, cbs, cbT), cjsb and cjdb.
+struct B4SOIjunctionQ {
+    double qjs, qjd;
+};
+B4SOIjunctionQ B4SOIjunctionCharges(const B4SOImodel* model, B4SOIinstance* here, const B4SOIdual& T,
+    const B4SOIdual& vjs, const B4SOIdual& vjd, const B4SOIdual& diffusionS, const B4SOIdual& diffusionD);
 
 // The source- and drain-to-backgate charges and capacitances of the
 // instance at the bias (qse, gcse, qde, gcde): linear in the box

@@ -1,12 +1,9 @@
-// The B4SOI load. Until its evaluation is built it reports that it is not
-// there, so no analysis of a circuit with a B4SOI device reports success
-// (the operating point of every analysis stops here).
-#include "devices/soi/b4soi/b4soi_defs.h"
+// The B4SOI load: every instance evaluated in the parallel frame, then
+// stamped serially.
+#include "devices/soi/b4soi/b4soi_eval.h"
+#include "devices/soi/b4soi/b4soi_load.h"
 
-#include <cstdio>
-
-ErrorCode B4SOIload(ModelHeader*, CircuitRecord*)
+ErrorCode B4SOIload(ModelHeader* head, CircuitRecord* circuit)
 {
-    std::fprintf(stderr, "B4SOI: the load is not implemented\n");
-    return ERR_UNSUPPORTED;
+    return B4SOIloadWith(head, circuit, B4SOIevalInstance);
 }

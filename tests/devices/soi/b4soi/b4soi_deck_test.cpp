@@ -52,7 +52,7 @@ double printed(const std::string& out, const std::string& name)
 const char* const plain = "m1 d g s e n1 w=10u l=1u";
 
 // Four to seven nodes make an instance; the placeholder text is gone and
-// the operating point stops at the load with its text.
+// the operating point is solved.
 TEST(B4soiDeck, CardsOfFourToSevenNodes)
 {
     const char* const cards[] = { "m1 d g 0 e n1 w=10u l=1u", "m1 d g 0 e p n1 w=10u l=1u",
@@ -61,7 +61,8 @@ TEST(B4soiDeck, CardsOfFourToSevenNodes)
         const SoiRun run = soiRun("rbody=10", card, "op\nprint @m1[w]\n");
         const std::string all = run.result.out + run.result.err;
         EXPECT_FALSE(contains(all, "not available")) << card << all;
-        EXPECT_TRUE(contains(run.result.err, "B4SOI: the load is not implemented\n")) << card << all;
+        EXPECT_FALSE(contains(run.result.err, "not implemented")) << card << all;
+        EXPECT_EQ(run.result.status, 0) << card << all;
         EXPECT_DOUBLE_EQ(printed(run.result.out, "@m1[w]"), 10e-6) << card << all;
         EXPECT_TRUE(contains(run.log, "B4SOIV3 Parameter Check\nModel = n1\nW = 1e-05, L = 1e-06\n"))
             << card << run.log;
@@ -85,7 +86,9 @@ TEST_P(B4soiAsk, AfterTheSetup)
     const AskCase& c = GetParam();
     const std::string element = std::string(plain) + " " + c.instance;
     const SoiRun run = soiRun(c.model, element, std::string("set numdgt=12\nop\nprint ") + c.ask + "\n", true, c.extra);
-    EXPECT_NEAR(printed(run.result.out, c.ask), c.value, 1e-11 * std::fabs(c.value)) << run.result.out << run.result.err;
+    // (The solved floating body of @m1[vbs] is 0 to rounding.)
+    EXPECT_NEAR(printed(run.result.out, c.ask), c.value, 1e-11 * std::fabs(c.value) + 1e-15)
+        << run.result.out << run.result.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(B4soi, B4soiAsk,
@@ -170,7 +173,7 @@ TEST(B4soiDeck, UnwritableLogSkipsTheCheck)
     EXPECT_TRUE(contains(run.result.err, "Warning: Can't open log file. Parameter checking skipped.\n"))
         << run.result.err;
     EXPECT_FALSE(contains(run.result.out, "Fatal: Tox")) << run.result.out;
-    EXPECT_TRUE(contains(run.result.err, "B4SOI: the load is not implemented\n")) << run.result.err;
+    EXPECT_FALSE(contains(run.result.err, "not implemented")) << run.result.err;
 }
 
 } // namespace
