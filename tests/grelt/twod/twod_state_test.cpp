@@ -4,45 +4,21 @@
 // of a written file back into the nodes (the initial-condition file).
 #include "grelt/twod/twod_state.h"
 
-#include "circuit/util/hooks.h"
-#include "frontend/rawfile/rawfile.h"
-#include "grelt/devices/common/state_dump.h"
 #include "grelt/input/global_cards.h"
 
 #include "../devices/common/state_file.h"
+#include "../devices/common/state_reader_hooks.h"
 #include "twod_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
 using twod_test::MeshFixture;
-
-std::string tempPath(const std::string& leaf)
-{
-    // The process number keeps runs side by side apart.
-    return (std::filesystem::path(testing::TempDir())
-            / ("twod_state_" + std::to_string(getpid()) + "_" + leaf))
-        .string();
-}
-
-// A file in the test directory, removed at the end of the test.
-struct TempFile {
-    explicit TempFile(const std::string& leaf) : path(tempPath(leaf)) {}
-    ~TempFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    const std::string path;
-};
 
 // The output card with its defaults (nothing given).
 OutputCardRec defaultCard()
@@ -71,8 +47,7 @@ void setNodeValues(TwoDimDevice* device, double scale)
 
 // Writes an external plot (by the given writer) and then the internal one,
 // the way the state dump lays out a file.
-using ExternalWriter = void (*)(FILE*, const char*, const StateDumpPoint*, const double*);
-void writeStateFile(const std::string& path, const TwoDimDevice* device, OutputCardRec* card, ExternalWriter external,
+void writeStateFile(const std::string& path, const TwoDimDevice* device, OutputCardRec* card, StateExternalWriter external,
                     const double* slots)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -119,7 +94,7 @@ TEST(TwoStateFile, DefaultQuantitiesDimensionsAndGridOrder)
     ASSERT_EQ(twod_test::buildMosStructure(mesh), ERR_OK);
     setNodeValues(mesh.device, 1.0);
     OutputCardRec card = defaultCard();
-    const TempFile pathFile("default");
+    const StateTempFile pathFile("default");
     const std::string& path = pathFile.path;
     writeInternalOnly(path, mesh.device, &card);
     const std::vector<StatePlot> plots = readStateFile(path);
@@ -197,7 +172,7 @@ TEST(TwoStateFile, VariableCountTakesTwoPerVectorQuantity)
         card.variableCount = -1;
         for (int OutputCardRec::*flag : c.on)
             card.*flag = 1;
-        const TempFile pathFile("count");
+        const StateTempFile pathFile("count");
         const std::string& path = pathFile.path;
         writeInternalOnly(path, mesh.device, &card);
         EXPECT_EQ(card.variableCount, c.count);
@@ -214,7 +189,7 @@ TEST(TwoStateFile, GridPointWithoutANodeGivesAZeroRecord)
     ASSERT_EQ(buildNotchedGrid(mesh), ERR_OK);
     setNodeValues(mesh.device, 1.0);
     OutputCardRec card = defaultCard();
-    const TempFile pathFile("notched");
+    const StateTempFile pathFile("notched");
     const std::string& path = pathFile.path;
     writeInternalOnly(path, mesh.device, &card);
     const std::vector<StatePlot> plots = readStateFile(path);
@@ -240,21 +215,7 @@ TEST(TwoStateFile, GridPointWithoutANodeGivesAZeroRecord)
     }
 }
 
-class TwoStateRead : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = utilHooks;
-        utilHooks.plotVectorValues = rawfile_vector_values;
-        utilHooks.rawfilePlots = rawfile_state_plots;
-        utilHooks.nextPlot = rawfile_next_plot;
-        utilHooks.releasePlots = rawfile_release_plots;
-    }
-    void TearDown() override { utilHooks = saved_; }
-
-private:
-    decltype(utilHooks) saved_;
-};
+using TwoStateRead = StateReaderTest;
 
 struct NodeState {
     double psi, n, p;
@@ -281,25 +242,18 @@ void expectRelative(double actual, double expected, const char* what, std::size_
 // within 1e-12 relative.
 TEST_F(TwoStateRead, WrittenStateReadsBackIntoTheNodes)
 {
-    struct Case {
-        const char* what;
-        ExternalWriter writer;
-        int count;
-        std::vector<double> slots;
-        std::vector<double> voltages;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<StateReadCase> cases = {
         {"two terminals", NUMD2writeExternalState, 1, {0.4, 1e-6, 2e-5}, {0.4}},
         {"four terminals", NUMOSwriteExternalState, 3, {1.5, 0.25, 3.0, 1e-4, -1e-4, 0, 1, 2, 3}, {1.5, 3.0, 0.25}},
     };
-    for (const Case& c : cases) {
+    for (const StateReadCase& c : cases) {
         SCOPED_TRACE(c.what);
         MeshFixture mesh;
         ASSERT_EQ(twod_test::buildMosStructure(mesh), ERR_OK);
         setNodeValues(mesh.device, 1.0);
         const std::vector<NodeState> written = nodeStates(mesh.device);
         OutputCardRec card = defaultCard();
-        const TempFile pathFile("roundtrip");
+        const StateTempFile pathFile("roundtrip");
         const std::string& path = pathFile.path;
         writeStateFile(path, mesh.device, &card, c.writer, c.slots.data());
         setNodeValues(mesh.device, 3.0);  // something else before the read
@@ -329,11 +283,11 @@ TEST_F(TwoStateRead, FileThatDoesNotFitFailsAndLeavesTheNodes)
     ASSERT_EQ(twod_test::buildMosStructure(other), ERR_OK);
     setNodeValues(other.device, 1.0);
     OutputCardRec card = defaultCard();
-    const TempFile otherGridFile("othergrid");
+    const StateTempFile otherGridFile("othergrid");
     const std::string& otherGrid = otherGridFile.path;
     const double slots[] = {0.4, 1e-6, 2e-5};
     writeStateFile(otherGrid, other.device, &card, NUMD2writeExternalState, slots);
-    const TempFile internalOnlyFile("internalonly");
+    const StateTempFile internalOnlyFile("internalonly");
     const std::string& internalOnly = internalOnlyFile.path;
     MeshFixture mesh;
     ASSERT_EQ(buildNotchedGrid(mesh), ERR_OK);
@@ -341,7 +295,8 @@ TEST_F(TwoStateRead, FileThatDoesNotFitFailsAndLeavesTheNodes)
     OutputCardRec notchedCard = defaultCard();
     writeInternalOnly(internalOnly, mesh.device, &notchedCard);
     const std::vector<NodeState> before = nodeStates(mesh.device);
-    for (const std::string& path : {otherGrid, internalOnly, tempPath("nosuch")}) {
+    const StateTempFile missing("nosuch");
+    for (const std::string& path : {otherGrid, internalOnly, missing.path}) {
         SCOPED_TRACE(path);
         double v = -9.0;
         EXPECT_EQ(TWOloadStateFile(path.c_str(), mesh.device, 1, &v, nullptr, nullptr), -1);
