@@ -4,7 +4,8 @@
 // 14 doubles per grid point, binary) are written and the file is closed.
 // Printed: microseconds and bytes per file, beside the floor, a bare fwrite
 // of the same bytes to a file opened and closed the same way, and the
-// ratio (aim: under 2 ms per file and within 2x the floor). Every file
+// ratio (aim: under 2 ms per file and within 2x the floor); then the same
+// two writes into a stream on memory, without the file system. Every file
 // overwrites the last one (a single name in a temporary directory, removed
 // at the end) so the bench needs no more disk than one file.
 // Usage: grelt_state_bench [--points N].
@@ -31,7 +32,18 @@ namespace {
 
 FrontEndInterface benchFrontEnd{};
 
-// One state file as the state dump writes it; its size in bytes.
+// The state file's two plots as the state dump writes them.
+void writeStatePlots(FILE* file, const TwoDimDevice* device, OutputCardRec* card, const double* slots)
+{
+    StateDumpPoint point{};
+    point.label = "TR";
+    point.reference = "time";
+    point.referenceValue = 1e-9;
+    NUMOSwriteExternalState(file, device->name, &point, slots);
+    TWOwriteState(file, device, card);
+}
+
+// One state file; its size in bytes.
 long writeStateFile(const char* name, const TwoDimDevice* device, OutputCardRec* card, const double* slots)
 {
     FILE* file = std::fopen(name, "wb");
@@ -39,15 +51,41 @@ long writeStateFile(const char* name, const TwoDimDevice* device, OutputCardRec*
         std::perror(name);
         return -1;
     }
-    StateDumpPoint point{};
-    point.label = "TR";
-    point.reference = "time";
-    point.referenceValue = 1e-9;
-    NUMOSwriteExternalState(file, device->name, &point, slots);
-    TWOwriteState(file, device, card);
+    writeStatePlots(file, device, card, slots);
     const long size = std::ftell(file);
     std::fclose(file);
     return size;
+}
+
+// The same plots and the same bytes into a stream on memory, rewound each
+// time: the cost of the writes without the file system.
+struct MemoryFigures {
+    double state = 0.0, floor = 0.0;
+};
+MemoryFigures inMemory(int points, const TwoDimDevice* device, OutputCardRec* card, const double* slots,
+                       const std::vector<char>& bytes)
+{
+    std::vector<char> buffer(bytes.size() * 2 + 4096);
+    FILE* stream = fmemopen(buffer.data(), buffer.size(), "wb");
+    MemoryFigures f;
+    if (!stream)
+        return f;
+    double t0 = bench_now();
+    for (int k = 0; k < points; ++k) {
+        std::rewind(stream);
+        writeStatePlots(stream, device, card, slots);
+        std::fflush(stream);
+    }
+    f.state = (bench_now() - t0) / points;
+    t0 = bench_now();
+    for (int k = 0; k < points; ++k) {
+        std::rewind(stream);
+        std::fwrite(bytes.data(), 1, bytes.size(), stream);
+        std::fflush(stream);
+    }
+    f.floor = (bench_now() - t0) / points;
+    std::fclose(stream);
+    return f;
 }
 
 long writeFloor(const char* name, const std::vector<char>& bytes)
@@ -130,6 +168,9 @@ int main(int argc, char** argv)
                 d->nx * d->ny, points, written * 1e6, bytes, double(news) / points);
     std::printf("%38s floor (fwrite) %8.1f us  %ld bytes  ratio %.2f\n", "", floor * 1e6, floorBytes,
                 floor > 0.0 ? written / floor : 0.0);
+    const MemoryFigures memory = inMemory(points, d, &card, slots, copy);
+    std::printf("%38s in memory: state %8.1f us  fwrite %8.1f us  ratio %.2f\n", "", memory.state * 1e6,
+                memory.floor * 1e6, memory.floor > 0.0 ? memory.state / memory.floor : 0.0);
     std::remove(name.c_str());
     rmdir(directory);
     TWOdestroy(d);
