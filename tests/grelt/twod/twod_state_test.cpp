@@ -4,6 +4,7 @@
 // of a written file back into the nodes (the initial-condition file).
 #include "grelt/twod/twod_state.h"
 
+#include "circuit/util/memory.h"
 #include "grelt/input/global_cards.h"
 
 #include "../devices/common/state_file.h"
@@ -20,13 +21,15 @@ namespace {
 
 using twod_test::MeshFixture;
 
-// The output card with its defaults (nothing given).
-OutputCardRec defaultCard()
-{
+// The output card with its defaults (nothing given), released with the
+// record.
+struct DefaultCard {
+    DefaultCard() { outputCheck(&card); }
+    ~DefaultCard() { mem_release(card.rootFile); }
+    DefaultCard(const DefaultCard&) = delete;
+    DefaultCard& operator=(const DefaultCard&) = delete;
     OutputCardRec card{};
-    outputCheck(&card);
-    return card;
-}
+};
 
 // Distinct values at every node: psi = phi0 + (k / 100) / VNorm, so the
 // written psi is k / 100 V; n and p in units of NNorm. The device is "d1".
@@ -93,7 +96,8 @@ TEST(TwoStateFile, DefaultQuantitiesDimensionsAndGridOrder)
     MeshFixture mesh;
     ASSERT_EQ(twod_test::buildMosStructure(mesh), ERR_OK);
     setNodeValues(mesh.device, 1.0);
-    OutputCardRec card = defaultCard();
+    DefaultCard cardDefaults;
+    OutputCardRec& card = cardDefaults.card;
     const StateTempFile pathFile("default");
     const std::string& path = pathFile.path;
     writeInternalOnly(path, mesh.device, &card);
@@ -188,7 +192,8 @@ TEST(TwoStateFile, GridPointWithoutANodeGivesAZeroRecord)
     MeshFixture mesh;
     ASSERT_EQ(buildNotchedGrid(mesh), ERR_OK);
     setNodeValues(mesh.device, 1.0);
-    OutputCardRec card = defaultCard();
+    DefaultCard cardDefaults;
+    OutputCardRec& card = cardDefaults.card;
     const StateTempFile pathFile("notched");
     const std::string& path = pathFile.path;
     writeInternalOnly(path, mesh.device, &card);
@@ -252,7 +257,8 @@ TEST_F(TwoStateRead, WrittenStateReadsBackIntoTheNodes)
         ASSERT_EQ(twod_test::buildMosStructure(mesh), ERR_OK);
         setNodeValues(mesh.device, 1.0);
         const std::vector<NodeState> written = nodeStates(mesh.device);
-        OutputCardRec card = defaultCard();
+        DefaultCard cardDefaults;
+        OutputCardRec& card = cardDefaults.card;
         const StateTempFile pathFile("roundtrip");
         const std::string& path = pathFile.path;
         writeStateFile(path, mesh.device, &card, c.writer, c.slots.data());
@@ -282,7 +288,8 @@ TEST_F(TwoStateRead, FileThatDoesNotFitFailsAndLeavesTheNodes)
     MeshFixture other;
     ASSERT_EQ(twod_test::buildMosStructure(other), ERR_OK);
     setNodeValues(other.device, 1.0);
-    OutputCardRec card = defaultCard();
+    DefaultCard cardDefaults;
+    OutputCardRec& card = cardDefaults.card;
     const StateTempFile otherGridFile("othergrid");
     const std::string& otherGrid = otherGridFile.path;
     const double slots[] = {0.4, 1e-6, 2e-5};
@@ -292,7 +299,8 @@ TEST_F(TwoStateRead, FileThatDoesNotFitFailsAndLeavesTheNodes)
     MeshFixture mesh;
     ASSERT_EQ(buildNotchedGrid(mesh), ERR_OK);
     setNodeValues(mesh.device, 2.0);
-    OutputCardRec notchedCard = defaultCard();
+    DefaultCard notchedCardDefaults;
+    OutputCardRec& notchedCard = notchedCardDefaults.card;
     writeInternalOnly(internalOnly, mesh.device, &notchedCard);
     const std::vector<NodeState> before = nodeStates(mesh.device);
     const StateTempFile missing("nosuch");
