@@ -5,6 +5,7 @@
 #pragma once
 
 #include "circuit/siminterface.h"
+#include "circuit/util/errors.h"
 #include "circuit/util/wordlist.h"
 #include "frontend/cmdlang/general.h"
 #include "frontend/cmdlang/lexer.h"
@@ -54,6 +55,8 @@ public:
     }
     ~FrontendSession()
     {
+        if (cp_output_stream == output_)
+            cp_output_stream = nullptr;
         cp_std_out = cp_cur_out = stdout;
         if (output_)
             std::fclose(output_);
@@ -61,10 +64,15 @@ public:
     FrontendSession(const FrontendSession&) = delete;
     FrontendSession& operator=(const FrontendSession&) = delete;
 
-    // Everything written to the command output so far; the file is emptied.
+    // Everything written to the command output so far; the file is emptied
+    // (a new one, which the output stream a sourced deck left on the old
+    // file follows).
     std::string output()
     {
+        FILE* old = output_;
         std::string text = take_temporary_text(&output_);
+        if (cp_output_stream == old)
+            cp_output_stream = output_;
         cp_std_out = cp_cur_out = output_;
         return text;
     }

@@ -104,6 +104,21 @@ inline DopingProfile boxProfile(double conc, double xLow, double xHigh, double y
 
 constexpr double twoT0 = 300.15;
 
+// The temperature steps of a built mesh at 300.15 K: globals, materials,
+// the node doping of the profiles, material parameters, boundaries and
+// normalisation.
+inline void temperatureSteps(MeshFixture& mesh, const DopingProfile* profiles, const BoundaryCardRec* cards = nullptr)
+{
+    GLOBvalues g{};
+    computeGlobals(&g, twoT0);
+    updateMaterialTemp(&mesh.oxide, twoT0);
+    updateMaterialTemp(&mesh.silicon, twoT0);
+    TWOnodeDoping(profiles, mesh.device, nullptr);
+    TWOmaterialParams(mesh.device);
+    TWOboundarySetup(cards, mesh.device);
+    TWOscaleQuantities(mesh.device);
+}
+
 // A MOS structure at 300.15 K, brought through the temperature steps:
 // oxide 0.05 um on p-type 1e16 silicon with n+ 1e20 source and drain boxes
 // on a 5 x 7 grid. Electrodes: 1 drain (right surface node), 2 gate (top
@@ -116,19 +131,12 @@ inline ErrorCode buildMosStructure(MeshFixture& mesh, const BoundaryCardRec* car
                                  {{5, 2, 5, 2, 1}, {1, 1, 5, 1, 2}, {1, 2, 1, 2, 3}, {1, 7, 5, 7, 4}}, 4);
     if (error != ERR_OK)
         return error;
-    GLOBvalues g{};
-    computeGlobals(&g, twoT0);
-    updateMaterialTemp(&mesh.oxide, twoT0);
-    updateMaterialTemp(&mesh.silicon, twoT0);
     DopingProfile bulk = boxProfile(-1e16, -1.0, 1.0, -1.0, 1.0);
     DopingProfile source = boxProfile(1e20, 0.0, 0.5e-4, 0.05e-4, 0.2e-4);
     DopingProfile drain = boxProfile(1e20, 1.5e-4, 2e-4, 0.05e-4, 0.2e-4);
     bulk.link = &source;
     source.link = &drain;
-    TWOnodeDoping(&bulk, mesh.device, nullptr);
-    TWOmaterialParams(mesh.device);
-    TWOboundarySetup(cards, mesh.device);
-    TWOscaleQuantities(mesh.device);
+    temperatureSteps(mesh, &bulk, cards);
     return ERR_OK;
 }
 

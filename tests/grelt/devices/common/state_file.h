@@ -3,12 +3,17 @@
 // header lines, variable names and values point by point.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 struct StatePlot {
     std::vector<std::string> header;     // the lines up to "Variables:"
@@ -84,3 +89,21 @@ inline std::vector<StatePlot> readStateFile(const std::string& path)
     }
     return plots;
 }
+
+// A file in the test directory named by the leaf and the process (runs
+// side by side stay apart), removed at the end of the test.
+struct StateTempFile {
+    explicit StateTempFile(const std::string& leaf)
+        : path((std::filesystem::path(testing::TempDir()) / ("state_" + std::to_string(getpid()) + "_" + leaf))
+                   .string())
+    {
+    }
+    ~StateTempFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    StateTempFile(const StateTempFile&) = delete;
+    StateTempFile& operator=(const StateTempFile&) = delete;
+    const std::string path;
+};
