@@ -7,6 +7,8 @@
 
 #include "grelt/devices/common/one_kind.h"
 #include "grelt/devices/common/two_model_setup.h"
+#include "grelt/input/global_cards.h"
+#include "grelt/support/solver_statistics.h"
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_mesh.h"
 #include "grelt/twod/twod_solve.h"
@@ -69,6 +71,19 @@ ErrorCode twoKindPrepareModel(const TwoKindSetup<Instance>& kind, SparseMatrix* 
     return error;
 }
 
+// The prepare of every model of the kind.
+template <typename Instance>
+ErrorCode twoKindPrepare(const TwoKindSetup<Instance>& kind, SparseMatrix* matrix, ModelHeader* head,
+                         CircuitRecord* circuit, int* stateCount)
+{
+    // The program's start-up finds the machine limits; a simulator built
+    // without it (a test's or a bench's) would solve with B(x) = 0.
+    if (machineLimits.expArgumentLimit == 0.0)
+        computeMachineLimits();
+    return DEVvisitModels<NumericalModel>(
+        head, [&](NumericalModel* model) { return twoKindPrepareModel(kind, matrix, model, circuit, stateCount); });
+}
+
 // Every matrix element of the table, ERR_NO_MEMORY for a null one.
 struct KindElementEntry {
     SparseElement** element;
@@ -83,4 +98,39 @@ ErrorCode kindElements(SparseMatrix* matrix, const KindElementEntry (&entries)[N
             return ERR_NO_MEMORY;
     }
     return ERR_OK;
+}
+
+// The temperature pass of every model of a kind: tnom and the settings,
+// then for every owned instance its temperature, area and width factors
+// (1 when not given or not positive), device width = area x width x defw,
+// globals and device values at its temperature, and the polarity from the
+// first contact's net doping (nTypeSign for zero or positive, else its
+// negative); a onecarrier method card takes the carrier kind of that doping.
+template <typename Instance>
+ErrorCode twoKindTemp(ModelHeader* head, CircuitRecord* circuit, int tempBit, int areaBit, int widthBit,
+                      int nTypeSign)
+{
+    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
+        oneModelTemperature(model, circuit);
+        twoModelTempSettings(model);
+        const OptionsCardRec* options = model->optionsCard;
+        return DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
+            const double start = oneElapsedSeconds();
+            if (!DEVgiven(here->given, tempBit))
+                here->temp = circuit->temp;
+            if (!DEVgiven(here->given, areaBit) || here->area <= 0.0)
+                here->area = 1.0;
+            if (!DEVgiven(here->given, widthBit) || here->width <= 0.0)
+                here->width = 1.0;
+            TwoDimDevice* device = here->device;
+            device->width = here->area * here->width * options->defw;
+            twoDeviceTemperature(device, &here->globals, here->temp, options->tnom, model);
+            const double dopNet = twoFirstContactDoping(device);
+            here->type = dopNet >= 0.0 ? nTypeSign : -nTypeSign;
+            if (model->methodCard->oneCarrier)
+                model->methodCard->oneCarrier = twoCarrierKind(dopNet);
+            device->statistics->totalTime[STAT_SETUP] += oneElapsedSeconds() - start;
+            return ERR_OK;
+        });
+    });
 }

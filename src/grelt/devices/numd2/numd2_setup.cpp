@@ -3,13 +3,6 @@
 #include "grelt/devices/numd2/numd2_defs.h"
 
 #include "grelt/devices/common/two_kind.h"
-#include "grelt/devices/common/two_model_setup.h"
-#include "grelt/input/global_cards.h"
-#include "grelt/input/numerical_settings.h"
-#include "grelt/support/solver_support.h"
-#include "grelt/twod/twod_device.h"
-
-#include "devices/common/dev_visit.h"
 
 namespace {
 
@@ -44,36 +37,13 @@ const TwoKindSetup<NUMD2instance> NUMD2setup = {
 
 ErrorCode NUMD2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
-    if (machineLimits.expArgumentLimit == 0.0)
-        computeMachineLimits();
-    return DEVvisitModels<NumericalModel>(
-        head, [&](NumericalModel* model) { return twoKindPrepareModel(NUMD2setup, matrix, model, circuit, stateCount); });
+    return twoKindPrepare(NUMD2setup, matrix, head, circuit, stateCount);
 }
 
 ErrorCode NUMD2temp(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
-        oneModelTemperature(model, circuit);
-        twoModelTempSettings(model);
-        const OptionsCardRec* options = model->optionsCard;
-        return DEVvisitOwnedOf<NumericalModel, NUMD2instance>(model, [&](NumericalModel*, NUMD2instance* here) -> ErrorCode {
-            if (!DEVgiven(here->given, NUMD2_TEMP_GIVEN))
-                here->temp = circuit->temp;
-            if (!DEVgiven(here->given, NUMD2_AREA_GIVEN) || here->area <= 0.0)
-                here->area = 1.0;
-            if (!DEVgiven(here->given, NUMD2_WIDTH_GIVEN) || here->width <= 0.0)
-                here->width = 1.0;
-            TwoDimDevice* device = here->device;
-            device->width = here->area * here->width * options->defw;
-            twoDeviceTemperature(device, &here->globals, here->temp, options->tnom, model);
-            // The polarity: +1 when the anode's contact is p-type.
-            const double dopNet = twoFirstContactDoping(device);
-            here->type = dopNet >= 0.0 ? -1 : 1;
-            if (model->methodCard->oneCarrier)
-                model->methodCard->oneCarrier = twoCarrierKind(dopNet);
-            return ERR_OK;
-        });
-    });
+    // The polarity: +1 when the anode's contact is p-type.
+    return twoKindTemp<NUMD2instance>(head, circuit, NUMD2_TEMP_GIVEN, NUMD2_AREA_GIVEN, NUMD2_WIDTH_GIVEN, -1);
 }
 
 ErrorCode NUMD2freeAll(ModelHeader** head)
