@@ -28,6 +28,7 @@
 #include "grelt/devices/numd/numd_defs.h"
 #include "grelt/devices/numd2/numd2_defs.h"
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
+#include "grelt/devices/numos/numos_defs.h"
 #include "devices/elementary/ind/ind_defs.h"
 #include "devices/elementary/isrc/isrc.h"
 #include "devices/elementary/ltra/ltra_defs.h"
@@ -112,7 +113,7 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &NBJT2descriptor, // 50 NBJT2
     &NUMDdescriptor, // 51 NUMD
     &NUMD2descriptor, // 52 NUMD2
-    nullptr, // 53 NUMOS
+    &NUMOSdescriptor, // 53 NUMOS
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // 54 to 62: empty
 };
 static_assert(sizeof(builtinKinds) / sizeof(builtinKinds[0]) == 63);
