@@ -148,7 +148,9 @@ Voltages NBJT2chooseVoltages(NBJT2instance* here, CircuitRecord* circuit, const 
     return v;
 }
 
-void NBJT2equilibrium(const NumericalModel* model, NBJT2instance* here, CircuitRecord* circuit, const Voltages& v)
+// The equilibrium and zero-bias solves the junction initialisation starts
+// from, then the instance's initial-condition file when it has one.
+void NBJT2equilibrium(const NumericalModel* model, NBJT2instance* here, CircuitRecord* circuit, Voltages& v)
 {
     if (numericalSettings.dcDebug2D)
         NBJT2printVoltages(stdout, model, here, v.vbe, v.vce, v.delVbe, v.delVce);
@@ -160,8 +162,17 @@ void NBJT2equilibrium(const NumericalModel* model, NBJT2instance* here, CircuitR
     double* s0 = circuit->stateVectors[0] + here->header.stateBase;
     s0[NBJT_STATE_VBE] = 0.0;
     s0[NBJT_STATE_VCE] = 0.0;
-    if (here->icFile)
+    if (!here->icFile || !oneReadsIcFile(circuit->mode, here->off))
+        return;
+    double vce = 0.0, vbe = 0.0;
+    if (TWOloadStateFile(here->icFile, here->device, 2, &vce, &vbe, nullptr) != 0) {
         std::fprintf(stderr, "NBJT2load: trouble reading state-file %s\n", here->icFile);
+        return;
+    }
+    v.vbe = vbe;
+    v.vce = vce;
+    v.delVbe = v.delVce = 0.0;
+    NBJT2setBias(here, vbe, vce);
 }
 
 ErrorCode NBJT2solveDc(const NumericalModel* model, NBJT2instance* here, CircuitRecord* circuit, Voltages& v,

@@ -106,17 +106,27 @@ Voltage NUMD2chooseVoltage(const NumericalModel* model, NUMD2instance* here, Cir
     return v;
 }
 
-void NUMD2equilibrium(const NumericalModel* model, NUMD2instance* here, CircuitRecord* circuit, double vd, double delVd)
+// The equilibrium and zero-bias solves the junction initialisation starts
+// from, then the instance's initial-condition file when it has one.
+void NUMD2equilibrium(const NumericalModel* model, NUMD2instance* here, CircuitRecord* circuit, Voltage& v)
 {
     if (numericalSettings.dcDebug2D)
-        NUMD2printVoltages(stdout, model, here, vd, delVd);
+        NUMD2printVoltages(stdout, model, here, v.vd, v.delVd);
     const double start = oneElapsedSeconds();
     TWOequilSolve(here->device);
     here->device->statistics->totalTime[STAT_SETUP] += oneElapsedSeconds() - start;
     TWObiasSolve(here->device, model->methodCard->itlim, false, nullptr);
     circuit->stateVectors[0][here->header.stateBase + NUMD2_STATE_VOLTAGE] = 0.0;
-    if (here->icFile)
+    if (!here->icFile || !oneReadsIcFile(circuit->mode, here->off))
+        return;
+    double vd = 0.0;
+    if (TWOloadStateFile(here->icFile, here->device, 1, &vd, nullptr, nullptr) != 0) {
         std::fprintf(stderr, "NUMD2load: trouble reading state-file %s\n", here->icFile);
+        return;
+    }
+    v.vd = vd;
+    v.delVd = 0.0;
+    NUMD2setBias(here, vd);
 }
 
 // The terminal current into the anode after the last Newton update, and
@@ -184,7 +194,7 @@ ErrorCode NUMD2loadInstance(const NumericalModel* model, NUMD2instance* here, Ci
             v.delVd = v.vd;
         }
         if (v.equilibrium)
-            NUMD2equilibrium(model, here, circuit, v.vd, v.delVd);
+            NUMD2equilibrium(model, here, circuit, v);
         if (mode & (initSmallSignal | modeDcSweep | modeTransientOp | modeDcOp)) {
             if (ErrorCode error = NUMD2solveDc(model, here, circuit, v, &limited))
                 return error;

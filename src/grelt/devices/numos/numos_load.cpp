@@ -156,7 +156,9 @@ Voltages NUMOSchooseVoltages(NUMOSinstance* here, CircuitRecord* circuit, const 
     return v;
 }
 
-void NUMOSequilibrium(const NumericalModel* model, NUMOSinstance* here, CircuitRecord* circuit, const Voltages& v)
+// The equilibrium and zero-bias solves the junction initialisation starts
+// from, then the instance's initial-condition file when it has one.
+void NUMOSequilibrium(const NumericalModel* model, NUMOSinstance* here, CircuitRecord* circuit, Voltages& v)
 {
     if (numericalSettings.dcDebug2D)
         NUMOSprintVoltages(stdout, model, here, v.v, v.del);
@@ -168,8 +170,18 @@ void NUMOSequilibrium(const NumericalModel* model, NUMOSinstance* here, CircuitR
     TWObiasSolve(here->device, model->methodCard->itlim, false, nullptr);
     double* s0 = circuit->stateVectors[0] + here->header.stateBase;
     s0[VDB] = s0[VSB] = s0[VGB] = 0.0;
-    if (here->icFile)
+    if (!here->icFile || !oneReadsIcFile(circuit->mode, here->off))
+        return;
+    double read[3] = {};  // vdb, vgb, vsb
+    if (TWOloadStateFile(here->icFile, here->device, 3, &read[0], &read[1], &read[2]) != 0) {
         std::fprintf(stderr, "NUMOSload: trouble reading state-file %s\n", here->icFile);
+        return;
+    }
+    v.v[VDB] = read[0];
+    v.v[VGB] = read[1];
+    v.v[VSB] = read[2];
+    v.del[VDB] = v.del[VSB] = v.del[VGB] = 0.0;
+    NUMOSsetBias(here, v.v);
 }
 
 ErrorCode NUMOSsolveDc(const NumericalModel* model, NUMOSinstance* here, CircuitRecord* circuit, Voltages& v,

@@ -156,4 +156,18 @@ TEST(Numd2Deck, ThirdElectrodeFailsTheSetup)
     EXPECT_FALSE(run.err.empty());
 }
 
+// An initial-condition file that cannot be read is reported and the run
+// starts from the junction initialisation: the bar keeps its 465.78 ohm.
+TEST(Numd2Deck, UnreadableStateFileIsReported)
+{
+    std::string deck = diodeDeck(true, barLines, 10, "+ doping uniform conc=1e16 n.type\n", "v1 1 0 1m\n",
+                                 ".op\n.print op i(v1)");
+    deck.replace(deck.find("d1 1 0 dn"), 9, "d1 1 0 dn ic.file=/nonexistent/numd2.state");
+    const KitDeckRun run = kitRunDeck(deck, false);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("NUMD2load: trouble reading state-file /nonexistent/numd2.state"), std::string::npos)
+        << run.err;
+    EXPECT_NEAR(1e-3 / sourceCurrent(run), 465.78, 0.002 * 465.78);
+}
+
 } // namespace
