@@ -113,6 +113,27 @@ TEST(Numd2Deck, DepletionCapacitanceAndBothSmallSignalMethods)
     EXPECT_LT(std::abs(acCurrent(sor) - acCurrent(direct)), 1e-6 * std::abs(acCurrent(direct)));
 }
 
+// A MOS capacitor (oxide 0.1 um on p 1e16 silicon, gate work function
+// 4.1 V) in accumulation 4 V below the flat band VFB = -0.866941 V: the
+// accumulation layer's 2 Vt / 4 V of the oxide's drop gives C = Cox A /
+// (1 + 2 Vt / 4) = 0.98723 Cox A = 34.090 fF on 1e-6 cm^2.
+TEST(Numd2Deck, MosCapacitorInAccumulation)
+{
+    const std::string deck = "mos capacitor\nv1 1 0 dc -4.866941 ac 1\nd1 1 0 mc\n.model mc numd level=2\n"
+                             "+ x.mesh location=0\n+ x.mesh location=0.1 number=10\n"
+                             "+ x.mesh location=2 h.start=0.0002 h.max=0.05 ratio=1.1\n"
+                             "+ y.mesh location=0\n+ y.mesh location=10 number=3\n"
+                             "+ material number=1 silicon\n+ material number=2 oxide\n"
+                             "+ domain number=1 material=2 x.low=0 x.high=0.1\n"
+                             "+ domain number=2 material=1 x.low=0.1 x.high=2\n"
+                             "+ electrode number=1 x.low=0 x.high=0\n+ electrode number=2 x.low=2 x.high=2\n"
+                             "+ doping uniform p.type conc=1e16 x.low=0.1 x.high=2\n+ options moscap defw=1e-5\n"
+                             ".ac lin 1 1meg 1meg\n.end\n";
+    const KitDeckRun run = kitRunDeck(deck);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NEAR(-acCurrent(run).imag() / (TWO_PI * 1e6), 34.090e-15, 0.005 * 34.090e-15);
+}
+
 // With temperature-dependent mobility the bar's resistance grows by
 // (400.15 / 300.15)^2.18 = 1.87314 from 27 C to 127 C.
 TEST(Numd2Deck, TemperatureDependentMobility)
