@@ -134,6 +134,32 @@ TEST(Numd2Deck, MosCapacitorInAccumulation)
     EXPECT_NEAR(-acCurrent(run).imag() / (TWO_PI * 1e6), 34.090e-15, 0.005 * 34.090e-15);
 }
 
+// Where the block iteration fails (this long junction at 1 MHz already)
+// the message comes once, the later points of the sweep stay direct and
+// the last one equals a direct run's within 1e-6.
+TEST(Numd2Deck, FailedBlockIterationSwitchesToDirectOnce)
+{
+    const std::string source = "v1 1 0 dc -2 ac 1\n";
+    const std::string sweep = ".ac dec 1 1e6 1e10";
+    const KitDeckRun fallback = kitRunDeck(diodeDeck(true, junctionLines, 1600, junctionDoping, source, sweep));
+    const KitDeckRun reference = kitRunDeck(
+        diodeDeck(true, junctionLines, 1600, junctionDoping + "+ method ac.analysis=direct\n", source, sweep));
+    ASSERT_EQ(fallback.status, 0) << fallback.out << fallback.err;
+    ASSERT_EQ(reference.status, 0) << reference.out << reference.err;
+    const std::size_t first = fallback.out.find("SOR failed at 1e+06 Hz, switching to direct-method ac analysis.");
+    ASSERT_NE(first, std::string::npos) << fallback.out;
+    EXPECT_EQ(fallback.out.find("SOR failed at ", first + 1), std::string::npos) << fallback.out;
+    EXPECT_EQ(reference.out.find("SOR failed at "), std::string::npos) << reference.out;
+    const KitRawPlot* a = fallback.plot("AC");
+    const KitRawPlot* b = reference.plot("AC");
+    ASSERT_TRUE(a && b);
+    const auto ya = a->complexValues("i(v1)");
+    const auto yb = b->complexValues("i(v1)");
+    ASSERT_EQ(ya.size(), yb.size());
+    ASSERT_FALSE(ya.empty());
+    EXPECT_LT(std::abs(ya.back() - yb.back()), 1e-6 * std::abs(yb.back()));
+}
+
 // With temperature-dependent mobility the bar's resistance grows by
 // (400.15 / 300.15)^2.18 = 1.87314 from 27 C to 127 C.
 TEST(Numd2Deck, TemperatureDependentMobility)
