@@ -3,7 +3,7 @@
 //   (a) the resistor-load inverter (VDD 3 V, RD 100 k) through a 0 -> 3 V
 //       gate step, 10 ns;
 //   (b) a 3-stage ring oscillator of such inverters with 10 fF loads,
-//       20 ns from a kicked start;
+//       10 ns from a kicked start;
 // time per accepted point, circuit iterations per point and the share of
 // the device loads (which solve every device) in the analysis; (b) beside
 // the same ring of gnucap level-1 MOSFETs (kp, vto, gamma, phi of the hand
@@ -54,7 +54,7 @@ std::string ringDeck(const char* model, bool numerical)
         else
             deck << "m" << k << " n" << next << " n" << k << " 0 0 mn w=10u l=2u\n";
     }
-    deck << ".ic v(n1)=3 v(n2)=0 v(n3)=3\n" << model << ".options acct\n.tran 0.1n 20n uic\n.print tran v(n1)\n.end\n";
+    deck << ".ic v(n1)=3 v(n2)=0 v(n3)=3\n" << model << ".options acct\n.tran 0.1n 10n uic\n.print tran v(n1)\n.end\n";
     return deck.str();
 }
 
@@ -74,6 +74,8 @@ void report(const char* what, const BenchRun& run)
 
 int main(int argc, char** argv)
 {
+    // Each case's line as it is done: the ring takes minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int runs = 1;
     for (int i = 1; i < argc; i++)
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
