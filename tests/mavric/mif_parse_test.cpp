@@ -24,7 +24,7 @@ const char* const modelCards = ".model tp t_ports\n"
                                ".model ts3 t_strict need=1\n"
                                ".model tbad t_ports r=[1]\n"
                                ".model dm d\n"
-                               ".model zm numos\n";
+                               ".model zm poly\n";
 
 struct CardCase {
     const char* what;

@@ -26,6 +26,9 @@
 #include "devices/elementary/dio/dio_defs.h"
 #include "grelt/devices/nbjt/nbjt_defs.h"
 #include "grelt/devices/numd/numd_defs.h"
+#include "grelt/devices/numd2/numd2_defs.h"
+#include "grelt/devices/nbjt2/nbjt2_defs.h"
+#include "grelt/devices/numos/numos_defs.h"
 #include "devices/elementary/ind/ind_defs.h"
 #include "devices/elementary/isrc/isrc.h"
 #include "devices/elementary/ltra/ltra_defs.h"
@@ -107,10 +110,10 @@ DeviceDescriptor* const builtinKinds[DEV_REGISTRY_SLOTS] = {
     &VCVSdescriptor, // 47 VCVS
     &VSRCdescriptor, // 48 Vsource
     &NBJTdescriptor, // 49 NBJT
-    nullptr, // 50 NBJT2
+    &NBJT2descriptor, // 50 NBJT2
     &NUMDdescriptor, // 51 NUMD
-    nullptr, // 52 NUMD2
-    nullptr, // 53 NUMOS
+    &NUMD2descriptor, // 52 NUMD2
+    &NUMOSdescriptor, // 53 NUMOS
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // 54 to 62: empty
 };
 static_assert(sizeof(builtinKinds) / sizeof(builtinKinds[0]) == 63);

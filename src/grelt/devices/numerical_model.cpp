@@ -40,3 +40,21 @@ void numericalModelCardsFree(NumericalModel* model)
     *model = NumericalModel {};
     model->header = header;
 }
+
+double numericalFullEntry(const double* block, int n, int row, int column)
+{
+    const int m = n - 1;
+    if (row < m && column < m)
+        return block[row * m + column];
+    double sum = 0.0;
+    for (int i = 0; i < m; ++i) {
+        if (row < m)
+            sum -= block[row * m + i];
+        else if (column < m)
+            sum -= block[i * m + column];
+        else
+            for (int j = 0; j < m; ++j)
+                sum += block[i * m + j];
+    }
+    return sum;
+}

@@ -59,3 +59,9 @@ static_assert(std::is_trivial_v<NumericalModel>);
 // and materials built from them; the lists become empty. The record itself
 // is the core's.
 void numericalModelCardsFree(NumericalModel* model);
+
+// The (row, column) entry (from 0) of a kind's n x n terminal block whose
+// (n - 1) x (n - 1) part is given row-major in `block`: the last row and
+// column are minus the sums of the others, the last diagonal the sum of
+// the whole part.
+double numericalFullEntry(const double* block, int n, int row, int column);

@@ -34,6 +34,9 @@
 #include "devices/elementary/dio/dio_defs.h"
 #include "grelt/devices/nbjt/nbjt_defs.h"
 #include "grelt/devices/numd/numd_defs.h"
+#include "grelt/devices/numd2/numd2_defs.h"
+#include "grelt/devices/nbjt2/nbjt2_defs.h"
+#include "grelt/devices/numos/numos_defs.h"
 #include "grelt/input/card_table.h"
 #include "input/numdev_cards.h"
 #include "devices/elementary/ind/ind_defs.h"
@@ -355,6 +358,31 @@ const KitKindTables kindTables[] = {
         "+ doping uniform p.type conc=1e17 x.low=1 x.high=2\n+ doping uniform n.type conc=1e16 x.low=2 x.high=3\n"
         "+ options base.depth=1.5\n.op\n.end\n",
         "q1", {} },
+    { "NUMD2", &NUMD2instanceView, nullptr,
+        "numd2\nv1 1 0 1m\nd1 1 0 bar\n.model bar numd level=2\n+ x.mesh location=0\n+ x.mesh width=10 number=10\n"
+        "+ y.mesh location=0\n+ y.mesh location=10 number=3\n+ material number=1 silicon\n+ domain number=1 material=1\n"
+        "+ electrode number=1 x.low=0 x.high=0\n+ electrode number=2 x.low=10 x.high=10\n"
+        "+ doping uniform conc=1e16 n.type\n.op\n.end\n",
+        "d1", {} },
+    { "NBJT2", &NBJT2instanceView, nullptr,
+        "nbjt2\nvc c 0 1\nvb b 0 0.6\nq1 c b 0 qn\n.model qn nbjt level=2\n+ x.mesh location=0\n+ x.mesh width=3 number=30\n"
+        "+ y.mesh location=0\n+ y.mesh location=10 number=3\n+ material number=1 silicon\n+ domain number=1 material=1\n"
+        "+ electrode number=1 x.low=3 x.high=3\n+ electrode number=2 x.low=1.5 x.high=1.5 y.low=0 y.high=0\n"
+        "+ electrode number=3 x.low=0 x.high=0\n+ doping uniform n.type conc=1e19 x.low=0 x.high=1\n"
+        "+ doping uniform p.type conc=1e17 x.low=1 x.high=2\n+ doping uniform n.type conc=1e16 x.low=2 x.high=3\n"
+        ".op\n.end\n",
+        "q1", {} },
+    { "NUMOS", &NUMOSinstanceView, nullptr,
+        "numos\nvd d 0 0.05\nvg g 0 3\nm1 d g 0 0 mn\n.model mn numos\n+ x.mesh location=0\n+ x.mesh location=3 number=13\n"
+        "+ y.mesh location=-0.05\n+ y.mesh location=0 number=3\n+ y.mesh location=2 number=10\n"
+        "+ material number=1 silicon\n+ material number=2 oxide\n+ domain number=1 material=1 y.low=0\n"
+        "+ domain number=2 material=2 y.high=0\n+ electrode number=1 x.low=2.5 x.high=3 y.low=0 y.high=0\n"
+        "+ electrode number=2 x.low=0.5 x.high=2.5 y.low=-0.05 y.high=-0.05\n"
+        "+ electrode number=3 x.low=0 x.high=0.5 y.low=0 y.high=0\n+ electrode number=4 y.low=2 y.high=2\n"
+        "+ contact number=2 n.polysilicon\n+ doping uniform conc=1e16 p.type\n"
+        "+ doping uniform conc=1e20 n.type x.low=0 x.high=0.5 y.low=0 y.high=0.3\n"
+        "+ doping uniform conc=1e20 n.type x.low=2.5 x.high=3 y.low=0 y.high=0.3\n.op\n.end\n",
+        "m1", {} },
 };
 
 class RegistryParams : public ::testing::TestWithParam<KitKindTables> {

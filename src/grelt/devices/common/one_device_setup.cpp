@@ -8,9 +8,7 @@
 
 #include "circuit/util/memory.h"
 
-namespace {
-
-MaterialInfo* copyMaterials(const MaterialInfo* materials)
+MaterialInfo* oneCopyMaterials(const MaterialInfo* materials)
 {
     MaterialInfo* head = nullptr;
     MaterialInfo** tail = &head;
@@ -24,7 +22,16 @@ MaterialInfo* copyMaterials(const MaterialInfo* materials)
     return head;
 }
 
-} // namespace
+void oneMaterialsAtTemperature(MaterialInfo* copies, const MaterialInfo* source, double tnom)
+{
+    for (MaterialInfo* m = copies; m && source; m = m->link, source = source->link) {
+        MaterialInfo* link = m->link;
+        *m = *source;
+        m->link = link;
+        m->tnom = tnom;
+        updateMaterialTemp(m, tnom);
+    }
+}
 
 ErrorCode oneDeviceCreate(OneDimDevice** made, const char* name, const NumericalModel* model,
                           const MeshLineRec* lines, int lineCount, const DomainBoxRec* domains)
@@ -37,7 +44,7 @@ ErrorCode oneDeviceCreate(OneDimDevice** made, const char* name, const Numerical
     device->solverState = ONE_SOLVER_NONE;
     device->nodeCount = lineCount;
     device->elements = mem_alloc_array<OneDimElement*>(static_cast<size_t>(lineCount));
-    device->materials = copyMaterials(model->materials);
+    device->materials = oneCopyMaterials(model->materials);
     ErrorCode result = ONEmeshSetup(lines, device, domains, device->materials);
     if (result != ERR_OK) {
         ONEdestroy(device);
@@ -51,14 +58,7 @@ void oneDeviceTemperature(OneDimDevice* device, GLOBvalues* globals, double temp
                           const NumericalModel* model)
 {
     computeGlobals(globals, temperature);
-    const MaterialInfo* source = model->materials;
-    for (MaterialInfo* m = device->materials; m && source; m = m->link, source = source->link) {
-        MaterialInfo* link = m->link;
-        *m = *source;
-        m->link = link;
-        m->tnom = tnom;
-        updateMaterialTemp(m, tnom);
-    }
+    oneMaterialsAtTemperature(device->materials, model->materials, tnom);
     ONEnodeDoping(model->profiles, device, model->dopingTables);
     ONEmaterialParams(device);
     ONEboundarySetup(model->boundaryCards, device, model->contactCards);

@@ -18,6 +18,14 @@ struct NumericalModel;
 struct MeshLineRec;
 struct DomainBoxRec;
 struct GLOBvalues;
+struct MaterialInfo;
+
+// A copy of the material list, relinked in the same order (each record
+// owned by the list, mem_release).
+MaterialInfo* oneCopyMaterials(const MaterialInfo* materials);
+// Each copy takes its source record again (keeping its link) with the
+// reference temperature tnom, updated to the current globals' temperature.
+void oneMaterialsAtTemperature(MaterialInfo* copies, const MaterialInfo* source, double tnom);
 
 // A new device on the mesh lines and domains, or ERR_BAD_CARD (after the
 // mesh setup's messages) with *device null.

@@ -31,6 +31,17 @@ inline bool oneReadsIcFile(int mode, int off)
     return ((mode & modeTransientOp) && (mode & useInitialConditions)) || !off;
 }
 
+// The device operations the kind templates below call, by device type
+// (two_kind.h adds the two-dimensional ones).
+inline double kindTruncationError(OneDimDevice* device, IntegrationInfo* info, double step)
+{
+    return ONEtruncationError(device, info, step);
+}
+inline void kindDeviceDestroy(OneDimDevice* device)
+{
+    ONEdestroy(device);
+}
+
 // The smallest step the owned devices allow, into *step.
 template <typename Instance>
 ErrorCode oneKindTrunc(ModelHeader* head, CircuitRecord* circuit, double* step)
@@ -40,7 +51,7 @@ ErrorCode oneKindTrunc(ModelHeader* head, CircuitRecord* circuit, double* step)
         return DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel* m, Instance* here) {
             restoreGlobals(&here->globals);
             const double start = oneElapsedSeconds();
-            *step = std::min(*step, ONEtruncationError(here->device, m->integration, circuit->stepSize));
+            *step = std::min(*step, kindTruncationError(here->device, m->integration, circuit->stepSize));
             here->device->statistics->totalTime[STAT_TRAN] += oneElapsedSeconds() - start;
             return ERR_OK;
         });
@@ -59,7 +70,7 @@ ErrorCode oneKindFreeAll(ModelHeader** head)
         while (instance) {
             InstanceHeader* nextInstance = instance->nextInstance;
             auto* here = reinterpret_cast<Instance*>(instance);
-            ONEdestroy(here->device);
+            kindDeviceDestroy(here->device);
             oneInstanceIcFileFree(&here->derivedIcFile);
             mem_release(instance);
             instance = nextInstance;
@@ -142,10 +153,11 @@ void oneModelTemperature(NumericalModel* model, const CircuitRecord* circuit);
 // record of the step, then loadInstance(model, instance, circuit) for
 // every owned instance.
 template <typename Instance, typename LoadInstance>
-ErrorCode oneKindLoad(ModelHeader* head, CircuitRecord* circuit, LoadInstance loadInstance)
+ErrorCode oneKindLoad(ModelHeader* head, CircuitRecord* circuit, LoadInstance loadInstance,
+                      void (*settings)(const NumericalModel*) = oneModelLoadSettings)
 {
     return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
-        oneModelLoadSettings(model);
+        settings(model);
         const int mode = circuit->mode;
         if ((mode & initPredictor) && !(mode & modeDcSweep))
             oneModelIntegration(model, circuit, true);
@@ -160,10 +172,11 @@ ErrorCode oneKindLoad(ModelHeader* head, CircuitRecord* circuit, LoadInstance lo
 // settings, then for every owned instance its globals and visit(model,
 // instance), timed into the device's AC column.
 template <typename Instance, typename Visit>
-ErrorCode oneKindSmallSignalPass(ModelHeader* head, Visit visit)
+ErrorCode oneKindSmallSignalPass(ModelHeader* head, Visit visit,
+                                 void (*settings)(const NumericalModel*) = oneModelLoadSettings)
 {
     return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
-        oneModelLoadSettings(model);
+        settings(model);
         return DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel* m, Instance* here) {
             const double start = oneElapsedSeconds();
             restoreGlobals(&here->globals);

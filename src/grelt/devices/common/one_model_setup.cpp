@@ -42,8 +42,7 @@ bool ensureCard(Card*& card)
 
 } // namespace
 
-ErrorCode oneModelCards(NumericalModel* model, NumericalKind kind, double reltol, MeshLineRec** lines, int* lineCount,
-                        DomainBoxRec** domains)
+ErrorCode oneModelCommonCards(NumericalModel* model, NumericalKind kind, double reltol)
 {
     if (!model->integration) {
         auto* block = static_cast<IntegrationBlock*>(mem_alloc(sizeof(IntegrationBlock)));
@@ -62,6 +61,13 @@ ErrorCode oneModelCards(NumericalModel* model, NumericalKind kind, double reltol
         oneModelTempSettings(model);
         e = outputCheck(model->outputCard);
     }
+    return e;
+}
+
+ErrorCode oneModelCards(NumericalModel* model, NumericalKind kind, double reltol, MeshLineRec** lines, int* lineCount,
+                        DomainBoxRec** domains)
+{
+    ErrorCode e = oneModelCommonCards(model, kind, reltol);
     // A second prepare builds the materials again from the cards.
     if (e == ERR_OK && !model->materials)
         e = materialSetup(model->materialCards, &model->materials);

@@ -15,6 +15,11 @@ struct MeshLineRec;
 struct DomainBoxRec;
 struct OptionsCardRec;
 
+// The first steps of every kind's card setup: the missing integration
+// record and one-per-model cards, the kind's defaults, the models card
+// (its temperature settings copied) and the output card checked.
+ErrorCode oneModelCommonCards(NumericalModel* model, NumericalKind kind, double reltol);
+
 // Makes the missing integration record and method, models, options and
 // output cards, writes the kind's defaults (dreltol from reltol) and runs
 // the card setups up to the doping profiles; *lines and *domains are the

@@ -139,6 +139,9 @@ ErrorCode NBJTloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 // 4 when there is none, 12 while it has instances, else 0 with the model
 // unlinked and freed.
 ErrorCode NBJTremoveModel(ModelHeader** head, const char* name, ModelHeader* model);
+// The core's removeModel slot of NBJT, NBJT2 and NUMOS: the model out of
+// its kind's list.
+ErrorCode NBJTremoveModelSlot(CircuitRecord* circuit, ModelHeader* model);
 
 // The admittances at the method card's frequency into the instance's
 // small-signal block (the device solved at its operating point, which

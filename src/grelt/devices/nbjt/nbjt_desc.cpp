@@ -11,12 +11,6 @@ const char* const NBJTterminalNames[] = { "Collector", "Base", "Emitter", "Subst
 const int NBJTinstanceSize = sizeof(NBJTinstance);
 const int NBJTmodelSize = sizeof(NumericalModel);
 
-// The core's slot: the model out of its kind's list.
-ErrorCode NBJTremoveModelSlot(CircuitRecord* circuit, ModelHeader* model)
-{
-    return NBJTremoveModel(&circuit->modelHeads[model->modelType], nullptr, model);
-}
-
 } // namespace
 
 DeviceDescriptor NBJTdescriptor = {

@@ -9,24 +9,6 @@
 
 #include <cstring>
 
-namespace {
-
-// The 3 x 3 entry (row, column from 0) of a block whose 2 x 2 part (the
-// collector and base rows and columns) is given: the emitter row and
-// column are minus the sums of the others, its diagonal the sum of all four.
-double NBJTfullEntry(const double block[2][2], int row, int column)
-{
-    if (row < 2 && column < 2)
-        return block[row][column];
-    if (row < 2)
-        return -(block[row][0] + block[row][1]);
-    if (column < 2)
-        return -(block[0][column] + block[1][column]);
-    return block[0][0] + block[0][1] + block[1][0] + block[1][1];
-}
-
-} // namespace
-
 ErrorCode NBJTsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
     auto* here = reinterpret_cast<NBJTinstance*>(instance);
@@ -66,7 +48,7 @@ ErrorCode NBJTask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
             g[1][0] = s[NBJT_STATE_DIE_DVCE] - s[NBJT_STATE_DIC_DVCE];
             g[1][1] = s[NBJT_STATE_DIE_DVBE] - s[NBJT_STATE_DIC_DVBE];
         }
-        value->rValue = NBJTfullEntry(g, row, column);
+        value->rValue = numericalFullEntry(&g[0][0], 3, row, column);
         return ERR_OK;
     }
     // Outside a transient analysis a c or y ask computes the block at the
@@ -85,10 +67,10 @@ ErrorCode NBJTask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
         im[k / 2][k % 2] = here->smallSignal[k].admittanceImag;
     }
     if (what == 1) {
-        value->rValue = NBJTfullEntry(c, row, column);
+        value->rValue = numericalFullEntry(&c[0][0], 3, row, column);
     } else {
-        value->cValue.real = NBJTfullEntry(re, row, column);
-        value->cValue.imag = NBJTfullEntry(im, row, column);
+        value->cValue.real = numericalFullEntry(&re[0][0], 3, row, column);
+        value->cValue.imag = numericalFullEntry(&im[0][0], 3, row, column);
     }
     return ERR_OK;
 }
@@ -107,4 +89,9 @@ ErrorCode NBJTremoveModel(ModelHeader** head, const char* name, ModelHeader* mod
         return ERR_OK;
     }
     return ERR_NO_MODEL;
+}
+
+ErrorCode NBJTremoveModelSlot(CircuitRecord* circuit, ModelHeader* model)
+{
+    return NBJTremoveModel(&circuit->modelHeads[model->modelType], nullptr, model);
 }

@@ -46,15 +46,6 @@ void NUMDprintVoltages(FILE* stream, const NumericalModel* model, const NUMDinst
                           here->header.instanceName, vd, delVd, 0.0, 0.0, 0.0, 0.0);
 }
 
-double NUMDlimit(int deviceKind, double v, double old, int* limited)
-{
-    if (deviceKind == KIND_DIODE)
-        return limitDiodeVoltage(v, old, limited);
-    if (deviceKind == KIND_MOS_CAPACITOR)
-        return limitGateBulkVoltage(v, old, limited);
-    return limitTwoTerminalVoltage(v, old, limited);
-}
-
 struct Voltage {
     double vd;
     double delVd;
@@ -116,7 +107,7 @@ Voltage NUMDchooseVoltage(const NumericalModel* model, NUMDinstance* here, Circu
         v.bypass = true;
         return v;
     }
-    v.vd = here->type * NUMDlimit(deviceKind, here->type * v.vd, here->type * vOld, limited);
+    v.vd = here->type * NUMDlimitVoltage(deviceKind, here->type * v.vd, here->type * vOld, limited);
     v.delVd = v.vd - vOld;
     return v;
 }
@@ -251,6 +242,15 @@ ErrorCode NUMDloadInstance(const NumericalModel* model, NUMDinstance* here, Circ
 }
 
 } // namespace
+
+double NUMDlimitVoltage(int deviceKind, double v, double old, int* limited)
+{
+    if (deviceKind == KIND_DIODE)
+        return limitDiodeVoltage(v, old, limited);
+    if (deviceKind == KIND_MOS_CAPACITOR)
+        return limitGateBulkVoltage(v, old, limited);
+    return limitTwoTerminalVoltage(v, old, limited);
+}
 
 ErrorCode NUMDload(ModelHeader* head, CircuitRecord* circuit)
 {

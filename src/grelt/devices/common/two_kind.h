@@ -1,0 +1,136 @@
+// Operations of the two-dimensional kinds (NUMD2, NBJT2, NUMOS) that only
+// differ in the instance record: each record has the TwoDimDevice
+// `device`, its GLOBvalues `globals` and the owned name `derivedIcFile`.
+// The trunc, freeAll, load and small-signal loops are the one-dimensional
+// kinds' (one_kind.h), on the device operations below.
+#pragma once
+
+#include "grelt/devices/common/one_kind.h"
+#include "grelt/devices/common/two_model_setup.h"
+#include "grelt/input/global_cards.h"
+#include "grelt/support/solver_statistics.h"
+#include "grelt/twod/twod_device.h"
+#include "grelt/twod/twod_mesh.h"
+#include "grelt/twod/twod_solve.h"
+
+inline double kindTruncationError(TwoDimDevice* device, IntegrationInfo* info, double step)
+{
+    return TWOtruncationError(device, info, step);
+}
+inline void kindDeviceDestroy(TwoDimDevice* device)
+{
+    twoDeviceRelease(device);
+}
+
+// What twoKindPrepareModel needs of a kind (as OneKindSetup, with the
+// terminal count the electrode check asks for).
+template <typename Instance>
+struct TwoKindSetup {
+    NumericalKind kind;
+    int terminalCount;
+    int stateCount;
+    int printGivenBit;
+    int icFileGivenBit;
+    void (*nodes)(Instance* here);
+    ErrorCode (*elements)(SparseMatrix* matrix, Instance* here);
+};
+
+// One model's prepare, as oneKindPrepareModel on a two-dimensional device.
+template <typename Instance>
+ErrorCode twoKindPrepareModel(const TwoKindSetup<Instance>& kind, SparseMatrix* matrix, NumericalModel* model,
+                              CircuitRecord* circuit, int* stateCount)
+{
+    TwoModelLists lists {};
+    ErrorCode error = twoModelCards(model, kind.kind, kind.terminalCount, circuit->reltol, &lists);
+    if (error == ERR_OK) {
+        error = DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
+            kind.nodes(here);
+            if (!DEVgiven(here->given, kind.printGivenBit))
+                here->printInterval = 0;
+            else if (here->printInterval < 1)
+                here->printInterval = 1;
+            oneInstanceIcFile(&here->icFile, &here->derivedIcFile, DEVgiven(here->given, kind.icFileGivenBit),
+                              model->optionsCard, here->header.instanceName);
+            here->header.stateBase = *stateCount;
+            *stateCount += kind.stateCount;
+            if (!here->device) {
+                if (ErrorCode made = twoDeviceCreate(&here->device, here->header.instanceName, model, &lists))
+                    return made;
+            }
+            TWOstateOffsets(stateCount, here->device);
+            *here->device->statistics = SolverStatistics {};
+            return ERR_OK;
+        });
+    }
+    for (auto* here = reinterpret_cast<Instance*>(model->header.instances); here && error == ERR_OK;
+         here = reinterpret_cast<Instance*>(here->header.nextInstance)) {
+        kind.nodes(here);
+        error = kind.elements(matrix, here);
+    }
+    twoModelListsFree(&lists);
+    return error;
+}
+
+// The prepare of every model of the kind.
+template <typename Instance>
+ErrorCode twoKindPrepare(const TwoKindSetup<Instance>& kind, SparseMatrix* matrix, ModelHeader* head,
+                         CircuitRecord* circuit, int* stateCount)
+{
+    // The program's start-up finds the machine limits; a simulator built
+    // without it (a test's or a bench's) would solve with B(x) = 0.
+    if (machineLimits.expArgumentLimit == 0.0)
+        computeMachineLimits();
+    return DEVvisitModels<NumericalModel>(
+        head, [&](NumericalModel* model) { return twoKindPrepareModel(kind, matrix, model, circuit, stateCount); });
+}
+
+// Every matrix element of the table, ERR_NO_MEMORY for a null one.
+struct KindElementEntry {
+    SparseElement** element;
+    int row;
+    int column;
+};
+template <std::size_t N>
+ErrorCode kindElements(SparseMatrix* matrix, const KindElementEntry (&entries)[N])
+{
+    for (const KindElementEntry& entry : entries) {
+        if (!(*entry.element = sparse_element_at(matrix, entry.row, entry.column)))
+            return ERR_NO_MEMORY;
+    }
+    return ERR_OK;
+}
+
+// The temperature pass of every model of a kind: tnom and the settings,
+// then for every owned instance its temperature, area and width factors
+// (1 when not given or not positive), device width = area x width x defw,
+// globals and device values at its temperature, and the polarity from the
+// first contact's net doping (nTypeSign for zero or positive, else its
+// negative); a onecarrier method card takes the carrier kind of that doping.
+template <typename Instance>
+ErrorCode twoKindTemp(ModelHeader* head, CircuitRecord* circuit, int tempBit, int areaBit, int widthBit,
+                      int nTypeSign)
+{
+    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
+        oneModelTemperature(model, circuit);
+        twoModelTempSettings(model);
+        const OptionsCardRec* options = model->optionsCard;
+        return DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
+            const double start = oneElapsedSeconds();
+            if (!DEVgiven(here->given, tempBit))
+                here->temp = circuit->temp;
+            if (!DEVgiven(here->given, areaBit) || here->area <= 0.0)
+                here->area = 1.0;
+            if (!DEVgiven(here->given, widthBit) || here->width <= 0.0)
+                here->width = 1.0;
+            TwoDimDevice* device = here->device;
+            device->width = here->area * here->width * options->defw;
+            twoDeviceTemperature(device, &here->globals, here->temp, options->tnom, model);
+            const double dopNet = twoFirstContactDoping(device);
+            here->type = dopNet >= 0.0 ? nTypeSign : -nTypeSign;
+            if (model->methodCard->oneCarrier)
+                model->methodCard->oneCarrier = twoCarrierKind(dopNet);
+            device->statistics->totalTime[STAT_SETUP] += oneElapsedSeconds() - start;
+            return ERR_OK;
+        });
+    });
+}

@@ -1,0 +1,100 @@
+// The two-dimensional numerical bipolar transistor's small-signal
+// operations: the admittances at the method card's frequency kept for the
+// asks, the AC load at the circuit's frequency and the pole-zero load at a
+// complex frequency.
+//
+// With A and B the collector current's admittances to vce and vbe, C and
+// D those of the current into the emitter:
+//     CC += A, CB += B, CE -= A + B, BC -= A + C, BB -= B + D,
+//     BE += A + B + C + D, EC += C, EB += D, EE -= C + D.
+#include "grelt/devices/nbjt2/nbjt2_defs.h"
+
+#include "grelt/devices/common/two_kind.h"
+#include "grelt/input/global_cards.h"
+#include "grelt/input/numerical_settings.h"
+#include "grelt/oned/one_small_signal.h"
+#include "grelt/twod/twod_device.h"
+#include "grelt/twod/twod_small_signal.h"
+
+namespace {
+
+struct NBJT2admittances {
+    TwoComplex a, b, c, d;
+};
+
+void NBJT2add(SparseElement* element, TwoComplex y)
+{
+    element->Re += y.real();
+    element->Im += y.imag();
+}
+
+void NBJT2stampAc(NBJT2instance* here, const NBJT2admittances& y)
+{
+    NBJT2add(here->colCol, y.a);
+    NBJT2add(here->colBase, y.b);
+    NBJT2add(here->colEmit, -(y.a + y.b));
+    NBJT2add(here->baseCol, -(y.a + y.c));
+    NBJT2add(here->baseBase, -(y.b + y.d));
+    NBJT2add(here->baseEmit, y.a + y.b + y.c + y.d);
+    NBJT2add(here->emitCol, y.c);
+    NBJT2add(here->emitBase, y.d);
+    NBJT2add(here->emitEmit, -(y.c + y.d));
+}
+
+// The block the asks read (collector and base rows and columns; the base
+// current is minus the collector's and the emitter's); capacitances 0 at
+// omega 0.
+void NBJT2storeSmallSignal(NBJT2instance* here, const NBJT2admittances& y, double omega)
+{
+    const TwoComplex block[NBJT_SS_COUNT] = { y.a, y.b, -(y.a + y.c), -(y.b + y.d) };
+    for (int k = 0; k < NBJT_SS_COUNT; k++) {
+        NBJTsmallSignal& entry = here->smallSignal[k];
+        entry.admittanceReal = block[k].real();
+        entry.admittanceImag = block[k].imag();
+        entry.capacitance = omega != 0.0 ? block[k].imag() / omega : 0.0;
+    }
+    here->given[0] |= 1u << NBJT2_SMALL_SIGNAL_VALID;
+}
+
+int NBJT2admittancesAt(NBJT2instance* here, double omega, NBJT2admittances* y)
+{
+    return NBJT2acAdmittance(here->device, omega, &y->c, &y->a, &y->d, &y->b);
+}
+
+} // namespace
+
+ErrorCode NBJT2initSmallSignal(NumericalModel* model, NBJT2instance* here)
+{
+    const double omega = model->methodCard->omega;
+    numericalSettings.acAnalysis = AC_METHOD_SOR_ONLY;
+    NBJT2admittances y;
+    NBJT2admittancesAt(here, omega, &y);
+    NBJT2storeSmallSignal(here, y, omega);
+    return ERR_OK;
+}
+
+bool NBJT2smallSignalReady(const NBJT2instance* here)
+{
+    return here->device && here->device->solverState >= TWO_SOLVER_BIAS;
+}
+
+ErrorCode NBJT2loadAc(ModelHeader* head, CircuitRecord* circuit)
+{
+    return oneKindSmallSignalPass<NBJT2instance>(head, [&](NumericalModel* model, NBJT2instance* here) {
+        NBJT2admittances y;
+        // A failed block iteration switches the model to the direct method
+        // for the rest of the sweep and later analyses.
+        model->methodCard->acAnalysis = NBJT2admittancesAt(here, circuit->omega, &y);
+        NBJT2stampAc(here, y);
+        NBJT2storeSmallSignal(here, y, circuit->omega);
+    }, twoModelLoadSettings);
+}
+
+ErrorCode NBJT2loadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
+{
+    return oneKindSmallSignalPass<NBJT2instance>(head, [&](NumericalModel*, NBJT2instance* here) {
+        NBJT2admittances y;
+        NBJT2poleZeroAdmittance(here->device, TwoComplex(s->real, s->imag), &y.c, &y.a, &y.d, &y.b);
+        NBJT2stampAc(here, y);
+    }, twoModelLoadSettings);
+}

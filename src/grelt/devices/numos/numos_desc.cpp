@@ -1,0 +1,64 @@
+// The two-dimensional numerical MOS transistor's descriptor.
+#include "grelt/devices/numos/numos_defs.h"
+#include "grelt/devices/nbjt2/nbjt2_defs.h"
+
+namespace {
+
+const int NUMOSterminalCount = 4;
+const int NUMOSterminalNameCount = 4;
+const char* const NUMOSterminalNames[] = { "Drain", "Gate", "Source", "Substrate" };
+const int NUMOSinstanceSize = sizeof(NUMOSinstance);
+const int NUMOSmodelSize = sizeof(NumericalModel);
+
+} // namespace
+
+DeviceDescriptor NUMOSdescriptor = {
+    .deviceName = "NUMOS",
+    .deviceDescription = "2D Numerical MOS Field Effect Transistor model",
+    .terminalCount = &NUMOSterminalCount,
+    .terminalNameCount = &NUMOSterminalNameCount,
+    .terminalNames = NUMOSterminalNames,
+    .instanceParamCount = &NUMOSinstanceParamCount,
+    .instanceParams = NUMOSinstanceParams.data(),
+    .modelParamCount = &NUMOSmodelParamCount,
+    .modelParams = NUMOSmodelParams.data(),
+    .codeModelFunction = nullptr,
+    .connectionCount = nullptr,
+    .connections = nullptr,
+    .codeParamCount = nullptr,
+    .codeParams = nullptr,
+    .instVarCount = nullptr,
+    .instVars = nullptr,
+    .deviceFlags = 1,
+    .setParam = NUMOSsetParam,
+    .setModelParam = NBJT2setModelParam,
+    .load = NUMOSload,
+    .prepare = NUMOSprepare,
+    .unprepare = nullptr,
+    .pzPrepare = NUMOSprepare,
+    .temp = NUMOStemp,
+    .trunc = NUMOStrunc,
+    .branchLookup = nullptr,
+    .loadAc = NUMOSloadAc,
+    .stepAccepted = nullptr,
+    .freeAll = NUMOSfreeAll,
+    .removeModel = NBJTremoveModelSlot,
+    .removeInstance = nullptr,
+    .initialCond = nullptr,
+    .ask = NUMOSask,
+    .modelAsk = nullptr,
+    .loadPz = NUMOSloadPz,
+    .convCheck = nullptr,
+    .sensPrepare = nullptr,
+    .loadSens = nullptr,
+    .updateSens = nullptr,
+    .loadSensAc = nullptr,
+    .printSens = nullptr,
+    .truncSens = nullptr,
+    .distortion = nullptr,
+    .noiseEval = nullptr,
+    .stateDump = nullptr,
+    .statsPrint = nullptr,
+    .instanceSize = &NUMOSinstanceSize,
+    .modelSize = &NUMOSmodelSize,
+};
