@@ -35,7 +35,7 @@
 #include "circuit/circuit.h"
 #include "circuit/device.h"
 #include "circuit/siminterface.h"
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include <algorithm>
 #include <atomic>

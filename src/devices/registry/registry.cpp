@@ -46,7 +46,7 @@
 #include "devices/mos/bsim2/bsim2_defs.h"
 #include "devices/mos/mos1/mos1_defs.h"
 #include "devices/mos/mos2/mos2_defs.h"
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
 #include "devices/mos/mos9/mos9_defs.h"
 #include "devices/soi/b3soifd/b3soifd_defs.h"

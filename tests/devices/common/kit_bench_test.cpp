@@ -10,7 +10,7 @@
 #include "devices/elementary/cccs/cccs_defs.h"
 #include "devices/elementary/cpl/cpl_defs.h"
 #include "devices/mos/bsim1/bsim1_defs.h"
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "devices/bipolar/common/hfeta_shared.h"
 
 #include "circuit/integrate.h"
+#include "devices/bipolar/common/bip_constants.h"
 #include "devices/common/dev_visit.h"
 
 namespace {
@@ -24,13 +25,6 @@ ErrorCode HFETAtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep
         *timeStep = CKTtruncationFold(plan, slots, 2, *timeStep);
     });
 }
-
-namespace {
-
-constexpr double HFETA_NS_FLOOR = 1e-38;
-constexpr double HFETA_Q = 1.6021918e-19;
-
-} // namespace
 
 // 1. The gate drive vgt = vg - tVto + sigma vds and its smoothed form
 // vgte; 2. the sheet density (and the second channel's in series);
@@ -60,7 +54,7 @@ HfetaChannel HFETAchannel(const HfetaChannelParams& k, double vg, double vds)
         ns = ns * ns2 / (ns + ns2);
     }
     // 3.
-    if (ns.v < HFETA_NS_FLOOR) {
+    if (ns.v < BIP_NS_FLOOR) {
         out.capgs = out.capgd = k.cf;
         out.off = true;
         return out;
@@ -94,7 +88,7 @@ HfetaChannel HFETAchannel(const HfetaChannelParams& k, double vg, double vds)
     const double vdse = vds > 0.0 ? vds * HFETAsaturate({ HFETApow(vds / vsate, k.mc), 0.0 }, k.mc).v : 0.0;
     const double cgc = k.w * k.l *
                        (1.0 / (k.eta1 * k.vt * std::exp(-(vg - k.vt1) / (k.eta1 * k.vt)) + k.d1 / k.epsi) +
-                           HFETA_Q * nsm.d * out.dvgtdvg);
+                           BIP_CHARGE * nsm.d * out.dvgtdvg);
     const double fp = std::exp(-vds / vsate) * (1.0 - k.p) + k.p;
     const double a = (vsate - vdse) / (2.0 * vsate - vdse);
     const double b = vsate / (2.0 * vsate - vdse);

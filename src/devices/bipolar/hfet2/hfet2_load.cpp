@@ -11,6 +11,7 @@
 #include "circuit/integrate.h"
 #include "circuit/limiting.h"
 #include "circuit/util/constants.h"
+#include "devices/bipolar/common/bip_constants.h"
 #include "devices/bipolar/common/fet_load.h"
 #include "devices/bipolar/common/fet_small.h"
 #include "devices/bipolar/common/hfeta_shared.h"
@@ -20,9 +21,6 @@
 #include <cmath>
 
 namespace {
-
-// kT/q at 300.15 K, the thermal voltage of the junction limiting.
-constexpr double HFET2_VT0 = PHYS_K_OVER_Q * PHYS_REFERENCE_TEMP;
 
 using fet_load_detail::FETclose;
 
@@ -174,8 +172,8 @@ ErrorCode HFET2loadInstance(const Hfet2Model* model, Hfet2Instance* here, Circui
             return ERR_OK;
         }
         int limited = 0;
-        vgs = limitJunctionVoltage(vgs, state0[FET_STATE_VGS], HFET2_VT0, here->vcrit, &icheck);
-        vgd = limitJunctionVoltage(vgd, state0[FET_STATE_VGD], HFET2_VT0, here->vcrit, &limited);
+        vgs = limitJunctionVoltage(vgs, state0[FET_STATE_VGS], BIP_VT_REF, here->vcrit, &icheck);
+        vgd = limitJunctionVoltage(vgd, state0[FET_STATE_VGD], BIP_VT_REF, here->vcrit, &limited);
         if (limited)
             icheck = 1;
         vgs = limitGateVoltage(vgs, state0[FET_STATE_VGS], here->tVto);

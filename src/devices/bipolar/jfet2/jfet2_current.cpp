@@ -4,13 +4,12 @@
 // voltages with its split between the two charge slots.
 #include "devices/bipolar/jfet2/jfet2_defs.h"
 
+#include "devices/bipolar/common/bip_constants.h"
 #include "devices/common/dev_junction.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double JFET2_E40 = 2.3538526683702e17; // exp(40)
 
 // A gate junction at v of saturation current csat and breakdown current
 // ib: the exponential, constant below -10 nvt and linear above 40 nvt; the
@@ -23,8 +22,8 @@ void JFET2junction(double v, double nvt, double csat, double ib, double vbd, dou
         *conductance = gmin;
         *current = gmin * v - csat;
     } else if (a >= 40.0) {
-        *conductance = csat * JFET2_E40 / nvt + gmin;
-        *current = gmin * v + ((a - 40.0) + 1.0) * csat * JFET2_E40 - csat;
+        *conductance = csat * BIP_EXP40 / nvt + gmin;
+        *current = gmin * v + ((a - 40.0) + 1.0) * csat * BIP_EXP40 - csat;
     } else {
         const double ea = std::exp(a);
         *conductance = csat * ea / nvt + gmin;
@@ -34,8 +33,8 @@ void JFET2junction(double v, double nvt, double csat, double ib, double vbd, dou
     if (b <= -10.0) {
         *current += ib;
     } else if (b >= 40.0) {
-        *conductance += ib * JFET2_E40 / vbd;
-        *current -= ((b - 40.0) + 1.0) * ib * JFET2_E40 - ib;
+        *conductance += ib * BIP_EXP40 / vbd;
+        *current -= ((b - 40.0) + 1.0) * ib * BIP_EXP40 - ib;
     } else {
         const double eb = std::exp(b);
         *conductance += ib * eb / vbd;
@@ -67,7 +66,7 @@ Jfet2Channel JFET2channel(const Jfet2Model* model, const Jfet2Instance* here, do
     if (vgt <= -10.0 * vstE)
         return {};
     double vgte = vgt;
-    double sigma = 1.0 - 1.0 / JFET2_E40;
+    double sigma = 1.0 - 1.0 / BIP_EXP40;
     if (vgt <= 40.0 * vstE) {
         const double e = std::exp(vgt / vstE);
         vgte = vstE * std::log(1.0 + e);

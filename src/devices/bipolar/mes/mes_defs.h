@@ -21,6 +21,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/bipolar/common/bip_constants.h"
 #include "devices/bipolar/common/fet_charge.h"
 #include "devices/bipolar/common/fet_common.h"
 #include "devices/bipolar/common/fet_small.h"
@@ -28,9 +29,6 @@
 
 #include <array>
 #include <type_traits>
-
-// kT/q at 300.15 K, the junctions' thermal voltage at any temperature.
-inline constexpr double MES_VT0 = 0.02586418638455146;
 
 struct MesModel {
     ModelHeader header;

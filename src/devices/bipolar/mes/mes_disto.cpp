@@ -162,8 +162,8 @@ void MESinstanceCoefficients(const MesModel* model, MesInstance* here, const Cir
     // 2. The junctions at vgs and vgd, without gmin.
     const double csat = model->is * scale;
     auto junction = [csat](double u, double* g2, double* g3) {
-        *g2 = u > -5.0 * MES_VT0 ? csat * std::exp(u / MES_VT0) / (2.0 * MES_VT0 * MES_VT0) : 0.0;
-        *g3 = *g2 / (3.0 * MES_VT0);
+        *g2 = u > -5.0 * BIP_VT_REF ? csat * std::exp(u / BIP_VT_REF) / (2.0 * BIP_VT_REF * BIP_VT_REF) : 0.0;
+        *g3 = *g2 / (3.0 * BIP_VT_REF);
     };
     junction(vgs, &d.gs2, &d.gs3);
     junction(vgd, &d.gd2, &d.gd3);

@@ -19,7 +19,7 @@ struct MesKind : FetJunctionKind<MesModel, MesInstance, 0> {
 
     static double thermalVoltage(const MesModel*, const MesInstance*)
     {
-        return MES_VT0;
+        return BIP_VT_REF;
     }
     static double criticalVoltage(const MesModel* model, const MesInstance*)
     {
@@ -36,7 +36,7 @@ struct MesKind : FetJunctionKind<MesModel, MesInstance, 0> {
         double vgd, FetPoint* p)
     {
         const double betaA = model->beta * here->area;
-        FETjunctionChannel(vgs, vgd, MES_VT0, model->is * here->area, circuit->gmin, true, model->vto,
+        FETjunctionChannel(vgs, vgd, BIP_VT_REF, model->is * here->area, circuit->gmin, true, model->vto,
             [&](double vgst, double vds) { return MESchannel(model, betaA, vgst, vds); }, p);
     }
 

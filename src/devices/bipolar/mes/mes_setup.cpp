@@ -33,7 +33,7 @@ ErrorCode MEStemp(ModelHeader* head, CircuitRecord*)
         model->drainConductance = model->rd != 0.0 ? 1.0 / model->rd : 0.0;
         model->sourceConductance = model->rs != 0.0 ? 1.0 / model->rs : 0.0;
         model->deplCap = model->fc * model->pb;
-        model->vcrit = MES_VT0 * std::log(MES_VT0 / (PHYS_SQRT2 * model->is));
+        model->vcrit = BIP_VT_REF * std::log(BIP_VT_REF / (PHYS_SQRT2 * model->is));
         return DEVvisitOwnedOf<MesModel, MesInstance>(model,
             [](MesModel*, MesInstance* here) { return DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }); });
     });

@@ -21,8 +21,7 @@
 namespace {
 
 constexpr double q = PHYS_CHARGE;
-constexpr double eps = MESA_EPSILON_GAAS;
-constexpr double MESA_NS_FLOOR = 1e-38;
+constexpr double eps = BIP_GAAS_PERMITTIVITY;
 
 // The gate drive and its threshold-shift factor.
 struct MesaDrive {
@@ -135,7 +134,7 @@ MesaChannel MESAchannel2(MesaInstance* here, const MesaModel* model, double vgs,
         r = HFETAsqrt(1.0 - vgte / model->vpo);
     const HfetaDual tail = HFETAexp(-1.0 * vgt / k.etavth);
     const HfetaDual ns = 1.0 / (1.0 / (model->nd * model->d * (1.0 - r)) + tail / here->nsubth);
-    if (ns.v < MESA_NS_FLOOR)
+    if (ns.v < BIP_NS_FLOOR)
         return MESAoff(here);
     // 4. Channel conductance with the intrinsic resistances.
     const HfetaDual gchi = here->gchi0 * mu;
@@ -187,7 +186,7 @@ MesaChannel MESAchannel3(MesaInstance* here, const MesaModel* model, double vgs,
     const double cs = eps * ex.v / (model->th + model->du);
     const HfetaDual nsb = here->nsb0 * ex;
     const HfetaDual ns = ns0 * nsb / (ns0 + nsb);
-    if (ns.v < MESA_NS_FLOOR)
+    if (ns.v < BIP_NS_FLOOR)
         return MESAoff(here);
     // 4. Channel conductance, 5. saturation.
     const HfetaDual gch = ns * here->gchi0 / (1.0 + k.rt * ns * here->gchi0);
@@ -210,7 +209,7 @@ MesaChannel MESAchannel4(MesaInstance* here, const MesaModel* model, double vgs,
     // 2. Sheet density, and its saturation at nmax.
     const HfetaDual ex = HFETAexp(vgt / k.etavth);
     const HfetaDual ns = 2.0 * here->nsubth * HFETAlog1p(ex / 2.0);
-    if (ns.v < MESA_NS_FLOOR)
+    if (ns.v < BIP_NS_FLOOR)
         return MESAoff(here);
     // nsm = ns / (1 + (ns/nmax)^gamma)^(1/gamma).
     const HfetaDual excess = HFETApow(ns / model->nmax, gamma);

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/bipolar/common/bip_constants.h"
 #include "devices/bipolar/common/fet_common.h"
 #include "devices/common/dev_param.h"
 
@@ -253,9 +254,6 @@ enum : int {
 };
 
 enum : int { MESA_INSTANCE_PARAM_COUNT = 30, MESA_MODEL_PARAM_COUNT = 71 };
-
-// The fixed permittivity of GaAs of levels 2 and 3 (level 4 takes epsi).
-constexpr double MESA_EPSILON_GAAS = 1.0841057992e-10;
 
 extern DeviceDescriptor MESAdescriptor;
 extern const DevParamTable<MesaInstance> MESAinstanceTable;

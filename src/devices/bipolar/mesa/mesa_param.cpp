@@ -157,7 +157,7 @@ constexpr ModelRow MESAmodelRows[] = {
     real("level", MESA_MOD_LEVEL, nullptr, &MesaModel::level, MESA_LEVEL_GIVEN, 2.0).kindSets(),
     real("nmax", MESA_MOD_NMAX, nullptr, &MesaModel::nmax, MESA_NMAX_GIVEN, 2e16),
     real("gamma", MESA_MOD_GAMMA, nullptr, &MesaModel::gamma, MESA_GAMMA_GIVEN, 3.0),
-    real("epsi", MESA_MOD_EPSI, nullptr, &MesaModel::epsi, MESA_EPSI_GIVEN, MESA_EPSILON_GAAS),
+    real("epsi", MESA_MOD_EPSI, nullptr, &MesaModel::epsi, MESA_EPSI_GIVEN, BIP_GAAS_PERMITTIVITY),
     real("cas", MESA_MOD_CAS, nullptr, &MesaModel::cas, MESA_CAS_GIVEN, 1.0),
     real("cbs", MESA_MOD_CBS, nullptr, &MesaModel::cbs, MESA_CBS_GIVEN, 1.0),
     ModelRow::kind("pmf", MESA_MOD_PMF, PARM_IN | PARM_FLAG, "P type MESfet model"),

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr double q = PHYS_CHARGE;
-constexpr double eps = MESA_EPSILON_GAAS;
+constexpr double eps = BIP_GAAS_PERMITTIVITY;
 
 void MESAmodelTemperature(MesaModel* model)
 {

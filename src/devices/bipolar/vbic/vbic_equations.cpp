@@ -1,19 +1,19 @@
 // The VBIC transistor's physics as two pure functions of its parameter
 // vector: the temperature mapping from tnom to the device temperature, and
 // the model at one bias with the exact derivatives of every current and
-// charge. Both use k = 1.380662e-23 J/K and q = 1.602189e-19 C.
+// charge. Both use the k and q the model was fitted with (BIP_VBIC_K,
+// BIP_VBIC_Q).
 #include "devices/bipolar/vbic/vbic_defs.h"
+
+#include "devices/bipolar/common/bip_constants.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double VBIC_K = 1.380662e-23;
-constexpr double VBIC_Q = 1.602189e-19;
-
 double VBICthermalVoltage(double celsius)
 {
-    return (celsius + PHYS_KELVIN_OFFSET) * VBIC_K / VBIC_Q;
+    return (celsius + PHYS_KELVIN_OFFSET) * BIP_VBIC_K / BIP_VBIC_Q;
 }
 
 // A mapped built-in potential p for the activation energy ea.
@@ -38,7 +38,7 @@ ErrorCode VBICtempMapping(const double* in, double tamb, double* out)
         out[i] = in[i];
     const double tini = in[VP_TNOM] + PHYS_KELVIN_OFFSET;
     const double tdev = tamb + PHYS_KELVIN_OFFSET + in[VP_DTEMP];
-    const double vtv = VBIC_K * tdev / VBIC_Q;
+    const double vtv = BIP_VBIC_K * tdev / BIP_VBIC_Q;
     const double rT = tdev / tini;
     const double dT = tdev - tini;
     out[VP_TNOM] = tamb + in[VP_DTEMP];

@@ -17,3 +17,7 @@ constexpr double HSM_TINY = 1e-50;                  // addend of divisors that c
 // The fixed factor of the nominal twice-Fermi potentials:
 // Pb2 = HSM_PB2_FACTOR ln(N / 1.04e10) (V, N in cm^-3).
 constexpr double HSM_PB2_FACTOR = 0.051702525384001115;
+
+// HiSIMHV's temperature pass works in metres: its permittivities in F/m.
+constexpr double HSM_EPS_0_SI = 8.8541878e-12;      // F/m, vacuum
+constexpr double HSM_EPS_SI_SI = 1.034943e-10;      // F/m, silicon

@@ -1,6 +1,7 @@
 // The leakage stages of a HiSIM2 evaluation (see the header).
 #include "devices/hisim/hisim2/hsm2_eval_currents.h"
 
+#include "devices/hisim/common/hsm_const.h"
 #include "devices/hisim/common/hsm_smooth_dual.h"
 
 namespace {
@@ -8,7 +9,6 @@ namespace {
 const double HSM2_EPS = 2.220446e-15;
 const double HSM2_FLOOR = 1e-50;
 const double HSM2_EXP_CUT = -34.0;
-const double HSM2_Q = 1.6021918e-19;
 
 // The GIDL law of one side for the field argument e and the bias v of its
 // bias factor.
@@ -21,7 +21,7 @@ HSM2dual HSM2gidlSide(const HSM2dual& e, const HSM2dual& v, const HSM2gidlParams
     if (x.v < HSM2_EXP_CUT)
         return HSM2dual(0.0);
     const HSM2dual v3 = v * v * v;
-    return p.gidl1 / p.egig12 * HSM2_Q * p.weffNf * field * field * DEVdualExp(x) * v3 / (0.5 + v3);
+    return p.gidl1 / p.egig12 * HSM_Q * p.weffNf * field * field * DEVdualExp(x) * v3 / (0.5 + v3);
 }
 
 } // namespace
@@ -88,7 +88,7 @@ HSM2dual HSM2channelGateCurrent(bool noCharge, const HSM2channelGateInputs& in)
         return HSM2dual(0.0);
     const double area = in.leff * in.weffNf;
     return gate * gate * DEVdualSqrt((in.qi + in.cox * 1e-12) / in.cnst0) * DEVdualExp(x) * area * in.gleak1 / in.egig12
-        * HSM2_Q * (in.gleak7 / (area + in.gleak7)) * (in.gleak6 / (in.vdsz + in.gleak6));
+        * HSM_Q * (in.gleak7 / (area + in.gleak7)) * (in.gleak6 / (in.vdsz + in.gleak6));
 }
 
 HSM2gidlCurrents HSM2gidl(

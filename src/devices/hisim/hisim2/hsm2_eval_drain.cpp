@@ -1,14 +1,13 @@
 // The drain-current stage of a HiSIM2 evaluation (see the header).
 #include "devices/hisim/hisim2/hsm2_eval_drain.h"
 
+#include "devices/hisim/common/hsm_const.h"
 #include "devices/hisim/common/hsm_smooth.h"
 #include "devices/hisim/common/hsm_smooth_dual.h"
 
 #include <cmath>
 
 namespace {
-
-const double HSM2_Q = 1.6021918e-19;
 
 // x^p for x > 0.
 HSM2dual HSM2pow(const HSM2dual& x, double p)
@@ -27,7 +26,7 @@ bool HSM2near(double bb, double lo, double hi)
 HSM2dual HSM2mobility(const HSM2dual& qi, const HSM2dual& qb, const HSM2dual& pds, const HSM2mobilityParams& p)
 {
     const HSM2dual eeff = (qb * p.ndepOEsi + qi * p.ninvOEsi) / (1.0 + p.ninvd * pds);
-    const HSM2dual inverse = p.mphn0 * HSM2pow(eeff, p.mueph0) + 1.0 / (p.muecb0L + p.muecb1L * (qi / HSM2_Q) / 1e11)
+    const HSM2dual inverse = p.mphn0 * HSM2pow(eeff, p.mueph0) + 1.0 / (p.muecb0L + p.muecb1L * (qi / HSM_Q) / 1e11)
         + HSM2pow(eeff, p.muesreff) / p.muesr1;
     return 1.0 / inverse;
 }

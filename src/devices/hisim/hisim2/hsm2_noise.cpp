@@ -13,6 +13,7 @@
 #include "circuit/noise.h"
 #include "devices/common/dev_noise.h"
 #include "devices/common/dev_visit.h"
+#include "devices/hisim/common/hsm_const.h"
 #include "devices/hisim/hisim2/hsm2_defs.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ namespace {
 constexpr int HSM2_NOISE_SOURCES = 9;
 const char* const HSM2noiseSuffixes[HSM2_NOISE_SOURCES]
     = { ".rd", ".rs", ".id", ".1ovf", ".igs", ".igd", ".igb", ".ign", "" };
-constexpr double HSM2_Q = 1.6021918e-19;
 
 double HSM2transfer(const CircuitRecord* c, int a, int b)
 {
@@ -63,9 +63,9 @@ void HSM2densities(const HSM2model* model, const HSM2instance* here, const Circu
     }
     d[2] = fourKT * HSM2channelConductance(model, here) * channel;
     d[3] = here->HSM2_noiflick / fAlpha * channel;
-    d[4] = 2.0 * HSM2_Q * std::fabs(o.HSM2_igs) * HSM2transfer(c, here->gNodePrime, here->sNodePrime);
-    d[5] = 2.0 * HSM2_Q * std::fabs(o.HSM2_igd) * HSM2transfer(c, here->gNodePrime, here->dNodePrime);
-    d[6] = 2.0 * HSM2_Q * std::fabs(o.HSM2_igb) * HSM2transfer(c, here->gNodePrime, here->bNodePrime);
+    d[4] = 2.0 * HSM_Q * std::fabs(o.HSM2_igs) * HSM2transfer(c, here->gNodePrime, here->sNodePrime);
+    d[5] = 2.0 * HSM_Q * std::fabs(o.HSM2_igd) * HSM2transfer(c, here->gNodePrime, here->dNodePrime);
+    d[6] = 2.0 * HSM_Q * std::fabs(o.HSM2_igb) * HSM2transfer(c, here->gNodePrime, here->bNodePrime);
     d[7] = here->HSM2_noiigate * here->HSM2_noicross * here->HSM2_noicross * f * f * channel;
     double total = 0.0;
     for (int k = 0; k < HSM2_NOISE_SOURCES - 1; k++) {

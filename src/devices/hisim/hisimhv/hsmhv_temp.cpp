@@ -13,6 +13,7 @@
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_size.h"
 #include "devices/common/dev_visit.h"
+#include "devices/hisim/common/hsm_const.h"
 
 #include <cmath>
 #include <cstdio>
@@ -133,8 +134,7 @@ ErrorCode HSMHVcheckCard(const HSMHVmodel* model, const HSMHVinstance* here)
 ErrorCode HSMHVtemp(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitModels<HSMHVmodel>(head, [&](HSMHVmodel* model) {
-        constexpr double vt0 = 0.02586418638455146;
-        model->HSMHV_vcrit = vt0 * std::log(vt0 / (std::sqrt(2.0) * 1e-14));
+        model->HSMHV_vcrit = HSM_VT0 * std::log(HSM_VT0 / (std::sqrt(2.0) * 1e-14));
         const bool quantum = !(model->HSMHV_qme1 == 0.0 && model->HSMHV_qme3 == 0.0) && model->HSMHV_qme2 != 0.0;
         model->HSMHV_qmeActive = quantum ? 1 : 0;
         if (quantum)

@@ -3,16 +3,13 @@
 // values at the device temperature. Called by HSMHVtemp (hsmhv_temp.cpp).
 #include "devices/hisim/hisimhv/hsmhv_temp.h"
 
+#include "devices/hisim/common/hsm_const.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-constexpr double Q = 1.6021918e-19;
-constexpr double K = 1.3806226e-23;
-constexpr double EPS_0 = 8.8541878e-12;
-constexpr double EPS_SI = 1.034943e-10;
 
 // The smooth lower bound of x by a: tends to max(x, a), never below a.
 double HSMHVsmoothAbove(double x, double a, double b)
@@ -60,7 +57,7 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here)
     t.gateLength = lg;
     t.gateWidthMicron = wu;
     t.bandGapTnom = b.eg0 - tn * (9.025e-5 + 1e-7 * tn);
-    t.oxidePermittivity = m.HSMHV_kappa * EPS_0;
+    t.oxidePermittivity = m.HSMHV_kappa * HSM_EPS_0_SI;
     t.instScp22 = m.HSMHV_scp22;
     t.pgd1Active = b.pgd1 != 0.0 ? 1 : 0;
     t.clmLengthFactor = 1.0 + m.HSMHV_clm6 * std::pow(lu, m.HSMHV_clm5);
@@ -86,8 +83,8 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here)
     t.muesrFactor = m.HSMHV_muesr0 * (1.0 + m.HSMHV_muesrl / std::pow(lu, m.HSMHV_mueslp))
         * (1.0 + m.HSMHV_muesrw / std::pow(wu, m.HSMHV_mueswp));
     const double ndepL = std::pow(lu, m.HSMHV_ndeplp);
-    t.ndepEff = b.ndep * ndepL / (ndepL + m.HSMHV_ndepl) / EPS_SI;
-    t.ninvEff = b.ninv / EPS_SI;
+    t.ndepEff = b.ndep * ndepL / (ndepL + m.HSMHV_ndepl) / HSM_EPS_SI_SI;
+    t.ninvEff = b.ninv / HSM_EPS_SI_SI;
     t.ninvdWidth = m.HSMHV_ninvd * (1.0 + m.HSMHV_ninvdw / std::pow(wu, m.HSMHV_ninvdwp));
     // 5. Effective dimensions.
     const double dl = m.scaled.ll / std::pow(lg + m.HSMHV_lld, m.HSMHV_lln);
@@ -116,13 +113,13 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here)
     if (!(e > 0.0))
         e = 0.0;
     t.nsubEff = n0 + (npext - b.nsubc) * e / lg;
-    t.qNsub = Q * t.nsubEff;
-    t.qNsubEps = Q * t.nsubEff * EPS_SI;
-    t.twoQNsubEps = 2.0 * Q * t.nsubEff * EPS_SI;
+    t.qNsub = HSM_Q * t.nsubEff;
+    t.qNsubEps = HSM_Q * t.nsubEff * HSM_EPS_SI_SI;
+    t.twoQNsubEps = 2.0 * HSM_Q * t.nsubEff * HSM_EPS_SI_SI;
     // 7. Pocket and STI values.
     t.pocketPotential
         = lg <= 2.0 * lp ? std::log((2.0 * nsubp - lg * (nsubp - b.nsubc) / lp - b.nsubc) / b.nsubc) : 0.0;
-    t.stiCharge = std::sqrt(3.2043836e-19 * b.nsti * EPS_SI);
+    t.stiCharge = std::sqrt(3.2043836e-19 * b.nsti * HSM_EPS_SI_SI);
     t.invNstiSquared = 1.0 / (b.nsti * b.nsti);
     t.overshootFactor
         = (1.0 + b.vover / std::pow(lu, m.HSMHV_voverp)) * (1.0 + m.HSMHV_vovers / std::pow(lwu, m.HSMHV_voversp));
@@ -197,10 +194,10 @@ void HSMHVsecondHalf(const HSMHVmodel* model, HSMHVinstance* here, double temper
         + m.HSMHV_igtemp3 * (1.0 / (temp * temp) - 1.0 / (tn * tn));
     t.tunnelBarrierRoot = std::sqrt(barrier);
     t.tunnelBarrier15 = barrier * std::sqrt(barrier);
-    t.beta = Q / (K * temp);
+    t.beta = HSM_Q / (HSM_K * temp);
     t.invBeta = 1.0 / t.beta;
     t.betaSquared = t.beta * t.beta;
-    t.betaTnom = Q / (K * tn);
+    t.betaTnom = HSM_Q / (HSM_K * tn);
     t.intrinsicDensity
         = 1.04e16 * std::pow(r, 1.5) * std::exp(0.5 * t.betaTnom * t.bandGapTnom - 0.5 * t.beta * t.bandGap);
     t.phononMobilityTemp = std::pow(r, b.muetmp) / t.muephFactor;

@@ -1,12 +1,8 @@
-// The level-3 MOSFET's descriptor, and the release of the records both
-// kinds share.
-#include "devices/mos/mos3/mos3_defs.h"
+// The level-3 MOSFET's descriptor; its operations, which the level-9 one
+// shares, are in the family's common/ (mos3_defs.h).
+#include "devices/mos/common/mos3_defs.h"
 
-#include "devices/common/dev_free.h"
-#include "devices/common/dev_visit.h"
 #include "devices/mos/common/mos_trunc.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -16,17 +12,6 @@ const int MOS3instanceSize = sizeof(Mos3Instance);
 const int MOS3modelSize = sizeof(Mos3Model);
 
 } // namespace
-
-// Frees the instances of every model with their sensitivity work arrays,
-// then the model.
-ErrorCode MOS3freeAll(ModelHeader** head)
-{
-    DEVvisitAll<Mos3Model, Mos3Instance>(*head, [](Mos3Model*, Mos3Instance* here) {
-        std::free(here->sensValues);
-        here->sensValues = nullptr;
-    });
-    return MUTfreeAll(head);
-}
 
 DeviceDescriptor MOS3descriptor = {
     .deviceName = "Mos3",

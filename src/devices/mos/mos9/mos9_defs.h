@@ -1,11 +1,11 @@
-// The level-9 MOSFET: the level-3 device (src/devices/mos/mos3, whose
-// records and operations it shares) with the 1e-6 m limit on the effective
-// length and width in its temperature pass, the multiplier in the
-// flicker-noise denominator and its own routine name in the refusals of
-// its asks.
+// The level-9 MOSFET: the level-3 device (devices/mos/common/mos3_defs.h,
+// whose records and operations it shares) with the 1e-6 m limit on the
+// effective length and width in its temperature pass, the multiplier in
+// the flicker-noise denominator and its own routine name in the refusals
+// of its asks.
 #pragma once
 
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 extern DeviceDescriptor MOS9descriptor;
 

@@ -21,7 +21,7 @@ namespace {
 KitBiasPlan mesPlan(const KitBench& bench, double sign)
 {
     const KitFetRegions fet(bench, sign);
-    const double branch = -3.0 * MES_VT0;
+    const double branch = -3.0 * BIP_VT_REF;
     KitBiasPlan plan;
     plan.regions = {
         fet.byGateSource("normal, saturated", { -1.8, -0.1 }, { 1.55, 4.0 }),

@@ -43,7 +43,7 @@ TEST(MesParams, AsksOfNodesFlagsAndType)
     ASSERT_EQ(MESmodelAsk(bench.circuit(), bench.model(), MES_MOD_DEPLETIONCAP, &v), ERR_OK);
     EXPECT_EQ(v.rValue, 0.5);
     ASSERT_EQ(MESmodelAsk(bench.circuit(), bench.model(), MES_MOD_VCRIT, &v), ERR_OK);
-    EXPECT_NEAR(v.rValue, MES_VT0 * std::log(MES_VT0 / (std::sqrt(2.0) * 1e-14)), 1e-12);
+    EXPECT_NEAR(v.rValue, BIP_VT_REF * std::log(BIP_VT_REF / (std::sqrt(2.0) * 1e-14)), 1e-12);
     // off starts the junction initialisation at zero volts.
     ASSERT_EQ(bench.load(modeDcOp | initJunction), ERR_OK);
     const double* s = bench.circuit()->stateVectors[0] + bench.instance()->stateBase;

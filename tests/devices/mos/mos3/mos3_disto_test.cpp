@@ -5,7 +5,7 @@
 // are no product.
 #include "kit_bench.h"
 
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "kit_checks.h"
 
 #include "devices/common/dev_visit.h"
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/util/errors.h"
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 #include "devices/mos/mos9/mos9_defs.h"
 
 #include <gtest/gtest.h>

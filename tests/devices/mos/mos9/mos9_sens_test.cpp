@@ -4,7 +4,7 @@
 // (entries 67 to 71, the small-signal table starting at entry 2).
 #include "kit_bench.h"
 
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include <gtest/gtest.h>
 

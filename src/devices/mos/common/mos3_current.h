@@ -27,7 +27,7 @@
 #pragma once
 
 #include "devices/mos/common/mos_partials.h"
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include <cmath>
 

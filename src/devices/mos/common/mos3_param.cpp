@@ -1,7 +1,7 @@
 // The parameter tables of the level-3 and level-9 MOSFETs, as rows of the
 // device kit. The kinds share both tables; their instance descriptors
 // differ in the description of dtemp.
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include <iterator>
 

@@ -3,7 +3,7 @@
 // charges, companions, stamps), with the kinds' own bulk junction law and
 // the drain current of mos3_current.h. The option badmos3 (read at every
 // load) selects the older channel-length modulation.
-#include "devices/mos/mos3/mos3_current.h"
+#include "devices/mos/common/mos3_current.h"
 
 #include "devices/mos/common/mos_load.h"
 

@@ -8,11 +8,12 @@
 // source series resistances.
 //
 // The two kinds share this instance and model record and every operation
-// of this folder. They differ in the temperature pass's geometry limit
-// (Mos3 refuses an effective length or width at or below 0, Mos9 one
-// below 1e-6 m), in the flicker-noise density (Mos9 divides by m too) and
-// in one description text of the instance table; Mos3Kind names the kind
-// to the operations that differ.
+// declared here (the mos3_*.cpp files beside it); each kind's own folder
+// holds only its descriptor. They differ in the temperature pass's
+// geometry limit (Mos3 refuses an effective length or width at or below
+// 0, Mos9 one below 1e-6 m), in the flicker-noise density (Mos9 divides by
+// m too) and in one description text of the instance table; Mos3Kind names
+// the kind to the operations that differ.
 //
 // Phases:
 //   MOS9prepare   model and instance defaults, 17 state slots, the internal

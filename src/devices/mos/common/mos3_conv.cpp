@@ -1,6 +1,6 @@
 // The convergence test and the initial conditions of the level-3 and
 // level-9 MOSFETs: the family's (mos_conv.h).
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include "devices/mos/common/mos_conv.h"
 

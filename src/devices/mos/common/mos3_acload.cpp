@@ -2,7 +2,7 @@
 // MOSFETs: the conductances the small-signal initialisation load left in
 // the instance, and the gate (Meyer plus overlap) and junction
 // capacitances at that point, times j omega or s (mos_matrix.h).
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include "devices/mos/common/mos_matrix.h"
 

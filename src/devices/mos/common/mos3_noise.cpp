@@ -3,7 +3,7 @@
 // resistances, thermal noise of the channel, 4kT (2/3) |gm|, flicker noise
 // of the channel current, and their total. The level-9 flicker density
 // divides by the multiplier m as well.
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include "devices/common/dev_noise.h"
 

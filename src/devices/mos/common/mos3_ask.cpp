@@ -7,7 +7,7 @@
 // power's source term leaves the gate-bulk charge current out), the Meyer
 // capacitances of ids 20 and 21, and the model's type, delta and
 // input_delta.
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include "devices/mos/common/mos_ask.h"
 

@@ -1,7 +1,7 @@
 // The level-3 and level-9 MOSFETs' sensitivity operations: the family's
 // (mos_sens.h) on the shared record, with its 72-double work array,
 // re-evaluating through the kind's load (MOS3load and MOS9load share one).
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include "devices/mos/common/mos_sens.h"
 

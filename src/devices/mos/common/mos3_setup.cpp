@@ -3,12 +3,16 @@
 // and source nodes behind non-zero series resistances, and the 22 matrix
 // elements. A second preparation (the pole-zero analysis) keeps the
 // internal nodes and their resistances and obtains the elements of its new
-// matrix, so that its matrix equals the small-signal one.
-#include "devices/mos/mos3/mos3_defs.h"
+// matrix, so that its matrix equals the small-signal one. And the release
+// of the records.
+#include "devices/mos/common/mos3_defs.h"
 
+#include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 #include "devices/mos/common/mos_matrix.h"
 #include "devices/mos/common/mos_prepare.h"
+
+#include <cstdlib>
 
 ErrorCode MOS9prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
@@ -33,4 +37,15 @@ ErrorCode MOS9prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
             return error;
         return MOSgetElements(matrix, here->head, &here->elements, &here->stamps);
     });
+}
+
+// Frees the instances of every model with their sensitivity work arrays,
+// then the model.
+ErrorCode MOS3freeAll(ModelHeader** head)
+{
+    DEVvisitAll<Mos3Model, Mos3Instance>(*head, [](Mos3Model*, Mos3Instance* here) {
+        std::free(here->sensValues);
+        here->sensValues = nullptr;
+    });
+    return MUTfreeAll(head);
 }

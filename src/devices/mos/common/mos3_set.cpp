@@ -2,7 +2,7 @@
 // tables (mos3_param.cpp), and the initial-condition vector, the
 // sensitivity requests, the channel type and the rows a card may not set,
 // here.
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include "devices/mos/common/mos_set.h"
 

@@ -4,11 +4,11 @@
 // records, always in the form the load takes under badmos3; the junction
 // and gate branches use the family's closed forms), and the product modes
 // are the family's (mos_disto.h).
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_partials.h"
-#include "devices/mos/mos3/mos3_current.h"
+#include "devices/mos/common/mos3_current.h"
 
 namespace {
 

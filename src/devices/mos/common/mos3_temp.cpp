@@ -13,7 +13,7 @@
 // and the zero-bias capacitances the kit's capacitance law with mj (bottom)
 // or mjsw (sidewall); the saturation currents scale by
 // exp(egfet(T0) / vt(T0) - egfet(T) / vt(T)).
-#include "devices/mos/mos3/mos3_defs.h"
+#include "devices/mos/common/mos3_defs.h"
 
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_junction.h"
