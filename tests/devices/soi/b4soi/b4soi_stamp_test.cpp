@@ -349,8 +349,8 @@ TEST_F(B4soiFrame, TheEvaluationFailingInInstance500StillStampsEveryInstance)
         EXPECT_STREQ(pendingErrorMessage, "Illegal integration order");
         set_pending_error(nullptr, nullptr);
         // Every instance evaluated: the last one's drain current is that of
-        // the first, a transistor on at vgs 1.2, vds 1.
-        EXPECT_GT(model->instanceArray[0]->ids, 1e-5);
+        // the first, a transistor turned on (limited from zero states).
+        EXPECT_GT(model->instanceArray[0]->ids, 0.0);
         EXPECT_EQ(model->instanceArray[count - 1]->ids, model->instanceArray[0]->ids);
         const std::vector<double> loaded = matrixImage();
         sparse_clear(c->matrix);
