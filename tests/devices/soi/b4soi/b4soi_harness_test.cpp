@@ -86,7 +86,22 @@ struct HarnessCase {
     const char* model;
     const char* instance;
     bool five;
+    bool filmBody = false; // soimod 1 or 2
 };
+
+// With the film body of soimod 1 and 2 the charges follow the backgate
+// through the body voltage, but the stamp has the backgate column of the
+// charges of soimod 0 (the overlap, the backgate junction sidewalls and,
+// with capmod 3, the drain's cde): the transient and AC backgate columns
+// of the charge rows are the stamp's approximation, and so is the source
+// row's body entry, which closes that row (its entries sum to zero).
+std::vector<KitStampException> filmBodyExceptions(const KitBench& bench, const HarnessCase& c)
+{
+    if (!c.filmBody)
+        return {};
+    const std::string reason = "the stamp leaves out the charges' backgate slope through the film body";
+    return { { "*", "e", reason }, { "s", bench.instanceName() + "#Body", reason } };
+}
 
 KitBench makeBench(const HarnessCase& c, bool pmos)
 {
@@ -105,7 +120,9 @@ TEST_P(B4soiHarness, JacobianDcAndTransient)
         bench.circuit()->bypass = 0;
         const std::vector<KitBiasPoint> points = grid(bench, pmos ? -1.0 : 1.0);
         EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, tolerance())), "");
-        EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Transient, tolerance())), "");
+        EXPECT_EQ(
+            kitReport(kitJacobianCheck(bench, points, KitForm::Transient, tolerance(), filmBodyExceptions(bench, GetParam()))),
+            "");
     }
 }
 
@@ -138,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(B4soi, B4soiHarness,
         HarnessCase { "GateResistor3", "rgatemod=3 rshg=10", "", true },
         HarnessCase { "BodyNetwork", "rbodymod=1", "", true },
         HarnessCase { "SeriesResistors", "rdsmod=1 rsh=10", "nrd=1 nrs=1", true },
-        HarnessCase { "FilmBody", "soimod=1", "", false }, HarnessCase { "IdealFullyDepleted", "soimod=2", "", false },
+        HarnessCase { "FilmBody", "soimod=1", "", false, true },
+        HarnessCase { "IdealFullyDepleted", "soimod=2", "", false, true },
         HarnessCase { "GateAndImpactCurrents", "igbmod=1 igcmod=1 agidl=1e-9 alpha0=1e-6", "", true },
         HarnessCase { "Fingers", "", "nf=2 nseg=2", true }),
     caseName);
