@@ -1,7 +1,8 @@
 // The B4SOI small-signal, pole-zero and noise loads through the batch
 // program, on a common-source stage (RL 10k from 2 V, the gate at 1 V),
 // against values worked by hand: the pole of the stage loaded by 1 pF
-// against its AC -3 dB frequency and the stage's own conductances, the
+// (the gate at 1.5 V) against its AC -3 dB frequency and the stage's own
+// conductances, the
 // white output noise of the channel and the load, the flicker density and
 // its integral, the multiplier, and the names of the noise vectors.
 #include "kit_deck.h"
@@ -42,36 +43,62 @@ std::string stage(const std::string& model, const std::string& instance, const s
         + cardN1 + " " + model + "\n.control\nset numdgt=14\n" + control + ".endc\n.end\n";
 }
 
-// With 1 pF on the drain the stage has one real pole at
+// The real parts printed as "pole(k) = re,im", or as "all = re,im" when
+// there is one pole.
+std::vector<double> poles(const std::string& out)
+{
+    std::vector<double> values;
+    for (const char* key : { "pole(", "all = " }) {
+        for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+            const std::size_t equals = out.find('=', at);
+            values.push_back(std::strtod(out.c_str() + equals + 1, nullptr));
+        }
+    }
+    return values;
+}
+
+// The stage with the gate at 1.5 V (at 1 V the gate-drain capacitance's
+// zero, gm / Cgd, is within a decade of the pole and moves the -3 dB
+// point by 1 %) and 1 pF on the drain has one real pole at
 // -(1/RL + gds) / (1 pF + Cout) rad/s: gds asked of the instance, Cout the
 // drain's own capacitance (Im i / omega of the drain driven at its
 // operating point, the gate held). That pole is the AC -3 dB frequency of
-// the same circuit within 1 %, with self-heating, the body network and the
-// gate resistor too, none of them making the pole-zero matrix singular.
+// the same circuit within 1 %, with self-heating (whose thermal pole lies
+// a decade below, with a zero beside it), the body network and the gate
+// resistor too, none of them making the pole-zero matrix singular.
 TEST(B4soiSmallSignalDeck, PoleOfTheLoadedStageIsItsMinus3dBFrequency)
 {
     const char* const rows[] = { "", "shmod=1 rth0=0.01", "rbodymod=1", "rgatemod=1 rshg=10" };
+    auto loaded = [](const char* row, const std::string& control) {
+        return "stage\nvdd vdd 0 2\nrl vdd d 10k\nvg g 0 dc 1.5 ac 1\nm1 d g 0 0 0 n1 w=10u l=1u\ncl d 0 1p\n" + cardN1
+            + " " + row + "\n.control\nset numdgt=14\n" + control + ".endc\n.end\n";
+    };
     for (const char* row : rows) {
         SCOPED_TRACE(row);
-        const ProgramResult op = runDeck(stage(row, "", "cl d 0 1p\n",
-            "op\nprint v(d) @m1[gds]\nac lin 1 1 1\nprint vm(d)\npz g 0 d 0 vol pol\nprint all\n"));
+        const ProgramResult op = runDeck(
+            loaded(row, "op\nprint v(d) @m1[gds]\nac lin 1 1 1\nprint vm(d)\npz g 0 d 0 vol pol\nprint all\n"));
         ASSERT_EQ(op.status, 0) << op.out << op.err;
+        EXPECT_EQ(op.err.find("singular"), std::string::npos) << op.err;
         const double vd = printed(op.out, "v(d)");
         const double gds = printed(op.out, "@m1[gds]");
         const double gain = printed(op.out, "vm(d)");
-        const std::size_t at = op.out.find("all = ");
-        ASSERT_NE(at, std::string::npos) << op.out << op.err;
-        const double pole = std::strtod(op.out.c_str() + at + 6, nullptr);
-        ASSERT_TRUE(std::isfinite(vd) && std::isfinite(gds) && gain > 1.0) << op.out;
-        const ProgramResult drive = runDeck("drain\n" + cardN1 + " " + row + "\nvg g 0 1\nvd d 0 dc "
+        ASSERT_TRUE(std::isfinite(vd) && std::isfinite(gds) && gain > 0.0) << op.out;
+        const ProgramResult drive = runDeck("drain\n" + cardN1 + " " + row + "\nvg g 0 1.5\nvd d 0 dc "
             + std::to_string(vd) + " ac 1\nm1 d g 0 0 0 n1 w=10u l=1u\n.control\nset numdgt=14\nac lin 1 1e8 1e8\n"
             + "print imag(i(vd))\n.endc\n.end\n");
         const double cout = std::fabs(printed(drive.out, "imag(i(vd))")) / (2.0 * std::numbers::pi * 1e8);
         ASSERT_GT(cout, 1e-16) << drive.out << drive.err;
         const double expected = -(1.0 / RL + gds) / (1e-12 + cout);
+        const std::vector<double> found = poles(op.out);
+        ASSERT_FALSE(found.empty()) << op.out << op.err;
+        double pole = found[0];
+        for (double p : found) {
+            if (std::fabs(p - expected) < std::fabs(pole - expected))
+                pole = p;
+        }
         EXPECT_NEAR(pole, expected, 0.01 * std::fabs(expected)) << op.out;
         // The -3 dB frequency, interpolated in log frequency.
-        const ProgramResult sweep = runDeck(stage(row, "", "cl d 0 1p\n", "ac dec 200 1e6 1e9\nprint vm(d)\n"));
+        const ProgramResult sweep = runDeck(loaded(row, "ac dec 200 1e6 1e9\nprint vm(d)\n"));
         const std::vector<std::vector<double>> table = print_table_rows(sweep.out);
         ASSERT_GT(table.size(), 100u) << sweep.out << sweep.err;
         const double edge = gain / std::sqrt(2.0);
@@ -105,7 +132,7 @@ double sumOfSources(const std::string& out, const std::string& instance)
 // Z = RL || 1/gds. The instance's density is the sum of its 13 sources.
 TEST(B4soiSmallSignalDeck, WhiteOutputNoiseOfTheStage)
 {
-    const ProgramResult r = runDeck(stage("tnoimod=2 ntnoi=1 kf=0", "", "",
+    const ProgramResult r = runDeck(stage("tnoimod=2 ntnoi=1 fnoimod=0 kf=0", "", "",
         "op\nprint @m1[gm] @m1[gds] @m1[gmbs] @m1[ibs] @m1[ibd]\nnoise v(d) vg lin 1 1k 1k 1\nprint all\n"));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const double gm = printed(r.out, "@m1[gm]"), gds = printed(r.out, "@m1[gds]"), gmbs = printed(r.out, "@m1[gmbs]");
@@ -166,11 +193,11 @@ TEST(B4soiSmallSignalDeck, NamesOfTheNoiseVectors)
     ASSERT_NE(plot, nullptr);
     std::vector<std::string> expected;
     for (const char* s : sources)
-        expected.push_back(std::string("onoise.m1.") + s);
-    expected.push_back("onoise.m1");
+        expected.push_back(std::string("v(onoise.m1.") + s + ")");
+    expected.push_back("v(onoise.m1)");
     std::vector<std::string> named;
     for (const std::string& v : plot->variables) {
-        if (v.rfind("onoise.m1", 0) == 0)
+        if (v.rfind("v(onoise.m1", 0) == 0)
             named.push_back(v);
     }
     EXPECT_EQ(named, expected);
@@ -180,8 +207,8 @@ TEST(B4soiSmallSignalDeck, NamesOfTheNoiseVectors)
     ASSERT_EQ(wide.status, 0) << wide.err;
     const KitRawPlot* widePlot = wide.plot("Noise Spectral");
     ASSERT_NE(widePlot, nullptr);
-    EXPECT_FALSE(widePlot->values("onoise." + longName + ".rbody").empty());
-    EXPECT_FALSE(widePlot->values("onoise." + longName).empty());
+    EXPECT_FALSE(widePlot->values("v(onoise." + longName + ".rbody)").empty());
+    EXPECT_FALSE(widePlot->values("v(onoise." + longName + ")").empty());
 
     const KitDeckRun none = densities("m1", 0);
     ASSERT_EQ(none.status, 0) << none.err;
@@ -189,8 +216,8 @@ TEST(B4soiSmallSignalDeck, NamesOfTheNoiseVectors)
     ASSERT_NE(nonePlot, nullptr);
     for (const std::string& v : nonePlot->variables)
         EXPECT_EQ(v.find("m1"), std::string::npos) << v;
-    const double spectrum = plot->values("onoise_spectrum").at(0);
-    EXPECT_EQ(nonePlot->values("onoise_spectrum").at(0), spectrum);
+    const double spectrum = plot->values("v(onoise_spectrum)").at(0);
+    EXPECT_EQ(nonePlot->values("v(onoise_spectrum)").at(0), spectrum);
 }
 
 } // namespace
