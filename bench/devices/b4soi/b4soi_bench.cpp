@@ -153,6 +153,7 @@ void benchLoads(CircuitRecord* circuit, int instances, int runs, FILE* report)
         whole.least - stamp.least, whole.median - stamp.median);
     for (int threads : { 2, 4, 8 }) {
         DEVparallelSetThreads(threads);
+        load(); // the first load at a thread count starts its threads
         char label[40];
         std::snprintf(label, sizeof label, "load, %d threads", threads);
         const Figure f = timeLoad(report, label, instances, runs, load);

@@ -3,8 +3,8 @@
 # one buffer inverter on n0 (card N1 and its mirror: isbjt 0, isrec 0,
 # isdif 1e-4, vth0 +-0.7, u0 0.067, eu 1.67; each backgate and body
 # contact at its own source; l = 1u, w = 10u, 10 fF on every output),
-# started by .ic and run over about ten periods (TSTOP, default 10u;
-# a period is some 2 x 499 stage delays).
+# started by .ic and run over about ten periods (TSTOP, default 11u;
+# a period is 2 x 499 stage delays of some 1.1 ns each, 1.1 us).
 #
 # For each thread count the deck runs through zarnell_c (interactive mode,
 # stdin empty, only v(n0) and v(buf) saved) and prints the wall time, the
@@ -26,7 +26,7 @@
 # PROGRAM defaults to the release tree's zarnell_c. Never run by CI.
 set -u
 stages=499
-tstop=10u
+tstop=11u
 step=2n
 threads="1 8"
 runs=1
