@@ -12,14 +12,25 @@
 //     speed-up; the small-signal load per frequency and the pole-zero
 //     load per s at the evaluated states; in ns per instance, and the
 //     blocks allocated (none wanted).
+//   - a ring of S inverters (default 101, 10 fF loads, 1 us) run in the
+//     process with bypass off and on: the evaluations the bias stage
+//     bypassed (counted by a load that asks the bias stage first), the
+//     transient iterations, the load time and the ring's period in each
+//     run (from the rising crossings of 0.6 V on n0).
 // Each figure is the least and the median of R runs (the machine is shared).
 //
-// Usage: b4soi_bench [--instances N] [--runs R]
+// Usage: b4soi_bench [--instances N] [--runs R] [--ring S]
 #include "device_bench.h"
 #include "temp_pass_bench.h"
 
 #include "devices/common/dev_parallel.h"
+#include "devices/soi/b4soi/b4soi_bias.h"
+#include "devices/soi/b4soi/b4soi_eval.h"
+#include "devices/soi/b4soi/b4soi_load.h"
 #include "devices/soi/b4soi/b4soi_stamp.h"
+
+#include "frontend/cmdlang/control.h"
+#include "frontend/vectors/vectors.h"
 
 #include "frontend/deck/source.h"
 #include "frontend/simif/circuits.h"
@@ -27,6 +38,8 @@
 #include "circuit/run.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -177,17 +190,109 @@ void benchLoads(CircuitRecord* circuit, int instances, int runs, FILE* report)
         circuit->stateVectors[v] = savedStates[v];
 }
 
+// The paths the bias stage took, by B4SOIbiasPath, counted by the load
+// below (the stage is asked again by the evaluation: it only reads the
+// states, or copies state 1 into state 0 in the predictor, the same
+// copy twice).
+std::atomic<long> biasPaths[3];
+
+ErrorCode countingLoad(ModelHeader* head, CircuitRecord* circuit)
+{
+    return B4SOIloadWith(head, circuit, [](B4SOIinstance* h, CircuitRecord* c) -> ErrorCode {
+        const auto* m = reinterpret_cast<const B4SOImodel*>(h->head.header.model);
+        B4SOIvoltages v {};
+        B4SOIbiasFlags flags {};
+        const B4SOIbiasPath path = B4SOIbias(m, h, c, &v, &flags);
+        biasPaths[static_cast<int>(path)].fetch_add(1, std::memory_order_relaxed);
+        return B4SOIevalInstance(h, c);
+    });
+}
+
+std::string ringDeck(int stages, bool bypass)
+{
+    std::string deck = "ring oscillator\nvdd vdd 0 1.2\n"
+                       ".model n1 nmos level=58 isbjt=0 isrec=0 isdif=1e-4 vth0=0.7 u0=0.067 eu=1.67\n"
+                       ".model p1 pmos level=58 isbjt=0 isrec=0 isdif=1e-4 vth0=-0.7 u0=0.067 eu=1.67\n";
+    char lines[256];
+    for (int i = 0; i < stages; i++) {
+        const int next = (i + 1) % stages;
+        std::snprintf(lines, sizeof lines,
+            "mn%d n%d n%d 0 0 0 n1 w=10u l=1u\nmp%d n%d n%d vdd vdd vdd p1 w=10u l=1u\nc%d n%d 0 10f\n", i, next, i,
+            i, next, i, i, next);
+        deck += lines;
+    }
+    deck += bypass ? ".options bypass=1\n" : "";
+    return deck + ".ic v(n0)=0 v(n1)=1.2\n.tran 0.2n 1u uic\n.end\n";
+}
+
+// The ring with bypass off, then on.
+void benchBypass(int stages, FILE* report)
+{
+    B4SOIdescriptor.load = countingLoad;
+    std::vector<double> time[2], v0[2];
+    std::fprintf(report, "a %d-stage ring, .tran 0.2n 1u, in the process:\n", stages);
+    for (int bypass = 0; bypass < 2; bypass++) {
+        for (auto& count : biasPaths)
+            count = 0;
+        const std::string deck = ringDeck(stages, bypass != 0);
+        inp_source_deck(fmemopen(const_cast<char*>(deck.data()), deck.size(), "r"), false, nullptr);
+        CircuitRecord* circuit = current_circ->ci_circuit;
+        const double start = bench_now();
+        cp_evloop("run");
+        const double wall = bench_now() - start;
+        const CircuitStatistics* stats = circuit->statistics;
+        const vec_record* t = vec_get("time");
+        const vec_record* v = vec_get("v(n0)");
+        for (int k = 0; t && v && k < t->vr_length && k < v->vr_length; k++) {
+            time[bypass].push_back(t->vr_real[k]);
+            v0[bypass].push_back(v->vr_real[k]);
+        }
+        const long evaluated = biasPaths[0], charges = biasPaths[1], statics = biasPaths[2];
+        const long all = evaluated + charges + statics;
+        std::fprintf(report,
+            "  bypass %s: %.3f s wall, %d iterations, %d accepted points, load %.3f s; %ld evaluations, %ld bypassed "
+            "(%.1f %%: %ld with charges, %ld static)\n",
+            bypass ? "on " : "off", wall, stats->transientIterations, stats->acceptedPoints, stats->tranLoadTime, all,
+            charges + statics, all ? 100.0 * static_cast<double>(charges + statics) / static_cast<double>(all) : 0.0,
+            charges, statics);
+        cp_evloop("destroy all");
+        cp_evloop("remcirc");
+    }
+    // The rising crossings of 0.6 V on n0: the period of each run, and how
+    // far the bypassed run's last crossing is from the other's.
+    std::vector<double> up[2];
+    for (int r = 0; r < 2; r++) {
+        for (std::size_t k = 1; k < time[r].size(); k++) {
+            const double a = v0[r][k - 1], b = v0[r][k];
+            if (a < 0.6 && b >= 0.6)
+                up[r].push_back(time[r][k - 1] + (0.6 - a) * (time[r][k] - time[r][k - 1]) / (b - a));
+        }
+    }
+    if (up[0].size() >= 3 && up[0].size() == up[1].size()) {
+        const std::size_t n = up[0].size();
+        std::fprintf(report, "  period %.5g s off, %.5g s on (over %zu periods); last crossing moved %.3g s\n",
+            (up[0][n - 1] - up[0][1]) / static_cast<double>(n - 2), (up[1][n - 1] - up[1][1]) / static_cast<double>(n - 2),
+            n - 2, up[1][n - 1] - up[0][n - 1]);
+    } else {
+        std::fprintf(report, "  %zu and %zu rising crossings of 0.6 V\n", up[0].size(), up[1].size());
+    }
+    B4SOIdescriptor.load = B4SOIload;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int instances = 10000;
     int runs = 9;
+    int ring = 101;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--instances") == 0)
             instances = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--ring") == 0)
+            ring = std::max(3, std::atoi(argv[i + 1]));
     }
     FILE* report = bench_start_simulator();
     if (!report)
@@ -212,6 +317,7 @@ int main(int argc, char** argv)
         std::fprintf(report, "%d instances %s, transient load, bypass off, %d runs:\n", instances, card.label, runs);
         benchLoads(circuit, instances, runs, report);
     }
+    benchBypass(ring, report);
     std::fclose(report);
     return 0;
 }
