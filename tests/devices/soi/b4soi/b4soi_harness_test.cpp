@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -138,7 +138,7 @@ TEST_P(B4soiHarness, SmallSignalIsTheDcJacobian)
         bench.circuit()->bypass = 0;
         bench.circuit()->gmin = 0.0;
         const std::vector<KitBiasPoint> points = grid(bench, pmos ? -1.0 : 1.0);
-        EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 2.0 * M_PI, tolerance())), "");
+        EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 2.0 * std::numbers::pi, tolerance())), "");
     }
 }
 
