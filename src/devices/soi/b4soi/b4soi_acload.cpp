@@ -22,9 +22,6 @@ void B4SOIsmallSignalValues(const M* m, const I* h, const CircuitRecord* c, doub
         = B4SOIformConductances(m, h, s0[B4SOI_STATE_VGS], s0[B4SOI_STATE_VGES], s0[B4SOI_STATE_VGMS]);
     B4SOIcapacitive C {};
     B4SOIcapacitiveConductances(m, h, 1.0, h->selfHeat != 0, &C);
-    C.gcgT *= m->type;
-    C.gcdT *= m->type;
-    C.gcsT *= m->type;
     B4SOImatrixValues(G, B4SOIcapacitive {}, 0.0, h->m, re);
     B4SOImatrixValues(B4SOIconductances {}, C, 0.0, h->m, cap);
 }

@@ -90,7 +90,7 @@ ErrorCode B4SOIevalInstance(B4SOIinstance* h, CircuitRecord* c)
         const B4SOIcurrents cur = B4SOIbodyCurrents(m, h, t, core, cin);
         B4SOIterminalInputs ti {};
         ti.Vds = o.Vds, ti.Vgs = o.Vgs, ti.Vbs = core.Vbs.v, ti.Vbd = o.Vbd, ti.Ves = o.Ves, ti.Vps = o.Vps;
-        ti.Vbp = core.Vbp.v, ti.delTemp = v.delTemp;
+        ti.Vbp = core.Vbp.v, ti.delTemp = v.delTemp, ti.VbsJct = vbsJ.v, ti.VbdJct = vbdJ.v;
         ti.vgs = v.vgs, ti.vgd = v.vgs - v.vds, ti.vbs = v.vbs, ti.vbd = v.vbd, ti.vses = v.vses, ti.vdes = v.vdes;
         ti.vds = v.vds;
         ti.Rs0 = t.rs0.v, ti.Rswmin = t.rswmin.v, ti.Rd0 = t.rd0.v, ti.Rdwmin = t.rdwmin.v;

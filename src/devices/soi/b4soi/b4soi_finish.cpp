@@ -57,8 +57,15 @@ void B4SOIstoreBias(double* s0, const V& v)
 }
 
 // The linearised charge currents from the charge currents in state0.
-B4SOIchargeCurrents B4SOIchargeEquivalents(const I* h, const double* s0, const V& v, const B4SOIcapacitive& g)
+// The charge currents are the n-channel frame's (the stamp reverses them
+// for a p-channel device), as are the voltages; the temperature is not
+// mirrored, so the temperature columns are taken back to that frame.
+B4SOIchargeCurrents B4SOIchargeEquivalents(
+    const I* h, double type, const double* s0, const V& v, const B4SOIcapacitive& stamped)
 {
+    B4SOIcapacitive g = stamped;
+    for (double* t : { &g.gcgT, &g.gcbT, &g.gcdT, &g.gceT })
+        *t *= type;
     const double vgb = v.vgs - v.vbs, veb = v.ves - v.vbs, vgmb = v.vgms - v.vbs;
     B4SOIchargeCurrents q {};
     q.ceqqg = s0[B4SOI_STATE_QG + 1] - g.gcggb * vgb + g.gcgdb * v.vbd + g.gcgsb * v.vbs - g.gcgeb * veb
@@ -87,12 +94,14 @@ void B4SOIcapacitiveConductances(const M* m, const I* h, double ag0, bool selfhe
     const B4SOIsizeParams* s = h->sizeParams;
     const bool rg3 = h->rgatemod == 3;
     const double cgdo = rg3 ? 0.0 : h->cgdoEff, cgso = rg3 ? 0.0 : h->cgsoEff, cgeo = rg3 ? 0.0 : s->cgeoEff;
+    // The temperature slopes of the charges change sign with the channel
+    // type (the voltage slopes do not): every stamped T column carries it.
     const double type = m->type;
     g.gcggb = (h->cgg + cgdo + cgso + cgeo) * ag0;
     g.gcgeb = -cgeo * ag0;
     g.gcegb = -cgeo * ag0;
     g.gcbgb = h->cbg * ag0;
-    g.gcgT = h->cgT * ag0;
+    g.gcgT = type * h->cgT * ag0;
     g.gcbeb = h->cbe * ag0;
     g.gcbT = type * h->cbT * ag0;
     g.gcedb = -h->gcde * ag0;
@@ -108,11 +117,11 @@ void B4SOIcapacitiveConductances(const M* m, const I* h, double ag0, bool selfhe
         g.gcddb = (h->cdd + h->cgdoEff + h->gcde) * ag0;
         g.gcdsb = h->cds * ag0;
         g.gcdeb = (h->cde - h->gcde) * ag0;
-        g.gcdT = h->cdT * ag0;
+        g.gcdT = type * h->cdT * ag0;
         g.gcsdb = -(h->cbd + h->cgd + h->cdd) * ag0;
         g.gcssb = (h->gcse + h->cgsoEff - (h->cbs + h->cgs + h->cds)) * ag0;
         g.gcseb = -(h->gcse + h->cbe + h->cde + h->cee) * ag0;
-        g.gcsT = -(h->cbT + h->cgT + h->cdT + h->ceT) * ag0;
+        g.gcsT = -type * (h->cbT + h->cgT + h->cdT + h->ceT) * ag0;
     } else {
         g.gcgdb = (h->cgs - cgdo) * ag0;
         g.gcgsb = (h->cgd - cgso) * ag0;
@@ -121,11 +130,11 @@ void B4SOIcapacitiveConductances(const M* m, const I* h, double ag0, bool selfhe
         g.gcddb = (h->gcde + h->cgdoEff - (h->cbs + h->cgs + h->cds)) * ag0;
         g.gcdsb = -(h->cbd + h->cgd + h->cdd) * ag0;
         g.gcdeb = -(h->gcde + h->cbe + h->cde + h->cee) * ag0;
-        g.gcdT = -(h->cbT + h->cgT + h->cdT + h->ceT) * ag0;
+        g.gcdT = -type * (h->cbT + h->cgT + h->cdT + h->ceT) * ag0;
         g.gcsdb = h->cds * ag0;
         g.gcssb = (h->cdd + h->cgsoEff + h->gcse) * ag0;
         g.gcseb = (h->cde - h->gcse) * ag0;
-        g.gcsT = h->cdT * ag0;
+        g.gcsT = type * h->cdT * ag0;
     }
     g.gcgbb = -(g.gcggb + g.gcgdb + g.gcgsb + g.gcgeb);
     if (rg3) {
@@ -199,7 +208,7 @@ ErrorCode B4SOIfinish(const M* m, I* h, CircuitRecord* c, const V& v, const B4SO
         }
         h->cb = h->cbStatic + s0[B4SOI_STATE_QB + 1];
         h->cd = h->cdStatic + s0[B4SOI_STATE_QD + 1];
-        cq = B4SOIchargeEquivalents(h, s0, v, gc);
+        cq = B4SOIchargeEquivalents(h, m->type, s0, v, gc);
         if (full && (mode & initTransient)) {
             for (int i = 0; i < k.count; i++)
                 s1[k.slots[i] + 1] = s0[k.slots[i] + 1];

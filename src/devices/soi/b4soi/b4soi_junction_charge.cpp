@@ -137,8 +137,10 @@ void B4SOIassembleCharges(const B4SOIinstance* h, const B4SOIvoltages& v, double
     if (h->mode > 0) {
         q->qdrn += h->qde - qgdo - q->qjd;
     } else {
+        // The terminal drain holds what the other charges leave, the
+        // mid-gate's overlaps among them.
         const double qsrcT = q->qdrn - qgso + h->qse;
-        q->qdrn = -(q->qgate + q->qbody + q->qsub + qsrcT) - q->qjd;
+        q->qdrn = -(q->qgate + (mid ? q->qgmid : 0.0) + q->qbody + q->qsub + qsrcT) - q->qjd;
     }
     if (!h->rbodymod)
         q->qbody += q->qjd + q->qjs;

@@ -166,8 +166,8 @@ B4SOIconductances B4SOIformConductances(const B4SOImodel* m, const I* h, double 
     }
     G.gbdb = h->bodyDrainConductance;
     G.gbsb = h->bodySourceConductance;
-    G.gjdrb = h->gjdrb;
-    G.gjsrb = h->gjsrb;
+    G.gjdrb = rb ? h->gjdrb : 0.0;
+    G.gjsrb = rb ? h->gjsrb : 0.0;
     return G;
 }
 
@@ -254,12 +254,15 @@ void B4SOImatrixValues(const B4SOIconductances& G, const B4SOIcapacitive& g, dou
     put(B4SOI_SV_RG23_G_SP, gateS - G.gcrgsE);
     // Drain and source rows.
     put(B4SOI_SV_DP_G, g.gcdgb + G.Gm + G.gddpg - gminx - G.gIdtotg - G.gdtotg);
-    put(B4SOI_SV_DP_DP, G.gds + G.gdpr + G.gddpdp + G.RevSum + g.gcddb + gminx - G.gIdtotd - G.gdtotdE);
+    // With the body network each junction lies between its side node and
+    // the drain or source: its conductance is on their diagonals too.
+    put(B4SOI_SV_DP_DP, G.gds + G.gdpr + G.gddpdp + G.RevSum + g.gcddb + gminx - G.gIdtotd - G.gdtotdE + G.gjdrb);
     put(B4SOI_SV_DP_SP, G.gds - G.gddpsp + G.FwdSum - g.gcdsb + G.gIdtots + G.gdtots);
     put(B4SOI_SV_DP_D, G.gdpr + G.gdtot);
     put(B4SOI_SV_SP_G, g.gcsgb - G.Gm + G.gsspg - G.gIstotg - G.gstotg);
     put(B4SOI_SV_SP_DP, G.RevSum + G.gds - G.gsspdp - g.gcsdb + G.gIstotd + G.gstotd);
-    put(B4SOI_SV_SP_SP, gminx + G.FwdSum + G.gds + G.gspr - G.gstotsE + G.gsspsp + g.gcssb - G.gIstots);
+    put(B4SOI_SV_SP_SP,
+        gminx + G.FwdSum + G.gds + G.gspr - G.gstotsE + G.gsspsp + g.gcssb - G.gIstots + G.gjsrb);
     put(B4SOI_SV_SP_S, G.gspr + G.gstot);
     put(B4SOI_SV_D_D, G.gdpr + G.gdtot);
     put(B4SOI_SV_D_DP, G.gdpr - G.gdtotdE);

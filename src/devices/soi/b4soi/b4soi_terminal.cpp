@@ -136,10 +136,15 @@ void B4SOIterminalStage(const M* m, I* h, const B4SOIterminalInputs& in)
     h->cjdrb = h->cjsrb = 0.0;
     h->grbdb = h->grbdd = h->grbbs = 0.0;
     if (h->rbodymod) {
+        // The junction currents' body slopes are in the junctions' own
+        // voltages (the body network's sides), so their part of the
+        // equivalents is taken there, not at the body.
+        h->cjd += (in.Vbs - in.VbdJct) * ibd.d[B];
+        h->cjs += (in.Vbs - in.VbsJct) * ibs.d[B];
         h->grbdb = igisl.d[B] + iii.d[B] + igidl.d[B];
         h->grbdd = iii.d[D] + igidl.d[D];
-        h->cjdrb = ibd.v - (in.Vbd * ibd.d[B] + in.Vds * ibd.d[D] + in.delTemp * ibd.d[T]);
-        h->cjsrb = ibs.v - (in.Vbs * ibs.d[B] + in.delTemp * ibs.d[T]);
+        h->cjdrb = ibd.v - (in.VbdJct * ibd.d[B] + in.Vds * ibd.d[D] + in.delTemp * ibd.d[T]);
+        h->cjsrb = ibs.v - (in.VbsJct * ibs.d[B] + in.delTemp * ibs.d[T]);
         // The body conductances of the two junctions, turned to the
         // terminals.
         h->gjdrb = h->mode > 0 ? ibd.d[B] : ibs.d[B];

@@ -26,6 +26,9 @@ using B4SOIdual = DevDualN<B4SOI_VARS>;
 struct B4SOIterminalInputs {
     // The mode's orientation.
     double Vds, Vgs, Vbs, Vbd, Ves, Vps, Vbp, delTemp;
+    // The junctions' voltages, those their currents' body slopes are
+    // taken in: with rbodymod the body network's sides, not the body's.
+    double VbsJct, VbdJct;
     // The terminals' (n-channel frame): for the series resistances.
     double vgs, vgd, vbs, vbd, vses, vdes, vds;
     // The resistances at the device temperature, the flat band of the

@@ -5,6 +5,7 @@
 // the array on any thread count, keeps the failure of an integration and
 // its one text, and stamps every instance after it; with the bias and
 // last stages inside, the results are the same bits on any thread count.
+#include "devices/soi/b4soi/b4soi_eval.h"
 #include "devices/soi/b4soi/b4soi_finish.h"
 #include "devices/soi/b4soi/b4soi_load.h"
 
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -297,6 +299,66 @@ TEST_F(B4soiFrame, AFailedIntegrationReturns104WithOneTextAndEveryInstanceStampe
     EXPECT_EQ(load(2), ERR_OK);
     EXPECT_EQ(pendingErrorMessage, nullptr);
     EXPECT_EQ(first->elements[B4SOI_E_E]->Re, count);
+}
+
+// The real evaluation in a transient load, instance 500 of the 1000 seeing
+// an illegal integration order (a copy of the circuit record at order 3,
+// made on the worker for that instance only): the load returns 104 with
+// one intact text at 1 and 8 threads, and the matrix holds every
+// instance's stamp, as a serial stamp of all of them after the load gives.
+TEST_F(B4soiFrame, TheEvaluationFailingInInstance500StillStampsEveryInstance)
+{
+    std::vector<double> solution(c->nextEquation + 1, 0.0);
+    const int drain = model->instanceArray[0]->drainNode, gate = model->instanceArray[0]->gateNode;
+    solution[drain] = 1.0;
+    solution[gate] = 1.2;
+    double* savedOld = c->rhsOld;
+    c->rhsOld = solution.data();
+    c->mode = modeTransient | initFloating;
+    c->integOrder = 1;
+    c->integCoeffs[0] = 1e9;
+    c->integCoeffs[1] = -1e9;
+    c->bypass = 0;
+    I* failing = model->instanceArray[500];
+    auto matrixImage = [&]() {
+        std::vector<double> out;
+        sparse_visit_elements(
+            c->matrix, [](void* context, SparseElement* e, int, int) {
+                static_cast<std::vector<double>*>(context)->push_back(e->Re);
+            },
+            &out);
+        return out;
+    };
+    for (int threads : { 1, 8 }) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        DEVparallelSetThreads(threads);
+        for (auto& s : states)
+            std::fill(s.begin(), s.end(), 0.0);
+        std::fill(rhs.begin(), rhs.end(), 0.0);
+        sparse_clear(c->matrix);
+        set_pending_error(nullptr, nullptr);
+        const ErrorCode code = B4SOIloadWith(head, c, [failing](I* h, CircuitRecord* circuit) -> ErrorCode {
+            if (h != failing)
+                return B4SOIevalInstance(h, circuit);
+            CircuitRecord illegal = *circuit;
+            illegal.integOrder = 3;
+            return B4SOIevalInstance(h, &illegal);
+        });
+        EXPECT_EQ(code, ERR_BAD_ORDER);
+        ASSERT_NE(pendingErrorMessage, nullptr);
+        EXPECT_STREQ(pendingErrorMessage, "Illegal integration order");
+        set_pending_error(nullptr, nullptr);
+        // Every instance evaluated: the last one's drain current is that of
+        // the first, a transistor turned on (limited from zero states).
+        EXPECT_GT(model->instanceArray[0]->ids, 0.0);
+        EXPECT_EQ(model->instanceArray[count - 1]->ids, model->instanceArray[0]->ids);
+        const std::vector<double> loaded = matrixImage();
+        sparse_clear(c->matrix);
+        B4SOIstampMatrix(model, c);
+        EXPECT_TRUE(matrixImage() == loaded);
+        EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), [](double v) { return v != 0.0; }));
+    }
+    c->rhsOld = savedOld;
 }
 
 // The bias and last stages of the evaluation inside the frame, with a

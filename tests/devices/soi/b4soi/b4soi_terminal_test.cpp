@@ -38,6 +38,8 @@ B4SOIterminalInputs inputs()
     in.Vgs = 0.8;
     in.Vbs = 0.1;
     in.Vbd = -0.9;
+    in.VbsJct = 0.12;
+    in.VbdJct = -0.85;
     in.Ves = 0.2;
     in.Vps = 0.05;
     in.Vbp = 0.05;
@@ -114,11 +116,17 @@ TEST(B4soiTerminal, EquivalentsGiveBackTheirCurrents)
         EXPECT_DOUBLE_EQ(h->gmbs, 2e-4 + 1e-8);
         const double drainJunction = h->cjd + in.Vds * h->gjdd + in.Vbs * h->gjdb + in.Vgs * h->gjdg
             + in.Ves * h->gjde + in.delTemp * h->gjdT;
-        EXPECT_NEAR(drainJunction, -1e-12 - 5e-10 - 1e-13, 1e-24);
-        EXPECT_NEAR(h->cjs + in.Vbs * h->gjsb, 2e-12 - 2e-13, 1e-24);
+        // With the body network the junctions' parts are linearised at the
+        // junctions' own voltages (their body slopes 4e-11 and 3e-11).
+        const double drainShift = h->rbodymod ? (in.Vbs - in.VbdJct) * 4e-11 : 0.0;
+        const double sourceShift = h->rbodymod ? (in.Vbs - in.VbsJct) * 3e-11 : 0.0;
+        EXPECT_NEAR(drainJunction, -1e-12 - 5e-10 - 1e-13 + drainShift, 1e-24);
+        EXPECT_NEAR(h->cjs + in.Vbs * h->gjsb, 2e-12 - 2e-13 + sourceShift, 1e-24);
         EXPECT_NEAR(h->cgate + in.Vgs * h->gigg, 1e-11, 1e-24);
         if (h->rbodymod) {
-            EXPECT_NEAR(h->cjdrb + in.Vbd * 4e-11 + in.Vds * 2e-12, -1e-12, 1e-24);
+            // Taken in the junctions' own voltages (the body network's sides).
+            EXPECT_NEAR(h->cjdrb + in.VbdJct * 4e-11 + in.Vds * 2e-12, -1e-12, 1e-24);
+            EXPECT_NEAR(h->cjsrb + in.VbsJct * 3e-11, 2e-12, 1e-24);
             EXPECT_EQ(h->gjdrb, 4e-11);
             EXPECT_EQ(h->gjsrb, 3e-11);
         }
