@@ -4,10 +4,12 @@
 //   ErrorCode code = DEVparallelInstanceLoop(&model->parallelCost, array, count, circuit,
 //                                            evaluate, report);
 //
-//   1. the threads take the indices in runs of DEV_PARALLEL_CHUNK from one
-//      shared counter, each run in ascending order, calling
-//      evaluate(array[i], circuit); a thread that is on a core takes the
-//      runs of one that is still waiting for one. An evaluation writes
+//   1. the array is split into one block per thread; each thread takes the
+//      indices of its own block in runs of DEV_PARALLEL_CHUNK, each run in
+//      ascending order, calling evaluate(array[i], circuit), then takes
+//      runs from the other blocks, so a thread that is on a core does the
+//      work of one that is still waiting for one, and from one load to the
+//      next a thread finds its instances in its own cache. An evaluation writes
 //      only its own instance and its own state slots, so the results are
 //      the same bits at any thread count and in any sharing;
 //   2. a failing evaluation does not stop the loop; the result is the code
@@ -91,33 +93,52 @@ template <typename Instance, typename Evaluate> struct DEVparallelRun {
     // The calling thread's time per instance evaluated, times count /
     // shares: what a block of an even split would take it.
     double firstShareNs;
-    // The first index no thread has taken yet.
-    alignas(64) std::atomic<int> next;
+    // Each thread's block of the array: the indices from `next` up to
+    // `end` are not taken yet. A block is its thread's first, so from one
+    // load to the next a thread evaluates the same instances and finds
+    // their records in its own cache; a thread done with its own block
+    // takes runs from the others', so one that is not on a core is not
+    // waited for.
+    struct alignas(64) Block {
+        std::atomic<int> next;
+        int end;
+    } blocks[DEV_MOST_THREADS];
     // Each thread's lowest failing index and its code, on a line of its own.
     struct alignas(64) Failure {
         int index;
         ErrorCode code;
     } failures[DEV_MOST_THREADS];
 
+    void split(int shares)
+    {
+        for (int s = 0; s < shares; s++) {
+            blocks[s].next.store(static_cast<int>(static_cast<long long>(count) * s / shares), std::memory_order_relaxed);
+            blocks[s].end = static_cast<int>(static_cast<long long>(count) * (s + 1) / shares);
+        }
+    }
+
     static void share(void* context, int share, int shares)
     {
         auto* run = static_cast<DEVparallelRun*>(context);
-        // A thread's runs come from the counter in ascending order, so its
-        // first failure is its lowest.
+        // A thread takes its runs from its own block first, then from the
+        // others' in turn; it keeps the lowest index that failed.
         Failure failure { INT_MAX, ERR_OK };
         int done = 0;
         const auto start = std::chrono::steady_clock::now();
-        for (;;) {
-            const int first = run->next.fetch_add(DEV_PARALLEL_CHUNK, std::memory_order_relaxed);
-            if (first >= run->count)
-                break;
-            const int last = std::min(first + DEV_PARALLEL_CHUNK, run->count);
-            for (int i = first; i < last; i++) {
-                const ErrorCode r = (*run->evaluate)(run->array[i], run->circuit);
-                if (r != ERR_OK && failure.code == ERR_OK)
-                    failure = { i, r };
+        for (int k = 0; k < shares; k++) {
+            Block& block = run->blocks[(share + k) % shares];
+            for (;;) {
+                const int first = block.next.fetch_add(DEV_PARALLEL_CHUNK, std::memory_order_relaxed);
+                if (first >= block.end)
+                    break;
+                const int last = std::min(first + DEV_PARALLEL_CHUNK, block.end);
+                for (int i = first; i < last; i++) {
+                    const ErrorCode r = (*run->evaluate)(run->array[i], run->circuit);
+                    if (r != ERR_OK && i < failure.index)
+                        failure = { i, r };
+                }
+                done += last - first;
             }
-            done += last - first;
         }
         if (share == 0 && shares > 1 && done > 0) {
             const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
@@ -143,7 +164,7 @@ ErrorCode DEVparallelInstanceLoop(DEVparallelCost* cost, Instance* const* array,
     run.circuit = circuit;
     run.evaluate = &evaluate;
     run.firstShareNs = 0.0;
-    run.next.store(0, std::memory_order_relaxed);
+    run.split(threads);
     const auto start = std::chrono::steady_clock::now();
     DEVpoolRun(threads, &Run::share, &run);
     const auto stop = std::chrono::steady_clock::now();

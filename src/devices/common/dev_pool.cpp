@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <sched.h>
 #include <thread>
 
@@ -13,6 +14,9 @@ namespace {
 struct alignas(64) DEVpoolSlot {
     std::atomic<unsigned> generation { 0 };
 };
+
+struct DEVpool;
+void DEVpoolWake(DEVpool* pool, int worker);
 
 struct DEVpool {
     DEVpoolSlot slots[DEV_POOL_MOST_SHARES];
@@ -31,10 +35,8 @@ struct DEVpool {
     ~DEVpool()
     {
         stopping = true;
-        for (int w = 1; w <= started; w++) {
-            slots[w].generation.fetch_add(1, std::memory_order_release);
-            slots[w].generation.notify_one();
-        }
+        for (int w = 1; w <= started; w++)
+            DEVpoolWake(this, w);
         for (int w = 1; w <= started; w++)
             threads[w].join();
     }
@@ -46,16 +48,46 @@ DEVpool& DEVpoolInstance()
     return pool;
 }
 
+// Gives the run's share to a worker: a new generation, and a wake-up if it
+// sleeps.
+void DEVpoolWake(DEVpool* pool, int worker)
+{
+    pool->slots[worker].generation.fetch_add(1, std::memory_order_release);
+    pool->slots[worker].generation.notify_one();
+}
+
+// The workers of a run are woken as a tree: share s wakes 2s + 1 and 2s + 2,
+// so the calling thread makes two wake-up calls, not one per worker, and
+// the calls of a run proceed side by side.
+void DEVpoolWakeChildren(DEVpool* pool, int share, int shares)
+{
+    for (int child = 2 * share + 1; child <= 2 * share + 2 && child < shares; child++)
+        DEVpoolWake(pool, child);
+}
+
+// How long a worker that finished its share watches its word before it
+// sleeps: a Newton iteration's next load usually follows within this
+// time (the factor and solve between two loads of a small circuit), and
+// a worker still awake starts it without a wake-up call's delay.
+constexpr std::chrono::microseconds DEV_POOL_WATCH { 30 };
+
 void DEVpoolWorker(DEVpool* pool, int share)
 {
     std::atomic<unsigned>& word = pool->slots[share].generation;
     unsigned seen = 0;
     for (;;) {
+        if (word.load(std::memory_order_acquire) == seen) {
+            const auto until = std::chrono::steady_clock::now() + DEV_POOL_WATCH;
+            while (word.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+        }
         word.wait(seen, std::memory_order_acquire);
         seen = word.load(std::memory_order_acquire);
         if (pool->stopping)
             return;
-        pool->body(pool->context, share, pool->shares);
+        const int shares = pool->shares;
+        DEVpoolWakeChildren(pool, share, shares);
+        pool->body(pool->context, share, shares);
         if (pool->remaining.fetch_sub(1, std::memory_order_acq_rel) == 1)
             pool->remaining.notify_one();
     }
@@ -86,10 +118,7 @@ void DEVpoolRun(int shares, DEVpoolBody body, void* context)
     pool.context = context;
     pool.shares = shares;
     pool.remaining.store(shares - 1, std::memory_order_relaxed);
-    for (int w = 1; w < shares; w++) {
-        pool.slots[w].generation.fetch_add(1, std::memory_order_release);
-        pool.slots[w].generation.notify_one();
-    }
+    DEVpoolWakeChildren(&pool, 0, shares);
     body(context, 0, shares);
     for (int left = pool.remaining.load(std::memory_order_acquire); left != 0;
          left = pool.remaining.load(std::memory_order_acquire))
