@@ -22,6 +22,15 @@ inline void kindDeviceDestroy(TwoDimDevice* device)
     twoDeviceRelease(device);
 }
 
+// Whether a load must start the device from zero bias: the projection to
+// the new bias needs the real factors of the last bias solve, which a
+// device not solved yet lacks and a small-signal solve has replaced (the
+// direct method leaves complex factors behind).
+inline bool twoNeedsBiasRestart(const TwoDimDevice* device)
+{
+    return device->solverState != TWO_SOLVER_BIAS;
+}
+
 // What twoKindPrepareModel needs of a kind (as OneKindSetup, with the
 // terminal count the electrode check asks for).
 template <typename Instance>
