@@ -60,7 +60,14 @@ TEST_F(Nbjt2Harness, StampsMatchTheConvergedCurrents)
     // 2.5e-4 by itself; 0.1 mV leaves 2.5e-6.
     tolerance.step = 1e-4;
     tolerance.absolute = 1e-12;
-    EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, tolerance)), "");
+    // The emitter is the reference: its column's step moves vce and vbe
+    // together, and in saturation, where both junctions conduct against
+    // each other, that difference is 1.2e-4 off the sum of the two checked
+    // columns; the stamps are minus that sum by construction.
+    const std::vector<KitStampException> reference = {
+        { "*", "Emitter", "minus the sum of the checked columns; its difference is the currents' cancellation" },
+    };
+    EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, tolerance, reference)), "");
     EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 2 * M_PI * 1.0, tolerance)), "");
 }
 

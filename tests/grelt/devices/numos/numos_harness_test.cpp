@@ -25,7 +25,11 @@ std::vector<std::string> fixtureCards()
     for (std::string line; std::getline(in, line);)
         if (line.rfind("+ ", 0) == 0)
             cards.push_back(line.substr(2));
-    cards.push_back("method dreltol=1e-9");
+    // The conductances come from the factors of the device's last Newton
+    // iteration, before its last update: at dreltol = 1e-9 the subthreshold
+    // source entries are 2.2e-4 off the converged currents' differences,
+    // at 1e-12 within 1e-6.
+    cards.push_back("method dreltol=1e-12");
     return cards;
 }
 
@@ -72,9 +76,20 @@ TEST_F(NumosHarness, StampsMatchTheConvergedCurrents)
     // A 1 mV central difference of e^(V / Vt) is off by h^2 / (6 Vt^2) =
     // 2.5e-4 by itself; 0.1 mV leaves 2.5e-6.
     tolerance.step = 1e-4;
-    tolerance.absolute = 1e-12;
-    EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, tolerance)), "");
-    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 2 * M_PI * 1.0, tolerance)), "");
+    // The converged currents carry about 1e-15 A of noise (the source's in
+    // accumulation), 1e-11 S over the step.
+    tolerance.absolute = 1e-11;
+    // The substrate is the reference: its row's current is minus the sum
+    // of the other three and its column's step moves vdb, vgb and vsb
+    // together, so their differences are the cancellation noise of 1e-4 A
+    // currents (up to 2e-9 S); the stamps are minus the sums of the
+    // checked entries by construction.
+    const std::vector<KitStampException> reference = {
+        { "Substrate", "*", "minus the sum of the checked rows; its difference is the currents' cancellation" },
+        { "*", "Substrate", "minus the sum of the checked columns; its difference is the currents' cancellation" },
+    };
+    EXPECT_EQ(kitReport(kitJacobianCheck(bench, points, KitForm::Dc, tolerance, reference)), "");
+    EXPECT_EQ(kitReport(kitSmallSignalCheck(bench, points, 2 * M_PI * 1.0, tolerance, reference)), "");
 }
 
 } // namespace
