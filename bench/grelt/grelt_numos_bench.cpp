@@ -3,7 +3,7 @@
 //   (a) the resistor-load inverter (VDD 3 V, RD 100 k) through a 0 -> 3 V
 //       gate step, 10 ns;
 //   (b) a 3-stage ring oscillator of such inverters with 10 fF loads,
-//       10 ns from a kicked start;
+//       10 ns from the operating point kicked by a 20 uA pulse;
 // time per accepted point, circuit iterations per point and the share of
 // the device loads (which solve every device) in the analysis; for (a) the
 // device's own time table (rusage devices): device Newton iterations per
@@ -77,7 +77,9 @@ std::string inverterDeck()
 // The TRAN column of a row of the device's time table (-1 when none).
 double tranColumn(const std::string& output, const std::string& label)
 {
-    const std::size_t at = output.find("\n" + label + " ");
+    std::string padded = label;  // as the table pads it
+    padded.resize(20, ' ');
+    const std::size_t at = output.find("\n" + padded);
     if (at == std::string::npos)
         return -1.0;
     std::istringstream row(output.substr(at + 1 + 20, output.find('\n', at + 1) - at - 21));
@@ -98,7 +100,12 @@ std::string ringDeck(const char* model, bool numerical, const std::string& stop)
         else
             deck << "m" << k << " n" << next << " n" << k << " 0 0 mn w=10u l=2u\n";
     }
-    deck << ".ic v(n1)=3 v(n2)=0 v(n3)=3\n" << model << ".options acct\n.tran 0.1n " << stop << " uic\n.print tran v(n1)\n.end\n";
+    // Started from the operating point (all three nodes equal) by a
+    // current pulse into the first node: a start from .ic values with uic
+    // leaves the devices at zero bias against 3 V nodes, and the steps
+    // that follow stay below a picosecond.
+    deck << "ikick 0 n1 pulse(0 20u 0 0.1n 0.1n 0.3n 100n)\n"
+         << model << ".options acct\n.tran 0.1n " << stop << "\n.print tran v(n1)\n.end\n";
     return deck.str();
 }
 
