@@ -28,7 +28,7 @@ std::vector<std::string> fixtureCards()
     // The conductances come from the factors of the device's last Newton
     // iteration, before its last update: at dreltol = 1e-9 the subthreshold
     // source entries are 2.2e-4 off the converged currents' differences,
-    // at 1e-12 within 1e-6.
+    // at 1e-12 within the 1e-4 checked here.
     cards.push_back("method dreltol=1e-12");
     return cards;
 }
