@@ -12,6 +12,7 @@
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_mesh.h"
 #include "grelt/twod/twod_solve.h"
+#include "maths/sparse/sparse.h"
 
 inline double kindTruncationError(TwoDimDevice* device, IntegrationInfo* info, double step)
 {
@@ -20,6 +21,16 @@ inline double kindTruncationError(TwoDimDevice* device, IntegrationInfo* info, d
 inline void kindDeviceDestroy(TwoDimDevice* device)
 {
     twoDeviceRelease(device);
+}
+
+// Whether a load must start the device from zero bias: the projection to
+// the new bias needs the real factors of the last bias solve, which a
+// device not solved yet lacks and a direct small-signal solve has replaced
+// by complex ones (the block iteration keeps them).
+inline bool twoNeedsBiasRestart(const TwoDimDevice* device)
+{
+    return device->solverState < TWO_SOLVER_BIAS
+           || (device->solverState == TWO_SOLVER_SMALL_SIGNAL && device->matrix->Complex);
 }
 
 // What twoKindPrepareModel needs of a kind (as OneKindSetup, with the

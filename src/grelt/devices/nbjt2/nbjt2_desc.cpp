@@ -58,8 +58,8 @@ DeviceDescriptor NBJT2descriptor = {
     .truncSens = nullptr,
     .distortion = nullptr,
     .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
+    .stateDump = NBJT2stateDump,
+    .statsPrint = NBJT2statsPrint,
     .instanceSize = &NBJT2instanceSize,
     .modelSize = &NBJT2modelSize,
 };

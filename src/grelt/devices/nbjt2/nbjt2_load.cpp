@@ -255,7 +255,7 @@ ErrorCode NBJT2loadInstance(NumericalModel* model, NBJT2instance* here, CircuitR
         values[1] = s0[NBJT_STATE_IE];
         for (int k = 0; k < 4; k++)
             values[2 + k] = s0[NBJT_STATE_DIE_DVCE + k];
-        if (!v.equilibrium && device->solverState < TWO_SOLVER_BIAS) {
+        if (!v.equilibrium && twoNeedsBiasRestart(device)) {
             v.equilibrium = true;
             v.delVbe = v.vbe;
             v.delVce = v.vce;

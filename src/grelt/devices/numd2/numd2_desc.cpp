@@ -56,8 +56,8 @@ DeviceDescriptor NUMD2descriptor = {
     .truncSens = nullptr,
     .distortion = nullptr,
     .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
+    .stateDump = NUMD2stateDump,
+    .statsPrint = NUMD2statsPrint,
     .instanceSize = &NUMD2instanceSize,
     .modelSize = &NUMD2modelSize,
 };

@@ -187,9 +187,9 @@ ErrorCode NUMD2loadInstance(const NumericalModel* model, NUMD2instance* here, Ci
     double id = state0[base + NUMD2_STATE_CURRENT];
     double g = state0[base + NUMD2_STATE_CONDUCTANCE];
     if (!v.bypass) {
-        // A device not solved yet starts from zero bias: the projection
-        // needs a factored bias system.
-        if (!v.equilibrium && device->solverState < TWO_SOLVER_BIAS) {
+        // A device not solved yet, or whose factors a direct small-signal
+        // solve replaced, starts from zero bias.
+        if (!v.equilibrium && twoNeedsBiasRestart(device)) {
             v.equilibrium = true;
             v.delVd = v.vd;
         }

@@ -118,6 +118,10 @@ ErrorCode NUMOStrunc(ModelHeader* head, CircuitRecord* circuit, double* step);
 ErrorCode NUMOSfreeAll(ModelHeader** head);
 ErrorCode NUMOSloadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMOSloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+// After every output point: the state files of the instances with save
+// or print; and the statistics tables when the output card asks for them.
+ErrorCode NUMOSstateDump(ModelHeader* head, CircuitRecord* circuit);
+ErrorCode NUMOSstatsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 
 ErrorCode NUMOSinitSmallSignal(NumericalModel* model, NUMOSinstance* here);
 bool NUMOSsmallSignalReady(const NUMOSinstance* here);

@@ -57,8 +57,8 @@ DeviceDescriptor NUMOSdescriptor = {
     .truncSens = nullptr,
     .distortion = nullptr,
     .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
+    .stateDump = NUMOSstateDump,
+    .statsPrint = NUMOSstatsPrint,
     .instanceSize = &NUMOSinstanceSize,
     .modelSize = &NUMOSmodelSize,
 };

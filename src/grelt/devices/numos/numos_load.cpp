@@ -257,7 +257,7 @@ ErrorCode NUMOSloadInstance(NumericalModel* model, NUMOSinstance* here, CircuitR
     if (!v.bypass) {
         double values[12];  // id, is, ig, g6 .. g14
         std::copy(s0 + NUMOS_STATE_ID, s0 + NUMOS_STATE_COUNT, values);
-        if (!v.equilibrium && device->solverState < TWO_SOLVER_BIAS) {
+        if (!v.equilibrium && twoNeedsBiasRestart(device)) {
             v.equilibrium = true;
             std::copy(v.v, v.v + 3, v.del);
         }
