@@ -7,8 +7,9 @@
 // ratio (aim: under 2 ms per file and within 2x the floor); then the same
 // two writes into a stream on memory, without the file system. Every file
 // overwrites the last one (a single name in a temporary directory, removed
-// at the end) so the bench needs no more disk than one file.
-// Usage: grelt_state_bench [--points N].
+// at the end) so the bench needs no more disk than one file. The directory
+// is made in $TMPDIR, or /tmp when that is not set.
+// Usage: [TMPDIR=DIR] grelt_state_bench [--points N].
 #include "grelt/devices/common/state_dump.h"
 #include "grelt/input/global_cards.h"
 #include "grelt/input/numerical_settings.h"
@@ -139,7 +140,11 @@ int main(int argc, char** argv)
     TWOequilSolve(d);
     TWObiasSolve(d, 50, false, nullptr);
 
-    char directory[] = "/tmp/grelt_state_bench.XXXXXX";
+    // The directory the files go to: $TMPDIR when it is set (a memory file
+    // system there shows the writer without the disk), else /tmp.
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/grelt_state_bench.XXXXXX";
+    char* directory = pattern.data();
     if (!mkdtemp(directory)) {
         std::perror("mkdtemp");
         return 1;
