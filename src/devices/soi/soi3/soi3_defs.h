@@ -95,8 +95,9 @@ struct SOI3model {
 
 // The real stamps of an instance's last evaluation, times m, in the order
 // the load added them: a bypassed load adds them again as they are. Kept
-// only once an evaluation has stamped (valid 1); the temperature pass and
-// an evaluation that stamps nothing (the small-signal start) drop them.
+// (valid 1) by an evaluation that stamped with the bypass option on; the
+// temperature pass and an evaluation that stamps nothing (the
+// small-signal start) drop them.
 enum : int { SOI3_RHS_STAMPS = 10 };
 struct SOI3stampStore {
     int valid;

@@ -124,8 +124,9 @@ struct SOI3equivalents {
     double th[SOI3_MAX_STAGES]; // thermal capacitances
 };
 
-// The right-hand side, each term times m.
-void SOI3stampRhs(const M* model, I* here, CircuitRecord* c, const SOI3bias& b, double idc, const SOI3equivalents& q)
+// The right-hand side, each term times m, kept in store (null: not kept).
+void SOI3stampRhs(const M* model, I* here, CircuitRecord* c, const SOI3bias& b, double idc, const SOI3equivalents& q,
+    SOI3stampStore* store)
 {
     const double t = model->type;
     const double m = here->m;
@@ -151,7 +152,6 @@ void SOI3stampRhs(const M* model, I* here, CircuitRecord* c, const SOI3bias& b, 
                                 here->pDT * dT);
     }
     double* rhs = c->rhs;
-    SOI3stampStore* store = &here->stamps;
     const int* term = here->header.terminalNodes;
     SOI3addRhs(rhs, store, term[SOI3_FRONT_GATE_TERMINAL], -(m * t * q.gf));
     SOI3addRhs(rhs, store, term[SOI3_BACK_GATE_TERMINAL], -(m * t * q.gb));
@@ -389,9 +389,11 @@ ErrorCode SOI3loadInstance(const M* model, I* here, CircuitRecord* c)
     double gcth[SOI3_MAX_STAGES];
     if (ErrorCode error = SOI3thermalIntegration(c, here, gcth, q.th))
         return error;
-    SOI3stampRhs(model, here, c, b, idc, q);
-    SOI3stampMatrix(model, here, transientStep ? &gc : nullptr, bjt, gcth, &here->stamps);
-    here->stamps.valid = 1;
+    // The stamps are kept only when a later load may bypass.
+    SOI3stampStore* store = c->bypass ? &here->stamps : nullptr;
+    SOI3stampRhs(model, here, c, b, idc, q, store);
+    SOI3stampMatrix(model, here, transientStep ? &gc : nullptr, bjt, gcth, store);
+    here->stamps.valid = store != nullptr;
     return ERR_OK;
 }
 

@@ -63,7 +63,7 @@ struct SOI3bipolarCaps {
 };
 void SOI3stampMatrix(const SOI3model* model, SOI3instance* here, const SOI3capMatrix* gc, const SOI3bipolarCaps& bjt,
     const double* gcth, SOI3stampStore* store);
-// Adds value to rhs[node] and keeps it in store.
+// Adds value to rhs[node] and keeps it in store (null: not kept).
 void SOI3addRhs(double* rhs, SOI3stampStore* store, int node, double value);
 // Adds the kept stamps of the last evaluation again (the bypass).
 void SOI3replayStamps(SOI3instance* here, double* rhs);

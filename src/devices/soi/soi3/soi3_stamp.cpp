@@ -165,8 +165,10 @@ void SOI3stampMatrix(const M* model, I* here, const SOI3capMatrix* caps, const S
 void SOI3addRhs(double* rhs, SOI3stampStore* store, int node, double value)
 {
     rhs[node] += value;
-    store->rhsNode[store->rhsCount] = node;
-    store->rhsValue[store->rhsCount++] = value;
+    if (store) {
+        store->rhsNode[store->rhsCount] = node;
+        store->rhsValue[store->rhsCount++] = value;
+    }
 }
 
 void SOI3replayStamps(I* here, double* rhs)

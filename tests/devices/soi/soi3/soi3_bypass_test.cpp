@@ -2,7 +2,8 @@
 // its last evaluation holds, a load with bypass on adds exactly the
 // stamps (matrix and right-hand side) of that evaluation and evaluates
 // nothing (a state slot only the evaluation writes keeps what it held);
-// after a temperature pass the next load evaluates again. DC and
+// an evaluation with bypass off keeps nothing to add again, and after a
+// temperature pass the next load evaluates again. DC and
 // transient forms, with and without the thermal network, several stages,
 // series resistances and m = 2.
 #include "soi3_kit.h"
@@ -66,9 +67,16 @@ TEST_P(Soi3Bypass, ReaddsTheEvaluatedStampsWithoutEvaluating)
             const std::vector<double> drawn = bench.residual(point.x);
             double* idSlot = circuit->stateVectors[0] + here->header.stateBase + SOI3_STATE_ID;
             const double id = *idSlot;
-            *idSlot = 12345.0;
 
+            // Loads with bypass off keep nothing to add again: the first
+            // load with it on evaluates (the same stamps: the states are
+            // settled), the second is bypassed.
             circuit->bypass = 1;
+            *idSlot = 12345.0;
+            ASSERT_EQ(bench.load(mode), ERR_OK) << where;
+            EXPECT_EQ(*idSlot, id) << where << ": bypassed without kept stamps";
+            EXPECT_EQ(bench.stamps(), evaluated) << where;
+            *idSlot = 12345.0;
             ASSERT_EQ(bench.load(mode), ERR_OK) << where;
             EXPECT_EQ(circuit->nonConverged, 0) << where;
             EXPECT_EQ(*idSlot, 12345.0) << where << ": the bypassed load evaluated";
