@@ -7,10 +7,12 @@
 //            with one thermal stage: ns per instance per call and the
 //            blocks allocated in the calls;
 //   ring     a ring of S resistor-loaded inverters (default 101) with
-//            0.1 pF loads from a zero start (uic): wall time, iterations,
-//            accepted points, the load against factor and solve, and the
-//            period.
-// Usage: soi3_bench [--instances N] [--runs R] [--calls K] [--stages S] [--tstop T] [--only load|ring]
+//            0.1 pF loads from a zero start (uic), with the bypass option
+//            B (default 0, the program's default): wall time, iterations,
+//            accepted and rejected points, the load against factor and
+//            solve, and the period.
+// Usage: soi3_bench [--instances N] [--runs R] [--calls K] [--stages S] [--tstop T] [--bypass B]
+//                   [--only load|ring]
 #include "device_bench.h"
 #include "temp_pass_bench.h"
 
@@ -98,9 +100,10 @@ int bench_load(int instances, int calls, int runs, bool heated)
     return 0;
 }
 
-std::string bench_ring_deck(int stages, const char* tstop)
+std::string bench_ring_deck(int stages, const char* tstop, int bypass)
 {
-    std::string text = "ring of " + std::to_string(stages) + " SOI3 inverters\n" + benchCard + "vdd vdd 0 3\n";
+    std::string text = "ring of " + std::to_string(stages) + " SOI3 inverters\n" + benchCard + "vdd vdd 0 3\n" +
+        ".options bypass=" + std::to_string(bypass) + "\n";
     char line[200];
     for (int k = 0; k < stages; k++) {
         std::snprintf(line, sizeof line, "r%d vdd n%d 20k\nc%d n%d 0 0.1p\nm%d n%d n%d 0 0 0 t%d s1 w=10u l=1u\n", k, k,
@@ -122,9 +125,9 @@ std::vector<double> bench_crossings(const vec_record* time, const vec_record* v)
     return found;
 }
 
-int bench_ring(int stages, const char* tstop)
+int bench_ring(int stages, const char* tstop, int bypass)
 {
-    const std::string deck = bench_ring_deck(stages, tstop);
+    const std::string deck = bench_ring_deck(stages, tstop, bypass);
     inp_source_deck(fmemopen(const_cast<char*>(deck.data()), deck.size(), "r"), false, nullptr);
     CircuitRecord* circuit = current_circ->ci_circuit;
     const double start = bench_now();
@@ -135,9 +138,12 @@ int bench_ring(int stages, const char* tstop)
     const int periods = static_cast<int>(up.size()) - 1;
     const double period = periods > 1 ? (up.back() - up[1]) / (periods - 1) : -1.0;
     std::fprintf(benchReport,
-        "ring: %d inverters, tran 1n %s: %.3f s wall, %d transient iterations, %d accepted points; load %.3f s, "
-        "factor %.3f s, solve %.3f s (load / (factor + solve) %.2f); period %.4g s over %d periods\n",
-        stages, tstop, wall, stats->transientIterations, stats->acceptedPoints, stats->tranLoadTime,
+        "ring: %d inverters, tran 1n %s, bypass %d: %.3f s wall, %d transient iterations, %d accepted and %d rejected "
+        "points (%.2f iterations per point); load %.3f s, factor %.3f s, solve %.3f s (load / (factor + solve) %.2f); "
+        "period %.4g s over %d periods\n",
+        stages, tstop, bypass, wall, stats->transientIterations, stats->acceptedPoints, stats->rejectedPoints,
+        stats->transientIterations / static_cast<double>(std::max(1, stats->acceptedPoints + stats->rejectedPoints)),
+        stats->tranLoadTime,
         stats->tranFactorTime, stats->tranSolveTime, stats->tranLoadTime / (stats->tranFactorTime + stats->tranSolveTime),
         period, periods);
     cp_evloop("destroy all");
@@ -154,6 +160,7 @@ int main(int argc, char** argv)
     int calls = 20;
     int stages = 101;
     const char* tstop = "2u";
+    int bypass = 0;
     const char* only = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--instances") == 0)
@@ -166,6 +173,8 @@ int main(int argc, char** argv)
             stages = std::max(3, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--tstop") == 0)
             tstop = argv[i + 1];
+        else if (std::strcmp(argv[i], "--bypass") == 0)
+            bypass = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--only") == 0)
             only = argv[i + 1];
     }
@@ -178,7 +187,7 @@ int main(int argc, char** argv)
         status |= bench_load(instances, calls, runs, true);
     }
     if (!only || std::strcmp(only, "ring") == 0)
-        status |= bench_ring(stages, tstop);
+        status |= bench_ring(stages, tstop, bypass);
     std::fclose(benchReport);
     return status;
 }

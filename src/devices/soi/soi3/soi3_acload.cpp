@@ -57,7 +57,7 @@ void SOI3loadAcInstance(const M* model, I* here, const CircuitRecord* c)
         }
     }
     // The real part: the DC conductances without capacitive terms.
-    SOI3stampMatrix(model, here, nullptr, SOI3bipolarCaps {}, nullptr);
+    SOI3stampMatrix(model, here, nullptr, SOI3bipolarCaps {}, nullptr, nullptr);
     if (n == 0)
         return;
     const double cts[SOI3_MAX_STAGES] = { here->ct, here->ct1, here->ct2, here->ct3, here->ct4 };

@@ -56,10 +56,11 @@ void SOI3predictBias(const I* here, CircuitRecord* c, SOI3bias* b)
         s0[slot] = s1[slot];
 }
 
-// Step 3: whether the last evaluation holds at the new biases.
+// Step 3: whether the last evaluation holds at the new biases (and left
+// its stamps to add again).
 bool SOI3bypassed(const I* here, const CircuitRecord* c, const SOI3bias& b)
 {
-    if ((c->mode & (initSmallSignal | initTransient | initPredictor)) || !c->bypass)
+    if ((c->mode & (initSmallSignal | initTransient | initPredictor)) || !c->bypass || !here->stamps.valid)
         return false;
     const double* s0 = c->stateVectors[0] + here->header.stateBase;
     SOI3prediction p;

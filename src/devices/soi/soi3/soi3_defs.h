@@ -93,6 +93,21 @@ struct SOI3model {
     unsigned given[SOI3_MODEL_GIVEN_WORDS];
 };
 
+// The real stamps of an instance's last evaluation, times m, in the order
+// the load added them: a bypassed load adds them again as they are. Kept
+// (valid 1) by an evaluation that stamped with the bypass option on; the
+// temperature pass and an evaluation that stamps nothing (the
+// small-signal start) drop them.
+enum : int { SOI3_RHS_STAMPS = 10 };
+struct SOI3stampStore {
+    int valid;
+    int elementCount, rhsCount;
+    unsigned char element[SOI3_ELEMENT_COUNT];
+    double elementValue[SOI3_ELEMENT_COUNT];
+    int rhsNode[SOI3_RHS_STAMPS];
+    double rhsValue[SOI3_RHS_STAMPS];
+};
+
 struct SOI3instance {
     InstanceHeader header; // the card's six terminals
     int branch; // the thermal branch, 0 when none
@@ -127,6 +142,7 @@ struct SOI3instance {
     // The noise by source (rd, rs, id, 1overf, total): the log of the last
     // density, the output and the input-referred integrals.
     double noiseLastLogDensity[5], noiseOutputIntegral[5], noiseInputIntegral[5];
+    SOI3stampStore stamps; // written by the load, replayed by its bypass
 };
 
 static_assert(std::is_trivial_v<SOI3model> && std::is_trivial_v<SOI3instance>);

@@ -15,27 +15,33 @@ using D = SOI3dual;
 
 constexpr double EXP_LIMIT = 709.0;
 
-// 1 / (1 + e^-x): the slope of ln(1 + e^x), without overflow.
-double SOI3logistic(double x)
+// ln(1 + e^x) and its slope, the logistic factor e^x / (1 + e^x), from
+// one exponential. The callers keep x at most the exponent limit, so e^x
+// is finite and no exponential near its limit multiplies a derivative.
+struct SOI3softPlusValue {
+    double value, slope;
+};
+
+SOI3softPlusValue SOI3softPlusAt(double x)
 {
-    return 1.0 / (1.0 + std::exp(-x));
+    const double e = std::exp(x);
+    return { std::log1p(e), e / (1.0 + e) };
 }
 
-// The smooth minimum of a raw value r and a ceiling c. The slopes are
-// formed from logistic factors, so that no exponential near its limit
-// multiplies a derivative.
+// The smooth minimum of a raw value r and a ceiling c.
 D SOI3smoothMin(const D& r, const D& c, double vt)
 {
     if (r.v - c.v >= EXP_LIMIT * vt)
         return c;
-    const double x = (r.v - c.v) / vt;
-    const double toCeiling = SOI3logistic(x); // e / (1 + e)
+    const SOI3softPlusValue toCeiling = SOI3softPlusAt((r.v - c.v) / vt);
     D z; // r / vt - ln(1 + e)
-    z.v = r.v / vt - std::log1p(std::exp(x));
+    z.v = r.v / vt - toCeiling.value;
     for (int k = 0; k < 4; k++)
-        z.d[k] = (r.d[k] - toCeiling * (r.d[k] - c.d[k])) / vt;
-    if (r.v <= EXP_LIMIT * vt)
-        return DEVdualChain(z, vt * std::log1p(std::exp(z.v)), vt * SOI3logistic(z.v));
+        z.d[k] = (r.d[k] - toCeiling.slope * (r.d[k] - c.d[k])) / vt;
+    if (r.v <= EXP_LIMIT * vt) {
+        const SOI3softPlusValue u = SOI3softPlusAt(z.v);
+        return DEVdualChain(z, vt * u.value, vt * u.slope);
+    }
     return vt * z;
 }
 
@@ -122,7 +128,8 @@ D SOI3softPlus(const D& x, double vt)
 {
     if (x.v > EXP_LIMIT * vt)
         return x;
-    return DEVdualChain(x, vt * std::log1p(std::exp(x.v / vt)), SOI3logistic(x.v / vt));
+    const SOI3softPlusValue s = SOI3softPlusAt(x.v / vt);
+    return DEVdualChain(x, vt * s.value, s.slope);
 }
 
 void SOI3evaluate(const SOI3model* model, const SOI3instance* here, double vgfbValue, double vdbValue,

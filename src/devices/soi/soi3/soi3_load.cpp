@@ -1,12 +1,13 @@
 // The SOI3 load, for every instance this process owns:
 //   1. the biases by the circuit's mode: the predictor, the Newton iterate
 //      (then the bypass test and the limiting), the initial conditions or
-//      zero;
+//      zero; a bypassed instance adds the stamps of its last evaluation
+//      again and is done;
 //   2. the channel evaluation (soi3_eval.cpp), the dissipated power, the
 //      body junctions and the parasitic bipolar transistor;
 //   3. the junction, thermal, intrinsic, overlap and diffusion charges and
 //      their integration when the analysis needs them;
-//   4. the states and the stamps (soi3_stamp.cpp).
+//   4. the states and the stamps (soi3_stamp.cpp), kept for the bypass.
 // A failed integration ends the load with its code.
 #include "devices/soi/soi3/soi3_eval.h"
 #include "devices/soi/soi3/soi3_load.h"
@@ -123,8 +124,9 @@ struct SOI3equivalents {
     double th[SOI3_MAX_STAGES]; // thermal capacitances
 };
 
-// The right-hand side, each term times m.
-void SOI3stampRhs(const M* model, I* here, CircuitRecord* c, const SOI3bias& b, double idc, const SOI3equivalents& q)
+// The right-hand side, each term times m, kept in store (null: not kept).
+void SOI3stampRhs(const M* model, I* here, CircuitRecord* c, const SOI3bias& b, double idc, const SOI3equivalents& q,
+    SOI3stampStore* store)
 {
     const double t = model->type;
     const double m = here->m;
@@ -151,18 +153,18 @@ void SOI3stampRhs(const M* model, I* here, CircuitRecord* c, const SOI3bias& b, 
     }
     double* rhs = c->rhs;
     const int* term = here->header.terminalNodes;
-    rhs[term[SOI3_FRONT_GATE_TERMINAL]] -= m * t * q.gf;
-    rhs[term[SOI3_BACK_GATE_TERMINAL]] -= m * t * q.gb;
-    rhs[here->bNode] += m * (ciiN + ciiR - ceqbd - ceqbs + cbjtS + cbjtD + t * (q.gf + q.d + q.s + q.gb) -
-                                t * (q.bjtD + q.bjtS));
-    rhs[here->dNodePrime] += m * (t * q.bjtD + ceqbd - cdreq - ciiN - cbjtS - t * q.d);
-    rhs[here->sNodePrime] += m * (t * q.bjtS + cdreq + ceqbs - ciiR - cbjtD - t * q.s);
+    SOI3addRhs(rhs, store, term[SOI3_FRONT_GATE_TERMINAL], -(m * t * q.gf));
+    SOI3addRhs(rhs, store, term[SOI3_BACK_GATE_TERMINAL], -(m * t * q.gb));
+    SOI3addRhs(rhs, store, here->bNode,
+        m * (ciiN + ciiR - ceqbd - ceqbs + cbjtS + cbjtD + t * (q.gf + q.d + q.s + q.gb) - t * (q.bjtD + q.bjtS)));
+    SOI3addRhs(rhs, store, here->dNodePrime, m * (t * q.bjtD + ceqbd - cdreq - ciiN - cbjtS - t * q.d));
+    SOI3addRhs(rhs, store, here->sNodePrime, m * (t * q.bjtS + cdreq + ceqbs - ciiR - cbjtD - t * q.s));
     const int n = here->thermalStageCount;
     if (n == 0)
         return;
-    rhs[here->tNode] += m * (peq - q.th[0]);
+    SOI3addRhs(rhs, store, here->tNode, m * (peq - q.th[0]));
     for (int i = 1; i < n; i++)
-        rhs[here->tout[i - 1]] += m * (q.th[i - 1] - q.th[i]);
+        SOI3addRhs(rhs, store, here->tout[i - 1], m * (q.th[i - 1] - q.th[i]));
 }
 
 // The intrinsic charges in the terminals' orientation, their
@@ -256,108 +258,100 @@ ErrorCode SOI3loadInstance(const M* model, I* here, CircuitRecord* c)
             b.vgfs = type * here->tVto;
         }
     }
+    if (bypassed) {
+        // Every stored current, conductance and charge holds, and so do the
+        // stamps they made.
+        SOI3replayStamps(here, c->rhs);
+        return ERR_OK;
+    }
     const bool chargesWanted =
         (mode & (modeTransient | modeSmallSignal | initSmallSignal)) || ((mode & modeTransientOp) && (mode & useInitialConditions));
     SOI3bipolarCaps bjt {};
     SOI3equivalents q {};
     SOI3capMatrix gc {};
-    bool capacitive = false;
-    double idc;
-    if (bypassed) {
+    here->stamps.valid = 0;
+    here->stamps.elementCount = here->stamps.rhsCount = 0;
+    // Steps 5 to 12.
+    const double vbd = b.vbs - b.vds;
+    here->conductionMode = b.vds >= 0.0 ? 1 : -1;
+    const bool normal = here->conductionMode > 0;
+    const double vgfb = b.vgfs - b.vbs;
+    const double vsb = normal ? -b.vbs : -vbd;
+    const double vdb = normal ? -vbd : -b.vbs;
+    SOI3channel ch;
+    SOI3evaluate(model, here, vgfb, vdb, vsb, b.dT, t, vt, &ch);
+    const double idc = ch.id.v;
+    here->gmf = ch.id.d[SOI3_VAR_VGFB];
+    here->gds = ch.id.d[SOI3_VAR_VDB];
+    here->gt = ch.id.d[SOI3_VAR_DT];
+    here->gmbs = -(here->gmf + here->gds + ch.id.d[SOI3_VAR_VSB]);
+    here->gmb = 0.0;
+    here->iiDvgfs = ch.iii.d[SOI3_VAR_VGFB];
+    here->iiDvds = ch.iii.d[SOI3_VAR_VDB];
+    here->iiDT = ch.iii.d[SOI3_VAR_DT];
+    here->iiDvbs = -(here->iiDvgfs + here->iiDvds + ch.iii.d[SOI3_VAR_VSB]);
+    here->iiDvgbs = 0.0;
+    here->iiNormal = normal ? ch.iii.v : 0.0;
+    here->iiReverse = normal ? 0.0 : ch.iii.v;
+    here->limitVon = ch.limitVon;
+    here->vdsat = ch.vdsat;
+    here->mobilityFactor = ch.mobilityFactor;
+    SOI3staticCurrents(model, here, c, b, normal ? b.vds : -b.vds, idc, t);
+    // The junction and thermal charges.
+    if (mode & (modeTransient | modeTransientOp | initSmallSignal)) {
+        SOI3junctionCharge(model, here, b.vbs, here->Cbs0, here->f2s, here->f3s, here->f4s, &s0[SOI3_STATE_QBS],
+            &here->capbs);
+        SOI3junctionCharge(model, here, vbd, here->Cbd0, here->f2d, here->f3d, here->f4d, &s0[SOI3_STATE_QBD],
+            &here->capbd);
+        const double cts[SOI3_MAX_STAGES] = { here->ct, here->ct1, here->ct2, here->ct3, here->ct4 };
         for (int k = 0; k < SOI3_MAX_STAGES; k++)
-            b.drops[k] = s0[SOI3_STATE_DROPS + k];
-        b.vbs = s0[SOI3_STATE_VBS];
-        b.vgfs = s0[SOI3_STATE_VGFS];
-        b.vgbs = s0[SOI3_STATE_VGBS];
-        b.vds = s0[SOI3_STATE_VDS];
-        b.dT = s0[SOI3_STATE_DELTA_T];
-        idc = here->conductionMode > 0 ? here->id + here->ibd - here->iiNormal - here->ibjtS
-                                       : here->ibjtS - here->ibd - here->id;
-        capacitive = (mode & (modeTransient | modeSmallSignal | modeTransientOp)) != 0;
-    } else {
-        // Steps 5 to 12.
-        const double vbd = b.vbs - b.vds;
-        here->conductionMode = b.vds >= 0.0 ? 1 : -1;
-        const bool normal = here->conductionMode > 0;
-        const double vgfb = b.vgfs - b.vbs;
-        const double vsb = normal ? -b.vbs : -vbd;
-        const double vdb = normal ? -vbd : -b.vbs;
-        SOI3channel ch;
-        SOI3evaluate(model, here, vgfb, vdb, vsb, b.dT, t, vt, &ch);
-        idc = ch.id.v;
-        here->gmf = ch.id.d[SOI3_VAR_VGFB];
-        here->gds = ch.id.d[SOI3_VAR_VDB];
-        here->gt = ch.id.d[SOI3_VAR_DT];
-        here->gmbs = -(here->gmf + here->gds + ch.id.d[SOI3_VAR_VSB]);
-        here->gmb = 0.0;
-        here->iiDvgfs = ch.iii.d[SOI3_VAR_VGFB];
-        here->iiDvds = ch.iii.d[SOI3_VAR_VDB];
-        here->iiDT = ch.iii.d[SOI3_VAR_DT];
-        here->iiDvbs = -(here->iiDvgfs + here->iiDvds + ch.iii.d[SOI3_VAR_VSB]);
-        here->iiDvgbs = 0.0;
-        here->iiNormal = normal ? ch.iii.v : 0.0;
-        here->iiReverse = normal ? 0.0 : ch.iii.v;
-        here->limitVon = ch.limitVon;
-        here->vdsat = ch.vdsat;
-        here->mobilityFactor = ch.mobilityFactor;
-        SOI3staticCurrents(model, here, c, b, normal ? b.vds : -b.vds, idc, t);
-        // The junction and thermal charges.
-        if (mode & (modeTransient | modeTransientOp | initSmallSignal)) {
-            SOI3junctionCharge(model, here, b.vbs, here->Cbs0, here->f2s, here->f3s, here->f4s, &s0[SOI3_STATE_QBS],
-                &here->capbs);
-            SOI3junctionCharge(model, here, vbd, here->Cbd0, here->f2d, here->f3d, here->f4d, &s0[SOI3_STATE_QBD],
-                &here->capbd);
-            const double cts[SOI3_MAX_STAGES] = { here->ct, here->ct1, here->ct2, here->ct3, here->ct4 };
-            for (int k = 0; k < SOI3_MAX_STAGES; k++)
-                s0[SOI3_STATE_QTH + 2 * k] = cts[k] * b.drops[k];
-            if ((mode & modeTransient) || ((mode & initTransient) && !(mode & useInitialConditions))) {
-                double g, ceq;
-                if (ErrorCode error = SOI3integrate(c, base + SOI3_STATE_QBD, &g, &ceq, here->capbd))
-                    return error;
-                here->gbd += g;
-                here->ibd += s0[SOI3_STATE_QBD + 1];
-                here->id -= s0[SOI3_STATE_QBD + 1];
-                if (ErrorCode error = SOI3integrate(c, base + SOI3_STATE_QBS, &g, &ceq, here->capbs))
-                    return error;
-                here->gbs += g;
-                here->ibs += s0[SOI3_STATE_QBS + 1];
-            }
-        }
-        if (limited && !(here->off && (mode & (initFixed | initSmallSignal))))
-            DEVcountNonConverged(c);
-        double charges[4] = {};
-        if (chargesWanted) {
-            SOI3storeCharges(model, here, ch, b, vt, s0, charges);
-            const double tf = model->tauf * SOI3lengthPower(ch.leff, model->tauexp);
-            const double tr = model->taur * SOI3lengthPower(ch.leff, model->tauexp);
-            s0[SOI3_STATE_QBJT_S] = tf * here->ibjtS;
-            s0[SOI3_STATE_CBJT_S] = tf * here->ibjtSDvbs;
-            s0[SOI3_STATE_CBJT_S + 1] = tf * here->ibjtSDT;
-            s0[SOI3_STATE_QBJT_D] = tr * here->ibjtD;
-            s0[SOI3_STATE_CBJT_D] = tr * here->ibjtDDvbd;
-            s0[SOI3_STATE_CBJT_D + 1] = tr * here->ibjtDDT;
-        }
-        s0[SOI3_STATE_VBD] = vbd;
-        s0[SOI3_STATE_VBS] = b.vbs;
-        s0[SOI3_STATE_VGFS] = b.vgfs;
-        s0[SOI3_STATE_VGBS] = b.vgbs;
-        s0[SOI3_STATE_VDS] = b.vds;
-        s0[SOI3_STATE_DELTA_T] = b.dT;
-        for (int k = 0; k < SOI3_MAX_STAGES; k++)
-            s0[SOI3_STATE_DROPS + k] = b.drops[k];
-        s0[SOI3_STATE_ID] = idc;
-        if (chargesWanted) {
-            s0[SOI3_STATE_QGF] = charges[0];
-            s0[SOI3_STATE_QD] = charges[1];
-            s0[SOI3_STATE_QS] = charges[2];
-            s0[SOI3_STATE_QGB] = charges[3];
-            if (mode & initSmallSignal)
-                return ERR_OK; // the capacitances stay for the small-signal load
-            capacitive = true;
+            s0[SOI3_STATE_QTH + 2 * k] = cts[k] * b.drops[k];
+        if ((mode & modeTransient) || ((mode & initTransient) && !(mode & useInitialConditions))) {
+            double g, ceq;
+            if (ErrorCode error = SOI3integrate(c, base + SOI3_STATE_QBD, &g, &ceq, here->capbd))
+                return error;
+            here->gbd += g;
+            here->ibd += s0[SOI3_STATE_QBD + 1];
+            here->id -= s0[SOI3_STATE_QBD + 1];
+            if (ErrorCode error = SOI3integrate(c, base + SOI3_STATE_QBS, &g, &ceq, here->capbs))
+                return error;
+            here->gbs += g;
+            here->ibs += s0[SOI3_STATE_QBS + 1];
         }
     }
+    if (limited && !(here->off && (mode & (initFixed | initSmallSignal))))
+        DEVcountNonConverged(c);
+    double charges[4] = {};
+    if (chargesWanted) {
+        SOI3storeCharges(model, here, ch, b, vt, s0, charges);
+        const double tf = model->tauf * SOI3lengthPower(ch.leff, model->tauexp);
+        const double tr = model->taur * SOI3lengthPower(ch.leff, model->tauexp);
+        s0[SOI3_STATE_QBJT_S] = tf * here->ibjtS;
+        s0[SOI3_STATE_CBJT_S] = tf * here->ibjtSDvbs;
+        s0[SOI3_STATE_CBJT_S + 1] = tf * here->ibjtSDT;
+        s0[SOI3_STATE_QBJT_D] = tr * here->ibjtD;
+        s0[SOI3_STATE_CBJT_D] = tr * here->ibjtDDvbd;
+        s0[SOI3_STATE_CBJT_D + 1] = tr * here->ibjtDDT;
+    }
+    s0[SOI3_STATE_VBD] = vbd;
+    s0[SOI3_STATE_VBS] = b.vbs;
+    s0[SOI3_STATE_VGFS] = b.vgfs;
+    s0[SOI3_STATE_VGBS] = b.vgbs;
+    s0[SOI3_STATE_VDS] = b.vds;
+    s0[SOI3_STATE_DELTA_T] = b.dT;
+    for (int k = 0; k < SOI3_MAX_STAGES; k++)
+        s0[SOI3_STATE_DROPS + k] = b.drops[k];
+    s0[SOI3_STATE_ID] = idc;
+    if (chargesWanted) {
+        s0[SOI3_STATE_QGF] = charges[0];
+        s0[SOI3_STATE_QD] = charges[1];
+        s0[SOI3_STATE_QS] = charges[2];
+        s0[SOI3_STATE_QGB] = charges[3];
+        if (mode & initSmallSignal)
+            return ERR_OK; // the capacitances stay for the small-signal load
+    }
     // The capacitive conductances and the charges' integration.
-    const bool transientStep = capacitive && (mode & (modeTransient | modeSmallSignal));
+    const bool transientStep = chargesWanted && (mode & (modeTransient | modeSmallSignal));
     if (transientStep) {
         SOI3overlaps o;
         SOI3overlapCapacitances(model, here, &o);
@@ -395,8 +389,11 @@ ErrorCode SOI3loadInstance(const M* model, I* here, CircuitRecord* c)
     double gcth[SOI3_MAX_STAGES];
     if (ErrorCode error = SOI3thermalIntegration(c, here, gcth, q.th))
         return error;
-    SOI3stampRhs(model, here, c, b, idc, q);
-    SOI3stampMatrix(model, here, transientStep ? &gc : nullptr, bjt, gcth);
+    // The stamps are kept only when a later load may bypass.
+    SOI3stampStore* store = c->bypass ? &here->stamps : nullptr;
+    SOI3stampRhs(model, here, c, b, idc, q, store);
+    SOI3stampMatrix(model, here, transientStep ? &gc : nullptr, bjt, gcth, store);
+    here->stamps.valid = store != nullptr;
     return ERR_OK;
 }
 

@@ -57,12 +57,16 @@ void SOI3capacitanceStamps(const double* caps, const SOI3overlaps& overlaps, dou
 // The conductance stamps of the matrix (real parts) times m, with the
 // capacitive terms of gc (null: none) and the bipolar capacitive
 // conductances gcS, gcD, gcST, gcDT; the thermal network's capacitive
-// conductances gcth (null: none).
+// conductances gcth (null: none); each kept in store too (null: none).
 struct SOI3bipolarCaps {
     double gcS, gcD, gcST, gcDT;
 };
 void SOI3stampMatrix(const SOI3model* model, SOI3instance* here, const SOI3capMatrix* gc, const SOI3bipolarCaps& bjt,
-    const double* gcth);
+    const double* gcth, SOI3stampStore* store);
+// Adds value to rhs[node] and keeps it in store (null: not kept).
+void SOI3addRhs(double* rhs, SOI3stampStore* store, int node, double value);
+// Adds the kept stamps of the last evaluation again (the bypass).
+void SOI3replayStamps(SOI3instance* here, double* rhs);
 
 // The charge and capacitance of a body junction of zero-bias capacitance
 // c0 at v: the depletion law below the knee tDepCap, its quadratic

@@ -11,10 +11,17 @@ namespace {
 using I = SOI3instance;
 using M = SOI3model;
 
-void SOI3add(I* here, int element, double value)
+// Adds value to the element, and keeps it in the store (null: none).
+void SOI3add(I* here, SOI3stampStore* store, int element, double value)
 {
-    if (SparseElement* e = here->elements[element])
-        e->Re += value;
+    SparseElement* e = here->elements[element];
+    if (!e)
+        return;
+    e->Re += value;
+    if (store) {
+        store->element[store->elementCount] = static_cast<unsigned char>(element);
+        store->elementValue[store->elementCount++] = value;
+    }
 }
 
 } // namespace
@@ -71,7 +78,8 @@ void SOI3capacitanceStamps(const double* caps, const SOI3overlaps& o, double fac
     }
 }
 
-void SOI3stampMatrix(const M* model, I* here, const SOI3capMatrix* caps, const SOI3bipolarCaps& bjt, const double* gcth)
+void SOI3stampMatrix(const M* model, I* here, const SOI3capMatrix* caps, const SOI3bipolarCaps& bjt, const double* gcth,
+    SOI3stampStore* store)
 {
     static const SOI3capMatrix none {};
     const auto& gc = (caps ? caps : &none)->gc;
@@ -85,7 +93,7 @@ void SOI3stampMatrix(const M* model, I* here, const SOI3capMatrix* caps, const S
     const double iiGF = here->iiDvgfs, iiD = here->iiDvds, iiB = here->iiDvbs, iiT = here->iiDT;
     const double iiSum = iiGF + iiB + iiD;
     const double bjtS = here->ibjtSDvbs, bjtD = here->ibjtDDvbd;
-    auto add = [&](int element, double value) { SOI3add(here, element, m * value); };
+    auto add = [&](int element, double value) { SOI3add(here, store, element, m * value); };
     add(SOI3_D_D, gd);
     add(SOI3_S_S, gs);
     add(SOI3_D_DP, -gd);
@@ -152,4 +160,22 @@ void SOI3stampMatrix(const M* model, I* here, const SOI3capMatrix* caps, const S
     add(SOI3_GF_T, tm * gc[SOI3_ROW_GF][SOI3_COL_T]);
     add(SOI3_GB_T, tm * gc[SOI3_ROW_GB][SOI3_COL_T]);
     add(SOI3_B_T, -tm * (iiT - gc[SOI3_ROW_B][SOI3_COL_T] - here->ibsDT - here->ibdDT + here->ibjtSDT + here->ibjtDDT - bjt.gcST - bjt.gcDT));
+}
+
+void SOI3addRhs(double* rhs, SOI3stampStore* store, int node, double value)
+{
+    rhs[node] += value;
+    if (store) {
+        store->rhsNode[store->rhsCount] = node;
+        store->rhsValue[store->rhsCount++] = value;
+    }
+}
+
+void SOI3replayStamps(I* here, double* rhs)
+{
+    const SOI3stampStore& store = here->stamps;
+    for (int k = 0; k < store.rhsCount; k++)
+        rhs[store.rhsNode[k]] += store.rhsValue[k];
+    for (int k = 0; k < store.elementCount; k++)
+        here->elements[store.element[k]]->Re += store.elementValue[k];
 }

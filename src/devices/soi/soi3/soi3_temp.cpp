@@ -160,6 +160,7 @@ double SOI3seriesConductance(bool rGiven, double r, bool rshGiven, double rsh, d
 // The instance steps 1 to 12.
 void SOI3instanceTemp(M* model, I* here, const CircuitRecord* circuit)
 {
+    here->stamps.valid = 0; // the stamps kept by the load were made with the old values
     if (!(SOI3given<&I::temp>(here) && here->rt == 0.0))
         here->temp = circuit->temp;
     const double t = here->temp;

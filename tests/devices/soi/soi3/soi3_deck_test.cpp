@@ -178,9 +178,9 @@ TEST(Soi3Deck, PoleZeroEndsWithTheCoresError)
 // and its period, set by the loads' RC, halves (within 10 %) with them,
 // with self-heating and without. The loads are large against the
 // devices' own capacitances (l = 1 um: some 0.05 pF).
-double ringPeriod(const std::string& load, const std::string& heating)
+double ringPeriod(const std::string& load, const std::string& heating, const std::string& options = "")
 {
-    std::string deck = "ring\nvdd vdd 0 3\n";
+    std::string deck = "ring\nvdd vdd 0 3\n" + options;
     for (int k = 1; k <= 5; k++) {
         const std::string n = std::to_string(k);
         const std::string in = std::to_string(k == 1 ? 5 : k - 1);
@@ -212,6 +212,19 @@ TEST(Soi3Deck, RingOscillatorPeriodFollowsTheLoads)
         const double fast = ringPeriod("0.5p", heating);
         EXPECT_GT(slow, 1e-8) << heating;
         EXPECT_NEAR(slow / fast, 2.0, 0.2) << heating << " periods " << slow << " " << fast;
+    }
+}
+
+// With bypass on, the stages that sit still keep their last evaluation
+// within the tolerances: the period agrees with the one without bypass
+// within 1 %.
+TEST(Soi3Deck, RingPeriodWithBypassAgrees)
+{
+    for (const char* heating : { "", "rt=0" }) {
+        const double plain = ringPeriod("1p", heating);
+        const double bypassed = ringPeriod("1p", heating, ".options bypass=1\n");
+        EXPECT_GT(plain, 1e-8) << heating;
+        EXPECT_NEAR(bypassed / plain, 1.0, 0.01) << heating << " periods " << plain << " " << bypassed;
     }
 }
 
