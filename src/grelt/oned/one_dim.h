@@ -14,7 +14,7 @@
 //
 // Life of a device: the kind's setup makes the record, sets nodeCount,
 // the element array (nodeCount entries) and the material copies, and calls
-// ONEmeshSetup once; every setup calls ONEstateOffsets. The temperature
+// ONEmeshSetup and ONEsystemsSetup once; every setup calls ONEstateOffsets. The temperature
 // step calls ONEnodeDoping, ONEmaterialParams, ONEboundarySetup and
 // ONEscaleQuantities (and, for NBJT, NBJTlocateJunctions and
 // adjustBaseContact around an equilibrium solve). The loads solve it with
@@ -80,8 +80,14 @@ struct OneDimNode {
     double dnDt, dpDt;
     int stateBase;  // +0 psi, +1 n, +2 its companion, +3 p, +4 its companion
     int marks;      // bit 0: owned
-    // Matrix elements: row quantity, column quantity, column node (L left
-    // neighbour, R right neighbour, none the node itself).
+    // Matrix elements of the potential-only system (left neighbour, the
+    // node, right neighbour).
+    SparseElement* jEquilL;
+    SparseElement* jEquil;
+    SparseElement* jEquilR;
+    // Matrix elements of the full system: row quantity, column quantity,
+    // column node (L left neighbour, R right neighbour, none the node
+    // itself).
     SparseElement* jPsiPsiL;
     SparseElement* jPsiPsi;
     SparseElement* jPsiPsiR;
@@ -141,6 +147,18 @@ enum : int {
     ONE_SOLVER_SMALL_SIGNAL = 3,
 };
 
+// The vectors and the matrix of one system (potential-only or full), with
+// the matrix elements the nodes point to; built ahead of its first solve.
+struct OneDimSystem {
+    double* solution;
+    double* update;
+    double* work;
+    double* rhs;
+    double* work2;  // full system only
+    SparseMatrix* matrix;
+    int avalanche;  // full system: built with the avalanche entries
+};
+
 struct OneDimDevice {
     double* solution;  // by equation number from 1; [0] takes contact writes
     double* update;
@@ -168,11 +186,15 @@ struct OneDimDevice {
     double rhsNorm;
     double abstol, reltol;
     char* name;
+    // The systems ONEsystemsSetup built and no solve has taken yet (a null
+    // matrix when there is none).
+    OneDimSystem readyPoisson;
+    OneDimSystem readyFull;
 };
 
 static_assert(std::is_trivial_v<OneDimDevice> && std::is_trivial_v<OneDimNode> &&
               std::is_trivial_v<OneDimElement> && std::is_trivial_v<OneDimEdge> &&
-              std::is_trivial_v<SolverStatistics>);
+              std::is_trivial_v<OneDimSystem> && std::is_trivial_v<SolverStatistics>);
 
 // Builds nodes, elements and edges from the mesh lines, the domain boxes
 // and the device's materials (the device's nodeCount and elements array

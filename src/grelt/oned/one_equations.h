@@ -16,17 +16,22 @@
 struct OneDimDevice;
 struct OneDimNode;
 struct IntegrationInfo;
+struct SparseMatrix;
 
-void ONEpoissonJacobianSetup(OneDimDevice* device);
+void ONEpoissonJacobianSetup(OneDimDevice* device, SparseMatrix* matrix);
 void ONEpoissonTerms(OneDimDevice* device);
 void ONEpoissonLoad(OneDimDevice* device);
 void ONEpoissonRhsLoad(OneDimDevice* device);
 
-// The avalanche cross-carrier entries exist only when avalanche is on now.
-void ONEfullJacobianSetup(OneDimDevice* device);
+// The avalanche cross-carrier entries exist only with avalanche.
+void ONEfullJacobianSetup(OneDimDevice* device, SparseMatrix* matrix, bool avalanche);
 void ONEfullTerms(OneDimDevice* device, bool transient, const IntegrationInfo* info);
 void ONEfullLoad(OneDimDevice* device, bool transient, const IntegrationInfo* info);
 void ONEfullRhsLoad(OneDimDevice* device, bool transient, const IntegrationInfo* info);
+// The right-hand side (and the Jacobian) from the terms the last
+// ONEfullTerms left, the solution unchanged since: ONEfullLoad or
+// ONEfullRhsLoad without computing the terms again.
+void ONEfullAssemble(OneDimDevice* device, bool jacobian, bool transient, const IntegrationInfo* info);
 // The Jacobian alone, without transient terms.
 void ONEfullJacobianLoad(OneDimDevice* device);
 

@@ -286,10 +286,8 @@ void fullAssemble(OneDimDevice* device, LoadParts parts, const IntegrationInfo* 
 
 } // namespace
 
-void ONEfullJacobianSetup(OneDimDevice* device)
+void ONEfullJacobianSetup(OneDimDevice* device, SparseMatrix* m, bool avalanche)
 {
-    SparseMatrix* m = device->matrix;
-    bool avalanche = numericalSettings.avalanche != 0;
     for (int i = 1; i < device->nodeCount; i++) {
         OneDimElement* element = device->elements[i];
         bool semiconductor = element->kind == ONE_SEMICONDUCTOR;
@@ -310,7 +308,7 @@ void ONEfullJacobianSetup(OneDimDevice* device)
         r->jPPsiL = at(m, r->eqnP, l->eqnPsi);
         r->jPPL = at(m, r->eqnP, l->eqnP);
         // Without avalanche the cross-carrier entries do not exist (and no
-        // pointer into an earlier matrix survives).
+        // pointer into another matrix survives).
         l->jNPR = avalanche ? at(m, l->eqnN, r->eqnP) : nullptr;
         l->jPNR = avalanche ? at(m, l->eqnP, r->eqnN) : nullptr;
         r->jNPL = avalanche ? at(m, r->eqnN, l->eqnP) : nullptr;
@@ -350,6 +348,11 @@ void ONEfullRhsLoad(OneDimDevice* device, bool transient, const IntegrationInfo*
 {
     ONEfullTerms(device, transient, info);
     fullAssemble(device, { true, false, transient }, info);
+}
+
+void ONEfullAssemble(OneDimDevice* device, bool jacobian, bool transient, const IntegrationInfo* info)
+{
+    fullAssemble(device, { true, jacobian, transient }, info);
 }
 
 void ONEfullJacobianLoad(OneDimDevice* device)

@@ -2,6 +2,7 @@
 // from the mesh lines and domains, equation numbers, state slots, and the
 // device's destruction.
 #include "grelt/oned/one_dim.h"
+#include "grelt/oned/one_solve.h"
 
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"
@@ -200,6 +201,7 @@ void ONEdestroy(OneDimDevice* device)
         std::fprintf(stderr, "Panic: Unknown solver type in ONEdestroy.\n");
         std::exit(-1);
     }
+    ONEsystemsRelease(device);
     if (device->elements) {
         for (int i = 1; i < device->nodeCount; i++) {
             OneDimElement* element = device->elements[i];

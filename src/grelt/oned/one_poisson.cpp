@@ -26,11 +26,11 @@ void poissonRhs(OneDimDevice* device, bool jacobian)
             if (node->kind == ONE_CONTACT)
                 continue;
             if (jacobian)
-                node->jPsiPsi->Re += c;
+                node->jEquil->Re += c;
             rhs[node->eqnPoisson] += node->fixedCharge;
             if (semiconductor) {
                 if (jacobian)
-                    node->jPsiPsi->Re += halfDx * (node->n + node->p);
+                    node->jEquil->Re += halfDx * (node->n + node->p);
                 rhs[node->eqnPoisson] += halfDx * (node->dopNet + node->p - node->n);
             }
         }
@@ -40,25 +40,24 @@ void poissonRhs(OneDimDevice* device, bool jacobian)
         rhs[left->eqnPoisson] += flux;
         rhs[right->eqnPoisson] -= flux;
         if (jacobian) {
-            left->jPsiPsiR->Re -= c;
-            right->jPsiPsiL->Re -= c;
+            left->jEquilR->Re -= c;
+            right->jEquilL->Re -= c;
         }
     }
 }
 
 } // namespace
 
-void ONEpoissonJacobianSetup(OneDimDevice* device)
+void ONEpoissonJacobianSetup(OneDimDevice* device, SparseMatrix* matrix)
 {
-    SparseMatrix* matrix = device->matrix;
     for (int i = 1; i < device->nodeCount; i++) {
         OneDimElement* element = device->elements[i];
         OneDimNode* left = element->leftNode;
         OneDimNode* right = element->rightNode;
-        left->jPsiPsi = sparse_element_at(matrix, left->eqnPoisson, left->eqnPoisson);
-        left->jPsiPsiR = sparse_element_at(matrix, left->eqnPoisson, right->eqnPoisson);
-        right->jPsiPsi = sparse_element_at(matrix, right->eqnPoisson, right->eqnPoisson);
-        right->jPsiPsiL = sparse_element_at(matrix, right->eqnPoisson, left->eqnPoisson);
+        left->jEquil = sparse_element_at(matrix, left->eqnPoisson, left->eqnPoisson);
+        left->jEquilR = sparse_element_at(matrix, left->eqnPoisson, right->eqnPoisson);
+        right->jEquil = sparse_element_at(matrix, right->eqnPoisson, right->eqnPoisson);
+        right->jEquilL = sparse_element_at(matrix, right->eqnPoisson, left->eqnPoisson);
     }
 }
 

@@ -23,20 +23,83 @@ constexpr int DAMPING_TRIES = 11;
 constexpr double DAMPING_THRESHOLD = 1e-6;
 constexpr double RESIDUAL_ACCEPT_FACTOR = 1000.0;
 
-void releaseVectors(OneDimDevice* device)
+void releaseSystem(OneDimSystem* system)
 {
-    double** vectors[] = { &device->solution, &device->update, &device->work, &device->rhs, &device->work2 };
+    double** vectors[] = { &system->solution, &system->update, &system->work, &system->rhs, &system->work2 };
     for (double** v : vectors) {
         mem_release(*v);
         *v = nullptr;
     }
-    sparse_destroy(device->matrix);
+    if (system->matrix)
+        sparse_destroy(system->matrix);
+    system->matrix = nullptr;
+}
+
+// The device's present system: its vectors and matrix are freed.
+void releaseVectors(OneDimDevice* device)
+{
+    OneDimSystem present = { device->solution, device->update, device->work, device->rhs, device->work2,
+                             device->matrix, 0 };
+    releaseSystem(&present);
+    device->solution = device->update = device->work = device->rhs = device->work2 = nullptr;
     device->matrix = nullptr;
 }
 
 double* newVector(int size)
 {
     return size > 0 ? mem_alloc_array<double>(static_cast<size_t>(size)) : nullptr;
+}
+
+// The vectors of a system of that size (work2 only in the full system).
+OneDimSystem systemVectors(int size, bool full)
+{
+    OneDimSystem system {};
+    double** vectors[] = { &system.solution, &system.update, &system.work, &system.rhs, &system.work2 };
+    for (double** v : vectors)
+        *v = v != &system.work2 || full ? newVector(size) : nullptr;
+    return system;
+}
+
+// The potential-only system: four vectors, the real matrix and the
+// nodes' elements in it. Out of memory ends the process.
+OneDimSystem buildPoisson(OneDimDevice* device)
+{
+    OneDimSystem system = systemVectors(device->poissonSize, false);
+    ErrorCode error = ERR_OK;
+    system.matrix = sparse_create(device->poissonSize - 1, false, &error);
+    if (error == ERR_NO_MEMORY) {
+        std::printf("ONEequilSolve: Out of Memory\n");
+        std::exit(-1);
+    }
+    ONEpoissonJacobianSetup(device, system.matrix);
+    return system;
+}
+
+// The full system: five vectors, the matrix (complex-capable, in real
+// mode) and the nodes' elements in it, with the avalanche entries or not.
+OneDimSystem buildFull(OneDimDevice* device, int avalanche)
+{
+    OneDimSystem system = systemVectors(device->fullSize, true);
+    ErrorCode error = ERR_OK;
+    system.matrix = sparse_create(device->fullSize - 1, true, &error);
+    if (error == ERR_NO_MEMORY)
+        std::exit(-1);
+    sparse_mode_real(system.matrix);
+    ONEfullJacobianSetup(device, system.matrix, avalanche != 0);
+    system.avalanche = avalanche;
+    return system;
+}
+
+// Makes the system the device's present one; the record is emptied.
+void installSystem(OneDimDevice* device, OneDimSystem* system)
+{
+    device->solution = system->solution;
+    device->update = system->update;
+    device->work = system->work;
+    device->rhs = system->rhs;
+    device->work2 = system->work2;
+    device->matrix = system->matrix;
+    *system = OneDimSystem {};
 }
 
 bool valuePasses(double x, double delta, double reltol, double abstol)
@@ -113,6 +176,10 @@ void printResidual(const OneDimDevice* device)
                 continuity * g.JNorm * 1e-8);
 }
 
+int dampStep(OneDimDevice* device, bool transient, const IntegrationInfo* info, bool* lastAtNext);
+bool newtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool transient,
+                 const IntegrationInfo* info);
+
 // The times of one Newton solve, booked at its end.
 struct NewtonTimes {
     double load, factor, solve, update, check;
@@ -138,6 +205,22 @@ void bookNewton(OneDimDevice* device, const NewtonTimes& t, bool newMatrix, bool
 
 } // namespace
 
+void ONEsystemsSetup(OneDimDevice* device, int avalanche)
+{
+    if (!device->readyPoisson.matrix)
+        device->readyPoisson = buildPoisson(device);
+    if (device->readyFull.matrix && device->readyFull.avalanche != avalanche)
+        releaseSystem(&device->readyFull);
+    if (!device->readyFull.matrix)
+        device->readyFull = buildFull(device, avalanche);
+}
+
+void ONEsystemsRelease(OneDimDevice* device)
+{
+    releaseSystem(&device->readyPoisson);
+    releaseSystem(&device->readyFull);
+}
+
 void ONEequilSolve(OneDimDevice* device)
 {
     double start = oneElapsedSeconds();
@@ -148,17 +231,9 @@ void ONEequilSolve(OneDimDevice* device)
     case ONE_SOLVER_NONE: {
         device->poissonOnly = 1;
         device->numEqns = device->poissonSize - 1;
-        device->solution = newVector(device->poissonSize);
-        device->update = newVector(device->poissonSize);
-        device->work = newVector(device->poissonSize);
-        device->rhs = newVector(device->poissonSize);
-        ErrorCode error = ERR_OK;
-        device->matrix = sparse_create(device->numEqns, false, &error);
-        if (error == ERR_NO_MEMORY) {
-            std::printf("ONEequilSolve: Out of Memory\n");
-            std::exit(-1);
-        }
-        ONEpoissonJacobianSetup(device);
+        OneDimSystem system = device->readyPoisson.matrix ? device->readyPoisson : buildPoisson(device);
+        device->readyPoisson = OneDimSystem {};
+        installSystem(device, &system);
         device->poissonElements = sparse_element_count(device->matrix);
         device->poissonFillIns = 0;
         newMatrix = true;
@@ -199,17 +274,13 @@ void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, cons
     case ONE_SOLVER_NONE: {
         device->poissonOnly = 0;
         device->numEqns = device->fullSize - 1;
-        device->solution = newVector(device->fullSize);
-        device->update = newVector(device->fullSize);
-        device->work = newVector(device->fullSize);
-        device->rhs = newVector(device->fullSize);
-        device->work2 = newVector(device->fullSize);
-        ErrorCode error = ERR_OK;
-        device->matrix = sparse_create(device->numEqns, true, &error);
-        if (error == ERR_NO_MEMORY)
-            std::exit(-1);
-        sparse_mode_real(device->matrix);
-        ONEfullJacobianSetup(device);
+        // The system built ahead serves when it has the entries avalanche
+        // asks for now.
+        if (device->readyFull.matrix && device->readyFull.avalanche != numericalSettings.avalanche)
+            releaseSystem(&device->readyFull);
+        OneDimSystem system = device->readyFull.matrix ? device->readyFull : buildFull(device, numericalSettings.avalanche);
+        device->readyFull = OneDimSystem {};
+        installSystem(device, &system);
         device->fullElements = sparse_element_count(device->matrix);
         device->fullFillIns = 0;
         ONEnodesToSolution(device);
@@ -225,7 +296,7 @@ void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, cons
     double setupDone = oneElapsedSeconds();
     device->statistics->setupTime[column] += setupDone - start;
 
-    ONEnewtonSolve(device, iterationLimit, newMatrix, transient, info);
+    const bool termsHere = newtonSolve(device, iterationLimit, newMatrix, transient, info);
     if (newMatrix)
         device->fullFillIns = sparse_fillin_count(device->matrix);
     const double* solution = device->solution;
@@ -255,15 +326,22 @@ void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, cons
                 }
             }
         }
-        if (converged)
+        if (converged && !termsHere)
             ONEfullTerms(device, transient, info);
     }
     device->statistics->miscTime[column] += oneElapsedSeconds() - setupDone;
 }
 
-void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool transient,
-                    const IntegrationInfo* info)
+namespace {
+
+// The Newton iteration; true when the full system's terms of a DC solve
+// are those of the final solution (its last load computed them there).
+bool newtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool transient,
+                 const IntegrationInfo* info)
 {
+    // The terms (densities, recombination, edge currents) of the present
+    // solution are known: a load there only assembles them.
+    bool termsHere = false;
     int debug = transient ? numericalSettings.tranDebug1D : numericalSettings.dcDebug1D;
     bool poisson = device->poissonOnly != 0;
     device->converged = 0;
@@ -284,8 +362,11 @@ void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bo
         double mark = oneElapsedSeconds();
         if (poisson)
             ONEpoissonLoad(device);
+        else if (termsHere)
+            ONEfullAssemble(device, true, false, nullptr);
         else
             ONEfullLoad(device, transient, info);
+        termsHere = !poisson && !transient;
         device->rhsNorm = residualNorm(device);
         double now = oneElapsedSeconds();
         t.load += now - mark;
@@ -320,8 +401,9 @@ void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bo
         t.solve += now - mark;
 
         mark = now;
+        termsHere = false;
         if (!poisson && iterationLimit >= 1 && !transient && device->rhsNorm > DAMPING_THRESHOLD) {
-            if (ONEdampStep(device, false, info)) {
+            if (dampStep(device, false, info, &termsHere)) {
                 device->converged = 0;
                 stop = true;
                 t.update += oneElapsedSeconds() - mark;
@@ -345,7 +427,11 @@ void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bo
                 device->converged = 1;
         }
         if (device->converged && !poisson && !transient) {
-            ONEfullRhsLoad(device, false, info);
+            if (termsHere)
+                ONEfullAssemble(device, false, false, nullptr);
+            else
+                ONEfullRhsLoad(device, false, info);
+            termsHere = true;
             device->rhsNorm = residualNorm(device);
             if (device->rhsNorm > device->abstol)
                 device->converged = 0;
@@ -361,6 +447,7 @@ void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bo
             device->converged = 0;
             negative = 1;
             ONEfullRhsLoad(device, transient, info);
+            termsHere = !transient;
             device->rhsNorm = residualNorm(device);
         }
         t.check += oneElapsedSeconds() - mark;
@@ -375,6 +462,15 @@ void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bo
         if (device->converged)
             printResidual(device);
     }
+    return termsHere;
+}
+
+} // namespace
+
+void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool transient,
+                    const IntegrationInfo* info)
+{
+    newtonSolve(device, iterationLimit, newMatrix, transient, info);
 }
 
 int ONEnewtonConverged(OneDimDevice* device, int* negative)
@@ -504,7 +600,12 @@ void ONEnodesToSolution(OneDimDevice* device)
     });
 }
 
-int ONEdampStep(OneDimDevice* device, bool transient, const IntegrationInfo* info)
+namespace {
+
+// ONEdampStep; *lastAtNext says whether its last right-hand side load was
+// at the solution the scaled update gives (so its terms are that
+// solution's).
+int dampStep(OneDimDevice* device, bool transient, const IntegrationInfo* info, bool* lastAtNext)
 {
     double* solution = device->solution;
     double* work = device->work;
@@ -520,9 +621,11 @@ int ONEdampStep(OneDimDevice* device, bool transient, const IntegrationInfo* inf
     double lambda = 1.0;
     bool failed = false;
     int debug = numericalSettings.dcDebug1D;
+    *lastAtNext = true;
     if (r0 <= device->abstol) {
         lambda = 0.0;
         r = r0;
+        *lastAtNext = false;
     } else if (r >= r0) {
         if (debug)
             std::printf("          %11.4e  %11.4e\n", r, 1.0);
@@ -543,6 +646,7 @@ int ONEdampStep(OneDimDevice* device, bool transient, const IntegrationInfo* inf
             r = residualNorm(device);
             if (attempt == DAMPING_TRIES) {
                 failed = true;
+                *lastAtNext = false;
                 break;
             }
             if (debug)
@@ -557,4 +661,12 @@ int ONEdampStep(OneDimDevice* device, bool transient, const IntegrationInfo* inf
         update[i] *= lambda;
     }
     return failed ? 1 : 0;
+}
+
+} // namespace
+
+int ONEdampStep(OneDimDevice* device, bool transient, const IntegrationInfo* info)
+{
+    bool lastAtNext = false;
+    return dampStep(device, transient, info, &lastAtNext);
 }

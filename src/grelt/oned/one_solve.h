@@ -5,14 +5,24 @@
 // between solves.
 //
 // A switch between the two systems frees the vectors and builds a fresh
-// matrix; once a system is set up, the Newton iteration allocates nothing
-// (the matrix orders itself at its first factorisation). Convergence is
+// matrix, except that the first solve of each system takes the one
+// ONEsystemsSetup built ahead; once a system is set up, the Newton
+// iteration allocates nothing (the matrix orders itself at its first
+// factorisation). Convergence is
 // reported in the device's converged flag. A failed factorisation prints
 // its text and ends the solve unconverged.
 #pragma once
 
 struct OneDimDevice;
 struct IntegrationInfo;
+
+// Builds both systems (vectors, matrix, the nodes' elements) before any
+// solve, so that the first loads allocate none of it; the full system with
+// the avalanche entries when avalanche is set. A first solve that finds
+// avalanche set otherwise builds its system afresh.
+void ONEsystemsSetup(OneDimDevice* device, int avalanche);
+// Frees the systems built ahead that no solve took.
+void ONEsystemsRelease(OneDimDevice* device);
 
 void ONEequilSolve(OneDimDevice* device);
 void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, const IntegrationInfo* info);

@@ -1,8 +1,9 @@
 // The rules of the Newton iteration of one-dimensional devices: the
 // iteration limit, the residual acceptance, the damping and its printed
 // table, densities that the update makes negative, the switch between the
-// two systems with the matrix sizes counted by hand, the statistics
-// columns, and a singular matrix ending the solve unconverged.
+// two systems with the matrix sizes counted by hand, systems built ahead,
+// the terms a solve leaves, the statistics columns, and a singular matrix
+// ending the solve unconverged.
 #include "grelt/oned/one_solve.h"
 
 #include "grelt/oned/one_dim.h"
@@ -200,6 +201,92 @@ TEST_F(OneNewtonTest, SystemsSwitchWithFreshMatricesOfTheRightSize)
         EXPECT_GE(s->iterations[STAT_DC], 4);
         EXPECT_EQ(s->iterations[STAT_TRAN], 0);
         EXPECT_EQ(s->iterations[STAT_AC], 0);
+    }
+}
+
+// Systems built ahead (as the device kinds' prepare builds them) give the
+// solves of systems built on demand bit for bit; a full system built with
+// other avalanche entries than the solve asks for is built again.
+TEST_F(OneNewtonTest, SystemsBuiltAheadGiveTheSameSolves)
+{
+    struct Case {
+        const char* models;
+        int builtAvalanche;
+        int fullElements;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "", 0, 9 * 39 + 2 * 5 * 38, true },
+        { "+ models avalanche\n", 0, 9 * 39 + 2 * 7 * 38, false },
+        { "", 1, 9 * 39 + 2 * 5 * 38, false },
+    };
+    for (const Case& c : cases) {
+        OneDevice onDemand(diode(c.models), false, false);
+        OneDevice ahead(diode(c.models), false, false);
+        ASSERT_EQ(onDemand.setupResult, ERR_OK);
+        ASSERT_EQ(ahead.setupResult, ERR_OK);
+        OneDimDevice* device = ahead.device;
+        ONEsystemsSetup(device, c.builtAvalanche);
+        SparseMatrix* poisson = device->readyPoisson.matrix;
+        SparseMatrix* full = device->readyFull.matrix;
+        ASSERT_NE(poisson, nullptr);
+        ASSERT_NE(full, nullptr);
+        for (OneDevice* d : { &onDemand, &ahead }) {
+            d->makeCurrent();
+            ONEequilSolve(d->device);
+            if (d == &ahead) {
+                EXPECT_EQ(device->matrix, poisson) << c.models;
+            }
+            d->solve();
+            if (d == &ahead && c.taken) {
+                EXPECT_EQ(device->matrix, full);
+            }
+            d->bias(0.6);
+            d->solve();
+            ASSERT_TRUE(d->device->converged) << c.models;
+        }
+        EXPECT_EQ(device->readyPoisson.matrix, nullptr);
+        EXPECT_EQ(device->readyFull.matrix, nullptr);
+        EXPECT_EQ(device->fullElements, c.fullElements) << c.models << " built with " << c.builtAvalanche;
+        EXPECT_EQ(onDemand.device->fullElements, c.fullElements);
+        for (int i = 1; i <= device->numEqns; i++)
+            ASSERT_EQ(device->solution[i], onDemand.device->solution[i]) << "equation " << i << " " << c.models;
+    }
+}
+
+// Per element: its edge's potential step, currents and derivatives, and
+// its left node's recombination.
+std::vector<double> termsOf(const OneDimDevice* device)
+{
+    std::vector<double> terms;
+    for (int i = 1; i < device->nodeCount; i++) {
+        const OneDimEdge* e = device->elements[i]->edge;
+        const OneDimNode* n = device->elements[i]->leftNode;
+        terms.insert(terms.end(), { e->dpsi, e->currN, e->currP, e->dNdPsiR, e->dNdNL, e->dNdNR, e->dPdPsiR, e->dPdPL,
+                                    e->dPdPR, n->recNet, n->recDn, n->recDp });
+    }
+    return terms;
+}
+
+// The terms a converged bias solve leaves (densities, recombination, edge
+// currents and their derivatives) are those of its final solution, also
+// where damping and the residual checks computed them on the way.
+TEST_F(OneNewtonTest, TheFinalTermsAreThoseOfTheFinalSolution)
+{
+    OneDevice d(diode("+ models srh fldmob\n"));
+    ASSERT_EQ(d.setupResult, ERR_OK) << numerical_messages();
+    OneDimDevice* device = d.device;
+    double from = 0.0;
+    for (double volts : { 0.3, 0.65, -3.0, 0.5 }) {
+        ASSERT_TRUE(d.ramp(from, volts, 0.1)) << volts;
+        from = volts;
+        const std::vector<double> left = termsOf(device);
+        ONEfullTerms(device, false, nullptr);
+        const std::vector<double> again = termsOf(device);
+        ASSERT_EQ(left.size(), again.size());
+        for (size_t k = 0; k < left.size(); k++)
+            ASSERT_EQ(left[k], again[k]) << "term " << k % 12 << " of element " << k / 12 + 1 << " at " << volts
+                                         << " V";
     }
 }
 

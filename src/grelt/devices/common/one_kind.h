@@ -11,6 +11,7 @@
 #include "grelt/devices/numerical_model.h"
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_projection.h"
+#include "grelt/oned/one_solve.h"
 #include "grelt/support/globals.h"
 
 #include "circuit/circuit.h"
@@ -100,9 +101,9 @@ struct OneKindSetup {
 };
 
 // One model's prepare: the cards, then for every owned instance its print
-// interval, initial-condition file, state slots and device (built once,
-// later prepares renumber its slots and zero its statistics), and for every
-// instance its matrix elements.
+// interval, initial-condition file, state slots and device (built once with
+// its solver storage, later prepares renumber its slots and zero its
+// statistics), and for every instance its matrix elements.
 template <typename Instance>
 ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* matrix, NumericalModel* model,
                               CircuitRecord* circuit, int* stateCount)
@@ -129,6 +130,9 @@ ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* 
                     return made;
                 if (kind.created)
                     kind.created(here, model, lines);
+                // The solver storage now, so that the first loads allocate
+                // none of it.
+                ONEsystemsSetup(here->device, model->modelsCard->avalanche);
             }
             ONEstateOffsets(stateCount, here->device);
             *here->device->statistics = SolverStatistics {};
