@@ -149,6 +149,7 @@ HSMHVthermal HSMHVdeviceTemperature(
     const double pr = b.powrat + m.HSMHV_prattemp1 * dta.v + m.HSMHV_prattemp2 * dta2.v;
     t.powerRatio = HSMsu(HSMsl(pr, 0.0, 0.05).v, 1.0, 0.05).v;
     t.twoFermiPotential = th.twoFermi.v;
+    t.bodyCoefficient = std::sqrt(1291908996.1638799 / t.nsubEff);
     t.bodyCoefficientP = std::sqrt(1291908996.1638799 / b.nsubp);
     t.debyeCharge = th.chargeCoeff.v;
     t.niOverNsubSquared = th.cnst1.v;
