@@ -26,6 +26,11 @@
 //            allocations, with the previous solution as start (copprv 1)
 //            and without (copprv 0).
 //
+//   HiSIMHV chain  an inverter chain of S stages (n w=10u, p w=20u, l=2u,
+//            5 V, --chain S, 0 for none), a 1 us transient: the whole run's
+//            time and the share of it spent in the evaluation (each call
+//            timed through a wrapper), with the calls and the time per call.
+//
 //   load     the load over the prepared instances with a trivial model
 //            evaluation (constant outputs) in DC form, ns per instance per
 //            call, the small-signal load at 1 kHz and the noise density
@@ -38,7 +43,7 @@
 // puts the program's back. Each figure is the median of several runs (the
 // machine is shared).
 //
-// Usage: hisim_bench [--instances N] [--runs R]
+// Usage: hisim_bench [--instances N] [--runs R] [--chain S]
 #include "bench_noise_point.h"
 #include "device_bench.h"
 
@@ -406,17 +411,60 @@ void bench_hv_evaluation(const char* form, const char* card, int instances, int 
     cp_evloop("remcirc");
 }
 
+// The evaluation timed call by call.
+double benchEvaluationSeconds = 0.0;
+long benchEvaluationCalls = 0;
+ErrorCode bench_hv_timed(const HSMHVbiases* b, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit)
+{
+    const double start = bench_now();
+    const ErrorCode error = HSMHVevaluateDevice(b, here, model, circuit);
+    benchEvaluationSeconds += bench_now() - start;
+    benchEvaluationCalls++;
+    return error;
+}
+
+void bench_hv_chain(int stages)
+{
+    std::ostringstream text;
+    text << stages << "-stage HiSIMHV inverter chain\nvdd vdd 0 5\nvin n0 0 pulse(0 5 10n 10n 10n 200n 400n)\n"
+         << ".model hn nmos level=62 coovlp=0 corsrd=0\n.model hp pmos level=62 coovlp=0 corsrd=0\n";
+    for (int i = 1; i <= stages; i++) {
+        text << "mn" << i << " n" << i << " n" << i - 1 << " 0 0 hn w=10u l=2u\n";
+        text << "mp" << i << " n" << i << " n" << i - 1 << " vdd vdd hp w=20u l=2u\n";
+    }
+    text << ".options method=gear\n.end\n";
+    inp_source_deck(bench_text_stream(text.str()), false, nullptr);
+    const HSMHVevaluateFunction program = HSMHVevaluate;
+    HSMHVevaluate = bench_hv_timed;
+    benchEvaluationSeconds = 0.0;
+    benchEvaluationCalls = 0;
+    const double start = bench_now();
+    cp_evloop("tran 1n 1u");
+    const double total = bench_now() - start;
+    HSMHVevaluate = program;
+    std::fprintf(benchReport,
+        "HiSIMHV chain, %d stages, 1 us transient: %.2f s, the evaluation %.2f s (%.0f %%), %ld calls, %.0f ns per "
+        "call\n",
+        stages, total, benchEvaluationSeconds, 100.0 * benchEvaluationSeconds / total, benchEvaluationCalls,
+        benchEvaluationCalls ? 1e9 * benchEvaluationSeconds / benchEvaluationCalls : 0.0);
+    cp_evloop("destroy all");
+    cp_evloop("remcirc");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int instances = 10000;
     int runs = 7;
+    int chain = 1000;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--instances") == 0)
             instances = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--chain") == 0)
+            chain = std::max(0, std::atoi(argv[i + 1]));
     }
     cp_install_hooks();
     cp_lexer_init();
@@ -440,6 +488,8 @@ int main(int argc, char** argv)
     bench_hisimhv("every node", "corsrd=1 rs=1e-3 corg=1 rshg=10 corbnet=1 coselfheat=1 conqs=1", instances, runs);
     bench_hv_evaluation("reuse on (copprv 1)", "coovlp=0 corsrd=0 copprv=1", instances, runs);
     bench_hv_evaluation("reuse off (copprv 0)", "coovlp=0 corsrd=0 copprv=0", instances, runs);
+    if (chain > 0)
+        bench_hv_chain(chain);
     std::fclose(benchReport);
     return 0;
 }
