@@ -385,6 +385,7 @@ void bench_hv_evaluation(const char* form, const char* card, int instances, int 
         }
     }
     std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(runs));
     long allocations = 0;
     for (int r = 0; r < runs; r++) {
         const long before = benchAllocations.load();
