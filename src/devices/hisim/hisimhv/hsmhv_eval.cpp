@@ -31,10 +31,10 @@ void HSMHVbiasDump(const HSMHVbiases& b, const HSMHVinstance* here, const Circui
     std::fprintf(stderr, "Vdse= %.3e Vgse=%.3e Vbse=%.3e\n", b.vdse, b.vgse, b.vbse);
     std::fprintf(stderr, "Vdsi= %.3e Vgsi=%.3e Vbsi=%.3e\n", b.vds, b.vgs, b.vbs);
     std::fprintf(stderr, "vbs_jct= %12.5e vbd_jct= %12.5e\n", b.vbsJunction, b.vbdJunction);
-    std::fprintf(stderr, "vd= %.3e vs= %.3e vdp= %.3e vgp= %.3e vbp= %.3e vsp= %.3e\n",
-        HSMHVnodeVoltage(circuit, t[0]), HSMHVnodeVoltage(circuit, t[2]),
-        HSMHVnodeVoltage(circuit, here->drainPrimeNode), HSMHVnodeVoltage(circuit, here->gatePrimeNode),
-        HSMHVnodeVoltage(circuit, here->bodyPrimeNode), HSMHVnodeVoltage(circuit, here->sourcePrimeNode));
+    std::fprintf(stderr, "vd= %.3e vs= %.3e vdp= %.3e vgp= %.3e vbp= %.3e vsp= %.3e\n", HSMHVnodeVoltage(circuit, t[0]),
+        HSMHVnodeVoltage(circuit, t[2]), HSMHVnodeVoltage(circuit, here->drainPrimeNode),
+        HSMHVnodeVoltage(circuit, here->gatePrimeNode), HSMHVnodeVoltage(circuit, here->bodyPrimeNode),
+        HSMHVnodeVoltage(circuit, here->sourcePrimeNode));
     std::fprintf(stderr, "----- bias information (end)\n");
 }
 
@@ -118,9 +118,8 @@ bool HSMHVchecks(const HSMHVmodel* model, const HSMHVevaluation& e, const double
 
 void HSMHVnegativeConductance(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVbiases& b, const D& ids)
 {
-    const double gds = here->deviceMode == 1
-        ? ids.d[HSMHV_DVDS]
-        : ids.d[HSMHV_DVDS] + ids.d[HSMHV_DVGS] + ids.d[HSMHV_DVBS];
+    const double gds
+        = here->deviceMode == 1 ? ids.d[HSMHV_DVDS] : ids.d[HSMHV_DVDS] + ids.d[HSMHV_DVGS] + ids.d[HSMHV_DVBS];
     if (!(ids.d[HSMHV_DVBS] < 0.0 || gds < 0.0 || ids.d[HSMHV_DVGS] < 0.0))
         return;
     std::printf("*** warning(HiSIM): Negative Conductance\n");
@@ -257,10 +256,10 @@ ErrorCode HSMHVevaluateDevice(const HSMHVbiases* bp, HSMHVinstance* here, HSMHVm
     HSMHVseries r {};
     if (rmode == 1 || rmode == 3)
         r = HSMHVseriesResistances(model, here, th, b, here->deviceMode);
-    HSMHVputResistance(r.rd, m, &e.rdBias, &e.rdBiasDvdse, &e.rdBiasDvgse, &e.rdBiasDvbse, &e.rdBiasDvsubs,
-        &e.rdBiasDtemp);
-    HSMHVputResistance(r.rs, m, &e.rsBias, &e.rsBiasDvdse, &e.rsBiasDvgse, &e.rsBiasDvbse, &e.rsBiasDvsubs,
-        &e.rsBiasDtemp);
+    HSMHVputResistance(
+        r.rd, m, &e.rdBias, &e.rdBiasDvdse, &e.rdBiasDvgse, &e.rdBiasDvbse, &e.rdBiasDvsubs, &e.rdBiasDtemp);
+    HSMHVputResistance(
+        r.rs, m, &e.rsBias, &e.rsBiasDvdse, &e.rsBiasDvgse, &e.rsBiasDvbse, &e.rsBiasDvsubs, &e.rsBiasDtemp);
     const bool thermal = model->HSMHV_cothrml != 0;
     here->drainConductance = thermal && r.rd.v > 0.0 ? m / r.rd.v : 0.0;
     here->sourceConductance = thermal && r.rs.v > 0.0 ? m / r.rs.v : 0.0;

@@ -56,7 +56,7 @@ struct HSMHVthermal {
     HSMHVdual beta, invBeta, bandGap, twoFermi, cnst1, chargeCoeff, pocketThermal;
     HSMHVdual phonon, saturationVelocity, ninvd;
     HSMHVdual rdWidth, rsWidth, rdvdD, rdvdS; // per-width resistances
-    HSMHVdual isD, isS, kneeD, kneeS, slope;  // junction saturation currents, knees, 1/(nj vt)
+    HSMHVdual isD, isS, kneeD, kneeS, slope; // junction saturation currents, knees, 1/(nj vt)
 };
 
 HSMHVthermal HSMHVdeviceTemperature(
@@ -92,20 +92,19 @@ struct HSMHVreuse {
     int level; // 0, 1 or 2
     double dvbs, dvds, dvgs, dtemp; // present minus previous
 };
-HSMHVreuse HSMHVreuseLevel(const HSMHVmodel* model, const HSMHVinstance* here, double vbs, double vds, double vgs,
-    double temp);
+HSMHVreuse HSMHVreuseLevel(
+    const HSMHVmodel* model, const HSMHVinstance* here, double vbs, double vds, double vgs, double temp);
 
 struct HSMHVpotentials {
     HSMHVdual ps0, psl, pds, qn0, fd0, weight, vdseff;
     double ps0IniA;
     int zone;
-    bool noCharge;  // accumulation, zone 1, or the no-charge shortcut
-    bool skipped;   // accumulation or the shortcut: no current stage
+    bool noCharge; // accumulation, zone 1, or the no-charge shortcut
+    bool skipped; // accumulation or the shortcut: no current stage
     int ps0Passes, pslPasses; // residuals formed by the two solves
 };
 HSMHVpotentials HSMHVsurfacePotentials(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVthermal& th,
-    const HSMHVthresholdValues& v, const HSMHVdual& vds, const HSMHVdual& vgs, HSMHVreuse reuse,
-    const HSMHVbiases& b);
+    const HSMHVthresholdValues& v, const HSMHVdual& vds, const HSMHVdual& vgs, HSMHVreuse reuse, const HSMHVbiases& b);
 
 // The charge function Fs at ψ and its depletion part, for the carrier
 // factor c (χ = β (ψ − Vbsc)); the inversion term beside them.
@@ -116,8 +115,8 @@ HSMHVfsValues HSMHVchargeFunction(const HSMHVdual& chi, const HSMHVdual& c);
 
 struct HSMHVchannelValues {
     HSMHVdual idd, qi, qb, qdrat, ps0z, lred, lch, eeff, mu, ids;
-    double rdrift;           // the drift resistance of the correction (0 without)
-    double idsDrdrift;       // the corrected current's sensitivity to it
+    double rdrift; // the drift resistance of the correction (0 without)
+    double idsDrdrift; // the corrected current's sensitivity to it
     double rdriftDvdse, rdriftDvgse, rdriftDvbse;
 };
 // The current stage with the charges; in accumulation and the no-charge

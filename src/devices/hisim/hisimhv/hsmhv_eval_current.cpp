@@ -72,8 +72,8 @@ HSMHVchannelValues HSMHVchannel(const HSMHVmodel* model, const HSMHVinstance* he
     const D s32 = (1.0 + u) * sq, s52 = (1.0 + u) * (1.0 + u) * sq;
     const D poly3 = (u * u + 3.0 * u + 3.0) / (s32 + 1.0);
     const D gate = v.vgp + th.invBeta - p.ps0;
-    const D ratio = beta * v.cox * (gate - 0.5 * pds) + rs * beta / (fd0 * (sq + 1.0))
-        - (2.0 / 3.0) * rs * beta * fd0 * poly3;
+    const D ratio
+        = beta * v.cox * (gate - 0.5 * pds) + rs * beta / (fd0 * (sq + 1.0)) - (2.0 / 3.0) * rs * beta * fd0 * poly3;
     c.idd = pds * ratio;
     // 2. Charges and partition.
     const D p3 = (2.0 / 3.0) * fd0 * poly3;
@@ -90,8 +90,8 @@ HSMHVchannelValues HSMHVchannel(const HSMHVmodel* model, const HSMHVinstance* he
         qdrat3 = D(0.5);
     const D chil = beta * (p.psl - v.vbsc);
     const D fdl = HSMHVchargeFunction(chil, th.cnst1 * DEVdualExp(beta * (v.vbsc - p.vdseff))).fd;
-    const D p5 = (4.0 / 15.0) * th.invBeta * fd0 * fd0 * fd0 * (u * (u * (u * (u + 5.0) + 10.0) + 10.0) + 5.0)
-        / (s52 + 1.0);
+    const D p5
+        = (4.0 / 15.0) * th.invBeta * fd0 * fd0 * fd0 * (u * (u * (u * (u + 5.0) + 10.0) + 10.0) + 5.0) / (s52 + 1.0);
     c.qb = beta * rs
         * (rs * (0.5 - fd0 * fd0 - 0.5 * beta * pds)
             + v.cox * (p3 * gate - (2.0 / 3.0) * th.invBeta * fdl * fdl * fdl + p5))
@@ -111,8 +111,8 @@ HSMHVchannelValues HSMHVchannel(const HSMHVmodel* model, const HSMHVinstance* he
             const D a = HSM_EPS_SI_SI / (bin.clm2 * qn + bin.clm3 * p.qn0 / wd);
             const D bb = 2.0 * qn * (c.ps0z - p.psl) / HSM_EPS_SI_SI + 1e5;
             const D h = a * (a * bb + 2.0 * c.idd / (beta * p.qn0)) / t.effLength;
-            c.lred = v.satMeasure * v.satMeasure * t.clmLengthFactor * 0.5
-                * (DEVdualSqrt(h * h + 4.0 * a * a * bb) - h);
+            c.lred
+                = v.satMeasure * v.satMeasure * t.clmLengthFactor * 0.5 * (DEVdualSqrt(h * h + 4.0 * a * a * bb) - h);
         }
     }
     // 4. The transition zone.
@@ -137,8 +137,8 @@ HSMHVchannelValues HSMHVchannel(const HSMHVmodel* model, const HSMHVinstance* he
     // 6, 7. The effective field and the mobility (cm²/Vs inside).
     c.eeff = (t.ndepEff * c.qb + t.ninvEff * c.qi) / (1.0 + th.ninvd * pds);
     const D muCB = bin.muecb0 + bin.muecb1 * (c.qi / (HSM_Q * 1e4)) / 1e11;
-    const D inv = 1.0 / muCB + HSMHVpow(c.eeff, m.HSMHV_mueph0) * th.phonon
-        + HSMHVpow(c.eeff, t.muesrFactor) / bin.muesr1;
+    const D inv
+        = 1.0 / muCB + HSMHVpow(c.eeff, m.HSMHV_mueph0) * th.phonon + HSMHVpow(c.eeff, t.muesrFactor) / bin.muesr1;
     const D mu = (1.0 / inv) / 1e4;
     // 8. Velocity saturation.
     const D field = c.idd / (beta * (p.qn0 + 1e-50) * c.lch);

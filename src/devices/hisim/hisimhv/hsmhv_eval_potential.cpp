@@ -45,8 +45,8 @@ struct HSMHVsolve {
     int evaluations;
     bool converged;
 };
-HSMHVsolve HSMHVsolvePotential(double start, double floor, int steps, double vgp, double vbsc, double beta,
-    double cnst0, double a, double cnst1)
+HSMHVsolve HSMHVsolvePotential(
+    double start, double floor, int steps, double vgp, double vbsc, double beta, double cnst0, double a, double cnst1)
 {
     const auto residual = [&](double psi) {
         const HSMHVfsScalar f = HSMHVfsAt(beta * (psi - vbsc), a, cnst1);
@@ -130,8 +130,8 @@ HSMHVfsValues HSMHVchargeFunction(const D& chi, const D& c)
     return q;
 }
 
-HSMHVreuse HSMHVreuseLevel(const HSMHVmodel* model, const HSMHVinstance* here, double vbs, double vds, double vgs,
-    double temp)
+HSMHVreuse HSMHVreuseLevel(
+    const HSMHVmodel* model, const HSMHVinstance* here, double vbs, double vds, double vgs, double temp)
 {
     const HSMHVprevious& p = here->previous;
     HSMHVreuse r { 0, 0.0, 0.0, 0.0, 0.0 };
@@ -203,8 +203,7 @@ HSMHVpotentials HSMHVsurfacePotentials(const HSMHVmodel* model, const HSMHVinsta
             } else if (vgs.v <= v.vth.v) {
                 start = iniA;
             } else {
-                const double iniB = std::log(vgp * vgp / (th.cnst1.v * cnst0 * cnst0))
-                    / (beta + 2.0 / vgp);
+                const double iniB = std::log(vgp * vgp / (th.cnst1.v * cnst0 * cnst0)) / (beta + 2.0 / vgp);
                 start = HSMsu(iniA, iniB, 0.0008).v;
             }
         }
@@ -240,8 +239,7 @@ HSMHVpotentials HSMHVsurfacePotentials(const HSMHVmodel* model, const HSMHVinsta
     }
     // The effective drain bias and the start of Pds.
     const D gfac = t.qNsubEps / (v.cox * v.cox);
-    const D v0 = v.vgp
-        + gfac * (1.0 - DEVdualSqrt(HSMsz(1.0 + 2.0 * (v.vgp - th.invBeta - v.vbsz) / gfac, 1e-3)));
+    const D v0 = v.vgp + gfac * (1.0 - DEVdualSqrt(HSMsz(1.0 + 2.0 * (v.vgp - th.invBeta - v.vbsz) / gfac, 1e-3)));
     const D vsat = HSMsz(v0, 0.01);
     const double ddlt = t.ddltFactor;
     const D ratio = vds / vsat + 1e-50;
@@ -269,9 +267,8 @@ HSMHVpotentials HSMHVsurfacePotentials(const HSMHVmodel* model, const HSMHVinsta
     // The drain end (one evaluation at Vdseff 0).
     double psl = pslStart;
     if (steps > 1) {
-        const HSMHVsolve sl
-            = HSMHVsolvePotential(pslStart, std::max(p.ps0.v, floor), steps, vgp, vbsc, beta, cnst0, aDrain.v,
-                th.cnst1.v);
+        const HSMHVsolve sl = HSMHVsolvePotential(
+            pslStart, std::max(p.ps0.v, floor), steps, vgp, vbsc, beta, cnst0, aDrain.v, th.cnst1.v);
         p.pslPasses = sl.evaluations;
         if (!sl.converged)
             HSMHVwarnIterations(model, "Psl", b);

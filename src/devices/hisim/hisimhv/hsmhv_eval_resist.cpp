@@ -83,8 +83,8 @@ HSMHVseries HSMHVseriesResistances(
             const double ldrift = here->ldrift1 + here->ldrift2 + (m.HSMHV_coldrift == 0 ? here->loverld : 0.0);
             const double nss = m.scaled.nsubsub, nover = bin.nover;
             const R w = m.HSMHV_vbisub - vdz * m.HSMHV_rdvdsub - vsp * m.HSMHV_rdvsub;
-            const R wdep = DEVdualSqrt((nss / ((nover + nss) * nover)) * 1291908996.1638799
-                               * HSMHVchain(w, HSMsz(w.v, 10.0)))
+            const R wdep
+                = DEVdualSqrt((nss / ((nover + nss) * nover)) * 1291908996.1638799 * HSMHVchain(w, HSMsz(w.v, 10.0)))
                 + 1e-50;
             const double dd = m.HSMHV_ddrift;
             const R h = dd - HSMHVchain(wdep, HSMsu(wdep.v, dd, 0.1 * dd));

@@ -61,7 +61,8 @@ HSMHVthermal HSMHVambient(const HSMHVinstance* here, double ta)
     th.selfHeating = false;
     th.temp = HSMHVconstant(ta);
     th.beta = D(t.beta), th.invBeta = D(t.invBeta), th.bandGap = D(t.bandGap), th.twoFermi = D(t.twoFermiPotential);
-    th.cnst1 = D(t.niOverNsubSquared), th.chargeCoeff = D(t.debyeCharge), th.pocketThermal = D(t.pocketPotentialThermal);
+    th.cnst1 = D(t.niOverNsubSquared), th.chargeCoeff = D(t.debyeCharge),
+    th.pocketThermal = D(t.pocketPotentialThermal);
     th.phonon = D(t.phononMobilityTemp), th.saturationVelocity = D(t.saturationVelocity), th.ninvd = D(t.ninvdTemp);
     th.rdWidth = D(t.drainResistance), th.rsWidth = D(t.sourceResistance);
     th.rdvdD = D(t.driftResistanceD), th.rdvdS = D(t.driftResistanceS);
@@ -92,11 +93,11 @@ HSMHVthermal HSMHVdeviceTemperature(
     const D dt = temp - tn, dt2 = temp * temp - tn * tn;
     const D dta(ta - tn), dta2(ta * ta - tn * tn);
     const int cotemp = m.HSMHV_cotemp;
-    const D& dtv = cotemp == 2 ? dt : dta;   // vmax, ninvd
+    const D& dtv = cotemp == 2 ? dt : dta; // vmax, ninvd
     const D& dtv2 = cotemp == 2 ? dt2 : dta2;
-    const D& dtr = cotemp == 1 ? dta : dt;   // Rd, Rs
+    const D& dtr = cotemp == 1 ? dta : dt; // Rd, Rs
     const D& dtr2 = cotemp == 1 ? dta2 : dt2;
-    const D& dtd = cotemp == 2 ? dt : dta;   // Rdvd
+    const D& dtd = cotemp == 2 ? dt : dta; // Rdvd
     const D& dtd2 = cotemp == 2 ? dt2 : dta2;
     // Band gap, thermal voltage and intrinsic density.
     th.bandGap = t.bandGapTnom - b.bgtmp1 * dt - b.bgtmp2 * dt2;

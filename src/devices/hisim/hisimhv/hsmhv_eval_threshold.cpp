@@ -108,8 +108,7 @@ HSMHVthresholdValues HSMHVthreshold(const HSMHVmodel* model, const HSMHVinstance
         const D v = 0.5 * (d + DEVdualSqrt(d * d + 0.004));
         const D vbsPocket = HSMsu(r.vbsz + m.HSMHV_bs1 / v, 0.93 * pb20, 0.001);
         const D qbp = DEVdualSqrt(t.twoQNsubEps * (pb20 - vbsPocket));
-        const D vthc = b.vfbc + pb2c
-            + DEVdualSqrt(3.2043836e-19 * HSM_EPS_SI_SI * b.nsubc * (pb2c - r.vbsz)) / r.cox;
+        const D vthc = b.vfbc + pb2c + DEVdualSqrt(3.2043836e-19 * HSM_EPS_SI_SI * b.nsubc * (pb2c - r.vbsz)) / r.cox;
         const D cp = (HSM_EPS_SI_SI / r.cox) * t.bodyCoefficientP * 2.0 * (m.HSMHV_vbi - pb) / (lp * lp);
         const D sd = m.HSMHV_scp21 + r.vdsz;
         dvthLP = (r.qb0 - qbp) / r.cox + (b.scp1 + b.scp2 * r.vdsz + b.scp3 * yb / lp) * (vth0 - vthc) * rootY * cp

@@ -147,9 +147,8 @@ TEST(HsmhvEvalDeck, ConstantOverlapCapacitorSign)
     const std::string ac = ".ac lin 1 1meg 1meg\n";
     const KitDeckRun device
         = kitRunDeck(deck("vd d 0 dc 0 ac 1\nvg g 0 -10\n", "corsrd=0 cgdo=1e-10", "l=2u w=10u", ac), true);
-    const KitDeckRun capacitor = kitRunDeck("capacitor\nvd d 0 dc 0 ac 1\nvg g 0 -10\nc1 g d 1.44777e-15\n" + ac
-            + ".end\n",
-        true);
+    const KitDeckRun capacitor
+        = kitRunDeck("capacitor\nvd d 0 dc 0 ac 1\nvg g 0 -10\nc1 g d 1.44777e-15\n" + ac + ".end\n", true);
     ASSERT_EQ(device.status, 0) << device.err;
     ASSERT_EQ(capacitor.status, 0) << capacitor.err;
     const KitRawPlot* a = device.plot("AC");
@@ -169,13 +168,13 @@ TEST(HsmhvEvalDeck, ConstantOverlapCapacitorSign)
 // operating point still runs.
 TEST(HsmhvEvalDeck, NoiseAndSaturationVoltageRefusals)
 {
-    const KitDeckRun noise = kitRunDeck(deck("vd d 0 1\nvg g 0 3 ac 1\n", "corsrd=0 coflick=1", "l=2u w=10u",
-                                            ".op\n.noise v(d) vg dec 1 1k 10k\n"),
+    const KitDeckRun noise = kitRunDeck(
+        deck("vd d 0 1\nvg g 0 3 ac 1\n", "corsrd=0 coflick=1", "l=2u w=10u", ".op\n.noise v(d) vg dec 1 1k 10k\n"),
         false);
     EXPECT_NE(noise.err.find("COFLICK needs the HiSIM_HV 1.21 1/f noise equations"), std::string::npos)
         << noise.out << noise.err;
-    const KitDeckRun vdsat = kitRunDeck(
-        deck("vd d 0 1\nvg g 0 3\n", "corsrd=0", "l=2u w=10u", ".op\n.print op @m1[vdsat]\n"), false);
+    const KitDeckRun vdsat
+        = kitRunDeck(deck("vd d 0 1\nvg g 0 3\n", "corsrd=0", "l=2u w=10u", ".op\n.print op @m1[vdsat]\n"), false);
     EXPECT_NE(vdsat.err.find("VDSAT needs the HiSIM_HV 1.21 saturation-voltage equations"), std::string::npos)
         << vdsat.err;
 }

@@ -22,8 +22,8 @@ namespace {
 KitBiasRegion region(const char* name, std::pair<double, double> vgs, std::pair<double, double> vds, double sign)
 {
     return KitBiasRegion { name,
-        { vgs, vds, { -0.6, -0.1 }, { -0.5, 0.5 }, { 0.002, 0.01 }, { 0.002, 0.01 }, { -0.02, 0.02 },
-            { -0.02, 0.02 }, { -0.02, 0.02 }, { -0.02, 0.02 }, { -1.0, 1.0 }, { 0.0, 2.0 } },
+        { vgs, vds, { -0.6, -0.1 }, { -0.5, 0.5 }, { 0.002, 0.01 }, { 0.002, 0.01 }, { -0.02, 0.02 }, { -0.02, 0.02 },
+            { -0.02, 0.02 }, { -0.02, 0.02 }, { -1.0, 1.0 }, { 0.0, 2.0 } },
         [sign](const std::vector<double>& a) {
             const double sp = a[3];
             const double dp = sp + a[1];
@@ -88,8 +88,7 @@ TEST_P(HsmhvEvalHarness, PassesEveryCheck)
         // load, so that repeated loads at one bias leave the states
         // bit for bit where they were (the harness's settled test); a start
         // from the stored solution moves the root by rounding.
-        const std::string model
-            = std::string(sign > 0 ? "nmos " : "pmos ") + "level=62 coovlp=0 copprv=0 " + c.model;
+        const std::string model = std::string(sign > 0 ? "nmos " : "pmos ") + "level=62 coovlp=0 copprv=0 " + c.model;
         KitBench bench("HiSIMHV", model, c.instance);
         ASSERT_EQ(bench.failure(), "") << model;
         const std::vector<KitBiasPoint> points = kitBiasPoints(bench, plan(sign));

@@ -17,8 +17,8 @@
 namespace {
 
 struct Instance {
-    explicit Instance(const std::string& model, const std::string& instance = "l=2u w=10u",
-        const std::string& nodes = "d g 0 0")
+    explicit Instance(
+        const std::string& model, const std::string& instance = "l=2u w=10u", const std::string& nodes = "d g 0 0")
         : run(HSMHVdeck("coovlp=0 " + model, instance, "", nodes))
     {
         code = run.run();
@@ -60,13 +60,21 @@ TEST(HsmhvEvalStage, DeviceTemperature)
             const char* name;
             HSMHVdual HSMHVthermal::*field;
         } fields[] = {
-            { "beta", &HSMHVthermal::beta }, { "bandGap", &HSMHVthermal::bandGap },
-            { "twoFermi", &HSMHVthermal::twoFermi }, { "cnst1", &HSMHVthermal::cnst1 },
-            { "chargeCoeff", &HSMHVthermal::chargeCoeff }, { "pocketThermal", &HSMHVthermal::pocketThermal },
-            { "phonon", &HSMHVthermal::phonon }, { "saturationVelocity", &HSMHVthermal::saturationVelocity },
-            { "ninvd", &HSMHVthermal::ninvd }, { "rdWidth", &HSMHVthermal::rdWidth },
-            { "rsWidth", &HSMHVthermal::rsWidth }, { "rdvdD", &HSMHVthermal::rdvdD }, { "isD", &HSMHVthermal::isD },
-            { "kneeD", &HSMHVthermal::kneeD }, { "slope", &HSMHVthermal::slope },
+            { "beta", &HSMHVthermal::beta },
+            { "bandGap", &HSMHVthermal::bandGap },
+            { "twoFermi", &HSMHVthermal::twoFermi },
+            { "cnst1", &HSMHVthermal::cnst1 },
+            { "chargeCoeff", &HSMHVthermal::chargeCoeff },
+            { "pocketThermal", &HSMHVthermal::pocketThermal },
+            { "phonon", &HSMHVthermal::phonon },
+            { "saturationVelocity", &HSMHVthermal::saturationVelocity },
+            { "ninvd", &HSMHVthermal::ninvd },
+            { "rdWidth", &HSMHVthermal::rdWidth },
+            { "rsWidth", &HSMHVthermal::rsWidth },
+            { "rdvdD", &HSMHVthermal::rdvdD },
+            { "isD", &HSMHVthermal::isD },
+            { "kneeD", &HSMHVthermal::kneeD },
+            { "slope", &HSMHVthermal::slope },
         };
         for (const auto& f : fields) {
             const double a = (hot.*f.field).v, b = (cold.*f.field).v;
