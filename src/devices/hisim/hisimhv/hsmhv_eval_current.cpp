@@ -10,7 +10,7 @@
 // the charge balance of the potential equation, Cox (Vgp − Ps0) − Qn0.
 // Then the length modulation, the mobility with velocity saturation, Ids =
 // (W/Lch) Mu Idd/β and, for resistance modes 2 and 3, the drift-resistance
-// correction Ids/(1 + Ids Rdr/Vds).
+// correction Ids/(1 + Ids Rdr/Vds) (its limit g/(1 + g Rdr) for the slope at Vds = 0).
 #include "devices/hisim/common/hsm_const.h"
 #include "devices/hisim/common/hsm_smooth_dual.h"
 #include "devices/hisim/hisimhv/hsmhv_eval.h"
@@ -160,8 +160,16 @@ HSMHVchannelValues HSMHVchannel(const HSMHVmodel* model, const HSMHVinstance* he
     if (rmode == 2 || rmode == 3) {
         const E rdr = HSMHVdriftResistance(m, here, b);
         const double vd = vds.v + 1e-50;
-        D rfix(rdr.v);
-        c.ids = c.ids / (1.0 + c.ids * rfix / (vds + 1e-50));
+        if (vds.v > 0.0) {
+            const D rfix(rdr.v);
+            c.ids = c.ids / (1.0 + c.ids * rfix / (vds + 1e-50));
+        } else {
+            // At Vds = 0 the current is 0 at every gate and bulk bias and
+            // Ids/Vds tends to its slope g: the corrected slope is g/(1 + g Rdr).
+            const double g = c.ids.d[HSMHV_DVDS];
+            c.ids = D(0.0);
+            c.ids.d[HSMHV_DVDS] = g / (1.0 + g * rdr.v);
+        }
         c.rdrift = rdr.v;
         c.idsDrdrift = -c.ids.v * c.ids.v / vd;
         c.rdriftDvdse = rdr.d[0], c.rdriftDvgse = rdr.d[1], c.rdriftDvbse = rdr.d[2];

@@ -63,25 +63,29 @@ TEST(HsmhvEvalDeck, AccumulationGateCapacitance)
 }
 
 // At Vd = 0 (tied drain and source) the evaluation runs, the current is 0
-// and gds is the slope of the drain current between Vd = -1 mV and +1 mV.
+// and gds is the slope of the drain current between Vd = -1 mV and +1 mV,
+// also with the drift-resistance correction (corsrd 2), whose written form
+// is 0/0 there.
 TEST(HsmhvEvalDeck, ZeroDrainBias)
 {
-    const auto current = [](const char* vd, double* ids, double* gds) {
-        const KitDeckRun run = kitRunDeck(deck(std::string("vd d 0 ") + vd + "\nvg g 0 3\n", "corsrd=0", "l=2u w=10u",
-                                              ".op\n.print op i(vd) @m1[ids] @m1[gds]\n"),
-            false);
-        EXPECT_EQ(run.status, 0) << run.err;
-        *ids = printed(run, "@m1[ids]");
-        *gds = printed(run, "@m1[gds]");
-        return -printed(run, "vd#branch");
-    };
-    double ids = 0.0, gds = 0.0, unused = 0.0;
-    const double up = current("1e-3", &unused, &unused);
-    const double down = current("-1e-3", &unused, &unused);
-    current("0", &ids, &gds);
-    EXPECT_EQ(ids, 0.0);
-    EXPECT_TRUE(std::isfinite(gds));
-    EXPECT_NEAR(gds, (up - down) / 2e-3, 1e-3 * gds);
+    for (const char* model : { "corsrd=0", "corsrd=2" }) {
+        const auto current = [&](const char* vd, double* ids, double* gds) {
+            const KitDeckRun run = kitRunDeck(deck(std::string("vd d 0 ") + vd + "\nvg g 0 3\n", model, "l=2u w=10u",
+                                                  ".op\n.print op i(vd) @m1[ids] @m1[gds]\n"),
+                false);
+            EXPECT_EQ(run.status, 0) << run.err;
+            *ids = printed(run, "@m1[ids]");
+            *gds = printed(run, "@m1[gds]");
+            return -printed(run, "vd#branch");
+        };
+        double ids = 0.0, gds = 0.0, unused = 0.0;
+        const double up = current("1e-3", &unused, &unused);
+        const double down = current("-1e-3", &unused, &unused);
+        current("0", &ids, &gds);
+        EXPECT_EQ(ids, 0.0) << model;
+        EXPECT_TRUE(std::isfinite(gds)) << model;
+        EXPECT_NEAR(gds, (up - down) / 2e-3, 1e-3 * gds) << model;
+    }
 }
 
 // The source junction with as = 1e-10 m^2 (d = g = s = 0): Is = js0 as =
