@@ -27,7 +27,7 @@
 //            and without (copprv 0).
 //
 //   HiSIMHV chain  an inverter chain of S stages (n w=10u, p w=20u, l=2u,
-//            5 V, --chain S, 0 for none), a 1 us transient: the whole run's
+//            5 V, --chain S, none by default), a 1 us transient: the whole run's
 //            time and the share of it spent in the evaluation (each call
 //            timed through a wrapper), with the calls and the time per call.
 //
@@ -458,7 +458,7 @@ int main(int argc, char** argv)
 {
     int instances = 10000;
     int runs = 7;
-    int chain = 1000;
+    int chain = 0; // --chain 1000 for the 1,000-stage chain (a long run)
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--instances") == 0)
             instances = std::max(1, std::atoi(argv[i + 1]));
