@@ -18,6 +18,19 @@
 //            trivial evaluation, small-signal load and pole-zero load, ns
 //            per instance per call, with the allocations in them.
 //
+//   HiSIMHV evaluation  the program's evaluation of N instances (W from
+//            2u to 11u, L 2u) at spread biases (Vgs 0.2 to 5 V, Vds 0.05 to
+//            5 V, Vbs 0 to -1 V), ten sweeps that move each bias by a few mV
+//            as Newton iterations do, ns per call, the potential solves'
+//            residuals per call (Ps0 and Psl together) and the
+//            allocations, with the previous solution as start (copprv 1)
+//            and without (copprv 0).
+//
+//   HiSIMHV chain  an inverter chain of S stages (n w=10u, p w=20u, l=2u,
+//            5 V, --chain S, none by default), a 1 us transient: the whole run's
+//            time and the share of it spent in the evaluation (each call
+//            timed through a wrapper), with the calls and the time per call.
+//
 //   load     the load over the prepared instances with a trivial model
 //            evaluation (constant outputs) in DC form, ns per instance per
 //            call, the small-signal load at 1 kHz and the noise density
@@ -25,12 +38,12 @@
 //            integrated), each ns per instance per frequency, with the
 //            heap allocations during all three;
 //
-// The program installs no model evaluation, so its temperature pass
-// refuses every instance; the bench installs one that is never called
-// for the temperature pass and a trivial one for the load. Each figure is the median of several runs (the
+// For the load timings the bench installs one evaluation that is never
+// called for the temperature pass and a trivial one for the load, then
+// puts the program's back. Each figure is the median of several runs (the
 // machine is shared).
 //
-// Usage: hisim_bench [--instances N] [--runs R]
+// Usage: hisim_bench [--instances N] [--runs R] [--chain S]
 #include "bench_noise_point.h"
 #include "device_bench.h"
 
@@ -51,6 +64,7 @@
 #include "circuit/siminterface.h"
 #include "devices/hisim/hisim2/hsm2_defs.h"
 #include "devices/hisim/hisimhv/hsmhv_defs.h"
+#include "devices/hisim/hisimhv/hsmhv_eval.h"
 
 #include <algorithm>
 #include <cmath>
@@ -288,7 +302,10 @@ void bench_hisimhv(const char* form, const char* card, int instances, int runs)
     }
     const DeviceDescriptor* kind = DeviceList[type];
     const std::vector<double> prepare = bench_prepare(kind, head, circuit, instances, runs);
+    const HSMHVevaluateFunction program = HSMHVevaluate;
+    const HSMHVbranchCheckFunction check = HSMHVcheckBranches;
     HSMHVevaluate = bench_hv_never_called;
+    HSMHVcheckBranches = nullptr; // the trivial evaluation stands in for every branch
     const long namesBefore = benchNameCalls;
     long allocations = 0;
     const std::vector<double> temp = bench_temp(kind, head, circuit, instances, runs, &allocations);
@@ -309,8 +326,128 @@ void bench_hisimhv(const char* form, const char* card, int instances, int runs)
     bench_hv_calls("small-signal load", form, instances, runs, [&] { kind->loadAc(head, circuit); });
     ComplexValue s { 1.0, 1.0 };
     bench_hv_calls("pole-zero load", form, instances, runs, [&] { kind->loadPz(head, circuit, &s); });
-    HSMHVevaluate = nullptr;
+    HSMHVevaluate = program;
+    HSMHVcheckBranches = check;
     CKTteardownDevices(circuit);
+    cp_evloop("destroy all");
+    cp_evloop("remcirc");
+}
+
+// The biases of instance i at sweep k.
+HSMHVbiases bench_hv_biases(int i, int k)
+{
+    const double vgs = 0.2 + 4.8 * ((i * 37) % 101) / 100.0 + 0.003 * k;
+    const double vds = 0.05 + 4.95 * ((i * 53) % 97) / 96.0 + 0.002 * k;
+    const double vbs = -((i * 17) % 11) / 10.0;
+    return { vds, vgs, vbs, vds, vgs, vbs, vbs, vbs - vds, 0.0, 0.0 };
+}
+
+// The program's evaluation over the instances, ten sweeps per run.
+void bench_hv_evaluation(const char* form, const char* card, int instances, int runs)
+{
+    inp_source_deck(bench_text_stream(bench_deck(card, instances, 62, "2u")), false, nullptr);
+    CircuitRecord* circuit = current_circ ? current_circ->ci_circuit : nullptr;
+    const int type = CKTdeviceTypeIndex("HiSIMHV");
+    ModelHeader* head = circuit ? CKTmodelHead(circuit, type) : nullptr;
+    if (!head) {
+        std::fprintf(stderr, "hisim_bench: no HiSIMHV models\n");
+        std::exit(1);
+    }
+    const DeviceDescriptor* kind = DeviceList[type];
+    bench_prepare(kind, head, circuit, instances, 1);
+    if (kind->temp(head, circuit) != ERR_OK) {
+        std::fprintf(stderr, "hisim_bench: the HiSIMHV temperature pass failed\n");
+        std::exit(1);
+    }
+    auto* model = reinterpret_cast<HSMHVmodel*>(head);
+    std::vector<HSMHVinstance*> all;
+    for (auto* here = reinterpret_cast<HSMHVinstance*>(model->header.instances); here;
+         here = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance))
+        all.push_back(here);
+    // The passes of the potential solves, counted by the stages on the
+    // same starts the evaluation takes (untimed).
+    long passes = 0, calls = 0;
+    for (int k = 0; k < 10; k++) {
+        for (std::size_t i = 0; i < all.size(); i++) {
+            HSMHVinstance* here = all[i];
+            const HSMHVbiases b = bench_hv_biases(static_cast<int>(i), k);
+            here->deviceMode = 1;
+            const HSMHVthermal th = HSMHVdeviceTemperature(model, here, circuit, 0.0);
+            const HSMHVreuse reuse = HSMHVreuseLevel(model, here, b.vbs, b.vds, b.vgs, th.temp.v);
+            const HSMHVdual vb = HSMHVdual::variable(b.vbs, HSMHV_DVBS), vd = HSMHVdual::variable(b.vds, HSMHV_DVDS);
+            const HSMHVdual vg = HSMHVdual::variable(b.vgs, HSMHV_DVGS);
+            const HSMHVthresholdValues v = HSMHVthreshold(model, here, th, vb, vd, vg);
+            const HSMHVpotentials p = HSMHVsurfacePotentials(model, here, th, v, vd, vg, reuse, b);
+            passes += p.ps0Passes + p.pslPasses;
+            calls++;
+            HSMHVevaluateDevice(&b, here, model, circuit);
+            here->evaluationCount++;
+        }
+    }
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(runs));
+    long allocations = 0;
+    for (int r = 0; r < runs; r++) {
+        const long before = benchAllocations.load();
+        const double start = bench_now();
+        for (int k = 0; k < 10; k++) {
+            for (std::size_t i = 0; i < all.size(); i++) {
+                const HSMHVbiases b = bench_hv_biases(static_cast<int>(i), k);
+                all[i]->deviceMode = 1;
+                if (HSMHVevaluateDevice(&b, all[i], model, circuit) != ERR_OK)
+                    std::exit(1);
+                all[i]->evaluationCount++;
+            }
+        }
+        times.push_back(1e9 * (bench_now() - start) / instances / 10);
+        allocations += benchAllocations.load() - before;
+    }
+    std::fprintf(benchReport,
+        "HiSIMHV evaluation, %s, %d instances: %.0f ns per call (median of %d; least %.0f), %.2f potential-solve "
+        "residuals per call (Ps0 and Psl), %ld allocations\n",
+        form, instances, bench_median(times), runs, *std::min_element(times.begin(), times.end()),
+        static_cast<double>(passes) / static_cast<double>(calls), allocations);
+    CKTteardownDevices(circuit);
+    cp_evloop("destroy all");
+    cp_evloop("remcirc");
+}
+
+// The evaluation timed call by call.
+double benchEvaluationSeconds = 0.0;
+long benchEvaluationCalls = 0;
+ErrorCode bench_hv_timed(const HSMHVbiases* b, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit)
+{
+    const double start = bench_now();
+    const ErrorCode error = HSMHVevaluateDevice(b, here, model, circuit);
+    benchEvaluationSeconds += bench_now() - start;
+    benchEvaluationCalls++;
+    return error;
+}
+
+void bench_hv_chain(int stages)
+{
+    std::ostringstream text;
+    text << stages << "-stage HiSIMHV inverter chain\nvdd vdd 0 5\nvin n0 0 pulse(0 5 10n 10n 10n 200n 400n)\n"
+         << ".model hn nmos level=62 coovlp=0 corsrd=0\n.model hp pmos level=62 coovlp=0 corsrd=0\n";
+    for (int i = 1; i <= stages; i++) {
+        text << "mn" << i << " n" << i << " n" << i - 1 << " 0 0 hn w=10u l=2u\n";
+        text << "mp" << i << " n" << i << " n" << i - 1 << " vdd vdd hp w=20u l=2u\n";
+    }
+    text << ".options method=gear\n.end\n";
+    inp_source_deck(bench_text_stream(text.str()), false, nullptr);
+    const HSMHVevaluateFunction program = HSMHVevaluate;
+    HSMHVevaluate = bench_hv_timed;
+    benchEvaluationSeconds = 0.0;
+    benchEvaluationCalls = 0;
+    const double start = bench_now();
+    cp_evloop("tran 1n 1u");
+    const double total = bench_now() - start;
+    HSMHVevaluate = program;
+    std::fprintf(benchReport,
+        "HiSIMHV chain, %d stages, 1 us transient: %.2f s, the evaluation %.2f s (%.0f %%), %ld calls, %.0f ns per "
+        "call\n",
+        stages, total, benchEvaluationSeconds, 100.0 * benchEvaluationSeconds / total, benchEvaluationCalls,
+        benchEvaluationCalls ? 1e9 * benchEvaluationSeconds / benchEvaluationCalls : 0.0);
     cp_evloop("destroy all");
     cp_evloop("remcirc");
 }
@@ -321,11 +458,14 @@ int main(int argc, char** argv)
 {
     int instances = 10000;
     int runs = 7;
+    int chain = 0; // --chain 1000 for the 1,000-stage chain (a long run)
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--instances") == 0)
             instances = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--chain") == 0)
+            chain = std::max(0, std::atoi(argv[i + 1]));
     }
     cp_install_hooks();
     cp_lexer_init();
@@ -347,6 +487,10 @@ int main(int argc, char** argv)
         sizeof(HSM2instance), sizeof(HSM2instanceWork), sizeof(HSM2outputs), sizeof(HSM2model), sizeof(HSM2modelWork));
     bench_hisimhv("plain", "", instances, runs);
     bench_hisimhv("every node", "corsrd=1 rs=1e-3 corg=1 rshg=10 corbnet=1 coselfheat=1 conqs=1", instances, runs);
+    bench_hv_evaluation("reuse on (copprv 1)", "coovlp=0 corsrd=0 copprv=1", instances, runs);
+    bench_hv_evaluation("reuse off (copprv 0)", "coovlp=0 corsrd=0 copprv=0", instances, runs);
+    if (chain > 0)
+        bench_hv_chain(chain);
     std::fclose(benchReport);
     return 0;
 }

@@ -12,8 +12,8 @@
 //                  or while no model evaluation is installed
 //                  (hsmhv_temp.cpp).
 //
-// The evaluation of one bias point is HSMHVevaluate, a pointer that is null
-// in the program, so the temperature pass refuses every instance.
+// The evaluation of one bias point is HSMHVevaluate, a pointer that holds
+// HSMHVevaluateDevice (hsmhv_eval.cpp) in the program.
 #pragma once
 
 #include "circuit/circuit.h"
@@ -204,6 +204,22 @@ struct HSMHVevaluation {
     double tableGds, tableGm, tableGmbs, tableCgg, tableCgs, tableCgd, tableCdg, tableCbg;
 };
 
+// The previous solution the evaluation keeps for the next call's starts:
+// the internal biases and mode of the last two successful calls, the
+// temperature, and Ps0, Pds with their partials by Vbs, Vds, Vgs, T (the
+// older copy without the temperature partial).
+struct HSMHVpotentialSeed {
+    double v, dvbs, dvds, dvgs, dt;
+};
+struct HSMHVprevious {
+    double vbsc, vdsc, vgsc;
+    int mode;
+    double vbsc2, vdsc2, vgsc2;
+    int mode2;
+    double temp;
+    HSMHVpotentialSeed ps0, pds, ps02, pds2;
+};
+
 enum : int { HSMHV_COV_G = 0, HSMHV_COV_D = 1, HSMHV_COV_S = 2, HSMHV_COV_B = 3 };
 enum : int { HSMHV_COVV_S = 0, HSMHV_COVV_D = 1, HSMHV_COVV_B = 2, HSMHV_COVV_G = 3 };
 
@@ -270,6 +286,7 @@ struct HSMHVinstance {
     HSMHVtempValues tv;
     HSMHVoutputs out; // the ask-only rows, filled by the query
     HSMHVevaluation eval;
+    HSMHVprevious previous; // written by the evaluation after a successful call
     int deviceMode;      // +1 normal, -1 drain and source exchanged
     int evaluationCount; // evaluations so far
     // The conductances and capacitances of the last small-signal
@@ -292,7 +309,7 @@ enum : int {
     HSMHV_ASK_VDSAT = 113,
 };
 
-// The model evaluation; null in the program. 0, or 1 when it failed.
+// The model evaluation (HSMHVevaluateDevice in the program). 0, or 1 when it failed.
 using HSMHVevaluateFunction
     = ErrorCode (*)(const HSMHVbiases* biases, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit);
 extern HSMHVevaluateFunction HSMHVevaluate;

@@ -1,5 +1,5 @@
-// The HiSIMHV descriptor, and the model evaluation it calls, which the
-// program leaves empty.
+// The HiSIMHV descriptor, and the model evaluation it calls.
+#include "devices/hisim/hisimhv/hsmhv_eval.h"
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 
 #include "devices/common/dev_absent.h"
@@ -14,7 +14,7 @@ const int HSMHVmodelSize = sizeof(HSMHVmodel);
 
 } // namespace
 
-HSMHVevaluateFunction HSMHVevaluate = nullptr;
+HSMHVevaluateFunction HSMHVevaluate = HSMHVevaluateDevice;
 
 DeviceDescriptor HSMHVdescriptor = {
     .deviceName = "HiSIMHV",

@@ -1,9 +1,9 @@
-// HiSIMHV through the program (zarnell_c -b), which installs no model
-// evaluation: a card makes its instance, the setup and the temperature pass
-// print their exact lines on their streams, and then the instance is
-// refused: no analysis runs, the exit status is 1. The decks turn the
-// drain overlap charge off (coovlp=0), which a default card asks for and
-// the binary refuses by name.
+// HiSIMHV through the program (zarnell_c -b): a card makes its instance,
+// the setup and the temperature pass print their exact lines on their
+// streams, and the analysis runs; a card asking for a branch the binary
+// does not evaluate is refused by name (no analysis runs, exit status 1).
+// The decks turn the drain overlap charge off (coovlp=0), which a default
+// card asks for.
 #include "kit_deck.h"
 
 #include <gtest/gtest.h>
@@ -30,16 +30,17 @@ std::size_t count(const std::string& text, const std::string& part)
     return n;
 }
 
-// The fixture deck: a six-node card makes its instance and is refused.
-TEST(HsmhvDeck, ASixNodeCardIsReadAndRefused)
+// The fixture deck: a six-node card (substrate and temperature nodes)
+// makes its instance and runs; the missing-evaluation text is gone.
+TEST(HsmhvDeck, ASixNodeCardRuns)
 {
-    const KitDeckRun run = kitRunFixture("devices/hisimhv_refused.cir", false);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(count(run.err, refusal), 1u) << run.err;
+    const KitDeckRun run = kitRunFixture("devices/hisimhv_six_nodes.cir", false);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(count(run.err, refusal), 0u) << run.err;
     EXPECT_EQ(count(run.out, byDefault), 1u) << run.out;
     EXPECT_EQ(run.out.find("Placeholder"), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find("Placeholder"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.printed.empty()) << "no table of results";
+    EXPECT_FALSE(run.printed.empty()) << "the table of results";
 }
 
 TEST(HsmhvDeck, VersionLines)
@@ -54,10 +55,10 @@ TEST(HsmhvDeck, VersionLines)
     };
     for (const auto& c : cases) {
         const KitDeckRun run = kitRunDeck(deck(c.model), false);
-        EXPECT_EQ(run.status, 1) << c.model;
+        EXPECT_EQ(run.status, 0) << c.model;
         EXPECT_NE(run.out.find(c.out), std::string::npos) << c.model << "\n" << run.out;
         EXPECT_EQ(count(run.out, "VERSION"), count(c.out, "VERSION")) << c.model << "\n" << run.out;
-        EXPECT_EQ(count(run.err, refusal), 1u) << run.err;
+        EXPECT_EQ(count(run.err, refusal), 0u) << run.err;
     }
 }
 
@@ -91,7 +92,7 @@ TEST(HsmhvDeck, BypassAndMethodAdvice)
     EXPECT_EQ(count(off.err, gear), 0u) << off.err;
 }
 
-// Fatal texts that take the refusal's place.
+// Fatal texts of the temperature pass; a card that passes them runs.
 TEST(HsmhvDeck, FatalChecks)
 {
     const struct {
@@ -106,11 +107,11 @@ TEST(HsmhvDeck, FatalChecks)
     };
     for (const auto& c : cases) {
         const KitDeckRun run = kitRunDeck(deck("", c.instance), false);
-        EXPECT_EQ(run.status, 1) << c.instance;
         if (!c.text) {
-            EXPECT_EQ(count(run.err, refusal), 1u) << c.instance << run.err;
+            EXPECT_EQ(run.err.find("Fatal error"), std::string::npos) << c.instance << run.err;
             continue;
         }
+        EXPECT_EQ(run.status, 1) << c.instance;
         EXPECT_NE(run.err.find(std::string("Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): ") + c.text + "\n"),
             std::string::npos)
             << c.instance << "\n"
@@ -129,10 +130,9 @@ TEST(HsmhvDeck, FatalChecks)
 }
 
 // A card asking for a branch the binary does not evaluate is refused by the
-// first row that holds, with its keyword and what it needs, in place of the
-// missing-evaluation text. coovlp=0 comes first on the card, so "coovlp=1"
-// turns the drain overlap back on; coadov=0 or no overlap length leave it
-// unmodelled.
+// first row that holds, with its keyword and what it needs. coovlp=0 comes
+// first on the card, so "coovlp=1" turns the drain overlap back on;
+// coadov=0 or no overlap length leave it unmodelled, and the deck runs.
 TEST(HsmhvDeck, RefusedBranchesNameTheirKey)
 {
     const struct {
@@ -160,12 +160,13 @@ TEST(HsmhvDeck, RefusedBranchesNameTheirKey)
     };
     for (const auto& c : cases) {
         const KitDeckRun run = kitRunDeck(deck(c.model), false);
-        EXPECT_EQ(run.status, 1) << c.model;
-        EXPECT_TRUE(run.printed.empty()) << c.model;
         if (!c.key) {
-            EXPECT_EQ(count(run.err, refusal), 1u) << c.model << "\n" << run.err;
+            EXPECT_EQ(run.status, 0) << c.model << "\n" << run.err;
+            EXPECT_EQ(run.err.find("Fatal error"), std::string::npos) << c.model << "\n" << run.err;
             continue;
         }
+        EXPECT_EQ(run.status, 1) << c.model;
+        EXPECT_TRUE(run.printed.empty()) << c.model;
         const std::string text = std::string("Fatal error: HiSIM_HV: MOSFET(m1) MODEL(hv): ") + c.key
             + " needs the HiSIM_HV 1.21 " + c.what + " equations, which are not available in this binary\n";
         EXPECT_EQ(count(run.err, text), 1u) << c.model << "\n" << run.err;

@@ -265,10 +265,14 @@ public:
     }
     ~HSMHVtestEvaluationInstalled()
     {
-        HSMHVevaluate = nullptr;
-        HSMHVcheckBranches = HSMHVrefuseBranches;
+        HSMHVevaluate = savedEvaluate;
+        HSMHVcheckBranches = savedCheck;
         HSMHVtestDeviceNow = {};
     }
     HSMHVtestEvaluationInstalled(const HSMHVtestEvaluationInstalled&) = delete;
     HSMHVtestEvaluationInstalled& operator=(const HSMHVtestEvaluationInstalled&) = delete;
+
+private:
+    HSMHVevaluateFunction savedEvaluate = HSMHVevaluate; // the program's, put back
+    HSMHVbranchCheckFunction savedCheck = HSMHVcheckBranches;
 };

@@ -1,7 +1,7 @@
-// What the HiSIMHV tests share: a stand-in for the model evaluation, which
-// the program leaves out (while none is installed the temperature pass
-// refuses every instance), installed for the life of a guard; and decks of
-// one instance m1 of the model hv.
+// What the HiSIMHV tests share: a stand-in for the model evaluation that
+// writes nothing and passes every card (for tests that run no analysis),
+// installed for the life of a guard, which puts the program's evaluation
+// back; and decks of one instance m1 of the model hv.
 #pragma once
 
 #include "devices/hisim/hisimhv/hsmhv_temp.h"
@@ -25,11 +25,15 @@ public:
     }
     ~HSMHVevaluationInstalled()
     {
-        HSMHVevaluate = nullptr;
-        HSMHVcheckBranches = HSMHVrefuseBranches;
+        HSMHVevaluate = savedEvaluate;
+        HSMHVcheckBranches = savedCheck;
     }
     HSMHVevaluationInstalled(const HSMHVevaluationInstalled&) = delete;
     HSMHVevaluationInstalled& operator=(const HSMHVevaluationInstalled&) = delete;
+
+private:
+    HSMHVevaluateFunction savedEvaluate = HSMHVevaluate; // the program's, put back
+    HSMHVbranchCheckFunction savedCheck = HSMHVcheckBranches;
 };
 
 // A deck without analyses (the setup and the temperature pass run); `nodes`
