@@ -29,14 +29,23 @@
 
 constexpr unsigned SPARSE_ID = 0x772773;
 
-// One stored position. Re and Im come first: device loads add into them.
+// The value of one stored position: what device loads add into (Re, and
+// Im in complex analyses). Values lie in arrays of their own, apart from
+// the structure, so that a load and the refactorisation that takes the
+// values touch 16 bytes a position instead of the whole record.
 struct SparseElement {
     double Re;
     double Im;
-    int Row;                 // internal row
-    int Col;                 // internal column
-    SparseElement* RowNext;  // next in the row, increasing column
-    SparseElement* ColNext;  // next in the column, increasing row
+};
+
+// The structure of one stored position: its value and its place in the
+// row and column lists.
+struct SparseNode {
+    SparseElement* Val;
+    int Row;              // internal row
+    int Col;              // internal column
+    SparseNode* RowNext;  // next in the row, increasing column
+    SparseNode* ColNext;  // next in the column, increasing row
 };
 
 struct SparseActive;
@@ -46,13 +55,14 @@ struct SparseActive;
 struct SparseLookupSlot {
     int row;
     int col;
-    SparseElement* element;
+    SparseNode* element;
 };
 
 // A block of elements and how many of them are in use; fill-ins have
 // blocks of their own.
 struct SparseElementBlock {
-    SparseElement* start;
+    SparseNode* start;
+    SparseElement* values;  // the values of start[0 ..], in the same order
     int used;
     int size;
     bool fillins;
@@ -70,7 +80,7 @@ struct SparseMatrix {
     int AllocExtSize;
     bool Complex;
     int ActiveSize;
-    SparseElement** DiagElems;  // 1..AllocSize
+    SparseNode** DiagElems;  // 1..AllocSize
     bool* ComplexDirect;        // 1..Size
     bool* RealDirect;           // 1..Size
     int ElementCount;
@@ -80,8 +90,8 @@ struct SparseMatrix {
     int* RowExtToInt;  // 0..AllocExtSize
     bool Factored;
     int FillinCount;
-    SparseElement** ColHeads;  // 1..AllocSize
-    SparseElement** RowHeads;  // 1..AllocSize
+    SparseNode** ColHeads;  // 1..AllocSize
+    SparseNode** RowHeads;  // 1..AllocSize
     unsigned ID;
     double* WorkVector;  // two doubles per internal row, plus two
     bool WorkVectorsReady;
@@ -106,9 +116,11 @@ struct SparseMatrix {
     // in its block; the element and fill-in blocks being handed out.
     SparseAllocRecord* TopOfAllocList;
     int RecordsRemaining;
-    SparseElement* NextElement;
+    SparseNode* NextElement;
+    SparseElement* NextValue;  // NextElement's value
     int ElementsRemaining;
-    SparseElement* NextFillin;
+    SparseNode* NextFillin;
+    SparseElement* NextFillinValue;
     int FillinsRemaining;
 
     // Building phase (until the row lists are built): a hash index from
@@ -119,7 +131,7 @@ struct SparseMatrix {
     SparseLookupSlot* LookupSlots;
     unsigned LookupMask;
     int LookupCount;
-    SparseElement** ColTails;      // 1..AllocSize
+    SparseNode** ColTails;      // 1..AllocSize
     unsigned char* ColOutOfOrder;  // 1..AllocSize: rows were appended out of order
     bool ColumnsUnsorted;
 
@@ -131,7 +143,7 @@ struct SparseMatrix {
     int* ProductTree;
     int TreeLeaves;
     SparseActive* Active;
-    SparseElement** Scratch;  // 0..AllocSize+1: row cursors, column pointers
+    SparseNode** Scratch;  // 0..AllocSize+1: row cursors, column pointers
 
     // Every block of elements with the count handed out from it, so that
     // whole-matrix passes can run in memory order.
@@ -158,7 +170,7 @@ struct SparseMatrix {
     // complex mode), and copied back into the elements after each
     // factorisation; the back substitution reads U's rows from LUValues
     // through RowUpperIndex.
-    SparseElement** ColElems;
+    SparseElement** ColElems;  // the values of the entries
     int* ColElemRows;
     int* ColStart;   // 1..Size+1
     int* ColDiagAt;  // 1..Size

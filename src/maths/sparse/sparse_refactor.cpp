@@ -68,7 +68,7 @@ void sparse_build_traversal(SparseMatrix* matrix)
     const int size = matrix->Size;
     long count = 0;
     for (int col = 1; col <= size; col++)
-        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext)
+        for (SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext)
             count++;
     sparse_traversal_reserve(matrix, count);
     int at = 0;
@@ -76,10 +76,10 @@ void sparse_build_traversal(SparseMatrix* matrix)
     for (int col = 1; col <= size; col++) {
         matrix->ColStart[col] = at;
         matrix->ColDiagAt[col] = -1;
-        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext) {
+        for (SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext) {
             if (e->Row == col)
                 matrix->ColDiagAt[col] = at;
-            matrix->ColElems[at] = e;
+            matrix->ColElems[at] = e->Val;
             matrix->ColElemRows[at] = e->Row;
             at++;
         }
