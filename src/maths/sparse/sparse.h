@@ -62,10 +62,17 @@ struct SparseLookupSlot {
 // blocks of their own.
 struct SparseElementBlock {
     SparseNode* start;
-    SparseElement* values;  // the values of start[0 ..], in the same order
+    SparseElement* values;  // fill-ins: the values of start[0 ..], in the same order
     int used;
     int size;
     bool fillins;
+};
+
+// A block of the values of elements that are not fill-ins, in the order
+// they were handed out, and how many of them are in use.
+struct SparseValueBlock {
+    SparseElement* start;
+    int used;
 };
 
 // One entry of the list of blocks owned by a matrix.
@@ -117,8 +124,15 @@ struct SparseMatrix {
     SparseAllocRecord* TopOfAllocList;
     int RecordsRemaining;
     SparseNode* NextElement;
-    SparseElement* NextValue;  // NextElement's value
     int ElementsRemaining;
+    // The values of the elements (not fill-ins) come one after the other
+    // from blocks of their own, which grow with the matrix, so that the
+    // values of a large circuit lie nearly all in one run of memory.
+    SparseElement* NextValue;
+    int ValuesRemaining;
+    SparseValueBlock* ValueBlocks;
+    int ValueBlockCount;
+    int ValueBlockCapacity;
     SparseNode* NextFillin;
     SparseElement* NextFillinValue;
     int FillinsRemaining;

@@ -53,28 +53,58 @@ static int sparse_register_elements(SparseMatrix* matrix, SparseNode* start, Spa
     return matrix->ElemBlockCount++;
 }
 
-// A block of `size` zeroed nodes and the block of their values, both
-// recorded and the pair registered; the index of its entry.
+// A block of `size` zeroed nodes, recorded and registered, with a block of
+// their values when they are fill-ins; the index of its entry.
 static int sparse_new_block(SparseMatrix* matrix, int size, bool fillins, SparseNode** nodes, SparseElement** values)
 {
     *nodes = mem_alloc_array<SparseNode>(static_cast<size_t>(size));
     sparse_record_block(matrix, *nodes);
-    *values = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
-    sparse_record_block(matrix, *values);
-    return sparse_register_elements(matrix, *nodes, *values, size, fillins);
+    SparseElement* block = nullptr;
+    if (fillins) {
+        block = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
+        sparse_record_block(matrix, block);
+        *values = block;
+    }
+    return sparse_register_elements(matrix, *nodes, block, size, fillins);
+}
+
+// The next zeroed value for an element, from a new block as large as the
+// values handed out so far when the present one is used up.
+static SparseElement* sparse_take_value(SparseMatrix* matrix)
+{
+    constexpr int SPARSE_FIRST_VALUE_BLOCK = 256;
+    constexpr int SPARSE_LARGEST_VALUE_BLOCK = 1 << 22;
+    if (matrix->ValuesRemaining == 0) {
+        if (matrix->ValueBlockCount == matrix->ValueBlockCapacity) {
+            int capacity = matrix->ValueBlockCapacity ? 2 * matrix->ValueBlockCapacity : 16;
+            matrix->ValueBlocks = static_cast<SparseValueBlock*>(
+                mem_realloc(matrix->ValueBlocks, sizeof(SparseValueBlock) * static_cast<size_t>(capacity)));
+            matrix->ValueBlockCapacity = capacity;
+        }
+        const int size =
+            std::min(std::max(matrix->ElementCount, SPARSE_FIRST_VALUE_BLOCK), SPARSE_LARGEST_VALUE_BLOCK);
+        matrix->NextValue = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
+        sparse_record_block(matrix, matrix->NextValue);
+        matrix->ValueBlocks[matrix->ValueBlockCount++] = {matrix->NextValue, 0};
+        matrix->ValuesRemaining = size;
+    }
+    matrix->ValuesRemaining--;
+    matrix->ValueBlocks[matrix->ValueBlockCount - 1].used++;
+    return matrix->NextValue++;
 }
 
 SparseNode* sparse_take_element(SparseMatrix* matrix)
 {
+    SparseElement* unused = nullptr;
     if (matrix->ElementsRemaining == 0) {
         matrix->CurrentElementBlock =
-            sparse_new_block(matrix, SPARSE_ELEMENT_BLOCK, false, &matrix->NextElement, &matrix->NextValue);
+            sparse_new_block(matrix, SPARSE_ELEMENT_BLOCK, false, &matrix->NextElement, &unused);
         matrix->ElementsRemaining = SPARSE_ELEMENT_BLOCK;
     }
     matrix->ElementsRemaining--;
     matrix->ElemBlocks[matrix->CurrentElementBlock].used++;
     SparseNode* e = matrix->NextElement++;
-    e->Val = matrix->NextValue++;
+    e->Val = sparse_take_value(matrix);
     return e;
 }
 
@@ -170,8 +200,8 @@ SparseMatrix* sparse_create(int size, bool complex, ErrorCode* error)
     }
 
     matrix->ElementsRemaining = SPARSE_ELEMENTS_PER_ROW * alloc;
-    matrix->CurrentElementBlock =
-        sparse_new_block(matrix, matrix->ElementsRemaining, false, &matrix->NextElement, &matrix->NextValue);
+    SparseElement* unused = nullptr;
+    matrix->CurrentElementBlock = sparse_new_block(matrix, matrix->ElementsRemaining, false, &matrix->NextElement, &unused);
     matrix->FillinsRemaining = SPARSE_FILLINS_PER_ROW * alloc;
     matrix->FillinBlock =
         sparse_new_block(matrix, matrix->FillinsRemaining, true, &matrix->NextFillin, &matrix->NextFillinValue);
@@ -186,6 +216,7 @@ static void sparse_release_index_arrays(SparseMatrix* matrix)
         matrix->ColIntToExt,   matrix->RowIntToExt,       matrix->ColExtToInt,    matrix->RowExtToInt,
         matrix->ComplexDirect, matrix->RealDirect,        matrix->WorkVector,     matrix->MarkowitzRowCount,
         matrix->MarkowitzColCount, matrix->MarkowitzProduct, matrix->ProductTree, matrix->ElemBlocks,
+        matrix->ValueBlocks,
         matrix->Scratch,       matrix->LookupSlots,       matrix->ColElems,
         matrix->ColElemRows,   matrix->ColStart,          matrix->ColDiagAt,      matrix->RowUpperIndex,
         matrix->LUValues,      matrix->RowSlot,

@@ -93,8 +93,15 @@ inline void sparse_each_element(SparseMatrix* matrix, Visit visit)
 template <typename Visit>
 inline void sparse_each_value(SparseMatrix* matrix, Visit visit)
 {
+    for (int b = 0; b < matrix->ValueBlockCount; b++) {
+        SparseElement* v = matrix->ValueBlocks[b].start;
+        for (SparseElement* stop = v + matrix->ValueBlocks[b].used; v < stop; v++)
+            visit(v);
+    }
     for (int b = 0; b < matrix->ElemBlockCount; b++) {
         const SparseElementBlock& block = matrix->ElemBlocks[b];
+        if (!block.fillins)
+            continue;
         SparseElement* v = block.values;
         for (SparseElement* stop = v + block.used; v < stop; v++)
             visit(v);
