@@ -2,7 +2,10 @@
 //
 // A matrix holds real or complex values in linked row and column lists of
 // elements that never move, so callers keep element pointers and add their
-// stamps straight into them. How it is used:
+// stamps straight into them. The pointers callers get are the elements'
+// values (SparseElement); the lists are made of nodes (SparseNode) that
+// point at them, so that a load touches nothing but values, which lie one
+// after another in the order the elements were asked for. How it is used:
 //
 //   1. Create: sparse_create(size, complex, &error) (the simulator's own
 //      matrix comes from mat_create, src/circuit/matrix.h).
