@@ -30,8 +30,7 @@ void mat_add_gmin(SparseMatrix* matrix, double gmin)
 ErrorCode mat_factor_gmin(SparseMatrix* matrix, double gmin)
 {
     sparse_mode_real(matrix);
-    mat_add_gmin(matrix, gmin);
-    return sparse_refactor(matrix);
+    return sparse_refactor_diagonal(matrix, gmin);
 }
 
 bool mat_strip_value_order(SparseMatrix* matrix)

@@ -250,6 +250,12 @@ void sparse_factors_to_elements(SparseMatrix* matrix);
 ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double absThreshold);
 ErrorCode sparse_refactor(SparseMatrix* matrix);
 ErrorCode sparse_refactor_complex(SparseMatrix* matrix);
+// A real refactorisation as if `diagonal` had been added to the real part
+// of every diagonal element after the load (the sum is the same); in the
+// kept order it is added to the values as they are taken, so no pass over
+// the diagonal elements is made. With an ordering needed the elements
+// receive it and sparse_pivot_factor orders.
+ErrorCode sparse_refactor_diagonal(SparseMatrix* matrix, double diagonal);
 void sparse_partition(SparseMatrix* matrix);
 // Takes every fill-in out of the structure (values and the row and column
 // lists), so that the next factorisation orders the matrix afresh from its
