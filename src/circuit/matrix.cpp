@@ -21,17 +21,16 @@ void mat_add_gmin(SparseMatrix* matrix, double gmin)
     if (gmin == 0.0)
         return;
     for (int i = matrix->Size; i >= 1; i--) {
-        SparseElement* diagonal = matrix->DiagElems[i];
+        SparseNode* diagonal = matrix->DiagElems[i];
         if (diagonal)
-            diagonal->Re += gmin;
+            diagonal->Val->Re += gmin;
     }
 }
 
 ErrorCode mat_factor_gmin(SparseMatrix* matrix, double gmin)
 {
     sparse_mode_real(matrix);
-    mat_add_gmin(matrix, gmin);
-    return sparse_refactor(matrix);
+    return sparse_refactor_diagonal(matrix, gmin);
 }
 
 bool mat_strip_value_order(SparseMatrix* matrix)
@@ -64,14 +63,14 @@ int mat_size(const SparseMatrix* matrix)
 ErrorCode mat_add_column(SparseMatrix* matrix, int accumulatingColumn, int addedColumn)
 {
     int from = matrix->ColExtToInt[addedColumn];
-    for (SparseElement* added = matrix->ColHeads[from]; added; added = added->ColNext) {
+    for (SparseNode* added = matrix->ColHeads[from]; added; added = added->ColNext) {
         // The element of the accumulating column in the same internal row,
         // created in its sorted place when absent.
         SparseElement* target = sparse_element_at(matrix, matrix->RowIntToExt[added->Row], accumulatingColumn);
         if (!target)
             break;
-        target->Re += added->Re;
-        target->Im += added->Im;
+        target->Re += added->Val->Re;
+        target->Im += added->Val->Im;
     }
     return sparse_error(matrix);
 }

@@ -2,7 +2,10 @@
 //
 // A matrix holds real or complex values in linked row and column lists of
 // elements that never move, so callers keep element pointers and add their
-// stamps straight into them. How it is used:
+// stamps straight into them. The pointers callers get are the elements'
+// values (SparseElement); the lists are made of nodes (SparseNode) that
+// point at them, so that a load touches nothing but values, which lie one
+// after another in the order the elements were asked for. How it is used:
 //
 //   1. Create: sparse_create(size, complex, &error) (the simulator's own
 //      matrix comes from mat_create, src/circuit/matrix.h).
@@ -29,14 +32,23 @@
 
 constexpr unsigned SPARSE_ID = 0x772773;
 
-// One stored position. Re and Im come first: device loads add into them.
+// The value of one stored position: what device loads add into (Re, and
+// Im in complex analyses). Values lie in arrays of their own, apart from
+// the structure, so that a load and the refactorisation that takes the
+// values touch 16 bytes a position instead of the whole record.
 struct SparseElement {
     double Re;
     double Im;
-    int Row;                 // internal row
-    int Col;                 // internal column
-    SparseElement* RowNext;  // next in the row, increasing column
-    SparseElement* ColNext;  // next in the column, increasing row
+};
+
+// The structure of one stored position: its value and its place in the
+// row and column lists.
+struct SparseNode {
+    SparseElement* Val;
+    int Row;              // internal row
+    int Col;              // internal column
+    SparseNode* RowNext;  // next in the row, increasing column
+    SparseNode* ColNext;  // next in the column, increasing row
 };
 
 struct SparseActive;
@@ -46,16 +58,24 @@ struct SparseActive;
 struct SparseLookupSlot {
     int row;
     int col;
-    SparseElement* element;
+    SparseNode* element;
 };
 
 // A block of elements and how many of them are in use; fill-ins have
 // blocks of their own.
 struct SparseElementBlock {
-    SparseElement* start;
+    SparseNode* start;
+    SparseElement* values;  // fill-ins: the values of start[0 ..], in the same order
     int used;
     int size;
     bool fillins;
+};
+
+// A block of the values of elements that are not fill-ins, in the order
+// they were handed out, and how many of them are in use.
+struct SparseValueBlock {
+    SparseElement* start;
+    int used;
 };
 
 // One entry of the list of blocks owned by a matrix.
@@ -70,7 +90,7 @@ struct SparseMatrix {
     int AllocExtSize;
     bool Complex;
     int ActiveSize;
-    SparseElement** DiagElems;  // 1..AllocSize
+    SparseNode** DiagElems;  // 1..AllocSize
     bool* ComplexDirect;        // 1..Size
     bool* RealDirect;           // 1..Size
     int ElementCount;
@@ -80,8 +100,8 @@ struct SparseMatrix {
     int* RowExtToInt;  // 0..AllocExtSize
     bool Factored;
     int FillinCount;
-    SparseElement** ColHeads;  // 1..AllocSize
-    SparseElement** RowHeads;  // 1..AllocSize
+    SparseNode** ColHeads;  // 1..AllocSize
+    SparseNode** RowHeads;  // 1..AllocSize
     unsigned ID;
     double* WorkVector;  // two doubles per internal row, plus two
     bool WorkVectorsReady;
@@ -106,9 +126,18 @@ struct SparseMatrix {
     // in its block; the element and fill-in blocks being handed out.
     SparseAllocRecord* TopOfAllocList;
     int RecordsRemaining;
-    SparseElement* NextElement;
+    SparseNode* NextElement;
     int ElementsRemaining;
-    SparseElement* NextFillin;
+    // The values of the elements (not fill-ins) come one after the other
+    // from blocks of their own, which grow with the matrix, so that the
+    // values of a large circuit lie nearly all in one run of memory.
+    SparseElement* NextValue;
+    int ValuesRemaining;
+    SparseValueBlock* ValueBlocks;
+    int ValueBlockCount;
+    int ValueBlockCapacity;
+    SparseNode* NextFillin;
+    SparseElement* NextFillinValue;
     int FillinsRemaining;
 
     // Building phase (until the row lists are built): a hash index from
@@ -119,7 +148,7 @@ struct SparseMatrix {
     SparseLookupSlot* LookupSlots;
     unsigned LookupMask;
     int LookupCount;
-    SparseElement** ColTails;      // 1..AllocSize
+    SparseNode** ColTails;      // 1..AllocSize
     unsigned char* ColOutOfOrder;  // 1..AllocSize: rows were appended out of order
     bool ColumnsUnsorted;
 
@@ -131,7 +160,7 @@ struct SparseMatrix {
     int* ProductTree;
     int TreeLeaves;
     SparseActive* Active;
-    SparseElement** Scratch;  // 0..AllocSize+1: row cursors, column pointers
+    SparseNode** Scratch;  // 0..AllocSize+1: row cursors, column pointers
 
     // Every block of elements with the count handed out from it, so that
     // whole-matrix passes can run in memory order.
@@ -158,7 +187,7 @@ struct SparseMatrix {
     // complex mode), and copied back into the elements after each
     // factorisation; the back substitution reads U's rows from LUValues
     // through RowUpperIndex.
-    SparseElement** ColElems;
+    SparseElement** ColElems;  // the values of the entries
     int* ColElemRows;
     int* ColStart;   // 1..Size+1
     int* ColDiagAt;  // 1..Size
@@ -221,6 +250,12 @@ void sparse_factors_to_elements(SparseMatrix* matrix);
 ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double absThreshold);
 ErrorCode sparse_refactor(SparseMatrix* matrix);
 ErrorCode sparse_refactor_complex(SparseMatrix* matrix);
+// A real refactorisation as if `diagonal` had been added to the real part
+// of every diagonal element after the load (the sum is the same); in the
+// kept order it is added to the values as they are taken, so no pass over
+// the diagonal elements is made. With an ordering needed the elements
+// receive it and sparse_pivot_factor orders.
+ErrorCode sparse_refactor_diagonal(SparseMatrix* matrix, double diagonal);
 void sparse_partition(SparseMatrix* matrix);
 // Takes every fill-in out of the structure (values and the row and column
 // lists), so that the next factorisation orders the matrix afresh from its

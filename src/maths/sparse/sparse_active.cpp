@@ -57,7 +57,7 @@ void sparse_active_begin(SparseMatrix* matrix, int step)
     std::vector<int> rowSize(n + 2, 0);
     active->rowTotal.assign(n + 2, 0);
     active->colTotal.assign(n + 2, 0);
-    sparse_each_element(matrix, [&](SparseElement* e) {
+    sparse_each_element(matrix, [&](SparseNode* e) {
         active->rowTotal[e->Row]++;
         active->colTotal[e->Col]++;
         if (e->Row >= step && e->Col >= step) {
@@ -70,18 +70,18 @@ void sparse_active_begin(SparseMatrix* matrix, int step)
         active->cols[i].entries.reserve(active->pool, colSize[i]);
         active->rows[i].reserve(active->pool, rowSize[i]);
     }
-    sparse_each_element(matrix, [&](SparseElement* e) {
+    sparse_each_element(matrix, [&](SparseNode* e) {
         if (e->Row >= step && e->Col >= step) {
             SparseActiveCol& column = active->cols[e->Col];
             column.ids.push_back(active->pool, e->Row);
-            column.entries.push_back(active->pool, {e, e->Re, e->Im});
+            column.entries.push_back(active->pool, {e, e->Val->Re, e->Val->Im});
             sparse_active_set_entry(e, column.ids.size() - 1);
             active->rows[e->Row].push_back(active->pool, {e->Col, e});
         }
     });
 }
 
-SparseElement* sparse_active_element_at(SparseMatrix* matrix, int row, int col)
+SparseNode* sparse_active_element_at(SparseMatrix* matrix, int row, int col)
 {
     const int id = matrix->Active->rowIdAt[row];
     const SparseActiveCol& column = matrix->Active->cols[col];
@@ -379,8 +379,8 @@ void sparse_active_refresh(SparseMatrix* matrix, int col, int step)
             entry.re = work[id];
         }
         if (posOf[id] < step) {
-            entry.element->Re = entry.re;
-            entry.element->Im = entry.im;
+            entry.element->Val->Re = entry.re;
+            entry.element->Val->Im = entry.im;
             if (j + 1 < ids.size()) {
                 ids[j] = ids.back();
                 entry = entries.back();
@@ -395,7 +395,7 @@ void sparse_active_refresh(SparseMatrix* matrix, int col, int step)
     firstPending = 0;
 }
 
-double sparse_active_current_magnitude(SparseMatrix* matrix, const SparseElement* e, int step)
+double sparse_active_current_magnitude(SparseMatrix* matrix, const SparseNode* e, int step)
 {
     SparseActive* active = matrix->Active;
     const int col = active->colPosOf[e->Col];
@@ -418,8 +418,8 @@ void sparse_active_end(SparseMatrix* matrix)
     for (int c = active->nextStep; c <= n; c++) {
         sparse_active_refresh(matrix, c, active->nextStep);
         for (SparseColEntry& entry : active->cols[c].entries) {
-            entry.element->Re = entry.re;
-            entry.element->Im = entry.im;
+            entry.element->Val->Re = entry.re;
+            entry.element->Val->Im = entry.im;
         }
     }
     // The elements bucketed by row position, read in memory order (with
@@ -452,20 +452,23 @@ void sparse_active_end(SparseMatrix* matrix)
     matrix->Active = nullptr;
     sparse_return_free_memory(matrix);
     struct Placed {
-        SparseElement* element;
+        SparseNode* element;
         int col;
     };
     std::unique_ptr<Placed[]> byRow(new Placed[static_cast<size_t>(total)]);
     std::vector<int> fill(n + 2, 0);
-    sparse_each_element(matrix, [&](SparseElement* e) {
+    sparse_each_element(matrix, [&](SparseNode* e) {
         const int row = rowPosOf[e->Row];
         byRow[rowStart[row] + fill[row]++] = {e, colPosOf[e->Col]};
     });
     sparse_traversal_reserve(matrix, total);
     int* colStart = matrix->ColStart;
-    SparseElement** colElems = matrix->ColElems;
+    // The elements in the traversal's order, for the linking walk (the
+    // traversal itself keeps their values).
+    std::unique_ptr<SparseNode*[]> colElems(new SparseNode*[static_cast<size_t>(total > 0 ? total : 1)]);
+    SparseElement** colValues = matrix->ColElems;
     int* colElemRows = matrix->ColElemRows;
-    SparseElement** heads = matrix->ColHeads;
+    SparseNode** heads = matrix->ColHeads;
     colStart[1] = 0;
     for (int c = 1; c <= n; c++) {
         colStart[c + 1] = colStart[c] + colSize[c];
@@ -490,7 +493,7 @@ void sparse_active_end(SparseMatrix* matrix)
     // The walk that links the elements also takes their values into the
     // traversal's value array, so that the factorisation needs no pass of
     // its own to gather them.
-    SparseElement** rowHeads = matrix->RowHeads;
+    SparseNode** rowHeads = matrix->RowHeads;
     for (int r = 1; r <= n; r++)
         rowHeads[r] = nullptr;
     double* lu = matrix->LUValues;
@@ -500,18 +503,19 @@ void sparse_active_end(SparseMatrix* matrix)
         const int stop = colStart[c + 1];
         heads[c] = first < stop ? colElems[first] : nullptr;
         for (int at = first; at < stop; at++) {
-            SparseElement* e = colElems[at];
+            SparseNode* e = colElems[at];
             const int r = colElemRows[at];
             e->Row = r;
             e->Col = c;
             e->ColNext = at + 1 < stop ? colElems[at + 1] : nullptr;
             e->RowNext = rowHeads[r];
             rowHeads[r] = e;
+            colValues[at] = e->Val;
             if (complex) {
-                lu[2 * at] = e->Re;
-                lu[2 * at + 1] = e->Im;
+                lu[2 * at] = e->Val->Re;
+                lu[2 * at + 1] = e->Val->Im;
             } else {
-                lu[at] = e->Re;
+                lu[at] = e->Val->Re;
             }
         }
     }
@@ -550,7 +554,7 @@ static void sparse_exchange_cols(SparseMatrix* matrix, int a, int b)
     std::swap(matrix->MarkowitzColCount[a], matrix->MarkowitzColCount[b]);
 }
 
-static SparseElement* sparse_find_diagonal(SparseMatrix* matrix, int position, int)
+static SparseNode* sparse_find_diagonal(SparseMatrix* matrix, int position, int)
 {
     return sparse_active_element_at(matrix, position, position);
 }
@@ -569,7 +573,7 @@ static void sparse_reform_product(SparseMatrix* matrix, int position, int oldPro
     }
 }
 
-void sparse_exchange(SparseMatrix* matrix, SparseElement* pivot, int step)
+void sparse_exchange(SparseMatrix* matrix, SparseNode* pivot, int step)
 {
     int row = sparse_row_of(matrix, pivot);
     int col = sparse_col_of(matrix, pivot);

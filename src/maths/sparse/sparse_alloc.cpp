@@ -40,7 +40,8 @@ void sparse_record_block(SparseMatrix* matrix, void* block)
     matrix->RecordsRemaining--;
 }
 
-static int sparse_register_elements(SparseMatrix* matrix, SparseElement* start, int size, bool fillins)
+static int sparse_register_elements(SparseMatrix* matrix, SparseNode* start, SparseElement* values, int size,
+                                    bool fillins)
 {
     if (matrix->ElemBlockCount == matrix->ElemBlockCapacity) {
         int capacity = matrix->ElemBlockCapacity ? 2 * matrix->ElemBlockCapacity : 16;
@@ -48,21 +49,63 @@ static int sparse_register_elements(SparseMatrix* matrix, SparseElement* start, 
             mem_realloc(matrix->ElemBlocks, sizeof(SparseElementBlock) * static_cast<size_t>(capacity)));
         matrix->ElemBlockCapacity = capacity;
     }
-    matrix->ElemBlocks[matrix->ElemBlockCount] = {start, 0, size, fillins};
+    matrix->ElemBlocks[matrix->ElemBlockCount] = {start, values, 0, size, fillins};
     return matrix->ElemBlockCount++;
 }
 
-SparseElement* sparse_take_element(SparseMatrix* matrix)
+// A block of `size` zeroed nodes, recorded and registered, with a block of
+// their values when they are fill-ins; the index of its entry.
+static int sparse_new_block(SparseMatrix* matrix, int size, bool fillins, SparseNode** nodes, SparseElement** values)
 {
+    *nodes = mem_alloc_array<SparseNode>(static_cast<size_t>(size));
+    sparse_record_block(matrix, *nodes);
+    SparseElement* block = nullptr;
+    if (fillins) {
+        block = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
+        sparse_record_block(matrix, block);
+        *values = block;
+    }
+    return sparse_register_elements(matrix, *nodes, block, size, fillins);
+}
+
+// The next zeroed value for an element, from a new block as large as the
+// values handed out so far when the present one is used up.
+static SparseElement* sparse_take_value(SparseMatrix* matrix)
+{
+    constexpr int SPARSE_FIRST_VALUE_BLOCK = 256;
+    constexpr int SPARSE_LARGEST_VALUE_BLOCK = 1 << 22;
+    if (matrix->ValuesRemaining == 0) {
+        if (matrix->ValueBlockCount == matrix->ValueBlockCapacity) {
+            int capacity = matrix->ValueBlockCapacity ? 2 * matrix->ValueBlockCapacity : 16;
+            matrix->ValueBlocks = static_cast<SparseValueBlock*>(
+                mem_realloc(matrix->ValueBlocks, sizeof(SparseValueBlock) * static_cast<size_t>(capacity)));
+            matrix->ValueBlockCapacity = capacity;
+        }
+        const int size =
+            std::min(std::max(matrix->ElementCount, SPARSE_FIRST_VALUE_BLOCK), SPARSE_LARGEST_VALUE_BLOCK);
+        matrix->NextValue = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
+        sparse_record_block(matrix, matrix->NextValue);
+        matrix->ValueBlocks[matrix->ValueBlockCount++] = {matrix->NextValue, 0};
+        matrix->ValuesRemaining = size;
+    }
+    matrix->ValuesRemaining--;
+    matrix->ValueBlocks[matrix->ValueBlockCount - 1].used++;
+    return matrix->NextValue++;
+}
+
+SparseNode* sparse_take_element(SparseMatrix* matrix)
+{
+    SparseElement* unused = nullptr;
     if (matrix->ElementsRemaining == 0) {
-        matrix->NextElement = mem_alloc_array<SparseElement>(SPARSE_ELEMENT_BLOCK);
-        sparse_record_block(matrix, matrix->NextElement);
+        matrix->CurrentElementBlock =
+            sparse_new_block(matrix, SPARSE_ELEMENT_BLOCK, false, &matrix->NextElement, &unused);
         matrix->ElementsRemaining = SPARSE_ELEMENT_BLOCK;
-        matrix->CurrentElementBlock = sparse_register_elements(matrix, matrix->NextElement, SPARSE_ELEMENT_BLOCK, false);
     }
     matrix->ElementsRemaining--;
     matrix->ElemBlocks[matrix->CurrentElementBlock].used++;
-    return matrix->NextElement++;
+    SparseNode* e = matrix->NextElement++;
+    e->Val = sparse_take_value(matrix);
+    return e;
 }
 
 void sparse_return_free_memory(const SparseMatrix* matrix)
@@ -86,11 +129,12 @@ static int sparse_free_fillin_block(const SparseMatrix* matrix)
     return -1;
 }
 
-SparseElement* sparse_take_fillin(SparseMatrix* matrix)
+SparseNode* sparse_take_fillin(SparseMatrix* matrix)
 {
     if (matrix->FillinsRemaining == 0 && sparse_free_fillin_block(matrix) >= 0) {
         matrix->FillinBlock = sparse_free_fillin_block(matrix);
         matrix->NextFillin = matrix->ElemBlocks[matrix->FillinBlock].start;
+        matrix->NextFillinValue = matrix->ElemBlocks[matrix->FillinBlock].values;
         matrix->FillinsRemaining = matrix->ElemBlocks[matrix->FillinBlock].size;
     }
     if (matrix->FillinsRemaining == 0) {
@@ -102,16 +146,17 @@ SparseElement* sparse_take_fillin(SparseMatrix* matrix)
         // blocks; calloc leaves the pages of a large block untouched until
         // its elements are used.
         int size = std::min(std::max(matrix->FillinCount, SPARSE_ELEMENT_BLOCK), SPARSE_LARGEST_FILLIN_BLOCK);
-        matrix->NextFillin = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
-        sparse_record_block(matrix, matrix->NextFillin);
+        matrix->FillinBlock = sparse_new_block(matrix, size, true, &matrix->NextFillin, &matrix->NextFillinValue);
         matrix->FillinsRemaining = size;
-        matrix->FillinBlock = sparse_register_elements(matrix, matrix->NextFillin, size, true);
     }
     matrix->FillinsRemaining--;
     matrix->ElemBlocks[matrix->FillinBlock].used++;
     // A block used again after a strip holds old fill-ins.
-    *matrix->NextFillin = SparseElement {};
-    return matrix->NextFillin++;
+    SparseNode* e = matrix->NextFillin++;
+    *e = SparseNode {};
+    e->Val = matrix->NextFillinValue++;
+    *e->Val = SparseElement {};
+    return e;
 }
 
 SparseMatrix* sparse_create(int size, bool complex, ErrorCode* error)
@@ -138,10 +183,10 @@ SparseMatrix* sparse_create(int size, bool complex, ErrorCode* error)
     matrix->OrderingNeeded = true;
     sparse_record_block(matrix, matrix);
 
-    matrix->DiagElems = mem_alloc_array<SparseElement*>(alloc + 1);
-    matrix->ColHeads = mem_alloc_array<SparseElement*>(alloc + 1);
-    matrix->RowHeads = mem_alloc_array<SparseElement*>(alloc + 1);
-    matrix->ColTails = mem_alloc_array<SparseElement*>(alloc + 1);
+    matrix->DiagElems = mem_alloc_array<SparseNode*>(alloc + 1);
+    matrix->ColHeads = mem_alloc_array<SparseNode*>(alloc + 1);
+    matrix->RowHeads = mem_alloc_array<SparseNode*>(alloc + 1);
+    matrix->ColTails = mem_alloc_array<SparseNode*>(alloc + 1);
     matrix->ColOutOfOrder = mem_alloc_array<unsigned char>(alloc + 1);
     matrix->ColIntToExt = mem_alloc_array<int>(alloc + 1);
     matrix->RowIntToExt = mem_alloc_array<int>(alloc + 1);
@@ -154,14 +199,12 @@ SparseMatrix* sparse_create(int size, bool complex, ErrorCode* error)
         matrix->RowExtToInt[i] = -1;
     }
 
-    matrix->NextElement = mem_alloc_array<SparseElement>(static_cast<size_t>(SPARSE_ELEMENTS_PER_ROW) * alloc);
     matrix->ElementsRemaining = SPARSE_ELEMENTS_PER_ROW * alloc;
-    sparse_record_block(matrix, matrix->NextElement);
-    matrix->CurrentElementBlock = sparse_register_elements(matrix, matrix->NextElement, matrix->ElementsRemaining, false);
-    matrix->NextFillin = mem_alloc_array<SparseElement>(static_cast<size_t>(SPARSE_FILLINS_PER_ROW) * alloc);
+    SparseElement* unused = nullptr;
+    matrix->CurrentElementBlock = sparse_new_block(matrix, matrix->ElementsRemaining, false, &matrix->NextElement, &unused);
     matrix->FillinsRemaining = SPARSE_FILLINS_PER_ROW * alloc;
-    sparse_record_block(matrix, matrix->NextFillin);
-    matrix->FillinBlock = sparse_register_elements(matrix, matrix->NextFillin, matrix->FillinsRemaining, true);
+    matrix->FillinBlock =
+        sparse_new_block(matrix, matrix->FillinsRemaining, true, &matrix->NextFillin, &matrix->NextFillinValue);
     return matrix;
 }
 
@@ -173,6 +216,7 @@ static void sparse_release_index_arrays(SparseMatrix* matrix)
         matrix->ColIntToExt,   matrix->RowIntToExt,       matrix->ColExtToInt,    matrix->RowExtToInt,
         matrix->ComplexDirect, matrix->RealDirect,        matrix->WorkVector,     matrix->MarkowitzRowCount,
         matrix->MarkowitzColCount, matrix->MarkowitzProduct, matrix->ProductTree, matrix->ElemBlocks,
+        matrix->ValueBlocks,
         matrix->Scratch,       matrix->LookupSlots,       matrix->ColElems,
         matrix->ColElemRows,   matrix->ColStart,          matrix->ColDiagAt,      matrix->RowUpperIndex,
         matrix->LUValues,      matrix->RowSlot,

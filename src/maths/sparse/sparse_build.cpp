@@ -24,7 +24,7 @@ static unsigned sparse_lookup_hash(int row, int col)
     return static_cast<unsigned>(key >> 32);
 }
 
-static void sparse_lookup_insert_slot(SparseLookupSlot* slots, unsigned mask, int row, int col, SparseElement* e)
+static void sparse_lookup_insert_slot(SparseLookupSlot* slots, unsigned mask, int row, int col, SparseNode* e)
 {
     unsigned i = sparse_lookup_hash(row, col) & mask;
     while (slots[i].element)
@@ -49,7 +49,7 @@ static void sparse_lookup_grow(SparseMatrix* matrix)
     matrix->LookupMask = mask;
 }
 
-static SparseElement* sparse_lookup_find(const SparseMatrix* matrix, int row, int col)
+static SparseNode* sparse_lookup_find(const SparseMatrix* matrix, int row, int col)
 {
     if (!matrix->LookupSlots)
         return nullptr;
@@ -63,7 +63,7 @@ static SparseElement* sparse_lookup_find(const SparseMatrix* matrix, int row, in
     }
 }
 
-static void sparse_lookup_add(SparseMatrix* matrix, SparseElement* e, int row, int col)
+static void sparse_lookup_add(SparseMatrix* matrix, SparseNode* e, int row, int col)
 {
     if (!matrix->LookupSlots || 4ull * (matrix->LookupCount + 1) > 3ull * (matrix->LookupMask + 1))
         sparse_lookup_grow(matrix);
@@ -176,10 +176,10 @@ bool sparse_translate(SparseMatrix* matrix, int* row, int* col)
 
 // --- elements ---
 
-SparseElement* sparse_walk_column_for(SparseMatrix* matrix, int row, int col, SparseElement** above)
+SparseNode* sparse_walk_column_for(SparseMatrix* matrix, int row, int col, SparseNode** above)
 {
-    SparseElement* previous = nullptr;
-    SparseElement* e = matrix->ColHeads[col];
+    SparseNode* previous = nullptr;
+    SparseNode* e = matrix->ColHeads[col];
     while (e && e->Row < row) {
         previous = e;
         e = e->ColNext;
@@ -188,9 +188,9 @@ SparseElement* sparse_walk_column_for(SparseMatrix* matrix, int row, int col, Sp
     return e && e->Row == row ? e : nullptr;
 }
 
-SparseElement* sparse_create_element(SparseMatrix* matrix, int row, int col, SparseElement* above, bool fillin)
+SparseNode* sparse_create_element(SparseMatrix* matrix, int row, int col, SparseNode* above, bool fillin)
 {
-    SparseElement* e;
+    SparseNode* e;
     if (fillin) {
         e = sparse_take_fillin(matrix);
         matrix->FillinCount++;
@@ -212,8 +212,8 @@ SparseElement* sparse_create_element(SparseMatrix* matrix, int row, int col, Spa
     }
     if (matrix->RowListsBuilt && !fillin) {
         // Behind the last element of the row whose column is below ours.
-        SparseElement* left = nullptr;
-        for (SparseElement* r = matrix->RowHeads[row]; r && r->Col < col; r = r->RowNext)
+        SparseNode* left = nullptr;
+        for (SparseNode* r = matrix->RowHeads[row]; r && r->Col < col; r = r->RowNext)
             left = r;
         if (left) {
             e->RowNext = left->RowNext;
@@ -230,12 +230,12 @@ SparseElement* sparse_create_element(SparseMatrix* matrix, int row, int col, Spa
 }
 
 // Building phase: a new element goes to the end of its column.
-static SparseElement* sparse_append_element(SparseMatrix* matrix, int row, int col)
+static SparseNode* sparse_append_element(SparseMatrix* matrix, int row, int col)
 {
-    SparseElement* e = sparse_take_element(matrix);
+    SparseNode* e = sparse_take_element(matrix);
     e->Row = row;
     e->Col = col;
-    SparseElement* tail = matrix->ColTails[col];
+    SparseNode* tail = matrix->ColTails[col];
     if (tail) {
         if (tail->Row > row) {
             matrix->ColumnsUnsorted = true;
@@ -254,19 +254,16 @@ static SparseElement* sparse_append_element(SparseMatrix* matrix, int row, int c
 
 // An existing element given to a caller that keeps it (create): when it
 // is a fill-in, the fill-ins can no longer be stripped.
-static SparseElement* sparse_hand_out(SparseMatrix* matrix, SparseElement* e, bool create)
+static SparseNode* sparse_hand_out(SparseMatrix* matrix, SparseNode* e, bool create)
 {
     if (create && !matrix->FillinsHandedOut && sparse_is_fillin(matrix, e))
         matrix->FillinsHandedOut = true;
     return e;
 }
 
-static SparseElement* sparse_locate(SparseMatrix* matrix, int row, int col, bool create)
+// The element at external (row, col), both nonzero.
+static SparseNode* sparse_locate(SparseMatrix* matrix, int row, int col, bool create)
 {
-    SPARSE_CHECK_MATRIX("spbuild", matrix);
-    SPARSE_CHECK("spbuild", row >= 0 && col >= 0, "(Row >= 0) AND (Col >= 0)");
-    if (row == 0 || col == 0)
-        return &matrix->TrashElement;
     int externalRow = row;
     int externalCol = col;
     if (!sparse_translate(matrix, &row, &col))
@@ -276,30 +273,41 @@ static SparseElement* sparse_locate(SparseMatrix* matrix, int row, int col, bool
     if (!matrix->RowListsBuilt) {
         // A row below every row of a column that is still in order cannot
         // be in it yet: no need to look.
-        SparseElement* tail = matrix->ColTails[col];
+        SparseNode* tail = matrix->ColTails[col];
         bool below = !tail || (tail->Row < row && !matrix->ColOutOfOrder[col]);
-        SparseElement* e = below ? nullptr : sparse_lookup_find(matrix, externalRow, externalCol);
+        SparseNode* e = below ? nullptr : sparse_lookup_find(matrix, externalRow, externalCol);
         if (e || !create)
             return e;
         e = sparse_append_element(matrix, row, col);
         sparse_lookup_add(matrix, e, externalRow, externalCol);
         return e;
     }
-    SparseElement* above;
-    SparseElement* e = sparse_walk_column_for(matrix, row, col, &above);
+    SparseNode* above;
+    SparseNode* e = sparse_walk_column_for(matrix, row, col, &above);
     if (e || !create)
         return e ? sparse_hand_out(matrix, e, create) : nullptr;
     return sparse_create_element(matrix, row, col, above, false);
 }
 
+// The value at external (row, column): the trash element for ground.
+static SparseElement* sparse_value_at(SparseMatrix* matrix, int row, int column, bool create)
+{
+    SPARSE_CHECK_MATRIX("spbuild", matrix);
+    SPARSE_CHECK("spbuild", row >= 0 && column >= 0, "(Row >= 0) AND (Col >= 0)");
+    if (row == 0 || column == 0)
+        return &matrix->TrashElement;
+    SparseNode* e = sparse_locate(matrix, row, column, create);
+    return e ? e->Val : nullptr;
+}
+
 SparseElement* sparse_element_at(SparseMatrix* matrix, int row, int column)
 {
-    return sparse_locate(matrix, row, column, true);
+    return sparse_value_at(matrix, row, column, true);
 }
 
 SparseElement* sparse_find_element(SparseMatrix* matrix, int row, int column)
 {
-    return sparse_locate(matrix, row, column, false);
+    return sparse_value_at(matrix, row, column, false);
 }
 
 bool sparse_is_numbered(const SparseMatrix* matrix, int index)
@@ -315,8 +323,8 @@ void sparse_visit_elements(SparseMatrix* matrix, SparseVisitor visit, void* cont
     SPARSE_CHECK_MATRIX("spbuild", matrix);
     for (int col = 1; col <= matrix->Size; col++) {
         const int column = matrix->ColIntToExt[col];
-        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext)
-            visit(context, e, matrix->RowIntToExt[e->Row], column);
+        for (SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext)
+            visit(context, e->Val, matrix->RowIntToExt[e->Row], column);
     }
 }
 
@@ -324,10 +332,10 @@ void sparse_sort_columns(SparseMatrix* matrix)
 {
     if (!matrix->ColumnsUnsorted)
         return;
-    std::vector<SparseElement*> column;
+    std::vector<SparseNode*> column;
     for (int col = 1; col <= matrix->Size; col++) {
         bool sorted = true;
-        for (SparseElement* e = matrix->ColHeads[col]; e && e->ColNext; e = e->ColNext) {
+        for (SparseNode* e = matrix->ColHeads[col]; e && e->ColNext; e = e->ColNext) {
             if (e->Row > e->ColNext->Row) {
                 sorted = false;
                 break;
@@ -336,10 +344,10 @@ void sparse_sort_columns(SparseMatrix* matrix)
         if (sorted)
             continue;
         column.clear();
-        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext)
+        for (SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext)
             column.push_back(e);
         std::sort(column.begin(), column.end(),
-                  [](const SparseElement* a, const SparseElement* b) { return a->Row < b->Row; });
+                  [](const SparseNode* a, const SparseNode* b) { return a->Row < b->Row; });
         for (size_t i = 0; i + 1 < column.size(); i++)
             column[i]->ColNext = column[i + 1];
         column.back()->ColNext = nullptr;
@@ -360,7 +368,7 @@ void sparse_build_row_lists(SparseMatrix* matrix)
     for (int row = 1; row <= matrix->Size; row++)
         matrix->RowHeads[row] = nullptr;
     for (int col = matrix->Size; col >= 1; col--) {
-        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext) {
+        for (SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext) {
             e->Col = col;
             e->RowNext = matrix->RowHeads[e->Row];
             matrix->RowHeads[e->Row] = e;
@@ -395,7 +403,7 @@ void sparse_make_work_vectors(SparseMatrix* matrix)
         leaves *= 2;
     matrix->TreeLeaves = leaves;
     matrix->ProductTree = mem_alloc_array<int>(2 * static_cast<size_t>(leaves));
-    matrix->Scratch = mem_alloc_array<SparseElement*>(n);
+    matrix->Scratch = mem_alloc_array<SparseNode*>(n);
     matrix->ColStart = mem_alloc_array<int>(n);
     matrix->ColDiagAt = mem_alloc_array<int>(n);
     matrix->RowUpperStart = mem_alloc_array<int>(n);
@@ -414,12 +422,12 @@ void sparse_clear(SparseMatrix* matrix)
     matrix->ElementsCleared = 0;
     matrix->FactorsInLUOnly = false;
     if (!cleared && needed == 2) {
-        sparse_each_element(matrix, [](SparseElement* e) {
+        sparse_each_value(matrix, [](SparseElement* e) {
             e->Re = 0.0;
             e->Im = 0.0;
         });
     } else if (!cleared) {
-        sparse_each_element(matrix, [](SparseElement* e) { e->Re = 0.0; });
+        sparse_each_value(matrix, [](SparseElement* e) { e->Re = 0.0; });
     }
     matrix->TrashElement.Re = 0.0;
     matrix->TrashElement.Im = 0.0;
@@ -433,7 +441,7 @@ void sparse_clear(SparseMatrix* matrix)
 void sparse_scale_all(SparseMatrix* matrix, double factor)
 {
     SPARSE_CHECK_MATRIX("spbuild", matrix);
-    sparse_each_element(matrix, [factor](SparseElement* e) {
+    sparse_each_value(matrix, [factor](SparseElement* e) {
         e->Re *= factor;
         e->Im *= factor;
     });

@@ -39,7 +39,7 @@ static void sparse_count_fillin(SparseMatrix* matrix, int row, int col)
 static void sparse_active_fillin(SparseMatrix* matrix, int row, int col)
 {
     SparseActive* active = matrix->Active;
-    SparseElement* e = sparse_take_fillin(matrix);
+    SparseNode* e = sparse_take_fillin(matrix);
     matrix->FillinCount++;
     matrix->ElementCount++;
     e->Row = active->rowIdAt[row];
@@ -272,8 +272,8 @@ void sparse_active_eliminate(SparseMatrix* matrix, int step)
     const int* rowPosOf = active->rowPosOf.data();
     for (size_t j = 0, count = pivotCol.ids.size(); j < count; j++) {
         const SparseColEntry& entry = pivotCol.entries[j];
-        entry.element->Re = entry.re;
-        entry.element->Im = entry.im;
+        entry.element->Val->Re = entry.re;
+        entry.element->Val->Im = entry.im;
         if (j == pivotAt)
             continue;
         active->lowerIds.push_back(pivotCol.ids[j]);

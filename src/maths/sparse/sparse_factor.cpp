@@ -19,10 +19,10 @@
 // Creates the fill-in at internal (row, col) in sorted lists: behind
 // `above` in its column, and in its row behind the last element left of
 // col, searched from `left`.
-static SparseElement* sparse_create_fillin(SparseMatrix* matrix, int row, int col, SparseElement* above,
-                                           SparseElement* left)
+static SparseNode* sparse_create_fillin(SparseMatrix* matrix, int row, int col, SparseNode* above,
+                                           SparseNode* left)
 {
-    SparseElement* e = sparse_create_element(matrix, row, col, above, true);
+    SparseNode* e = sparse_create_element(matrix, row, col, above, true);
     while (left->RowNext && left->RowNext->Col < col)
         left = left->RowNext;
     e->RowNext = left->RowNext;
@@ -39,11 +39,11 @@ static void sparse_record_singular(SparseMatrix* matrix, int row, int col)
 
 // The element of (row, col) below `cursor` in a column (the caller walks
 // rows in increasing order), created as a fill-in when absent.
-static SparseElement* sparse_target_below(SparseMatrix* matrix, SparseElement*& cursor, int row, int col)
+static SparseNode* sparse_target_below(SparseMatrix* matrix, SparseNode*& cursor, int row, int col)
 {
     while (cursor->ColNext && cursor->ColNext->Row < row)
         cursor = cursor->ColNext;
-    SparseElement* target = cursor->ColNext;
+    SparseNode* target = cursor->ColNext;
     if (!target || target->Row != row)
         target = sparse_create_fillin(matrix, row, col, cursor, matrix->Scratch[row]);
     matrix->Scratch[row] = target;
@@ -65,38 +65,40 @@ static inline void sparse_update_target(SparseElement* target, const SparseEleme
 }
 
 
-static void sparse_eliminate_sorted(SparseMatrix* matrix, SparseElement* pivot)
+static void sparse_eliminate_sorted(SparseMatrix* matrix, SparseNode* pivot)
 {
     if (sparse_magnitude(pivot) == 0.0) {
         sparse_record_singular(matrix, pivot->Row, pivot->Row);
         return;
     }
     bool complex = matrix->Complex;
+    SparseElement* p = pivot->Val;
     if (complex)
-        sparse_complex_reciprocal(pivot->Re, pivot->Im, &pivot->Re, &pivot->Im);
+        sparse_complex_reciprocal(p->Re, p->Im, &p->Re, &p->Im);
     else
-        pivot->Re = 1.0 / pivot->Re;
+        p->Re = 1.0 / p->Re;
     // Scratch[row]: the element of that row reached last, from which its
     // row is searched for the place of a fill-in.
-    for (SparseElement* lower = pivot->ColNext; lower; lower = lower->ColNext)
+    for (SparseNode* lower = pivot->ColNext; lower; lower = lower->ColNext)
         matrix->Scratch[lower->Row] = lower;
-    for (SparseElement* upper = pivot->RowNext; upper; upper = upper->RowNext) {
+    for (SparseNode* upper = pivot->RowNext; upper; upper = upper->RowNext) {
+        SparseElement* u = upper->Val;
         if (complex) {
-            double re = upper->Re * pivot->Re - upper->Im * pivot->Im;
-            upper->Im = upper->Re * pivot->Im + upper->Im * pivot->Re;
-            upper->Re = re;
+            double re = u->Re * p->Re - u->Im * p->Im;
+            u->Im = u->Re * p->Im + u->Im * p->Re;
+            u->Re = re;
         } else {
-            upper->Re *= pivot->Re;
+            u->Re *= p->Re;
         }
-        SparseElement* cursor = upper;
-        for (SparseElement* lower = pivot->ColNext; lower; lower = lower->ColNext) {
-            SparseElement* target = sparse_target_below(matrix, cursor, lower->Row, upper->Col);
-            sparse_update_target(target, upper, lower, complex);
+        SparseNode* cursor = upper;
+        for (SparseNode* lower = pivot->ColNext; lower; lower = lower->ColNext) {
+            SparseNode* target = sparse_target_below(matrix, cursor, lower->Row, upper->Col);
+            sparse_update_target(target->Val, u, lower->Val, complex);
         }
     }
 }
 
-static double sparse_largest_below(const SparseElement* e)
+static double sparse_largest_below(const SparseNode* e)
 {
     double largest = 0.0;
     for (e = e->ColNext; e; e = e->ColNext)
@@ -130,7 +132,7 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
     if (!matrix->OrderingNeeded) {
         // Keep the existing order as long as its pivots pass.
         for (; step <= size; step++) {
-            SparseElement* pivot = matrix->DiagElems[step];
+            SparseNode* pivot = matrix->DiagElems[step];
             if (!pivot || !(matrix->RelPivotTol * sparse_largest_below(pivot) < sparse_magnitude(pivot)))
                 break;
             sparse_eliminate_sorted(matrix, pivot);
@@ -146,7 +148,7 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
         sparse_count_markowitz(matrix, step);
         sparse_tree_build(matrix, step);
         for (; step <= size; step++) {
-            SparseElement* pivot = sparse_search_pivot(matrix, step);
+            SparseNode* pivot = sparse_search_pivot(matrix, step);
             if (!pivot) {
                 sparse_record_singular(matrix, step, step);
                 break;

@@ -39,8 +39,9 @@ inline bool sparse_error_is_fatal(ErrorCode code)
     return code > 100;
 }
 
-inline double sparse_magnitude(const SparseElement* e)
+inline double sparse_magnitude(const SparseNode* node)
 {
+    const SparseElement* e = node->Val;
     return (e->Re < 0 ? -e->Re : e->Re) + (e->Im < 0 ? -e->Im : e->Im);
 }
 
@@ -61,11 +62,11 @@ inline int sparse_form_product(int rowCount, int colCount)
 // Enters a block in the matrix's allocation record list.
 void sparse_record_block(SparseMatrix* matrix, void* block);
 // A zeroed element from the element blocks (a new block of 31 when empty).
-SparseElement* sparse_take_element(SparseMatrix* matrix);
+SparseNode* sparse_take_element(SparseMatrix* matrix);
 // A zeroed fill-in element, from the fill-in blocks.
-SparseElement* sparse_take_fillin(SparseMatrix* matrix);
+SparseNode* sparse_take_fillin(SparseMatrix* matrix);
 // Whether the element is a fill-in (it lies in a fill-in block).
-bool sparse_is_fillin(const SparseMatrix* matrix, const SparseElement* e);
+bool sparse_is_fillin(const SparseMatrix* matrix, const SparseNode* e);
 // An ordering grows and drops millions of small arrays between blocks that
 // live on, and the allocator keeps the freed memory among them resident
 // (150 MB on a 300 x 300 mesh): for a matrix of at least
@@ -81,9 +82,29 @@ inline void sparse_each_element(SparseMatrix* matrix, Visit visit)
 {
     for (int b = 0; b < matrix->ElemBlockCount; b++) {
         const SparseElementBlock& block = matrix->ElemBlocks[b];
-        SparseElement* e = block.start;
-        for (SparseElement* stop = e + block.used; e < stop; e++)
+        SparseNode* e = block.start;
+        for (SparseNode* stop = e + block.used; e < stop; e++)
             visit(e);
+    }
+}
+
+// Calls visit(value) for the value of every element (fill-ins too), in
+// the values' memory order.
+template <typename Visit>
+inline void sparse_each_value(SparseMatrix* matrix, Visit visit)
+{
+    for (int b = 0; b < matrix->ValueBlockCount; b++) {
+        SparseElement* v = matrix->ValueBlocks[b].start;
+        for (SparseElement* stop = v + matrix->ValueBlocks[b].used; v < stop; v++)
+            visit(v);
+    }
+    for (int b = 0; b < matrix->ElemBlockCount; b++) {
+        const SparseElementBlock& block = matrix->ElemBlocks[b];
+        if (!block.fillins)
+            continue;
+        SparseElement* v = block.values;
+        for (SparseElement* stop = v + block.used; v < stop; v++)
+            visit(v);
     }
 }
 
@@ -94,7 +115,7 @@ bool sparse_translate(SparseMatrix* matrix, int* row, int* col);
 // Creates an element at internal (row, col), placed behind `above` in the
 // column (null: at the head). With the row lists built it is also threaded
 // into its row; `fillin` takes it from the fill-in block and counts it.
-SparseElement* sparse_create_element(SparseMatrix* matrix, int row, int col, SparseElement* above, bool fillin);
+SparseNode* sparse_create_element(SparseMatrix* matrix, int row, int col, SparseNode* above, bool fillin);
 // Sorts the column lists once when elements were appended out of order.
 void sparse_sort_columns(SparseMatrix* matrix);
 // Builds the row lists (and ends the building phase's index).
@@ -102,7 +123,7 @@ void sparse_build_row_lists(SparseMatrix* matrix);
 // The Markowitz arrays, direct-addressing flags, work and scratch vectors.
 void sparse_make_work_vectors(SparseMatrix* matrix);
 // Element of internal (row, col) by walking the column; null when absent.
-SparseElement* sparse_walk_column_for(SparseMatrix* matrix, int row, int col, SparseElement** above);
+SparseNode* sparse_walk_column_for(SparseMatrix* matrix, int row, int col, SparseNode** above);
 // Marks the traversal arrays and the partition out of date.
 inline void sparse_drop_traversal(SparseMatrix* matrix)
 {
@@ -299,14 +320,14 @@ struct SparseArray {
 // its entry is in a column, an element's Re field holds the entry's index
 // there; the element gets its final value when it leaves.
 struct SparseColEntry {
-    SparseElement* element;
+    SparseNode* element;
     double re;
     double im;
 };
 
 struct SparseRowEntry {
     int id;  // column identity
-    SparseElement* element;
+    SparseNode* element;
 };
 
 // The row identities of a column apart from the rest of its entries, in
@@ -404,11 +425,11 @@ struct SparseActive {
 };
 
 // Positions of an element: through the identity maps during an ordering.
-inline int sparse_row_of(const SparseMatrix* matrix, const SparseElement* e)
+inline int sparse_row_of(const SparseMatrix* matrix, const SparseNode* e)
 {
     return matrix->Active ? matrix->Active->rowPosOf[e->Row] : e->Row;
 }
-inline int sparse_col_of(const SparseMatrix* matrix, const SparseElement* e)
+inline int sparse_col_of(const SparseMatrix* matrix, const SparseNode* e)
 {
     return matrix->Active ? matrix->Active->colPosOf[e->Col] : e->Col;
 }
@@ -419,13 +440,13 @@ inline double sparse_entry_magnitude(const SparseColEntry& entry)
 }
 
 // The entry of an element in its column position's array.
-inline size_t sparse_active_entry(const SparseElement* e)
+inline size_t sparse_active_entry(const SparseNode* e)
 {
-    return static_cast<size_t>(e->Re);
+    return static_cast<size_t>(e->Val->Re);
 }
-inline void sparse_active_set_entry(SparseElement* e, size_t entry)
+inline void sparse_active_set_entry(SparseNode* e, size_t entry)
 {
-    e->Re = static_cast<double>(entry);
+    e->Val->Re = static_cast<double>(entry);
 }
 
 // Calls visit(entry, column position) for the active entries of a row
@@ -465,20 +486,20 @@ void sparse_active_refresh(SparseMatrix* matrix, int col, int step);
 bool sparse_active_pack_supernode(SparseActive* active, int first, int width, bool complex);
 // The magnitude |Re| + |Im| of an active element now. Its column is
 // refreshed only when a step it has not taken reaches the element's row.
-double sparse_active_current_magnitude(SparseMatrix* matrix, const SparseElement* e, int step);
+double sparse_active_current_magnitude(SparseMatrix* matrix, const SparseNode* e, int step);
 // The element of (row, col) positions, null when absent.
-SparseElement* sparse_active_element_at(SparseMatrix* matrix, int row, int col);
+SparseNode* sparse_active_element_at(SparseMatrix* matrix, int row, int col);
 // Interchange bringing the pivot to (step, step), with the Markowitz
 // numbers kept in step.
-void sparse_exchange(SparseMatrix* matrix, SparseElement* pivot, int step);
+void sparse_exchange(SparseMatrix* matrix, SparseNode* pivot, int step);
 // Elimination with the pivot brought to (step, step): multipliers stored,
 // fill-ins made, the Markowitz update.
 void sparse_active_eliminate(SparseMatrix* matrix, int step);
 
 // --- the pivot searches (sparse_order.cpp) ---
 void sparse_count_markowitz(SparseMatrix* matrix, int step);
-SparseElement* sparse_search_pivot(SparseMatrix* matrix, int step);
-double sparse_largest_in_col_except(SparseMatrix* matrix, const SparseElement* element, int step);
+SparseNode* sparse_search_pivot(SparseMatrix* matrix, int step);
+double sparse_largest_in_col_except(SparseMatrix* matrix, const SparseNode* element, int step);
 
 // Two doubles worked on side by side (a vector register on most machines).
 typedef double SparsePair __attribute__((vector_size(16)));

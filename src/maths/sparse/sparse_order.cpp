@@ -71,7 +71,7 @@ int sparse_tree_previous_below(const SparseMatrix* matrix, int below, int lowest
 
 // The first active element met in a column (row): the searches ask it only
 // where a count of 0 says there is exactly one.
-static SparseElement* sparse_one_active_in_col(SparseMatrix* matrix, int col, int step)
+static SparseNode* sparse_one_active_in_col(SparseMatrix* matrix, int col, int step)
 {
     const int* posOf = matrix->Active->rowPosOf.data();
     const SparseActiveCol& column = matrix->Active->cols[col];
@@ -81,9 +81,9 @@ static SparseElement* sparse_one_active_in_col(SparseMatrix* matrix, int col, in
     return nullptr;
 }
 
-static SparseElement* sparse_one_active_in_row(SparseMatrix* matrix, int row, int step)
+static SparseNode* sparse_one_active_in_row(SparseMatrix* matrix, int row, int step)
 {
-    SparseElement* found = nullptr;
+    SparseNode* found = nullptr;
     sparse_each_in_row(matrix, row, step, [&](const SparseRowEntry& entry, int) {
         if (!found)
             found = entry.element;
@@ -121,7 +121,7 @@ struct SparseColumnStats {
     double largestOther;
 };
 
-static SparseColumnStats sparse_column_stats(SparseMatrix* matrix, const SparseElement* element, int step)
+static SparseColumnStats sparse_column_stats(SparseMatrix* matrix, const SparseNode* element, int step)
 {
     const int col = sparse_col_of(matrix, element);
     sparse_active_refresh(matrix, col, step);
@@ -136,12 +136,12 @@ static SparseColumnStats sparse_column_stats(SparseMatrix* matrix, const SparseE
     return stats;
 }
 
-double sparse_largest_in_col_except(SparseMatrix* matrix, const SparseElement* element, int step)
+double sparse_largest_in_col_except(SparseMatrix* matrix, const SparseNode* element, int step)
 {
     return sparse_column_stats(matrix, element, step).largestOther;
 }
 
-static bool sparse_acceptable(SparseMatrix* matrix, const SparseElement* e, int step)
+static bool sparse_acceptable(SparseMatrix* matrix, const SparseNode* e, int step)
 {
     SparseColumnStats stats = sparse_column_stats(matrix, e, step);
     return stats.magnitude > matrix->AbsPivotTol && stats.magnitude > matrix->RelPivotTol * stats.largestOther;
@@ -180,7 +180,7 @@ struct SparseDiagonalWalk {
     }
 };
 
-static SparseElement* sparse_search_singleton(SparseMatrix* matrix, int step)
+static SparseNode* sparse_search_singleton(SparseMatrix* matrix, int step)
 {
     const int* product = matrix->MarkowitzProduct;
     int attempts = matrix->SingletonCount--;
@@ -194,7 +194,7 @@ static SparseElement* sparse_search_singleton(SparseMatrix* matrix, int step)
         if (position == 0)
             break;
 
-        SparseElement* diagonal = matrix->DiagElems[position];
+        SparseNode* diagonal = matrix->DiagElems[position];
         if (diagonal) {
             if (sparse_acceptable(matrix, diagonal, step))
                 return diagonal;
@@ -202,13 +202,13 @@ static SparseElement* sparse_search_singleton(SparseMatrix* matrix, int step)
         }
         if (matrix->MarkowitzColCount[position] == 0) {
             // A column count of 0: its one active element.
-            SparseElement* inCol = sparse_one_active_in_col(matrix, position, step);
+            SparseNode* inCol = sparse_one_active_in_col(matrix, position, step);
             if (!inCol)
                 break;
             if (sparse_acceptable(matrix, inCol, step))
                 return inCol;
             if (matrix->MarkowitzRowCount[position] == 0) {
-                SparseElement* inRow = sparse_one_active_in_row(matrix, position, step);
+                SparseNode* inRow = sparse_one_active_in_row(matrix, position, step);
                 if (!inRow)
                     break;
                 if (sparse_acceptable(matrix, inRow, step))
@@ -217,7 +217,7 @@ static SparseElement* sparse_search_singleton(SparseMatrix* matrix, int step)
             continue;
         }
         // A product of 0 with a column count that is not: the row's one.
-        SparseElement* inRow = sparse_one_active_in_row(matrix, position, step);
+        SparseNode* inRow = sparse_one_active_in_row(matrix, position, step);
         if (!inRow)
             break;
         if (sparse_acceptable(matrix, inRow, step))
@@ -233,10 +233,10 @@ static SparseElement* sparse_search_singleton(SparseMatrix* matrix, int step)
 // when that lies right of it, and its column successor the column's other
 // element when that lies below; when neither link exists both are found
 // by a search from the heads, and with one link only the test fails.
-static bool sparse_quick_accepts(SparseMatrix* matrix, const SparseElement* diagonal, int position, int step,
+static bool sparse_quick_accepts(SparseMatrix* matrix, const SparseNode* diagonal, int position, int step,
                                  double magnitude)
 {
-    const SparseElement* otherInRow = nullptr;
+    const SparseNode* otherInRow = nullptr;
     int otherCol = 0;
     sparse_each_in_row(matrix, position, step, [&](const SparseRowEntry& entry, int col) {
         if (entry.element != diagonal) {
@@ -245,7 +245,7 @@ static bool sparse_quick_accepts(SparseMatrix* matrix, const SparseElement* diag
         }
     });
     const int* posOf = matrix->Active->rowPosOf.data();
-    const SparseElement* otherInCol = nullptr;
+    const SparseNode* otherInCol = nullptr;
     int otherRow = 0;
     const SparseActiveCol& column = matrix->Active->cols[position];
     for (size_t j = 0, count = column.ids.size(); j < count; j++) {
@@ -264,13 +264,13 @@ static bool sparse_quick_accepts(SparseMatrix* matrix, const SparseElement* diag
                                  sparse_active_current_magnitude(matrix, otherInCol, step));
 }
 
-static SparseElement* sparse_search_diag_quick(SparseMatrix* matrix, int step)
+static SparseNode* sparse_search_diag_quick(SparseMatrix* matrix, int step)
 {
     int smallest = SPARSE_LARGEST_PRODUCT;
-    SparseElement* chosen = nullptr;
+    SparseNode* chosen = nullptr;
     SparseDiagonalWalk walk(matrix, step, step);
     for (int position; (position = walk.next(smallest)) != 0;) {
-        SparseElement* diagonal = matrix->DiagElems[position];
+        SparseNode* diagonal = matrix->DiagElems[position];
         if (!diagonal)
             continue;
         double magnitude = sparse_active_current_magnitude(matrix, diagonal, step);
@@ -290,16 +290,16 @@ static SparseElement* sparse_search_diag_quick(SparseMatrix* matrix, int step)
     return nullptr;
 }
 
-static SparseElement* sparse_search_diag(SparseMatrix* matrix, int step)
+static SparseNode* sparse_search_diag(SparseMatrix* matrix, int step)
 {
     int smallest = SPARSE_LARGEST_PRODUCT;
-    SparseElement* chosen = nullptr;
+    SparseNode* chosen = nullptr;
     double smallestRatio = 0.0;
     long long ties = 0;
     SparseDiagonalWalk walk(matrix, step, step + 1);
     // Products equal to the smallest are ties, so the bound is one above.
     for (int position; (position = walk.next(smallest + 1)) != 0;) {
-        SparseElement* diagonal = matrix->DiagElems[position];
+        SparseNode* diagonal = matrix->DiagElems[position];
         if (!diagonal)
             continue;
         SparseColumnStats stats = sparse_column_stats(matrix, diagonal, step);
@@ -333,7 +333,7 @@ static SparseElement* sparse_search_diag(SparseMatrix* matrix, int step)
 // search visits them in row order), into `sorted`.
 struct SparseSortedEntry {
     int row;
-    SparseElement* element;
+    SparseNode* element;
     double magnitude;
 };
 
@@ -349,11 +349,11 @@ static void sparse_sorted_active_col(SparseMatrix* matrix, int col, int step, st
               [](const SparseSortedEntry& a, const SparseSortedEntry& b) { return a.row < b.row; });
 }
 
-static SparseElement* sparse_search_all(SparseMatrix* matrix, int step)
+static SparseNode* sparse_search_all(SparseMatrix* matrix, int step)
 {
     int smallest = SPARSE_LARGEST_PRODUCT;
-    SparseElement* chosen = nullptr;
-    SparseElement* largestElement = nullptr;
+    SparseNode* chosen = nullptr;
+    SparseNode* largestElement = nullptr;
     double largestMagnitude = 0.0;
     double smallestRatio = 0.0;
     long long ties = 0;
@@ -367,7 +367,7 @@ static SparseElement* sparse_search_all(SparseMatrix* matrix, int step)
             continue;
         for (const SparseSortedEntry& entry : column) {
             int row = entry.row;
-            SparseElement* e = entry.element;
+            SparseNode* e = entry.element;
             double magnitude = entry.magnitude;
             if (magnitude > largestMagnitude) {
                 largestMagnitude = magnitude;
@@ -402,9 +402,9 @@ static SparseElement* sparse_search_all(SparseMatrix* matrix, int step)
     return nullptr;
 }
 
-SparseElement* sparse_search_pivot(SparseMatrix* matrix, int step)
+SparseNode* sparse_search_pivot(SparseMatrix* matrix, int step)
 {
-    SparseElement* pivot = nullptr;
+    SparseNode* pivot = nullptr;
     if (matrix->SingletonCount > 0)
         pivot = sparse_search_singleton(matrix, step);
     if (!pivot)

@@ -68,7 +68,7 @@ void sparse_build_traversal(SparseMatrix* matrix)
     const int size = matrix->Size;
     long count = 0;
     for (int col = 1; col <= size; col++)
-        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext)
+        for (SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext)
             count++;
     sparse_traversal_reserve(matrix, count);
     int at = 0;
@@ -76,10 +76,10 @@ void sparse_build_traversal(SparseMatrix* matrix)
     for (int col = 1; col <= size; col++) {
         matrix->ColStart[col] = at;
         matrix->ColDiagAt[col] = -1;
-        for (SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext) {
+        for (SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext) {
             if (e->Row == col)
                 matrix->ColDiagAt[col] = at;
-            matrix->ColElems[at] = e;
+            matrix->ColElems[at] = e->Val;
             matrix->ColElemRows[at] = e->Row;
             at++;
         }
@@ -429,10 +429,15 @@ static ErrorCode sparse_refactor_done(SparseMatrix* matrix)
     return matrix->ErrorState = ERR_OK;
 }
 
-static ErrorCode sparse_refactor_real(SparseMatrix* matrix)
+static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
 {
     sparse_traversal_take_and_clear(matrix);
-    const double* lu = matrix->LUValues;
+    double* lu = matrix->LUValues;
+    if (diagonal != 0.0) {
+        const int* diagAt = matrix->ColDiagAt;
+        for (int col = 1, size = matrix->Size; col <= size; col++)
+            lu[diagAt[col]] += diagonal;
+    }
     int failed = sparse_refactor_real_columns(matrix, [lu](int, int diag, int) { return lu[diag] != 0.0; });
     if (failed)
         return sparse_refactor_singular(matrix, failed);
@@ -594,5 +599,19 @@ ErrorCode sparse_refactor(SparseMatrix* matrix)
     if (matrix->Complex)
         return sparse_refactor_complex(matrix);
     sparse_partition(matrix);
-    return sparse_refactor_real(matrix);
+    return sparse_refactor_real(matrix, 0.0);
+}
+
+ErrorCode sparse_refactor_diagonal(SparseMatrix* matrix, double diagonal)
+{
+    sparse_check_refactor(matrix);
+    SPARSE_CHECK("spfactor", !matrix->Complex, "NOT IS_COMPLEX( Matrix )");
+    if (matrix->OrderingNeeded) {
+        for (int i = matrix->Size; i >= 1 && diagonal != 0.0; i--)
+            if (SparseNode* d = matrix->DiagElems[i])
+                d->Val->Re += diagonal;
+        return sparse_pivot_factor(matrix, 0.0, 0.0);
+    }
+    sparse_partition(matrix);
+    return sparse_refactor_real(matrix, diagonal);
 }

@@ -14,9 +14,9 @@ namespace {
 
 // The address ranges of the fill-ins handed out, one per fill-in block
 // (a few: each new block is as large as the fill-ins made before it).
-std::vector<std::pair<const SparseElement*, const SparseElement*>> sparse_fillin_ranges(const SparseMatrix* matrix)
+std::vector<std::pair<const SparseNode*, const SparseNode*>> sparse_fillin_ranges(const SparseMatrix* matrix)
 {
-    std::vector<std::pair<const SparseElement*, const SparseElement*>> ranges;
+    std::vector<std::pair<const SparseNode*, const SparseNode*>> ranges;
     for (int b = 0; b < matrix->ElemBlockCount; b++) {
         const SparseElementBlock& block = matrix->ElemBlocks[b];
         if (block.fillins && block.used > 0)
@@ -25,8 +25,8 @@ std::vector<std::pair<const SparseElement*, const SparseElement*>> sparse_fillin
     return ranges;
 }
 
-bool sparse_in_ranges(const std::vector<std::pair<const SparseElement*, const SparseElement*>>& ranges,
-                      const SparseElement* e)
+bool sparse_in_ranges(const std::vector<std::pair<const SparseNode*, const SparseNode*>>& ranges,
+                      const SparseNode* e)
 {
     for (const auto& [start, end] : ranges) {
         if (e >= start && e < end)
@@ -37,7 +37,7 @@ bool sparse_in_ranges(const std::vector<std::pair<const SparseElement*, const Sp
 
 } // namespace
 
-bool sparse_is_fillin(const SparseMatrix* matrix, const SparseElement* e)
+bool sparse_is_fillin(const SparseMatrix* matrix, const SparseNode* e)
 {
     return matrix->FillinCount > 0 && sparse_in_ranges(sparse_fillin_ranges(matrix), e);
 }
@@ -50,8 +50,8 @@ int sparse_strip_fillins(SparseMatrix* matrix)
         return 0;
     const auto ranges = sparse_fillin_ranges(matrix);
     for (int col = 1; col <= matrix->Size; col++) {
-        SparseElement** link = &matrix->ColHeads[col];
-        while (SparseElement* e = *link) {
+        SparseNode** link = &matrix->ColHeads[col];
+        while (SparseNode* e = *link) {
             if (!sparse_in_ranges(ranges, e)) {
                 link = &e->ColNext;
                 continue;
@@ -74,6 +74,7 @@ int sparse_strip_fillins(SparseMatrix* matrix)
     }
     matrix->FillinBlock = first;
     matrix->NextFillin = matrix->ElemBlocks[first].start;
+    matrix->NextFillinValue = matrix->ElemBlocks[first].values;
     matrix->FillinsRemaining = matrix->ElemBlocks[first].size;
 
     const int removed = matrix->FillinCount;

@@ -12,14 +12,14 @@
 
 // --- preordering ---
 
-static int sparse_count_twins(SparseMatrix* matrix, int col, SparseElement** twin1, SparseElement** twin2)
+static int sparse_count_twins(SparseMatrix* matrix, int col, SparseNode** twin1, SparseNode** twin2)
 {
     int twins = 0;
-    for (SparseElement* p1 = matrix->ColHeads[col]; p1; p1 = p1->ColNext) {
+    for (SparseNode* p1 = matrix->ColHeads[col]; p1; p1 = p1->ColNext) {
         if (sparse_magnitude(p1) != 1.0)
             continue;
         int row = p1->Row;
-        for (SparseElement* p2 = matrix->ColHeads[row]; p2; p2 = p2->ColNext) {
+        for (SparseNode* p2 = matrix->ColHeads[row]; p2; p2 = p2->ColNext) {
             if (p2->Row < col)
                 continue;
             if (p2->Row == col && sparse_magnitude(p2) == 1.0) {
@@ -34,7 +34,7 @@ static int sparse_count_twins(SparseMatrix* matrix, int col, SparseElement** twi
     return twins;
 }
 
-static void sparse_swap_twins(SparseMatrix* matrix, SparseElement* twin1, SparseElement* twin2)
+static void sparse_swap_twins(SparseMatrix* matrix, SparseNode* twin1, SparseNode* twin2)
 {
     int col1 = twin2->Row;  // twin1 lies in column col1 at row col2
     int col2 = twin1->Row;
@@ -46,9 +46,9 @@ static void sparse_swap_twins(SparseMatrix* matrix, SparseElement* twin1, Sparse
     std::swap(matrix->ColIntToExt[col1], matrix->ColIntToExt[col2]);
     matrix->ColExtToInt[matrix->ColIntToExt[col1]] = col1;
     matrix->ColExtToInt[matrix->ColIntToExt[col2]] = col2;
-    for (SparseElement* e = matrix->ColHeads[col1]; e; e = e->ColNext)
+    for (SparseNode* e = matrix->ColHeads[col1]; e; e = e->ColNext)
         e->Col = col1;
-    for (SparseElement* e = matrix->ColHeads[col2]; e; e = e->ColNext)
+    for (SparseNode* e = matrix->ColHeads[col2]; e; e = e->ColNext)
         e->Col = col2;
     matrix->DiagElems[col1] = twin2;
     matrix->DiagElems[col2] = twin1;
@@ -72,8 +72,8 @@ void sparse_mna_preorder(SparseMatrix* matrix)
         for (int col = start; col <= size; col++) {
             if (matrix->DiagElems[col])
                 continue;
-            SparseElement* twin1 = nullptr;
-            SparseElement* twin2 = nullptr;
+            SparseNode* twin1 = nullptr;
+            SparseNode* twin2 = nullptr;
             int twins = sparse_count_twins(matrix, col, &twin1, &twin2);
             if (twins == 1) {
                 sparse_swap_twins(matrix, twin1, twin2);
@@ -87,8 +87,8 @@ void sparse_mna_preorder(SparseMatrix* matrix)
             for (int col = start; col <= size; col++) {
                 if (matrix->DiagElems[col])
                     continue;
-                SparseElement* twin1 = nullptr;
-                SparseElement* twin2 = nullptr;
+                SparseNode* twin1 = nullptr;
+                SparseNode* twin2 = nullptr;
                 if (sparse_count_twins(matrix, col, &twin1, &twin2) > 0)
                     sparse_swap_twins(matrix, twin1, twin2);
                 break;
@@ -121,8 +121,8 @@ void sparse_multiply(SparseMatrix* matrix, const double* vector, double* result,
         work[k] = vector[matrix->ColIntToExt[k]];
     for (int k = n; k >= 1; k--) {
         double sum = 0.0;
-        for (SparseElement* e = matrix->RowHeads[k]; e; e = e->RowNext)
-            sum += e->Re * work[e->Col];
+        for (SparseNode* e = matrix->RowHeads[k]; e; e = e->RowNext)
+            sum += e->Val->Re * work[e->Col];
         result[matrix->RowIntToExt[k]] = sum;
     }
 }
@@ -141,11 +141,11 @@ void sparse_multiply_complex(SparseMatrix* matrix, const double* vector, double*
     for (int k = n; k >= 1; k--) {
         double re = 0.0;
         double im = 0.0;
-        for (SparseElement* e = matrix->RowHeads[k]; e; e = e->RowNext) {
+        for (SparseNode* e = matrix->RowHeads[k]; e; e = e->RowNext) {
             double vr = work[2 * e->Col];
             double vi = work[2 * e->Col + 1];
-            re += vr * e->Re - vi * e->Im;
-            im += vr * e->Im + e->Re * vi;
+            re += vr * e->Val->Re - vi * e->Val->Im;
+            im += vr * e->Val->Im + e->Val->Re * vi;
         }
         int e = matrix->RowIntToExt[k];
         result[e] = re;
@@ -172,7 +172,7 @@ void sparse_determinant(SparseMatrix* matrix, int* exponent, double* mantissa, d
         double det = 1.0;
         int exp10 = 0;
         for (int k = 1; k <= n; k++) {
-            det /= matrix->DiagElems[k]->Re;
+            det /= matrix->DiagElems[k]->Val->Re;
             if (det != 0.0) {
                 while (std::fabs(det) >= 1e12) {
                     det *= 1e-12;
@@ -210,7 +210,7 @@ void sparse_determinant(SparseMatrix* matrix, int* exponent, double* mantissa, d
     for (int k = 1; k <= n; k++) {
         double pr;
         double pi;
-        sparse_complex_reciprocal(matrix->DiagElems[k]->Re, matrix->DiagElems[k]->Im, &pr, &pi);
+        sparse_complex_reciprocal(matrix->DiagElems[k]->Val->Re, matrix->DiagElems[k]->Val->Im, &pr, &pi);
         double r = re * pr - im * pi;
         im = re * pi + im * pr;
         re = r;

@@ -94,7 +94,9 @@ TEST(MatrixLayer, GminZeroLeavesTheMatrixBitForBitAndOtherwiseOnlyTheDiagonals)
     int changed = 0;
     for (size_t i = 0; i < grid.elements.size(); i++) {
         SparseElement* e = grid.elements[i];
-        bool diagonal = e->Row == e->Col && m->DiagElems[e->Row] == e;
+        bool diagonal = false;
+        for (int k = 1; k <= m->Size; k++)
+            diagonal = diagonal || (m->DiagElems[k] && m->DiagElems[k]->Val == e);
         if (diagonal) {
             EXPECT_EQ(e->Re, before[i].Re + 1e-12);
             changed += e->Re != before[i].Re;
@@ -164,7 +166,7 @@ TEST(MatrixLayer, ZeroPivotInARefactorisationRecoversByReordering)
     ASSERT_EQ(m->ColIntToExt[1], 1);
 
     // Node 1 loses its own conductance (its neighbours keep theirs).
-    SparseElement* first = m->DiagElems[1];
+    SparseElement* first = m->DiagElems[1]->Val;
     for (size_t i = 0; i < grid.elements.size(); i++)
         if (grid.elements[i] == first)
             grid.values[i] = 0.0;

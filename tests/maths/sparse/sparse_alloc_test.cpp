@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -92,6 +93,42 @@ TEST(SparseAlloc, FillinBlocksGrowWithTheFillinsMade)
         used += m->ElemBlocks[b].used;
     }
     EXPECT_EQ(used, sparse_element_count(m));
+    sparse_destroy(m);
+}
+
+TEST(SparseAlloc, ValuesLieInFewRunsApartFromTheStructureAndAClearZeroesThemAll)
+{
+    // A 20 x 20 mesh: the values of its elements come one after another in
+    // a few growing blocks (a load that walks the devices walks memory in
+    // order), each value is its element's alone, and after a factorisation
+    // (fill-ins with values of their own) a clear leaves every value zero.
+    std::mt19937 random(7);
+    std::vector<SparseElement*> elements;
+    TestCircuit circuit = test_mesh(20, 1.0, random, false);
+    SparseMatrix* m = test_build(circuit, false, &elements);
+    std::vector<SparseElement*> distinct;
+    for (SparseElement* e : elements)
+        if (e != &m->TrashElement && std::find(distinct.begin(), distinct.end(), e) == distinct.end())
+            distinct.push_back(e);
+    ASSERT_EQ(static_cast<int>(distinct.size()), sparse_element_count(m));
+    int breaks = 0;
+    for (size_t i = 1; i < distinct.size(); i++)
+        breaks += distinct[i] != distinct[i - 1] + 1;
+    EXPECT_LE(m->ValueBlockCount, 2 + static_cast<int>(std::log2(distinct.size())));
+    EXPECT_LE(breaks, m->ValueBlockCount - 1);
+    for (int c = 1; c <= m->Size; c++)
+        for (const SparseNode* e = m->ColHeads[c]; e; e = e->ColNext)
+            EXPECT_TRUE(std::find(distinct.begin(), distinct.end(), e->Val) != distinct.end());
+
+    test_load(m, circuit, elements);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.001, 0.0), ERR_OK);
+    ASSERT_GT(sparse_fillin_count(m), 0);
+    sparse_clear(m);
+    int nonzero = 0;
+    for (int c = 1; c <= m->Size; c++)
+        for (const SparseNode* e = m->ColHeads[c]; e; e = e->ColNext)
+            nonzero += e->Val->Re != 0.0 || e->Val->Im != 0.0;
+    EXPECT_EQ(nonzero, 0);
     sparse_destroy(m);
 }
 

@@ -50,13 +50,15 @@ TEST(SparseBuild, InternalNumbersFollowFirstAppearanceRowBeforeColumn)
     EXPECT_EQ(m->ColExtToInt[7], 2);
     EXPECT_EQ(m->RowIntToExt[1], 3);
     EXPECT_EQ(m->ColIntToExt[2], 7);
-    EXPECT_EQ(first->Row, 1);
-    EXPECT_EQ(first->Col, 2);
+    ASSERT_NE(test_node_of(m, first), nullptr);
+    EXPECT_EQ(test_node_of(m, first)->Row, 1);
+    EXPECT_EQ(test_node_of(m, first)->Col, 2);
 
     SparseElement* mirrored = sparse_element_at(m, 7, 3);
     EXPECT_NE(mirrored, first);
-    EXPECT_EQ(mirrored->Row, 2);
-    EXPECT_EQ(mirrored->Col, 1);
+    ASSERT_NE(test_node_of(m, mirrored), nullptr);
+    EXPECT_EQ(test_node_of(m, mirrored)->Row, 2);
+    EXPECT_EQ(test_node_of(m, mirrored)->Col, 1);
     EXPECT_EQ(sparse_element_at(m, 3, 7), first);
     EXPECT_EQ(sparse_element_count(m), 2);
     EXPECT_EQ(m->ExternalSize, 7);
@@ -220,8 +222,8 @@ TEST(SparseBuild, ClearResetsStateButKeepsStructureAndOrder)
     // the clear must reach as well.
     int seen = 0;
     for (int col = 1; col <= m->Size; col++)
-        for (const SparseElement* e = m->ColHeads[col]; e; e = e->ColNext, seen++)
-            EXPECT_EQ(e->Re, 0.0) << "row " << e->Row << ", column " << col;
+        for (const SparseNode* e = m->ColHeads[col]; e; e = e->ColNext, seen++)
+            EXPECT_EQ(e->Val->Re, 0.0) << "row " << e->Row << ", column " << col;
     EXPECT_EQ(seen, count);
     sparse_destroy(m);
 }

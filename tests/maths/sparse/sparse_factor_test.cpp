@@ -295,6 +295,45 @@ TEST(SparseFactor, RefactorisationReusesTheOrderAndMatchesAFreshOrdering)
     sparse_destroy(m);
 }
 
+// A refactorisation that adds to the diagonal as it takes the values must
+// give the factors of adding into the diagonal elements after the load and
+// refactoring, bit for bit: when it orders (the first time) and in the
+// kept order, for nothing added, a gmin and an addition that moves pivots.
+TEST(SparseFactor, DiagonalAddedAsTheValuesAreTakenGivesTheFactorsOfAddingItIntoTheElements)
+{
+    for (double diagonal : {0.0, 1e-12, 0.25}) {
+        SCOPED_TRACE(diagonal);
+        std::mt19937 random(33);
+        const TestCircuit circuit = test_mesh(8, 0.5, random, true);
+        std::vector<SparseElement*> elementsA;
+        std::vector<SparseElement*> elementsB;
+        SparseMatrix* a = test_build(circuit, false, &elementsA);
+        SparseMatrix* b = test_build(circuit, false, &elementsB);
+        auto addIntoElements = [diagonal](SparseMatrix* m) {
+            for (int i = 1; i <= m->Size; i++)
+                if (m->DiagElems[i] && diagonal != 0.0)
+                    m->DiagElems[i]->Val->Re += diagonal;
+        };
+        for (int pass = 0; pass < 3; pass++) {
+            SCOPED_TRACE(pass);
+            sparse_clear(a);
+            sparse_clear(b);
+            test_load(a, circuit, elementsA);
+            test_load(b, circuit, elementsB);
+            addIntoElements(a);
+            ASSERT_EQ(pass == 0 ? sparse_pivot_factor(a, 0.0, 0.0) : sparse_refactor(a), ERR_OK);
+            ASSERT_EQ(sparse_refactor_diagonal(b, diagonal), ERR_OK);
+            const DenseView fa = dense_view(a);
+            const DenseView fb = dense_view(b);
+            for (int r = 1; r <= a->Size; r++)
+                for (int c = 1; c <= a->Size; c++)
+                    ASSERT_EQ(fa.re[r][c], fb.re[r][c]) << "position " << r << ", " << c;
+        }
+        sparse_destroy(a);
+        sparse_destroy(b);
+    }
+}
+
 // A chain's refactorisation carries each pivot to the next column in
 // registers: its factors must be those of the ordering's elimination (the
 // same operations in the same order) bit for bit, for shunts that vary

@@ -38,10 +38,10 @@ ReferenceOrdering ReferenceOrdering::snapshot(const SparseMatrix* matrix)
     ref.rowExt.assign(n + 2, 0);
     ref.colExt.assign(n + 2, 0);
     for (int col = 1; col <= n; col++) {
-        for (const SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext) {
+        for (const SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext) {
             ref.present[e->Row][col] = 1;
-            ref.re[e->Row][col] = e->Re;
-            ref.im[e->Row][col] = e->Im;
+            ref.re[e->Row][col] = e->Val->Re;
+            ref.im[e->Row][col] = e->Val->Im;
         }
     }
     for (int i = 1; i <= n; i++) {
@@ -518,10 +518,10 @@ DenseView dense_view(const SparseMatrix* matrix)
     view.re.assign(n + 2, std::vector<double>(n + 2, 0.0));
     view.im.assign(n + 2, std::vector<double>(n + 2, 0.0));
     for (int col = 1; col <= n; col++) {
-        for (const SparseElement* e = matrix->ColHeads[col]; e; e = e->ColNext) {
+        for (const SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext) {
             view.present[e->Row][col] = 1;
-            view.re[e->Row][col] = e->Re;
-            view.im[e->Row][col] = e->Im;
+            view.re[e->Row][col] = e->Val->Re;
+            view.im[e->Row][col] = e->Val->Im;
         }
     }
     return view;

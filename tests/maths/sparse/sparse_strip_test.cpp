@@ -93,8 +93,8 @@ TEST(SparseStrip, ExactlyTheFillinsLeaveAndTheNextOrderingStartsAfresh)
     // The diagonal of each internal position is the element of its column
     // at that row, or none.
     for (int i = 1; i <= m->Size; i++) {
-        SparseElement* diagonal = nullptr;
-        for (SparseElement* e = m->ColHeads[i]; e; e = e->ColNext)
+        SparseNode* diagonal = nullptr;
+        for (SparseNode* e = m->ColHeads[i]; e; e = e->ColNext)
             diagonal = e->Row == i ? e : diagonal;
         EXPECT_EQ(m->DiagElems[i], diagonal) << i;
     }

@@ -201,6 +201,16 @@ inline void test_dense_multiply(const DenseSystem& a, const std::vector<double>&
     }
 }
 
+// The node that holds a value, or null.
+inline const SparseNode* test_node_of(const SparseMatrix* m, const SparseElement* value)
+{
+    for (int c = 1; c <= m->Size; c++)
+        for (const SparseNode* e = m->ColHeads[c]; e; e = e->ColNext)
+            if (e->Val == value)
+                return e;
+    return nullptr;
+}
+
 // The structural invariants: sorted lists, diagonal entries, inverse maps,
 // every element in exactly one row and one column list.
 inline bool test_invariants_hold(const SparseMatrix* m)
@@ -211,7 +221,7 @@ inline bool test_invariants_hold(const SparseMatrix* m)
     long inColumns = 0;
     for (int c = 1; c <= m->Size; c++) {
         int last = 0;
-        for (const SparseElement* e = m->ColHeads[c]; e; e = e->ColNext) {
+        for (const SparseNode* e = m->ColHeads[c]; e; e = e->ColNext) {
             if ((sorted && e->Row <= last) || e->Row == last || e->Row < 1 || e->Row > m->Size)
                 return false;
             if (m->RowListsBuilt && e->Col != c)
@@ -221,7 +231,7 @@ inline bool test_invariants_hold(const SparseMatrix* m)
             last = e->Row;
             inColumns++;
         }
-        const SparseElement* d = m->DiagElems[c];
+        const SparseNode* d = m->DiagElems[c];
         if (d && d->Row != c)
             return false;
     }
@@ -231,7 +241,7 @@ inline bool test_invariants_hold(const SparseMatrix* m)
         long inRows = 0;
         for (int r = 1; r <= m->Size; r++) {
             int last = 0;
-            for (const SparseElement* e = m->RowHeads[r]; e; e = e->RowNext) {
+            for (const SparseNode* e = m->RowHeads[r]; e; e = e->RowNext) {
                 if (e->Col <= last || e->Row != r)
                     return false;
                 last = e->Col;

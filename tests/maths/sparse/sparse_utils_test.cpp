@@ -29,8 +29,9 @@ TEST(SparseUtils, PreorderSwapsTheColumnsOfASourceToGroundSoBothDiagonalsAreFill
     SparseElement* branchToNode = sparse_find_element(m, 2, 1);
     sparse_mna_preorder(m);
     // Internal column 1 now holds external column 2 and the other way round.
-    EXPECT_EQ(m->DiagElems[1], nodeToBranch);
-    EXPECT_EQ(m->DiagElems[2], branchToNode);
+    ASSERT_TRUE(m->DiagElems[1] && m->DiagElems[2]);
+    EXPECT_EQ(m->DiagElems[1]->Val, nodeToBranch);
+    EXPECT_EQ(m->DiagElems[2]->Val, branchToNode);
     EXPECT_EQ(m->ColIntToExt[1], 2);
     EXPECT_EQ(m->ColIntToExt[2], 1);
     EXPECT_EQ(m->ColExtToInt[1], 2);

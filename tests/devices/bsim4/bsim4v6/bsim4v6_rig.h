@@ -152,11 +152,8 @@ struct B4v6Rig {
         h.acnqsmod = static_cast<int>(get("acnqsmod", model.acnqsmod));
         h.modeSign = 1;
         h.sizeParams = &size;
-        for (int k = 0; k < B4_ELEMENT_COUNT; k++) {
-            elements[k].Row = rigElementNodes[k][0];
-            elements[k].Col = rigElementNodes[k][1];
+        for (int k = 0; k < B4_ELEMENT_COUNT; k++)
             h.elements[k] = &elements[k];
-        }
         model.instanceCount = 1;
         instancePointer = &inst;
         model.instanceArray = &instancePointer;
@@ -410,8 +407,8 @@ struct B4v6Rig {
         std::memset(rhs, 0, sizeof rhs);
         BSIM4v6stampMatrix(&model, &circuit);
         G->assign(RIG_NODES, std::vector<double>(RIG_NODES, 0.0));
-        for (const auto& e : elements)
-            (*G)[e.Row][e.Col] += e.Re;
+        for (int k = 0; k < B4_ELEMENT_COUNT; k++)
+            (*G)[rigElementNodes[k][0]][rigElementNodes[k][1]] += elements[k].Re;
         b->assign(rhs, rhs + RIG_NODES);
     }
 
