@@ -78,34 +78,42 @@ const TwoDimNode* twoGridNode(const TwoDimDevice* device, int ix, int iy)
     return node && twoOwner(node) ? node : nullptr;
 }
 
-// Which groups of values the selected quantities need: the field, the
-// currents and mobilities (both from the node's edges and elements), the
-// owner's material (band potentials, quasi-Fermi potentials).
+// Which of the values the selected quantities need, by position; the
+// field, the currents and mobilities, and the owner's material (band and
+// quasi-Fermi potentials) each come from one call or search.
 struct TwoNeeds {
+    bool value[TWO_VALUE_COUNT];
     bool field, currents, material;
 };
 
-// The node's values of every quantity in listing order into v; the groups
-// not needed are left unset.
+// The node's needed values in listing order into v; the others are left
+// unset.
 void twoNodeValues(const TwoDimNode* node, double phi0, const TwoNeeds& needs, double* v)
 {
     const GLOBvalues& g = currentGlobals;
+    const bool* want = needs.value;
     const double psi = node->psi - phi0;
-    v[0] = psi * g.VNorm;
-    v[1] = (node->psiEquil - phi0) * g.VNorm;
-    v[2] = node->psi * g.VNorm;
+    if (want[0])
+        v[0] = psi * g.VNorm;
+    if (want[1])
+        v[1] = (node->psiEquil - phi0) * g.VNorm;
+    if (want[2])
+        v[2] = node->psi * g.VNorm;
     if (needs.material) {
         const TwoDimElement* owner = twoOwner(node);
         const MaterialInfo* material = owner ? owner->material : nullptr;
         const bool insulator = !material || material->materialType == MATERIAL_INSULATOR;
         const double eg0 = material ? material->eg : 0.0;
         const double phic = (node->affinity + node->psi) * g.VNorm + 0.5 * (eg0 - node->bandGap * g.VNorm);
-        v[3] = insulator ? 0.0 : (psi - std::log(node->n / node->niEff)) * g.VNorm;
-        v[4] = insulator ? 0.0 : (psi + std::log(node->p / node->niEff)) * g.VNorm;
+        if (want[3])
+            v[3] = insulator ? 0.0 : (psi - std::log(node->n / node->niEff)) * g.VNorm;
+        if (want[4])
+            v[4] = insulator ? 0.0 : (psi + std::log(node->p / node->niEff)) * g.VNorm;
         v[5] = phic;
         v[6] = phic + node->bandGap * g.VNorm;
     }
-    v[7] = node->dopNet * g.NNorm;
+    if (want[7])
+        v[7] = node->dopNet * g.NNorm;
     v[8] = node->n * g.NNorm;
     v[9] = node->p * g.NNorm;
     if (needs.field) {
@@ -130,7 +138,8 @@ void twoNodeValues(const TwoDimNode* node, double phi0, const TwoNeeds& needs, d
         v[23] = mun;
         v[24] = mup;
     }
-    v[22] = node->recNet * g.NNorm / g.TNorm;
+    if (want[22])
+        v[22] = node->recNet * g.NNorm / g.TNorm;
 }
 
 // The records are gathered here and written a block at a time: a few
@@ -186,6 +195,7 @@ void TWOwriteState(FILE* stream, const TwoDimDevice* device, OutputCardRec* outp
     std::fputs("Binary:\n", stream);
     TwoNeeds needs{};
     for (int k = 0; k < count; k++) {
+        needs.value[selected[k]] = true;
         needs.material |= selected[k] >= 3 && selected[k] <= 6;
         needs.field |= selected[k] == 10 || selected[k] == 11;
         needs.currents |= (selected[k] >= 12 && selected[k] <= 21) || selected[k] >= 23;
