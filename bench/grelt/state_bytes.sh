@@ -4,6 +4,10 @@
 # byte for byte. Exit 0 when all are the same and each deck wrote files.
 # Usage: bench/grelt/state_bytes.sh BEFORE_BINARY AFTER_BINARY
 set -u
+if [ $# -ne 2 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
+    echo "usage: $0 BEFORE_BINARY AFTER_BINARY" >&2
+    exit 2
+fi
 before=$1
 after=$2
 here=$(cd "$(dirname "$0")/../.." && pwd)
