@@ -1,5 +1,5 @@
 #!/bin/bash
-# Runs the state-file decks (tests/decks/grelt/state) through two builds of
+# Runs the state-file decks (bench/grelt/state_decks) through two builds of
 # zarnell_c, each in its own directory, and compares every file they write
 # byte for byte. Exit 0 when all are the same and each deck wrote files.
 # Usage: bench/grelt/state_bytes.sh BEFORE_BINARY AFTER_BINARY
@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/state_bytes.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 status=0
-for deck in "$here"/tests/decks/grelt/state/*.cir; do
+for deck in "$here"/bench/grelt/state_decks/*.cir; do
     name=$(basename "$deck" .cir)
     for side in before after; do
         mkdir -p "$work/$name/$side"
