@@ -12,26 +12,34 @@
 #include <cstdio>
 #include <vector>
 
+double twoReferencePsi(const TwoDimDevice* device)
+{
+    for (int x = 1; x < device->nx; ++x)
+        for (int y = 1; y < device->ny; ++y) {
+            const TwoDimElement* e = device->elementGrid[x][y];
+            if (e && e->material->materialType == MATERIAL_SEMICONDUCTOR && e->material->refPsi != 0.0)
+                return e->material->refPsi;
+        }
+    return 0.0;
+}
+
 double twoNodeMap(const TwoDimDevice* device, std::vector<TwoDimNode*>* nodes)
 {
     const int points = device->nx * device->ny;
     std::vector<TwoDimNode*>& map = *nodes;
     map.assign(std::size_t(points), nullptr);
-    double phi0 = 0.0;
     for (int x = 1; x < device->nx; ++x)
         for (int y = 1; y < device->ny; ++y) {
             const TwoDimElement* e = device->elementGrid[x][y];
             if (!e)
                 continue;
-            if (phi0 == 0.0 && e->material->materialType == MATERIAL_SEMICONDUCTOR)
-                phi0 = e->material->refPsi;
             for (int c = 0; c < 4; ++c)
                 if (e->ownsNode[c]) {
                     TwoDimNode* node = e->corner[c];
                     map[std::size_t((node->ix - 1) * device->ny + node->iy - 1)] = node;
                 }
         }
-    return phi0;
+    return twoReferencePsi(device);
 }
 
 int TWOloadStateFile(const char* name, TwoDimDevice* device, int count, double* v1, double* v2, double* v3)

@@ -18,6 +18,10 @@ void TWOwriteState(FILE* stream, const TwoDimDevice* device, OutputCardRec* outp
 void TWOmemoryTable(const TwoDimDevice* device, FILE* stream);
 void TWOtimeTable(const TwoDimDevice* device, FILE* stream);
 
+// The reference potential: the first non-zero one of a semiconductor
+// element's material in grid order.
+double twoReferencePsi(const TwoDimDevice* device);
+
 // The owned node of every grid point ((ix - 1) ny + iy - 1, null where
 // there is none) into *nodes; returns the reference potential, the first
 // non-zero one of a semiconductor element's material in grid order.

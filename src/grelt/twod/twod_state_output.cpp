@@ -6,9 +6,12 @@
 #include "grelt/support/solver_statistics.h"
 #include "grelt/support/statistics_tables.h"
 #include "grelt/twod/twod_device.h"
+#include "grelt/twod/twod_geometry.h"
 #include "grelt/twod/twod_output.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -45,60 +48,104 @@ constexpr int TWO_QUANTITY_COUNT = int(sizeof TWO_QUANTITIES / sizeof TWO_QUANTI
 // Values of all quantities, the vector ones taking two.
 constexpr int TWO_VALUE_COUNT = TWO_QUANTITY_COUNT + 6;
 
-// The element that owns the node: the first around it whose flag for
-// this corner is set.
+// The element that owns the node: the one around it whose flag for the
+// node's corner is set.
 const TwoDimElement* twoOwner(const TwoDimNode* node)
 {
-    for (const TwoDimElement* e : node->around) {
-        if (!e)
-            continue;
-        for (int c = 0; c < 4; c++)
-            if (e->corner[c] == node && e->ownsNode[c])
-                return e;
+    for (int i = 0; i < 4; i++) {
+        const TwoDimElement* e = node->around[i];
+        if (e && e->ownsNode[twoCornerOfAround(i)])
+            return e;
     }
     return nullptr;
 }
 
-// The node's values of every quantity in listing order into v.
-void twoNodeValues(const TwoDimNode* node, double phi0, double* v)
+// The node at grid point (ix, iy), a corner of any element touching it;
+// null where no element touches it or no element owns the node.
+const TwoDimNode* twoGridNode(const TwoDimDevice* device, int ix, int iy)
+{
+    TwoDimElement* const* left = ix > 1 ? device->elementGrid[ix - 1] : nullptr;
+    TwoDimElement* const* right = ix < device->nx ? device->elementGrid[ix] : nullptr;
+    const TwoDimNode* node = nullptr;
+    if (right && iy < device->ny && right[iy])
+        node = right[iy]->corner[TWO_CORNER_TL];
+    else if (left && iy < device->ny && left[iy])
+        node = left[iy]->corner[TWO_CORNER_TR];
+    else if (left && iy > 1 && left[iy - 1])
+        node = left[iy - 1]->corner[TWO_CORNER_BR];
+    else if (right && iy > 1 && right[iy - 1])
+        node = right[iy - 1]->corner[TWO_CORNER_BL];
+    return node && twoOwner(node) ? node : nullptr;
+}
+
+// Which of the values the selected quantities need, by position; the
+// field, the currents and mobilities, and the owner's material (band and
+// quasi-Fermi potentials) each come from one call or search.
+struct TwoNeeds {
+    bool value[TWO_VALUE_COUNT];
+    bool field, currents, material;
+};
+
+// The node's needed values in listing order into v; the others are left
+// unset.
+void twoNodeValues(const TwoDimNode* node, double phi0, const TwoNeeds& needs, double* v)
 {
     const GLOBvalues& g = currentGlobals;
-    const TwoDimElement* owner = twoOwner(node);
-    const MaterialInfo* material = owner ? owner->material : nullptr;
-    const bool insulator = !material || material->materialType == MATERIAL_INSULATOR;
-    const double eg0 = material ? material->eg : 0.0;
-    double ex, ey, mun, mup, jnx, jny, jpx, jpy, jdx, jdy;
-    TWOfieldAtNode(node, &ex, &ey);
-    TWOcurrentsAtNode(node, &mun, &mup, &jnx, &jny, &jpx, &jpy, &jdx, &jdy);
+    const bool* want = needs.value;
     const double psi = node->psi - phi0;
-    const double phic = (node->affinity + node->psi) * g.VNorm + 0.5 * (eg0 - node->bandGap * g.VNorm);
-    double* out = v;
-    *out++ = psi * g.VNorm;
-    *out++ = (node->psiEquil - phi0) * g.VNorm;
-    *out++ = node->psi * g.VNorm;
-    *out++ = insulator ? 0.0 : (psi - std::log(node->n / node->niEff)) * g.VNorm;
-    *out++ = insulator ? 0.0 : (psi + std::log(node->p / node->niEff)) * g.VNorm;
-    *out++ = phic;
-    *out++ = phic + node->bandGap * g.VNorm;
-    *out++ = node->dopNet * g.NNorm;
-    *out++ = node->n * g.NNorm;
-    *out++ = node->p * g.NNorm;
-    *out++ = ex * g.ENorm;
-    *out++ = ey * g.ENorm;
-    *out++ = (jnx + jpx) * g.JNorm;
-    *out++ = (jny + jpy) * g.JNorm;
-    *out++ = jdx * g.JNorm;
-    *out++ = jdy * g.JNorm;
-    *out++ = jnx * g.JNorm;
-    *out++ = jny * g.JNorm;
-    *out++ = jpx * g.JNorm;
-    *out++ = jpy * g.JNorm;
-    *out++ = (jnx + jpx + jdx) * g.JNorm;
-    *out++ = (jny + jpy + jdy) * g.JNorm;
-    *out++ = node->recNet * g.NNorm / g.TNorm;
-    *out++ = mun;
-    *out++ = mup;
+    if (want[0])
+        v[0] = psi * g.VNorm;
+    if (want[1])
+        v[1] = (node->psiEquil - phi0) * g.VNorm;
+    if (want[2])
+        v[2] = node->psi * g.VNorm;
+    if (needs.material) {
+        const TwoDimElement* owner = twoOwner(node);
+        const MaterialInfo* material = owner ? owner->material : nullptr;
+        const bool insulator = !material || material->materialType == MATERIAL_INSULATOR;
+        const double eg0 = material ? material->eg : 0.0;
+        const double phic = (node->affinity + node->psi) * g.VNorm + 0.5 * (eg0 - node->bandGap * g.VNorm);
+        if (want[3])
+            v[3] = insulator ? 0.0 : (psi - std::log(node->n / node->niEff)) * g.VNorm;
+        if (want[4])
+            v[4] = insulator ? 0.0 : (psi + std::log(node->p / node->niEff)) * g.VNorm;
+        v[5] = phic;
+        v[6] = phic + node->bandGap * g.VNorm;
+    }
+    if (want[7])
+        v[7] = node->dopNet * g.NNorm;
+    v[8] = node->n * g.NNorm;
+    v[9] = node->p * g.NNorm;
+    if (needs.field) {
+        double ex, ey;
+        TWOfieldAtNode(node, &ex, &ey);
+        v[10] = ex * g.ENorm;
+        v[11] = ey * g.ENorm;
+    }
+    if (needs.currents) {
+        double mun, mup, jnx, jny, jpx, jpy, jdx, jdy;
+        TWOcurrentsAtNode(node, &mun, &mup, &jnx, &jny, &jpx, &jpy, &jdx, &jdy);
+        v[12] = (jnx + jpx) * g.JNorm;
+        v[13] = (jny + jpy) * g.JNorm;
+        v[14] = jdx * g.JNorm;
+        v[15] = jdy * g.JNorm;
+        v[16] = jnx * g.JNorm;
+        v[17] = jny * g.JNorm;
+        v[18] = jpx * g.JNorm;
+        v[19] = jpy * g.JNorm;
+        v[20] = (jnx + jpx + jdx) * g.JNorm;
+        v[21] = (jny + jpy + jdy) * g.JNorm;
+        v[23] = mun;
+        v[24] = mup;
+    }
+    if (want[22])
+        v[22] = node->recNet * g.NNorm / g.TNorm;
 }
+
+// The records are gathered here and written a block at a time: a few
+// large writes per file, no allocation after the first file.
+constexpr std::size_t TWO_BLOCK_DOUBLES = std::size_t(1) << 15;
+thread_local std::vector<double> twoBlock;
 
 } // namespace
 
@@ -111,8 +158,7 @@ void TWOwriteState(FILE* stream, const TwoDimDevice* device, OutputCardRec* outp
                 count += q.second ? 2 : 1;
         output->variableCount = count;
     }
-    std::vector<TwoDimNode*> map;
-    const double phi0 = twoNodeMap(device, &map);
+    const double phi0 = twoReferencePsi(device);
     std::fprintf(stream, "Title: Device %s internal state\n", device->name);
     std::fputs("Plotname: Device Cross Section\n"
                "Flags: real\n"
@@ -147,23 +193,40 @@ void TWOwriteState(FILE* stream, const TwoDimDevice* device, OutputCardRec* outp
         position += width;
     }
     std::fputs("Binary:\n", stream);
+    TwoNeeds needs{};
+    for (int k = 0; k < count; k++) {
+        needs.value[selected[k]] = true;
+        needs.material |= selected[k] >= 3 && selected[k] <= 6;
+        needs.field |= selected[k] == 10 || selected[k] == 11;
+        needs.currents |= (selected[k] >= 12 && selected[k] <= 21) || selected[k] >= 23;
+    }
+    const std::size_t width = std::size_t(count + 2);
+    const std::size_t total = std::size_t(device->nx) * std::size_t(device->ny) * width;
+    std::vector<double>& block = twoBlock;
+    if (block.size() < std::min(total, TWO_BLOCK_DOUBLES))
+        block.resize(std::max(std::min(total, TWO_BLOCK_DOUBLES), width));
+    const std::size_t capacity = block.size() / width * width;
+    double* record = block.data();
     double all[TWO_VALUE_COUNT];
-    double record[TWO_VALUE_COUNT + 2];
     for (int ix = 1; ix <= device->nx; ix++)
         for (int iy = 1; iy <= device->ny; iy++) {
-            const TwoDimNode* node = map[std::size_t((ix - 1) * device->ny + iy - 1)];
+            if (std::size_t(record - block.data()) == capacity) {
+                std::fwrite(block.data(), sizeof(double), capacity, stream);
+                record = block.data();
+            }
             record[0] = device->yLines[iy] * 0.01;
             record[1] = device->xLines[ix] * 0.01;
-            if (node) {
-                twoNodeValues(node, phi0, all);
+            if (const TwoDimNode* node = twoGridNode(device, ix, iy)) {
+                twoNodeValues(node, phi0, needs, all);
                 for (int k = 0; k < count; k++)
                     record[k + 2] = all[selected[k]];
             } else {
                 for (int k = 0; k < count; k++)
                     record[k + 2] = 0.0;
             }
-            std::fwrite(record, sizeof(double), std::size_t(count + 2), stream);
+            record += width;
         }
+    std::fwrite(block.data(), sizeof(double), std::size_t(record - block.data()), stream);
 }
 
 void TWOmemoryTable(const TwoDimDevice* device, FILE* stream)
