@@ -12,7 +12,7 @@
 //   5. the intrinsic charges (capmod 2 and 3 share one form) and the
 //      body-junction charges.
 #include "devices/soi/b3soidd/b3soidd_eval.h"
-#include "devices/soi/b3soifd/b3soifd_eval_parts.h"
+#include "devices/soi/common/b3soifd_eval_parts.h"
 
 #include "devices/soi/common/soi_depletion.h"
 #include "devices/soi/common/soi_dual.h"

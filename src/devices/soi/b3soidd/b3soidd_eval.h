@@ -2,7 +2,7 @@
 // one instance at one oriented bias for the shared load of the pair.
 #pragma once
 
-#include "devices/soi/b3soifd/b3soifd_eval.h"
+#include "devices/soi/common/b3soifd_eval.h"
 
 template <int N>
 void B3SOIDDevaluate(const B3SOIDDmodel* m, B3SOIDDinstance* h, const B3SOIFDbias& b, B3SOIFDresult<N>* out);

@@ -14,7 +14,7 @@
 // The intrinsic charges of capmod 2 and 3 are not formed (the load
 // stops before, B3SOIFDchargeGap); other capmod values and xpart < 0
 // give none.
-#include "devices/soi/b3soifd/b3soifd_eval_parts.h"
+#include "devices/soi/common/b3soifd_eval_parts.h"
 
 #include "devices/soi/common/soi_depletion.h"
 

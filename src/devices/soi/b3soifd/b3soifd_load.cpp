@@ -5,7 +5,7 @@
 // needs them (xpart >= 0) stops the load with ERR_UNSUPPORTED and the
 // text below, reported once per instance and setup. The noise is the
 // B3SOI sources with no body-current source (".fb" always 0).
-#include "devices/soi/b3soifd/b3soifd_eval.h"
+#include "devices/soi/common/b3soifd_eval.h"
 
 #include "circuit/frontend_interface.h"
 #include "devices/soi/common/b3soi_noise.h"

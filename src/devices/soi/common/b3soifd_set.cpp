@@ -2,7 +2,7 @@
 // the tables (b3soifd_tables.h), the initial-voltage vector, the unit
 // rules of nch and ngate, tnom in degrees Celsius and the channel type
 // flags; and the initial voltages taken from a solution.
-#include "devices/soi/b3soifd/b3soifd_tables.h"
+#include "devices/soi/common/b3soifd_tables.h"
 
 #include "circuit/util/constants.h"
 #include "devices/common/dev_visit.h"

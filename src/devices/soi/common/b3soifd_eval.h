@@ -12,7 +12,7 @@
 #pragma once
 
 #include "devices/common/dev_dual.h"
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 // The nodes of an instance's linearisation: gate, internal drain and
 // source, body, backgate, body contact, temperature.

@@ -6,7 +6,7 @@
 // integration of the charges.
 #pragma once
 
-#include "devices/soi/b3soifd/b3soifd_eval.h"
+#include "devices/soi/common/b3soifd_eval.h"
 
 // The local nodes of the oriented drain and source.
 struct B3SOIFDorientation {

@@ -4,7 +4,7 @@
 // the gate, internal drain and source, body, backgate, body contact and
 // temperature nodes; the overlap, backgate overlap and substrate curve
 // charges added; then the states and the integration of the charges.
-#include "devices/soi/b3soifd/b3soifd_linear.h"
+#include "devices/soi/common/b3soifd_linear.h"
 
 #include "circuit/integrate.h"
 

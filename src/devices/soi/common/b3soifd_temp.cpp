@@ -14,7 +14,7 @@
 // evaluation needs the film term Xa, while this build has none
 // (B3SOIFDfilmTerm null), ends the pass with ERR_UNSUPPORTED after the
 // first instance's record and check: no analysis could evaluate it.
-#include "devices/soi/b3soifd/b3soifd_tables.h"
+#include "devices/soi/common/b3soifd_tables.h"
 
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_binning.h"

@@ -11,8 +11,8 @@
 //   5. the stamps, the debug nodes, the convergence count, the NaN check
 //      and the debug log (b3soifd_log.h).
 // A failed integration ends the load with its code.
-#include "devices/soi/b3soifd/b3soifd_linear.h"
-#include "devices/soi/b3soifd/b3soifd_log.h"
+#include "devices/soi/common/b3soifd_linear.h"
+#include "devices/soi/common/b3soifd_log.h"
 
 #include "devices/common/dev_count.h"
 #include "devices/common/dev_visit.h"
