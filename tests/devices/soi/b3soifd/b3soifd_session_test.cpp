@@ -49,8 +49,27 @@ TEST(B3soifdSession, IntrinsicChargesStopTheAnalysesWithTheirText)
     EXPECT_NE(session.err.find("doAnalyses: operation not supported"), std::string::npos) << session.err;
     session.command("tran 1n 10n");
     EXPECT_NE(session.err.find(chargeText), std::string::npos) << session.err;
-    // The time loop takes the load's refusal as a failed step.
+    // The time loop stops with the load's code: a refusal, not a failed
+    // step.
+    EXPECT_NE(session.err.find("doAnalyses: operation not supported"), std::string::npos) << session.err;
     EXPECT_NE(session.err.find("simulation(s) aborted"), std::string::npos) << session.err;
+    EXPECT_EQ(session.err.find("Timestep too small"), std::string::npos) << session.err;
+    EXPECT_EQ(session.out.find("Timestep too small"), std::string::npos) << session.out;
+}
+
+// A transient alone: its operating point needs no charge, its first step
+// does, and the run stops there with the refusal's code and text, once.
+TEST(B3soifdSession, TransientStopsAtTheChargeRefusal)
+{
+    DeckSession session;
+    session.load(stage("capmod=2 xpart=0"));
+    session.command("tran 1n 10n");
+    const std::size_t first = session.err.find(chargeText);
+    EXPECT_NE(first, std::string::npos) << session.err;
+    EXPECT_EQ(session.err.find(chargeText, first + 1), std::string::npos) << session.err;
+    EXPECT_NE(session.err.find("doAnalyses: operation not supported"), std::string::npos) << session.err;
+    EXPECT_EQ(session.err.find("Timestep too small"), std::string::npos) << session.err;
+    EXPECT_EQ(session.out.find("Timestep too small"), std::string::npos) << session.out;
 }
 
 TEST(B3soifdSession, WithoutIntrinsicChargesTheGainIsTheDcSlope)
