@@ -29,7 +29,8 @@ template <const auto& Table, typename I> ErrorCode SOIsetInitialVoltages(I* here
 }
 
 // An instance row of the table, or "ic"; ERR_NO_PARAM for another id.
-template <const auto& Table, typename I> ErrorCode SOIsetInstanceParam(int id, ParamValue* value, InstanceHeader* instance)
+template <const auto& Table, typename I>
+ErrorCode SOIsetInstanceParam(int id, ParamValue* value, InstanceHeader* instance)
 {
     auto* here = reinterpret_cast<I*>(instance);
     const ErrorCode done = DEVsetParam(Table, here, id, value);
