@@ -7,5 +7,6 @@
 template <int N>
 void B3SOIDDevaluate(const B3SOIDDmodel* m, B3SOIDDinstance* h, const B3SOIFDbias& b, B3SOIFDresult<N>* out);
 
+extern template void B3SOIDDevaluate<4>(const B3SOIDDmodel*, B3SOIDDinstance*, const B3SOIFDbias&, B3SOIFDresult<4>*);
 extern template void B3SOIDDevaluate<5>(const B3SOIDDmodel*, B3SOIDDinstance*, const B3SOIFDbias&, B3SOIFDresult<5>*);
 extern template void B3SOIDDevaluate<6>(const B3SOIDDmodel*, B3SOIDDinstance*, const B3SOIFDbias&, B3SOIFDresult<6>*);

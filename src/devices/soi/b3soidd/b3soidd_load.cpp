@@ -16,6 +16,7 @@ const B3SOIFDloadKind B3SOIDDloadKind = {
     .logAc = "b3soiddac.log",
     .evaluate = B3SOIDDevaluate<5>,
     .evaluateHeated = B3SOIDDevaluate<6>,
+    .evaluateNoContact = B3SOIDDevaluate<4>,
     .chargeGap = nullptr,
 };
 

@@ -18,6 +18,8 @@ struct B3SOIFDorientation {
 template <int N>
 void B3SOIFDlinearise(const B3SOIFDmodel* m, B3SOIFDinstance* h, const B3SOIFDbias& b, const B3SOIFDorientation& o,
     B3SOIFDevaluateFn<N> fn);
+extern template void B3SOIFDlinearise<4>(
+    const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, const B3SOIFDorientation&, B3SOIFDevaluateFn<4>);
 extern template void B3SOIFDlinearise<5>(
     const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, const B3SOIFDorientation&, B3SOIFDevaluateFn<5>);
 extern template void B3SOIFDlinearise<6>(
