@@ -202,6 +202,13 @@ ErrorCode TRANsolveStep(CircuitRecord* circuit, const TranSteps* steps)
         }
         if (solved == ERR_SKIP_REST)
             return ERR_SKIP_REST;
+        // A device that refuses the evaluation (its load's ERR_UNSUPPORTED,
+        // its text pending) stops the run with that code: a shorter step
+        // would meet the same refusal, and it is no convergence failure.
+        if (solved == ERR_UNSUPPORTED) {
+            circuit->currentTime = start;
+            return solved;
+        }
         if (!solved)
             CKTeventsAfterSolve(circuit);
 

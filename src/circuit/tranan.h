@@ -111,7 +111,8 @@ ErrorCode TRANaddRequestedBreakpoints(CircuitRecord* circuit);
 //      vectors move on;
 //   2. TRANsolveStep: Newton at the new time until the step is accepted
 //      (0, with the next step chosen by the devices' truncation error) or
-//      the run fails ("Timestep too small" is 106 with its pending text);
+//      the run fails ("Timestep too small" is 106 with its pending text;
+//      a load's refusal, ERR_UNSUPPORTED, ends it with that code);
 //   3. TRANacceptDevices: the accepted-time array, the devices' accept,
 //      the breakpoint passed; then the run writes its point;
 //   4. TRANendOfPoint: whether the run ends or pauses here.

@@ -51,7 +51,7 @@
 #include "circuit/circuit.h"
 #include "circuit/run.h"
 #include "circuit/siminterface.h"
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 #include "devices/soi/b3soipd/b3soipd_defs.h"
 #include "devices/soi/common/b3soi_records.h"
 

@@ -49,7 +49,7 @@
 #include "devices/mos/common/mos3_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
 #include "devices/mos/mos9/mos9_defs.h"
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 #include "devices/soi/b3soipd/b3soipd_defs.h"
 #include "devices/soi/b4soi/b4soi_defs.h"
 #include "devices/soi/soi3/soi3_defs.h"

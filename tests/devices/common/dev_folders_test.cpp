@@ -28,8 +28,6 @@ struct KnownInclude {
 };
 
 constexpr const char* BSIM4_PENDING = "the BSIM4 family's own conversion moves it";
-constexpr const char* B3SOIDD_SHARES_FD = "the B3SOIDD descriptor names B3SOIFD's shared operations";
-constexpr const char* B3SOIDD_SHARES_FD_LOADS = "the pair's one load, with the kind as a parameter, is B3SOIFD's";
 
 const KnownInclude knownIncludes[] = {
     { "devices/bsim4/bsim4/bsim4_defs.h", "devices/bsim4/bsim4v6/bsim4v6_stamps.h", BSIM4_PENDING },
@@ -37,9 +35,6 @@ const KnownInclude knownIncludes[] = {
     { "devices/bsim4/bsim4v4/bsim4v4_desc.cpp", "devices/bsim4/bsim4v5/bsim4v5_eval.h", BSIM4_PENDING },
     { "devices/bsim4/common/b4_eval_values.h", "devices/bsim4/bsim4v6/bsim4v6_stamps.h", BSIM4_PENDING },
     { "devices/bsim4/common/b4_stamp.h", "devices/bsim4/bsim4v6/bsim4v6_stamps.h", BSIM4_PENDING },
-    { "devices/soi/b3soidd/b3soidd_desc.cpp", "devices/soi/b3soifd/b3soifd_defs.h", B3SOIDD_SHARES_FD },
-    { "devices/soi/b3soidd/b3soidd_eval.h", "devices/soi/b3soifd/b3soifd_eval.h", B3SOIDD_SHARES_FD_LOADS },
-    { "devices/soi/b3soidd/b3soidd_eval.cpp", "devices/soi/b3soifd/b3soifd_eval_parts.h", B3SOIDD_SHARES_FD_LOADS },
 };
 
 // The parts of a path below src/: devices, family, kind, file.

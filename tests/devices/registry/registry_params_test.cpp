@@ -57,7 +57,7 @@
 #include "devices/mos/mos2/mos2_defs.h"
 #include "devices/mos/common/mos3_defs.h"
 #include "devices/mos/mos6/mos6_defs.h"
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 #include "devices/soi/b3soifd/film_term_hook.h"
 #include "devices/soi/b3soipd/b3soipd_defs.h"
 #include "devices/soi/soi3/soi3_defs.h"

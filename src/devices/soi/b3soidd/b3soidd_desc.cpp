@@ -1,9 +1,9 @@
 // The B3SOIDD kind: its descriptor and what it does otherwise than
 // B3SOIFD (its variant: the texts, the check's log, the "Body" node of a
 // four-node card and the body-row elements). Everything else is the
-// pair's shared code in src/devices/soi/b3soifd; the loads are in
+// pair's shared code in src/devices/soi/common/b3soifd_*; the loads are in
 // b3soidd_load.cpp.
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 #include "devices/common/dev_charge_trunc.h"
 #include "devices/common/dev_visit.h"

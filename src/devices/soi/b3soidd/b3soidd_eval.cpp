@@ -12,7 +12,7 @@
 //   5. the intrinsic charges (capmod 2 and 3 share one form) and the
 //      body-junction charges.
 #include "devices/soi/b3soidd/b3soidd_eval.h"
-#include "devices/soi/b3soifd/b3soifd_eval_parts.h"
+#include "devices/soi/common/b3soifd_eval_parts.h"
 
 #include "devices/soi/common/soi_depletion.h"
 #include "devices/soi/common/soi_dual.h"
@@ -272,7 +272,9 @@ void B3SOIDDevaluate(const B3SOIDDmodel* m, B3SOIDDinstance* h, const B3SOIFDbia
     const D vds = D::variable(b.vds, B3SOIFD_VAR_D);
     const D vbs = D::variable(b.vbs, B3SOIFD_VAR_B);
     const D ves = D::variable(b.ves, B3SOIFD_VAR_E);
-    const D vps = D::variable(b.vps, B3SOIFD_VAR_P);
+    D vps(b.vps);
+    if constexpr (N > B3SOIFD_VAR_P)
+        vps = D::variable(b.vps, B3SOIFD_VAR_P);
     const D vbd = vbs - vds;
     for (double& x : h->debugValues)
         x = 0.0;
@@ -317,5 +319,6 @@ void B3SOIDDevaluate(const B3SOIDDmodel* m, B3SOIDDinstance* h, const B3SOIFDbia
         n[B3SOIFD_DBG_DUM1 + k] = h->debugValues[k];
 }
 
+template void B3SOIDDevaluate<4>(const B3SOIDDmodel*, B3SOIDDinstance*, const B3SOIFDbias&, B3SOIFDresult<4>*);
 template void B3SOIDDevaluate<5>(const B3SOIDDmodel*, B3SOIDDinstance*, const B3SOIFDbias&, B3SOIFDresult<5>*);
 template void B3SOIDDevaluate<6>(const B3SOIDDmodel*, B3SOIDDinstance*, const B3SOIFDbias&, B3SOIFDresult<6>*);

@@ -1,5 +1,5 @@
 // The B3SOIDD load, small-signal, pole-zero and noise slots: the pair's
-// shared loads (src/devices/soi/b3soifd) with B3SOIDD's evaluation, logs
+// shared loads (src/devices/soi/common/b3soifd_*) with B3SOIDD's evaluation, logs
 // and variant; the noise the B3SOI sources with B3SOIDD's channel form
 // ueff |m qinv| / leff^2, the pair's flicker routine and the source
 // junction current's shot noise.
@@ -16,6 +16,7 @@ const B3SOIFDloadKind B3SOIDDloadKind = {
     .logAc = "b3soiddac.log",
     .evaluate = B3SOIDDevaluate<5>,
     .evaluateHeated = B3SOIDDevaluate<6>,
+    .evaluateNoContact = B3SOIDDevaluate<4>,
     .chargeGap = nullptr,
 };
 

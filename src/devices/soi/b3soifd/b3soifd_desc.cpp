@@ -1,6 +1,6 @@
 // The B3SOIFD descriptor and what makes the kind B3SOIFD (its variant).
 // The loads are in b3soifd_load.cpp.
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_charge_trunc.h"

@@ -14,7 +14,7 @@
 // The intrinsic charges of capmod 2 and 3 are not formed (the load
 // stops before, B3SOIFDchargeGap); other capmod values and xpart < 0
 // give none.
-#include "devices/soi/b3soifd/b3soifd_eval_parts.h"
+#include "devices/soi/common/b3soifd_eval_parts.h"
 
 #include "devices/soi/common/soi_depletion.h"
 
@@ -130,5 +130,6 @@ void B3SOIFDevaluate(const B3SOIFDmodel* m, B3SOIFDinstance* h, const B3SOIFDbia
     n[B3SOIFD_DBG_GME] = ids.d[B3SOIFD_VAR_E];
 }
 
+template void B3SOIFDevaluate<4>(const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<4>*);
 template void B3SOIFDevaluate<5>(const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<5>*);
 template void B3SOIFDevaluate<6>(const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<6>*);

@@ -5,7 +5,7 @@
 // needs them (xpart >= 0) stops the load with ERR_UNSUPPORTED and the
 // text below, reported once per instance and setup. The noise is the
 // B3SOI sources with no body-current source (".fb" always 0).
-#include "devices/soi/b3soifd/b3soifd_eval.h"
+#include "devices/soi/common/b3soifd_eval.h"
 
 #include "circuit/frontend_interface.h"
 #include "devices/soi/common/b3soi_noise.h"
@@ -14,6 +14,7 @@
 
 template <int N>
 void B3SOIFDevaluate(const B3SOIFDmodel* m, B3SOIFDinstance* h, const B3SOIFDbias& b, B3SOIFDresult<N>* out);
+extern template void B3SOIFDevaluate<4>(const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<4>*);
 extern template void B3SOIFDevaluate<5>(const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<5>*);
 extern template void B3SOIFDevaluate<6>(const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, B3SOIFDresult<6>*);
 
@@ -43,6 +44,7 @@ const B3SOIFDloadKind B3SOIFDloads = {
     .logAc = "b3soifdac.log",
     .evaluate = B3SOIFDevaluate<5>,
     .evaluateHeated = B3SOIFDevaluate<6>,
+    .evaluateNoContact = B3SOIFDevaluate<4>,
     .chargeGap = B3SOIFDchargeGap,
 };
 

@@ -174,16 +174,7 @@ ErrorCode B3SOIPDbuildSize(B3SOIPDmodel* m, B3SOIPDinstance* here, const B3SOIPD
     if (B3SOIPDcheckModel(m, here))
         return B3SOIPDfatal("Fatal error(s) detected during B3SOIPDV3 parameter checking for %s in model %s", here, m);
     B3SOIPDjunctionValues(m, s, t);
-    const B3Depletion d = B3depletion(s->nch, t.intrinsic);
-    s->phi = d.phi;
-    s->sqrtPhi = d.sqrtPhi;
-    s->phiSqrtPhi = d.phis3;
-    s->depWidth0 = d.Xdep0;
-    s->sqrtDepWidth0 = d.sqrtXdep0;
-    s->litl = std::sqrt(3.0 * m->xj * m->tox);
-    s->vbi = d.vbi;
-    s->depCap0 = d.cdep0;
-    B3SOIbodyEffect<B3SOIPDmodelTable>(m, s, d);
+    B3SOIdepletionValues<B3SOIPDmodelTable>(m, s, t.intrinsic);
     B3SOIPDthreshold(m, s);
     return ERR_OK;
 }

@@ -69,18 +69,8 @@ ErrorCode B3SOIPDinstanceTemp(M* m, I* here, const B3SOIPDpassTemps& t)
 {
     here->rbodyExt = m->rbsh * here->nrb;
     bool created = false;
-    S* s = DEVsizeRecordFindOrAppend(
-        &m->sizeList,
-        [here](const S& r) {
-            return r.length == here->l && r.width == here->w && r.rth0 == here->rth0 && r.cth0 == here->cth0;
-        },
-        &created);
-    here->sizeParams = s;
+    B3SOIsizeRecord(m, here, &created);
     if (created) {
-        s->length = here->l;
-        s->width = here->w;
-        s->rth0 = here->rth0;
-        s->cth0 = here->cth0;
         if (ErrorCode error = B3SOIPDbuildSize(m, here, t))
             return error;
     }

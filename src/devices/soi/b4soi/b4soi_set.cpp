@@ -1,38 +1,17 @@
 // Setting and asking B4SOI instance and model parameters: the rows of the
-// tables (b4soi_tables.h) and the kind's own: the initial-voltage vector,
-// tnom in degrees Celsius, the channel type flags, gmids and the state
-// voltages.
+// tables (b4soi_tables.h), the rows the SOI kinds set alike (soi_set.h:
+// the initial-voltage vector, tnom in degrees Celsius, the channel type
+// flags) and the kind's own asks: gmids and the state voltages.
 #include "devices/soi/b4soi/b4soi_tables.h"
 
-#include "circuit/util/constants.h"
+#include "devices/soi/common/soi_set.h"
 
 namespace {
 
 using I = B4SOIinstance;
 using M = B4SOImodel;
 
-constexpr int B4SOI_IC = DEVidOfKeyword(B4SOIinstanceTable, "ic");
 constexpr int B4SOI_GMIDS = DEVidOfKeyword(B4SOIinstanceTable, "gmids");
-constexpr int B4SOI_MOD_TNOM = DEVidOf(B4SOImodelTable, &M::tnom);
-constexpr int B4SOI_MOD_NMOS = DEVidOfKeyword(B4SOImodelTable, "nmos");
-constexpr int B4SOI_MOD_PMOS = DEVidOfKeyword(B4SOImodelTable, "pmos");
-
-// ic: vds, vgs, vbs, ves, vps, as many as the vector has (1 to 5).
-ErrorCode B4SOIsetInitialVoltages(I* here, const ParamValue* value)
-{
-    const int n = value->v.numValue;
-    if (n < 1 || n > 5)
-        return ERR_NO_PARAM;
-    static constexpr double I::*fields[5] = { &I::icVDS, &I::icVGS, &I::icVBS, &I::icVES, &I::icVPS };
-    static constexpr int bits[5] = { DEVgivenBitOf(B4SOIinstanceTable, &I::icVDS),
-        DEVgivenBitOf(B4SOIinstanceTable, &I::icVGS), DEVgivenBitOf(B4SOIinstanceTable, &I::icVBS),
-        DEVgivenBitOf(B4SOIinstanceTable, &I::icVES), DEVgivenBitOf(B4SOIinstanceTable, &I::icVPS) };
-    for (int k = 0; k < n; k++) {
-        here->*fields[k] = value->v.vec.rVec[k];
-        DEVmarkGiven(here->given, bits[k]);
-    }
-    return ERR_OK;
-}
 
 // The state voltages by id; -1 for another id.
 int B4SOIstateSlot(int id)
@@ -51,13 +30,7 @@ int B4SOIstateSlot(int id)
 
 ErrorCode B4SOIsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    auto* here = reinterpret_cast<I*>(instance);
-    const ErrorCode done = DEVsetParam(B4SOIinstanceTable, here, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    if (id == B4SOI_IC)
-        return B4SOIsetInitialVoltages(here, value);
-    return ERR_NO_PARAM;
+    return SOIsetInstanceParam<B4SOIinstanceTable, I>(id, value, instance);
 }
 
 ErrorCode B4SOIsetModelParam(int id, ParamValue* value, ModelHeader* header)
@@ -66,21 +39,7 @@ ErrorCode B4SOIsetModelParam(int id, ParamValue* value, ModelHeader* header)
     const ErrorCode done = DEVsetParam(B4SOImodelTable, model, id, value);
     if (done != DEV_KIND_ROW)
         return done;
-    switch (id) {
-    case B4SOI_MOD_TNOM:
-        model->tnom = value->rValue + PHYS_KELVIN_OFFSET;
-        DEVmarkGivenOf<B4SOImodelTable, &M::tnom>(model);
-        return ERR_OK;
-    // A zero flag changes nothing; the later of the two wins.
-    case B4SOI_MOD_NMOS:
-    case B4SOI_MOD_PMOS:
-        if (value->iValue) {
-            model->type = id == B4SOI_MOD_NMOS ? 1 : -1;
-            DEVmarkGivenOf<B4SOImodelTable, &M::type>(model);
-        }
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    return SOIsetTnomOrType<B4SOImodelTable>(model, id, value);
 }
 
 ErrorCode B4SOIask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)

@@ -8,6 +8,8 @@
 //   B3SOIcopyAndBin                 the unbinned copies and the binning sums
 //   B3SOIsubstrateValues            the substrate flat band, vsdfb, vsdth, csdmin
 //   B3SOIbodyEffect                 k1 and k2 of the card (warned) or the doping
+//   B3SOIdepletionValues            the doping's depletion values and the body effect
+//   B3SOIsizeRecord                 an instance's size record, found or new
 //   B3SOIsubstrateCurve             an instance's substrate capacitance curve
 #pragma once
 
@@ -136,6 +138,45 @@ template <const auto& Table> void B3SOIbodyEffect(const B3SOImodel* m, B3SOIsize
     s->gamma2 = body.gamma2;
     s->k1 = body.k1;
     s->k2 = body.k2;
+}
+
+// The size record's depletion values at the doping (phi, its roots,
+// the depletion width and capacitance, vbi, litl) and its body-effect
+// coefficients.
+template <const auto& Table>
+void B3SOIdepletionValues(const B3SOImodel* m, B3SOIsizeParam* s, const B3Intrinsic& intrinsic)
+{
+    const B3Depletion d = B3depletion(s->nch, intrinsic);
+    s->phi = d.phi;
+    s->sqrtPhi = d.sqrtPhi;
+    s->phiSqrtPhi = d.phis3;
+    s->depWidth0 = d.Xdep0;
+    s->sqrtDepWidth0 = d.sqrtXdep0;
+    s->litl = std::sqrt(3.0 * m->xj * m->tox);
+    s->vbi = d.vbi;
+    s->depCap0 = d.cdep0;
+    B3SOIbodyEffect<Table>(m, s, d);
+}
+
+// The model's size record of the instance's l, w, rth0 and cth0 (compared
+// exactly), or a new one at the end of the list with that key (*created
+// then true); the instance points to it.
+template <class Instance> B3SOIsizeParam* B3SOIsizeRecord(B3SOImodel* m, Instance* here, bool* created)
+{
+    B3SOIsizeParam* s = DEVsizeRecordFindOrAppend(
+        &m->sizeList,
+        [here](const B3SOIsizeParam& r) {
+            return r.length == here->l && r.width == here->w && r.rth0 == here->rth0 && r.cth0 == here->cth0;
+        },
+        created);
+    here->sizeParams = s;
+    if (*created) {
+        s->length = here->l;
+        s->width = here->w;
+        s->rth0 = here->rth0;
+        s->cth0 = here->cth0;
+    }
+    return s;
 }
 
 // The substrate capacitance curve of the instance's areas (its box and

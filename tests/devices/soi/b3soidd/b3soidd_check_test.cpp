@@ -4,7 +4,7 @@
 // fatal, the repairs they make, the findings only paramchk 1 runs, one
 // check per new record; and the capmod and noimod the B3SOIDD evaluation
 // uses.
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 #include "circuit/deck_run.h"
 #include "support/own_directory.h"

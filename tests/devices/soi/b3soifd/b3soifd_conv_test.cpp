@@ -4,7 +4,7 @@
 // own, the test stops at the first failing instance and skips an instance
 // held off; and the NaN check, which names the first NaN and ends the
 // program with code 1.
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 #include "circuit/deck_run.h"
 #include "support/own_directory.h"

@@ -174,4 +174,39 @@ TEST(B3soifdBody, StartOfTheBodyPotential)
     }
 }
 
+// The whole chain against body_chain.py (beside this file), which writes
+// the setup, the temperature pass and the chain out from the card and the
+// kind's defaults: Vbs0t, Vbs0, the film correction Vbs0mos, the
+// front-gate coupling Vbs0eff and Vbseff at three gate biases, Vds = 0.1,
+// Ves = 0. The numbers are the script's output.
+TEST(B3soifdBody, ChainMatchesItsTranscription)
+{
+    struct Row {
+        double vg, vbs0t, vbs0, vbs0mos, vbs0eff, vbseff;
+    };
+    const Row rows[] = {
+        { 0.2, 0.69081407795753857, 0.65894125461358288, 0.65745696432235656, 0.65799591816783742,
+            0.63640684057382813 },
+        { 0.8, 0.69081407795753857, 0.65894125461358288, 0.65745696432235656, 0.6588172810262013,
+            0.63710214766795825 },
+        { 1.6, 0.69081407795753857, 0.65894125461358288, 0.65745696432235656, 0.658883865341233,
+            0.63715847319910823 },
+    };
+    KitBench b("B3SOIFD", cardF1 + " kb1=0 dvbd0=0 ldvbd0=0 wdvbd0=0 pdvbd0=0 vbsa=0 xpart=-1", "w=10u l=1u", 27.0,
+        "m1", fourNodes);
+    ASSERT_EQ(b.failure(), "");
+    for (const Row& r : rows) {
+        std::vector<double> x(b.unknowns().size(), 0.0);
+        put(b, x, "g", r.vg);
+        put(b, x, "d", 0.1);
+        ASSERT_TRUE(b.settle(modeDcOp | initFloating, x));
+        const double* v = reinterpret_cast<const B3SOIFDinstance*>(b.instance())->logValues;
+        EXPECT_NEAR(v[21], r.vbs0t, 1e-12) << r.vg;
+        EXPECT_NEAR(v[20], r.vbs0, 1e-12) << r.vg;
+        EXPECT_NEAR(v[19], r.vbs0mos, 1e-12) << r.vg;
+        EXPECT_NEAR(v[16], r.vbs0eff, 1e-12) << r.vg;
+        EXPECT_NEAR(v[23], r.vbseff, 1e-12) << r.vg;
+    }
+}
+
 } // namespace

@@ -3,7 +3,7 @@
 // initial-voltage vector, the settable-only rows, the synonym, the channel
 // flags, the asks computed by the kinds, and the state asks before the
 // set-up.
-#include "devices/soi/b3soifd/b3soifd_tables.h"
+#include "devices/soi/common/b3soifd_tables.h"
 
 #include "circuit/circuit.h"
 #include "circuit/frontend_interface.h"

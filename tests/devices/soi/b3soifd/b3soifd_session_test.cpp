@@ -35,22 +35,43 @@ const std::string chargeText = "B3SOIFD: mosfet m1, model f1: capmod 2 intrinsic
                                "published BSIMSOI 2.1 FD charge model, which this build does not have; xpart < 0 "
                                "gives no intrinsic charge";
 
+// The command's streams hold the refusal: the charge text (once when
+// `once`), the code's "operation not supported" and no failed time step.
+void expectRefusal(const DeckSession& session, bool once)
+{
+    const std::size_t first = session.err.find(chargeText);
+    EXPECT_NE(first, std::string::npos) << session.err;
+    if (once) {
+        EXPECT_EQ(session.err.find(chargeText, first + 1), std::string::npos) << session.err;
+    }
+    EXPECT_NE(session.err.find("doAnalyses: operation not supported"), std::string::npos) << session.err;
+    EXPECT_EQ(session.err.find("Timestep too small"), std::string::npos) << session.err;
+    EXPECT_EQ(session.out.find("Timestep too small"), std::string::npos) << session.out;
+}
+
 // The operating point's last load (the small-signal pass) needs them
-// already; the transient's first step does too. The text comes once per
-// instance and setup.
+// already; the transient's first step does too, and the time loop stops
+// with the load's code (a refusal, not a failed step). The text comes
+// once per instance and setup.
 TEST(B3soifdSession, IntrinsicChargesStopTheAnalysesWithTheirText)
 {
     DeckSession session;
     session.load(stage("capmod=2 xpart=0"));
     session.command("op");
-    const std::size_t first = session.err.find(chargeText);
-    EXPECT_NE(first, std::string::npos) << session.err;
-    EXPECT_EQ(session.err.find(chargeText, first + 1), std::string::npos) << session.err;
-    EXPECT_NE(session.err.find("doAnalyses: operation not supported"), std::string::npos) << session.err;
+    expectRefusal(session, true);
     session.command("tran 1n 10n");
-    EXPECT_NE(session.err.find(chargeText), std::string::npos) << session.err;
-    // The time loop takes the load's refusal as a failed step.
+    expectRefusal(session, false);
     EXPECT_NE(session.err.find("simulation(s) aborted"), std::string::npos) << session.err;
+}
+
+// A transient alone: its operating point needs no charge, its first step
+// does, and the run stops there.
+TEST(B3soifdSession, TransientStopsAtTheChargeRefusal)
+{
+    DeckSession session;
+    session.load(stage("capmod=2 xpart=0"));
+    session.command("tran 1n 10n");
+    expectRefusal(session, true);
 }
 
 TEST(B3soifdSession, WithoutIntrinsicChargesTheGainIsTheDcSlope)

@@ -3,7 +3,7 @@
 // rbsh and self-heating for both kinds, the nodes made and the element
 // groups each gives; a second run deciding as the first; the film values
 // with the vbsa text; the debug nodes; the state slots.
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 #include "circuit/deck_run.h"
 #include "support/own_directory.h"

@@ -4,7 +4,7 @@
 // with one check and one set of warnings each, the values an instance
 // keeps of its own, and the scaled thermal resistance, CLM factor and flat
 // band of a new record.
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 #include "circuit/deck_run.h"
 #include "support/own_directory.h"

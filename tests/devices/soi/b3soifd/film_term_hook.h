@@ -3,7 +3,7 @@
 // B3SOIFD circuits, which stops without one.
 #pragma once
 
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // derivatives, installed for the whole test program.
 #pragma once
 
-#include "devices/soi/b3soifd/b3soifd_eval.h"
+#include "devices/soi/common/b3soifd_eval.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // the gate, internal drain and source, body, backgate, body contact and
 // temperature nodes; the overlap, backgate overlap and substrate curve
 // charges added; then the states and the integration of the charges.
-#include "devices/soi/b3soifd/b3soifd_linear.h"
+#include "devices/soi/common/b3soifd_linear.h"
 
 #include "circuit/integrate.h"
 
@@ -25,7 +25,7 @@ void addRow(double* row, const DevDualN<N>& f, const B3SOIFDorientation& o, doub
     const double dd = vScale * f.d[B3SOIFD_VAR_D];
     const double db = vScale * f.d[B3SOIFD_VAR_B];
     const double de = vScale * f.d[B3SOIFD_VAR_E];
-    const double dp = vScale * f.d[B3SOIFD_VAR_P];
+    const double dp = vScale * B3SOIFDdP(f);
     row[B3SOIFD_L_G] += dg;
     row[o.drain] += dd;
     row[B3SOIFD_L_B] += db;
@@ -151,13 +151,13 @@ void B3SOIFDlinearise(const M* m, I* h, const B3SOIFDbias& b, const B3SOIFDorien
     h->gbds = cb.d[B3SOIFD_VAR_D];
     h->gbbs = cb.d[B3SOIFD_VAR_B];
     h->gbes = cb.d[B3SOIFD_VAR_E];
-    h->gbps = cb.d[B3SOIFD_VAR_P];
+    h->gbps = B3SOIFDdP(cb);
     h->gbT = B3SOIFDdT(cb);
     h->gppg = r.ibp.d[B3SOIFD_VAR_G];
     h->gppd = r.ibp.d[B3SOIFD_VAR_D];
     h->gppb = r.ibp.d[B3SOIFD_VAR_B];
     h->gppe = r.ibp.d[B3SOIFD_VAR_E];
-    h->gppp = r.ibp.d[B3SOIFD_VAR_P];
+    h->gppp = B3SOIFDdP(r.ibp);
     h->gpps = -(h->gppg + h->gppd + h->gppb + h->gppe + h->gppp);
     h->gppT = B3SOIFDdT(r.ibp);
     h->cbodcon = r.ibp.v
@@ -261,6 +261,7 @@ void B3SOIFDlinearise(const M* m, I* h, const B3SOIFDbias& b, const B3SOIFDorien
     h->chargeValues[4] = b.selfHeat ? s->cthScaled * b.delTemp : 0.0;
 }
 
+template void B3SOIFDlinearise<4>(const M*, I*, const B3SOIFDbias&, const B3SOIFDorientation&, B3SOIFDevaluateFn<4>);
 template void B3SOIFDlinearise<5>(const M*, I*, const B3SOIFDbias&, const B3SOIFDorientation&, B3SOIFDevaluateFn<5>);
 template void B3SOIFDlinearise<6>(const M*, I*, const B3SOIFDbias&, const B3SOIFDorientation&, B3SOIFDevaluateFn<6>);
 

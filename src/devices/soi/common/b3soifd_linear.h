@@ -6,7 +6,7 @@
 // integration of the charges.
 #pragma once
 
-#include "devices/soi/b3soifd/b3soifd_eval.h"
+#include "devices/soi/common/b3soifd_eval.h"
 
 // The local nodes of the oriented drain and source.
 struct B3SOIFDorientation {
@@ -18,6 +18,8 @@ struct B3SOIFDorientation {
 template <int N>
 void B3SOIFDlinearise(const B3SOIFDmodel* m, B3SOIFDinstance* h, const B3SOIFDbias& b, const B3SOIFDorientation& o,
     B3SOIFDevaluateFn<N> fn);
+extern template void B3SOIFDlinearise<4>(
+    const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, const B3SOIFDorientation&, B3SOIFDevaluateFn<4>);
 extern template void B3SOIFDlinearise<5>(
     const B3SOIFDmodel*, B3SOIFDinstance*, const B3SOIFDbias&, const B3SOIFDorientation&, B3SOIFDevaluateFn<5>);
 extern template void B3SOIFDlinearise<6>(

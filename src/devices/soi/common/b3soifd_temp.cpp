@@ -14,7 +14,7 @@
 // evaluation needs the film term Xa, while this build has none
 // (B3SOIFDfilmTerm null), ends the pass with ERR_UNSUPPORTED after the
 // first instance's record and check: no analysis could evaluate it.
-#include "devices/soi/b3soifd/b3soifd_tables.h"
+#include "devices/soi/common/b3soifd_tables.h"
 
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_binning.h"
@@ -137,16 +137,7 @@ void B3SOIFDjunctionValues(const M* m, S* s, const B3SOIFDpassTemps& t)
 // band (or vth0 from it), the short-channel and DIBL factors.
 void B3SOIFDthreshold(const M* m, S* s, const B3SOIFDpassTemps& t)
 {
-    const B3Depletion d = B3depletion(s->nch, t.intrinsic);
-    s->phi = d.phi;
-    s->sqrtPhi = d.sqrtPhi;
-    s->phiSqrtPhi = d.phis3;
-    s->depWidth0 = d.Xdep0;
-    s->sqrtDepWidth0 = d.sqrtXdep0;
-    s->litl = std::sqrt(3.0 * m->xj * m->tox);
-    s->vbi = d.vbi;
-    s->depCap0 = d.cdep0;
-    B3SOIbodyEffect<B3SOIFDmodelTable>(m, s, d);
+    B3SOIdepletionValues<B3SOIFDmodelTable>(m, s, t.intrinsic);
     double clamp = -30.0;
     if (s->k2 < 0.0) {
         const double t0 = 0.5 * s->k1 / s->k2;
@@ -212,18 +203,8 @@ ErrorCode B3SOIFDinstanceTemp(M* m, I* here, const B3SOIFDpassTemps& t, const B3
 {
     here->rbodyExt = here->nrb * m->rbsh;
     bool created = false;
-    S* s = DEVsizeRecordFindOrAppend(
-        &m->sizeList,
-        [here](const S& r) {
-            return r.length == here->l && r.width == here->w && r.rth0 == here->rth0 && r.cth0 == here->cth0;
-        },
-        &created);
-    here->sizeParams = s;
+    B3SOIsizeRecord(m, here, &created);
     if (created) {
-        s->length = here->l;
-        s->width = here->w;
-        s->rth0 = here->rth0;
-        s->cth0 = here->cth0;
         if (ErrorCode error = B3SOIFDbuildSize(m, here, t, kind))
             return error;
     }

@@ -5,7 +5,7 @@
 // log is open and dropped otherwise; at debug 0 nothing is opened.
 #pragma once
 
-#include "devices/soi/b3soifd/b3soifd_eval.h"
+#include "devices/soi/common/b3soifd_eval.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // The debug log of the B3SOIFD and B3SOIDD loads (b3soifd_log.h).
-#include "devices/soi/b3soifd/b3soifd_log.h"
+#include "devices/soi/common/b3soifd_log.h"
 
 #include <cstdarg>
 

@@ -1,7 +1,7 @@
 // What the B3SOIFD and B3SOIDD loads share after their evaluation: the
 // convergence test (the convCheck slot of both kinds) and the NaN check of
 // the stamped values.
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 #include "circuit/util/errors.h"
 #include "devices/common/dev_visit.h"

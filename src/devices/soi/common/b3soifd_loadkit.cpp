@@ -11,8 +11,8 @@
 //   5. the stamps, the debug nodes, the convergence count, the NaN check
 //      and the debug log (b3soifd_log.h).
 // A failed integration ends the load with its code.
-#include "devices/soi/b3soifd/b3soifd_linear.h"
-#include "devices/soi/b3soifd/b3soifd_log.h"
+#include "devices/soi/common/b3soifd_linear.h"
+#include "devices/soi/common/b3soifd_log.h"
 
 #include "devices/common/dev_count.h"
 #include "devices/common/dev_visit.h"
@@ -366,8 +366,10 @@ ErrorCode loadInstance(M* m, I* h, CircuitRecord* c, const B3SOIFDloadKind& kind
                                                  : B3SOIFDorientation { B3SOIFD_L_SP, B3SOIFD_L_DP };
         if (selfHeat)
             B3SOIFDlinearise<6>(m, h, b, o, kind.evaluateHeated);
-        else
+        else if (h->bodyMode == B3SOIFD_BODY_RESISTOR)
             B3SOIFDlinearise<5>(m, h, b, o, kind.evaluate);
+        else
+            B3SOIFDlinearise<4>(m, h, b, o, kind.evaluateNoContact);
     }
     const B3SOIFDorientation o = h->mode > 0 ? B3SOIFDorientation { B3SOIFD_L_DP, B3SOIFD_L_SP }
                                              : B3SOIFDorientation { B3SOIFD_L_SP, B3SOIFD_L_DP };

@@ -6,7 +6,7 @@
 // its own currents and charges around them.
 #pragma once
 
-#include "devices/soi/b3soifd/b3soifd_eval.h"
+#include "devices/soi/common/b3soifd_eval.h"
 #include "devices/soi/common/soi_constants.h"
 #include "devices/soi/common/soi_dual.h"
 

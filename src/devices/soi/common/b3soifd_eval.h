@@ -12,7 +12,7 @@
 #pragma once
 
 #include "devices/common/dev_dual.h"
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 // The nodes of an instance's linearisation: gate, internal drain and
 // source, body, backgate, body contact, temperature.
@@ -79,6 +79,9 @@ struct B3SOIFDloadKind {
     const char* logAc;
     B3SOIFDevaluateFn<5> evaluate;
     B3SOIFDevaluateFn<6> evaluateHeated;
+    // Without self-heating and without a body contact the body-contact
+    // voltage enters nothing: the same evaluation on four partials.
+    B3SOIFDevaluateFn<4> evaluateNoContact;
     // The intrinsic charges an evaluation needs that this build cannot
     // form: reports once per instance and setup, and gives the code the
     // load returns (null: none).
@@ -88,6 +91,15 @@ struct B3SOIFDloadKind {
 ErrorCode B3SOIFDloadWith(ModelHeader* head, CircuitRecord* circuit, const B3SOIFDloadKind& kind);
 ErrorCode B3SOIFDloadAcWith(ModelHeader* head, CircuitRecord* circuit, const B3SOIFDloadKind& kind);
 ErrorCode B3SOIFDloadPzWith(ModelHeader* head, const ComplexValue* s, const B3SOIFDloadKind& kind);
+
+// The derivative of a number in the body-contact voltage (0 without it).
+template <int N> inline double B3SOIFDdP(const DevDualN<N>& x)
+{
+    if constexpr (N > B3SOIFD_VAR_P)
+        return x.d[B3SOIFD_VAR_P];
+    else
+        return 0.0;
+}
 
 // The derivative of a number in the temperature rise (0 without it).
 template <int N> inline double B3SOIFDdT(const DevDualN<N>& x)

@@ -2,7 +2,7 @@
 // the rows of the tables (b3soifd_tables.h) and the ones computed here:
 // gm/ids, rth0 per multiplier, the state voltages, and the refused debug,
 // xj, ngidl, agidl and bgidl.
-#include "devices/soi/b3soifd/b3soifd_tables.h"
+#include "devices/soi/common/b3soifd_tables.h"
 
 namespace {
 

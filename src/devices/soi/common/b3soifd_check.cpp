@@ -7,7 +7,7 @@
 //   2. the header, the model and the size line;
 //   3. the findings run always, fatal ones among them;
 //   4. with paramchk 1, the warnings on sizes and values (some repaired).
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 
 #include "devices/common/dev_check.h"
 #include "devices/common/dev_report.h"

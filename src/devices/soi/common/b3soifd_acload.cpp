@@ -7,8 +7,8 @@
 // point without gmin. B3SOIFD stamps nothing in the body row or column.
 // The pole-zero load takes the gate, drain, source and body rows and
 // columns only (no backgate, body contact or temperature).
-#include "devices/soi/b3soifd/b3soifd_eval.h"
-#include "devices/soi/b3soifd/b3soifd_log.h"
+#include "devices/soi/common/b3soifd_eval.h"
+#include "devices/soi/common/b3soifd_log.h"
 
 #include "devices/common/dev_visit.h"
 

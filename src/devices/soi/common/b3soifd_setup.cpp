@@ -6,7 +6,7 @@
 // temperature node, the debug nodes and the matrix elements of the loads.
 // A later preparation decides from the card's terminals again and reuses
 // the nodes the first one made.
-#include "devices/soi/b3soifd/b3soifd_tables.h"
+#include "devices/soi/common/b3soifd_tables.h"
 
 #include "devices/common/dev_node.h"
 #include "devices/common/dev_visit.h"

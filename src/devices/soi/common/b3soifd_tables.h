@@ -14,7 +14,7 @@
 
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_param.h"
-#include "devices/soi/b3soifd/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_defs.h"
 #include "devices/soi/common/b3soi_model_rows.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The B3SOIFD and B3SOIDD parameter tables (b3soifd_tables.h) as the
 // descriptors' ParamDescriptor arrays, and the harness's views of them.
-#include "devices/soi/b3soifd/b3soifd_tables.h"
+#include "devices/soi/common/b3soifd_tables.h"
 
 #include <array>
 
