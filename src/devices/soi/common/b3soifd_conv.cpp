@@ -87,6 +87,7 @@ ErrorCode B3SOIFDconvCheck(ModelHeader* head, CircuitRecord* circuit)
             return ERR_OK;
         if (!B3SOIFDnotConverged(model, here, circuit))
             return ERR_OK;
+        here->convergenceFailed = 1;
         circuit->nonConverged++;
         return ERR_SKIP_REST;
     });

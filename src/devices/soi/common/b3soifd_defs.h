@@ -106,6 +106,7 @@ struct B3SOIFDinstance {
     double minIsub;
     int floatingBody; // a B3SOIDD body the prepare made for a four-node card
     int chargeGapReported; // B3SOIFD: the missing charges reported since the prepare
+    int convergenceFailed; // the last convergence test failed here: the next load evaluates
     double debugValues[5];
     // Instance parameters and the values the temperature pass derives from
     // them.

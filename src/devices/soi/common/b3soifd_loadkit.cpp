@@ -189,7 +189,7 @@ bool bypassed(const I* h, const CircuitRecord* c, const Voltages& v, int check, 
             int(within(v.delTemp, s0[B3SOIFD_STATE_DELTEMP], dT, 1.0e4 * vntol)));
         log.line(3, "delCd %.4e, delCb %.4e\n", std::fabs(cdhat - h->cd), std::fabs(cbhat - h->cb));
     }
-    if ((c->mode & initPredictor) || !c->bypass || check)
+    if ((c->mode & initPredictor) || !c->bypass || check || h->convergenceFailed)
         return false;
     if (!within(v.vbs, s0[B3SOIFD_STATE_VBS], dvbs, vntol) || !within(vbd, s0[B3SOIFD_STATE_VBD], dvbd, vntol)
         || !within(v.vgs, s0[B3SOIFD_STATE_VGS], dvgs, vntol) || !within(v.ves, s0[B3SOIFD_STATE_VES], dves, vntol))
@@ -319,7 +319,9 @@ ErrorCode loadInstance(M* m, I* h, CircuitRecord* c, const B3SOIFDloadKind& kind
     bool byPass = false;
     bool chargeTerms = chargesNeeded;
     if (path == Path::Iterate) {
-        if (bypassed(h, c, v, check, log)) {
+        const bool keep = bypassed(h, c, v, check, log);
+        h->convergenceFailed = 0;
+        if (keep) {
             const double* s0 = c->stateVectors[0] + h->head.header.stateBase;
             v.vbs = s0[B3SOIFD_STATE_VBS];
             v.vgs = s0[B3SOIFD_STATE_VGS];

@@ -208,6 +208,52 @@ TEST(B3soiddEvalDeck, MirroredInverter)
     EXPECT_NE(r.out.find("DC transfer characteristic"), std::string::npos) << r.out << r.err;
 }
 
+// A ring's run: the printed (time, v(n0)) table.
+struct RingRun {
+    std::vector<double> time, v;
+    ProgramResult result;
+};
+
+RingRun ringRun(const std::string& deck)
+{
+    RingRun run;
+    run.result = runDeck(deck);
+    // The printed table: index, time, v(n0).
+    std::size_t at = run.result.out.find("v(n0)");
+    if (at == std::string::npos)
+        return run;
+    const char* p = run.result.out.c_str() + at;
+    while ((p = std::strchr(p, '\n'))) {
+        char* end = nullptr;
+        ++p;
+        std::strtol(p, &end, 10);
+        if (end == p)
+            continue;
+        char* e2 = nullptr;
+        const double time = std::strtod(end, &e2);
+        if (e2 == end)
+            continue;
+        char* e3 = nullptr;
+        const double value = std::strtod(e2, &e3);
+        if (e3 != e2) {
+            run.time.push_back(time);
+            run.v.push_back(value);
+        }
+    }
+    return run;
+}
+
+// The times v(n0) rises through 1 V, interpolated.
+std::vector<double> risingCrossings(const RingRun& run)
+{
+    std::vector<double> times;
+    for (std::size_t k = 1; k < run.v.size(); k++)
+        if (run.v[k - 1] < 1.0 && run.v[k] >= 1.0)
+            times.push_back(run.time[k - 1]
+                + (1.0 - run.v[k - 1]) * (run.time[k] - run.time[k - 1]) / (run.v[k] - run.v[k - 1]));
+    return times;
+}
+
 // Five such inverters in a ring oscillate: the first node crosses 1 V
 // in both directions several times.
 TEST(B3soiddEvalDeck, RingOscillates)
@@ -221,33 +267,51 @@ TEST(B3soiddEvalDeck, RingOscillates)
         deck += cards;
     }
     deck += ".ic v(n0)=2 v(n1)=0 v(n2)=2 v(n3)=0 v(n4)=1\n.tran 0.1n 60n uic\n.print tran v(n0)\n.end\n";
-    const ProgramResult r = runDeck(deck);
-    // The printed table: index, time, v(n0).
-    std::vector<double> v;
-    std::size_t at = r.out.find("v(n0)");
-    ASSERT_NE(at, std::string::npos) << r.out << r.err;
-    const char* p = r.out.c_str() + at;
-    while ((p = std::strchr(p, '\n'))) {
-        char* end = nullptr;
-        ++p;
-        std::strtol(p, &end, 10);
-        if (end == p)
-            continue;
-        char* e2 = nullptr;
-        std::strtod(end, &e2);
-        if (e2 == end)
-            continue;
-        char* e3 = nullptr;
-        const double value = std::strtod(e2, &e3);
-        if (e3 != e2)
-            v.push_back(value);
-    }
-    ASSERT_GT(v.size(), 100u) << r.out << r.err;
+    const RingRun run = ringRun(deck);
+    ASSERT_GT(run.v.size(), 100u) << run.result.out << run.result.err;
     int crossings = 0;
-    for (std::size_t k = 1; k < v.size(); k++)
-        if ((v[k - 1] - 1.0) * (v[k] - 1.0) < 0.0)
+    for (std::size_t k = 1; k < run.v.size(); k++)
+        if ((run.v[k - 1] - 1.0) * (run.v[k] - 1.0) < 0.0)
             crossings++;
-    EXPECT_GE(crossings, 6) << r.out;
+    EXPECT_GE(crossings, 6) << run.result.out;
+}
+
+// Five inverters of 10u/1u, floating bodies, started from zero with a
+// current kick, `options` added.
+std::string kickedRing(const std::string& options)
+{
+    const std::string common = " tox=1e-8 tsi=1e-7 tbox=3e-7 isbjt=0 isrec=0 isdif=1e-4 capmod=2 u0=0.067 ";
+    std::string deck = "kicked ring\n.model n1 nmos level=56" + common + "vth0=0.7\n.model p1 pmos level=56" + common
+        + "vth0=-0.7\n.subckt inv in out vdd\nmn out in 0 0 n1 w=10u l=1u\nmp out in vdd vdd p1 w=10u l=1u\n"
+          "c1 out 0 10f\n.ends\n";
+    for (int k = 0; k < 5; k++) {
+        char card[64];
+        std::snprintf(card, sizeof card, "x%d n%d n%d vdd inv\n", k, k, (k + 1) % 5);
+        deck += card;
+    }
+    return deck + "vdd vdd 0 2\ni1 0 n0 pulse(0 100u 0 0.01n 0.01n 0.1n 1)\n" + options
+        + ".tran 10p 10n uic\n.print tran v(n0)\n.end\n";
+}
+
+// With the bypass option on, an instance kept from an earlier iterate
+// must still let the convergence test pass: the ring runs to its end
+// (it stopped with "Timestep too small" near 1 ns when a bypassed
+// instance failed that test at every iteration), and it rises through
+// 1 V at the times of the run that evaluates every instance, within 1 %
+// of the period.
+TEST(B3soiddEvalDeck, RingWithBypassRunsAsWithout)
+{
+    const RingRun plain = ringRun(kickedRing(""));
+    const RingRun bypassed = ringRun(kickedRing(".options bypass=1\n"));
+    EXPECT_EQ(bypassed.result.out.find("Timestep too small"), std::string::npos) << bypassed.result.out;
+    EXPECT_EQ(bypassed.result.err.find("Timestep too small"), std::string::npos) << bypassed.result.err;
+    const std::vector<double> a = risingCrossings(plain);
+    const std::vector<double> b = risingCrossings(bypassed);
+    ASSERT_GE(a.size(), 3u) << plain.result.out;
+    ASSERT_EQ(a.size(), b.size()) << bypassed.result.out;
+    const double period = a.back() - a[a.size() - 2];
+    for (std::size_t k = 0; k < a.size(); k++)
+        EXPECT_NEAR(b[k], a[k], 0.01 * period) << "crossing " << k;
 }
 
 } // namespace
