@@ -137,17 +137,7 @@ ErrorCode MOS3loadInstance(const Mos3Model* model, Mos3Instance* here, CircuitRe
             MOSgateCharges(st, v, &caps);
     }
 
-    double gcgs = 0.0, ceqgs = 0.0, gcgd = 0.0, ceqgd = 0.0, gcgb = 0.0, ceqgb = 0.0;
-    if (!(mode & initTransient) && (mode & modeTransient)) {
-        if (ErrorCode error = MOSgateCompanion(st, MOS_QGS, caps.gs, v.vgs, &gcgs, &ceqgs))
-            return error;
-        if (ErrorCode error = MOSgateCompanion(st, MOS_QGD, caps.gd, v.vgd, &gcgd, &ceqgd))
-            return error;
-        if (ErrorCode error = MOSgateCompanion(st, MOS_QGB, caps.gb, v.vgb, &gcgb, &ceqgb))
-            return error;
-    }
-    MOSstamp(st, v, cdrain, gcgs, ceqgs, gcgd, ceqgd, gcgb, ceqgb);
-    return ERR_OK;
+    return MOSgateStamp(st, v, caps, cdrain);
 }
 
 } // namespace

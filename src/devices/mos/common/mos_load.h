@@ -340,6 +340,43 @@ ErrorCode MOSgateCompanion(MosStep<Traits>& st, int slot, double cap, double v, 
     return ERR_OK;
 }
 
+// The companion conductances g and currents ceq of the three gate charges
+// (gs, gd, gb). The trapezoidal orders 1 and 2 are written out with the
+// arithmetic of CKTtrapezoidalCompanion and MOSgateCompanion, the rule and
+// the coefficients read once; the current a charge of no capacitance
+// would have cleared is written by the rule anyway. Every other rule goes
+// through MOSgateCompanion.
+template <typename Traits>
+[[gnu::always_inline]] inline ErrorCode MOSgateCompanions(
+    MosStep<Traits>& st, const MosGateCaps& caps, const MosVoltages& v, double* g, double* ceq)
+{
+    const CircuitRecord* circuit = st.circuit;
+    const int order = circuit->integOrder;
+    const double cap[3] = { caps.gs, caps.gd, caps.gb };
+    const double volt[3] = { v.vgs, v.vgd, v.vgb };
+    constexpr int slot[3] = { MOS_QGS, MOS_QGD, MOS_QGB };
+    if (circuit->integMethod != METHOD_TRAPEZOIDAL || (order != 1 && order != 2)) {
+        for (int i = 0; i < 3; i++) {
+            if (ErrorCode error = MOSgateCompanion(st, slot[i], cap[i], volt[i], &g[i], &ceq[i]))
+                return error;
+        }
+        return ERR_OK;
+    }
+    double* s0 = st.state0;
+    const double* s1 = st.state1;
+    const double c0 = circuit->integCoeffs[0];
+    const double c1 = circuit->integCoeffs[1];
+    for (int i = 0; i < 3; i++) {
+        const int q = slot[i];
+        const double current = order == 1 ? c0 * s0[q] + c1 * s1[q] : -c1 * s1[q + 1] + c0 * (s0[q] - s1[q]);
+        s0[q + 1] = current;
+        g[i] = c0 * cap[i];
+        const double companion = current - c0 * s0[q];
+        ceq[i] = companion - g[i] * volt[i] + c0 * s0[q];
+    }
+    return ERR_OK;
+}
+
 // The right-hand side and the 22 stamps of the companion model.
 template <typename Traits>
 void MOSstamp(const MosStep<Traits>& st, const MosVoltages& v, double cdrain, double gcgs, double ceqgs, double gcgd,
@@ -361,6 +398,23 @@ void MOSstamp(const MosStep<Traits>& st, const MosVoltages& v, double cdrain, do
     double value[MOS_ELEMENT_COUNT];
     MOSstampValues(g, gcgs, gcgd, gcgb, value);
     MOSstampPlanned(here->stamps, value);
+}
+
+// The gate charges' companions in a transient (not at its first point)
+// and the stamps of the whole companion model.
+template <typename Traits>
+[[gnu::always_inline]] inline ErrorCode MOSgateStamp(
+    MosStep<Traits>& st, const MosVoltages& v, const MosGateCaps& caps, double cdrain)
+{
+    double g[3] = { 0.0, 0.0, 0.0 };
+    double ceq[3] = { 0.0, 0.0, 0.0 };
+    const int mode = st.circuit->mode;
+    if (!(mode & initTransient) && (mode & modeTransient)) {
+        if (ErrorCode error = MOSgateCompanions(st, caps, v, g, ceq))
+            return error;
+    }
+    MOSstamp(st, v, cdrain, g[0], ceq[0], g[1], ceq[1], g[2], ceq[2]);
+    return ERR_OK;
 }
 
 // The kind's drain-current law at the sizes s; a law written without the
@@ -483,17 +537,7 @@ ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::
             MOSgateCharges(st, v, &caps);
     }
 
-    double gcgs = 0.0, ceqgs = 0.0, gcgd = 0.0, ceqgd = 0.0, gcgb = 0.0, ceqgb = 0.0;
-    if (!(mode & initTransient) && (mode & modeTransient)) {
-        if (ErrorCode error = MOSgateCompanion(st, MOS_QGS, caps.gs, v.vgs, &gcgs, &ceqgs))
-            return error;
-        if (ErrorCode error = MOSgateCompanion(st, MOS_QGD, caps.gd, v.vgd, &gcgd, &ceqgd))
-            return error;
-        if (ErrorCode error = MOSgateCompanion(st, MOS_QGB, caps.gb, v.vgb, &gcgb, &ceqgb))
-            return error;
-    }
-    MOSstamp(st, v, cdrain, gcgs, ceqgs, gcgd, ceqgd, gcgb, ceqgb);
-    return ERR_OK;
+    return MOSgateStamp(st, v, caps, cdrain);
 }
 
 // The instance after the next one has its record fetched up to `prefetchEnd`

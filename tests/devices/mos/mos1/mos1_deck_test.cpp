@@ -184,6 +184,36 @@ TEST(Mos1Deck, MeyerCapacitanceInSaturation)
     EXPECT_LT(relative(std::abs(ac->complexValues("i(vg)").at(0)), 1.44645e-6), 1e-4);
 }
 
+// The gate ramped from 3 to 4 V in 10 ns keeps the device in saturation,
+// where the Meyer charges are linear in the gate voltage: Cgs = (2/3) Cox
+// W L = 0.230210 pF, Cgd = Cgb = 0, so the gate draws Cgs dV/dt = 23.0210 uA
+// along the ramp, under either integration rule (the trapezoidal one and
+// Gear's take different paths through the gate charges' companions).
+TEST(Mos1Deck, GateDrawsMeyerCapacitanceTimesRampSlope)
+{
+    for (const char* method : { "trap", "gear" }) {
+        const KitDeckRun run = kitRunDeck(std::string("meyer ramp\n") + baseModel +
+            " tox=1e-7\nM1 d g 0 0 nm W=100u L=10u\nVD d 0 5\nVG g 0 pwl(0 3 10n 3 20n 4 40n 4)\n"
+            ".options method=" + method + "\n.tran 0.1n 30n\n.end\n");
+        ASSERT_EQ(run.status, 0) << method << ": " << run.err;
+        const KitRawPlot* tran = run.plot("Transient");
+        ASSERT_NE(tran, nullptr) << method;
+        const std::vector<double> t = tran->values("time");
+        const std::vector<double> ig = tran->values("i(vg)");
+        ASSERT_EQ(t.size(), ig.size());
+        int inside = 0;
+        for (size_t k = 0; k < t.size(); k++) {
+            if (t[k] > 12e-9 && t[k] < 19e-9) {
+                inside++;
+                EXPECT_LT(relative(std::fabs(ig[k]), 23.0210e-6), 1e-3) << method << " t = " << t[k];
+            } else if (t[k] > 25e-9) {
+                EXPECT_LT(std::fabs(ig[k]), 1e-8) << method << " t = " << t[k];
+            }
+        }
+        EXPECT_GT(inside, 5) << method;
+    }
+}
+
 const std::string inverterModels = baseModel + " lambda=0.02\n.model pm pmos level=1 vto=-1 kp=2e-5 lambda=0.02\n";
 
 // Both devices conduct with equal Beta; at the output the currents match:
