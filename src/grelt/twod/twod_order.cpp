@@ -5,11 +5,11 @@
 // nodes makes more fill than needed and factor work growing faster than
 // n^1.5. Nested dissection reaches that bound on a planar mesh: split the
 // box of mesh lines across its longer side by one line, order both halves
-// (recursively) before the line, and the line last. Small boxes keep their
-// nodes in mesh order. The equations are named to the matrix (through their
-// diagonals) in this order, each node's together, and the matrix is told to
-// follow it; a step whose diagonal fails the pivot thresholds is searched
-// for as before.
+// (recursively) before the line, and the line last, down to single nodes
+// (on these meshes less fill than leaving small boxes in mesh order). The
+// equations are named to the matrix (through their diagonals) in this
+// order, each node's together, and the matrix is told to follow it (see
+// sparse_follow_order for a diagonal that fails the pivot thresholds).
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_equations.h"
 #include "maths/sparse/sparse.h"
@@ -17,9 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Boxes of at most this many lines either way are not split further.
-constexpr int TWO_DISSECTION_LEAF = 3;
 
 struct TwoNodeGrid {
     int nx, ny;
@@ -44,10 +41,8 @@ void TWOdissect(const TwoNodeGrid& grid, int x0, int x1, int y0, int y1, std::ve
         return;
     const int width = x1 - x0 + 1;
     const int height = y1 - y0 + 1;
-    if (width <= TWO_DISSECTION_LEAF && height <= TWO_DISSECTION_LEAF) {
-        for (int ix = x0; ix <= x1; ++ix)
-            for (int iy = y0; iy <= y1; ++iy)
-                order->push_back(grid.at(ix, iy));
+    if (width == 1 && height == 1) {
+        order->push_back(grid.at(x0, y0));
         return;
     }
     if (width >= height) {

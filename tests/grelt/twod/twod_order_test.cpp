@@ -23,8 +23,8 @@ using twod_test::MeshFixture;
 using Place = std::pair<int, int>;  // (ix, iy)
 
 // Checks that `order` (nodes of the box x0..x1 by y0..y1, every one once) is
-// a dissection: for a box wider than three lines either way, its last nodes
-// are the middle line across its longer side, and before them come all the
+// a dissection: for a box of more than one node, its last nodes are the
+// middle line across its longer side (the first where they are equal), and before them come all the
 // nodes of one half, then all of the other, each a dissection itself.
 void expectDissection(const std::vector<Place>& order, int x0, int x1, int y0, int y1)
 {
@@ -35,7 +35,7 @@ void expectDissection(const std::vector<Place>& order, int x0, int x1, int y0, i
     ASSERT_EQ(seen.size(), order.size());
     for (const Place& p : order)
         ASSERT_TRUE(p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1);
-    if (width <= 3 && height <= 3)
+    if (width <= 0 || height <= 0 || (width == 1 && height == 1))
         return;
     const bool acrossX = width >= height;
     const int cut = acrossX ? (x0 + x1) / 2 : (y0 + y1) / 2;
