@@ -7,9 +7,10 @@
 // box of mesh lines across its longer side by one line, order both halves
 // (recursively) before the line, and the line last, down to single nodes
 // (on these meshes less fill than leaving small boxes in mesh order). The
-// equations are named to the matrix (through their diagonals) in this
-// order, each node's together, and the matrix is told to follow it (see
-// sparse_follow_order for a diagonal that fails the pivot thresholds).
+// equations are named to the matrix in this order, each node's together,
+// by looking up their diagonals (which creates nothing: the elements keep
+// the memory order the setup gives them), and the matrix is told to follow
+// it (see sparse_follow_order for a diagonal that fails the thresholds).
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_equations.h"
 #include "maths/sparse/sparse.h"
@@ -80,7 +81,7 @@ void TWOorderMatrix(TwoDimDevice* device, bool poisson)
                                   poisson ? 0 : node->eqnP};
         for (int eqn : equations)
             if (eqn > 0)
-                sparse_element_at(matrix, eqn, eqn);
+                sparse_find_element(matrix, eqn, eqn);  // names it, creates nothing
     }
     sparse_follow_order(matrix, true);
 }
