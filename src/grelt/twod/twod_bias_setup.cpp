@@ -179,6 +179,7 @@ void TWObiasJacobianSetup(TwoDimDevice* device, TwoCarriers carriers)
             for (TwoDimNode* node : e->corner)
                 (carriers == TWO_CARRIERS_ELECTRONS ? node->eqnP : node->eqnN) = 0;
         }
+    TWOorderMatrix(device, false);
     const bool surface = numericalSettings.mobilityDerivatives && numericalSettings.srfmob;
     for (int i = 1; i <= device->elementCount; ++i) {
         TwoDimElement* e = device->elements[i];

@@ -24,12 +24,20 @@
 // Jacobian-only loads have no transient terms.
 #pragma once
 
+#include <vector>
+
 struct IntegrationInfo;
 struct TwoDimDevice;
 struct TwoDimElement;
 struct MaterialInfo;
 struct TwoDimNode;
 
+// Names the equations of the potential-only (poisson) or the bias system to
+// the device's new matrix in nested-dissection order of the mesh and has
+// the matrix follow that order (twod_order.cpp); the Jacobian setups call
+// it first. TWOdissectionOrder gives the order of the nodes.
+void TWOorderMatrix(TwoDimDevice* device, bool poisson);
+std::vector<TwoDimNode*> TWOdissectionOrder(const TwoDimDevice* device);
 void TWOpoissonJacobianSetup(TwoDimDevice* device);
 void TWOpoissonTerms(TwoDimDevice* device);
 void TWOpoissonLoad(TwoDimDevice* device);

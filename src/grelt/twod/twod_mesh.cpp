@@ -71,8 +71,10 @@ int TWOdomainKind(const DomainBoxRec* domain, const MaterialInfo* materials)
 void TWOmakeNodes(const TwoDimDevice* device, TwoDimNode*** nodes, const DomainBoxRec* domains,
                   const ElectrodeBoxRec* electrodes, const MaterialInfo* materials)
 {
-    for (int x = 1; x <= device->nx; ++x)
-        for (int y = 1; y <= device->ny; ++y) {
+    // Made in the elements' order (y outer, x inner), so that the passes
+    // over the elements meet their nodes close together in memory.
+    for (int y = 1; y <= device->ny; ++y)
+        for (int x = 1; x <= device->nx; ++x) {
             auto* node = new TwoDimNode{};
             node->ix = x;
             node->iy = y;
@@ -124,8 +126,8 @@ void TWOdropNodes(TwoDimDevice* device, TwoDimNode*** nodes)
 void TWOmakeEdges(TwoDimDevice* device, const TwoMeshGrids& grids)
 {
     device->edgeCount = 0;
-    for (int x = 1; x <= device->nx; ++x)
-        for (int y = 1; y <= device->ny; ++y) {
+    for (int y = 1; y <= device->ny; ++y)  // the elements' order, as the nodes
+        for (int x = 1; x <= device->nx; ++x) {
             if (!grids.nodes[x][y])
                 continue;
             if (x < device->nx && grids.nodes[x + 1][y]) {

@@ -91,6 +91,7 @@ void TWOpoissonStamp(TwoDimDevice* device, bool rhsOnly)
 void TWOpoissonJacobianSetup(TwoDimDevice* device)
 {
     SparseMatrix* matrix = device->matrix;
+    TWOorderMatrix(device, true);
     for (int i = 1; i <= device->elementCount; ++i) {
         TwoDimElement* e = device->elements[i];
         for (int c = 0; c < 4; ++c) {

@@ -178,6 +178,9 @@ struct SparseMatrix {
     // thresholds) since the last ordering from the first step: the order
     // followed the values rather than the structure.
     int ValuePivots;
+    // The ordering takes the diagonals in the matrix's own order while they
+    // pass the thresholds (sparse_follow_order).
+    bool FollowOrder;
 
     // Factor and solve traversal, made after every ordering: the elements
     // of each column in row order (with their rows and the place of the
@@ -257,6 +260,15 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix);
 // receive it and sparse_pivot_factor orders.
 ErrorCode sparse_refactor_diagonal(SparseMatrix* matrix, double diagonal);
 void sparse_partition(SparseMatrix* matrix);
+// With `follow` set, an ordering keeps the matrix's own order of the
+// equations (the order in which they were first named, rows and columns
+// alike): each step takes its own diagonal when that passes the
+// thresholds, else the first of the next three diagonals that does (the
+// other equations of a mesh node), and searches by the Markowitz rule only
+// when none passes. For callers that name their equations in a
+// fill-reducing order known from their structure (a mesh numbered by
+// nested dissection).
+void sparse_follow_order(SparseMatrix* matrix, bool follow);
 // Takes every fill-in out of the structure (values and the row and column
 // lists), so that the next factorisation orders the matrix afresh from its
 // own elements, as if it had never been ordered; the element pointers

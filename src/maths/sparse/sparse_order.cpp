@@ -402,8 +402,31 @@ static SparseNode* sparse_search_all(SparseMatrix* matrix, int step)
     return nullptr;
 }
 
+// A followed order whose diagonal fails takes the first of the next few
+// diagonals that passes (the other equations of a mesh node) before it
+// searches.
+constexpr int SPARSE_FOLLOW_WINDOW = 3;
+
+void sparse_follow_order(SparseMatrix* matrix, bool follow)
+{
+    SPARSE_CHECK_MATRIX("spfactor", matrix);
+    matrix->FollowOrder = follow;
+}
+
 SparseNode* sparse_search_pivot(SparseMatrix* matrix, int step)
 {
+    if (matrix->FollowOrder) {
+        const int last = std::min(step + SPARSE_FOLLOW_WINDOW, matrix->Size);
+        for (int position = step; position <= last; position++) {
+            SparseNode* diagonal = matrix->DiagElems[position];
+            if (diagonal && sparse_acceptable(matrix, diagonal, step)) {
+                // The singleton search would have counted it off.
+                if (matrix->MarkowitzProduct[position] == 0)
+                    matrix->SingletonCount--;
+                return diagonal;
+            }
+        }
+    }
     SparseNode* pivot = nullptr;
     if (matrix->SingletonCount > 0)
         pivot = sparse_search_singleton(matrix, step);

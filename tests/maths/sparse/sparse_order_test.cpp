@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -210,5 +212,122 @@ std::vector<OrderCase> order_cases()
 
 INSTANTIATE_TEST_SUITE_P(Matrices, SparseOrderEquivalence, ::testing::ValuesIn(order_cases()),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+
+
+// A followed order: the steps take the diagonals in the order the equations
+// were first named while they pass the thresholds.
+struct FollowEntry {
+    int row;
+    int col;
+    double value;
+};
+
+struct FollowResult {
+    int fillins;
+    std::vector<int> pivotRows;  // external row of each step
+    double largestError;         // of the solution against x = 1, 2, 3, ...
+};
+
+// Names the diagonals in `naming` order first, then every entry; factors
+// and solves A x = b for x = 1..n, with b formed from the entries.
+FollowResult follow_factor(int n, const std::vector<int>& naming, const std::vector<FollowEntry>& entries, bool follow)
+{
+    ErrorCode error = ERR_OK;
+    SparseMatrix* matrix = sparse_create(n, false, &error);
+    for (int eqn : naming)
+        sparse_element_at(matrix, eqn, eqn);
+    std::vector<double> b(n + 1, 0.0);
+    for (const FollowEntry& e : entries) {
+        sparse_element_at(matrix, e.row, e.col)->Re += e.value;
+        b[e.row] += e.value * e.col;
+    }
+    sparse_follow_order(matrix, follow);
+    FollowResult result{};
+    EXPECT_EQ(sparse_pivot_factor(matrix, 0.001, 0.0), ERR_OK);
+    result.fillins = sparse_fillin_count(matrix);
+    for (int k = 1; k <= n; k++)
+        result.pivotRows.push_back(matrix->RowIntToExt[k]);
+    std::vector<double> x(n + 1, 0.0);
+    sparse_solve(matrix, b.data(), x.data(), nullptr, nullptr);
+    for (int i = 1; i <= n; i++)
+        result.largestError = std::max(result.largestError, std::fabs(x[i] - i) / i);
+    sparse_destroy(matrix);
+    return result;
+}
+
+// A hub (equation 1) tied to n - 1 leaves, each leaf also to ground.
+std::vector<FollowEntry> star_entries(int n)
+{
+    std::vector<FollowEntry> entries{{1, 1, 1.0 * n}};
+    for (int leaf = 2; leaf <= n; leaf++) {
+        entries.push_back({leaf, leaf, 2.0});
+        entries.push_back({1, leaf, -1.0});
+        entries.push_back({leaf, 1, -1.0});
+    }
+    return entries;
+}
+
+TEST(SparseFollowOrder, TheNamedOrderDecidesTheFill)
+{
+    // Eliminating the hub first joins every pair of leaves: (n-1)(n-2)
+    // fill-ins; the leaves first make none. The Markowitz search finds the
+    // leaves first whatever the naming.
+    const int n = 12;
+    std::vector<int> hubFirst, hubLast;
+    for (int i = 1; i <= n; i++)
+        hubFirst.push_back(i);
+    for (int i = 2; i <= n; i++)
+        hubLast.push_back(i);
+    hubLast.push_back(1);
+    struct Case {
+        const char* name;
+        const std::vector<int>* naming;
+        bool follow;
+        int fillins;
+        int firstPivot;
+    } cases[] = {
+        {"hub first, followed", &hubFirst, true, (n - 1) * (n - 2), 1},
+        {"hub last, followed", &hubLast, true, 0, 2},
+        {"hub first, searched", &hubFirst, false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FollowResult r = follow_factor(n, *c.naming, star_entries(n), c.follow);
+        EXPECT_EQ(r.fillins, c.fillins);
+        if (c.firstPivot > 0) {
+            EXPECT_EQ(r.pivotRows.front(), c.firstPivot);
+            // A followed order is kept step by step.
+            for (int k = 0; k < n; k++)
+                EXPECT_EQ(r.pivotRows[k], (*c.naming)[k]);
+        } else {
+            EXPECT_EQ(r.pivotRows.back(), 1);
+        }
+        EXPECT_LT(r.largestError, 1e-13);
+    }
+}
+
+TEST(SparseFollowOrder, AFailingDiagonalGivesWayToTheNextOrTheSearch)
+{
+    // Equation 1's diagonal is far below its column (fails the relative
+    // threshold 1e-3): step 1 takes equation 2, the next in the order, and
+    // equation 1 follows once equation 2's elimination has built its
+    // diagonal up.
+    const std::vector<FollowEntry> small = {
+        {1, 1, 1e-6}, {1, 2, 1.0}, {2, 1, 1.0}, {2, 2, 1.0}, {2, 3, 0.5}, {3, 2, 0.5}, {3, 3, 2.0},
+    };
+    FollowResult r = follow_factor(3, {1, 2, 3}, small, true);
+    EXPECT_EQ(r.pivotRows, (std::vector<int>{2, 1, 3}));
+    EXPECT_LT(r.largestError, 1e-9);
+
+    // Equations 1-4 pair off with no diagonals (1-2 and 3-4 swap): no
+    // diagonal within reach of steps 1 and 2 passes, so the search picks
+    // them, and the solution stands.
+    const std::vector<FollowEntry> swaps = {
+        {1, 2, 1.0}, {2, 1, 1.0}, {3, 4, 2.0}, {4, 3, 2.0}, {5, 5, 4.0}, {5, 1, 1.0}, {1, 5, 1.0},
+    };
+    r = follow_factor(5, {1, 2, 3, 4, 5}, swaps, true);
+    EXPECT_EQ(r.fillins, 0);
+    EXPECT_LT(r.largestError, 1e-13);
+}
 
 }  // namespace
