@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,52 @@ TEST(SparseArrays, ABlockGivenBackIsTakenAgainForTheSameSize)
     EXPECT_EQ(big[999], 999.0);
     big.release(pool);
     b.release(pool);
+}
+
+// An ordering clears its pool's chunks: the first is sized to the arrays
+// it starts with, later ones grow from a few kilobytes, so that a small
+// matrix does not clear a megabyte.
+TEST(SparseArrays, ChunksAreSizedToWhatTheArraysTake)
+{
+    struct Case {
+        int arrays;
+        int entries;   // ints each
+        size_t first;  // bytes held once they have their room
+        size_t after;  // and once one more block is taken
+    };
+    const Case cases[] = {
+        {3, 4, 4096, 4096},                // 3 x 64 B in the smallest chunk, with room to spare
+        {150, 3, 9600, 9600 + 19200},      // 150 x 64 B, full: the next chunk twice as large
+        {400, 20, 51200, 51200 + 102400},  // 80 B in a 128 B block
+        {2000, 60, 512000, 1536000},       // 240 B in a 256 B block
+        {10, 100, 0, 4096},                // 400 B: the allocator's, none from the chunks
+    };
+    for (const Case& c : cases) {
+        SparseBlockPool pool;
+        std::vector<SparseArray<int>> arrays(c.arrays);
+        pool.expect(c.arrays * SparseBlockPool::pooled_bytes(sizeof(int) * c.entries));
+        for (SparseArray<int>& a : arrays)
+            a.reserve(pool, c.entries);
+        EXPECT_EQ(pool.held, c.first) << c.arrays << " arrays";
+        EXPECT_LE(pool.chunks.size(), 1u) << c.arrays << " arrays";
+        SparseArray<int> filled;
+        filled.push_back(pool, 1);
+        EXPECT_EQ(pool.held, c.after) << c.arrays << " arrays";
+        for (SparseArray<int>& a : arrays)
+            a.release(pool);
+        filled.release(pool);
+    }
+    // Fill-in with no first size: chunks of 4 KB doubling up to 1 MB.
+    // 40,000 blocks of 64 B (2,560,000 B) take 4 KB + ... + 1 MB
+    // (2,093,056 B) and one more megabyte.
+    SparseBlockPool pool;
+    std::vector<SparseArray<double>> arrays(40000);
+    for (SparseArray<double>& a : arrays)
+        a.push_back(pool, 1.0);
+    EXPECT_EQ(pool.chunks.size(), 10u);
+    EXPECT_EQ(pool.held, 2093056u + 1048576u);
+    for (SparseArray<double>& a : arrays)
+        a.release(pool);
 }
 
 }  // namespace
