@@ -170,8 +170,9 @@ inline void sparse_set_product(SparseMatrix* matrix, int position, int value)
 // The chunks come zero-filled, so each is sized to what the matrix needs:
 // the first holds the arrays an ordering starts with (the owner says how
 // many bytes they take), and each later one, for fill-in, is twice the
-// one before, from MIN_CHUNK up to MAX_CHUNK. A small matrix so clears a
-// few kilobytes per ordering, not a megabyte.
+// one before; all from MIN_CHUNK up to MAX_CHUNK. A small matrix so clears
+// a few kilobytes per ordering, not a megabyte; a large one takes chunks
+// of MAX_CHUNK, which reuse freed memory where one huge chunk would not.
 struct SparseBlockPool {
     static constexpr int SMALL_CLASSES = 3;  // 64 .. 256 bytes
     static constexpr size_t MIN_CHUNK = size_t(4) << 10;
@@ -210,8 +211,9 @@ struct SparseBlockPool {
         return bytes_of(class_for(bytes));
     }
     // Sizes the first chunk for the blocks about to be taken, `bytes` of
-    // them (the sum of their pooled_bytes), so that they sit in one.
-    void expect(size_t bytes) { chunkBytes = bytes > MIN_CHUNK ? bytes : MIN_CHUNK; }
+    // them (the sum of their pooled_bytes), so that they sit in one when
+    // they fit in MAX_CHUNK.
+    void expect(size_t bytes) { chunkBytes = bytes < MIN_CHUNK ? MIN_CHUNK : bytes < MAX_CHUNK ? bytes : MAX_CHUNK; }
     // A block of the class holding `bytes`, with its usable size; the
     // present block (of `oldBytes`, `used` of them in use) is moved into it
     // and given back.
