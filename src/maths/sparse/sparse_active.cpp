@@ -65,6 +65,12 @@ void sparse_active_begin(SparseMatrix* matrix, int step)
             rowSize[e->Row]++;
         }
     });
+    size_t pooled = 0;
+    for (int i = step; i <= n; i++)
+        pooled += SparseBlockPool::pooled_bytes(sizeof(int) * colSize[i]) +
+                  SparseBlockPool::pooled_bytes(sizeof(SparseColEntry) * colSize[i]) +
+                  SparseBlockPool::pooled_bytes(sizeof(SparseRowEntry) * rowSize[i]);
+    active->pool.expect(pooled);
     for (int i = step; i <= n; i++) {
         active->cols[i].ids.reserve(active->pool, colSize[i]);
         active->cols[i].entries.reserve(active->pool, colSize[i]);

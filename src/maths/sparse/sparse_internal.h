@@ -166,12 +166,22 @@ inline void sparse_set_product(SparseMatrix* matrix, int position, int value)
 // memory is reused across sizes (a pool of larger sizes was no faster and
 // kept more memory idle in its lists). The chunks are freed at once at
 // the end.
+//
+// The chunks come zero-filled, so each is sized to what the matrix needs:
+// the first holds the arrays an ordering starts with (the owner says how
+// many bytes they take), and each later one, for fill-in, is twice the
+// one before; all from MIN_CHUNK up to MAX_CHUNK. A small matrix so clears
+// a few kilobytes per ordering, not a megabyte; a large one takes chunks
+// of MAX_CHUNK, which reuse freed memory where one huge chunk would not.
 struct SparseBlockPool {
     static constexpr int SMALL_CLASSES = 3;  // 64 .. 256 bytes
-    static constexpr size_t CHUNK = size_t(1) << 20;
+    static constexpr size_t MIN_CHUNK = size_t(4) << 10;
+    static constexpr size_t MAX_CHUNK = size_t(1) << 20;
     void* freeBlocks[SMALL_CLASSES] = {};
     char* next = nullptr;
     size_t left = 0;
+    size_t chunkBytes = MIN_CHUNK;  // of the next chunk
+    size_t held = 0;                // in every chunk so far
     std::vector<void*> chunks;
 
     SparseBlockPool() = default;
@@ -192,6 +202,18 @@ struct SparseBlockPool {
             return 0;
         return 64 - __builtin_clzll(static_cast<unsigned long long>(bytes - 1)) - 6;
     }
+    // The bytes a block of that many takes from the chunks (none for an
+    // empty one or one of the allocator's).
+    static size_t pooled_bytes(size_t bytes)
+    {
+        if (bytes == 0 || class_for(bytes) >= SMALL_CLASSES)
+            return 0;
+        return bytes_of(class_for(bytes));
+    }
+    // Sizes the first chunk for the blocks about to be taken, `bytes` of
+    // them (the sum of their pooled_bytes), so that they sit in one when
+    // they fit in MAX_CHUNK.
+    void expect(size_t bytes) { chunkBytes = bytes < MIN_CHUNK ? MIN_CHUNK : bytes < MAX_CHUNK ? bytes : MAX_CHUNK; }
     // A block of the class holding `bytes`, with its usable size; the
     // present block (of `oldBytes`, `used` of them in use) is moved into it
     // and given back.
@@ -236,9 +258,11 @@ private:
         }
         const size_t bytes = bytes_of(blockClass);
         if (left < bytes) {
-            chunks.push_back(mem_alloc(CHUNK));
+            chunks.push_back(mem_alloc(chunkBytes));
             next = static_cast<char*>(chunks.back());
-            left = CHUNK;
+            left = chunkBytes;
+            held += chunkBytes;
+            chunkBytes = 2 * chunkBytes < MAX_CHUNK ? 2 * chunkBytes : MAX_CHUNK;
         }
         void* block = next;
         next += bytes;
