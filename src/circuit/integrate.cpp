@@ -273,10 +273,14 @@ __attribute__((target("avx2"))) inline __m256d CKTgatherQuad(const double* s, co
     return _mm256_set_pd(s[q[3] + offset], s[q[2] + offset], s[q[1] + offset], s[q[0] + offset]);
 }
 
+// Order 0 takes the order from the plan; 1 and 2 (nearly every step)
+// have it known at compile time, so that the differences stay in
+// registers.
+template <int Order>
 __attribute__((target("avx2"))) void CKTtruncationRatioQuad(const CKTtruncationPlan& plan, const int* q,
                                                              double* ratios)
 {
-    const int order = plan.order;
+    const int order = Order ? Order : plan.order;
     const double* s0 = plan.states[0];
     const double* s1 = plan.states[1];
     __m256d currentTolerance = _mm256_add_pd(
@@ -319,12 +323,20 @@ void CKTtruncationRatios(const CKTtruncationPlan& plan, const int* slots, int co
     int k = 0;
 #if defined(CKT_TRUNCATION_AVX)
     if (CKTtruncationHasAvx()) {
-        for (; k + 3 < count; k += 4) {
-            double ratios[4];
-            CKTtruncationRatioQuad(plan, slots + k, ratios);
-            for (double ratio : ratios)
-                take(ratio);
-        }
+        auto quads = [&](auto quad) {
+            for (; k + 3 < count; k += 4) {
+                double ratios[4];
+                quad(plan, slots + k, ratios);
+                for (double ratio : ratios)
+                    take(ratio);
+            }
+        };
+        if (plan.order == 1)
+            quads(CKTtruncationRatioQuad<1>);
+        else if (plan.order == 2)
+            quads(CKTtruncationRatioQuad<2>);
+        else
+            quads(CKTtruncationRatioQuad<0>);
     }
 #endif
 #if defined(__SSE2__)

@@ -12,40 +12,11 @@
 #include "input/elements.h"
 #include "input/passes.h"
 
-#include "input/models.h"
 #include "input/symtab.h"
 #include "input/values.h"
 
-#include "circuit/util/memory.h"
 
 namespace {
-
-// The model the next word names, of the card's kind; the letter's default
-// model when there is no word or no such model. Sets *wrong (and joins
-// "incorrect model type") when the model is of another kind.
-ModelHeader* elem_line_model(ElementCard& e, char letter, bool* wrong)
-{
-    *wrong = false;
-    char* word = nullptr;
-    inp_next_token(&e.cursor, &word, 1);
-    ModelHeader* model = nullptr;
-    if (*word) {
-        inp_name_insert(&word, e.table);
-        inp_model* entry = nullptr;
-        e.replaceError(inp_model_get(&entry, word, e.circuit, e.table));
-        if (entry) {
-            if (entry->deviceType != e.type) {
-                e.error("incorrect model type");
-                *wrong = true;
-                return nullptr;
-            }
-            model = entry->model;
-        }
-    } else {
-        mem_release(word);
-    }
-    return model ? model : e.defaultModel(letter);
-}
 
 // The shared shape: kind, name, nodes, model (or the default T model),
 // instance, terminals in order, keyword list.
@@ -58,7 +29,7 @@ void elem_line_card(ElementCard& e, char letter, int nodeCount, bool namesModel)
     ModelHeader* model = nullptr;
     if (namesModel) {
         bool wrong = false;
-        model = elem_line_model(e, letter, &wrong);
+        model = e.namedModel(letter, &wrong);
         if (wrong)
             return;
     } else {

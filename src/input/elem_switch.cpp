@@ -11,42 +11,9 @@
 #include "input/passes.h"
 
 #include "input/deck.h"
-#include "input/models.h"
 #include "input/symtab.h"
 #include "input/values.h"
 
-#include "circuit/util/memory.h"
-
-namespace {
-
-// The model the next word names, of the card's kind; the letter's default
-// model when there is no word or the named model cannot be had. Sets *wrong
-// (and joins "incorrect model type") when the model is of another kind.
-ModelHeader* elem_switch_model(ElementCard& e, char letter, bool* wrong)
-{
-    *wrong = false;
-    char* word = nullptr;
-    inp_next_token(&e.cursor, &word, 1);
-    ModelHeader* model = nullptr;
-    if (*word) {
-        inp_name_insert(&word, e.table);
-        inp_model* entry = nullptr;
-        e.replaceError(inp_model_get(&entry, word, e.circuit, e.table));
-        if (entry) {
-            if (entry->deviceType != e.type) {
-                e.error("incorrect model type");
-                *wrong = true;
-                return nullptr;
-            }
-            model = entry->model;
-        }
-    } else {
-        mem_release(word);
-    }
-    return model ? model : e.defaultModel(letter);
-}
-
-} // namespace
 
 void inp_elem_s(CircuitRecord* circuit, inp_symtab* table, card_record* card)
 {
@@ -58,7 +25,7 @@ void inp_elem_s(CircuitRecord* circuit, inp_symtab* table, card_record* card)
     for (NodeRecord*& node : nodes)
         node = e.readNode();
     bool wrong = false;
-    ModelHeader* model = elem_switch_model(e, 'S', &wrong);
+    ModelHeader* model = e.namedModel('S', &wrong);
     if (wrong)
         return;
     InstanceHeader* instance = e.instance(model);
@@ -86,7 +53,7 @@ void inp_elem_w(CircuitRecord* circuit, inp_symtab* table, card_record* card)
     if (parsed)
         control = *parsed;
     bool wrong = false;
-    ModelHeader* model = elem_switch_model(e, 'W', &wrong);
+    ModelHeader* model = e.namedModel('W', &wrong);
     if (wrong)
         return;
     InstanceHeader* instance = e.instance(model);

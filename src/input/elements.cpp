@@ -2,6 +2,7 @@
 
 #include "input/deck.h"
 #include "input/input_sim.h"
+#include "input/models.h"
 #include "input/symtab.h"
 #include "input/values.h"
 
@@ -69,6 +70,30 @@ ModelHeader* ElementCard::defaultModel(char letter)
         report(activeSimulator->modelCreate(circuit, type, &table->defaultModels[slot], modelName));
     }
     return table->defaultModels[slot];
+}
+
+ModelHeader* ElementCard::namedModel(char letter, bool* wrong)
+{
+    *wrong = false;
+    char* word = nullptr;
+    inp_next_token(&cursor, &word, 1);
+    ModelHeader* model = nullptr;
+    if (*word) {
+        inp_name_insert(&word, table);
+        inp_model* entry = nullptr;
+        replaceError(inp_model_get(&entry, word, circuit, table));
+        if (entry) {
+            if (entry->deviceType != type) {
+                error("incorrect model type");
+                *wrong = true;
+                return nullptr;
+            }
+            model = entry->model;
+        }
+    } else {
+        mem_release(word);
+    }
+    return model ? model : defaultModel(letter);
 }
 
 InstanceHeader* ElementCard::instance(ModelHeader* model)

@@ -36,6 +36,10 @@ struct ElementCard {
     NodeRecord* readNode();
     // The letter's default model (made on first use, named by the letter).
     ModelHeader* defaultModel(char letter);
+    // The model the next word names, of the card's kind; the letter's
+    // default model when there is no word or no such model. Sets *wrong
+    // (and joins "incorrect model type") when the model is of another kind.
+    ModelHeader* namedModel(char letter, bool* wrong);
     // Makes the instance; null (the card ends) when that failed or a node
     // was missing.
     InstanceHeader* instance(ModelHeader* model);

@@ -10,7 +10,9 @@
 //     the whole load on one thread, its serial stamp, so ns per
 //     evaluation and per stamp; the load at 1, 2, 4 and 8 threads and the
 //     speed-up; the small-signal load per frequency and the pole-zero
-//     load per s at the evaluated states; in ns per instance, and the
+//     load per s at the evaluated states (and the small-signal load at
+//     the first frequency after an evaluation, which forms the
+//     instances' small-signal stores); in ns per instance, and the
 //     blocks allocated (none wanted).
 //   - a ring of S inverters (default 101, 10 fF loads, 1 us) run in the
 //     process with bypass off and on: the evaluations the bias stage
@@ -177,6 +179,14 @@ void benchLoads(CircuitRecord* circuit, int instances, int runs, FILE* report)
     circuit->omega = 2e6 * 3.141592653589793;
     timeLoad(report, "small-signal load", instances, runs, [&] {
         sparse_clear(circuit->matrix);
+        B4SOIloadAc(head, circuit);
+    });
+    // The first small-signal load after an evaluation, which forms each
+    // instance's store (the line above is the further frequencies').
+    timeLoad(report, "small-signal, first", instances, runs, [&] {
+        sparse_clear(circuit->matrix);
+        for (int i = 0; i < model->instanceCount; i++)
+            model->instanceArray[i]->smallSignalFresh = 0;
         B4SOIloadAc(head, circuit);
     });
     ComplexValue s { -1e5, 1e6 };

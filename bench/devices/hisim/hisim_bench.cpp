@@ -15,8 +15,10 @@
 //   HiSIMHV  the same preparation and temperature pass of N HiSIMHV
 //            instances (W from 2u to 11u, L 2u, the default drain node
 //            each; then with every optional node), and their load with a
-//            trivial evaluation, small-signal load and pole-zero load, ns
-//            per instance per call, with the allocations in them.
+//            trivial evaluation, small-signal load and pole-zero load (from
+//            the matrices a small-signal initialisation with the trivial
+//            evaluation leaves), ns per instance per call, with the
+//            allocations in them.
 //
 //   HiSIMHV evaluation  the program's evaluation of N instances (W from
 //            2u to 11u, L 2u) at spread biases (Vgs 0.2 to 5 V, Vds 0.05 to
@@ -322,6 +324,12 @@ void bench_hisimhv(const char* form, const char* card, int instances, int runs)
         if (kind->load(head, circuit) != ERR_OK)
             std::exit(1);
     });
+    // The small-signal matrices as the small-signal initialisation leaves
+    // them with the trivial evaluation, for the two loads below (without
+    // it they would hold zeros only).
+    circuit->mode = modeDcOp | initSmallSignal;
+    if (kind->load(head, circuit) != ERR_OK)
+        std::exit(1);
     circuit->omega = 2.0 * 3.141592653589793 * 1e3;
     bench_hv_calls("small-signal load", form, instances, runs, [&] { kind->loadAc(head, circuit); });
     ComplexValue s { 1.0, 1.0 };

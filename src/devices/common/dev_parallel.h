@@ -54,6 +54,8 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 // The most threads "num_threads" can ask for.
@@ -82,6 +84,24 @@ int DEVparallelThreadsFor(DEVparallelCost* cost, int count);
 // Folds the times of a load of `count` instances on `threads` threads (the
 // whole load and the calling thread's block) into the measurements.
 void DEVparallelMeasured(DEVparallelCost* cost, int count, int threads, double elapsedNs, double firstShareNs);
+
+// What a kind fetches into the cache ahead of an instance's evaluation,
+// while the one before it runs: a kind whose evaluation waits on its
+// records' memory specialises it with `enabled` true and a `fetch` that
+// only reads (a prefetch changes no value).
+template <typename Instance> struct DEVfetchAhead {
+    static constexpr bool enabled = false;
+    static void fetch(const Instance*, const CircuitRecord*) { }
+};
+
+// Asks for the cache lines of [p, p + bytes) to be read in (addresses
+// only: the range may pass the end of its block).
+inline void DEVprefetchBytes(const void* p, std::size_t bytes)
+{
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(p);
+    for (std::size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(first + at));
+}
 
 namespace dev_detail {
 
@@ -133,6 +153,10 @@ template <typename Instance, typename Evaluate> struct DEVparallelRun {
                     break;
                 const int last = std::min(first + DEV_PARALLEL_CHUNK, block.end);
                 for (int i = first; i < last; i++) {
+                    if constexpr (DEVfetchAhead<Instance>::enabled) {
+                        if (i + 1 < block.end)
+                            DEVfetchAhead<Instance>::fetch(run->array[i + 1], run->circuit);
+                    }
                     const ErrorCode r = (*run->evaluate)(run->array[i], run->circuit);
                     if (r != ERR_OK && i < failure.index)
                         failure = { i, r };

@@ -538,6 +538,28 @@ ErrorCode DEVaskParam(
     return ERR_NO_PARAM;
 }
 
+// For a kind with no rows of its own to set or ask: a DEV_KIND_ROW answer
+// (a row the table leaves to the kind, such as a card's type word) is
+// ERR_NO_PARAM, as an unknown id is; any other answer stands.
+constexpr ErrorCode DEVnoKindRow(ErrorCode done)
+{
+    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+}
+
+// DEVsetParam and DEVaskParam for a kind whose set or ask is the table's alone.
+template <typename R>
+ErrorCode DEVsetRowsOnly(const DevParamTable<R>& table, R* record, int id, const ParamValue* value)
+{
+    return DEVnoKindRow(DEVsetParam(table, record, id, value));
+}
+
+template <typename R>
+ErrorCode DEVaskRowsOnly(
+    const DevParamTable<R>& table, const CircuitRecord* circuit, const R* record, int id, ParamValue* value)
+{
+    return DEVnoKindRow(DEVaskParam(table, circuit, record, id, value));
+}
+
 // Stores the default of every row that has one and is not given, in table
 // order (integer places take the default as an integer).
 template <typename R> void DEVapplyDefaults(const DevParamTable<R>& table, R* record)

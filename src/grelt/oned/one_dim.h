@@ -190,6 +190,15 @@ struct OneDimDevice {
     // matrix when there is none).
     OneDimSystem readyPoisson;
     OneDimSystem readyFull;
+    // A device on the same mesh (of the same model) whose matrices, once
+    // ordered, lend their pivot orders to this device's first
+    // factorisation of each system; null for none. Both live until the
+    // model's instances are freed together.
+    const OneDimDevice* orderPeer;
+    // A device without a peer keeps its last potential-only matrix past
+    // the switch to the full system, for the peers' first factorisations
+    // of theirs; null until then.
+    SparseMatrix* orderedPoisson;
 };
 
 static_assert(std::is_trivial_v<OneDimDevice> && std::is_trivial_v<OneDimNode> &&

@@ -130,7 +130,10 @@ struct LoadParts {
     bool transient;
 };
 
-void nodeLoad(OneDimDevice* device, const OneDimElement* element, OneDimNode* node, LoadParts parts, double a0)
+// The loads are instantiated per set of parts, so that the tests of the
+// parts fold away and the node loads sit inside the element loop.
+template <LoadParts parts>
+void nodeLoad(OneDimDevice* device, const OneDimElement* element, OneDimNode* node, double a0)
 {
     double* rhs = device->rhs;
     double c = element->permittivity * element->dxInverse;
@@ -192,7 +195,8 @@ void nodeLoad(OneDimDevice* device, const OneDimElement* element, OneDimNode* no
     }
 }
 
-void edgeLoad(OneDimDevice* device, const OneDimElement* element, LoadParts parts)
+template <LoadParts parts>
+void edgeLoad(OneDimDevice* device, const OneDimElement* element)
 {
     double* rhs = device->rhs;
     const OneDimEdge* edge = element->edge;
@@ -252,7 +256,8 @@ void edgeLoad(OneDimDevice* device, const OneDimElement* element, LoadParts part
     }
 }
 
-void fullAssemble(OneDimDevice* device, LoadParts parts, const IntegrationInfo* info)
+template <LoadParts parts>
+void fullAssembleParts(OneDimDevice* device, const IntegrationInfo* info)
 {
     if (parts.rhs) {
         double* rhs = device->rhs;
@@ -265,10 +270,10 @@ void fullAssemble(OneDimDevice* device, LoadParts parts, const IntegrationInfo* 
     for (int i = 1; i < device->nodeCount; i++) {
         const OneDimElement* element = device->elements[i];
         if (element->leftNode->kind != ONE_CONTACT)
-            nodeLoad(device, element, element->leftNode, parts, a0);
+            nodeLoad<parts>(device, element, element->leftNode, a0);
         if (element->rightNode->kind != ONE_CONTACT)
-            nodeLoad(device, element, element->rightNode, parts, a0);
-        edgeLoad(device, element, parts);
+            nodeLoad<parts>(device, element, element->rightNode, a0);
+        edgeLoad<parts>(device, element);
     }
     if (!numericalSettings.avalanche)
         return;
@@ -282,6 +287,27 @@ void fullAssemble(OneDimDevice* device, LoadParts parts, const IntegrationInfo* 
             rhs[node->eqnP] += generation;
         }
     });
+}
+
+template <bool transient>
+void fullAssembleWith(OneDimDevice* device, LoadParts parts, const IntegrationInfo* info)
+{
+    if (parts.rhs && parts.jacobian)
+        fullAssembleParts<LoadParts { true, true, transient }>(device, info);
+    else if (parts.rhs)
+        fullAssembleParts<LoadParts { true, false, transient }>(device, info);
+    else if (parts.jacobian)
+        fullAssembleParts<LoadParts { false, true, transient }>(device, info);
+    else
+        fullAssembleParts<LoadParts { false, false, transient }>(device, info);
+}
+
+void fullAssemble(OneDimDevice* device, LoadParts parts, const IntegrationInfo* info)
+{
+    if (parts.transient)
+        fullAssembleWith<true>(device, parts, info);
+    else
+        fullAssembleWith<false>(device, parts, info);
 }
 
 } // namespace

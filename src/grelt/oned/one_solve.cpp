@@ -35,9 +35,17 @@ void releaseSystem(OneDimSystem* system)
     system->matrix = nullptr;
 }
 
-// The device's present system: its vectors and matrix are freed.
+// The device's present system: its vectors and matrix are freed; a
+// potential-only matrix of a device without a peer is kept instead, in
+// place of the one kept before (see orderedPoisson).
 void releaseVectors(OneDimDevice* device)
 {
+    if (device->solverState == ONE_SOLVER_POISSON && !device->orderPeer && device->matrix) {
+        if (device->orderedPoisson)
+            sparse_destroy(device->orderedPoisson);
+        device->orderedPoisson = device->matrix;
+        device->matrix = nullptr;
+    }
     OneDimSystem present = { device->solution, device->update, device->work, device->rhs, device->work2,
                              device->matrix, 0 };
     releaseSystem(&present);
@@ -176,6 +184,30 @@ void printResidual(const OneDimDevice* device)
                 continuity * g.JNorm * 1e-8);
 }
 
+// The peer's matrix of the device's present system, or null: its present
+// matrix when it is in that system, else its kept potential-only matrix.
+const SparseMatrix* peerMatrix(const OneDimDevice* device)
+{
+    const OneDimDevice* peer = device->orderPeer;
+    if (!peer || peer == device)
+        return nullptr;
+    const bool full = peer->solverState == ONE_SOLVER_FULL || peer->solverState == ONE_SOLVER_SMALL_SIGNAL;
+    if (!device->poissonOnly)
+        return full && !peer->poissonOnly ? peer->matrix : nullptr;
+    return peer->solverState == ONE_SOLVER_POISSON ? peer->matrix : peer->orderedPoisson;
+}
+
+// The first factorisation of a new matrix: it takes the pivot order of the
+// peer device's matrix of the same system when that is ordered (the
+// matrix orders itself when the structures differ or a pivot fails).
+ErrorCode firstFactor(OneDimDevice* device)
+{
+    const SparseMatrix* lender = peerMatrix(device);
+    if (!lender || !device->matrix->OrderingNeeded || device->matrix->Complex)
+        return sparse_refactor(device->matrix);
+    return sparse_factor_in_order_of(device->matrix, lender, nullptr);
+}
+
 int dampStep(OneDimDevice* device, bool transient, const IntegrationInfo* info, bool* lastAtNext);
 bool newtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool transient,
                  const IntegrationInfo* info);
@@ -217,6 +249,9 @@ void ONEsystemsSetup(OneDimDevice* device, int avalanche)
 
 void ONEsystemsRelease(OneDimDevice* device)
 {
+    if (device->orderedPoisson)
+        sparse_destroy(device->orderedPoisson);
+    device->orderedPoisson = nullptr;
     releaseSystem(&device->readyPoisson);
     releaseSystem(&device->readyFull);
 }
@@ -376,7 +411,7 @@ bool newtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool 
         negative = 0;
 
         mark = now;
-        ErrorCode code = sparse_refactor(device->matrix);
+        ErrorCode code = newMatrix && device->iteration == 1 ? firstFactor(device) : sparse_refactor(device->matrix);
         now = oneElapsedSeconds();
         double factorTime = now - mark;
         t.factor += factorTime;

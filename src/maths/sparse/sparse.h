@@ -206,6 +206,27 @@ struct SparseMatrix {
     // applies a run to a later column in one pass over the rows below it.
     int* RunFirst;  // 1..Size
     int* RunWidth;  // 1..Size
+    // Pairs of neighbouring direct columns that a real refactorisation
+    // brings up to date side by side, found with the partition: RealPair
+    // of a column says that it and the next one go together (each value
+    // of an earlier column both take is then read once for the two). The
+    // second column's U values wait in PairU until the first column's
+    // pivot stands.
+    unsigned char* RealPair;  // 1..Size
+    double* PairU;
+    // The entries of the traversal whose elements are not fill-ins, found
+    // with the partition: LoadAt[0 .. LoadCount - 1], in column order.
+    // FillinsZero says that every fill-in's real part is zero now (a clear
+    // or a refactorisation zeroed them, and nothing wrote them since), and
+    // FillinsSeen that a caller was given a fill-in's value (a lookup or a
+    // visit), which it may write at any time. While FillinsZero holds and
+    // no caller has a fill-in, a real refactorisation takes zeros for the
+    // fill-ins without reading their elements.
+    int* LoadAt;
+    int LoadCount;
+    int LoadCapacity;
+    bool FillinsZero;
+    bool FillinsSeen;
     long TraversalCapacity;
     bool TraversalReady;
     bool LUComplex;  // LUValues hold complex pairs
@@ -277,6 +298,16 @@ void sparse_follow_order(SparseMatrix* matrix, bool follow);
 // element; else the result is the count taken out. The matrix must not be
 // factored.
 int sparse_strip_fillins(SparseMatrix* matrix);
+// The first factorisation of a real-mode matrix that was never ordered,
+// in the pivot order of `ordered`, an ordered matrix of the same
+// structure (the same elements asked for in the same order, as the
+// devices of one mesh ask for them) whose order the structure chose (no
+// pivot taken for its values): the matrix takes its numbering and a
+// fill-in wherever it has one, and is factored in that order when every
+// pivot passes the relative threshold (*adopted set, when given). Else,
+// or when the structures differ, the matrix is left as it was built and
+// orders itself (sparse_pivot_factor). The error state comes back.
+ErrorCode sparse_factor_in_order_of(SparseMatrix* matrix, const SparseMatrix* ordered, bool* adopted);
 
 // --- substitution (spsolve) ---
 // Vectors are indexed by external number; entry 0 is never touched. The

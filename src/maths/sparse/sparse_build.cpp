@@ -92,6 +92,7 @@ static void sparse_release_work_vectors(SparseMatrix* matrix)
         reinterpret_cast<void**>(&matrix->ColStart),          reinterpret_cast<void**>(&matrix->ColDiagAt),
         reinterpret_cast<void**>(&matrix->RowUpperStart),     reinterpret_cast<void**>(&matrix->RowSlot),
         reinterpret_cast<void**>(&matrix->RunFirst),          reinterpret_cast<void**>(&matrix->RunWidth),
+        reinterpret_cast<void**>(&matrix->RealPair),          reinterpret_cast<void**>(&matrix->PairU),
     };
     for (void** array : arrays) {
         mem_release(*array);
@@ -258,6 +259,8 @@ static SparseNode* sparse_hand_out(SparseMatrix* matrix, SparseNode* e, bool cre
 {
     if (create && !matrix->FillinsHandedOut && sparse_is_fillin(matrix, e))
         matrix->FillinsHandedOut = true;
+    if (!create && !matrix->FillinsSeen && sparse_in_fillin_block(matrix, e))
+        matrix->FillinsSeen = true;
     return e;
 }
 
@@ -321,6 +324,8 @@ bool sparse_is_numbered(const SparseMatrix* matrix, int index)
 void sparse_visit_elements(SparseMatrix* matrix, SparseVisitor visit, void* context)
 {
     SPARSE_CHECK_MATRIX("spbuild", matrix);
+    if (matrix->FillinCount > 0)
+        matrix->FillinsSeen = true;
     for (int col = 1; col <= matrix->Size; col++) {
         const int column = matrix->ColIntToExt[col];
         for (SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext)
@@ -410,6 +415,8 @@ void sparse_make_work_vectors(SparseMatrix* matrix)
     matrix->RowSlot = mem_alloc_array<int>(n);
     matrix->RunFirst = mem_alloc_array<int>(n);
     matrix->RunWidth = mem_alloc_array<int>(n);
+    matrix->RealPair = mem_alloc_array<unsigned char>(n);
+    matrix->PairU = mem_alloc_array<double>(n);
     matrix->WorkVectorsReady = true;
 }
 
@@ -426,8 +433,10 @@ void sparse_clear(SparseMatrix* matrix)
             e->Re = 0.0;
             e->Im = 0.0;
         });
+        matrix->FillinsZero = true;
     } else if (!cleared) {
         sparse_each_value(matrix, [](SparseElement* e) { e->Re = 0.0; });
+        matrix->FillinsZero = true;
     }
     matrix->TrashElement.Re = 0.0;
     matrix->TrashElement.Im = 0.0;
@@ -441,6 +450,7 @@ void sparse_clear(SparseMatrix* matrix)
 void sparse_scale_all(SparseMatrix* matrix, double factor)
 {
     SPARSE_CHECK_MATRIX("spbuild", matrix);
+    matrix->FillinsZero = false;
     sparse_each_value(matrix, [factor](SparseElement* e) {
         e->Re *= factor;
         e->Im *= factor;

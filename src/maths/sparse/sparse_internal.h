@@ -129,6 +129,17 @@ inline void sparse_drop_traversal(SparseMatrix* matrix)
 {
     matrix->TraversalReady = false;
     matrix->PartitionDone = false;
+    matrix->FillinsZero = false;
+}
+// Whether a node lies in a block of fill-ins (no allocation, for lookups).
+inline bool sparse_in_fillin_block(const SparseMatrix* matrix, const SparseNode* e)
+{
+    for (int b = 0; b < matrix->ElemBlockCount; b++) {
+        const SparseElementBlock& block = matrix->ElemBlocks[b];
+        if (block.fillins && e >= block.start && e < block.start + block.used)
+            return true;
+    }
+    return false;
 }
 // Makes the traversal arrays for the present structure (sorted lists).
 void sparse_build_traversal(SparseMatrix* matrix);

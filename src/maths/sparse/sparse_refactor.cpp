@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 void sparse_traversal_reserve(SparseMatrix* matrix, long total)
 {
@@ -130,6 +133,21 @@ static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
     SparseElement** elems = matrix->ColElems;
     double* lu = matrix->LUValues;
     matrix->LUComplex = matrix->Complex;
+    if (!matrix->LUComplex && !matrix->PrevComplex && matrix->FillinsZero && !matrix->FillinsSeen &&
+        !matrix->FillinsHandedOut) {
+        // The fill-ins are zero and stay so: only the other elements are read.
+        std::memset(lu, 0, sizeof(double) * static_cast<size_t>(count));
+        const int* loadAt = matrix->LoadAt;
+        for (int j = 0, loads = matrix->LoadCount; j < loads; j++) {
+            const int i = loadAt[j];
+            SparseElement* e = elems[i];
+            lu[i] = e->Re;
+            e->Re = 0.0;
+        }
+        matrix->ElementsCleared = 1;
+        return;
+    }
+    matrix->FillinsZero = true;
     if (matrix->LUComplex) {
         for (int i = 0; i < count; i++) {
             SparseElement* e = elems[i];
@@ -156,6 +174,7 @@ static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
 static void sparse_traversal_scatter(SparseMatrix* matrix)
 {
     matrix->FactorsInLUOnly = false;
+    matrix->FillinsZero = false;
     matrix->ElementsCleared = 0;
     const int count = matrix->ColStart[matrix->Size + 1];
     SparseElement** elems = matrix->ColElems;
@@ -202,6 +221,55 @@ static void sparse_find_runs(SparseMatrix* matrix)
     }
 }
 
+// The entries whose elements are not fill-ins (see LoadAt). The fill-ins
+// hold what the ordering left in them until the next clear.
+static void sparse_find_loads(SparseMatrix* matrix)
+{
+    matrix->FillinsZero = false;
+    const int count = matrix->ColStart[matrix->Size + 1];
+    SparseElement* const* elems = matrix->ColElems;
+    // Fill-in values lie in the value arrays of the fill-in blocks (a few).
+    std::vector<std::pair<const SparseElement*, const SparseElement*>> ranges;
+    for (int b = 0; b < matrix->ElemBlockCount; b++) {
+        const SparseElementBlock& block = matrix->ElemBlocks[b];
+        if (block.fillins && block.used > 0)
+            ranges.emplace_back(block.values, block.values + block.used);
+    }
+    auto isFillin = [&ranges](const SparseElement* value) {
+        for (const auto& [from, to] : ranges)
+            if (value >= from && value < to)
+                return true;
+        return false;
+    };
+    int loads = 0;
+    for (int i = 0; i < count; i++)
+        loads += !isFillin(elems[i]);
+    if (loads > matrix->LoadCapacity || !matrix->LoadAt) {
+        mem_release(matrix->LoadAt);
+        matrix->LoadAt = mem_alloc_array<int>(loads > 0 ? loads : 1);
+        matrix->LoadCapacity = loads;
+    }
+    loads = 0;
+    for (int i = 0; i < count; i++)
+        if (!isFillin(elems[i]))
+            matrix->LoadAt[loads++] = i;
+    matrix->LoadCount = loads;
+}
+
+// The pairs of direct columns (see RealPair), from the first column on.
+static void sparse_find_pairs(SparseMatrix* matrix)
+{
+    const int n = matrix->Size;
+    for (int col = 1; col <= n; col++)
+        matrix->RealPair[col] = 0;
+    for (int col = 1; col < n; col++) {
+        if (matrix->RealDirect[col] && matrix->RealDirect[col + 1]) {
+            matrix->RealPair[col] = 1;
+            col++;
+        }
+    }
+}
+
 void sparse_partition(SparseMatrix* matrix)
 {
     SPARSE_CHECK_MATRIX("spfactor", matrix);
@@ -223,6 +291,8 @@ void sparse_partition(SparseMatrix* matrix)
         matrix->ComplexDirect[col] = multipliers + operations > 7 * elements - 4 * multipliers;
     }
     sparse_find_runs(matrix);
+    sparse_find_pairs(matrix);
+    sparse_find_loads(matrix);
     matrix->PartitionDone = true;
 }
 
@@ -244,40 +314,51 @@ static ErrorCode sparse_refactor_singular(SparseMatrix* matrix, int step)
 
 // A column's U entry i (row k) in a run starts taking the run whole from k
 // on when the column holds the run's later rows above its diagonal too (it
-// does, unless it is a column of the run itself): then the entry of the
-// run's last row, else -1.
-static int sparse_run_end(const SparseMatrix* matrix, int i, int diag)
+// does, unless it is a column of the run itself): then the run's width,
+// else 0. A column of the run itself takes the part of the run before it
+// (first .. column - 1) as a run of its own when its entries from k on are
+// exactly those rows, up to its diagonal: the rows below that part are the
+// column's own and the run's later ones, which every column of the part
+// holds one after the other, so the part is a run as well.
+static int sparse_run_width(const SparseMatrix* matrix, int i, int col, int diag)
 {
     const int k = matrix->ColElemRows[i];
     const int runFirst = matrix->RunFirst[k];
     const int width = matrix->RunWidth[runFirst];
     if (width <= 1)
-        return -1;
-    const int lastAt = i + runFirst + width - 1 - k;
-    return lastAt < diag && matrix->ColElemRows[lastAt] == runFirst + width - 1 ? lastAt : -1;
+        return 0;
+    const int last = runFirst + width - 1;
+    const int lastAt = i + last - k;
+    if (lastAt < diag && matrix->ColElemRows[lastAt] == last)
+        return width;
+    // Inside the run: worth a pass of its own from two columns on.
+    const int partAt = i + col - 1 - k;
+    if (col > k + 1 && col <= last && partAt == diag - 1 && matrix->ColElemRows[partAt] == col - 1)
+        return col - runFirst;
+    return 0;
 }
 
-// Columns first + t0 .. first + width - 1 of a run applied to a direct
-// column whose entries sit in `work` by row, its U entries for those rows
-// at lu[uAt ...]: each run column's own later rows take its multiple one
-// column after the other; then each row below the run is read once, takes
-// the multiples of all the run's columns in order and is written back. The
-// same products and differences in the same order as column by column.
-static void sparse_refactor_run_real(SparseMatrix* matrix, int first, int width, int t0, int uAt)
+// Columns first .. first + width - 1 of a run (or the later part of one,
+// itself a run) applied to a direct column whose entries sit in `work` by
+// row, its U entries for those rows to u[0 ..]: each run column's own
+// later rows take its multiple one column after the other; then each row
+// below the run is read once, takes the multiples of all the run's columns
+// in order and is written back. The same products and differences in the
+// same order as column by column.
+static void sparse_refactor_run_real(SparseMatrix* matrix, int first, int width, double* work, double* uOut)
 {
-    double* lu = matrix->LUValues;
-    double* work = matrix->WorkVector;
+    const double* lu = matrix->LUValues;
     const int* diagAt = matrix->ColDiagAt;
     const int last = first + width - 1;
-    for (int t = t0; t < width; t++) {
+    for (int t = 0; t < width; t++) {
         const int k = first + t;
         const double u = work[k] * lu[diagAt[k]];
-        lu[uAt + t - t0] = u;
+        uOut[t] = u;
         const double* l = lu + diagAt[k] + 1;
         for (int s = 0; s < width - 1 - t; s++)
             work[k + 1 + s] -= u * l[s];
     }
-    const double* u = lu + uAt - t0;
+    const double* u = uOut;
     const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
     const int* rows = matrix->ColElemRows + diagAt[last] + 1;
     // Eight rows at a time, in four pairs held in registers; column k's
@@ -290,7 +371,7 @@ static void sparse_refactor_run_real(SparseMatrix* matrix, int first, int width,
             in[l] = l < lanes ? work[rows[g + l]] : 0.0;
         if (lanes < 8) {
             // The last rows: values past a column's end are not its own.
-            for (int t = t0; t < width; t++) {
+            for (int t = 0; t < width; t++) {
                 const double* l = lu + diagAt[first + t] + width - t + g;
                 const double ut = u[t];
                 for (int j = 0; j < lanes; j++)
@@ -300,9 +381,196 @@ static void sparse_refactor_run_real(SparseMatrix* matrix, int first, int width,
                 work[rows[g + j]] = in[j];
             break;
         }
-        sparse_subtract_eight(in, u, t0, width, [=](int t) { return lu + diagAt[first + t] + width - t + g; });
+        sparse_subtract_eight(in, u, 0, width, [=](int t) { return lu + diagAt[first + t] + width - t + g; });
         for (int l = 0; l < 8; l++)
             work[rows[g + l]] = in[l];
+    }
+}
+
+// Eight values of each of two columns, in0[0..7] and in1[0..7], take for t
+// = 0 .. width - 1 in order u0[t] and u1[t] times the eight values at
+// valuesAt(t) off: each value read once for both columns.
+template <typename ValuesAt>
+static inline void sparse_subtract_eight_twice(double* in0, double* in1, const double* u0, const double* u1, int width,
+                                               ValuesAt valuesAt)
+{
+    SparsePair a0 = sparse_load_pair(in0);
+    SparsePair a1 = sparse_load_pair(in0 + 2);
+    SparsePair a2 = sparse_load_pair(in0 + 4);
+    SparsePair a3 = sparse_load_pair(in0 + 6);
+    SparsePair b0 = sparse_load_pair(in1);
+    SparsePair b1 = sparse_load_pair(in1 + 2);
+    SparsePair b2 = sparse_load_pair(in1 + 4);
+    SparsePair b3 = sparse_load_pair(in1 + 6);
+    for (int t = 0; t < width; t++) {
+        const double* l = valuesAt(t);
+        const double ua = u0[t];
+        const double ub = u1[t];
+        const SparsePair l0 = sparse_load_pair(l);
+        const SparsePair l1 = sparse_load_pair(l + 2);
+        a0 -= ua * l0;
+        b0 -= ub * l0;
+        a1 -= ua * l1;
+        b1 -= ub * l1;
+        const SparsePair l2 = sparse_load_pair(l + 4);
+        const SparsePair l3 = sparse_load_pair(l + 6);
+        a2 -= ua * l2;
+        b2 -= ub * l2;
+        a3 -= ua * l3;
+        b3 -= ub * l3;
+    }
+    __builtin_memcpy(in0, &a0, sizeof a0);
+    __builtin_memcpy(in0 + 2, &a1, sizeof a1);
+    __builtin_memcpy(in0 + 4, &a2, sizeof a2);
+    __builtin_memcpy(in0 + 6, &a3, sizeof a3);
+    __builtin_memcpy(in1, &b0, sizeof b0);
+    __builtin_memcpy(in1 + 2, &b1, sizeof b1);
+    __builtin_memcpy(in1 + 4, &b2, sizeof b2);
+    __builtin_memcpy(in1 + 6, &b3, sizeof b3);
+}
+
+// sparse_refactor_run_real for two direct columns at once, their entries in
+// w0 and w1 by row, their U values for the run's rows to u0 and u1.
+static void sparse_refactor_run_pair_real(SparseMatrix* matrix, int first, int width, double* w0, double* u0,
+                                          double* w1, double* u1)
+{
+    const double* lu = matrix->LUValues;
+    const int* diagAt = matrix->ColDiagAt;
+    const int last = first + width - 1;
+    for (int t = 0; t < width; t++) {
+        const int k = first + t;
+        const double d = lu[diagAt[k]];
+        const double a = w0[k] * d;
+        const double b = w1[k] * d;
+        u0[t] = a;
+        u1[t] = b;
+        const double* l = lu + diagAt[k] + 1;
+        for (int s = 0; s < width - 1 - t; s++) {
+            w0[k + 1 + s] -= a * l[s];
+            w1[k + 1 + s] -= b * l[s];
+        }
+    }
+    const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
+    const int* rows = matrix->ColElemRows + diagAt[last] + 1;
+    int g = 0;
+    for (; g + 8 <= below; g += 8) {
+        double in0[8];
+        double in1[8];
+        for (int l = 0; l < 8; l++) {
+            in0[l] = w0[rows[g + l]];
+            in1[l] = w1[rows[g + l]];
+        }
+        sparse_subtract_eight_twice(in0, in1, u0, u1, width,
+                                    [=](int t) { return lu + diagAt[first + t] + width - t + g; });
+        for (int l = 0; l < 8; l++) {
+            w0[rows[g + l]] = in0[l];
+            w1[rows[g + l]] = in1[l];
+        }
+    }
+    // The last rows one at a time: values past a column's end are not its own.
+    for (; g < below; g++) {
+        const int row = rows[g];
+        double x0 = w0[row];
+        double x1 = w1[row];
+        for (int t = 0; t < width; t++) {
+            const double l = lu[diagAt[first + t] + width - t + g];
+            x0 -= u0[t] * l;
+            x1 -= u1[t] * l;
+        }
+        w0[row] = x0;
+        w1[row] = x1;
+    }
+}
+
+// The width of the run's part that entry i (row k) of a direct column
+// starts, as sparse_run_width gives it but ending before row `stop`; 0
+// when the entry is taken on its own.
+static int sparse_run_width_before(const SparseMatrix* matrix, int i, int col, int diag, int stop)
+{
+    int width = sparse_run_width(matrix, i, col, diag);
+    const int runFirst = matrix->RunFirst[matrix->ColElemRows[i]];
+    if (runFirst + width > stop)
+        width = stop - runFirst;
+    return width > matrix->ColElemRows[i] - runFirst ? width : 0;
+}
+
+// Row k applied to a direct column (entries in `work` by row): its U value
+// to *uOut, its multiple of column k's part below the diagonal subtracted.
+static inline void sparse_refactor_step_real(const SparseMatrix* matrix, int k, double* work, double* uOut)
+{
+    const double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int diag = matrix->ColDiagAt[k];
+    const double u = work[k] * lu[diag];
+    *uOut = u;
+    for (int j = diag + 1, stop = matrix->ColStart[k + 1]; j < stop; j++)
+        work[rows[j]] -= u * lu[j];
+}
+
+// The updates of a pair of direct columns a and a + 1 (entries in w0 and
+// w1 by row) from every row before a: each column takes its own U entries
+// in increasing row order, as alone; a row, or a run's part, that both
+// take is applied to the two in one pass. Column a's U values go to the
+// factors, those of column a + 1 to u1 (from its first entry on); its
+// entry in row a, if any, is left for when column a is factored.
+static void sparse_refactor_pair_updates(SparseMatrix* matrix, int a, double* w0, double* w1, double* u1)
+{
+    double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int b = a + 1;
+    const int first1 = start[b];
+    int i0 = start[a];
+    int i1 = first1;
+    const int end0 = diagAt[a];
+    int end1 = diagAt[b];
+    if (end1 > i1 && rows[end1 - 1] == a)
+        end1--;
+    while (i0 < end0 || i1 < end1) {
+        const int k0 = i0 < end0 ? rows[i0] : INT_MAX;
+        const int k1 = i1 < end1 ? rows[i1] : INT_MAX;
+        const int k = k0 < k1 ? k0 : k1;
+        const int runFirst = matrix->RunFirst[k];
+        const int width0 = k0 == k ? sparse_run_width_before(matrix, i0, a, end0, a) : 0;
+        const int width1 = k1 == k ? sparse_run_width_before(matrix, i1, b, diagAt[b], a) : 0;
+        if (k0 == k1) {
+            const int width = width0 < width1 ? width0 : width1;
+            if (width > 0) {
+                const int count = runFirst + width - k;
+                sparse_refactor_run_pair_real(matrix, k, count, w0, lu + i0, w1, u1 + (i1 - first1));
+                i0 += count;
+                i1 += count;
+                continue;
+            }
+            const int diag = diagAt[k];
+            const double d = lu[diag];
+            const double x = w0[k] * d;
+            const double y = w1[k] * d;
+            lu[i0++] = x;
+            u1[i1++ - first1] = y;
+            for (int j = diag + 1, stop = start[k + 1]; j < stop; j++) {
+                const double l = lu[j];
+                w0[rows[j]] -= x * l;
+                w1[rows[j]] -= y * l;
+            }
+        } else if (k0 < k1) {
+            if (width0 > 0) {
+                const int count = runFirst + width0 - k;
+                sparse_refactor_run_real(matrix, k, count, w0, lu + i0);
+                i0 += count;
+            } else {
+                sparse_refactor_step_real(matrix, k, w0, lu + i0++);
+            }
+        } else {
+            if (width1 > 0) {
+                const int count = runFirst + width1 - k;
+                sparse_refactor_run_real(matrix, k, count, w1, u1 + (i1 - first1));
+                i1 += count;
+            } else {
+                sparse_refactor_step_real(matrix, k, w1, u1 + (i1++ - first1));
+            }
+        }
     }
 }
 
@@ -375,16 +643,50 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
         const int diag = diagAt[col];
         const int end = start[col + 1];
         double pivot;
+        if (matrix->RealPair[col]) {
+            // Columns col and col + 1 side by side up to col's pivot.
+            const int next = col + 1;
+            double* w1 = work + matrix->AllocSize + 2;
+            double* u1 = matrix->PairU;
+            for (int i = first; i < end; i++)
+                work[rows[i]] = lu[i];
+            for (int i = start[next], stop = start[next + 1]; i < stop; i++)
+                w1[rows[i]] = lu[i];
+            sparse_refactor_pair_updates(matrix, col, work, w1, u1);
+            for (int i = diag; i < end; i++)
+                lu[i] = work[rows[i]];
+            if (!accept(col, diag, end))
+                return col;
+            lu[diag] = 1.0 / lu[diag];
+            // Then col + 1 takes its U values, its row col and its pivot.
+            const int nextFirst = start[next];
+            const int nextDiag = diagAt[next];
+            const int nextEnd = start[next + 1];
+            int stop = nextDiag;
+            if (stop > nextFirst && rows[stop - 1] == col)
+                stop--;
+            for (int i = nextFirst; i < stop; i++)
+                lu[i] = u1[i - nextFirst];
+            if (stop < nextDiag)
+                sparse_refactor_step_real(matrix, col, w1, lu + stop);
+            for (int i = nextDiag; i < nextEnd; i++)
+                lu[i] = w1[rows[i]];
+            if (!accept(next, nextDiag, nextEnd))
+                return next;
+            previousReciprocal = 1.0 / lu[nextDiag];
+            lu[nextDiag] = previousReciprocal;
+            col = next;
+            continue;
+        }
         if (matrix->RealDirect[col]) {
             for (int i = first; i < end; i++)
                 work[rows[i]] = lu[i];
             for (int i = first; i < diag; i++) {
                 int k = rows[i];
-                const int lastAt = sparse_run_end(matrix, i, diag);
-                if (lastAt >= 0) {
-                    const int runFirst = matrix->RunFirst[k];
-                    sparse_refactor_run_real(matrix, runFirst, matrix->RunWidth[runFirst], k - runFirst, i);
-                    i = lastAt;
+                if (const int width = sparse_run_width(matrix, i, col, diag)) {
+                    const int count = matrix->RunFirst[k] + width - k;
+                    sparse_refactor_run_real(matrix, k, count, work, lu + i);
+                    i += count - 1;
                     continue;
                 }
                 double u = work[k] * lu[diagAt[k]];
@@ -484,11 +786,10 @@ ErrorCode sparse_refactor_complex(SparseMatrix* matrix)
             }
             for (int i = first; i < diag; i++) {
                 int k = rows[i];
-                const int lastAt = sparse_run_end(matrix, i, diag);
-                if (lastAt >= 0) {
+                if (const int width = sparse_run_width(matrix, i, col, diag)) {
                     const int runFirst = matrix->RunFirst[k];
-                    sparse_refactor_run_complex(matrix, runFirst, matrix->RunWidth[runFirst], k - runFirst, i);
-                    i = lastAt;
+                    sparse_refactor_run_complex(matrix, runFirst, width, k - runFirst, i);
+                    i += runFirst + width - 1 - k;
                     continue;
                 }
                 const double* d = lu + 2 * diagAt[k];

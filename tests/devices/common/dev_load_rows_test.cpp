@@ -1,6 +1,7 @@
 // The kit's packed load rows: one row per owned instance, model by model in
 // list order; a rebuild replaces a model's rows, a release clears them, and
-// a non-zero code stops the walk.
+// a non-zero code stops the walk; an instance finds its own row only while
+// the rows hold it.
 #include "devices/common/dev_load_rows.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ struct RowsInstance {
     InstanceHeader header;
     double value; // read through the row, as a load reads what a set changes
     int tag;
+    int loadRow;
 };
 
 // Two models of three and two instances; the process owns those whose
@@ -35,6 +37,7 @@ protected:
         for (int i = 0; i < 5; i++) {
             instances[i].tag = 10 + i;
             instances[i].header.owner = owners[i];
+            instances[i].header.model = &models[i < 3 ? 0 : 1].header;
         }
         models[0].header.nextModel = &models[1].header;
         link(0, { 0, 1, 2 });
@@ -49,6 +52,12 @@ protected:
         models[model].header.instances = &instances[members[0]].header;
         for (size_t k = 0; k + 1 < members.size(); k++)
             instances[members[k]].header.nextInstance = &instances[members[k + 1]].header;
+    }
+    // The tag of the row instance i finds, or -1 when it finds none.
+    int rowTagOf(int i)
+    {
+        const RowsRow* row = DEVinstanceLoadRow<RowsModel>(&instances[i]);
+        return row ? row->tag : -1;
     }
     ModelHeader* head()
     {
@@ -109,6 +118,35 @@ TEST_F(DevLoadRows, TheFirstNonZeroCodeStopsTheWalk)
     });
     EXPECT_EQ(code, ERR_NO_MEMORY);
     EXPECT_EQ(visits, 2);
+}
+
+TEST_F(DevLoadRows, AnInstanceFindsItsOwnRowOnlyWhileTheRowsHoldIt)
+{
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(rowTagOf(i), -1) << "instance " << i << " before any build";
+    build();
+    // Owned instances find their own rows, in both models; the others none,
+    // though their index (0) is in range.
+    const int found[5] = { 10, -1, 12, 13, -1 };
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(rowTagOf(i), found[i]) << "instance " << i;
+    // A rebuild that leaves instance 0 out: its old index 0 now names the
+    // row of instance 2, which it must not take for its own.
+    instances[0].header.owner = 1;
+    build();
+    EXPECT_EQ(models[0].loadRows.count, 1);
+    EXPECT_EQ(rowTagOf(0), -1);
+    EXPECT_EQ(rowTagOf(2), 12);
+    DEVreleaseLoadRows<RowsModel>(head());
+    EXPECT_EQ(rowTagOf(2), -1);
+}
+
+TEST_F(DevLoadRows, AWalkWritesTheRowsInPlace)
+{
+    build();
+    DEVvisitLoadRows<RowsModel>(head(), [](RowsRow& row) { row.tag += 100; });
+    EXPECT_EQ(walk(), "110=0 112=0 113=0 ");
+    EXPECT_EQ(rowTagOf(3), 113);
 }
 
 } // namespace

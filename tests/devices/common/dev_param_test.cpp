@@ -248,6 +248,25 @@ TEST_F(DevParamWalk, AcceptedRowsAndKindRows)
     EXPECT_EQ(record.real, 0.5);
 }
 
+// A kind with no rows of its own: its kind rows answer as unknown ids do,
+// every other answer (stored, accepted, refused) is the walker's.
+TEST_F(DevParamWalk, TheRowsOnlyCallsRefuseKindRowsAndPassTheRest)
+{
+    ParamValue value {};
+    value.rValue = 1.25;
+    EXPECT_EQ(DEVsetRowsOnly(probeTable, &record, P_OWN, &value), ERR_NO_PARAM);
+    EXPECT_EQ(record.real, 0.0) << "a refused kind row stores nothing";
+    ASSERT_EQ(DEVsetRowsOnly(probeTable, &record, P_REAL, &value), ERR_OK);
+    EXPECT_EQ(record.real, 1.25);
+    EXPECT_TRUE(DEVgiven(record.given, G_REAL));
+    EXPECT_EQ(DEVsetRowsOnly(probeTable, &record, P_SENS, &value), ERR_OK);
+    EXPECT_EQ(DEVsetRowsOnly(probeTable, &record, P_NODE, &value), ERR_NO_PARAM);
+    EXPECT_EQ(DEVsetRowsOnly(probeTable, &record, 999, &value), ERR_NO_PARAM);
+
+    EXPECT_EQ(DEVnoKindRow(ERR_ASK_CURRENT), ERR_ASK_CURRENT);
+    EXPECT_EQ(DEVnoKindRow(DEV_KIND_ROW), ERR_NO_PARAM);
+}
+
 TEST_F(DevParamWalk, DirectionsAndUnknownIdsAreRefused)
 {
     ParamValue value {};

@@ -8,6 +8,7 @@
 #include "circuit/util/memory.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -323,6 +324,69 @@ TEST_F(CapacitorTest, TruncationOnlyLowersTheStep)
     ASSERT_EQ(ELTtruncFirstState(circuit->modelHeads[TYPE_CAPACITOR], circuit, &step), ERR_OK);
     EXPECT_LT(step, 1e-3);
     EXPECT_GT(step, 0);
+}
+
+// The transient load reads its own copies of the capacitance and m: a set
+// after the temperature pass (an alter during a paused run) and a later
+// pass must reach them. Backward Euler over h = 1 us: the conductance is
+// m C / h, so 1 uF gives 1 S, m = 3 then 3 S, and 2 uF with the pass run
+// again 6 S (m, now given, stays).
+TEST_F(CapacitorTest, ASetOrATemperaturePassReachesTheNextTransientLoad)
+{
+    InstanceHeader* c1 = instance(TYPE_CAPACITOR, "c1", "1", "0", { { CAP_CAP, 1e-6 } });
+    setUp();
+    const double h = 1e-6;
+    circuit->stepSize = circuit->pastSteps[0] = h;
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    circuit->integOrder = 1;
+    ASSERT_EQ(CKTintegrationCoeffs(circuit), ERR_OK);
+    const int n1 = equation("1");
+    ASSERT_EQ(stamp(modeTransient | initFloating), ERR_OK);
+    EXPECT_NEAR(entry(n1, n1).real, 1.0, 1e-12);
+    set(c1, CAP_M, 3);
+    ASSERT_EQ(stamp(modeTransient | initFloating), ERR_OK);
+    EXPECT_NEAR(entry(n1, n1).real, 3.0, 1e-12) << "m set after the pass";
+    set(c1, CAP_CAP, 2e-6);
+    ASSERT_EQ(CKTtemperatureAll(circuit), ERR_OK);
+    ASSERT_EQ(stamp(modeTransient | initFloating), ERR_OK);
+    EXPECT_NEAR(entry(n1, n1).real, 6.0, 1e-12) << "the capacitance of a new pass";
+    // The charge of the operating point follows the same copy: 2 uF at 1.5 V.
+    circuit->rhsOld[n1] = 1.5;
+    ASSERT_EQ(stamp(modeTransientOp | initFloating), ERR_OK);
+    EXPECT_DOUBLE_EQ(circuit->stateVectors[0][c1->stateBase], 3e-6);
+}
+
+// The estimate walks every charge of every model: two models of two and
+// three capacitors, each charge in turn bent sharply (the others flat), and
+// each time the step is the one that charge alone proposes.
+TEST_F(CapacitorTest, TruncationReachesTheChargeOfEveryCapacitorOfEveryModel)
+{
+    ModelHeader* first = model(TYPE_CAPACITOR, "cfirst");
+    ModelHeader* second = model(TYPE_CAPACITOR, "csecond");
+    std::vector<InstanceHeader*> caps;
+    const char* names[] = { "c0", "c1", "c2", "c3", "c4" };
+    const char* nodes[] = { "1", "2", "3", "4", "5" };
+    for (int k = 0; k < 5; k++)
+        caps.push_back(instance(TYPE_CAPACITOR, names[k], nodes[k], "0", { { CAP_CAP, 1e-6 } }, k < 2 ? first : second));
+    setUp();
+    circuit->stepSize = circuit->pastSteps[0] = circuit->pastSteps[1] = 1e-6;
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    circuit->integOrder = 1;
+    for (size_t bent = 0; bent < caps.size(); bent++) {
+        for (int v = 0; v < 3; v++)
+            for (InstanceHeader* c : caps)
+                circuit->stateVectors[v][c->stateBase] = 1e-6;
+        const int q = caps[bent]->stateBase;
+        circuit->stateVectors[1][q] = 0;
+        double alone = std::numeric_limits<double>::infinity();
+        CKTchargeTruncation(q, circuit, &alone);
+        double flat = std::numeric_limits<double>::infinity();
+        CKTchargeTruncation(caps[(bent + 1) % caps.size()]->stateBase, circuit, &flat);
+        ASSERT_LT(alone, flat);
+        double step = std::numeric_limits<double>::infinity();
+        ASSERT_EQ(CAPtruncRows(circuit->modelHeads[TYPE_CAPACITOR], circuit, &step), ERR_OK);
+        EXPECT_EQ(step, alone) << "capacitor " << bent;
+    }
 }
 
 } // namespace

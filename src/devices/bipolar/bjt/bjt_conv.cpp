@@ -68,9 +68,21 @@ ErrorCode BJTtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
     CKTtruncationPrepare(circuit, &plan);
     if (!plan.order)
         return ERR_OK;
-    return DEVvisitOwned<BjtModel, BjtInstance>(head, [&](BjtModel*, BjtInstance* here) {
+    // The charges of many instances folded at once, in list order: the same
+    // value as folding each instance's three in turn.
+    constexpr int BJT_TRUNC_BATCH = 3 * 32;
+    int slots[BJT_TRUNC_BATCH];
+    int count = 0;
+    double proposal = *timeStep;
+    DEVvisitOwned<BjtModel, BjtInstance>(head, [&](BjtModel*, BjtInstance* here) {
         const int base = here->header.stateBase;
-        const int slots[] = { base + BJT_QBE, base + BJT_QBC, base + BJT_QSUB };
-        *timeStep = CKTtruncationFold(plan, slots, 3, *timeStep);
+        for (int slot : { BJT_QBE, BJT_QBC, BJT_QSUB })
+            slots[count++] = base + slot;
+        if (count == BJT_TRUNC_BATCH) {
+            proposal = CKTtruncationFold(plan, slots, count, proposal);
+            count = 0;
+        }
     });
+    *timeStep = CKTtruncationFold(plan, slots, count, proposal);
+    return ERR_OK;
 }

@@ -126,6 +126,10 @@ struct BjtInstance {
     double cjeT, vjeT, cjcT, vjcT, cjsT, vjsT;
     double depletionCornerBE, chargeFactorBE, depletionCornerBC, chargeFactorBC;
     double criticalVoltage, subCriticalVoltage, subSatCurrentT;
+    // The base-collector and substrate depletion laws give exactly 0 for a
+    // zero-bias capacitance of 0 (a potential above 0, the corner below it,
+    // a grading other than 1): the temperature pass's finding.
+    bool bcDepletionVanishes, subDepletionVanishes;
     double collectorConductT, emitterConductT, rbT, irbT, rbmT;
     double invEarlyForwardT, invEarlyReverseT, invRollOffForwardT, invRollOffReverseT;
     double nfT, nrT, neT, ncT, itfT, tfT, trT, mjeT, mjcT, mjsT, nsT;
@@ -156,6 +160,10 @@ struct BjtInstance {
     SparseElement* substSubstCon;      // 21
     SparseElement* baseColPrime;       // 22
     SparseElement* colPrimeBase;       // 23
+    // The distinct elements of the 24 above off the ground rows and
+    // columns, the ones the load fetches ahead.
+    int distinctCount;
+    SparseElement* distinct[24];
     unsigned given[1];  // bit id of the instance rows; BJT_OFF holds "off"
     int sensArea;
     // The small-signal capacitances of the last load that computed charges.

@@ -252,6 +252,20 @@ double BJTbaseConductance(const BjtScaled& s, double qb, double cb)
     return rbb != 0.0 ? 1.0 / rbb : 0.0;
 }
 
+// The depletion charge and capacitance alone of the external base-collector
+// or the substrate junction. Without zero-bias capacitance the law gives a
+// charge and a capacitance of exactly +0 at every voltage of sensible size
+// (when `vanishes`: for a potential above 0 and a corner below it, a
+// grading other than 1): those are returned without its exponential and
+// logarithm.
+DevCharge BJTdepletionOnly(bool vanishes, double v, double czero, double pot, double grading, double corner,
+    double cornerCharge, double power, double slope)
+{
+    if (czero == 0.0 && vanishes && std::fabs(v) < 1e100)
+        return { 0.0, 0.0 };
+    return DEVdepletionAdd({ 0.0, 0.0 }, v, czero, pot, grading, corner, cornerCharge, power, slope);
+}
+
 // Step 3: the charges, their capacitances and integration. False when
 // the instance is finished (a small-signal initialisation); an
 // integration error in *error.
@@ -299,10 +313,11 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
         here->depletionCornerBE, czbe * here->chargeFactorBE, model->beCornerPower, model->beCornerSlope);
     const DevCharge bc = DEVdepletionAdd({ here->trT * d.cbc, here->trT * d.gbc }, j.vbc, czbc, here->vjcT, here->mjcT,
         here->depletionCornerBC, czbc * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
-    const DevCharge bx = DEVdepletionAdd({ 0.0, 0.0 }, j.vbx, czbx, here->vjcT, here->mjcT, here->depletionCornerBC,
-        czbx * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
+    const DevCharge bx = BJTdepletionOnly(here->bcDepletionVanishes, j.vbx, czbx, here->vjcT, here->mjcT,
+        here->depletionCornerBC, czbx * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
     // The substrate's continuation starts at 0 V.
-    const DevCharge sub = DEVdepletionAdd({ 0.0, 0.0 }, j.vsub, czsub, here->vjsT, here->mjsT, 0.0, 0.0, 1.0, 1.0);
+    const DevCharge sub
+        = BJTdepletionOnly(here->subDepletionVanishes, j.vsub, czsub, here->vjsT, here->mjsT, 0.0, 0.0, 1.0, 1.0);
     s0[BJT_QBE] = be.charge;
     s0[BJT_QBC] = bc.charge;
     s0[BJT_QBX] = bx.charge;
@@ -331,12 +346,12 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
     }
     double geq = 0.0;
     double ceq = 0.0;
-    if ((*error = CKTintegrateCharge(circuit, base + BJT_QBE, &geq, &ceq, be.capacitance)))
+    if ((*error = CKTintegrateChargeInline(circuit, base + BJT_QBE, &geq, &ceq, be.capacitance)))
         return false;
     op->geqcb *= circuit->integCoeffs[0];
     op->gpi += geq;
     op->cb += s0[BJT_CQBE];
-    if ((*error = CKTintegrateCharge(circuit, base + BJT_QBC, &geq, &ceq, bc.capacitance)))
+    if ((*error = CKTintegrateChargeInline(circuit, base + BJT_QBC, &geq, &ceq, bc.capacitance)))
         return false;
     op->gmu += geq;
     op->cb += s0[BJT_CQBC];
@@ -349,10 +364,13 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
 }
 
 // Step 4: the companion stamps, times m.
-void BJTstamp(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
+// With Scaled false (m = 1, nearly every instance) the products by m are
+// left out: 1 * x is x exactly.
+template <bool Scaled>
+void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
     const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
 {
-    const double m = here->m;
+    const double m = Scaled ? here->m : 1.0;
     const double type = model->type;
     // The substrate and external base-collector charge currents flow only
     // in the modes that integrate them: otherwise their slots hold a
@@ -401,21 +419,29 @@ void BJTstamp(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, 
     here->colPrimeBase->Re += m * -op.geqbx;
 }
 
-// The matrix elements an instance stamps lie all over the matrix: their
-// fetches start before the physics, so that they overlap with it.
-template <typename... Elements> void BJTprefetch(const Elements*... elements)
+void BJTstamp(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
+    const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
 {
-    (__builtin_prefetch(elements, 1), ...);
+    if (here->m == 1.0)
+        BJTstampTimes<false>(model, here, circuit, s, j, op, s0);
+    else
+        BJTstampTimes<true>(model, here, circuit, s, j, op, s0);
+}
+
+// The matrix elements an instance stamps lie all over the matrix: their
+// fetches (each distinct element once; those of ground rows and columns,
+// the one trash element, not) start before the physics, so that they
+// overlap with it.
+void BJTprefetch(const BjtInstance* here)
+{
+    __builtin_prefetch(here->header.nextInstance);
+    for (int k = 0; k < here->distinctCount; k++)
+        __builtin_prefetch(here->distinct[k], 1);
 }
 
 ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit)
 {
-    BJTprefetch(here->header.nextInstance, here->colCol, here->baseBase, here->emitEmit, here->colPrimeColPrime,
-        here->substConSubstCon, here->basePrimeBasePrime, here->emitPrimeEmitPrime, here->colColPrime,
-        here->baseBasePrime, here->emitEmitPrime, here->colPrimeCol, here->colPrimeBasePrime, here->colPrimeEmitPrime,
-        here->basePrimeBase, here->basePrimeColPrime, here->basePrimeEmitPrime, here->emitPrimeEmit,
-        here->emitPrimeColPrime, here->emitPrimeBasePrime, here->substSubst, here->substConSubst, here->substSubstCon,
-        here->baseColPrime, here->colPrimeBase);
+    BJTprefetch(here);
     const int mode = circuit->mode;
     const int base = here->header.stateBase;
     double* s0 = circuit->stateVectors[0] + base;
@@ -470,9 +496,9 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
         s0[BJT_CQBX] = 0.0;
     } else if (mode & (modeTransient | modeSmallSignal)) {
         double ceq = 0.0;
-        if (ErrorCode error = CKTintegrateCharge(circuit, base + BJT_QSUB, &op.gcsub, &ceq, capsub))
+        if (ErrorCode error = CKTintegrateChargeInline(circuit, base + BJT_QSUB, &op.gcsub, &ceq, capsub))
             return error;
-        if (ErrorCode error = CKTintegrateCharge(circuit, base + BJT_QBX, &op.geqbx, &ceq, capbx))
+        if (ErrorCode error = CKTintegrateChargeInline(circuit, base + BJT_QBX, &op.geqbx, &ceq, capbx))
             return error;
         if (mode & initTransient) {
             double* s1 = circuit->stateVectors[1] + base;

@@ -7,6 +7,7 @@
 #include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -100,6 +101,17 @@ ErrorCode BJTgetElements(SparseMatrix* matrix, const BjtModel* model, BjtInstanc
             return ERR_NO_MEMORY;
     }
     here->substConSubstCon = model->subs == -1 ? here->basePrimeBasePrime : here->colPrimeColPrime;
+    // substConSubstCon is one of the 23: the distinct ones are among them.
+    static_assert(sizeof(BjtInstance::distinct) / sizeof(SparseElement*) >= std::size(entries));
+    here->distinctCount = 0;
+    for (const auto& entry : entries) {
+        SparseElement* element = *entry.element;
+        if (entry.row == 0 || entry.column == 0)
+            continue;
+        if (std::find(here->distinct, here->distinct + here->distinctCount, element)
+            == here->distinct + here->distinctCount)
+            here->distinct[here->distinctCount++] = element;
+    }
     return ERR_OK;
 }
 

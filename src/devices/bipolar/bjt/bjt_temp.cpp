@@ -121,6 +121,8 @@ void BJTjunctions(const BjtModel* model, BjtInstance* here, double dt)
     here->chargeFactorBE = here->vjeT * (1.0 - std::exp((1.0 - here->mjeT) * xfc)) / (1.0 - here->mjeT);
     here->depletionCornerBC = model->fc * here->vjcT;
     here->chargeFactorBC = here->vjcT * (1.0 - std::exp((1.0 - here->mjcT) * xfc)) / (1.0 - here->mjcT);
+    here->bcDepletionVanishes = here->vjcT > 0.0 && here->depletionCornerBC < here->vjcT && here->mjcT != 1.0;
+    here->subDepletionVanishes = here->vjsT > 0.0 && here->mjsT != 1.0;
 }
 
 void BJTscaleForLoad(const BjtModel* model, BjtInstance* here)

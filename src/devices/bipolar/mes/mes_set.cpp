@@ -10,8 +10,7 @@ ErrorCode MESsetParam(int id, ParamValue* value, InstanceHeader* instance, Param
         here->off = value->iValue;
         return ERR_OK;
     }
-    ErrorCode done = DEVsetParam(MESinstanceTable, here, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVsetRowsOnly(MESinstanceTable, here, id, value);
 }
 
 ErrorCode MESsetModelParam(int id, ParamValue* value, ModelHeader* header)

@@ -9,8 +9,7 @@
 ErrorCode BSIM3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     const auto* here = reinterpret_cast<const BSIM3instance*>(instance);
-    ErrorCode done = DEVaskParam(BSIM3instanceTable, circuit, here, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(BSIM3instanceTable, circuit, here, id, value);
 }
 
 ErrorCode BSIM3modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)

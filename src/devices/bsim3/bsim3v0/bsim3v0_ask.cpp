@@ -15,8 +15,7 @@ ErrorCode BSIM3v0ask(CircuitRecord* circuit, InstanceHeader* instance, int id, P
     case BSIM3V0_IC_VGS: value->rValue = here->icVGS; return ERR_OK;
     default: break;
     }
-    ErrorCode done = DEVaskParam(BSIM3v0instanceTable, circuit, here, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(BSIM3v0instanceTable, circuit, here, id, value);
 }
 
 ErrorCode BSIM3v0modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)

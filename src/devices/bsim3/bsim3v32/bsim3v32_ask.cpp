@@ -8,8 +8,7 @@
 ErrorCode BSIM3v32ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
     const auto* here = reinterpret_cast<const BSIM3v32instance*>(instance);
-    ErrorCode done = DEVaskParam(BSIM3v32instanceTable, circuit, here, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(BSIM3v32instanceTable, circuit, here, id, value);
 }
 
 ErrorCode BSIM3v32modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)

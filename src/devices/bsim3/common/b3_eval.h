@@ -4,8 +4,8 @@
 //
 //   b3_eval.h         the record of one evaluation (B3eval) and its first
 //                     phases (with b3_eval.cpp: the bypass test of one
-//                     voltage, the limiting, the overlap forms, which the
-//                     3.0 kind shares too): the voltages of the iteration (small-signal,
+//                     voltage and the limiting; here the overlap forms,
+//                     which the 3.0 kind shares too): the voltages of the iteration (small-signal,
 //                     transient start, junction start, off, predictor,
 //                     solution), the current prediction of the bypass and
 //                     convergence tests, the bypass test, the limiting, the
@@ -269,8 +269,31 @@ void B3limitVoltages(
 // ckappa) below 0 V (cgxo + weffCV cgxl above); B3_OVERLAP_SMOOTH the same
 // with a smooth step through 0 V (0.02 V wide).
 enum B3OverlapForm { B3_OVERLAP_CONSTANT, B3_OVERLAP_ROOT, B3_OVERLAP_SMOOTH };
-void B3overlap(
-    B3OverlapForm form, double v, double cgxo, double cgxl, double ckappa, double weffCV, double* cap, double* q);
+inline void B3overlap(
+    B3OverlapForm form, double v, double cgxo, double cgxl, double ckappa, double weffCV, double* cap, double* q)
+{
+    if (form == B3_OVERLAP_CONSTANT) {
+        *cap = cgxo;
+        *q = cgxo * v;
+    } else if (form == B3_OVERLAP_ROOT) {
+        if (v < 0.0) {
+            const double t1 = std::sqrt(1.0 - 4.0 * v / ckappa);
+            *cap = cgxo + weffCV * cgxl / t1;
+            *q = cgxo * v - weffCV * 0.5 * cgxl * ckappa * (t1 - 1.0);
+        } else {
+            *cap = cgxo + weffCV * cgxl;
+            *q = *cap * v;
+        }
+    } else {
+        const double t0 = v + 0.02;
+        const double t1 = std::sqrt(t0 * t0 + 0.08);
+        const double t2 = 0.5 * (t0 - t1);
+        const double t3 = weffCV * cgxl;
+        const double t4 = std::sqrt(1.0 - 4.0 * t2 / ckappa);
+        *cap = cgxo + t3 - t3 * (1.0 - 1.0 / t4) * (0.5 - 0.5 * t0 / t1);
+        *q = (cgxo + t3) * v - t3 * (t2 + 0.5 * ckappa * (t4 - 1.0));
+    }
+}
 
 // The bypass test; a bypassed instance takes the voltages of state 0 and
 // its last drain current.

@@ -129,6 +129,11 @@ void B3quasiStatic(E& e, B3chargeTerms& c, double ag0, double cgdov, double cgso
         c.dxpart = 0.6;
     }
     c.sxpart = 1.0 - c.dxpart;
+    // No channel-charge node: its terms in the stamps are 0.
+    c.ggtg = c.ggtd = c.ggts = c.ggtb = 0.0;
+    c.ddxpart_dVd = c.ddxpart_dVg = c.ddxpart_dVb = c.ddxpart_dVs = 0.0;
+    c.dsxpart_dVd = c.dsxpart_dVg = c.dsxpart_dVb = c.dsxpart_dVs = 0.0;
+    c.cqdef = c.cqcheq = 0.0;
 }
 
 // B.3: the shares of the NQS form in the charge terms.
@@ -215,6 +220,18 @@ template <class E> ErrorCode B3integrate(E& e, double qcheq, bool* smallSignalSt
                 s1[charges[k]] = s0[charges[k]];
         }
         const int base = e.here->head.header.stateBase;
+        // The trapezoidal orders (nearly every step) inline, with the
+        // arithmetic of every other call; the rest and the errors through
+        // the call, which leaves no text (the load may run on threads).
+        const CircuitRecord* circuit = e.circuit;
+        const int order = circuit->integOrder;
+        if (circuit->integMethod == METHOD_TRAPEZOIDAL && (order == 1 || order == 2)) {
+            for (int k = 0; k < count; k++) {
+                double conductance, current; // the charges' companions are not used
+                CKTtrapezoidalCompanion(circuit, order, base + charges[k], &conductance, &current, 0.0);
+            }
+            return ERR_OK;
+        }
         double unusedConductance = 0.0;
         double unusedCurrent = 0.0;
         for (int k = 0; k < count; k++) {
@@ -364,7 +381,9 @@ template <class E, class Out> ErrorCode B3chargeSteps(E& e, double qcheq, Out& o
 {
     auto* h = e.here;
     const auto* s = e.s;
-    B3chargeTerms c {};
+    // Not zeroed: the quasi-static and the non-quasi-static forms write
+    // every term the stamps read.
+    B3chargeTerms c;
     double cgdov, cgsov, qgdo, qgso;
     B3overlapOfCapMod(e.capMod, e.vgd, s->cgdo, s->cgdl, s->ckappa, s->weffCV, &cgdov, &qgdo);
     B3overlapOfCapMod(e.capMod, e.vgs, s->cgso, s->cgsl, s->ckappa, s->weffCV, &cgsov, &qgso);

@@ -178,6 +178,5 @@ template <unsigned V> ErrorCode B3setModelParam(int id, ParamValue* value, Model
 template <unsigned V> ErrorCode B3modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
     const auto* model = reinterpret_cast<const B3model*>(header);
-    const ErrorCode done = DEVaskParam(B3modelTableOf<V>, circuit, model, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(B3modelTableOf<V>, circuit, model, id, value);
 }

@@ -57,7 +57,7 @@ enum : int {
 // The 4.7 kind's correlated source takes the total's index; its total and
 // count are one further.
 enum : int { B4_NOISE_CORL = B4_NOISE_TOTAL, B4_NOISE_MAX = B4_NOISE_COUNT + 1 };
-template <class K> inline constexpr int B4noiseCount = K::v47 ? B4_NOISE_MAX : B4_NOISE_COUNT;
+template <class K> inline constexpr int B4noiseCount = K::v47 ? int { B4_NOISE_MAX } : int { B4_NOISE_COUNT };
 template <class K> inline constexpr int B4noiseTotal = B4noiseCount<K> - 1;
 
 // The open step: with per-device output, one name per source (two in

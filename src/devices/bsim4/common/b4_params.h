@@ -200,8 +200,7 @@ template <class K> ErrorCode B4setModelParam(int id, ParamValue* value, ModelHea
 template <class K> ErrorCode B4modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
     const auto* model = reinterpret_cast<const B4model*>(header);
-    ErrorCode done = DEVaskParam(B4modelTableOf<K>, circuit, model, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(B4modelTableOf<K>, circuit, model, id, value);
 }
 
 template <class K> ErrorCode B4setInstanceParam(int id, ParamValue* value, InstanceHeader* instance)
@@ -243,5 +242,5 @@ ErrorCode B4instanceAsk(CircuitRecord* circuit, InstanceHeader* instance, int id
     ErrorCode done = DEVaskParam(K::instanceTable, circuit, here, id, value);
     if (done == ERR_NO_PARAM)
         return B4askById(circuit, here, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVnoKindRow(done);
 }

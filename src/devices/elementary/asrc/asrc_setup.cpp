@@ -21,13 +21,7 @@ void ASRCreport(const char* format, const char* first, const char* second)
 
 ErrorCode ASRCmakeBranch(AsrcInstance* here, CircuitRecord* circuit)
 {
-    if (here->branch != 0)
-        return ERR_OK;
-    NodeRecord* node = nullptr;
-    if (ErrorCode error = CKTaddBranchUnknown(circuit, &node, here->header.instanceName, "branch"))
-        return error;
-    here->branch = node->equation;
-    return ERR_OK;
+    return ELTmakeBranch(circuit, here->header.instanceName, &here->branch);
 }
 
 ErrorCode ASRCelement(SparseMatrix* matrix, SparseElement** slot, int row, int column)

@@ -39,6 +39,5 @@ ErrorCode CAPask(CircuitRecord* circuit, InstanceHeader* instance, int id, Param
 
 ErrorCode CAPmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
 {
-    ErrorCode done = DEVaskParam(CAPmodelTable, circuit, reinterpret_cast<const CapacitorModel*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(CAPmodelTable, circuit, reinterpret_cast<const CapacitorModel*>(model), id, value);
 }

@@ -19,25 +19,34 @@
 #include <array>
 #include <type_traits>
 
-struct CapacitorInstance;
-
-// What the transient load and the truncation estimate touch of one owned
-// instance, in list order; the values a set or the temperature pass
-// changes stay in the record.
+// What the transient load and the truncation estimate read of one owned
+// instance, in list order: the elements, the nodes, the state slots and
+// copies of the values the load multiplies by (CAPrefreshLoadRow brings
+// them up to date after a set or the temperature pass). The initial
+// voltage, read only by the loads that use it, stays in the record.
 struct CapacitorLoadRow {
     SparseElement* posPos;
     SparseElement* negNeg;
     SparseElement* posNeg;
     SparseElement* negPos;
-    CapacitorInstance* here;
+    double effectiveCapacitance;
+    double m;
     int pos;
     int neg;
     int stateBase;
 };
 
+// A row is one cache line: the load streams them.
+static_assert(sizeof(CapacitorLoadRow) == 64);
+
 struct CapacitorModel {
     ModelHeader header;
     DEVloadRowArray<CapacitorLoadRow> loadRows;  // made by CAPprepare
+    // When the rows' charges lie at firstCharge, firstCharge + 2, ... (as
+    // a setup that numbers the model's instances in order gives them), the
+    // truncation estimate makes the slots instead of reading every row.
+    int firstCharge;
+    bool chargesInOrder;
     double tnom;  // kelvin
     double tc1;
     double tc2;
@@ -70,10 +79,10 @@ enum : int {
 
 struct CapacitorInstance {
     InstanceHeader header;  // terminal 1 is C+, terminal 2 is C-
-    // What the load reads, on the line after the header.
     double effectiveCapacitance;
     double m;
     double ic;
+    int loadRow;  // the index of its row in the model's loadRows
     SparseElement* posPos;
     SparseElement* negNeg;
     SparseElement* posNeg;
@@ -163,6 +172,10 @@ ErrorCode CAPloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 ErrorCode CAPinitialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode CAPask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode CAPmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+
+// The row's copies of the capacitance and m, after a set or the
+// temperature pass changed the record's.
+void CAPrefreshLoadRow(CapacitorInstance* here);
 
 // The truncation estimate of the capacitor's charges, from the rows.
 ErrorCode CAPtruncRows(ModelHeader* head, CircuitRecord* circuit, double* timeStep);

@@ -17,6 +17,21 @@ namespace {
 // CKTintegrateCharge), every other rule goes through CKTintegrateCharge.
 enum CapRule { CAP_RULE_GENERAL = 0, CAP_RULE_TRAP1 = 1, CAP_RULE_TRAP2 = 2 };
 
+// Every row with the initial voltage of its instance when the load uses
+// it (0 otherwise, and the record is not touched).
+template <typename Visit> ErrorCode CAPvisitRowsWithIc(ModelHeader* head, bool useIc, Visit&& visit)
+{
+    for (ModelHeader* header = head; header; header = header->nextModel) {
+        const auto& array = reinterpret_cast<CapacitorModel*>(header)->loadRows;
+        for (int i = 0; i < array.count; i++) {
+            const double ic = useIc ? DEVloadRowRecord<CapacitorInstance>(array, i)->ic : 0.0;
+            if (ErrorCode error = visit(array.rows[i], ic))
+                return error;
+        }
+    }
+    return ERR_OK;
+}
+
 template <int Rule>
 ErrorCode CAPloadTransient(ModelHeader* head, CircuitRecord* circuit, int mode)
 {
@@ -31,16 +46,15 @@ ErrorCode CAPloadTransient(ModelHeader* head, CircuitRecord* circuit, int mode)
     const bool predictor = mode & initPredictor;
     const bool first = mode & initTransient;
 
-    return DEVvisitLoadRows<CapacitorModel>(head, [&](const CapacitorLoadRow& row) -> ErrorCode {
-        const CapacitorInstance* here = row.here;
+    return CAPvisitRowsWithIc(head, useIc, [&](const CapacitorLoadRow& row, double ic) -> ErrorCode {
         int pos = row.pos;
         int neg = row.neg;
         int q = row.stateBase + CAP_STATE_CHARGE;
-        double c = here->effectiveCapacitance;
+        double c = row.effectiveCapacitance;
         if (predictor) {
             state0[q] = state1[q];
         } else {
-            double vcap = useIc ? here->ic : solution[pos] - solution[neg];
+            double vcap = useIc ? ic : solution[pos] - solution[neg];
             state0[q] = c * vcap;
             if (first)
                 state1[q] = state0[q];
@@ -61,13 +75,21 @@ ErrorCode CAPloadTransient(ModelHeader* head, CircuitRecord* circuit, int mode)
         }
         if (first)
             state1[q + 1] = state0[q + 1];
-        CKTstampConductanceAt(pos, neg, row.posPos, row.negNeg, row.posNeg, row.negPos, here->m * geq);
-        CKTstampCurrentAt(rhs, pos, neg, here->m * ceq);
+        CKTstampConductanceAt(pos, neg, row.posPos, row.negNeg, row.posNeg, row.negPos, row.m * geq);
+        CKTstampCurrentAt(rhs, pos, neg, row.m * ceq);
         return ERR_OK;
     });
 }
 
 } // namespace
+
+void CAPrefreshLoadRow(CapacitorInstance* here)
+{
+    if (CapacitorLoadRow* row = DEVinstanceLoadRow<CapacitorModel>(here)) {
+        row->effectiveCapacitance = here->effectiveCapacitance;
+        row->m = here->m;
+    }
+}
 
 ErrorCode CAPload(ModelHeader* head, CircuitRecord* circuit)
 {
@@ -80,11 +102,9 @@ ErrorCode CAPload(ModelHeader* head, CircuitRecord* circuit)
                      ((mode & useInitialConditions) && (mode & initTransient));
         double* state0 = circuit->stateVectors[0];
         const double* solution = circuit->rhsOld;
-        return DEVvisitOwned<CapacitorModel, CapacitorInstance>(head, [&](CapacitorModel*, CapacitorInstance* here) -> ErrorCode {
-            int pos = here->header.terminalNodes[0];
-            int neg = here->header.terminalNodes[1];
-            double vcap = useIc ? here->ic : solution[pos] - solution[neg];
-            state0[here->header.stateBase + CAP_STATE_CHARGE] = here->effectiveCapacitance * vcap;
+        return CAPvisitRowsWithIc(head, useIc, [&](const CapacitorLoadRow& row, double ic) {
+            double vcap = useIc ? ic : solution[row.pos] - solution[row.neg];
+            state0[row.stateBase + CAP_STATE_CHARGE] = row.effectiveCapacitance * vcap;
             return ERR_OK;
         });
     }

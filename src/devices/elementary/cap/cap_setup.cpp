@@ -48,8 +48,15 @@ ErrorCode CAPprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* cir
             return CKTconductanceElements(matrix, pos, neg, &here->posPos, &here->negNeg, &here->posNeg, &here->negPos);
         });
     DEVbuildLoadRows<CapacitorModel, CapacitorInstance>(head, [](CapacitorInstance* here, CapacitorLoadRow* row) {
-        *row = { here->posPos, here->negNeg, here->posNeg, here->negPos, here, here->header.terminalNodes[0],
-                 here->header.terminalNodes[1], here->header.stateBase };
+        *row = { here->posPos, here->negNeg, here->posNeg, here->negPos, here->effectiveCapacitance, here->m,
+                 here->header.terminalNodes[0], here->header.terminalNodes[1], here->header.stateBase };
+    });
+    DEVvisitModels<CapacitorModel>(head, [](CapacitorModel* model) {
+        const DEVloadRowArray<CapacitorLoadRow>& array = model->loadRows;
+        model->firstCharge = array.count ? array.rows[0].stateBase + CAP_STATE_CHARGE : 0;
+        model->chargesInOrder = true;
+        for (int i = 0; i < array.count && model->chargesInOrder; i++)
+            model->chargesInOrder = array.rows[i].stateBase + CAP_STATE_CHARGE == model->firstCharge + CAP_STATE_COUNT * i;
     });
     return error;
 }

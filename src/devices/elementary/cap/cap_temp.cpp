@@ -32,6 +32,7 @@ ErrorCode CAPtemp(ModelHeader* head, CircuitRecord* circuit)
             }
             double factor = ELTpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
             here->effectiveCapacitance = factor * base * here->scale;
+            CAPrefreshLoadRow(here);
             return ERR_OK;
         });
 }

@@ -1,4 +1,4 @@
-// The truncation estimate of the capacitor's charges, from the rows.
+// The truncation estimate of the capacitor's charges, in row order.
 #include "devices/elementary/cap/cap_defs.h"
 
 #include "devices/common/dev_visit.h"
@@ -7,6 +7,15 @@
 ErrorCode CAPtruncRows(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
     return ELTtruncBatched(circuit, timeStep, [head](auto&& take) {
-        DEVvisitLoadRows<CapacitorModel>(head, [&](const CapacitorLoadRow& row) { take(row.stateBase); });
+        DEVvisitModels<CapacitorModel>(head, [&](CapacitorModel* model) {
+            const DEVloadRowArray<CapacitorLoadRow>& array = model->loadRows;
+            if (model->chargesInOrder) {
+                for (int i = 0; i < array.count; i++)
+                    take(model->firstCharge + CAP_STATE_COUNT * i);
+            } else {
+                for (int i = 0; i < array.count; i++)
+                    take(array.rows[i].stateBase + CAP_STATE_CHARGE);
+            }
+        });
     });
 }

@@ -47,6 +47,5 @@ const int CCCSparamCount = CCCS_PARAM_COUNT;
 
 ErrorCode CCCSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    ErrorCode done = DEVsetParam(CCCStable, reinterpret_cast<CccsInstance*>(instance), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVsetRowsOnly(CCCStable, reinterpret_cast<CccsInstance*>(instance), id, value);
 }

@@ -9,10 +9,10 @@
 // yet, so deck order does not matter.
 //
 // Phases: CCVSprepare (branch, controlling branch, five elements),
-// CCVSload (also the small-signal load), CCVSloadPz, CCVSunprepare.
-// ASRCbranchLookup answers for any kind whose record keeps its branch where
-// BranchInstanceHead says (the arbitrary source's voltage form has the same
-// layout).
+// CCVSload (also the small-signal load), CCVSloadPz. The branch's removal
+// and its lookup by name are the shared ELTunprepareBranches and
+// ELTbranchLookup (elt_branch.h): the record keeps its branch where
+// BranchInstanceHead says.
 #pragma once
 
 #include "circuit/circuit.h"
@@ -70,12 +70,6 @@ extern const int CCVSparamCount;
 
 ErrorCode CCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode CCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-// Removes the branch of every instance of a kind whose record keeps it
-// where BranchInstanceHead says.
-ErrorCode CCVSunprepare(ModelHeader* head, CircuitRecord* circuit);
-// The branch of the first instance named `name` (a uid), made when it has
-// none yet; 0 when no instance has that name.
-int ASRCbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name);
 // The load and small-signal load.
 ErrorCode CCVSload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode CCVSloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);

@@ -47,6 +47,5 @@ const int CCVSparamCount = CCVS_PARAM_COUNT;
 
 ErrorCode CCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    ErrorCode done = DEVsetParam(CCVStable, reinterpret_cast<CcvsInstance*>(instance), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVsetRowsOnly(CCVStable, reinterpret_cast<CcvsInstance*>(instance), id, value);
 }

@@ -40,6 +40,16 @@ ErrorCode ELTunprepareBranches(ModelHeader* head, CircuitRecord* circuit)
     });
 }
 
+ErrorCode ELTrefuseShorted(const InstanceHeader* instance, const char* kindName)
+{
+    if (instance->terminalNodes[0] != instance->terminalNodes[1])
+        return ERR_OK;
+    const char* names[] = { instance->instanceName, kindName };
+    if (activeFrontEnd && activeFrontEnd->reportError)
+        activeFrontEnd->reportError(ERR_FATAL, "instance %s is a shorted %s", names);
+    return ERR_UNSUPPORTED;
+}
+
 void ELTreportUnknownControl(const char* instanceName, const char* controlName)
 {
     const char* names[] = { instanceName, controlName ? controlName : "(none)" };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "maths/sparse/sparse.h"
 
 #include <type_traits>
 
@@ -27,8 +28,33 @@ ErrorCode ELTmakeBranch(CircuitRecord* circuit, char* name, int* branch);
 // branch cannot be made.
 int ELTbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name);
 
+// The four elements that tie a controlled source's output branch to its
+// terminals (the first two), made in the order (pos, b), (neg, b),
+// (b, pos), (b, neg); the records keep them as posBranch, negBranch,
+// branchPos and branchNeg. ERR_NO_MEMORY when one cannot be made.
+template <typename R> ErrorCode ELToutputBranchElements(SparseMatrix* matrix, R* here)
+{
+    const int pos = here->header.terminalNodes[0];
+    const int neg = here->header.terminalNodes[1];
+    const int br = here->branch;
+    if (!(here->posBranch = sparse_element_at(matrix, pos, br)))
+        return ERR_NO_MEMORY;
+    if (!(here->negBranch = sparse_element_at(matrix, neg, br)))
+        return ERR_NO_MEMORY;
+    if (!(here->branchPos = sparse_element_at(matrix, br, pos)))
+        return ERR_NO_MEMORY;
+    if (!(here->branchNeg = sparse_element_at(matrix, br, neg)))
+        return ERR_NO_MEMORY;
+    return ERR_OK;
+}
+
 // Removes the branch-current unknown of every instance of such a kind.
 ErrorCode ELTunprepareBranches(ModelHeader* head, CircuitRecord* circuit);
+
+// A kind whose branch row fixes the voltage between its two output
+// terminals cannot have them on one node: ERR_UNSUPPORTED after the fatal
+// message "instance <name> is a shorted <kind>"; ERR_OK when they differ.
+ErrorCode ELTrefuseShorted(const InstanceHeader* instance, const char* kindName);
 
 // The fatal message of a current-controlled kind whose control names no
 // source with a branch.

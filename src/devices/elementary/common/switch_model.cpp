@@ -33,9 +33,8 @@ ErrorCode CSWsetModelRow(const DevParamTable<SwitchModel>& table, int id, ParamV
 ErrorCode CSWaskModelRow(const DevParamTable<SwitchModel>& table, CircuitRecord* circuit, ModelHeader* header, int id,
                          ParamValue* value)
 {
-    ErrorCode done = DEVaskParam(table, circuit, reinterpret_cast<const SwitchModel*>(header), id, value);
     // The type word stores nothing to ask.
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(table, circuit, reinterpret_cast<const SwitchModel*>(header), id, value);
 }
 
 void CSWmodelDefaults(SwitchModel* model, const CircuitRecord* circuit)

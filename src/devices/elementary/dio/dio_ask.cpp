@@ -22,6 +22,5 @@ ErrorCode DIOask(CircuitRecord* circuit, InstanceHeader* instance, int id, Param
 
 ErrorCode DIOmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
 {
-    ErrorCode done = DEVaskParam(DIOmodelTable, circuit, reinterpret_cast<const DiodeModel*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(DIOmodelTable, circuit, reinterpret_cast<const DiodeModel*>(model), id, value);
 }

@@ -4,12 +4,10 @@
 
 ErrorCode DIOsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    ErrorCode done = DEVsetParam(DIOinstanceTable, reinterpret_cast<DiodeInstance*>(instance), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVsetRowsOnly(DIOinstanceTable, reinterpret_cast<DiodeInstance*>(instance), id, value);
 }
 
 ErrorCode DIOsetModelParam(int id, ParamValue* value, ModelHeader* model)
 {
-    ErrorCode done = DEVsetParam(DIOmodelTable, reinterpret_cast<DiodeModel*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVsetRowsOnly(DIOmodelTable, reinterpret_cast<DiodeModel*>(model), id, value);
 }

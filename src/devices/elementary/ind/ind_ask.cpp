@@ -33,6 +33,5 @@ ErrorCode INDask(CircuitRecord* circuit, InstanceHeader* instance, int id, Param
 
 ErrorCode INDmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
 {
-    ErrorCode done = DEVaskParam(INDmodelTable, circuit, reinterpret_cast<const InductorModel*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(INDmodelTable, circuit, reinterpret_cast<const InductorModel*>(model), id, value);
 }

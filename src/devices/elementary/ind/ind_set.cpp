@@ -2,25 +2,16 @@
 // (ind_param.cpp), and the inductance, which makes m 1 unless m is given.
 #include "devices/elementary/ind/ind_defs.h"
 
+#include "devices/elementary/common/elt_set.h"
+
 ErrorCode INDsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    auto* here = reinterpret_cast<InductorInstance*>(instance);
-    ErrorCode done = DEVsetParam(INDinstanceTable, here, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    switch (id) {
-    case IND_IND:
-        here->inductance = value->rValue;
-        DEVmarkGiven(here->given, IND_IND_GIVEN);
-        if (!DEVgiven(here->given, IND_M_GIVEN))
-            here->m = 1;
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    static constexpr EltValueRow<InductorInstance> row { IND_IND, &InductorInstance::inductance, IND_IND_GIVEN,
+        IND_M_GIVEN };
+    return ELTsetValueParam(INDinstanceTable, row, instance, id, value);
 }
 
 ErrorCode INDsetModelParam(int id, ParamValue* value, ModelHeader* model)
 {
-    ErrorCode done = DEVsetParam(INDmodelTable, reinterpret_cast<InductorModel*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVsetRowsOnly(INDmodelTable, reinterpret_cast<InductorModel*>(model), id, value);
 }

@@ -42,12 +42,8 @@ ErrorCode INDprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* cir
             here->header.stateBase = *stateCount;
             *stateCount += IND_STATE_COUNT;
         }
-        if (here->branch == 0) {
-            NodeRecord* node = nullptr;
-            if (ErrorCode error = CKTaddBranchUnknown(circuit, &node, here->header.instanceName, "branch"))
-                return error;
-            here->branch = node->equation;
-        }
+        if (ErrorCode error = ELTmakeBranch(circuit, here->header.instanceName, &here->branch))
+            return error;
         const int pos = here->header.terminalNodes[0];
         const int neg = here->header.terminalNodes[1];
         const int br = here->branch;

@@ -4,6 +4,5 @@
 
 ErrorCode MUTsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    ErrorCode done = DEVsetParam(MUTinstanceTable, reinterpret_cast<MutualInstance*>(instance), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVsetRowsOnly(MUTinstanceTable, reinterpret_cast<MutualInstance*>(instance), id, value);
 }

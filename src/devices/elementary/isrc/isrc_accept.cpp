@@ -2,18 +2,9 @@
 // source's waveform and the renewals of its random states.
 #include "devices/elementary/isrc/isrc.h"
 
-#include "devices/common/dev_visit.h"
+#include "devices/elementary/common/source_kind.h"
 
 ErrorCode ISRCstepAccepted(CircuitRecord* circuit, ModelHeader* head)
 {
-    if (!(circuit->mode & (modeTransient | modeTransientOp)))
-        return ERR_OK;
-    return DEVvisitAll<ModelHeader, IsrcInstance>(head, [&](ModelHeader*, IsrcInstance* here) -> ErrorCode {
-        if (!VSRChasTimeFunction(here->functionType) || !here->coeffs)
-            return ERR_OK;
-        SourceWaveform wave = ISRCwaveform(here);
-        if (ErrorCode error = VSRCwaveformBreakpoints(&wave, circuit))
-            return error;
-        return ERR_OK;
-    });
+    return SRCstepAccepted(circuit, head, ISRCwaveform);
 }

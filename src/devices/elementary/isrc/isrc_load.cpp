@@ -3,21 +3,13 @@
 #include "devices/elementary/isrc/isrc.h"
 
 #include "devices/common/dev_visit.h"
+#include "devices/elementary/common/source_kind.h"
 
 #include "maths/sparse/sparse.h"
 
 SourceWaveform ISRCwaveform(IsrcInstance* here)
 {
-    SourceWaveform wave {};
-    wave.functionType = here->functionType;
-    wave.functionOrder = here->functionOrder;
-    wave.coeffs = here->coeffs;
-    wave.dcValue = here->dcValue;
-    wave.dcGiven = here->dcGiven;
-    wave.pwlMatchUlps = 0;
-    wave.trnoise = here->trnoiseState;
-    wave.trrandom = here->trrandomState;
-    return wave;
+    return SRCwaveformOf(here, 0);
 }
 
 double ISRCloadValue(IsrcInstance* here, CircuitRecord* circuit)

@@ -122,9 +122,8 @@ ErrorCode LTRAsetModelParam(int id, ParamValue* value, ModelHeader* header)
 
 ErrorCode LTRAask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
-    ErrorCode done = DEVaskParam(LTRAtable, circuit, reinterpret_cast<const LtraInstance*>(instance), id, value);
     // "ic" is settable only.
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(LTRAtable, circuit, reinterpret_cast<const LtraInstance*>(instance), id, value);
 }
 
 ErrorCode LTRAmodelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)

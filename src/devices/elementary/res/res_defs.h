@@ -24,16 +24,17 @@
 #include <array>
 #include <type_traits>
 
-struct ResistorInstance;
-
-// What RESload touches of one owned instance, in list order; the values a
-// set or the temperature pass changes stay in the record.
+// What RESload reads of one owned instance, in list order: the elements,
+// the nodes and copies of the two conductances (RESrefreshLoadRow brings
+// them up to date after a set or the temperature pass). The load writes
+// only the current, into an array of its own, so the rows stay clean.
 struct ResistorLoadRow {
     SparseElement* posPos;
     SparseElement* negNeg;
     SparseElement* posNeg;
     SparseElement* negPos;
-    ResistorInstance* here;
+    double loadConductance;
+    double conductance;
     int pos;
     int neg;
 };
@@ -41,6 +42,7 @@ struct ResistorLoadRow {
 struct ResistorModel {
     ModelHeader header;
     DEVloadRowArray<ResistorLoadRow> loadRows;  // made by RESprepare
+    double* loadCurrents;  // of each row's last load, without the multiplier
     double tnom;  // kelvin
     double tc1;
     double tc2;
@@ -71,11 +73,10 @@ enum : int { RES_NOISE_THERMAL = 0, RES_NOISE_FLICKER = 1, RES_NOISE_TOTAL = 2, 
 
 struct ResistorInstance {
     InstanceHeader header;  // terminal 1 is R+, terminal 2 is R-
-    // What the load reads and writes, on the line after the header.
     double loadConductance;  // m / (1 + tc1 dT + tc2 dT^2) * conductance, made
                              // by the temperature pass and every set
     double conductance;      // from the temperature pass
-    double current;          // of the last load, without the multiplier
+    int loadRow;             // the index of its row in the model's loadRows
     SparseElement* posPos;
     SparseElement* negNeg;
     SparseElement* posNeg;
@@ -167,6 +168,8 @@ extern const int RESmodelParamCount;
 ErrorCode RESsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode RESsetModelParam(int id, ParamValue* value, ModelHeader* model);
 ErrorCode RESprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
+ErrorCode RESfreeAll(ModelHeader** head);
+ErrorCode RESremoveModel(CircuitRecord* circuit, ModelHeader* model);
 ErrorCode REStemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode RESloadAc(ModelHeader* head, CircuitRecord* circuit);
@@ -178,3 +181,9 @@ ErrorCode RESmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamV
 // temperature factor fi. The "i" and "p" asks report the current of this
 // conductance.
 double RESloadConductance(const ResistorInstance* here, double conductance);
+// The row's copies of the conductances, after a set or the temperature
+// pass changed the record's.
+void RESrefreshLoadRow(ResistorInstance* here);
+// The current of the last load (0 before the first), without the
+// multiplier: the flicker noise's.
+double RESlastCurrent(const ResistorInstance* here);

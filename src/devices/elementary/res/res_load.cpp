@@ -18,14 +18,36 @@ double RESloadConductance(const ResistorInstance* here, double conductance)
     return m / factor * conductance;
 }
 
+void RESrefreshLoadRow(ResistorInstance* here)
+{
+    if (ResistorLoadRow* row = DEVinstanceLoadRow<ResistorModel>(here)) {
+        row->loadConductance = here->loadConductance;
+        row->conductance = here->conductance;
+    }
+}
+
+double RESlastCurrent(const ResistorInstance* here)
+{
+    const ResistorLoadRow* row = DEVinstanceLoadRow<ResistorModel>(here);
+    if (!row)
+        return 0.0;
+    const auto* model = reinterpret_cast<const ResistorModel*>(here->header.model);
+    return model->loadCurrents[row - model->loadRows.rows];
+}
+
 ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* solution = circuit->rhsOld;
-    return DEVvisitLoadRows<ResistorModel>(head, [&](const ResistorLoadRow& row) {
-        ResistorInstance* here = row.here;
-        here->current = (solution[row.pos] - solution[row.neg]) * here->conductance;
-        CKTstampConductanceAt(row.pos, row.neg, row.posPos, row.negNeg, row.posNeg, row.negPos, here->loadConductance);
+    DEVvisitModels<ResistorModel>(head, [&](ResistorModel* model) {
+        const ResistorLoadRow* rows = model->loadRows.rows;
+        double* currents = model->loadCurrents;
+        for (int i = 0; i < model->loadRows.count; i++) {
+            const ResistorLoadRow& row = rows[i];
+            currents[i] = (solution[row.pos] - solution[row.neg]) * row.conductance;
+            CKTstampConductanceAt(row.pos, row.neg, row.posPos, row.negNeg, row.posNeg, row.negPos, row.loadConductance);
+        }
     });
+    return ERR_OK;
 }
 
 ErrorCode RESloadAc(ModelHeader* head, CircuitRecord*)

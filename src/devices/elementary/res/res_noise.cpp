@@ -22,7 +22,7 @@ void RESnoiseDensities(CircuitRecord* circuit, const ResistorModel* model, const
     density[RES_NOISE_THERMAL] =
         4.0 * PHYS_BOLTZMANN * (circuit->temp + here->dtemp) * here->conductance * here->m * gain;
     density[RES_NOISE_FLICKER] =
-        model->kf * here->m * std::exp(model->af * std::log(std::max(std::fabs(here->current), NOISE_LOG_FLOOR))) /
+        model->kf * here->m * std::exp(model->af * std::log(std::max(std::fabs(RESlastCurrent(here)), NOISE_LOG_FLOOR))) /
         data->freq * gain;
     density[RES_NOISE_TOTAL] = density[RES_NOISE_THERMAL] + density[RES_NOISE_FLICKER];
     logDensity[RES_NOISE_THERMAL] = noiseLogDensity(density[RES_NOISE_THERMAL]);

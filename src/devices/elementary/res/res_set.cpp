@@ -31,11 +31,11 @@ ErrorCode RESsetParam(int id, ParamValue* value, InstanceHeader* instance, Param
     // The load's conductance follows m, tc1, tc2, temp and dtemp at once,
     // as the load computing it afresh would (an alter during a pause).
     here->loadConductance = RESloadConductance(here, here->conductance);
+    RESrefreshLoadRow(here);
     return done;
 }
 
 ErrorCode RESsetModelParam(int id, ParamValue* value, ModelHeader* model)
 {
-    ErrorCode done = DEVsetParam(RESmodelTable, reinterpret_cast<ResistorModel*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVsetRowsOnly(RESmodelTable, reinterpret_cast<ResistorModel*>(model), id, value);
 }

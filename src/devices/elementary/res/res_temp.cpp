@@ -61,6 +61,7 @@ ErrorCode REStemp(ModelHeader* head, CircuitRecord* circuit)
                 double factor = ELTpolynomialFactor(model->tc1, model->tc2, here->temp + here->dtemp - model->tnom);
                 here->conductance = 1.0 / (here->resistance * factor * here->scale);
                 here->loadConductance = RESloadConductance(here, here->conductance);
+                RESrefreshLoadRow(here);
                 if (DEVgiven(here->given, RES_AC_GIVEN)) {
                     here->acConductance = 1.0 / (here->acResistance * factor * here->scale);
                 } else {

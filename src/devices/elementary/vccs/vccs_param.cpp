@@ -49,6 +49,5 @@ const int VCCSparamCount = VCCS_PARAM_COUNT;
 
 ErrorCode VCCSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    ErrorCode done = DEVsetParam(VCCStable, reinterpret_cast<VccsInstance*>(instance), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVsetRowsOnly(VCCStable, reinterpret_cast<VccsInstance*>(instance), id, value);
 }

@@ -10,8 +10,9 @@
 //
 // Phases: VCVSprepare makes the branch (unless a branch lookup made it
 // first) and obtains the six matrix elements; VCVSload stamps them (also
-// as the small-signal and pole-zero load); VCVSunprepare removes the
-// branch. VCVSbranchLookup lets current-controlled kinds find the branch.
+// as the small-signal and pole-zero load). The shared ELTunprepareBranches
+// removes the branch and ELTbranchLookup lets current-controlled kinds find
+// it (elt_branch.h).
 // The kind has no model parameters.
 #pragma once
 
@@ -71,8 +72,6 @@ extern const int VCVSparamCount;
 
 ErrorCode VCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode VCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode VCVSunprepare(ModelHeader* head, CircuitRecord* circuit);
-int VCVSbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name);
 // The one stamp serves the load, small-signal and pole-zero slots.
 ErrorCode VCVSload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode VCVSload(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);

@@ -49,6 +49,5 @@ const int VCVSparamCount = VCVS_PARAM_COUNT;
 
 ErrorCode VCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    ErrorCode done = DEVsetParam(VCVStable, reinterpret_cast<VcvsInstance*>(instance), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVsetRowsOnly(VCVStable, reinterpret_cast<VcvsInstance*>(instance), id, value);
 }

@@ -3,23 +3,16 @@
 #include "devices/elementary/vsrc/vsrc.h"
 
 #include "devices/common/dev_visit.h"
+#include "devices/elementary/common/source_kind.h"
 
 #include "maths/sparse/sparse.h"
 
 SourceWaveform VSRCwaveform(VsrcInstance* here)
 {
-    SourceWaveform wave {};
-    wave.functionType = here->functionType;
-    wave.functionOrder = here->functionOrder;
-    wave.coeffs = here->coeffs;
-    wave.dcValue = here->dcValue;
-    wave.dcGiven = here->dcGiven;
+    SourceWaveform wave = SRCwaveformOf(here, 3);
     wave.pwlDelay = here->pwlDelay;
     wave.repeatGiven = here->repeatGiven;
     wave.pwlRepeatIndex = here->pwlRepeatIndex;
-    wave.pwlMatchUlps = 3;
-    wave.trnoise = here->trnoiseState;
-    wave.trrandom = here->trrandomState;
     return wave;
 }
 

@@ -1,7 +1,6 @@
 // Setting a voltage source up: its branch unknown and matrix elements.
 #include "devices/elementary/vsrc/vsrc.h"
 
-#include "circuit/frontend_interface.h"
 #include "devices/common/dev_visit.h"
 #include "maths/sparse/sparse.h"
 
@@ -9,13 +8,7 @@ namespace {
 
 ErrorCode VSRCmakeBranch(VsrcInstance* here, CircuitRecord* circuit)
 {
-    if (here->branch != 0)
-        return ERR_OK;
-    NodeRecord* node = nullptr;
-    if (ErrorCode error = CKTaddBranchUnknown(circuit, &node, here->header.instanceName, "branch"))
-        return error;
-    here->branch = node->equation;
-    return ERR_OK;
+    return ELTmakeBranch(circuit, here->header.instanceName, &here->branch);
 }
 
 ErrorCode VSRCgetElements(SparseMatrix* matrix, VsrcInstance* here)
@@ -38,12 +31,8 @@ ErrorCode VSRCgetElements(SparseMatrix* matrix, VsrcInstance* here)
 ErrorCode VSRCprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int*)
 {
     return DEVvisitAll<ModelHeader, VsrcInstance>(head, [&](ModelHeader*, VsrcInstance* here) -> ErrorCode {
-        if (here->header.terminalNodes[0] == here->header.terminalNodes[1]) {
-            const char* names[] = { here->header.instanceName };
-            if (activeFrontEnd && activeFrontEnd->reportError)
-                activeFrontEnd->reportError(ERR_FATAL, "instance %s is a shorted VSRC", names);
-            return ERR_UNSUPPORTED;
-        }
+        if (ErrorCode error = ELTrefuseShorted(&here->header, "VSRC"))
+            return error;
         if (ErrorCode error = VSRCmakeBranch(here, circuit))
             return error;
         return VSRCgetElements(matrix, here);

@@ -13,8 +13,8 @@
 // omega C + O + omega J to the imaginary part; the pole-zero load adds
 // (C + J) s and Gr, Gl only with cogidl, and never P or O.
 #include "circuit/circuit.h"
-#include "devices/common/dev_visit.h"
 #include "devices/hisim/hisim2/hsm2_defs.h"
+#include "devices/hisim/hisim2/hsm2_visit.h"
 #include "maths/sparse/sparse.h"
 
 #include <utility>
@@ -146,6 +146,7 @@ void HSM2conductances(const HSM2model* model, const HSM2instance* here, Block gr
     gr[B][B] = gbdx + gbsx - o.HSM2_gbbs - gigbb;
     const double gidl = o.HSM2_gigidlds + o.HSM2_gigidlgs + o.HSM2_gigidlbs;
     const double gisl = o.HSM2_gigislsd + o.HSM2_gigislgd + o.HSM2_gigislbd;
+    gl[G][G] = 0.0, gl[G][D] = 0.0, gl[G][S] = 0.0, gl[G][B] = 0.0;
     gl[D][D] = o.HSM2_gigidlds, gl[D][G] = o.HSM2_gigidlgs, gl[D][S] = -gidl, gl[D][B] = o.HSM2_gigidlbs;
     gl[B][D] = -o.HSM2_gigidlds + gisl, gl[B][G] = -o.HSM2_gigidlgs - o.HSM2_gigislgd;
     gl[B][S] = gidl - o.HSM2_gigislsd, gl[B][B] = -o.HSM2_gigidlbs - o.HSM2_gigislbd;
@@ -154,19 +155,23 @@ void HSM2conductances(const HSM2model* model, const HSM2instance* here, Block gr
 
 // The junction capacitances on the block (CORBNET 0), or on the internal
 // drain and source with `body` {capbd, capbs} for their body nodes
-// (CORBNET 1).
+// (CORBNET 1). Every entry is written: those without a junction are 0.
 void HSM2junctions(const HSM2instance* here, Block j, double body[2])
 {
     const double cbd = here->out.HSM2_capbd;
     const double cbs = here->out.HSM2_capbs;
-    j[D][D] += cbd;
-    j[S][S] += cbs;
-    if (here->HSM2_corbnet == 1) {
+    const bool network = here->HSM2_corbnet == 1;
+    j[G][G] = 0.0, j[G][D] = 0.0, j[G][S] = 0.0, j[G][B] = 0.0;
+    j[D][G] = 0.0, j[D][D] = 0.0 + cbd, j[D][S] = 0.0;
+    j[S][G] = 0.0, j[S][D] = 0.0, j[S][S] = 0.0 + cbs;
+    j[B][G] = 0.0;
+    if (network) {
         body[0] = cbd;
         body[1] = cbs;
+        j[D][B] = 0.0, j[S][B] = 0.0, j[B][D] = 0.0, j[B][S] = 0.0, j[B][B] = 0.0;
         return;
     }
-    j[D][B] -= cbd, j[S][B] -= cbs, j[B][D] -= cbd, j[B][S] -= cbs, j[B][B] += cbd + cbs;
+    j[D][B] = 0.0 - cbd, j[S][B] = 0.0 - cbs, j[B][D] = 0.0 - cbd, j[B][S] = 0.0 - cbs, j[B][B] = 0.0 + (cbd + cbs);
 }
 
 // The elements of the block, row then column, gathered once per instance
@@ -227,41 +232,67 @@ void HSM2networkStamps(const HSM2instance* h, double yReal, double yImag, const 
     h->HSM2BbElement->Re += w.grbdb + w.grbsb + w.grbpb;
 }
 
+// The sixteen entries of the small-signal block: Gr + Gl + omega P real,
+// omega C + O + omega J imaginary. P is null without conqs, O without
+// coadov: their terms are then those of zeros (omega times 0, and 0).
+template <bool nonQuasiStatic, bool overlap>
+void HSM2acBlock(const HSM2blockElements& block, double omega, const Block c, const double (*p)[4],
+    const double (*o)[4], const Block j, const Block gr, const Block gl)
+{
+    const double omegaZero = omega * 0.0;
+    for (int r = 0; r < 4; r++) {
+        for (int k = 0; k < 4; k++) {
+            SparseElement* e = block.e[r][k];
+            double pr = omegaZero;
+            double ov = 0.0;
+            if constexpr (nonQuasiStatic)
+                pr = omega * p[r][k];
+            if constexpr (overlap)
+                ov = o[r][k];
+            e->Re += gr[r][k] + gl[r][k] + pr;
+            e->Im += omega * c[r][k] + ov + omega * j[r][k];
+        }
+    }
+}
+
 // One instance of the small-signal load at omega.
 ErrorCode HSM2acInstance(const HSM2model* model, HSM2instance* here, double omega)
 {
-    Block c {}, p {}, o {}, j {}, gr {}, gl {};
+    Block c, p, o, j, gr, gl;
     const HSM2outputs& out = here->out;
-    if (model->HSM2_conqs != 0) {
+    const bool nonQuasiStatic = model->HSM2_conqs != 0;
+    const bool overlap = nonQuasiStatic && model->HSM2_coadov == 1;
+    if (nonQuasiStatic) {
         HSM2nonQuasiStatic(out, omega, c, p);
-        if (model->HSM2_coadov == 1)
+        if (overlap)
             HSM2overlap(out, omega, o);
     } else {
         HSM2quasiStatic(out, c);
     }
     if (here->HSM2_mode < 0) {
         HSM2exchange(c);
-        HSM2exchange(p);
-        HSM2exchange(o);
+        if (nonQuasiStatic)
+            HSM2exchange(p);
+        if (overlap)
+            HSM2exchange(o);
     }
     double body[2] = { 0.0, 0.0 };
     HSM2junctions(here, j, body);
     HSM2conductances(model, here, gr, gl);
     const HSM2blockElements block = HSM2block(here);
-    for (int r = 0; r < 4; r++) {
-        for (int k = 0; k < 4; k++) {
-            SparseElement* e = block.e[r][k];
-            e->Re += gr[r][k] + gl[r][k] + omega * p[r][k];
-            e->Im += omega * c[r][k] + o[r][k] + omega * j[r][k];
-        }
-    }
+    if (overlap)
+        HSM2acBlock<true, true>(block, omega, c, p, o, j, gr, gl);
+    else if (nonQuasiStatic)
+        HSM2acBlock<true, false>(block, omega, c, p, nullptr, j, gr, gl);
+    else
+        HSM2acBlock<false, false>(block, omega, c, nullptr, nullptr, j, gr, gl);
     HSM2networkStamps(here, 0.0, omega, body);
     return ERR_OK;
 }
 
 ErrorCode HSM2pzInstance(const HSM2model* model, HSM2instance* here, const ComplexValue* s)
 {
-    Block c {}, j {}, gr {}, gl {};
+    Block c, j, gr, gl;
     HSM2quasiStatic(here->out, c);
     if (here->HSM2_mode < 0)
         HSM2exchange(c);
@@ -287,13 +318,13 @@ ErrorCode HSM2pzInstance(const HSM2model* model, HSM2instance* here, const Compl
 ErrorCode HSM2loadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     const double omega = circuit->omega;
-    return DEVvisitAll<HSM2model, HSM2instance>(
+    return HSM2visitInstances<HSM2_WALK_LOAD>(
         head, [omega](HSM2model* model, HSM2instance* here) { return HSM2acInstance(model, here, omega); });
 }
 
 ErrorCode HSM2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 {
     (void)circuit;
-    return DEVvisitAll<HSM2model, HSM2instance>(
+    return HSM2visitInstances<HSM2_WALK_LOAD>(
         head, [s](HSM2model* model, HSM2instance* here) { return HSM2pzInstance(model, here, s); });
 }

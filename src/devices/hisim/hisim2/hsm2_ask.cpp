@@ -47,6 +47,5 @@ ErrorCode HSM2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
 
 ErrorCode HSM2modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
 {
-    const ErrorCode done = HSM2askByTable(circuit, reinterpret_cast<const HSM2model*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVnoKindRow(HSM2askByTable(circuit, reinterpret_cast<const HSM2model*>(model), id, value));
 }

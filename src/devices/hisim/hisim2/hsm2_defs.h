@@ -136,6 +136,13 @@ struct HSM2model {
     int HSM2_flg_qme;
     double HSM2_qme12;
     int HSM2_bypassOn;
+    // Where the instances' stamps into ground go, one place per element of
+    // the instance (the preparation points an element at the ground row or
+    // column here instead of at the matrix's one trash element, which
+    // nothing reads either: every instance's stamps into ground would add
+    // into that one place in turn, a chain of dependent additions through
+    // the whole load).
+    SparseElement groundElements[HSM2_ELEMENT_COUNT];
     HSM2modelWork work;
     unsigned given[HSM2_MODEL_GIVEN_WORDS];
 };
@@ -180,6 +187,10 @@ struct HSM2potentialSet {
 // The instance values of the temperature pass (lengths in cm, the binning
 // sizes Lbin and Wbin in um, temperatures in kelvin).
 struct HSM2instanceWork {
+    // First, what the loads and the noise read besides the outputs: the
+    // device temperature and the gate and substrate-network conductances.
+    double temperature;
+    double grg, grbpb, grbpd, grbps, grbdb, grbsb;
     // Working values of the instance parameters.
     double l, w, pd, ps, xgw, xgl, sa, sb, sd, ad, as, temp;
     // Gate geometry and the binning sizes.
@@ -189,7 +200,6 @@ struct HSM2instanceWork {
     int flg_pgd;
     double egtnom;
     double Rs, Rd;
-    double grg, grbpb, grbpd, grbps, grbdb, grbsb;
     // Mobility and depletion coefficients, the STI width.
     double muecb0L, muecb1L, muepheff, muesreff, ndep_o_esi, ninv_o_esi, wstieff;
     // Channel doping.
@@ -197,7 +207,6 @@ struct HSM2instanceWork {
     // Short-channel and other size terms.
     double ddlt, svgseff, svbseff, slgeff, sub1eff, sub2eff, cfrng, cqy, ptl0, pt40, gdl0;
     // At the device temperature.
-    double temperature; // the device temperature
     double Eg, eg12, egig12, egig32, beta, beta_inv, beta2, betatnom, nin, mphn0, mphn1, ptovr, Vmax;
     double cnst0, cnst0over, Pb2, Pb2over, ovcoef, xsub1, xsub2, cnst1;
     // Junction and STI values.
@@ -205,38 +214,27 @@ struct HSM2instanceWork {
     double stifac, stifac2, nin_sti;
 };
 
+// The instance record opens with what the loads, the small-signal loads
+// and the noise read at every call, together up to the first fields of
+// `work`: the scalars, the noise memory (the noise), the outputs and the
+// matrix elements (the loads), so that a walk over many instances asks for
+// the lines it reads a little ahead (hsm2_visit.h); what only the
+// preparation, the temperature pass and the evaluation read follows.
 struct HSM2instance {
     InstanceHeader header; // terminals: drain, gate, source, bulk
     // The internal nodes; each holds its terminal's node when its network is off.
     int dNodePrime, gNodePrime, sNodePrime, bNodePrime, dbNode, sbNode;
+    int HSM2_corbnet, HSM2_corg;
+    int HSM2_off;
+    int HSM2_mode;   // +1 normal, -1 drain and source exchanged
+    int HSM2_called; // successful evaluations
+    double HSM2_sourceConductance, HSM2_drainConductance, HSM2_internalGs, HSM2_internalGd;
     // Noise values of the last evaluation.
     double HSM2_noiflick, HSM2_noithrml, HSM2_noiigate, HSM2_noicross;
-    // The instance parameters as set.
-    double HSM2_l, HSM2_w, HSM2_ad, HSM2_as, HSM2_pd, HSM2_ps, HSM2_nrd, HSM2_nrs, HSM2_temp, HSM2_dtemp;
-    // The effective size of the temperature pass (cm).
-    double Weff, Weff_nf, Leff;
-    int HSM2_corbnet;
-    double HSM2_rbpb, HSM2_rbpd, HSM2_rbps, HSM2_rbdb, HSM2_rbsb;
-    int HSM2_corg;
-    double HSM2_ngcon, HSM2_xgw, HSM2_xgl, HSM2_nf, HSM2_sa, HSM2_sb, HSM2_sd, HSM2_nsubcdfm, HSM2_mphdfm, HSM2_m;
-    int HSM2_called; // successful evaluations
-    // The solution of the last successful evaluation and of the one before,
-    // the start of the next: the biases (Vbsc after the bulk limiting, Vds,
-    // Vgs as passed) and mode; the surface potential and its drop along the
-    // channel; the drain current (not times m) with its partials by the
-    // internal biases of the last bias pass; the corecip potential Pz.
-    double HSM2_vbsc_prv, HSM2_vdsc_prv, HSM2_vgsc_prv;
-    double HSM2_vbsc_prv2, HSM2_vdsc_prv2, HSM2_vgsc_prv2;
-    int HSM2_mode_prv, HSM2_mode_prv2;
-    HSM2potentialSet HSM2_ps0, HSM2_pds, HSM2_ps0_prv2, HSM2_pds_prv2, HSM2_pz_prv;
-    double HSM2_ids_prv, HSM2_ids_dvbs_prv, HSM2_ids_dvds_prv, HSM2_ids_dvgs_prv;
-    HSM2outputs out;
-    HSM2instanceWork work;
-    double HSM2_sourceConductance, HSM2_drainConductance, HSM2_internalGs, HSM2_internalGd;
     double HSM2_icVBS, HSM2_icVDS, HSM2_icVGS;
-    int HSM2_off;
-    int HSM2_mode; // +1 normal, -1 drain and source exchanged
-    unsigned given[1];
+    // The noise memory of the nine sources (the last is the total).
+    double noiseLastLogDensity[9], noiseOutputIntegral[9], noiseInputIntegral[9];
+    HSM2outputs out;
     // The matrix elements, named row then column (D, G, S, B the terminals;
     // DP, GP, SP, BP, DB, SB the internal nodes).
     SparseElement *HSM2GgElement, *HSM2GgpElement, *HSM2GdpElement, *HSM2GspElement, *HSM2GbpElement;
@@ -248,9 +246,32 @@ struct HSM2instance {
     SparseElement *HSM2BPbElement, *HSM2BPdbElement, *HSM2BPsbElement, *HSM2DBdpElement, *HSM2DBdbElement;
     SparseElement *HSM2DBbpElement, *HSM2DBbElement, *HSM2SBspElement, *HSM2SBbpElement, *HSM2SBbElement;
     SparseElement *HSM2SBsbElement, *HSM2BsbElement, *HSM2BbpElement, *HSM2BdbElement, *HSM2BbElement;
-    // The noise memory of the nine sources (the last is the total).
-    double noiseLastLogDensity[9], noiseOutputIntegral[9], noiseInputIntegral[9];
+    HSM2instanceWork work;
+    // The instance parameters as set.
+    double HSM2_l, HSM2_w, HSM2_ad, HSM2_as, HSM2_pd, HSM2_ps, HSM2_nrd, HSM2_nrs, HSM2_temp, HSM2_dtemp;
+    // The effective size of the temperature pass (cm).
+    double Weff, Weff_nf, Leff;
+    double HSM2_rbpb, HSM2_rbpd, HSM2_rbps, HSM2_rbdb, HSM2_rbsb;
+    double HSM2_ngcon, HSM2_xgw, HSM2_xgl, HSM2_nf, HSM2_sa, HSM2_sb, HSM2_sd, HSM2_nsubcdfm, HSM2_mphdfm, HSM2_m;
+    // The solution of the last successful evaluation and of the one before,
+    // the start of the next: the biases (Vbsc after the bulk limiting, Vds,
+    // Vgs as passed) and mode; the surface potential and its drop along the
+    // channel; the drain current (not times m) with its partials by the
+    // internal biases of the last bias pass; the corecip potential Pz.
+    double HSM2_vbsc_prv, HSM2_vdsc_prv, HSM2_vgsc_prv;
+    double HSM2_vbsc_prv2, HSM2_vdsc_prv2, HSM2_vgsc_prv2;
+    int HSM2_mode_prv, HSM2_mode_prv2;
+    HSM2potentialSet HSM2_ps0, HSM2_pds, HSM2_ps0_prv2, HSM2_pds_prv2, HSM2_pz_prv;
+    double HSM2_ids_prv, HSM2_ids_dvbs_prv, HSM2_ids_dvds_prv, HSM2_ids_dvgs_prv;
+    unsigned given[1];
 };
+
+// The spans of the record the walks read: the scalars after the header,
+// the noise memory, the outputs with the matrix elements and the working
+// record's first fields.
+constexpr std::size_t HSM2_SCALARS_END = offsetof(HSM2instance, noiseLastLogDensity);
+constexpr std::size_t HSM2_NOISE_END = offsetof(HSM2instance, out);
+constexpr std::size_t HSM2_LOAD_END = offsetof(HSM2instance, work) + offsetof(HSM2instanceWork, l);
 
 static_assert(std::is_trivial_v<HSM2model> && std::is_trivial_v<HSM2instance>);
 static_assert(std::is_standard_layout_v<HSM2model> && std::is_standard_layout_v<HSM2instance>);

@@ -8,6 +8,7 @@
 #include "devices/hisim/common/hsm_const.h"
 #include "devices/hisim/hisim2/hsm2_predict.h"
 #include "devices/hisim/hisim2/hsm2_tables.h"
+#include "devices/hisim/hisim2/hsm2_visit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,7 +257,6 @@ ErrorCode HSM2load(ModelHeader* head, CircuitRecord* circuit)
         model->HSM2_bypassOn = byptol > 0.0 && circuit->bypass != 0 ? 1 : 0;
         const HSM2loadContext x { model, circuit, chargeNeeded, circuit->reltol * byptol, byptol * circuit->abstol,
             byptol * circuit->vntol };
-        return DEVvisitAllOf<HSM2model, HSM2instance>(
-            model, [&](HSM2model*, HSM2instance* here) { return HSM2loadInstance(x, here); });
+        return HSM2visitInstancesOf<HSM2_WALK_LOAD>(model, [&](HSM2instance* here) { return HSM2loadInstance(x, here); });
     });
 }

@@ -12,11 +12,10 @@
 // (circuit/noise.h).
 #include "circuit/noise.h"
 #include "devices/common/dev_noise.h"
-#include "devices/common/dev_visit.h"
 #include "devices/hisim/common/hsm_const.h"
 #include "devices/hisim/hisim2/hsm2_defs.h"
+#include "devices/hisim/hisim2/hsm2_visit.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,9 +46,22 @@ double HSM2channelConductance(const HSM2model* model, const HSM2instance* here)
     return s > 0.0 ? 1.0 / s : 0.0;
 }
 
-// `fAlpha` is f^falph of the instance's model.
-void HSM2densities(const HSM2model* model, const HSM2instance* here, const CircuitRecord* c, double f, double fAlpha,
-    double* d, double* logs)
+// What the densities of one call share: f^falph of the instance's model,
+// and the log of the floor, which every source that is off (density 0)
+// takes.
+struct HSM2noiseCall {
+    double fAlpha;
+    double floorLog;
+};
+
+// log(max(d, floor)) without a call for a density below the floor.
+inline double HSM2logDensity(double d, const HSM2noiseCall& call)
+{
+    return d < NOISE_LOG_FLOOR ? call.floorLog : std::log(d);
+}
+
+void HSM2densities(const HSM2model* model, const HSM2instance* here, const CircuitRecord* c, double f,
+    const HSM2noiseCall& call, double* d, double* logs)
 {
     const HSM2outputs& o = here->out;
     const double fourKT = NOISE_FOUR_K * here->work.temperature;
@@ -62,7 +74,7 @@ void HSM2densities(const HSM2model* model, const HSM2instance* here, const Circu
         d[1] = fourKT * here->HSM2_sourceConductance * HSM2transfer(c, here->sNodePrime, here->header.terminalNodes[2]);
     }
     d[2] = fourKT * HSM2channelConductance(model, here) * channel;
-    d[3] = here->HSM2_noiflick / fAlpha * channel;
+    d[3] = here->HSM2_noiflick / call.fAlpha * channel;
     d[4] = 2.0 * HSM_Q * std::fabs(o.HSM2_igs) * HSM2transfer(c, here->gNodePrime, here->sNodePrime);
     d[5] = 2.0 * HSM_Q * std::fabs(o.HSM2_igd) * HSM2transfer(c, here->gNodePrime, here->dNodePrime);
     d[6] = 2.0 * HSM_Q * std::fabs(o.HSM2_igb) * HSM2transfer(c, here->gNodePrime, here->bNodePrime);
@@ -70,10 +82,10 @@ void HSM2densities(const HSM2model* model, const HSM2instance* here, const Circu
     double total = 0.0;
     for (int k = 0; k < HSM2_NOISE_SOURCES - 1; k++) {
         total += d[k];
-        logs[k] = std::log(std::max(d[k], NOISE_LOG_FLOOR));
+        logs[k] = HSM2logDensity(d[k], call);
     }
     d[8] = total;
-    logs[8] = std::log(std::max(total, NOISE_LOG_FLOOR));
+    logs[8] = HSM2logDensity(total, call);
     // Without external resistances their logs are the floor itself.
     if (!external)
         logs[0] = logs[1] = NOISE_LOG_FLOOR;
@@ -84,10 +96,13 @@ void HSM2densities(const HSM2model* model, const HSM2instance* here, const Circu
 ErrorCode HSM2noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise)
 {
-    // The flicker law's f^falph, once per model and frequency.
+    // The flicker law's f^falph, once per model and frequency. The floor is
+    // read at run time, so that its log is the library's, as for the
+    // densities above it, not one folded when compiling.
     const HSM2model* powerOf = nullptr;
-    double fAlpha = 1.0;
-    return DEVvisitAll<HSM2model, HSM2instance>(head, [&](HSM2model* model, HSM2instance* here) -> ErrorCode {
+    volatile double floor = NOISE_LOG_FLOOR;
+    HSM2noiseCall call { 1.0, std::log(floor) };
+    return HSM2visitInstances<HSM2_WALK_NOISE>(head, [&](HSM2model* model, HSM2instance* here) -> ErrorCode {
         const NoiseSourceState state { here->noiseLastLogDensity, here->noiseOutputIntegral, here->noiseInputIntegral };
         if (operation == NOISE_OPEN)
             return DEVnoiseDottedNames(
@@ -97,9 +112,9 @@ ErrorCode HSM2noiseEval(
             double logDensity[HSM2_NOISE_SOURCES];
             if (model != powerOf) {
                 powerOf = model;
-                fAlpha = std::pow(data->freq, model->HSM2_falph);
+                call.fAlpha = std::pow(data->freq, model->HSM2_falph);
             }
-            HSM2densities(model, here, circuit, data->freq, fAlpha, density, logDensity);
+            HSM2densities(model, here, circuit, data->freq, call, density, logDensity);
             *outputNoise += density[HSM2_NOISE_SOURCES - 1];
             noiseUpdateSources(circuit, data, HSM2_NOISE_SOURCES, true, density, logDensity, state);
         } else if (operation == NOISE_CALC && mode == NOISE_INTEGRATED) {

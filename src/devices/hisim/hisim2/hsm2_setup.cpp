@@ -9,7 +9,8 @@
 //      and rshg > 0), "dbody", "body" and "sbody" of the substrate network
 //      (corbnet 1); a node of an earlier preparation is kept, and a
 //      network that is off leaves its terminal's node in the field;
-//   4. the 45 matrix elements, those of an absent network left null.
+//   4. the 45 matrix elements, those of an absent network left null; one in
+//      the ground row or column is the model's ground place of its number.
 // The drain (source) node is made only when that side's resistance can be
 // positive: rsh > 0 with nrd (nrs) > 0, or rd (rs) > 0. Else the channel
 // would hang on a node tied to its terminal by a conductance of 0.
@@ -107,15 +108,22 @@ constexpr HSM2elementPlace HSM2substrateElements[] = {
 static_assert(std::size(HSM2channelElements) + std::size(HSM2gateElements) + std::size(HSM2substrateElements)
     == HSM2_ELEMENT_COUNT);
 
+// The elements of one table; `first` is the place of its first element
+// among the instance's 45. An element in the ground row or column (the
+// matrix's trash element) becomes the model's ground place of that number.
 template <std::size_t N>
-ErrorCode HSM2getElements(SparseMatrix* matrix, HSM2instance* here, const HSM2elementPlace (&places)[N])
+ErrorCode HSM2getElements(
+    SparseMatrix* matrix, HSM2model* model, HSM2instance* here, const HSM2elementPlace (&places)[N], int first)
 {
+    const SparseElement* trash = sparse_element_at(matrix, 0, 0);
+    int at = first;
     for (const HSM2elementPlace& place : places) {
         SparseElement* element
             = sparse_element_at(matrix, HSM2nodeNumber(here, place.row), HSM2nodeNumber(here, place.column));
         if (!element)
             return ERR_NO_MEMORY;
-        here->*place.element = element;
+        here->*place.element = element == trash ? &model->groundElements[at] : element;
+        at++;
     }
     return ERR_OK;
 }
@@ -193,21 +201,23 @@ ErrorCode HSM2makeNodes(const HSM2model* model, HSM2instance* here, CircuitRecor
 }
 
 ErrorCode HSM2prepareInstance(
-    SparseMatrix* matrix, const HSM2model* model, HSM2instance* here, CircuitRecord* circuit, int* stateCount)
+    SparseMatrix* matrix, HSM2model* model, HSM2instance* here, CircuitRecord* circuit, int* stateCount)
 {
     here->header.stateBase = *stateCount;
     *stateCount += model->HSM2_conqs != 0 ? HSM2_STATE_COUNT_NQS : HSM2_STATE_COUNT;
     HSM2instanceDefaults(model, here);
     if (ErrorCode error = HSM2makeNodes(model, here, circuit))
         return error;
-    if (ErrorCode error = HSM2getElements(matrix, here, HSM2channelElements))
+    constexpr int gateFirst = static_cast<int>(std::size(HSM2channelElements));
+    constexpr int substrateFirst = gateFirst + static_cast<int>(std::size(HSM2gateElements));
+    if (ErrorCode error = HSM2getElements(matrix, model, here, HSM2channelElements, 0))
         return error;
     if (here->HSM2_corg == 1) {
-        if (ErrorCode error = HSM2getElements(matrix, here, HSM2gateElements))
+        if (ErrorCode error = HSM2getElements(matrix, model, here, HSM2gateElements, gateFirst))
             return error;
     }
     if (here->HSM2_corbnet == 1)
-        return HSM2getElements(matrix, here, HSM2substrateElements);
+        return HSM2getElements(matrix, model, here, HSM2substrateElements, substrateFirst);
     return ERR_OK;
 }
 

@@ -1,7 +1,7 @@
 // The HiSIMHV small-signal and pole-zero loads: each instance adds the
 // conductances and capacitances its load stored in the small-signal
-// initialisation, G + j omega C or G + s C, through the DC load's elements
-// (hsmhv_stamp.cpp). They also stamp the (bP, d) conductance and, in the
+// initialisation, G + j omega C or G + s C, from the stream of nonzero
+// entries beside the DC load's elements (hsmhv_stamp.cpp). They also stamp the (bP, d) conductance and, in the
 // pole-zero form, the substrate column, which the DC load stamps: without
 // them a drift-region substrate current or a substrate node would give the
 // small-signal analyses a circuit other than the one whose operating point
@@ -13,14 +13,20 @@
 ErrorCode HSMHVloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     const double omega = circuit->omega;
-    DEVvisitAll<HSMHVmodel, HSMHVinstance>(
-        head, [omega](HSMHVmodel* model, HSMHVinstance* here) { HSMHVstampSmallSignal(model, here, 0.0, omega); });
-    return ERR_OK;
+    return DEVvisitModels<HSMHVmodel>(head, [omega, circuit](HSMHVmodel* model) {
+        return HSMHVvisitAhead<false>(model, circuit, [omega](HSMHVinstance* here) {
+            HSMHVstampSmallSignal(here, 0.0, omega);
+            return ERR_OK;
+        });
+    });
 }
 
-ErrorCode HSMHVpzLoad(ModelHeader* head, CircuitRecord*, ComplexValue* s)
+ErrorCode HSMHVpzLoad(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 {
-    DEVvisitAll<HSMHVmodel, HSMHVinstance>(
-        head, [s](HSMHVmodel* model, HSMHVinstance* here) { HSMHVstampSmallSignal(model, here, s->real, s->imag); });
-    return ERR_OK;
+    return DEVvisitModels<HSMHVmodel>(head, [s, circuit](HSMHVmodel* model) {
+        return HSMHVvisitAhead<false>(model, circuit, [s](HSMHVinstance* here) {
+            HSMHVstampSmallSignal(here, s->real, s->imag);
+            return ERR_OK;
+        });
+    });
 }

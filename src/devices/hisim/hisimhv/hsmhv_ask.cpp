@@ -131,8 +131,7 @@ ErrorCode HSMHVask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
     if (id == HSMHV_ASK_VDSAT)
         return HSMHVrefuseKey(here, "VDSAT", "saturation-voltage", ERR_WARNING);
     HSMHVfillOutputs(circuit, here);
-    const ErrorCode done = HSMHVaskByTable(circuit, here, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVnoKindRow(HSMHVaskByTable(circuit, here, id, value));
 }
 
 ErrorCode HSMHVmodelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
@@ -142,6 +141,5 @@ ErrorCode HSMHVmodelAsk(CircuitRecord* circuit, ModelHeader* header, int id, Par
         value->iValue = model->HSMHV_type;
         return ERR_OK;
     }
-    const ErrorCode done = HSMHVaskByTable(circuit, model, id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVnoKindRow(HSMHVaskByTable(circuit, model, id, value));
 }

@@ -19,8 +19,12 @@
 #include "circuit/integrate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -99,6 +103,30 @@ constexpr unsigned HSMHVchargeQuantities[HSMHV_C_COUNT] = {
     HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_VSBS) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_T),
     HSMHVbit(HSMHV_Q_QI), HSMHVbit(HSMHV_Q_QB),
 };
+
+// Only what is read needs clearing: a term's value and its derivatives up
+// to the last quantity it can depend on (or, for the currents the bypass
+// and convergence predictions visit, up to the last quantity they visit).
+// The cleared values are the same zeros the readers saw before.
+constexpr unsigned Q_PREDICTED = Q_INT | Q_EXT | HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_VSBS);
+constexpr bool HSMHVpredicted(int k)
+{
+    return k <= HSMHV_I_IGB || k == HSMHV_I_IBD || k == HSMHV_I_IBS;
+}
+constexpr std::size_t HSMHVclearedBytes(unsigned mask)
+{
+    static_assert(offsetof(HSMHVterm, v) == 0 && offsetof(HSMHVterm, d) == sizeof(double));
+    return sizeof(double) * static_cast<std::size_t>(2 + std::bit_width(mask) - 1);
+}
+template <std::size_t... i, std::size_t... c>
+inline void HSMHVclearTerms(HSMHVbranches* br, std::index_sequence<i...>, std::index_sequence<c...>)
+{
+    (std::memset(static_cast<void*>(&br->current[i]), 0,
+         HSMHVclearedBytes(HSMHVcurrentQuantities[i] | (HSMHVpredicted(i) ? Q_PREDICTED : 0u))),
+        ...);
+    (std::memset(static_cast<void*>(&br->charge[c]), 0, HSMHVclearedBytes(HSMHVchargeQuantities[c])), ...);
+    std::memset(br->chargeCurrent, 0, sizeof(br->chargeCurrent));
+}
 
 // A stored group of derivatives by the internal biases and the
 // temperature, carried to the external orientation.
@@ -318,14 +346,37 @@ ErrorCode HSMHVcharges(HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBia
     return ERR_OK;
 }
 
-double HSMHVnorton(const HSMHVterm& t, unsigned quantities, const double* x)
+// The loops over a term's quantities below are unrolled at compile time
+// from the constant bit sets: the same operations in the same order as a
+// loop over the set bits, without the loop.
+
+// t.v less the derivatives in `mask` times the quantities, in the order of
+// the quantities.
+template <unsigned mask> inline double HSMHVnortonOf(double s, const double* d, const double* x)
 {
-    double s = t.v;
-    for (unsigned m = quantities; m; m &= m - 1) {
-        const int q = __builtin_ctz(m);
-        s -= t.d[q] * x[q];
+    if constexpr (mask == 0u) {
+        return s;
+    } else {
+        constexpr int q = std::countr_zero(mask);
+        return HSMHVnortonOf<mask & (mask - 1u)>(s - d[q] * x[q], d, x);
     }
-    return s;
+}
+
+// Each current's Norton value once (a current that feeds two rows is
+// the same number in both).
+template <std::size_t... k>
+inline void HSMHVnortonCurrents(const HSMHVbranches& br, const double* x, double* n, std::index_sequence<k...>)
+{
+    ((n[k] = HSMHVnortonOf<HSMHVcurrentQuantities[k]>(br.current[k].v, br.current[k].d, x)), ...);
+}
+
+// The charges' reduced currents: the stored charge current plus c0 times
+// the Norton value of the charge's derivatives alone.
+template <std::size_t... k>
+inline void HSMHVnortonCharges(
+    const HSMHVbranches& br, const double* x, double c0, double* reduced, std::index_sequence<k...>)
+{
+    ((reduced[k] = br.chargeCurrent[k] + c0 * HSMHVnortonOf<HSMHVchargeQuantities[k]>(0.0, br.charge[k].d, x)), ...);
 }
 
 // Step 13: the right-hand side.
@@ -333,16 +384,14 @@ void HSMHVrightHandSide(const HSMHVmodel* model, const HSMHVinstance* here, Circ
     const HSMHVloadBiases& b)
 {
     double row[HSMHV_SS_ROWS] = {};
+    double norton[HSMHV_I_COUNT];
+    HSMHVnortonCurrents(br, b.x, norton, std::make_index_sequence<HSMHV_I_COUNT>());
     for (const HSMHVrowTerm& t : HSMHVrowCurrents)
-        row[t.row] += t.sign * HSMHVnorton(br.current[t.index], HSMHVcurrentQuantities[t.index], b.x);
+        row[t.row] += t.sign * norton[t.index];
     if (b.charges) {
         const double c0 = c->integCoeffs[0];
         double reduced[HSMHV_C_COUNT];
-        for (int k = 0; k < HSMHV_C_COUNT; k++) {
-            HSMHVterm t = br.charge[k];
-            t.v = 0.0;
-            reduced[k] = br.chargeCurrent[k] + c0 * HSMHVnorton(t, HSMHVchargeQuantities[k], b.x);
-        }
+        HSMHVnortonCharges(br, b.x, c0, reduced, std::make_index_sequence<HSMHV_C_COUNT>());
         reduced[HSMHV_C_QB] = -(reduced[HSMHV_C_QD] + reduced[HSMHV_C_QG] + reduced[HSMHV_C_QS]);
         for (const HSMHVrowTerm& t : HSMHVrowCharges)
             row[t.row] += t.sign * reduced[t.index];
@@ -365,7 +414,10 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
     const HSMHVloadBiases& b, HSMHVbranches* br)
 {
     (void)circuit;
-    std::memset(static_cast<void*>(br), 0, sizeof(*br));
+    if (model->HSMHV_info >= 4)
+        std::memset(static_cast<void*>(br), 0, sizeof(*br)); // the trace prints every entry
+    else
+        HSMHVclearTerms(br, std::make_index_sequence<HSMHV_I_COUNT>(), std::make_index_sequence<HSMHV_C_COUNT>());
     const HSMHVevaluation& e = here->eval;
     const int mode = here->deviceMode;
     br->subNode = here->header.terminalNodes[4] >= 1;
@@ -464,27 +516,43 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
 namespace {
 
 // Adds the derivatives of each row's currents, and of its charges times
-// chargeFactor (none when it is 0), carried to the node columns.
+// chargeFactor (none when it is 0), carried to the node columns. A zero
+// derivative adds nothing: a sum that starts at +0 is never -0.
+template <unsigned mask> inline void HSMHVcarryOf(double* row, const double* d, double sign)
+{
+    if constexpr (mask != 0u) {
+        constexpr int q = std::countr_zero(mask);
+        const double v = sign * d[q];
+        row[HSMHVquantityPorts[q].a] += v;
+        if constexpr (HSMHVquantityPorts[q].b >= 0)
+            row[HSMHVquantityPorts[q].b] -= v;
+        HSMHVcarryOf<mask & (mask - 1u)>(row, d, sign);
+    }
+}
+
+template <std::size_t... k>
+inline void HSMHVcarryCurrents(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], std::index_sequence<k...>)
+{
+    (HSMHVcarryOf<HSMHVcurrentQuantities[HSMHVrowCurrents[k].index]>(
+         g[HSMHVrowCurrents[k].row], br.current[HSMHVrowCurrents[k].index].d, HSMHVrowCurrents[k].sign),
+        ...);
+}
+
+template <std::size_t... k>
+inline void HSMHVcarryCharges(
+    const HSMHVbranches& br, double (*c)[HSMHV_SS_COLUMNS], double chargeFactor, std::index_sequence<k...>)
+{
+    (HSMHVcarryOf<HSMHVchargeQuantities[HSMHVrowCharges[k].index]>(c[HSMHVrowCharges[k].row],
+         br.charge[HSMHVrowCharges[k].index].d, chargeFactor * HSMHVrowCharges[k].sign),
+        ...);
+}
+
 void HSMHVcarryRows(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS],
     double chargeFactor)
 {
-    auto carry = [](double* row, const HSMHVterm& t, unsigned quantities, double sign) {
-        for (unsigned m = quantities; m; m &= m - 1) {
-            const int q = __builtin_ctz(m);
-            const double d = sign * t.d[q];
-            if (d == 0.0)
-                continue;
-            row[HSMHVquantityPorts[q].a] += d;
-            if (HSMHVquantityPorts[q].b >= 0)
-                row[HSMHVquantityPorts[q].b] -= d;
-        }
-    };
-    for (const HSMHVrowTerm& t : HSMHVrowCurrents)
-        carry(g[t.row], br.current[t.index], HSMHVcurrentQuantities[t.index], t.sign);
-    if (chargeFactor != 0.0) {
-        for (const HSMHVrowTerm& t : HSMHVrowCharges)
-            carry(c[t.row], br.charge[t.index], HSMHVchargeQuantities[t.index], chargeFactor * t.sign);
-    }
+    HSMHVcarryCurrents(br, g, std::make_index_sequence<std::size(HSMHVrowCurrents)>());
+    if (chargeFactor != 0.0)
+        HSMHVcarryCharges(br, c, chargeFactor, std::make_index_sequence<std::size(HSMHVrowCharges)>());
 }
 
 } // namespace
@@ -516,6 +584,8 @@ ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, Circui
                     here->smallSignalConductance[r][k] = here->smallSignalCapacitance[r][k] = 0.0;
             }
         }
+        here->smallSignalStored = 1;
+        HSMHVstreamSmallSignal(model, here);
         return ERR_OK;
     }
     // One matrix G + c0 C for the DC form.

@@ -246,6 +246,12 @@ enum : int {
 
 enum : int { HSMHV_NOISE_SOURCES = 6 };
 
+// One entry of the small-signal stream of an instance.
+struct HSMHVsmallSignalEntry {
+    SparseElement* element;
+    double g, c;
+};
+
 struct HSMHVinstance {
     InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
     // Internal nodes: made by the setup or the number of the terminal they
@@ -293,6 +299,20 @@ struct HSMHVinstance {
     // initialisation, without the channel type's factors.
     double smallSignalConductance[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS];
     double smallSignalCapacitance[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS];
+    // The same entries as the small-signal loads consume them, in the
+    // matrices' order: the element, the conductance and the capacitance,
+    // the type factor applied; the places the instance lacks, those on the
+    // ground and those with both parts 0 left out. Written with the
+    // matrices and again by the setup (which may hand out other elements)
+    // once the matrices have been written (smallSignalStored).
+    int smallSignalStored;
+    int smallSignalCount;
+    HSMHVsmallSignalEntry smallSignalEntries[HSMHV_ELEMENT_COUNT];
+    // The stamp places the instance has and whose element is not the
+    // ground's, by their index in the matrices' order (written by the
+    // setup).
+    int stampCount;
+    unsigned char stampPlace[HSMHV_ELEMENT_COUNT];
     double noiseLastLog[HSMHV_NOISE_SOURCES], noiseOutputSum[HSMHV_NOISE_SOURCES],
         noiseInputSum[HSMHV_NOISE_SOURCES];
     double icBulkSource, icDrainSource, icGateSource;

@@ -95,12 +95,99 @@ void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], doubl
 // The stamps (hsmhv_stamp.cpp). The DC form adds m (G + c0 C), times the
 // type where one of the row and the column is t, qi or qb. The
 // small-signal forms add G + y C from the stored matrices, y = j omega or
-// s: with the (bP, d) entry and the substrate column (conductances only).
+// s: with the (bP, d) entry and the substrate column (conductances only),
+// through the instance's small-signal stream.
 void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*m)[HSMHV_SS_COLUMNS]);
-void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double yReal, double yImag);
+void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag);
+
+// The setup's list of the instance's stamp places (ground: the matrix's
+// element for the ground node), then its small-signal stream.
+void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseElement* ground);
+// The small-signal stream from the stored matrices.
+void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
+
+// Requests for the memory a load or a small-signal load of the instance
+// will touch, issued an instance or two ahead so that the misses of large
+// circuits overlap: the record's parts the load reads and writes, the
+// elements of its stamps (once its own list is near), the first entries
+// of its small-signal stream, the elements of the stream.
+void HSMHVprefetchLoad(const HSMHVinstance* here);
+void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit);
+void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);
+void HSMHVprefetchSmallSignalElements(const HSMHVinstance* here);
+
+// The instances of a model in list order, the function called on each
+// with the requests above issued ahead (load: the load's, with the
+// instance's state and solution entries, three instances ahead; else the
+// small-signal loads', whose instances take less time, four ahead); the
+// first error stops the walk.
+template <bool load, typename Visit>
+ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit)
+{
+    constexpr int ahead = load ? 3 : 4;
+    auto request = [](HSMHVinstance* here, int entries) {
+        if constexpr (load) {
+            (void)entries;
+            HSMHVprefetchLoad(here);
+        } else {
+            HSMHVprefetchSmallSignal(here, entries);
+        }
+    };
+    HSMHVinstance* next[ahead] = {}; // the instances after the present one
+    HSMHVinstance* here = reinterpret_cast<HSMHVinstance*>(model->header.instances);
+    HSMHVinstance* last = here;
+    for (int k = 0; k < ahead && last; k++) {
+        last = reinterpret_cast<HSMHVinstance*>(last->header.nextInstance);
+        next[k] = last;
+        if (last)
+            request(last, here->smallSignalCount);
+    }
+    while (here) {
+        // One more instance's record, and the elements (and for the load
+        // the state and solution entries) of the next, whose record was
+        // requested earlier.
+        HSMHVinstance* farthest = next[ahead - 1];
+        HSMHVinstance* added = farthest ? reinterpret_cast<HSMHVinstance*>(farthest->header.nextInstance) : nullptr;
+        if (added)
+            request(added, here->smallSignalCount);
+        if (next[0]) {
+            if constexpr (load)
+                HSMHVprefetchElements(next[0], circuit);
+            else
+                HSMHVprefetchSmallSignalElements(next[0]);
+        }
+        if (ErrorCode error = visit(here))
+            return error;
+        here = next[0];
+        for (int k = 0; k + 1 < ahead; k++)
+            next[k] = next[k + 1];
+        next[ahead - 1] = added;
+    }
+    return ERR_OK;
+}
 
 // The node number of a port of the instance.
-int HSMHVportNode(const HSMHVinstance* here, int port);
+inline int HSMHVportNode(const HSMHVinstance* here, int port)
+{
+    const int* t = here->header.terminalNodes;
+    switch (port) {
+    case HSMHV_P_D: return t[0];
+    case HSMHV_P_DP: return here->drainPrimeNode;
+    case HSMHV_P_G: return t[1];
+    case HSMHV_P_GP: return here->gatePrimeNode;
+    case HSMHV_P_S: return t[2];
+    case HSMHV_P_SP: return here->sourcePrimeNode;
+    case HSMHV_P_BP: return here->bodyPrimeNode;
+    case HSMHV_P_B: return t[3];
+    case HSMHV_P_DB: return here->drainBodyNode;
+    case HSMHV_P_SB: return here->sourceBodyNode;
+    case HSMHV_P_SUB: return t[4] >= 1 ? t[4] : 0;
+    case HSMHV_P_T: return t[5] >= 1 ? t[5] : 0;
+    case HSMHV_P_QI: return here->qiNqsNode;
+    case HSMHV_P_QB: return here->qbNqsNode;
+    }
+    return 0;
+}
 
 // The terminal capacitances of the query ("cgg" ... "cds", forward or
 // reverse by deviceMode, with the NQS additions when the instance has its

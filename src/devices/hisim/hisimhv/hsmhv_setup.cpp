@@ -1,7 +1,8 @@
 // Setting HiSIMHV up: per model its defaults (hsmhv_defaults.cpp); per
 // instance, in list order, its state slots (34 with the model's conqs,
 // else 29), its defaults, its internal nodes, its matrix elements, then its
-// binned values; after the model's instances its checks. After all models
+// binned values, and the list of its stamps; after the model's instances
+// its checks. After all models
 // the bypass option is turned off and the trapezoidal method advised
 // against, each with its line on stderr.
 //
@@ -18,6 +19,7 @@
 
 #include "devices/common/dev_node.h"
 #include "devices/common/dev_visit.h"
+#include "devices/hisim/hisimhv/hsmhv_load.h"
 
 #include <cstdio>
 #include <iterator>
@@ -157,12 +159,37 @@ static_assert(std::size(HSMHVgroup1) + std::size(HSMHVgroup2) + std::size(HSMHVg
         + std::size(HSMHVgroup5)
     == HSMHV_ELEMENT_COUNT);
 
+// The elements an instance has obtained, by the first of its node roles
+// with the same node number for the row and the column: roles that share
+// a node (a drain without its series resistance, a body without its
+// network) ask the matrix once for each element they share.
+struct HSMHVelementMemo {
+    int node[N_QB + 1];
+    unsigned char first[N_QB + 1];
+    SparseElement* element[N_QB + 1][N_QB + 1];
+};
+
+void HSMHVstartMemo(const HSMHVinstance* here, HSMHVelementMemo* memo)
+{
+    for (int role = 0; role <= N_QB; role++) {
+        memo->node[role] = HSMHVnodeNumber(here, static_cast<HSMHVnode>(role));
+        int first = 0;
+        while (memo->node[first] != memo->node[role])
+            first++;
+        memo->first[role] = static_cast<unsigned char>(first);
+        for (SparseElement*& e : memo->element[role])
+            e = nullptr;
+    }
+}
+
 template <std::size_t N>
-ErrorCode HSMHVgetElements(SparseMatrix* matrix, HSMHVinstance* here, const HSMHVelementPlace (&places)[N])
+ErrorCode HSMHVgetElements(
+    SparseMatrix* matrix, HSMHVinstance* here, HSMHVelementMemo* memo, const HSMHVelementPlace (&places)[N])
 {
     for (const HSMHVelementPlace& place : places) {
-        SparseElement* element
-            = sparse_element_at(matrix, HSMHVnodeNumber(here, place.row), HSMHVnodeNumber(here, place.column));
+        SparseElement*& element = memo->element[memo->first[place.row]][memo->first[place.column]];
+        if (!element)
+            element = sparse_element_at(matrix, memo->node[place.row], memo->node[place.column]);
         if (!element)
             return ERR_NO_MEMORY;
         here->*place.element = element;
@@ -245,17 +272,20 @@ ErrorCode HSMHVprepareInstance(
         return error;
     const bool selfHeat = here->coselfheat >= 1;
     const bool nqs = model->HSMHV_conqs != 0;
-    ErrorCode error = HSMHVgetElements(matrix, here, HSMHVgroup1);
+    HSMHVelementMemo memo;
+    HSMHVstartMemo(here, &memo);
+    ErrorCode error = HSMHVgetElements(matrix, here, &memo, HSMHVgroup1);
     if (!error && here->header.terminalNodes[4] >= 1)
-        error = HSMHVgetElements(matrix, here, HSMHVgroup2);
+        error = HSMHVgetElements(matrix, here, &memo, HSMHVgroup2);
     if (!error && selfHeat)
-        error = HSMHVgetElements(matrix, here, HSMHVgroup3);
+        error = HSMHVgetElements(matrix, here, &memo, HSMHVgroup3);
     if (!error && nqs)
-        error = HSMHVgetElements(matrix, here, HSMHVgroup4);
+        error = HSMHVgetElements(matrix, here, &memo, HSMHVgroup4);
     if (!error && nqs && selfHeat)
-        error = HSMHVgetElements(matrix, here, HSMHVgroup5);
+        error = HSMHVgetElements(matrix, here, &memo, HSMHVgroup5);
     if (error)
         return error;
+    HSMHVlistStamps(model, here, &matrix->TrashElement);
     HSMHVinstanceSizes(model, here);
     return ERR_OK;
 }

@@ -11,12 +11,19 @@
 // dependence on vdse gives, has an element of its own (the 86th): without
 // it a source node behind a series resistance would leave that part of
 // the Norton current unbalanced and shift the operating point.
+//
+// The setup lists the places an instance has, without those on the
+// ground (whose element nothing reads), so the loads walk that short list; the small-signal initialisation
+// writes the nonzero entries of the two matrices in the list's order, the
+// type factor applied, beside their elements, so the small-signal and
+// pole-zero loads stream one block per instance.
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 
 #include "maths/sparse/sparse.h"
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -132,17 +139,21 @@ constexpr unsigned HSMHVneeds(int port)
 
 struct HSMHVplaceInfo {
     unsigned needs;
-    bool typed; // one of the row and the column is t, qi or qb
+    unsigned char entry; // row * HSMHV_SS_COLUMNS + column in the matrices
+    bool typed;          // one of the row and the column is t, qi or qb
 };
 
 constexpr std::array<HSMHVplaceInfo, HSMHV_ELEMENT_COUNT> HSMHVplaceInfos = [] {
     std::array<HSMHVplaceInfo, HSMHV_ELEMENT_COUNT> infos {};
     for (std::size_t k = 0; k < infos.size(); k++) {
         const HSMHVstampPlace& p = HSMHVstampPlaces[k];
-        infos[k] = { HSMHVneeds(p.row) | HSMHVneeds(p.column), HSMHVisAux(p.row) != HSMHVisAux(p.column) };
+        infos[k] = { HSMHVneeds(p.row) | HSMHVneeds(p.column),
+            static_cast<unsigned char>(HSMHVrowOf(p.row) * HSMHV_SS_COLUMNS + p.column),
+            HSMHVisAux(p.row) != HSMHVisAux(p.column) };
     }
     return infos;
 }();
+static_assert(HSMHV_SS_ROWS * HSMHV_SS_COLUMNS <= 256 && HSMHV_ELEMENT_COUNT <= 256);
 
 // What the instance has, in the bits of HSMHVneeds.
 unsigned HSMHVhas(const HSMHVmodel* model, const HSMHVinstance* here)
@@ -153,63 +164,132 @@ unsigned HSMHVhas(const HSMHVmodel* model, const HSMHVinstance* here)
 
 } // namespace
 
-int HSMHVportNode(const HSMHVinstance* here, int port)
+void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseElement* ground)
 {
-    const int* t = here->header.terminalNodes;
-    switch (port) {
-    case HSMHV_P_D: return t[0];
-    case HSMHV_P_DP: return here->drainPrimeNode;
-    case HSMHV_P_G: return t[1];
-    case HSMHV_P_GP: return here->gatePrimeNode;
-    case HSMHV_P_S: return t[2];
-    case HSMHV_P_SP: return here->sourcePrimeNode;
-    case HSMHV_P_BP: return here->bodyPrimeNode;
-    case HSMHV_P_B: return t[3];
-    case HSMHV_P_DB: return here->drainBodyNode;
-    case HSMHV_P_SB: return here->sourceBodyNode;
-    case HSMHV_P_SUB: return t[4] >= 1 ? t[4] : 0;
-    case HSMHV_P_T: return t[5] >= 1 ? t[5] : 0;
-    case HSMHV_P_QI: return here->qiNqsNode;
-    case HSMHV_P_QB: return here->qbNqsNode;
+    const unsigned has = HSMHVhas(model, here);
+    int n = 0;
+    for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
+        const HSMHVplaceInfo& info = HSMHVplaceInfos[k];
+        const HSMHVstampPlace& p = HSMHVstampPlaces[k];
+        SparseElement* e = here->*p.element;
+        // Nothing reads the ground's element: what it receives is lost.
+        if ((info.needs & ~has) || e == ground)
+            continue;
+        here->stampPlace[n++] = static_cast<unsigned char>(k);
     }
-    return 0;
+    here->stampCount = n;
+    // Matrices never written hold zeros: an empty stream, without reading
+    // them.
+    if (here->smallSignalStored)
+        HSMHVstreamSmallSignal(model, here);
+    else
+        here->smallSignalCount = 0;
+}
+
+void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here)
+{
+    const double type = model->HSMHV_type;
+    const double* g = &here->smallSignalConductance[0][0];
+    const double* c = &here->smallSignalCapacitance[0][0];
+    int n = 0;
+    for (int k = 0; k < here->stampCount; k++) {
+        const int place = here->stampPlace[k];
+        const HSMHVplaceInfo& info = HSMHVplaceInfos[place];
+        const unsigned at = info.entry;
+        if (g[at] == 0.0 && c[at] == 0.0)
+            continue;
+        // The factor is 1 or -1: f g + y (f c) is f (g + y c) to the bit
+        // but for the sign of an exact zero, which an element's sum of
+        // additions to +0 never keeps.
+        const double f = info.typed ? type : 1.0;
+        here->smallSignalEntries[n++] = { here->*HSMHVstampPlaces[place].element, f * g[at], f * c[at] };
+    }
+    here->smallSignalCount = n;
+}
+
+void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*m)[HSMHV_SS_COLUMNS])
+{
+    const double type = model->HSMHV_type;
+    const double* g = &m[0][0];
+    for (int k = 0; k < here->stampCount; k++) {
+        const int place = here->stampPlace[k];
+        const HSMHVplaceInfo& info = HSMHVplaceInfos[place];
+        const double v = g[info.entry];
+        if (v == 0.0)
+            continue;
+        const double f = info.typed ? type : 1.0;
+        (here->*HSMHVstampPlaces[place].element)->Re += f * v;
+    }
+}
+
+void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag)
+{
+    const HSMHVsmallSignalEntry* x = here->smallSignalEntries;
+    const int n = here->smallSignalCount;
+    if (yImag != 0.0) {
+        for (int k = 0; k < n; k++) {
+            x[k].element->Re += x[k].g + yReal * x[k].c;
+            x[k].element->Im += yImag * x[k].c;
+        }
+    } else {
+        for (int k = 0; k < n; k++)
+            x[k].element->Re += x[k].g + yReal * x[k].c;
+    }
 }
 
 namespace {
 
-// Adds f (g + yReal c) to each element's real part and f yImag c to its
-// imaginary part (none when yImag is 0); no c: g alone.
-void HSMHVstampMatrices(const HSMHVmodel* model, HSMHVinstance* here, const double (*g)[HSMHV_SS_COLUMNS],
-    const double (*c)[HSMHV_SS_COLUMNS], double yReal, double yImag)
+constexpr std::size_t HSMHV_LINE = 64;
+
+template <int write> void HSMHVprefetchRange(const void* start, std::size_t bytes)
 {
-    const double type = model->HSMHV_type;
-    const unsigned has = HSMHVhas(model, here);
-    for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
-        const HSMHVplaceInfo& info = HSMHVplaceInfos[k];
-        if (info.needs & ~has)
-            continue;
-        const HSMHVstampPlace& p = HSMHVstampPlaces[k];
-        const int r = HSMHVrowOf(p.row);
-        const double gv = g[r][p.column];
-        const double cv = c ? c[r][p.column] : 0.0;
-        if (gv == 0.0 && cv == 0.0)
-            continue;
-        const double f = info.typed ? type : 1.0;
-        SparseElement* e = here->*p.element;
-        e->Re += f * (gv + yReal * cv);
-        if (yImag != 0.0)
-            e->Im += f * yImag * cv;
-    }
+    const char* p = static_cast<const char*>(start);
+    for (std::size_t at = 0; at < bytes; at += HSMHV_LINE)
+        __builtin_prefetch(p + at, write);
+    __builtin_prefetch(p + bytes - 1, write);
 }
 
 } // namespace
 
-void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*m)[HSMHV_SS_COLUMNS])
+void HSMHVprefetchLoad(const HSMHVinstance* here)
 {
-    HSMHVstampMatrices(model, here, m, nullptr, 0.0, 0.0);
+    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elem_d_d));
+    HSMHVprefetchRange<1>(&here->eval, sizeof(here->eval));
+    HSMHVprefetchRange<0>(&here->elem_d_d, offsetof(HSMHVinstance, coselfheat) - offsetof(HSMHVinstance, elem_d_d));
+    HSMHVprefetchRange<0>(&here->stampCount, sizeof(here->stampCount) + sizeof(here->stampPlace));
+    HSMHVprefetchRange<0>(&here->coselfheat, offsetof(HSMHVinstance, ngcon) - offsetof(HSMHVinstance, coselfheat));
+    HSMHVprefetchRange<1>(&here->deviceMode, sizeof(here->deviceMode) + sizeof(here->evaluationCount));
+    for (const double* v : { &here->tv.gateConductance, &here->tv.bodyConductanceB, &here->tv.bodyConductanceS,
+             &here->tv.thermalResistance, &here->tv.thermalCapacitance, &here->tv.powerRatio, &here->bin.powrat })
+        __builtin_prefetch(v);
+    __builtin_prefetch(&here->off);
 }
 
-void HSMHVstampSmallSignal(const HSMHVmodel* model, HSMHVinstance* here, double yReal, double yImag)
+void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit)
 {
-    HSMHVstampMatrices(model, here, here->smallSignalConductance, here->smallSignalCapacitance, yReal, yImag);
+    for (int k = 0; k < here->stampCount; k++)
+        __builtin_prefetch(here->*HSMHVstampPlaces[here->stampPlace[k]].element, 1);
+    const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
+    HSMHVprefetchRange<1>(s0, sizeof(double) * HSMHV_STATE_COUNT_NQS);
+    for (int port = HSMHV_P_D; port <= HSMHV_P_QB; port++) {
+        const int node = HSMHVportNode(here, port);
+        __builtin_prefetch(circuit->rhsOld + node);
+        __builtin_prefetch(circuit->rhs + node, 1);
+    }
+}
+
+void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries)
+{
+    __builtin_prefetch(&here->header.nextInstance);
+    HSMHVprefetchRange<0>(&here->smallSignalCount,
+        offsetof(HSMHVinstance, smallSignalEntries) - offsetof(HSMHVinstance, smallSignalCount)
+            + sizeof(here->smallSignalEntries[0]) * static_cast<std::size_t>(entries));
+}
+
+void HSMHVprefetchSmallSignalElements(const HSMHVinstance* here)
+{
+    const HSMHVsmallSignalEntry* x = here->smallSignalEntries;
+    const int n = here->smallSignalCount;
+    for (int k = 0; k < n; k++)
+        __builtin_prefetch(x[k].element, 1);
 }

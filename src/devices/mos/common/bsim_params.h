@@ -59,8 +59,7 @@ template <typename Record>
 ErrorCode BSIMask(const DevParamTable<Record>& table, const CircuitRecord* circuit, const void* record, int id,
     ParamValue* value)
 {
-    const ErrorCode done = DEVaskParam(table, circuit, static_cast<const Record*>(record), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(table, circuit, static_cast<const Record*>(record), id, value);
 }
 
 template <typename Model, typename Instance>

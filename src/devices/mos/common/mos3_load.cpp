@@ -40,13 +40,7 @@ double MOS3channel(
         badmos3 };
     const Mos3Current<double> c
         = MOS3drainCurrent<double>(in, normal ? v.vgs : v.vgd, normal ? v.vbs : v.vbd, here->conductionMode * v.vds);
-    here->gm = c.gm;
-    here->gds = c.gds;
-    here->gmbs = c.gmbs;
-    here->von = model->channelType * c.von;
-    here->vdsat = model->channelType * c.vdsat;
-    here->id = here->conductionMode * c.cdrain - here->ibd;
-    return c.cdrain;
+    return MOSkeepChannel(model, here, c);
 }
 
 struct Mos3LoadTraits {

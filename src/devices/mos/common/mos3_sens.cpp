@@ -9,16 +9,7 @@ namespace {
 
 MosSensView MOS3sensView(Mos3Model* model, Mos3Instance* here)
 {
-    MosSensView v {};
-    v.head = &here->head;
-    v.model = &model->header;
-    v.type = model->channelType;
-    v.ld = model->ld;
-    v.fc = model->fc;
-    v.mj = model->mj;
-    v.mjsw = model->mjsw;
-    v.tPb = here->tPb;
-    v.tDepCorner = here->tDepCorner;
+    MosSensView v = MOSsensRecordView(model, here);
     v.sensL = (here->sensFlags & MOS3_SENS_L) != 0;
     v.sensW = (here->sensFlags & MOS3_SENS_W) != 0;
     v.mGiven = DEVgiven(here->given, MOS3_M_GIVEN);
@@ -26,43 +17,6 @@ MosSensView MOS3sensView(Mos3Model* model, Mos3Instance* here)
     v.wGiven = DEVgiven(here->given, MOS3_W_GIVEN);
     v.perturbedWord = &here->sensFlags;
     v.perturbedBit = MOS3_SENS_PERTURBED_BIT;
-    v.senParmNo = &here->senParmNo;
-    v.conductionMode = &here->conductionMode;
-    v.m = &here->m;
-    v.l = &here->l;
-    v.w = &here->w;
-    v.ad = &here->ad;
-    v.as = &here->as;
-    v.pd = &here->pd;
-    v.ps = &here->ps;
-    v.sourceConductance = &here->sourceconductance;
-    v.drainConductance = &here->drainconductance;
-    v.von = &here->von;
-    v.vdsat = &here->vdsat;
-    v.cd = &here->id;
-    v.ibs = &here->ibs;
-    v.ibd = &here->ibd;
-    v.gmbs = &here->gmbs;
-    v.gm = &here->gm;
-    v.gds = &here->gds;
-    v.gbd = &here->gbd;
-    v.gbs = &here->gbs;
-    v.capBD = &here->capBD;
-    v.capBS = &here->capBS;
-    v.cbd0 = &here->cbd0;
-    v.cbdsw0 = &here->cbdsw0;
-    v.cbs0 = &here->cbs0;
-    v.cbssw0 = &here->cbssw0;
-    v.drainF2 = &here->fwdCapD1;
-    v.drainF3 = &here->fwdCapD2;
-    v.drainF4 = &here->fwdChargeD0;
-    v.sourceF2 = &here->fwdCapS1;
-    v.sourceF3 = &here->fwdCapS2;
-    v.sourceF4 = &here->fwdChargeS0;
-    v.sensCgs = &here->sensCgs;
-    v.sensCgd = &here->sensCgd;
-    v.sensCgb = &here->sensCgb;
-    v.sensValues = &here->sensValues;
     return v;
 }
 

@@ -79,6 +79,22 @@ struct MosPrediction {
     double cbhat;
 };
 
+// Keeps a drain-current evaluation on the instance: the partial
+// derivatives, von and vdsat in the channel's sign, and id (the channel
+// current in the conduction mode's sign, less the drain junction's);
+// gives the channel current.
+template <typename Model, typename Instance, typename Current>
+inline double MOSkeepChannel(const Model* model, Instance* here, const Current& c)
+{
+    here->gm = c.gm;
+    here->gds = c.gds;
+    here->gmbs = c.gmbs;
+    here->von = model->channelType * c.von;
+    here->vdsat = model->channelType * c.vdsat;
+    here->id = here->conductionMode * c.cdrain - here->ibd;
+    return c.cdrain;
+}
+
 template <typename Instance>
 MosPrediction MOSpredict(
     const Instance* here, double delvbs, double delvbd, double delvgs, double delvds, double delvgd)
@@ -128,12 +144,12 @@ template <typename Traits> MosVoltages MOSvoltages(MosStep<Traits>& st)
         const double delvds = v.vds - state0[MOS_VDS];
         const double delvgd = v.vgd - vgdo;
 
-        const MosPrediction p = MOSpredict(here, delvbs, delvbd, delvgs, delvds, delvgd);
-        const double cdhat = p.cdhat;
-        const double ibulk = here->ibs + here->ibd;
-        const double cbhat = p.cbhat;
-
+        // The predicted currents serve the bypass test only.
         if (!(mode & (initSmallSignal | initTransient | initPredictor)) && circuit->bypass) {
+            const MosPrediction p = MOSpredict(here, delvbs, delvbd, delvgs, delvds, delvgd);
+            const double cdhat = p.cdhat;
+            const double ibulk = here->ibs + here->ibd;
+            const double cbhat = p.cbhat;
             const double reltol = circuit->reltol;
             const double vntol = circuit->vntol;
             if (std::fabs(cbhat - ibulk) < reltol * (std::max(std::fabs(cbhat), std::fabs(ibulk)) + circuit->abstol)
@@ -238,10 +254,25 @@ template <typename Traits>
     typename Traits::Instance* here = st.here;
     double* state0 = st.state0;
     const int base = here->head.header.stateBase;
-    MOSdepletion(v.vbs, here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner, here->fwdCapS1,
-        here->fwdCapS2, here->fwdChargeS0, &state0[MOS_QBS], &here->capBS);
-    MOSdepletion(v.vbd, here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->tPb, here->tDepCorner, here->fwdCapD1,
-        here->fwdCapD2, here->fwdChargeD0, &state0[MOS_QBD], &here->capBD);
+    // A junction without capacitance has a charge and capacitance of 0 (read
+    // once: the state writes below might alias the record for all the
+    // compiler knows).
+    const bool sourceCaps = here->cbs0 != 0.0 || here->cbssw0 != 0.0;
+    const bool drainCaps = here->cbd0 != 0.0 || here->cbdsw0 != 0.0;
+    if (sourceCaps) {
+        MOSdepletion(v.vbs, here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
+            here->fwdCapS1, here->fwdCapS2, here->fwdChargeS0, &state0[MOS_QBS], &here->capBS);
+    } else {
+        state0[MOS_QBS] = 0.0;
+        here->capBS = 0.0;
+    }
+    if (drainCaps) {
+        MOSdepletion(v.vbd, here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
+            here->fwdCapD1, here->fwdCapD2, here->fwdChargeD0, &state0[MOS_QBD], &here->capBD);
+    } else {
+        state0[MOS_QBD] = 0.0;
+        here->capBD = 0.0;
+    }
     const int mode = st.circuit->mode;
     if (!integrate
         || (!(mode & modeTransient)
@@ -251,14 +282,14 @@ template <typename Traits>
     // its integration would give 0 and is left out.
     double geq = 0.0;
     double ceq = 0.0;
-    if (here->cbd0 != 0.0 || here->cbdsw0 != 0.0) {
+    if (drainCaps) {
         if (ErrorCode error = CKTintegrateChargeInline(st.circuit, base + MOS_QBD, &geq, &ceq, here->capBD))
             return error;
         here->gbd += geq;
         here->ibd += state0[MOS_CQBD];
         here->id -= state0[MOS_CQBD];
     }
-    if (here->cbs0 != 0.0 || here->cbssw0 != 0.0) {
+    if (sourceCaps) {
         if (ErrorCode error = CKTintegrateChargeInline(st.circuit, base + MOS_QBS, &geq, &ceq, here->capBS))
             return error;
         here->gbs += geq;

@@ -1,5 +1,7 @@
 #include "devices/mos/common/mos_matrix.h"
 
+#include <utility>
+
 ErrorCode MOSgetElements(SparseMatrix* matrix, const MosInstanceHead& head, MosElements* e, MosStampPlan* plan)
 {
     const int* t = head.header.terminalNodes;
@@ -46,23 +48,34 @@ ErrorCode MOSgetElements(SparseMatrix* matrix, const MosInstanceHead& head, MosE
     // Each distinct element once, with the stamps that land on it; the
     // trash element (a ground row or column) none.
     SparseElement* trash = sparse_element_at(matrix, 0, 0);
+    static_assert(MOS_ELEMENT_COUNT <= 32);
     int count = 0;
-    int sources = 0;
     bool taken[MOS_ELEMENT_COUNT] = {};
     for (int k = 0; k < MOS_ELEMENT_COUNT; k++) {
         SparseElement* element = *entries[k].element;
         if (taken[k] || element == trash || entries[k].row == 0 || entries[k].column == 0)
             continue;
+        unsigned sources = 0;
         for (int j = k; j < MOS_ELEMENT_COUNT; j++) {
             if (*entries[j].element == element) {
                 taken[j] = true;
-                plan->sources[sources++] = static_cast<unsigned char>(j);
+                sources |= 1u << j;
             }
         }
         plan->targets[count] = element;
-        plan->end[count++] = static_cast<unsigned char>(sources);
+        plan->sources[count++] = sources;
     }
     plan->targetCount = count;
+    // The elements of one stamp first (each element's sum is its own: the
+    // order of the elements changes no value).
+    plan->singleCount = 0;
+    for (int slot = 0; slot < count; slot++) {
+        if ((plan->sources[slot] & (plan->sources[slot] - 1)) == 0) {
+            std::swap(plan->sources[slot], plan->sources[plan->singleCount]);
+            std::swap(plan->targets[slot], plan->targets[plan->singleCount]);
+            plan->singleCount++;
+        }
+    }
     return ERR_OK;
 }
 

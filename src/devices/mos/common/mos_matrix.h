@@ -66,13 +66,19 @@ inline void MOSstampValues(const MosLinearised& g, double gcgs, double gcgd, dou
 // Adds the stamp values summed per distinct element, each written once:
 // stamps that meet on one element (D' = D, a source on a shared supply)
 // make no chain of writes through memory, and the trash element takes none.
+// An element's stamps are summed in table order (lowest bit first).
 inline void MOSstampPlanned(const MosStampPlan& plan, const double* value)
 {
-    int k = 0;
-    for (int slot = 0; slot < plan.targetCount; slot++) {
+    int slot = 0;
+    for (; slot < plan.singleCount; slot++)
+        plan.targets[slot]->Re += 0.0 + value[__builtin_ctz(plan.sources[slot])];
+    for (; slot < plan.targetCount; slot++) {
+        unsigned sources = plan.sources[slot];
         double sum = 0.0;
-        for (; k < plan.end[slot]; k++)
-            sum += value[plan.sources[k]];
+        do {
+            sum += value[__builtin_ctz(sources)];
+            sources &= sources - 1;
+        } while (sources);
         plan.targets[slot]->Re += sum;
     }
 }

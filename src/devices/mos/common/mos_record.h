@@ -91,13 +91,13 @@ struct MosElements {
 
 // The real load's stamps merged by element: the distinct elements the 22
 // name (the trash element of ground rows and columns left out), and for
-// each the table indices of the stamps that land on it (sources from the
-// end of the one before to its own end), so that each distinct element is
-// written once per load.
+// each the set of the stamps that land on it (bit j for table index j), so
+// that each distinct element is written once per load. The first
+// singleCount elements take one stamp each.
 struct MosStampPlan {
     int targetCount;
-    unsigned char end[MOS_ELEMENT_COUNT];
-    unsigned char sources[MOS_ELEMENT_COUNT];
+    int singleCount;
+    unsigned sources[MOS_ELEMENT_COUNT];
     SparseElement* targets[MOS_ELEMENT_COUNT];
 };
 

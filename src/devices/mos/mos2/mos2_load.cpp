@@ -19,13 +19,7 @@ namespace {
         here->w };
     const Mos2Current<double> c
         = MOS2drainCurrent<double>(in, normal ? v.vbs : v.vbd, normal ? v.vds : -v.vds, normal ? v.vgs : v.vgd);
-    here->gm = c.gm;
-    here->gds = c.gds;
-    here->gmbs = c.gmbs;
-    here->von = model->channelType * c.von;
-    here->vdsat = model->channelType * c.vdsat;
-    here->id = here->conductionMode * c.cdrain - here->ibd;
-    return c.cdrain;
+    return MOSkeepChannel(model, here, c);
 }
 
 // The level-2 load integrates the junction charges in a transient only and

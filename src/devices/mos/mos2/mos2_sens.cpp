@@ -9,16 +9,7 @@ namespace {
 
 MosSensView MOS2sensView(Mos2Model* model, Mos2Instance* here)
 {
-    MosSensView v {};
-    v.head = &here->head;
-    v.model = &model->header;
-    v.type = model->channelType;
-    v.ld = model->ld;
-    v.fc = model->fc;
-    v.mj = model->mj;
-    v.mjsw = model->mjsw;
-    v.tPb = here->tPb;
-    v.tDepCorner = here->tDepCorner;
+    MosSensView v = MOSsensRecordView(model, here);
     v.sensL = DEVgiven(here->given, MOS2_SENS_L);
     v.sensW = DEVgiven(here->given, MOS2_SENS_W);
     v.mGiven = DEVgiven(here->given, MOS2_M_GIVEN);
@@ -26,43 +17,6 @@ MosSensView MOS2sensView(Mos2Model* model, Mos2Instance* here)
     v.wGiven = DEVgiven(here->given, MOS2_W_GIVEN);
     v.perturbedWord = here->given;
     v.perturbedBit = MOS2_SENS_PERTURBED;
-    v.senParmNo = &here->senParmNo;
-    v.conductionMode = &here->conductionMode;
-    v.m = &here->m;
-    v.l = &here->l;
-    v.w = &here->w;
-    v.ad = &here->ad;
-    v.as = &here->as;
-    v.pd = &here->pd;
-    v.ps = &here->ps;
-    v.sourceConductance = &here->sourceconductance;
-    v.drainConductance = &here->drainconductance;
-    v.von = &here->von;
-    v.vdsat = &here->vdsat;
-    v.cd = &here->id;
-    v.ibs = &here->ibs;
-    v.ibd = &here->ibd;
-    v.gmbs = &here->gmbs;
-    v.gm = &here->gm;
-    v.gds = &here->gds;
-    v.gbd = &here->gbd;
-    v.gbs = &here->gbs;
-    v.capBD = &here->capBD;
-    v.capBS = &here->capBS;
-    v.cbd0 = &here->cbd0;
-    v.cbdsw0 = &here->cbdsw0;
-    v.cbs0 = &here->cbs0;
-    v.cbssw0 = &here->cbssw0;
-    v.drainF2 = &here->fwdCapD1;
-    v.drainF3 = &here->fwdCapD2;
-    v.drainF4 = &here->fwdChargeD0;
-    v.sourceF2 = &here->fwdCapS1;
-    v.sourceF3 = &here->fwdCapS2;
-    v.sourceF4 = &here->fwdChargeS0;
-    v.sensCgs = &here->sensCgs;
-    v.sensCgd = &here->sensCgd;
-    v.sensCgb = &here->sensCgb;
-    v.sensValues = &here->sensValues;
     return v;
 }
 

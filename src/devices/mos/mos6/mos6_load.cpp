@@ -19,13 +19,7 @@ double MOS6channel(const Mos6Model* model, Mos6Instance* here, const MosVoltages
     const Mos6CurrentInput in { here->tPhi, model->channelType * here->vbiTemp, here->scaled.betac, model };
     const Mos6Current c =
         MOS6drainCurrent(in, normal ? v.vbs : v.vbd, normal ? v.vgs : v.vgd, normal ? v.vds : -v.vds);
-    here->gm = c.gm;
-    here->gds = c.gds;
-    here->gmbs = c.gmbs;
-    here->von = model->channelType * c.von;
-    here->vdsat = model->channelType * c.vdsat;
-    here->id = here->conductionMode * c.cdrain - here->ibd;
-    return c.cdrain;
+    return MOSkeepChannel(model, here, c);
 }
 
 // What the family's load steps need of the kind: its records, the bit of

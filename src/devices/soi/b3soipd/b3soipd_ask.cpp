@@ -49,6 +49,5 @@ ErrorCode B3SOIPDask(CircuitRecord* circuit, InstanceHeader* instance, int id, P
 
 ErrorCode B3SOIPDmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
 {
-    const ErrorCode done = DEVaskParam(B3SOIPDmodelTable, circuit, reinterpret_cast<const M*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done; // xj and ddmod
+    return DEVaskRowsOnly(B3SOIPDmodelTable, circuit, reinterpret_cast<const M*>(model), id, value); // xj and ddmod
 }

@@ -4,8 +4,13 @@
 // times omega (or times s) to the complex parts, without the gmin-derived
 // conductance; the temperature susceptances carry the channel type; the
 // debug nodes get 1 on their diagonals.
+//
+// The first of these loads after an evaluation forms each instance's
+// small-signal store (its used entries, signed, in stamp order); the loads
+// at the further frequencies and values of s read only the store.
 #include "devices/soi/b4soi/b4soi_finish.h"
 
+#include "devices/common/dev_parallel.h"
 #include "devices/common/dev_visit.h"
 
 namespace {
@@ -26,16 +31,55 @@ void B4SOIsmallSignalValues(const M* m, const I* h, const CircuitRecord* c, doub
     B4SOImatrixValues(B4SOIconductances {}, C, 0.0, h->m, cap);
 }
 
+// The instance's store, formed afresh when an evaluation came since (its
+// matrix elements, and the next instance's record and state slots, asked
+// for first: forming reads most of the record).
+const B4SOIsmallSignalEntry* B4SOIsmallSignalStore(const M* m, I* h, const CircuitRecord* c)
+{
+    if (!h->smallSignalFresh) {
+        B4SOIfetchStampElements(h);
+        if (const InstanceHeader* next = h->head.header.nextInstance) {
+            DEVprefetchBytes(next, sizeof(I));
+            DEVprefetchBytes(c->stateVectors[0] + next->stateBase, B4SOI_STATE_COUNT * sizeof(double));
+        }
+        double re[B4SOI_STAMP_COUNT], cap[B4SOI_STAMP_COUNT];
+        B4SOIsmallSignalValues(m, h, c, re, cap);
+        B4SOIfillSmallSignal(h, re, cap);
+    }
+    return h->smallSignal;
+}
+
+// The next instance of the model's record lines the loads read (the
+// header, the debug selector, the store's place) and its store, which
+// follows this one's (the stores lie in the loads' order): at many
+// instances they are not in the cache. No field of the next record is
+// read here, so nothing waits on it.
+void B4SOIfetchNextSmallSignal(const I* h)
+{
+    const auto* next = reinterpret_cast<const I*>(h->head.header.nextInstance);
+    if (!next)
+        return;
+    __builtin_prefetch(next);
+    __builtin_prefetch(&next->debug);
+    __builtin_prefetch(&next->smallSignal);
+    // As many entries as this one's (the next store's own count is in its
+    // record, not read yet); a prefetch past the block's end never faults.
+    const B4SOIsmallSignalEntry* after = h->smallSignal + h->smallSignalCount;
+    DEVprefetchBytes(after, static_cast<std::size_t>(h->smallSignalCount) * sizeof *after);
+}
+
 } // namespace
 
 ErrorCode B4SOIloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitAll<M, I>(head, [circuit](M* m, I* h) -> ErrorCode {
-        double re[B4SOI_STAMP_COUNT], im[B4SOI_STAMP_COUNT];
-        B4SOIsmallSignalValues(m, h, circuit, re, im);
-        for (int k = B4SOI_SV_RG1_GE_GE; k < B4SOI_STAMP_COUNT; k++)
-            im[k] *= circuit->omega;
-        B4SOIaddMatrixValues(h, re, im);
+        B4SOIfetchNextSmallSignal(h);
+        const B4SOIsmallSignalEntry* entry = B4SOIsmallSignalStore(m, h, circuit);
+        const double omega = circuit->omega;
+        for (int j = 0; j < h->smallSignalCount; j++) {
+            entry[j].element->Re += entry[j].re;
+            entry[j].element->Im += entry[j].cap * omega;
+        }
         B4SOIaddDebugDiagonals(h);
         return ERR_OK;
     });
@@ -44,13 +88,12 @@ ErrorCode B4SOIloadAc(ModelHeader* head, CircuitRecord* circuit)
 ErrorCode B4SOIloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 {
     return DEVvisitAll<M, I>(head, [circuit, s](M* m, I* h) -> ErrorCode {
-        double re[B4SOI_STAMP_COUNT], im[B4SOI_STAMP_COUNT];
-        B4SOIsmallSignalValues(m, h, circuit, re, im);
-        for (int k = B4SOI_SV_RG1_GE_GE; k < B4SOI_STAMP_COUNT; k++) {
-            re[k] += s->real * im[k];
-            im[k] *= s->imag;
+        B4SOIfetchNextSmallSignal(h);
+        const B4SOIsmallSignalEntry* entry = B4SOIsmallSignalStore(m, h, circuit);
+        for (int j = 0; j < h->smallSignalCount; j++) {
+            entry[j].element->Re += entry[j].re + s->real * entry[j].cap;
+            entry[j].element->Im += entry[j].cap * s->imag;
         }
-        B4SOIaddMatrixValues(h, re, im);
         B4SOIaddDebugDiagonals(h);
         return ERR_OK;
     });

@@ -86,6 +86,14 @@ struct B4SOIsizeParams {
 
 static_assert(std::is_trivial_v<B4SOIsizeParams>);
 
+// One matrix entry of an instance's small-signal store: its element and
+// its conductance and capacitance (per unit of omega), times m, with the
+// entry's sign.
+struct B4SOIsmallSignalEntry {
+    SparseElement* element;
+    double re, cap;
+};
+
 struct B4SOImodel {
     ModelHeader header;
     int type; // +1 n-channel, -1 p-channel (nmos, pmos)
@@ -126,6 +134,7 @@ struct B4SOImodel {
     B4SOIsizeParams* sizeParamsList;
     int instanceCount;
     B4SOIinstance** instanceArray;
+    B4SOIsmallSignalEntry* smallSignalStore; // every instance's store, in array order
     DEVparallelCost parallelCost; // the parallel load's measurements
     unsigned given[B4SOI_MODEL_GIVEN_WORDS];
 };
@@ -271,6 +280,12 @@ struct B4SOIinstance {
     // (the prepare lists them once).
     unsigned char stampEntries[B4SOI_STAMP_VALUES];
     int stampRhsCount, stampEntryCount;
+    // The small-signal store: the matrix entries the instance uses, in
+    // stamp order, formed by the first small-signal or pole-zero load after
+    // an evaluation (smallSignalFresh 0 until then), so that the loads of
+    // the further frequencies read only this block.
+    B4SOIsmallSignalEntry* smallSignal;
+    int smallSignalCount, smallSignalFresh;
     B4SOIsizeParams* sizeParams;
     unsigned given[B4SOI_INSTANCE_GIVEN_WORDS];
     SparseElement* elements[B4SOI_ELEMENT_COUNT]; // by B4SOIelement, taken by the prepare

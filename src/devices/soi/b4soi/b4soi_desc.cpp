@@ -14,19 +14,24 @@ const char* const B4SOIterminalNames[] = { "Drain", "Gate", "Source", "Backgate"
 const int B4SOIinstanceSize = sizeof(B4SOIinstance);
 const int B4SOImodelSize = sizeof(B4SOImodel);
 
-// The size sets and the instance array of every model, then the instances
-// and models.
+// The size sets, the instance array and the small-signal stores of every
+// model, then the instances and models.
 ErrorCode B4SOIfreeAll(ModelHeader** head)
 {
     B4SOIinstance** array = nullptr;
-    DEVvisitModels<B4SOImodel>(*head, [&array](B4SOImodel* model) {
+    B4SOIsmallSignalEntry* store = nullptr;
+    DEVvisitModels<B4SOImodel>(*head, [&array, &store](B4SOImodel* model) {
         DEVsizeRecordRelease(&model->sizeParamsList);
         if (model->instanceArray)
             array = model->instanceArray;
+        if (model->smallSignalStore)
+            store = model->smallSignalStore;
         model->instanceArray = nullptr;
+        model->smallSignalStore = nullptr;
         model->instanceCount = 0;
     });
     mem_release(array);
+    mem_release(store);
     return MUTfreeAll(head);
 }
 

@@ -158,6 +158,7 @@ void B4SOIcapacitiveConductances(const M* m, const I* h, double ag0, bool selfhe
 ErrorCode B4SOIfinish(const M* m, I* h, CircuitRecord* c, const V& v, const B4SOIbiasFlags& flags,
     B4SOIbiasPath path, const B4SOIcharges& q)
 {
+    h->smallSignalFresh = 0; // the small-signal loads form their store afresh
     const int mode = c->mode;
     const bool selfheat = flags.selfheat != 0;
     const int base = h->head.header.stateBase;

@@ -16,6 +16,20 @@
 #include "circuit/integrate.h"
 #include "devices/common/dev_parallel.h"
 
+// The next instance's record and state slots, fetched while one is
+// evaluated: the evaluation reads most of its record, which at many
+// instances is out of the cache.
+template <> struct DEVfetchAhead<B4SOIinstance> {
+    static constexpr bool enabled = true;
+    static void fetch(const B4SOIinstance* here, const CircuitRecord* circuit)
+    {
+        DEVprefetchBytes(here, sizeof *here);
+        const int base = here->head.header.stateBase;
+        DEVprefetchBytes(circuit->stateVectors[0] + base, B4SOI_STATE_COUNT * sizeof(double));
+        DEVprefetchBytes(circuit->stateVectors[1] + base, B4SOI_STATE_COUNT * sizeof(double));
+    }
+};
+
 template <typename Evaluate> ErrorCode B4SOIloadWith(ModelHeader* head, CircuitRecord* circuit, Evaluate evaluate)
 {
     if (!head)

@@ -61,6 +61,5 @@ ErrorCode B4SOIask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
 
 ErrorCode B4SOImodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
 {
-    const ErrorCode done = DEVaskParam(B4SOImodelTable, circuit, reinterpret_cast<const M*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done; // nmos, pmos
+    return DEVaskRowsOnly(B4SOImodelTable, circuit, reinterpret_cast<const M*>(model), id, value); // nmos, pmos
 }

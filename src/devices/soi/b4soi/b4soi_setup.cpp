@@ -371,6 +371,40 @@ const char* const B4SOIdebugSuffixes[B4SOI_DEBUG_NODES] = {
     "Igidl", "Itun", "Ibp", "Cbb", "Cbd", "Cbg", "Qbf", "Qjs", "Qjd",
 };
 
+namespace {
+
+// One block of the small-signal stores of every instance, in the order of
+// the instance array (the loads' order), each marked not fresh; the block
+// of an earlier prepare released.
+void B4SOIbuildSmallSignalStore(ModelHeader* head)
+{
+    B4SOIsmallSignalEntry* previous = nullptr;
+    B4SOIinstance* const* array = nullptr;
+    int count = 0;
+    DEVvisitModels<M>(head, [&](M* model) {
+        if (!previous)
+            previous = model->smallSignalStore;
+        array = model->instanceArray;
+        count = model->instanceCount;
+    });
+    mem_release(previous);
+    std::size_t entries = 0;
+    for (int i = 0; i < count; i++) {
+        array[i]->smallSignalCount = array[i]->stampEntryCount - array[i]->stampRhsCount;
+        entries += static_cast<std::size_t>(array[i]->smallSignalCount);
+    }
+    B4SOIsmallSignalEntry* store = entries ? mem_alloc_array<B4SOIsmallSignalEntry>(entries) : nullptr;
+    std::size_t at = 0;
+    for (int i = 0; i < count; i++) {
+        array[i]->smallSignal = store + at;
+        array[i]->smallSignalFresh = 0;
+        at += static_cast<std::size_t>(array[i]->smallSignalCount);
+    }
+    DEVvisitModels<M>(head, [store](M* model) { model->smallSignalStore = store; });
+}
+
+} // namespace
+
 ErrorCode B4SOIprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
     ErrorCode error = DEVvisitModels<M>(head, [&](M* model) -> ErrorCode {
@@ -386,5 +420,6 @@ ErrorCode B4SOIprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* c
         return error;
     DEVparallelThreadCount("B4SOI");
     DEVbuildInstanceArray<M, I>(head);
+    B4SOIbuildSmallSignalStore(head);
     return ERR_OK;
 }

@@ -4,7 +4,10 @@
 // took, to the matrix. It reads no voltage and changes no instance.
 #include "devices/soi/b4soi/b4soi_stamp.h"
 
+#include "devices/common/dev_parallel.h"
+
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -162,6 +165,20 @@ void B4SOIaddMatrixValues(const B4SOIinstance* h, const double* re, const double
     }
 }
 
+void B4SOIfillSmallSignal(B4SOIinstance* h, const double* re, const double* cap)
+{
+    // Adding a value times -1 is subtracting it, and the sign commutes
+    // with the factors the loads apply (omega, s), bit for bit.
+    B4SOIsmallSignalEntry* entry = h->smallSignal;
+    for (int j = h->stampRhsCount; j < h->stampEntryCount; j++, entry++) {
+        const int k = h->stampEntries[j];
+        entry->element = h->elements[B4SOIstampTable[k].target];
+        entry->re = B4SOIstampSign[k] * re[k];
+        entry->cap = B4SOIstampSign[k] * cap[k];
+    }
+    h->smallSignalFresh = 1;
+}
+
 void B4SOIaddDebugDiagonals(const B4SOIinstance* h)
 {
     if (h->debug == 0)
@@ -190,8 +207,35 @@ void B4SOIstampInstance(const B4SOIinstance* h, double* rhs)
     B4SOIaddDebugDiagonals(h);
 }
 
+void B4SOIfetchStampRecord(const B4SOIinstance* h)
+{
+    // The node numbers of the right-hand-side rows, then the stamp's own
+    // arrays.
+    DEVprefetchBytes(&h->drainNode, offsetof(B4SOIinstance, debugNodes) - offsetof(B4SOIinstance, drainNode));
+    DEVprefetchBytes(h->stampValues, sizeof h->stampValues);
+    DEVprefetchBytes(h->stampEntries, offsetof(B4SOIinstance, sizeParams) - offsetof(B4SOIinstance, stampEntries));
+    DEVprefetchBytes(h->elements, sizeof h->elements);
+}
+
+void B4SOIfetchStampElements(const B4SOIinstance* h)
+{
+    for (int j = h->stampRhsCount; j < h->stampEntryCount; j++)
+        __builtin_prefetch(h->elements[B4SOIstampTable[h->stampEntries[j]].target], 1);
+}
+
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit)
 {
-    for (int i = 0; i < model->instanceCount; i++)
-        B4SOIstampInstance(model->instanceArray[i], circuit->rhs);
+    // The parts of the record the stamp reads are asked for two instances
+    // ahead: at many instances they are not in the cache. (Asking for the
+    // matrix elements ahead as well was slower: it waits on the element
+    // pointers of a record not yet read in.)
+    B4SOIinstance* const* array = model->instanceArray;
+    const int count = model->instanceCount;
+    for (int i = 0; i < count && i < 2; i++)
+        B4SOIfetchStampRecord(array[i]);
+    for (int i = 0; i < count; i++) {
+        if (i + 2 < count)
+            B4SOIfetchStampRecord(array[i + 2]);
+        B4SOIstampInstance(array[i], circuit->rhs);
+    }
 }

@@ -66,11 +66,19 @@ void B4SOIstampPrepare(B4SOIinstance* here, int rdsmod);
 // Adds the instance's matrix entries of `re` (and of `im` to the
 // imaginary parts, when given) with their signs.
 void B4SOIaddMatrixValues(const B4SOIinstance* here, const double* re, const double* im);
+// Forms the instance's small-signal store from the matrix entries of `re`
+// (conductances) and `cap` (capacitances), in stamp order with their
+// signs, and marks it fresh.
+void B4SOIfillSmallSignal(B4SOIinstance* here, const double* re, const double* cap);
 // 1 on the diagonals of the debug nodes (debug not 0).
 void B4SOIaddDebugDiagonals(const B4SOIinstance* here);
 // Adds one instance's stamp values to the matrix and right-hand side;
 // with debug not 0 sets the debug nodes' right-hand sides and adds 1 (not
 // times m) to their diagonals.
 void B4SOIstampInstance(const B4SOIinstance* here, double* rhs);
+// Asks for the parts of an instance's record the stamp reads, and for
+// the matrix elements its stamp adds to (its element pointers read).
+void B4SOIfetchStampRecord(const B4SOIinstance* here);
+void B4SOIfetchStampElements(const B4SOIinstance* here);
 // The serial stamp of the load: every instance of the array in order.
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit);

@@ -101,6 +101,8 @@ ErrorCode B4SOItemp(ModelHeader* head, CircuitRecord* circuit)
     return DEVvisitModels<M>(head, [circuit](M* model) -> ErrorCode {
         B4SOImodelTemp(model, circuit->temp);
         for (InstanceHeader* instance = model->header.instances; instance; instance = instance->nextInstance) {
+            // The small-signal store waits for the next evaluation.
+            reinterpret_cast<I*>(instance)->smallSignalFresh = 0;
             if (ErrorCode error = B4SOIinstancePass(model, reinterpret_cast<I*>(instance)))
                 return error;
         }

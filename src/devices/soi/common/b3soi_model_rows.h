@@ -28,6 +28,7 @@
 #include "devices/common/dev_param.h"
 #include "devices/soi/common/b3soi_records.h"
 
+#include <cstddef>
 #include <iterator>
 
 struct B3SOImodelRows {
@@ -347,3 +348,13 @@ static_assert(DEVbinnedDistinct(B3SOImodelRows::binned) == B3SOI_BINNED_COUNT);
 // inline variable for non-null while the tables are checked at compile
 // time.
 constexpr DevBinnedTexts<B3SOI_BINNED_COUNT> B3SOIbinnedTexts = DEVbinnedTexts(B3SOImodelRows::binned);
+
+// Where the binned groups live (the model's three coefficient arrays) and
+// their first ids: 301, 401 and 501 on, in a kind's order of the list; the
+// given bits are derived with the table's.
+constexpr DevBinnedLayout B3SOIbinnedLayout {
+    { 301, 401, 501 },
+    { offsetof(B3SOImodel, lengthCoef), offsetof(B3SOImodel, widthCoef), offsetof(B3SOImodel, crossCoef) },
+    DEV_NO_GIVEN,
+    PARM_INOUT | PARM_REAL,
+};

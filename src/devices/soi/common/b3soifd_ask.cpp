@@ -50,6 +50,6 @@ ErrorCode B3SOIFDask(CircuitRecord* circuit, InstanceHeader* instance, int id, P
 
 ErrorCode B3SOIFDmodelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
 {
-    const ErrorCode done = DEVaskParam(B3SOIFDmodelTable, circuit, reinterpret_cast<const M*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done; // xj, ngidl, agidl, bgidl
+    // xj, ngidl, agidl, bgidl
+    return DEVaskRowsOnly(B3SOIFDmodelTable, circuit, reinterpret_cast<const M*>(model), id, value);
 }

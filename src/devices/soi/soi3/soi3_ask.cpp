@@ -27,6 +27,5 @@ ErrorCode SOI3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
 
 ErrorCode SOI3modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value)
 {
-    const ErrorCode done = DEVaskParam(SOI3modelTable, circuit, reinterpret_cast<const M*>(model), id, value);
-    return done == DEV_KIND_ROW ? ERR_NO_PARAM : done;
+    return DEVaskRowsOnly(SOI3modelTable, circuit, reinterpret_cast<const M*>(model), id, value);
 }

@@ -113,6 +113,9 @@ ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* 
     int lineCount = 0;
     ErrorCode error = oneModelCards(model, kind.kind, circuit->reltol, &lines, &lineCount, &domains);
     if (error == ERR_OK) {
+        // The model's devices share one mesh: the first one's ordering of
+        // its full system serves the others.
+        const OneDimDevice* first = nullptr;
         error = DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
             kind.nodes(here);
             if (!DEVgiven(here->given, kind.printGivenBit))
@@ -134,6 +137,9 @@ ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* 
                 // none of it.
                 ONEsystemsSetup(here->device, model->modelsCard->avalanche);
             }
+            here->device->orderPeer = first;
+            if (!first)
+                first = here->device;
             ONEstateOffsets(stateCount, here->device);
             *here->device->statistics = SolverStatistics {};
             return ERR_OK;

@@ -1,11 +1,11 @@
 // The two-dimensional numerical diode's small-signal operations: the
 // admittance at the method card's frequency kept for the asks, the AC load
 // at the circuit's frequency and the pole-zero load at a complex frequency.
-//
-// With y = d id / d vd the complex stamps are
-//     (A, A) += y, (K, K) += y, (K, A) -= y, (A, K) -= y.
+// The stamps and the block the asks read are the diodes' shared ones
+// (diode_small_signal.h).
 #include "grelt/devices/numd2/numd2_defs.h"
 
+#include "grelt/devices/common/diode_small_signal.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/input/global_cards.h"
 #include "grelt/input/numerical_settings.h"
@@ -13,38 +13,13 @@
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_small_signal.h"
 
-namespace {
-
-void NUMD2stamp(NUMD2instance* here, TwoComplex y)
-{
-    here->posPos->Re += y.real();
-    here->posPos->Im += y.imag();
-    here->negNeg->Re += y.real();
-    here->negNeg->Im += y.imag();
-    here->negPos->Re -= y.real();
-    here->negPos->Im -= y.imag();
-    here->posNeg->Re -= y.real();
-    here->posNeg->Im -= y.imag();
-}
-
-// The block the asks read; capacitance 0 at omega 0.
-void NUMD2storeSmallSignal(NUMD2instance* here, TwoComplex y, double omega)
-{
-    here->admittanceReal = y.real();
-    here->admittanceImag = y.imag();
-    here->capacitance = omega != 0.0 ? y.imag() / omega : 0.0;
-    here->given[0] |= 1u << NUMD2_SMALL_SIGNAL_VALID;
-}
-
-} // namespace
-
 ErrorCode NUMD2initSmallSignal(NumericalModel* model, NUMD2instance* here)
 {
     const double omega = model->methodCard->omega;
     numericalSettings.acAnalysis = AC_METHOD_SOR_ONLY;
     TwoComplex y;
     NUMD2acAdmittance(here->device, omega, &y);
-    NUMD2storeSmallSignal(here, y, omega);
+    NUMdiodeStoreSmallSignal(here, y, omega, NUMD2_SMALL_SIGNAL_VALID);
     return ERR_OK;
 }
 
@@ -60,8 +35,8 @@ ErrorCode NUMD2loadAc(ModelHeader* head, CircuitRecord* circuit)
         // A failed block iteration switches the model to the direct method
         // for the rest of the sweep and later analyses.
         model->methodCard->acAnalysis = NUMD2acAdmittance(here->device, circuit->omega, &y);
-        NUMD2stamp(here, y);
-        NUMD2storeSmallSignal(here, y, circuit->omega);
+        NUMdiodeStamp(here, y);
+        NUMdiodeStoreSmallSignal(here, y, circuit->omega, NUMD2_SMALL_SIGNAL_VALID);
     }, twoModelLoadSettings);
 }
 
@@ -70,6 +45,6 @@ ErrorCode NUMD2loadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
     return oneKindSmallSignalPass<NUMD2instance>(head, [&](NumericalModel*, NUMD2instance* here) {
         TwoComplex y;
         NUMD2poleZeroAdmittance(here->device, TwoComplex(s->real, s->imag), &y);
-        NUMD2stamp(here, y);
+        NUMdiodeStamp(here, y);
     }, twoModelLoadSettings);
 }

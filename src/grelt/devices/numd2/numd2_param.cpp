@@ -1,6 +1,9 @@
 // The two-dimensional numerical diode's parameter tables, as rows of the
 // device kit.
 #include "grelt/devices/numd2/numd2_defs.h"
+
+#include "devices/common/dev_binning.h"
+#include "grelt/devices/common/admittance_rows.h"
 #include "grelt/devices/numd/numd_defs.h"
 
 #include <iterator>
@@ -12,11 +15,9 @@ using ModelRow = DevParamRow<ModelHeader>;
 
 constexpr int RW = PARM_INOUT | PARM_REAL;
 constexpr int RO = PARM_OUT | PARM_REAL;
-constexpr int CO = PARM_OUT | PARM_COMPLEX;
-constexpr int X = PARM_EXTRA;
 
 // Each alias follows the row it names.
-constexpr InstanceRow NUMD2instanceRows[] = {
+constexpr InstanceRow NUMD2leadingRows[] = {
     InstanceRow::kind("off", NUMD2_OFF, PARM_IN | PARM_FLAG, "Initially off"),
     InstanceRow::text("ic.file", NUMD2_IC_FILE, PARM_IN | PARM_STRING, "Initial condition file",
         &NUMD2instance::icFile, NUMD2_IC_FILE_GIVEN),
@@ -28,23 +29,13 @@ constexpr InstanceRow NUMD2instanceRows[] = {
     InstanceRow::alias("voltage", NUMD2_VD, RO | PARM_ALIAS, "Voltage"),
     InstanceRow::state("id", NUMD2_ID, RO, "Current", NUMD2_STATE_CURRENT),
     InstanceRow::alias("current", NUMD2_ID, RO | PARM_ALIAS, "Current"),
-    InstanceRow::kind("g11", NUMD2_G11, RO, "Conductance"),
-    InstanceRow::alias("conductance", NUMD2_G11, RO | PARM_ALIAS, "Conductance"),
-    InstanceRow::kind("c11", NUMD2_C11, RO, "Capacitance"),
-    InstanceRow::alias("capacitance", NUMD2_C11, RO | PARM_ALIAS, "Capacitance"),
-    InstanceRow::kind("y11", NUMD2_Y11, CO, "Admittance"),
-    InstanceRow::kind("g12", NUMD2_G12, RO | X, "Conductance"),
-    InstanceRow::kind("c12", NUMD2_C12, RO | X, "Capacitance"),
-    InstanceRow::kind("y12", NUMD2_Y12, CO | X, "Admittance"),
-    InstanceRow::kind("g21", NUMD2_G21, RO | X, "Conductance"),
-    InstanceRow::kind("c21", NUMD2_C21, RO | X, "Capacitance"),
-    InstanceRow::kind("y21", NUMD2_Y21, CO | X, "Admittance"),
-    InstanceRow::kind("g22", NUMD2_G22, RO | X, "Conductance"),
-    InstanceRow::kind("c22", NUMD2_C22, RO | X, "Capacitance"),
-    InstanceRow::kind("y22", NUMD2_Y22, CO | X, "Admittance"),
+};
+constexpr InstanceRow NUMD2trailingRows[] = {
     InstanceRow::real("temp", NUMD2_TEMP, RW, "Instance Temperature", &NUMD2instance::temp, NUMD2_TEMP_GIVEN).celsius(),
 };
-static_assert(std::size(NUMD2instanceRows) == NUMD2_INSTANCE_PARAM_COUNT);
+constexpr auto NUMD2instanceRows = DEVjoinRows(DEVrowArray(NUMD2leadingRows),
+    NUMadmittanceRows<NUMD2instance, 2, true>(NUMD2_G11), DEVrowArray(NUMD2trailingRows));
+static_assert(NUMD2instanceRows.size() == NUMD2_INSTANCE_PARAM_COUNT);
 static_assert(DEVfirstBadId(NUMD2instanceRows) < 0 && DEVfirstRepeatedKeyword(NUMD2instanceRows) < 0);
 
 // Accepted and never stored.
@@ -54,7 +45,7 @@ constexpr ModelRow NUMD2modelRows[] = {
 
 } // namespace
 
-constexpr DevParamTable<NUMD2instance> NUMD2instanceTable { NUMD2instanceRows, NUMD2_INSTANCE_PARAM_COUNT, "NUMD2ask" };
+constexpr DevParamTable<NUMD2instance> NUMD2instanceTable { NUMD2instanceRows.data(), NUMD2_INSTANCE_PARAM_COUNT, "NUMD2ask" };
 constexpr DevTableView NUMD2instanceView = DEVtableView<NUMD2instanceTable>();
 
 constexpr std::array<ParamDescriptor, NUMD2_INSTANCE_PARAM_COUNT> NUMD2instanceParams = DEVdescriptors(NUMD2instanceRows);

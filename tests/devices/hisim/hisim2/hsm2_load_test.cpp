@@ -135,6 +135,34 @@ TEST_F(Hsm2Load, SmallSignalGain)
     EXPECT_NEAR((at[1] - at[0]) / 2e-3 / vd->vr_complex[0].real, 1.0, 1e-3);
 }
 
+// Three amplifiers of the operating-point deck side by side, two in one
+// model and one in another (with the substrate and gate networks on, which
+// carry no current here), each drain behind its own 10k: every instance is
+// loaded once per call, so each drain is at 2.000669 V and each stage's
+// gain at 1 kHz is -1.99333. An instance skipped leaves its drain at 3 V
+// (gain 0); one loaded twice doubles its current.
+TEST_F(Hsm2Load, EveryInstanceOfEveryModelOnce)
+{
+    const std::string deck = "stages\nvdd dd 0 3\nrl1 dd d1 10k\nrl2 dd d2 10k\nrl3 dd d3 10k\nvg g 0 1.5 ac 1\n"
+                             "m1 d1 g 0 0 nch\nm2 d2 g 0 0 nch\nm3 d3 g 0 0 nch2\n.model nch nmos level=61\n"
+                             ".model nch2 nmos level=61 corbnet=1 corg=1 rshg=10\n.end\n";
+    session.load(deck);
+    session.command("option reltol=1e-9");
+    session.command("op");
+    for (const char* drain : { "d1", "d2", "d3" })
+        EXPECT_NEAR(value(drain), 2.000669, 2e-6) << drain << "\n" << session.out << session.err;
+    session.load(deck);
+    session.command("option reltol=1e-9");
+    session.command("ac lin 1 1k 1k");
+    for (const char* drain : { "d1", "d2", "d3" }) {
+        vec_record* vd = vector_in(plot_cur, drain);
+        ASSERT_NE(vd, nullptr) << drain << "\n" << session.out << session.err;
+        ASSERT_NE(vd->vr_complex, nullptr);
+        EXPECT_NEAR(vd->vr_complex[0].real, -1.99333, 1e-5) << drain;
+        EXPECT_NEAR(vd->vr_complex[0].imag, 0.0, 1e-4) << drain;
+    }
+}
+
 // A pole-zero analysis through the deck: the gate's 1 pF (to the grounded
 // source) behind 1 kohm is the one storage element, so v(d)/v(in) has the
 // single pole -1/(1k 1p) = -1e9 rad/s; the drain holds no charge (qd = 0).

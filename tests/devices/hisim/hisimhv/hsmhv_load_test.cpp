@@ -11,7 +11,9 @@
 #include "hsmhv_test_evaluation.h"
 #include "hsmhv_test_support.h"
 
+#include "circuit/matrix.h"
 #include "devices/hisim/hisimhv/hsmhv_load.h"
+#include "maths/sparse/sparse.h"
 
 #include "support/deck_session.h"
 
@@ -19,6 +21,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -302,6 +305,59 @@ TEST_F(HsmhvLoad, RunTwicePrintsTheSame)
     EXPECT_NE(here->drainPrimeNode, here->header.terminalNodes[0]);
     EXPECT_NE(printed[0].find("d = 2.00066"), std::string::npos) << printed[0];
     EXPECT_EQ(printed[0], printed[1]);
+}
+
+// The small-signal loads add what the small-signal initialisation stored
+// through the elements of the latest setup: set up again into another
+// matrix (as a pole-zero setup may do on a set-up circuit), the instance
+// gives that matrix, entry by entry, what it gave the first one. A
+// p-channel device with every network, so that the temperature row's
+// entries carry the type factor and none of the places is on the ground.
+TEST_F(HsmhvLoad, SmallSignalLoadsFollowANewSetup)
+{
+    session.load("resetup\nvdd dd 0 -3\nrl dd d 10k\nvg g 0 -1.5 ac 1\nvb b 0 0.1\nm1 d g s b hv w=5u\n"
+                 "rs s 0 10\n.model hv pmos level=62 corsrd=1 rs=1e-3 corg=1 rshg=10 corbnet=1 coselfheat=1\n.end\n");
+    session.command("ac lin 1 1k 1k");
+    CircuitRecord* circuit = nullptr;
+    ModelHeader* head = nullptr;
+    ASSERT_NE(instance(&circuit, &head), nullptr) << session.out << session.err;
+    SparseMatrix* first = circuit->matrix;
+    const int size = mat_size(first);
+    ComplexValue s { 0.5, 2.0 * M_PI * 1e3 };
+    auto loaded = [&](SparseMatrix* matrix, bool poleZero) {
+        sparse_clear(matrix);
+        EXPECT_EQ(poleZero ? HSMHVpzLoad(head, circuit, &s) : HSMHVloadAc(head, circuit), ERR_OK);
+        std::vector<ComplexValue> values;
+        for (int r = 1; r <= size; r++) {
+            for (int c = 1; c <= size; c++) {
+                const SparseElement* e = sparse_find_element(matrix, r, c);
+                values.push_back(e ? ComplexValue { e->Re, e->Im } : ComplexValue { 0.0, 0.0 });
+            }
+        }
+        return values;
+    };
+    const std::vector<ComplexValue> ac = loaded(first, false);
+    const std::vector<ComplexValue> pz = loaded(first, true);
+    int nonzero = 0;
+    for (const ComplexValue& v : ac)
+        nonzero += v.real != 0.0 || v.imag != 0.0;
+    EXPECT_GT(nonzero, 20);
+    SparseMatrix* second = nullptr;
+    ASSERT_EQ(mat_create(&second), ERR_OK);
+    int states = 0;
+    session.capture([&] { EXPECT_EQ(HSMHVprepare(second, head, circuit, &states), ERR_OK); });
+    const std::vector<ComplexValue> acAgain = loaded(second, false);
+    const std::vector<ComplexValue> pzAgain = loaded(second, true);
+    for (std::size_t k = 0; k < ac.size(); k++) {
+        const int r = static_cast<int>(k) / size + 1, c = static_cast<int>(k) % size + 1;
+        EXPECT_EQ(acAgain[k].real, ac[k].real) << r << " " << c;
+        EXPECT_EQ(acAgain[k].imag, ac[k].imag) << r << " " << c;
+        EXPECT_EQ(pzAgain[k].real, pz[k].real) << r << " " << c;
+        EXPECT_EQ(pzAgain[k].imag, pz[k].imag) << r << " " << c;
+    }
+    // Back on the circuit's own matrix before it is torn down.
+    session.capture([&] { EXPECT_EQ(HSMHVprepare(first, head, circuit, &states), ERR_OK); });
+    sparse_destroy(second);
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 // p-channel sign of the equivalent currents; an integration failure. And
 // the small-signal and pole-zero loads of what it left: the network the
 // transient stamp sees, conductances real and capacitances times omega
-// imaginary, the temperature column's type factor, m, the debug diagonals.
+// imaginary, the temperature column's type factor, m, the debug diagonals,
+// each evaluation's own values at every frequency after it.
 #include "devices/soi/b4soi/b4soi_finish.h"
 
 #include "circuit/integrate.h"
@@ -344,6 +345,67 @@ TEST(B4soiSmallSignal, TheNetworkOfTheTransientStamp)
         for (const auto& [at, value] : matrixOf(f.c)) {
             EXPECT_EQ(value.second, 0.0);
             EXPECT_EQ(value.first, ac.at(at).first);
+        }
+    }
+}
+
+// The small-signal loads at several frequencies after one evaluation, then
+// after a second evaluation whose linearisation differs (gm, gds, gmbs and
+// the gate and drain capacitances doubled): at omega = ag0 each load gives
+// the network of the transient stamp of its own evaluation, never the one
+// before; at 2 ag0 the same real parts and twice the imaginary ones; the
+// pole-zero load at s = j ag0 after them is the small-signal one.
+TEST(B4soiSmallSignal, EachEvaluationRenewsTheSmallSignalLoads)
+{
+    const char* cards[][2] = {
+        { "nmos level=58", "" },
+        { "nmos level=58 rbody=1 rbodymod=1 rshg=10 xrcrg1=12 shmod=1", " rgatemod=3 rth0=0.01 m=3" },
+    };
+    for (const auto& card : cards) {
+        SCOPED_TRACE(std::string(card[0]) + card[1]);
+        FinishCircuit f(card[0], card[1]);
+        f.c->gmin = 0.0;
+        f.c->bypass = 0;
+        const double ag0 = f.c->integCoeffs[0];
+        Matrix before;
+        for (const double scale : { 1.0, 2.0 }) {
+            SCOPED_TRACE(scale);
+            f.c->mode = modeTransient | initFloating;
+            B4SOIvoltages v {};
+            B4SOIbiasFlags flags {};
+            const B4SOIbiasPath path = B4SOIbias(f.m, f.h, f.c, &v, &flags);
+            ASSERT_EQ(path, B4SOIbiasPath::Evaluate);
+            B4SOIorient(f.h, v);
+            f.linearise();
+            for (double* x : { &f.h->gm, &f.h->gds, &f.h->gmbs, &f.h->cgg, &f.h->cgd, &f.h->cdd })
+                *x *= scale;
+            ASSERT_EQ(B4SOIfinish(f.m, f.h, f.c, v, flags, path, f.charges), ERR_OK);
+            sparse_clear(f.c->matrix);
+            std::vector<double> rhs(f.c->nextEquation + 1, 0.0);
+            B4SOIstampInstance(f.h, rhs.data());
+            const Matrix stamped = matrixOf(f.c);
+            f.c->omega = ag0;
+            sparse_clear(f.c->matrix);
+            ASSERT_EQ(B4SOIloadAc(headOf(f.c), f.c), ERR_OK);
+            const Matrix ac = matrixOf(f.c);
+            for (const auto& [at, value] : stamped) {
+                const auto& [re, im] = ac.at(at);
+                EXPECT_NEAR(re + im, value.first, 1e-12 * (std::fabs(re) + std::fabs(im)) + 1e-20)
+                    << at.first << "," << at.second;
+            }
+            EXPECT_FALSE(ac == before); // the doubled values show
+            f.c->omega = 2.0 * ag0;
+            sparse_clear(f.c->matrix);
+            ASSERT_EQ(B4SOIloadAc(headOf(f.c), f.c), ERR_OK);
+            for (const auto& [at, value] : matrixOf(f.c)) {
+                EXPECT_EQ(value.first, ac.at(at).first) << at.first << "," << at.second;
+                EXPECT_EQ(value.second, 2.0 * ac.at(at).second) << at.first << "," << at.second;
+            }
+            ComplexValue s { 0.0, ag0 };
+            sparse_clear(f.c->matrix);
+            ASSERT_EQ(B4SOIloadPz(headOf(f.c), f.c, &s), ERR_OK);
+            EXPECT_TRUE(matrixOf(f.c) == ac);
+            before = ac;
         }
     }
 }

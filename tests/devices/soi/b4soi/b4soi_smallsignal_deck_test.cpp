@@ -4,7 +4,8 @@
 // (the gate at 1.5 V) against its AC -3 dB frequency and the stage's own
 // conductances, the
 // white output noise of the channel and the load, the flicker density and
-// its integral, the multiplier, and the names of the noise vectors.
+// its integral, the multiplier, and the names of the noise vectors; the
+// gain of each of two operating points in one run.
 #include "kit_deck.h"
 #include "support/program_runner.h"
 
@@ -112,6 +113,38 @@ TEST(B4soiSmallSignalDeck, PoleOfTheLoadedStageIsItsMinus3dBFrequency)
         ASSERT_TRUE(std::isfinite(f3)) << sweep.out;
         EXPECT_NEAR(std::fabs(pole) / (2.0 * std::numbers::pi), f3, 0.01 * f3);
     }
+}
+
+// Every value printed as "name = value", in order.
+std::vector<double> printedAll(const std::string& out, const std::string& name)
+{
+    std::vector<double> values;
+    const std::string key = name + " = ";
+    for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+        if (at == 0 || out[at - 1] == '\n')
+            values.push_back(std::strtod(out.c_str() + at + key.size(), nullptr));
+    }
+    return values;
+}
+
+// Two operating points in one run (the gate altered from 1 V to 1.3 V
+// between them), each followed by an AC analysis at 1 Hz: each gain is
+// that operating point's gm / (1/RL + gds), the second never the first's
+// (the body is grounded: gmbs adds nothing).
+TEST(B4soiSmallSignalDeck, GainFollowsEachOperatingPoint)
+{
+    const std::string one = "op\nprint @m1[gm] @m1[gds]\nac lin 1 1 1\nprint vm(d)\n";
+    const ProgramResult r = runDeck(stage("", "", "", one + "alter vg dc=1.3\n" + one));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<double> gm = printedAll(r.out, "@m1[gm]");
+    const std::vector<double> gds = printedAll(r.out, "@m1[gds]");
+    const std::vector<double> gain = printedAll(r.out, "vm(d)");
+    ASSERT_EQ(gm.size(), 2u) << r.out;
+    ASSERT_EQ(gds.size(), 2u) << r.out;
+    ASSERT_EQ(gain.size(), 2u) << r.out;
+    EXPECT_GT(gm[1], 10.0 * gm[0]); // the two points are far apart
+    for (int k = 0; k < 2; k++)
+        EXPECT_NEAR(gain[k], gm[k] / (1.0 / RL + gds[k]), 1e-4 * gain[k]) << k;
 }
 
 // The 13 sources of the instance, in their order.

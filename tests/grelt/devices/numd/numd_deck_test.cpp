@@ -90,6 +90,39 @@ TEST(NumdDeck, IdealDiodeSweep)
     EXPECT_NEAR(column->second[1] / column->second[0], std::exp(0.05 / vt), 0.015 * std::exp(0.05 / vt));
 }
 
+// Diodes of one model share its mesh: the first one's ordering of its
+// system serves the others. Each still gives the ideal diode's current for
+// its bias and area (1.674e-8 A at 0.45 V and 1.150e-7 A at 0.50 V on
+// 1e-4 cm^2, a reverse current under 1 nA at -2 V), two at one bias
+// differ by their areas' ratio alone, and the first is the diode alone.
+TEST(NumdDeck, DiodesOfOneModelAtSeveralBiases)
+{
+    const std::string model = ".model dn numd\n+ x.mesh location=0\n"
+                              "+ x.mesh location=1000 h.end=0.005 h.max=10 ratio=1.1\n"
+                              "+ x.mesh location=1600 h.start=0.005 h.max=10 ratio=1.1\n"
+                              "+ material number=1 silicon\n+ domain number=1 material=1\n"
+                              "+ doping uniform p.type conc=1e16 x.low=0 x.high=1000\n"
+                              "+ doping uniform n.type conc=1e16 x.low=1000 x.high=1600\n"
+                              "+ models srh\n+ options defa=1e-8\n";
+    const std::string several = "several\nv1 1 0 0.45\nd1 1 0 dn\nv2 2 0 0.5\nd2 2 0 dn 2\nv3 3 0 -2\nd3 3 0 dn\n"
+                                "v4 4 0 0.45\nd4 4 0 dn 0.5\n" + model + ".op\n.print op i(v1) i(v2) i(v3) i(v4)\n.end\n";
+    const std::string alone = "alone\nv1 1 0 0.45\nd1 1 0 dn\n" + model + ".op\n.print op i(v1)\n.end\n";
+    const KitDeckRun run = kitRunDeck(several, false);
+    const KitDeckRun single = kitRunDeck(alone, false);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_EQ(single.status, 0) << single.out << single.err;
+    auto current = [&](const char* source) {
+        auto column = run.printed.find(std::string(source) + "#branch");
+        return column == run.printed.end() || column->second.empty() ? NAN : -column->second.front();
+    };
+    EXPECT_NEAR(current("v1"), 1.674e-8, 0.02 * 1.674e-8) << run.out;
+    EXPECT_NEAR(current("v2"), 2.0 * 1.150e-7, 0.02 * 2.0 * 1.150e-7) << run.out;
+    EXPECT_LT(current("v3"), 0.0) << run.out;
+    EXPECT_GT(current("v3"), -1e-9) << run.out;
+    EXPECT_NEAR(current("v4"), 0.5 * current("v1"), 1e-9 * current("v1")) << run.out;
+    EXPECT_NEAR(current("v1"), sourceCurrent(single), 1e-9 * sourceCurrent(single)) << single.out;
+}
+
 // A reverse-biased diode and a bar in one circuit: the reverse current
 // is tiny (below 1 nA) and the 1 mV bar keeps its 465.78 ohm.
 TEST(NumdDeck, ReverseJunctionBesideABar)
