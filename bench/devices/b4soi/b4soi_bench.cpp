@@ -12,8 +12,9 @@
 //     speed-up; the small-signal load per frequency and the pole-zero
 //     load per s at the evaluated states (and the small-signal load at
 //     the first frequency after an evaluation, which forms the
-//     instances' small-signal stores); in ns per instance, and the
-//     blocks allocated (none wanted).
+//     instances' small-signal stores), and the noise densities at 1 kHz
+//     (against an adjoint solution that gives every node a transfer of its
+//     own); in ns per instance, and the blocks allocated (none wanted).
 //   - a ring of S inverters (default 101, 10 fF loads, 1 us) run in the
 //     process with bypass off and on: the evaluations the bias stage
 //     bypassed (counted by a load that asks the bias stage first), the
@@ -22,6 +23,7 @@
 // Each figure is the least and the median of R runs (the machine is shared).
 //
 // Usage: b4soi_bench [--instances N] [--runs R] [--ring S]
+#include "bench_noise_point.h"
 #include "device_bench.h"
 #include "temp_pass_bench.h"
 
@@ -194,6 +196,23 @@ void benchLoads(CircuitRecord* circuit, int instances, int runs, FILE* report)
         sparse_clear(circuit->matrix);
         B4SOIloadPz(head, circuit, &s);
     });
+    // The noise densities at the same states: the adjoint solution in rhs
+    // and irhs, every node a transfer of its own.
+    std::vector<double> adjointImag(rhs.size(), 0.0);
+    double* savedIrhs = circuit->irhs;
+    for (std::size_t k = 0; k < rhs.size(); k++) {
+        rhs[k] = 1e3 * std::sin(0.37 * static_cast<double>(k));
+        adjointImag[k] = 1e3 * std::cos(0.11 * static_cast<double>(k));
+    }
+    circuit->irhs = adjointImag.data();
+    NoiseData point = benchNoisePoint(1e3);
+    double outputNoise = 0.0;
+    timeLoad(report, "noise at 1 kHz", instances, runs, [&] {
+        B4SOInoiseEval(NOISE_DENSITY, NOISE_CALC, head, circuit, &point, &outputNoise);
+    });
+    if (!std::isfinite(outputNoise) || outputNoise <= 0.0)
+        std::fprintf(report, "  the noise densities did not come out finite and positive\n");
+    circuit->irhs = savedIrhs;
     circuit->rhsOld = savedOld;
     circuit->rhs = savedRhs;
     for (int v = 0; v < STATE_VECTOR_COUNT; v++)
