@@ -30,6 +30,7 @@
 #include "circuit/circuit.h"
 #include "circuit/util/constants.h"
 
+#include <cmath>
 #include <type_traits>
 
 enum : int { NOISE_DENSITY = 1, NOISE_INTEGRATED = 2 };
@@ -76,11 +77,6 @@ void NOISEresetPausedRun();
 // One noise operation over all device kinds and the circuit totals.
 ErrorCode CKTnoiseAccumulate(CircuitRecord* circuit, int mode, int operation);
 
-// One source between two equations, from the adjoint solution in rhs and
-// irhs: shot (value a DC current), thermal (value a conductance) or the
-// bare squared transfer (NOISE_GAIN, which leaves *logDensity alone).
-void noiseSourceDensity(double* density, double* logDensity, CircuitRecord* circuit, int kind, int node1, int node2,
-                        double value);
 
 // Two correlated thermal sources: 4kT |sqrt(w1) T12 + sqrt(w2) e^(j phase) T34|^2.
 void noiseCorrelatedPair(double* density, double* logDensity, CircuitRecord* circuit, int node1, int node2,
@@ -93,10 +89,47 @@ double noiseIntegrateStep(double density, double logDensity, double lastLogDensi
 // --- Helpers of the device noise operations ---
 
 // The squared magnitude of the adjoint transfer between two equations.
-double noiseTransferSquared(const CircuitRecord* circuit, int node1, int node2);
+// Inline, as the two below: the kinds call them for every source of every
+// instance at every frequency.
+inline double noiseTransferSquared(const CircuitRecord* circuit, int node1, int node2)
+{
+    const double re = circuit->rhs[node1] - circuit->rhs[node2];
+    const double im = circuit->irhs[node1] - circuit->irhs[node2];
+    return re * re + im * im;
+}
 
-// ln(max(density, 1e-38)).
-double noiseLogDensity(double density);
+// ln(1e-38), the log every source that is off takes; computed once.
+inline const double noiseLogOfFloor = std::log(NOISE_LOG_FLOOR);
+
+// ln(max(density, 1e-38)): below the floor the floor's log without a call.
+inline double noiseLogDensity(double density)
+{
+    return density < NOISE_LOG_FLOOR ? noiseLogOfFloor : std::log(density);
+}
+
+// One source between two equations, from the adjoint solution in rhs and
+// irhs: shot (value a DC current), thermal (value a conductance) or the
+// bare squared transfer (NOISE_GAIN, which leaves *logDensity alone).
+inline void noiseSourceDensity(
+    double* density, double* logDensity, CircuitRecord* circuit, int kind, int node1, int node2, double value)
+{
+    const double gain = noiseTransferSquared(circuit, node1, node2);
+    switch (kind) {
+    case NOISE_SHOT:
+        *density = 2.0 * PHYS_CHARGE * std::fabs(value) * gain;
+        *logDensity = noiseLogDensity(*density);
+        return;
+    case NOISE_THERMAL:
+        *density = 4.0 * PHYS_BOLTZMANN * circuit->temp * value * gain;
+        *logDensity = noiseLogDensity(*density);
+        return;
+    case NOISE_GAIN:
+        *density = gain;
+        return;
+    default:
+        return;
+    }
+}
 
 // Registers one output name and grows `names`; the name's text is made by
 // the front end. 8 when the front end cannot make it.

@@ -27,39 +27,6 @@ const NoiseJob* noiseRunningJob(const CircuitRecord* circuit)
 
 } // namespace
 
-double noiseTransferSquared(const CircuitRecord* circuit, int node1, int node2)
-{
-    const double re = circuit->rhs[node1] - circuit->rhs[node2];
-    const double im = circuit->irhs[node1] - circuit->irhs[node2];
-    return re * re + im * im;
-}
-
-double noiseLogDensity(double density)
-{
-    return std::log(std::max(density, NOISE_LOG_FLOOR));
-}
-
-void noiseSourceDensity(double* density, double* logDensity, CircuitRecord* circuit, int kind, int node1, int node2,
-                        double value)
-{
-    const double gain = noiseTransferSquared(circuit, node1, node2);
-    switch (kind) {
-    case NOISE_SHOT:
-        *density = 2.0 * PHYS_CHARGE * std::fabs(value) * gain;
-        *logDensity = noiseLogDensity(*density);
-        return;
-    case NOISE_THERMAL:
-        *density = 4.0 * PHYS_BOLTZMANN * circuit->temp * value * gain;
-        *logDensity = noiseLogDensity(*density);
-        return;
-    case NOISE_GAIN:
-        *density = gain;
-        return;
-    default:
-        return;
-    }
-}
-
 void noiseCorrelatedPair(double* density, double* logDensity, CircuitRecord* circuit, int node1, int node2,
                          double weight1, int node3, int node4, double weight2, double phase)
 {
@@ -92,6 +59,52 @@ double noiseIntegrateStep(double density, double logDensity, double lastLogDensi
         return a * (data->lnFreq - data->lnLastFreq);
     return a * (std::exp(e1 * data->lnFreq) - std::exp(e1 * data->lnLastFreq)) / e1;
 }
+
+namespace {
+
+// The power law's coefficient at the log x (linear past the exponent limit).
+double noisePowerCoefficient(double x)
+{
+    return x <= NOISE_EXP_LIMIT ? std::exp(x) : std::exp(NOISE_EXP_LIMIT) * (1.0 + x - NOISE_EXP_LIMIT);
+}
+
+// The output and the input-referred integrals of one source over the step,
+// each what noiseIntegrateStep gives it. The input-referred law is the
+// output's moved by ln(1/|H|^2); when its slope comes out the same number
+// as the output's (nearly always) the two share the span
+// f^(e+1) - f_last^(e+1), which is then computed once.
+void noiseIntegrateBoth(
+    double density, double logDensity, double lastLogDensity, const NoiseData* data, double* out, double* in)
+{
+    const double inDensity = density * data->gainSqInv;
+    const double inLog = logDensity + data->lnGainInv;
+    const double inLastLog = lastLogDensity + data->lnGainInv;
+    const double exponent = (logDensity - lastLogDensity) / data->lnFreqStep;
+    const double inExponent = (inLog - inLastLog) / data->lnFreqStep;
+    if (exponent != inExponent) {
+        *out = noiseIntegrateStep(density, logDensity, lastLogDensity, data);
+        *in = noiseIntegrateStep(inDensity, inLog, inLastLog, data);
+        return;
+    }
+    if (std::fabs(exponent) < NOISE_FLAT_SLOPE) {
+        *out = density * data->freqStep;
+        *in = inDensity * data->freqStep;
+        return;
+    }
+    const double a = noisePowerCoefficient(logDensity - exponent * data->lnFreq);
+    const double inA = noisePowerCoefficient(inLog - exponent * data->lnFreq);
+    const double e1 = exponent + 1.0;
+    if (std::fabs(e1) < NOISE_FLAT_SLOPE) {
+        *out = a * (data->lnFreq - data->lnLastFreq);
+        *in = inA * (data->lnFreq - data->lnLastFreq);
+        return;
+    }
+    const double span = std::exp(e1 * data->lnFreq) - std::exp(e1 * data->lnLastFreq);
+    *out = a * span / e1;
+    *in = inA * span / e1;
+}
+
+} // namespace
 
 int noisePerDevice(const CircuitRecord* circuit)
 {
@@ -160,9 +173,8 @@ void noiseUpdateSources(CircuitRecord* circuit, NoiseData* data, int count, bool
         }
     } else {
         for (int i = 0; i < integrated; i++) {
-            const double out = noiseIntegrateStep(density[i], logDensity[i], state.lastLogDensity[i], data);
-            const double in = noiseIntegrateStep(density[i] * data->gainSqInv, logDensity[i] + data->lnGainInv,
-                                                 state.lastLogDensity[i] + data->lnGainInv, data);
+            double out, in;
+            noiseIntegrateBoth(density[i], logDensity[i], state.lastLogDensity[i], data, &out, &in);
             state.lastLogDensity[i] = logDensity[i];
             data->outputNoiseTotal += out;
             data->inputNoiseTotal += in;
