@@ -84,6 +84,41 @@ TEST_P(NoiseIntegrate, PowerLawOverTheStep)
     EXPECT_NEAR(noiseIntegrateStep(d1, std::log(d1), std::log(d0), &data), c.expected, 1e-9 * c.expected);
 }
 
+// The same laws through the per-instance update, a source and its total,
+// with |H|^2 = 4 from the input to the output: the output integral is the
+// law's, the input-referred one a quarter of it, both added to the
+// circuit's totals and the total source's state; the output one is the
+// single-step rule's number exactly.
+TEST_P(NoiseIntegrate, SourceUpdateRefersTheIntegralToTheInput)
+{
+    const StepCase& c = GetParam();
+    NoiseData data {};
+    data.freq = c.f1;
+    data.lastFreq = c.f0;
+    data.freqStep = c.f1 - c.f0;
+    data.lnFreq = std::log(c.f1);
+    data.lnLastFreq = std::log(c.f0);
+    data.lnFreqStep = data.lnFreq - data.lnLastFreq;
+    data.gainSqInv = 0.25;
+    data.lnGainInv = std::log(0.25);
+    const double d1 = c.a * std::pow(c.f1, c.exponent);
+    const double d0 = c.a * std::pow(c.f0, c.exponent);
+    const double density[2] = { d1, d1 };
+    const double logDensity[2] = { std::log(d1), std::log(d1) };
+    double last[2] = { std::log(d0), std::log(d0) };
+    double out[2] = { 0.0, 0.0 }, in[2] = { 0.0, 0.0 };
+    CircuitRecord circuit {};
+    noiseUpdateSources(&circuit, &data, 2, true, density, logDensity, NoiseSourceState { last, out, in });
+    EXPECT_NEAR(out[0], c.expected, 1e-9 * c.expected);
+    EXPECT_NEAR(in[0], 0.25 * c.expected, 1e-9 * c.expected);
+    EXPECT_EQ(out[0], noiseIntegrateStep(d1, std::log(d1), std::log(d0), &data));
+    EXPECT_EQ(out[1], out[0]);
+    EXPECT_EQ(in[1], in[0]);
+    EXPECT_EQ(data.outputNoiseTotal, out[0]);
+    EXPECT_EQ(data.inputNoiseTotal, in[0]);
+    EXPECT_EQ(last[0], std::log(d1));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Laws, NoiseIntegrate,
     ::testing::Values(
