@@ -98,8 +98,15 @@ inline double noiseTransferSquared(const CircuitRecord* circuit, int node1, int 
     return re * re + im * im;
 }
 
-// ln(1e-38), the log every source that is off takes; computed once.
-inline const double noiseLogOfFloor = std::log(NOISE_LOG_FLOOR);
+// ln(1e-38), the log every source that is off takes; computed once, at
+// run time, so that it is the library's log as for every other density
+// (not one folded when compiling).
+inline double noiseLogOfFloorAtRunTime()
+{
+    volatile double floor = NOISE_LOG_FLOOR;
+    return std::log(floor);
+}
+inline const double noiseLogOfFloor = noiseLogOfFloorAtRunTime();
 
 // ln(max(density, 1e-38)): below the floor the floor's log without a call.
 inline double noiseLogDensity(double density)
