@@ -35,7 +35,7 @@ void BSIM4v4flatBandTerms(int polarity, double vth0, double vfb, double phi, dou
 struct BSIM4v4kind {
     using Model = B4model;
     using Instance = BSIM4v4instance;
-    using Rows = BSIM4v4instanceRows; // its instance table's
+    using Layout = BSIM4v4instanceLayout; // its instance record and table
     using Size = B4sizeParams;
     static constexpr unsigned version = B4_V44;
     static constexpr bool v6 = false;

@@ -106,8 +106,8 @@ inline constexpr DevParamTable<B4model> B4modelTableOf { B4modelRowsOf<K>.data()
 // compiler), the given bits within the model record's words.
 template <class K> constexpr bool B4tablesSound()
 {
-    return DEVfirstBadId(B4modelRowsOf<K>) < 0 && DEVfirstBadId(B4instanceRowsOf<typename K::Rows>) < 0
-        && DEVfirstRepeatedKeyword(B4instanceRowsOf<typename K::Rows>) < 0
+    return DEVfirstBadId(B4modelRowsOf<K>) < 0 && DEVfirstBadId(B4instanceRowsOf<typename K::Layout>) < 0
+        && DEVfirstRepeatedKeyword(B4instanceRowsOf<typename K::Layout>) < 0
         && DEVgivenBitCount(B4modelTableOf<K>) <= 32 * B4_MODEL_GIVEN_WORDS;
 }
 
