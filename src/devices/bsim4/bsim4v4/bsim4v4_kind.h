@@ -45,6 +45,11 @@ struct BSIM4v4kind {
     static constexpr const char* name = "BSIM4v4";
     static constexpr const char* reportName = "bsim4v4";
     static inline char defaultVersion[] = "4.4.0";
+    // The report's note of the equations (after the model's name).
+    static constexpr const char* sharedEquationsText =
+        "Equations: the 4.5 forms of the threshold voltage, Vgsteff, mobility, saturation, output conductance, "
+        "substrate current, gate-current partition and capacitance models, with the 4.2.1, 4.3.0 and 4.4.0 "
+        "differences.\n";
     static constexpr const DevRowOverride (&modelOverrides)[std::size(B4overrides45)] = B4overrides45;
     static int versionCode(const char* version) { return BSIM4v4versionCode(version); }
     // The 4.5 evaluation with the charge flag and the releases' switches,
