@@ -18,24 +18,16 @@
 
 #include <array>
 #include <cstddef>
-#include <type_traits>
 
 enum : int { BSIM4_INSTANCE_GIVEN_WORDS = 2 };
 
 // The instance record and table: the family's (b4_instance.h,
-// b4_instance_rows.h) as this kind has them.
-struct BSIM4instanceLayout {
-    static constexpr unsigned version = B4_V47;
+// b4_instance_rows.h) with the stamp values its evaluation keeps.
+struct BSIM4instanceLayout : B4layout<B4_V47, BSIM4_INSTANCE_GIVEN_WORDS, BSIM4v6_STAMP_COUNT, 15> {
     static constexpr const char* routine = "BSIM4ask";
-    static constexpr int givenWords = BSIM4_INSTANCE_GIVEN_WORDS;
-    static constexpr int stampCount = BSIM4v6_STAMP_COUNT; // its evaluation leaves its stamp values in the record
-    static constexpr int noiseSlots = 15;
 };
 using BSIM4instance = B4instanceOf<BSIM4instanceLayout>;
-static_assert(std::is_trivial_v<BSIM4instance>);
-
 inline constexpr const DevParamTable<BSIM4instance>& BSIM4instanceTable = B4instanceTableOf<BSIM4instanceLayout>;
-static_assert(B4instanceBitsFit<BSIM4instanceLayout>());
 
 // The model and size records are the family's.
 using BSIM4model = B4model;

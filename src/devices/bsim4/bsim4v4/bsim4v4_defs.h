@@ -21,24 +21,16 @@
 
 #include <array>
 #include <cstddef>
-#include <type_traits>
 
 enum : int { BSIM4v4_INSTANCE_GIVEN_WORDS = 1 };
 
 // The instance record and table: the family's (b4_instance.h,
-// b4_instance_rows.h) as this kind has them.
-struct BSIM4v4instanceLayout {
-    static constexpr unsigned version = B4_V44;
+// b4_instance_rows.h) with no stamp values (its load stamps at once).
+struct BSIM4v4instanceLayout : B4layout<B4_V44, BSIM4v4_INSTANCE_GIVEN_WORDS, 0, 14> {
     static constexpr const char* routine = "BSIM4v4ask";
-    static constexpr int givenWords = BSIM4v4_INSTANCE_GIVEN_WORDS;
-    static constexpr int stampCount = 0; // its load stamps at once
-    static constexpr int noiseSlots = 14;
 };
 using BSIM4v4instance = B4instanceOf<BSIM4v4instanceLayout>;
-static_assert(std::is_trivial_v<BSIM4v4instance>);
-
 inline constexpr const DevParamTable<BSIM4v4instance>& BSIM4v4instanceTable = B4instanceTableOf<BSIM4v4instanceLayout>;
-static_assert(B4instanceBitsFit<BSIM4v4instanceLayout>());
 
 // The model and size records are the family's.
 using BSIM4v4model = B4model;

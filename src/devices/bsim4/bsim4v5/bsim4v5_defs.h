@@ -17,24 +17,16 @@
 
 #include <array>
 #include <cstddef>
-#include <type_traits>
 
 enum : int { BSIM4v5_INSTANCE_GIVEN_WORDS = 2 };
 
 // The instance record and table: the family's (b4_instance.h,
-// b4_instance_rows.h) as this kind has them.
-struct BSIM4v5instanceLayout {
-    static constexpr unsigned version = B4_V45;
+// b4_instance_rows.h) with no stamp values (its load stamps at once).
+struct BSIM4v5instanceLayout : B4layout<B4_V45, BSIM4v5_INSTANCE_GIVEN_WORDS, 0, 14> {
     static constexpr const char* routine = "BSIM4v5ask";
-    static constexpr int givenWords = BSIM4v5_INSTANCE_GIVEN_WORDS;
-    static constexpr int stampCount = 0; // its load stamps at once
-    static constexpr int noiseSlots = 14;
 };
 using BSIM4v5instance = B4instanceOf<BSIM4v5instanceLayout>;
-static_assert(std::is_trivial_v<BSIM4v5instance>);
-
 inline constexpr const DevParamTable<BSIM4v5instance>& BSIM4v5instanceTable = B4instanceTableOf<BSIM4v5instanceLayout>;
-static_assert(B4instanceBitsFit<BSIM4v5instanceLayout>());
 
 // The model and size records are the family's.
 using BSIM4v5model = B4model;

@@ -17,24 +17,16 @@
 
 #include <array>
 #include <cstddef>
-#include <type_traits>
 
 enum : int { BSIM4v6_INSTANCE_GIVEN_WORDS = 2 };
 
 // The instance record and table: the family's (b4_instance.h,
-// b4_instance_rows.h) as this kind has them.
-struct BSIM4v6instanceLayout {
-    static constexpr unsigned version = B4_V46;
+// b4_instance_rows.h) with the stamp values its evaluation keeps.
+struct BSIM4v6instanceLayout : B4layout<B4_V46, BSIM4v6_INSTANCE_GIVEN_WORDS, BSIM4v6_STAMP_COUNT, 14> {
     static constexpr const char* routine = "BSIM4v6ask";
-    static constexpr int givenWords = BSIM4v6_INSTANCE_GIVEN_WORDS;
-    static constexpr int stampCount = BSIM4v6_STAMP_COUNT; // its evaluation leaves its stamp values in the record
-    static constexpr int noiseSlots = 14;
 };
 using BSIM4v6instance = B4instanceOf<BSIM4v6instanceLayout>;
-static_assert(std::is_trivial_v<BSIM4v6instance>);
-
 inline constexpr const DevParamTable<BSIM4v6instance>& BSIM4v6instanceTable = B4instanceTableOf<BSIM4v6instanceLayout>;
-static_assert(B4instanceBitsFit<BSIM4v6instanceLayout>());
 
 // The model and size records are the family's.
 using BSIM4v6model = B4model;

@@ -1,6 +1,6 @@
 // The instance record of the BSIM4 kinds, one for the four versions (4.4,
 // 4.5, 4.6 and 4.7 kinds). What a version has of its own comes from its
-// layout L (its *_defs.h):
+// layout L (its *_defs.h, a B4layout):
 //
 //   L::givenWords   the given words its table needs;
 //   L::stampCount   the stamp values its evaluation leaves in the record
@@ -18,7 +18,12 @@
 #include "devices/bsim4/common/b4_records.h"
 #include "maths/sparse/sparse.h"
 
-#include <type_traits>
+// A kind's layout holds its version bit (the rows' B4_V44 ...), its given
+// words, stamp values and noise slots, and adds its ask's routine name.
+template <unsigned Version, int GivenWords, int StampCount, int NoiseSlots> struct B4layout {
+    static constexpr unsigned version = Version;
+    static constexpr int givenWords = GivenWords, stampCount = StampCount, noiseSlots = NoiseSlots;
+};
 
 // The stamp values of a kind that keeps them, or nothing.
 struct B4noStamps {};
