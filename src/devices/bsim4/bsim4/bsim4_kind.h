@@ -20,7 +20,7 @@ int BSIM4checkModel(BSIM4model* model, BSIM4instance* here, CircuitRecord* circu
 struct BSIM4kind {
     using Model = B4model;
     using Instance = BSIM4instance;
-    using Rows = BSIM4instanceRows; // its instance table's
+    using Layout = BSIM4instanceLayout; // its instance record and table
     using Size = B4sizeParams;
     static constexpr unsigned version = B4_V47;
     static constexpr bool v6 = true; // the 4.6 forms, and with v47 the 4.7 additions

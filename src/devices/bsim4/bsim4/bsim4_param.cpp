@@ -15,7 +15,7 @@ using K = BSIM4kind;
 constexpr const auto& modelRows = B4modelRowsOf<K>;
 
 static_assert(modelRows.size() == BSIM4_MODEL_PARAM_COUNT);
-static_assert(B4instanceRowsOf<BSIM4instanceRows>.size() == BSIM4_INSTANCE_PARAM_COUNT);
+static_assert(B4instanceRowsOf<BSIM4instanceLayout>.size() == BSIM4_INSTANCE_PARAM_COUNT);
 static_assert(B4tablesSound<K>());
 
 } // namespace
@@ -23,7 +23,7 @@ static_assert(B4tablesSound<K>());
 constexpr DevTableView BSIM4instanceView = DEVtableView<BSIM4instanceTable>();
 constexpr DevTableView BSIM4modelView = DEVtableView<B4modelTableOf<K>>();
 constexpr std::array<ParamDescriptor, BSIM4_INSTANCE_PARAM_COUNT> BSIM4instanceParams
-    = DEVdescriptors(B4instanceRowsOf<BSIM4instanceRows>);
+    = DEVdescriptors(B4instanceRowsOf<BSIM4instanceLayout>);
 constexpr std::array<ParamDescriptor, BSIM4_MODEL_PARAM_COUNT> BSIM4modelParams = DEVdescriptors(modelRows);
 const int BSIM4instanceParamCount = BSIM4_INSTANCE_PARAM_COUNT;
 const int BSIM4modelParamCount = BSIM4_MODEL_PARAM_COUNT;

@@ -35,7 +35,7 @@ void BSIM4v4flatBandTerms(int polarity, double vth0, double vfb, double phi, dou
 struct BSIM4v4kind {
     using Model = B4model;
     using Instance = BSIM4v4instance;
-    using Rows = BSIM4v4instanceRows; // its instance table's
+    using Layout = BSIM4v4instanceLayout; // its instance record and table
     using Size = B4sizeParams;
     static constexpr unsigned version = B4_V44;
     static constexpr bool v6 = false;
@@ -45,6 +45,11 @@ struct BSIM4v4kind {
     static constexpr const char* name = "BSIM4v4";
     static constexpr const char* reportName = "bsim4v4";
     static inline char defaultVersion[] = "4.4.0";
+    // The report's note of the equations (after the model's name).
+    static constexpr const char* sharedEquationsText =
+        "Equations: the 4.5 forms of the threshold voltage, Vgsteff, mobility, saturation, output conductance, "
+        "substrate current, gate-current partition and capacitance models, with the 4.2.1, 4.3.0 and 4.4.0 "
+        "differences.\n";
     static constexpr const DevRowOverride (&modelOverrides)[std::size(B4overrides45)] = B4overrides45;
     static int versionCode(const char* version) { return BSIM4v4versionCode(version); }
     // The 4.5 evaluation with the charge flag and the releases' switches,

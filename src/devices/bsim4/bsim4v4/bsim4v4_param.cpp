@@ -16,7 +16,7 @@ using K = BSIM4v4kind;
 constexpr const auto& modelRows = B4modelRowsOf<K>;
 
 static_assert(modelRows.size() == BSIM4v4_MODEL_PARAM_COUNT);
-static_assert(B4instanceRowsOf<BSIM4v4instanceRows>.size() == BSIM4v4_INSTANCE_PARAM_COUNT);
+static_assert(B4instanceRowsOf<BSIM4v4instanceLayout>.size() == BSIM4v4_INSTANCE_PARAM_COUNT);
 static_assert(B4tablesSound<K>());
 
 } // namespace
@@ -24,7 +24,7 @@ static_assert(B4tablesSound<K>());
 constexpr DevTableView BSIM4v4instanceView = DEVtableView<BSIM4v4instanceTable>();
 constexpr DevTableView BSIM4v4modelView = DEVtableView<B4modelTableOf<K>>();
 constexpr std::array<ParamDescriptor, BSIM4v4_INSTANCE_PARAM_COUNT> BSIM4v4instanceParams
-    = DEVdescriptors(B4instanceRowsOf<BSIM4v4instanceRows>);
+    = DEVdescriptors(B4instanceRowsOf<BSIM4v4instanceLayout>);
 constexpr std::array<ParamDescriptor, BSIM4v4_MODEL_PARAM_COUNT> BSIM4v4modelParams = DEVdescriptors(modelRows);
 const int BSIM4v4instanceParamCount = BSIM4v4_INSTANCE_PARAM_COUNT;
 const int BSIM4v4modelParamCount = BSIM4v4_MODEL_PARAM_COUNT;

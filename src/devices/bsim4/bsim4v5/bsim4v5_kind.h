@@ -17,7 +17,7 @@ int BSIM4v5checkModel(BSIM4v5model* model, BSIM4v5instance* here, CircuitRecord*
 struct BSIM4v5kind {
     using Model = B4model;
     using Instance = BSIM4v5instance;
-    using Rows = BSIM4v5instanceRows; // its instance table's
+    using Layout = BSIM4v5instanceLayout; // its instance record and table
     using Size = B4sizeParams;
     static constexpr unsigned version = B4_V45;
     static constexpr bool v6 = false;

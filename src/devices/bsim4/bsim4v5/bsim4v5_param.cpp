@@ -14,7 +14,7 @@ using K = BSIM4v5kind;
 constexpr const auto& modelRows = B4modelRowsOf<K>;
 
 static_assert(modelRows.size() == BSIM4v5_MODEL_PARAM_COUNT);
-static_assert(B4instanceRowsOf<BSIM4v5instanceRows>.size() == BSIM4v5_INSTANCE_PARAM_COUNT);
+static_assert(B4instanceRowsOf<BSIM4v5instanceLayout>.size() == BSIM4v5_INSTANCE_PARAM_COUNT);
 static_assert(B4tablesSound<K>());
 
 } // namespace
@@ -22,7 +22,7 @@ static_assert(B4tablesSound<K>());
 constexpr DevTableView BSIM4v5instanceView = DEVtableView<BSIM4v5instanceTable>();
 constexpr DevTableView BSIM4v5modelView = DEVtableView<B4modelTableOf<K>>();
 constexpr std::array<ParamDescriptor, BSIM4v5_INSTANCE_PARAM_COUNT> BSIM4v5instanceParams
-    = DEVdescriptors(B4instanceRowsOf<BSIM4v5instanceRows>);
+    = DEVdescriptors(B4instanceRowsOf<BSIM4v5instanceLayout>);
 constexpr std::array<ParamDescriptor, BSIM4v5_MODEL_PARAM_COUNT> BSIM4v5modelParams = DEVdescriptors(modelRows);
 const int BSIM4v5instanceParamCount = BSIM4v5_INSTANCE_PARAM_COUNT;
 const int BSIM4v5modelParamCount = BSIM4v5_MODEL_PARAM_COUNT;

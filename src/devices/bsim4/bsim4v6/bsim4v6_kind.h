@@ -17,7 +17,7 @@ int BSIM4v6checkModel(BSIM4v6model* model, BSIM4v6instance* here, CircuitRecord*
 struct BSIM4v6kind {
     using Model = B4model;
     using Instance = BSIM4v6instance;
-    using Rows = BSIM4v6instanceRows; // its instance table's
+    using Layout = BSIM4v6instanceLayout; // its instance record and table
     using Size = B4sizeParams;
     static constexpr unsigned version = B4_V46;
     static constexpr bool v6 = true;

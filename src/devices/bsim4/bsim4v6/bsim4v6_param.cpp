@@ -13,7 +13,7 @@ using K = BSIM4v6kind;
 constexpr const auto& modelRows = B4modelRowsOf<K>;
 
 static_assert(modelRows.size() == BSIM4v6_MODEL_PARAM_COUNT);
-static_assert(B4instanceRowsOf<BSIM4v6instanceRows>.size() == BSIM4v6_INSTANCE_PARAM_COUNT);
+static_assert(B4instanceRowsOf<BSIM4v6instanceLayout>.size() == BSIM4v6_INSTANCE_PARAM_COUNT);
 static_assert(B4tablesSound<K>());
 
 } // namespace
@@ -21,7 +21,7 @@ static_assert(B4tablesSound<K>());
 constexpr DevTableView BSIM4v6instanceView = DEVtableView<BSIM4v6instanceTable>();
 constexpr DevTableView BSIM4v6modelView = DEVtableView<B4modelTableOf<K>>();
 constexpr std::array<ParamDescriptor, BSIM4v6_INSTANCE_PARAM_COUNT> BSIM4v6instanceParams
-    = DEVdescriptors(B4instanceRowsOf<BSIM4v6instanceRows>);
+    = DEVdescriptors(B4instanceRowsOf<BSIM4v6instanceLayout>);
 constexpr std::array<ParamDescriptor, BSIM4v6_MODEL_PARAM_COUNT> BSIM4v6modelParams = DEVdescriptors(modelRows);
 const int BSIM4v6instanceParamCount = BSIM4v6_INSTANCE_PARAM_COUNT;
 const int BSIM4v6modelParamCount = BSIM4v6_MODEL_PARAM_COUNT;

@@ -1,11 +1,14 @@
 // The instance tables of the BSIM4 kinds: the parameter ids (every
-// version numbers them alike; 4.4 lacks some), and a kind's table made
-// from its rows (Rows: its list of rows, its instance type I and its ask's
-// routine name): the rows with their given bits derived, and after them
-// the bits of the three initial voltages that ids 11 to 13 set without a
-// row; the currents and the like asked times m (the rows say which).
+// version numbers them alike; 4.4 lacks some), the rows of the four
+// versions written once, and a kind's table made from them by its layout
+// (b4_instance.h: its version bit and its ask's routine name): its rows
+// with their given bits derived, and after them the bits of the three
+// initial voltages that ids 11 to 13 set without a row; the currents and
+// the like asked times m (the rows say which).
 #pragma once
 
+#include "devices/bsim4/common/b4_instance.h"
+#include "devices/bsim4/common/b4_states.h"
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_param.h"
 
@@ -38,18 +41,124 @@ enum : int {
     B4_IGCS = 1009, B4_IGCD = 1010, B4_QDEF = 1011, B4_GCRG = 1013, B4_GTAU = 1014,
 };
 
-template <class Rows> inline constexpr auto B4instanceRowsOf = DEVderiveGiven(DEVrowArray(Rows::list));
+// The instance rows of the four versions, each written once in table
+// order, the list made for the version V of the instance record I.
+// Columns: form (place), keyword, id, type word, description, field or
+// state slot; then the versions the row exists in (none: all) and the
+// attributes and the default setup applies, where only some versions
+// default it with those versions. The sizes are scaled by the setter
+// (kindSets) before 4.7 (which stores them as given), the stress distances
+// sa, sb, sd and sc in 4.4 and 4.5 too; the currents, conductances,
+// charges and capacitances are asked times m, and gtau too but in 4.6.
+template <class I, unsigned V> struct B4instanceFamilyRows {
+    using R = DevParamRow<I>;
+    static constexpr int RW = PARM_INOUT | PARM_REAL;
+    static constexpr int RO = PARM_OUT | PARM_REAL;
+    static constexpr int IW = PARM_INOUT | PARM_INT;
+    static constexpr unsigned sized = (V & B4_V47) ? 0u : unsigned(DEV_KIND_SETS);
+    static constexpr unsigned spaced = (V & (B4_V44 | B4_V45)) ? unsigned(DEV_KIND_SETS) : 0u;
+    static constexpr unsigned gtauTimesM = (V & B4_V46) ? 0u : unsigned(DEV_TIMES_M);
+    static constexpr R list[] = {
+        R::real("l", B4_L, RW, "Length", &I::l).with(sized).byDefault(5.0e-6),
+        R::real("w", B4_W, RW, "Width", &I::w).with(sized).byDefault(5.0e-6),
+        R::real("m", B4_M, RW, "Separate Parallel multiplier", &I::m).byDefault(1.0),
+        R::real("nf", B4_NF, RW, "Number of fingers", &I::nf).byDefault(1.0),
+        R::real("sa", B4_SA, RW, "distance between  OD edge to poly of one side ", &I::sa).with(spaced).byDefault(0.0, B4_V44 | B4_V45),
+        R::real("sb", B4_SB, RW, "distance between  OD edge to poly of the other side", &I::sb).with(spaced).byDefault(0.0, B4_V44 | B4_V45),
+        R::real("sd", B4_SD, RW, "distance between neighbour fingers", &I::sd).with(spaced),
+        R::real("sca", B4_SCA, RW, "Integral of the first distribution function for scattered well dopant", &I::sca).byDefault(0.0, B4_V45).in(B4_SINCE45),
+        R::real("scb", B4_SCB, RW, "Integral of the second distribution function for scattered well dopant", &I::scb).byDefault(0.0, B4_V45).in(B4_SINCE45),
+        R::real("scc", B4_SCC, RW, "Integral of the third distribution function for scattered well dopant", &I::scc).byDefault(0.0, B4_V45).in(B4_SINCE45),
+        R::real("sc", B4_SC, RW, "Distance to a single well edge ", &I::sc).with(spaced).byDefault(0.0, B4_V45).in(B4_SINCE45),
+        R::integer("min", B4_MIN, IW, "Minimize either D or S", &I::min).byDefault(0),
+        R::real("ad", B4_AD, RW, "Drain area", &I::ad).with(sized).byDefault(0.0),
+        R::real("as", B4_AS, RW, "Source area", &I::as).with(sized).byDefault(0.0),
+        R::real("pd", B4_PD, RW, "Drain perimeter", &I::pd).with(sized).byDefault(0.0),
+        R::real("ps", B4_PS, RW, "Source perimeter", &I::ps).with(sized).byDefault(0.0),
+        R::real("nrd", B4_NRD, RW, "Number of squares in drain", &I::nrd).byDefault(1.0),
+        R::real("nrs", B4_NRS, RW, "Number of squares in source", &I::nrs).byDefault(1.0),
+        R::integer("off", B4_OFF, PARM_INOUT | PARM_FLAG, "Device is initially off", &I::off).noGivenFlag(),
+        R::real("rbdb", B4_RBDB, RW, "Body resistance", &I::rbdb),
+        R::real("rbsb", B4_RBSB, RW, "Body resistance", &I::rbsb),
+        R::real("rbpb", B4_RBPB, RW, "Body resistance", &I::rbpb),
+        R::real("rbps", B4_RBPS, RW, "Body resistance", &I::rbps),
+        R::real("rbpd", B4_RBPD, RW, "Body resistance", &I::rbpd),
+        R::real("delvto", B4_DELVTO, RW, "Zero bias threshold voltage variation", &I::delvto).byDefault(0.0).in(B4_SINCE45),
+        R::real("xgw", B4_XGW, RW, "Distance from gate contact center to device edge", &I::xgw).in(B4_SINCE45),
+        R::real("ngcon", B4_NGCON, RW, "Number of gate contacts", &I::ngcon).in(B4_SINCE45),
+        R::integer("trnqsmod", B4_TRNQSMOD, IW, "Transient NQS model selector", &I::trnqsmod),
+        R::integer("acnqsmod", B4_ACNQSMOD, IW, "AC NQS model selector", &I::acnqsmod),
+        R::integer("rbodymod", B4_RBODYMOD, IW, "Distributed body R model selector", &I::rbodymod),
+        R::integer("rgatemod", B4_RGATEMOD, IW, "Gate resistance model selector", &I::rgatemod),
+        R::integer("geomod", B4_GEOMOD, IW, "Geometry dependent parasitics model selector", &I::geomod),
+        R::integer("rgeomod", B4_RGEOMOD, IW, "S/D resistance and contact model selector", &I::rgeomod).byDefault(0),
+        // One to three values: vds, then vgs, then vbs.
+        R::kind("ic", B4_IC, PARM_IN | PARM_REAL | PARM_VECTOR, "Vector of DS,GS,BS initial voltages"),
+        R::real("gmbs", B4_GMBS, RO, "Gmb", &I::gmbs).timesM(),
+        R::real("gm", B4_GM, RO, "Gm", &I::gm).timesM(),
+        R::real("gds", B4_GDS, RO, "Gds", &I::gds).timesM(),
+        R::real("vdsat", B4_VDSAT, RO, "Vdsat", &I::vdsat),
+        R::real("vth", B4_VON, RO, "Vth", &I::vth),
+        R::real("id", B4_CD, RO, "Ids", &I::id).timesM(),
+        R::real("ibd", B4_CBD, RO, "Ibd", &I::ibd).timesM(),
+        R::real("ibs", B4_CBS, RO, "Ibs", &I::ibs).timesM(),
+        R::real("gbd", B4_GBD, RO, "gbd", &I::gbd).timesM(),
+        R::real("gbs", B4_GBS, RO, "gbs", &I::gbs).timesM(),
+        R::real("isub", B4_CSUB, RO, "Isub", &I::isub).timesM(),
+        R::real("igidl", B4_IGIDL, RO, "Igidl", &I::igidl).timesM(),
+        R::real("igisl", B4_IGISL, RO, "Igisl", &I::igisl).timesM(),
+        R::real("igs", B4_IGS, RO, "Igs", &I::igs).timesM(),
+        R::real("igd", B4_IGD, RO, "Igd", &I::igd).timesM(),
+        R::real("igb", B4_IGB, RO, "Igb", &I::igb).timesM(),
+        R::real("igcs", B4_IGCS, RO, "Igcs", &I::igcs).timesM(),
+        R::real("igcd", B4_IGCD, RO, "Igcd", &I::igcd).timesM(),
+        R::state("vbs", B4_VBS, RO, "Vbs", B4_STATE_VBS),
+        R::state("vgs", B4_VGS, RO, "Vgs", B4_STATE_VGS),
+        R::state("vds", B4_VDS, RO, "Vds", B4_STATE_VDS),
+        R::real("cgg", B4_CGGB, RO, "Cggb", &I::cgg).timesM(),
+        R::real("cgs", B4_CGSB, RO, "Cgsb", &I::cgs).timesM(),
+        R::real("cgd", B4_CGDB, RO, "Cgdb", &I::cgd).timesM(),
+        R::real("cbg", B4_CBGB, RO, "Cbgb", &I::cbg).timesM(),
+        R::real("cbd", B4_CBDB, RO, "Cbdb", &I::cbd).timesM(),
+        R::real("cbs", B4_CBSB, RO, "Cbsb", &I::cbs).timesM(),
+        R::real("cdg", B4_CDGB, RO, "Cdgb", &I::cdg).timesM(),
+        R::real("cdd", B4_CDDB, RO, "Cddb", &I::cdd).timesM(),
+        R::real("cds", B4_CDSB, RO, "Cdsb", &I::cds).timesM(),
+        R::real("csg", B4_CSGB, RO, "Csgb", &I::csg).timesM(),
+        R::real("csd", B4_CSDB, RO, "Csdb", &I::csd).timesM(),
+        R::real("css", B4_CSSB, RO, "Cssb", &I::css).timesM(),
+        R::real("cgb", B4_CGBB, RO, "Cgbb", &I::cgb).timesM(),
+        R::real("cdb", B4_CDBB, RO, "Cdbb", &I::cdb).timesM(),
+        R::real("csb", B4_CSBB, RO, "Csbb", &I::csb).timesM(),
+        R::real("cbb", B4_CBBB, RO, "Cbbb", &I::cbb).timesM(),
+        R::real("capbd", B4_CAPBD, RO, "Capbd", &I::capbd).timesM(),
+        R::real("capbs", B4_CAPBS, RO, "Capbs", &I::capbs).timesM(),
+        R::real("qg", B4_QG, RO, "Qgate", &I::qg).timesM(),
+        R::real("qb", B4_QB, RO, "Qbulk", &I::qb).timesM(),
+        R::real("qd", B4_QD, RO, "Qdrain", &I::qd).timesM(),
+        R::real("qs", B4_QS, RO, "Qsource", &I::qs).timesM(),
+        R::real("qinv", B4_QINV, RO, "Qinversion", &I::qinv).timesM(),
+        R::state("qdef", B4_QDEF, RO, "Qdef", B4_STATE_QDEF).in(B4_SINCE45),
+        R::real("gcrg", B4_GCRG, RO, "Gcrg", &I::gcrg).timesM().in(B4_SINCE45),
+        R::real("gtau", B4_GTAU, RO, "Gtau", &I::gtau).with(gtauTimesM).in(B4_SINCE45),
+    };
+};
+
+// A kind's instance record and rows, by its layout L (b4_instance.h, with
+// L::version its version bit and L::routine its ask's name).
+template <class L>
+inline constexpr auto B4instanceRowsOf
+    = DEVderiveGiven(DEVrowsIn<B4instanceFamilyRows<B4instanceOf<L>, L::version>::list, L::version>());
 
 template <class I> inline constexpr double I::*B4initialVoltages[] = { &I::icVDS, &I::icVGS, &I::icVBS };
 
-template <class Rows>
-inline constexpr DevParamTable<typename Rows::I> B4instanceTableOf { B4instanceRowsOf<Rows>.data(),
-    static_cast<int>(B4instanceRowsOf<Rows>.size()), Rows::routine, DEV_AC_ASK_TEXT, &Rows::I::m,
-    B4initialVoltages<typename Rows::I>, 3 };
+template <class L>
+inline constexpr DevParamTable<B4instanceOf<L>> B4instanceTableOf { B4instanceRowsOf<L>.data(),
+    static_cast<int>(B4instanceRowsOf<L>.size()), L::routine, DEV_AC_ASK_TEXT, &B4instanceOf<L>::m,
+    B4initialVoltages<B4instanceOf<L>>, 3 };
 
 // Whether the table's given bits fit the instance record's words.
-template <class Rows> constexpr bool B4instanceBitsFit()
+template <class L> constexpr bool B4instanceBitsFit()
 {
-    using I = typename Rows::I;
-    return DEVgivenBitCount(B4instanceTableOf<Rows>) + 3 <= static_cast<int>(32 * std::size(I {}.given));
+    return DEVgivenBitCount(B4instanceTableOf<L>) + 3 <= 32 * L::givenWords;
 }

@@ -29,16 +29,6 @@
 
 #include <iterator>
 
-// The versions, one bit each, as the rows' version masks name them.
-enum : unsigned {
-    B4_V44 = 1,
-    B4_V45 = 2,
-    B4_V46 = 4,
-    B4_V47 = 8,
-    B4_SINCE45 = B4_V45 | B4_V46 | B4_V47,
-    B4_SINCE46 = B4_V46 | B4_V47,
-};
-
 struct B4modelRows {
     using R = DevParamRow<B4model>;
     using M = B4model;

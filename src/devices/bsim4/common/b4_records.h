@@ -13,6 +13,16 @@
 
 #include <type_traits>
 
+// The versions, one bit each, as the rows' version masks name them.
+enum : unsigned {
+    B4_V44 = 1,
+    B4_V45 = 2,
+    B4_V46 = 4,
+    B4_V47 = 8,
+    B4_SINCE45 = B4_V45 | B4_V46 | B4_V47,
+    B4_SINCE46 = B4_V46 | B4_V47,
+};
+
 // The distinct binned values of the family's list, and the given words
 // of the largest table (4.7's).
 enum : int { B4_BINNED_COUNT = 156, B4_MODEL_GIVEN_WORDS = 28 };

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <iterator>
 #include <span>
+#include <type_traits>
 
 inline constexpr int B4binnedFirstIds46[DEV_BIN_GROUPS] = { 299, 479, 659 };
 
@@ -103,12 +104,15 @@ inline constexpr DevParamTable<B4model> B4modelTableOf { B4modelRowsOf<K>.data()
 // The compile-time checks of a kind's tables (its param file asserts
 // them): sound ids in both, no keyword twice in the instance table (the
 // model table's keywords are its test's: that check is too long for the
-// compiler), the given bits within the model record's words.
+// compiler), the given bits within the records' words, and an instance
+// record the allocator may clear and copy as bytes.
 template <class K> constexpr bool B4tablesSound()
 {
-    return DEVfirstBadId(B4modelRowsOf<K>) < 0 && DEVfirstBadId(B4instanceRowsOf<typename K::Rows>) < 0
-        && DEVfirstRepeatedKeyword(B4instanceRowsOf<typename K::Rows>) < 0
-        && DEVgivenBitCount(B4modelTableOf<K>) <= 32 * B4_MODEL_GIVEN_WORDS;
+    using L = typename K::Layout;
+    return DEVfirstBadId(B4modelRowsOf<K>) < 0 && DEVfirstBadId(B4instanceRowsOf<L>) < 0
+        && DEVfirstRepeatedKeyword(B4instanceRowsOf<L>) < 0
+        && DEVgivenBitCount(B4modelTableOf<K>) <= 32 * B4_MODEL_GIVEN_WORDS && B4instanceBitsFit<L>()
+        && std::is_trivial_v<B4instanceOf<L>>;
 }
 
 template <class K, auto Field>
