@@ -7,6 +7,9 @@
 #include "circuit/util/memory.h"
 #include "maths/sparse/sparse.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace {
 
 // Whether the list still describes the matrix: the same ordering and
@@ -32,13 +35,16 @@ bool gather(OneDimLU* lu, const SparseMatrix* m)
 {
     SparseElement* const* elems = m->ColElems;
     double* x = lu->values;
-    double check = 0.0;
+    // The exponent bits of an infinity or NaN are all set; testing them
+    // keeps the loop free of a chain of floating-point additions.
+    constexpr uint64_t EXPONENT = 0x7ff0000000000000u;
+    uint64_t nonFinite = 0;
     for (int i = 0, count = lu->entries; i < count; i++) {
         const double v = elems[i]->Re;
         x[i] = v;
-        check += v - v;
+        nonFinite |= (std::bit_cast<uint64_t>(v) & EXPONENT) == EXPONENT;
     }
-    return check == 0.0;
+    return !nonFinite;
 }
 
 // The elimination, step by step in pivot order: false at a zero pivot.
@@ -182,23 +188,35 @@ void ONEsolve(OneDimDevice* device, const double* rhs, double* solution)
     for (int k = 1; k <= n; k++)
         x[k] = rhs[m->RowIntToExt[k]];
     // Forward: L with its reciprocal pivots, column by column; a zero
-    // value takes no step.
+    // value takes no step. Each unknown mostly waits for the one before:
+    // the value just formed for the next row stays in a register.
+    double next = x[1];
     for (int k = 1; k <= n; k++) {
-        double t = x[k];
+        double t = next;
+        next = x[k + 1];
         if (t == 0.0)
             continue;
         const int d = diagAt[k];
         t *= f[d];
         x[k] = t;
-        for (int j = d + 1, stop = start[k + 1]; j < stop; j++)
-            x[rows[j]] -= t * f[j];
+        for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
+            const int row = rows[j];
+            const double value = x[row] - t * f[j];
+            x[row] = value;
+            if (row == k + 1)
+                next = value;
+        }
     }
     // Backward: U's rows, their columns in increasing order.
+    double previous = 0.0;
     for (int k = n; k >= 1; k--) {
         double t = x[k];
-        for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
-            t -= f[upperAt[j]] * x[upperCols[j]];
+        for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
+            const int col = upperCols[j];
+            t -= f[upperAt[j]] * (col == k + 1 ? previous : x[col]);
+        }
         x[k] = t;
+        previous = t;
     }
     for (int k = 1; k <= n; k++)
         solution[m->ColIntToExt[k]] = x[k];
