@@ -20,16 +20,6 @@ bool listFits(const OneDimLU* lu, const SparseMatrix* m)
            m->ColElemRows == lu->traversalRows && m->ColStart[m->Size + 1] == lu->entries;
 }
 
-// The entry of (row, column) in the traversal, or -1.
-int entryAt(const SparseMatrix* m, int row, int column)
-{
-    for (int i = m->ColStart[column], stop = m->ColStart[column + 1]; i < stop; i++) {
-        if (m->ColElemRows[i] == row)
-            return i;
-    }
-    return -1;
-}
-
 // The matrix's values into the list's array: false when one is not finite.
 bool gather(OneDimLU* lu, const SparseMatrix* m)
 {
@@ -87,7 +77,6 @@ bool ONEluSetup(OneDimDevice* device)
     const int* start = m->ColStart;
     const int* diagAt = m->ColDiagAt;
     const int* rows = m->ColElemRows;
-    const int* upperCols = m->RowUpperCols;
     const int* upperStart = m->RowUpperStart;
     const int uppers = upperStart[n + 1];
     int* targetStart = mem_alloc_array<int>(static_cast<size_t>(uppers + 1));
@@ -100,17 +89,32 @@ bool ONEluSetup(OneDimDevice* device)
     }
     targetStart[uppers] = total;
     int* targets = mem_alloc_array<int>(static_cast<size_t>(total + 1));
+    // Column by column: where each row's entry of the column is, and for
+    // each U entry of the column (row k) the entries its products with
+    // step k's multipliers go to.
+    int* place = mem_alloc_array<int>(static_cast<size_t>(n + 1));
+    int* placedIn = mem_alloc_array<int>(static_cast<size_t>(n + 1));
+    int* rowSlot = mem_alloc_array<int>(static_cast<size_t>(start[n + 1] + 1));
+    for (int j = 0; j < uppers; j++)
+        rowSlot[m->RowUpperIndex[j]] = j;
     bool complete = true;
-    for (int k = 1; k <= n && complete; k++) {
-        for (int j = upperStart[k]; j < upperStart[k + 1] && complete; j++) {
-            int* to = targets + targetStart[j];
+    for (int c = 1; c <= n && complete; c++) {
+        for (int i = start[c]; i < start[c + 1]; i++) {
+            place[rows[i]] = i;
+            placedIn[rows[i]] = c;
+        }
+        for (int i = start[c]; i < diagAt[c] && complete; i++) {
+            const int k = rows[i];
+            int* to = targets + targetStart[rowSlot[i]];
             for (int b = diagAt[k] + 1; b < start[k + 1]; b++) {
-                const int at = entryAt(m, rows[b], upperCols[j]);
-                complete = complete && at >= 0;
-                *to++ = at;
+                complete = complete && placedIn[rows[b]] == c;
+                *to++ = place[rows[b]];
             }
         }
     }
+    mem_release(place);
+    mem_release(placedIn);
+    mem_release(rowSlot);
     if (!complete) {
         mem_release(targets);
         mem_release(targetStart);
