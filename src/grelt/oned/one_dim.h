@@ -200,8 +200,8 @@ struct OneDimDevice {
     // the switch to the full system, for the peers' first factorisations
     // of theirs; null until then.
     SparseMatrix* orderedPoisson;
-    // The full matrix's own factors (one_lu.h), null without them; the last
-    // full matrix found not to suit them, so that it is not examined again.
+    // The present matrix's own factors (one_lu.h), null without them; the
+    // last matrix found not to suit them, so that it is not examined again.
     OneDimLU* lu;
     const SparseMatrix* luDeclined;
 };

@@ -1,5 +1,5 @@
-// The full system's refactorisations and solves with a fixed elimination
-// list (one_lu.h).
+// The refactorisations and solves of a one-dimensional device's systems
+// with a fixed elimination list (one_lu.h).
 #include "grelt/oned/one_lu.h"
 
 #include "grelt/oned/one_dim.h"
@@ -146,7 +146,7 @@ void ONEluRelease(OneDimDevice* device)
     device->lu = nullptr;
 }
 
-ErrorCode ONEfullRefactor(OneDimDevice* device)
+ErrorCode ONErefactor(OneDimDevice* device)
 {
     OneDimLU* lu = device->lu;
     SparseMatrix* m = device->matrix;

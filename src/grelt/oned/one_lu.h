@@ -1,7 +1,7 @@
-// The full system's refactorisations and solves with a fixed elimination
-// list.
+// The refactorisations and solves of a one-dimensional device's systems
+// with a fixed elimination list.
 //
-// A one-dimensional device's full matrix has a handful of entries a column,
+// A one-dimensional device's matrices have a handful of entries a column,
 // where the sparse package's general refactorisation spends more on finding
 // its way than on arithmetic. Once the matrix is ordered, the device lists,
 // step by step in the pivot order, the entries every product of the step's
@@ -13,7 +13,7 @@
 // solves repeat the package's substitutions on these factors: the results
 // are the same to the bit.
 //
-// The list is built once per full matrix (after its first factorisation)
+// The list is built once per matrix (after its first factorisation)
 // and nothing is allocated afterwards. A matrix in complex mode or
 // reordered since, a zero pivot or a value that is not finite leave the
 // work to the sparse package.
@@ -39,13 +39,13 @@ struct OneDimLU {
     bool current;      // holds the factors of the matrix's present values
 };
 
-// Builds the device's list for its present (ordered, real, factored) full
+// Builds the device's list for its present (ordered, real, factored)
 // matrix; false when the matrix does not suit one.
 bool ONEluSetup(OneDimDevice* device);
 void ONEluRelease(OneDimDevice* device);
-// The refactorisation of the device's full matrix: down the list when it
+// The refactorisation of the device's present matrix: down the list when it
 // has one for the matrix, else (or when the list declines) sparse_refactor.
-ErrorCode ONEfullRefactor(OneDimDevice* device);
+ErrorCode ONErefactor(OneDimDevice* device);
 // True when the list's factors are those of the matrix's present values.
 bool ONEluFactored(const OneDimDevice* device);
 // Solves with the present factors (the list's or the matrix's), real mode.

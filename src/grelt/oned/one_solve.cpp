@@ -413,9 +413,7 @@ bool newtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool 
         negative = 0;
 
         mark = now;
-        ErrorCode code = newMatrix && device->iteration == 1 ? firstFactor(device)
-                         : poisson                           ? sparse_refactor(device->matrix)
-                                                             : ONEfullRefactor(device);
+        ErrorCode code = newMatrix && device->iteration == 1 ? firstFactor(device) : ONErefactor(device);
         now = oneElapsedSeconds();
         double factorTime = now - mark;
         t.factor += factorTime;
@@ -434,7 +432,7 @@ bool newtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool 
             stop = true;
             break;
         }
-        if (!poisson && !device->lu && device->luDeclined != device->matrix && !ONEluSetup(device))
+        if (!device->lu && device->luDeclined != device->matrix && !ONEluSetup(device))
             device->luDeclined = device->matrix;
         mark = now;
         ONEsolve(device, device->rhs, device->update);

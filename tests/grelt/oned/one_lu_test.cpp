@@ -1,5 +1,5 @@
-// The full system's elimination list: its factors and solves against the
-// sparse package's on the same matrix (bit for bit), when they stand and
+// The elimination list: its factors and solves against the sparse
+// package's on the same matrix (bit for bit), when they stand and
 // when they go stale, and the diode's small-signal conductance it gives
 // against the diode law.
 #include "grelt/oned/one_lu.h"
@@ -7,6 +7,7 @@
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_equations.h"
 #include "grelt/oned/one_small_signal.h"
+#include "grelt/oned/one_solve.h"
 #include "maths/sparse/sparse.h"
 
 #include "one_device.h"
@@ -45,6 +46,43 @@ std::vector<double> sampleRhs(int size)
     return b;
 }
 
+// Loads the device's present system, solves b with the list's factors and
+// then, loaded again, with the package's: the entries of the two solutions
+// and of the two sets of factors that differ in any bit.
+void compareWithThePackage(OneDimDevice* device, void (*load)(OneDimDevice*), int* solutionsDiffering,
+                           int* factorsDiffering)
+{
+    const int n = device->numEqns;
+    const std::vector<double> b = sampleRhs(n);
+    load(device);
+    EXPECT_FALSE(ONEluFactored(device));
+    ASSERT_EQ(ONErefactor(device), ERR_OK);
+    EXPECT_TRUE(ONEluFactored(device));
+    EXPECT_FALSE(device->matrix->Factored);
+    std::vector<double> mine(static_cast<size_t>(n) + 1, 0.0);
+    ONEsolve(device, b.data(), mine.data());
+
+    load(device);
+    EXPECT_FALSE(ONEluFactored(device));
+    ASSERT_EQ(sparse_refactor(device->matrix), ERR_OK);
+    EXPECT_FALSE(ONEluFactored(device));
+    std::vector<double> theirs(static_cast<size_t>(n) + 1, 0.0);
+    sparse_solve(device->matrix, b.data(), theirs.data(), nullptr, nullptr);
+    // Solving with the package's factors goes to the package.
+    std::vector<double> again(static_cast<size_t>(n) + 1, 0.0);
+    ONEsolve(device, b.data(), again.data());
+    EXPECT_EQ(std::memcmp(again.data() + 1, theirs.data() + 1, sizeof(double) * n), 0);
+
+    *solutionsDiffering = 0;
+    for (int i = 1; i <= n; i++)
+        *solutionsDiffering += std::memcmp(&mine[i], &theirs[i], sizeof(double)) != 0;
+    sparse_factors_to_elements(device->matrix);
+    const SparseMatrix* m = device->matrix;
+    *factorsDiffering = 0;
+    for (int i = 0; i < device->lu->entries; i++)
+        *factorsDiffering += std::memcmp(&device->lu->values[i], &m->ColElems[i]->Re, sizeof(double)) != 0;
+}
+
 TEST_F(OneLUTest, FactorsAndSolvesMatchThePackageBitForBit)
 {
     struct Case {
@@ -58,43 +96,28 @@ TEST_F(OneLUTest, FactorsAndSolvesMatchThePackageBitForBit)
         OneDevice d(diode(c.models));
         ASSERT_EQ(d.setupResult, ERR_OK) << numerical_messages();
         ASSERT_TRUE(d.ramp(0.0, c.volts, 0.1)) << c.models << " " << c.volts;
-        OneDimDevice* device = d.device;
-        ASSERT_NE(device->lu, nullptr) << c.models;
-        const int n = device->numEqns;
-        const std::vector<double> b = sampleRhs(n);
-
-        // The list's factors of the present Jacobian.
-        ONEfullJacobianLoad(device);
-        EXPECT_FALSE(ONEluFactored(device));
-        ASSERT_EQ(ONEfullRefactor(device), ERR_OK);
-        EXPECT_TRUE(ONEluFactored(device));
-        EXPECT_FALSE(device->matrix->Factored);
-        std::vector<double> mine(static_cast<size_t>(n) + 1, 0.0);
-        ONEsolve(device, b.data(), mine.data());
-
-        // The package's factors of the same Jacobian.
-        ONEfullJacobianLoad(device);
-        EXPECT_FALSE(ONEluFactored(device));
-        ASSERT_EQ(sparse_refactor(device->matrix), ERR_OK);
-        std::vector<double> theirs(static_cast<size_t>(n) + 1, 0.0);
-        sparse_solve(device->matrix, b.data(), theirs.data(), nullptr, nullptr);
-        EXPECT_FALSE(ONEluFactored(device));
-
-        int differing = 0;
-        for (int i = 1; i <= n; i++)
-            differing += std::memcmp(&mine[i], &theirs[i], sizeof(double)) != 0;
-        EXPECT_EQ(differing, 0) << c.models << " " << c.volts;
-        sparse_factors_to_elements(device->matrix);
-        const SparseMatrix* m = device->matrix;
-        int factorsDiffering = 0;
-        for (int i = 0; i < device->lu->entries; i++)
-            factorsDiffering += std::memcmp(&device->lu->values[i], &m->ColElems[i]->Re, sizeof(double)) != 0;
-        EXPECT_EQ(factorsDiffering, 0) << c.models << " " << c.volts;
-        // Solving with the package's factors leaves the answer alone.
-        std::vector<double> again(static_cast<size_t>(n) + 1, 0.0);
-        ONEsolve(device, b.data(), again.data());
-        EXPECT_EQ(std::memcmp(again.data() + 1, theirs.data() + 1, sizeof(double) * n), 0);
+        ASSERT_NE(d.device->lu, nullptr) << c.models;
+        int solutions = -1;
+        int factors = -1;
+        compareWithThePackage(d.device, ONEfullJacobianLoad, &solutions, &factors);
+        EXPECT_EQ(solutions, 0) << c.models << " " << c.volts;
+        EXPECT_EQ(factors, 0) << c.models << " " << c.volts;
     }
+}
+
+TEST_F(OneLUTest, EquilibriumSystemMatchesThePackageBitForBit)
+{
+    OneDevice d(diode("srh"), false, false);
+    ASSERT_EQ(d.setupResult, ERR_OK) << numerical_messages();
+    ONEequilSolve(d.device);
+    ASSERT_TRUE(d.device->converged);
+    ASSERT_EQ(d.device->solverState, ONE_SOLVER_POISSON);
+    ASSERT_NE(d.device->lu, nullptr);
+    int solutions = -1;
+    int factors = -1;
+    compareWithThePackage(d.device, ONEpoissonLoad, &solutions, &factors);
+    EXPECT_EQ(solutions, 0);
+    EXPECT_EQ(factors, 0);
 }
 
 TEST_F(OneLUTest, ConductanceFollowsTheDiodeLaw)
