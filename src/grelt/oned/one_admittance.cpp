@@ -2,6 +2,7 @@
 // one-dimensional device.
 #include "grelt/oned/one_small_signal.h"
 
+#include "grelt/oned/one_lu.h"
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_equations.h"
 
@@ -256,12 +257,12 @@ int ONEblockIteration(OneDimDevice* device, double* xR, double* xI, double omega
         blockCoupling(device, w, xI, omegaN);
         for (int i = 1; i <= size; i++)
             w[i] += b[i];
-        sparse_solve(device->matrix, w, w, nullptr, nullptr);
+        ONEsolve(device, w, w);
         bool realDone = pass >= 2 && hasSORconverged(xR, w, size);
         copyVector(xR, w, size);
         clearVector(w, size);
         blockCoupling(device, w, xR, -omegaN);
-        sparse_solve(device->matrix, w, w, nullptr, nullptr);
+        ONEsolve(device, w, w);
         bool done = realDone && hasSORconverged(xI, w, size);
         copyVector(xI, w, size);
         if (numericalSettings.acDebug1D)
@@ -400,7 +401,7 @@ void NUMDincrementalConductance(OneDimDevice* device, bool transient, double a0,
 {
     clearVector(device->rhs, device->numEqns);
     ONEunitVoltageRhs(device);
-    sparse_solve(device->matrix, device->rhs, device->update, nullptr, nullptr);
+    ONEsolve(device, device->rhs, device->update);
     *g = -scaleAdmittance(device) * firstElementCurrent(device, device->update, transient, a0);
 }
 
@@ -409,14 +410,14 @@ void NBJTconductance(OneDimDevice* device, bool transient, double a0, double* dI
 {
     clearVector(device->rhs, device->numEqns);
     ONEunitVoltageRhs(device);
-    sparse_solve(device->matrix, device->rhs, device->update, nullptr, nullptr);
+    ONEsolve(device, device->rhs, device->update);
     clearVector(device->rhs, device->numEqns);
     const OneDimNode* base = oneBaseNode(device);
     const double* state = device->devStates[0] + base->stateBase;
     double m = base->baseKind == BASE_N_TYPE ? state[1] : state[3];
     if (!baseRhs(device, m))
         std::printf("NBJTconductance: unknown base type\n");
-    sparse_solve(device->matrix, device->rhs, device->work, nullptr, nullptr);
+    ONEsolve(device, device->rhs, device->work);
     double scale = -scaleAdmittance(device);
     *dIeDVc = scale * firstElementCurrent(device, device->update, transient, a0);
     *dIeDVb = scale * firstElementCurrent(device, device->work, transient, a0);

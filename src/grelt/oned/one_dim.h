@@ -39,6 +39,7 @@ struct BoundaryCardRec;
 struct ContactCardRec;
 struct DopingProfile;
 struct DopingTable;
+struct OneDimLU;
 
 // Node and element kinds (shared with the two-dimensional devices).
 enum : int {
@@ -199,6 +200,10 @@ struct OneDimDevice {
     // the switch to the full system, for the peers' first factorisations
     // of theirs; null until then.
     SparseMatrix* orderedPoisson;
+    // The present matrix's own factors (one_lu.h), null without them; the
+    // last matrix found not to suit them, so that it is not examined again.
+    OneDimLU* lu;
+    const SparseMatrix* luDeclined;
 };
 
 static_assert(std::is_trivial_v<OneDimDevice> && std::is_trivial_v<OneDimNode> &&

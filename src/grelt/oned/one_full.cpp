@@ -1,5 +1,6 @@
 // The full system of a one-dimensional device: Poisson's equation and the
 // electron and hole continuity equations.
+#include "grelt/oned/one_lu.h"
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_equations.h"
 
@@ -264,8 +265,10 @@ void fullAssembleParts(OneDimDevice* device, const IntegrationInfo* info)
         for (int i = 0; i <= device->numEqns; i++)
             rhs[i] = 0.0;
     }
-    if (parts.jacobian)
+    if (parts.jacobian) {
+        ONEluStale(device->lu);
         sparse_clear(device->matrix);
+    }
     double a0 = parts.transient ? info->intCoeff[0] : 0.0;
     for (int i = 1; i < device->nodeCount; i++) {
         const OneDimElement* element = device->elements[i];

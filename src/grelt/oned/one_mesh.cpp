@@ -1,6 +1,7 @@
 // The structure of a one-dimensional device: nodes, elements and edges
 // from the mesh lines and domains, equation numbers, state slots, and the
 // device's destruction.
+#include "grelt/oned/one_lu.h"
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_solve.h"
 
@@ -201,6 +202,7 @@ void ONEdestroy(OneDimDevice* device)
         std::fprintf(stderr, "Panic: Unknown solver type in ONEdestroy.\n");
         std::exit(-1);
     }
+    ONEluRelease(device);
     ONEsystemsRelease(device);
     if (device->elements) {
         for (int i = 1; i < device->nodeCount; i++) {

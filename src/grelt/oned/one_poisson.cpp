@@ -1,5 +1,6 @@
 // The potential-only system of a one-dimensional device: Poisson's
 // equation with the carrier densities at equilibrium with the potential.
+#include "grelt/oned/one_lu.h"
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_equations.h"
 
@@ -88,6 +89,7 @@ void ONEpoissonTerms(OneDimDevice* device)
 void ONEpoissonLoad(OneDimDevice* device)
 {
     ONEpoissonTerms(device);
+    ONEluStale(device->lu);
     sparse_clear(device->matrix);
     poissonRhs(device, true);
 }

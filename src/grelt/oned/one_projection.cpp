@@ -2,6 +2,7 @@
 // one-dimensional device.
 #include "grelt/oned/one_projection.h"
 
+#include "grelt/oned/one_lu.h"
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_small_signal.h"
 #include "grelt/oned/one_solve.h"
@@ -18,7 +19,7 @@ namespace {
 
 bool hasFactors(const OneDimDevice* device)
 {
-    return device->matrix && device->matrix->Factored;
+    return device->matrix && (device->matrix->Factored || ONEluFactored(device));
 }
 
 constexpr double PROJECTION_THRESHOLD = 0.001;
@@ -86,7 +87,7 @@ void NUMDprojectVoltage(OneDimDevice* device, double deltaV)
     }
     clearRhs(device);
     ONEunitVoltageRhs(device);
-    sparse_solve(device->matrix, device->rhs, device->update, nullptr, nullptr);
+    ONEsolve(device, device->rhs, device->update);
     projectFromNodes(device, dv);
 }
 
@@ -103,7 +104,7 @@ void NBJTprojectVoltages(OneDimDevice* device, double deltaVce, double deltaVbe,
     } else {
         clearRhs(device);
         ONEunitVoltageRhs(device);
-        sparse_solve(device->matrix, device->rhs, device->update, nullptr, nullptr);
+        ONEsolve(device, device->rhs, device->update);
         projectFromNodes(device, dvC);
     }
     if (std::fabs(dvB) <= PROJECTION_THRESHOLD)
@@ -113,7 +114,7 @@ void NBJTprojectVoltages(OneDimDevice* device, double deltaVce, double deltaVbe,
         device->rhs[base->eqnN] = base->bandGap * m;
     else if (base->baseKind == BASE_P_TYPE)
         device->rhs[base->eqnP] = base->bandGap * m;
-    sparse_solve(device->matrix, device->rhs, device->work, nullptr, nullptr);
+    ONEsolve(device, device->rhs, device->work);
     double* x = device->solution;
     const double* w = device->work;
     eachSolvedNode(device, [&](OneDimNode* node, bool semiconductor) {

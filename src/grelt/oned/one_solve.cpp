@@ -2,6 +2,7 @@
 // Newton iteration they share.
 #include "grelt/oned/one_solve.h"
 
+#include "grelt/oned/one_lu.h"
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_equations.h"
 
@@ -40,6 +41,7 @@ void releaseSystem(OneDimSystem* system)
 // place of the one kept before (see orderedPoisson).
 void releaseVectors(OneDimDevice* device)
 {
+    ONEluRelease(device);
     if (device->solverState == ONE_SOLVER_POISSON && !device->orderPeer && device->matrix) {
         if (device->orderedPoisson)
             sparse_destroy(device->orderedPoisson);
@@ -411,7 +413,7 @@ bool newtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool 
         negative = 0;
 
         mark = now;
-        ErrorCode code = newMatrix && device->iteration == 1 ? firstFactor(device) : sparse_refactor(device->matrix);
+        ErrorCode code = newMatrix && device->iteration == 1 ? firstFactor(device) : ONErefactor(device);
         now = oneElapsedSeconds();
         double factorTime = now - mark;
         t.factor += factorTime;
@@ -430,8 +432,10 @@ bool newtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool 
             stop = true;
             break;
         }
+        if (!device->lu && device->luDeclined != device->matrix && !ONEluSetup(device))
+            device->luDeclined = device->matrix;
         mark = now;
-        sparse_solve(device->matrix, device->rhs, device->update, nullptr, nullptr);
+        ONEsolve(device, device->rhs, device->update);
         now = oneElapsedSeconds();
         t.solve += now - mark;
 

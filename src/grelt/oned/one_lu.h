@@ -1,0 +1,58 @@
+// The refactorisations and solves of a one-dimensional device's systems
+// with a fixed elimination list.
+//
+// A one-dimensional device's matrices have a handful of entries a column,
+// where the sparse package's general refactorisation spends more on finding
+// its way than on arithmetic. Once the matrix is ordered, the device lists,
+// step by step in the pivot order, the entries every product of the step's
+// multipliers and U values goes to; each refactorisation then takes the
+// values into an array laid out as the matrix's own column traversal and
+// runs down the list. Every entry receives the same products and
+// differences in the same order as in the package's factorisation (the
+// steps in pivot order, U values scaled by the reciprocal pivot), and the
+// solves repeat the package's substitutions on these factors: the results
+// are the same to the bit.
+//
+// The list is built once per matrix (after its first factorisation)
+// and nothing is allocated afterwards. A matrix in complex mode or
+// reordered since, a zero pivot or a value that is not finite leave the
+// work to the sparse package.
+#pragma once
+
+#include "circuit/util/errors.h"
+
+struct OneDimDevice;
+struct SparseMatrix;
+
+struct OneDimLU {
+    const SparseMatrix* matrix;  // the matrix it was built for
+    const int* traversalRows;    // the matrix's traversal when built
+    int entries;                 // traversal entries then
+    int size;
+    // For the U entry j of the traversal's row lists (RowUpperIndex), the
+    // entries targets[targetStart[j] ..] that its product with each
+    // multiplier of its row's step goes to, in the multipliers' order.
+    int* targets;
+    int* targetStart;  // 0 .. row entries
+    double* values;    // by traversal entry: the values, then the factors
+    double* work;      // 1 .. size
+    bool current;      // holds the factors of the matrix's present values
+};
+
+// Builds the device's list for its present (ordered, real, factored)
+// matrix; false when the matrix does not suit one.
+bool ONEluSetup(OneDimDevice* device);
+void ONEluRelease(OneDimDevice* device);
+// The refactorisation of the device's present matrix: down the list when it
+// has one for the matrix, else (or when the list declines) sparse_refactor.
+ErrorCode ONErefactor(OneDimDevice* device);
+// True when the list's factors are those of the matrix's present values.
+bool ONEluFactored(const OneDimDevice* device);
+// Solves with the present factors (the list's or the matrix's), real mode.
+void ONEsolve(OneDimDevice* device, const double* rhs, double* solution);
+// Marks the list's factors stale (the matrix is being loaded again).
+inline void ONEluStale(OneDimLU* lu)
+{
+    if (lu)
+        lu->current = false;
+}
