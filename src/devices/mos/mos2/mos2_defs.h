@@ -40,50 +40,8 @@
 #include <type_traits>
 
 
-struct Mos2Model {
-    ModelHeader header;
-    int channelType; // +1 n-channel, -1 p-channel; 0 until prepare
-    double tnom; // kelvin
-    double ld;
-    double js;
-    double is;
-    double rd;
-    double rs;
-    double rsh;
-    double kp;
-    double cgso;
-    double cgdo;
-    double cgbo;
-    double oxideCap; // per area, from tox (the default 1e-7 m included)
-    double vto;
-    double cbd;
-    double cbs;
-    double cj;
-    double cjsw;
-    double pb;
-    double mj;
-    double mjsw;
-    double fc;
-    double phi;
-    double gamma;
-    double lambda;
-    double nsub;
-    int tpg;
-    double nss;
-    double tox;
-    double u0;
-    double kf;
-    double af;
-    double delta;
-    double uexp;
-    double ucrit;
-    double vmax;
-    double depletionFactor; // sqrt(2 eps_si / (q nsub)), 0 without nsub
-    double xj;
-    double neff;
-    double nfs;
-    unsigned given[2]; // the bits below
-};
+// The records: those the level-1 kind shares (mos_record.h).
+struct Mos2Model : MosLevelModel { };
 
 // Given bits of the model (bits 32 and up in the second word).
 enum : int {
@@ -135,90 +93,12 @@ enum : int {
     MOS2_NOISE_ID = 2,
     MOS2_NOISE_FLICKER = 3,
     MOS2_NOISE_TOTAL = 4,
-    MOS2_NOISE_SOURCES = 5,
+    MOS2_NOISE_SOURCES = MOS_NOISE_SOURCES,
 };
 
-struct Mos2Instance {
-    MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
-    // What every load reads, first: the sizes and thresholds of the
-    // temperature pass, the last load's values, the merged stamps.
-    MosScaled scaled; // the sizes at the instance temperature (MOS2temp)
-    double vt; // kT/q at the instance temperature
-    double tVbi;
-    double tPhi;
-    double sourcevcrit;
-    double drainvcrit;
-    double von;
-    double vdsat;
-    double id;
-    double ibs;
-    double ibd;
-    double gmbs;
-    double gm;
-    double gds;
-    double gbd;
-    double gbs;
-    double sourceconductance;
-    double drainconductance;
-    int conductionMode; // +1 normal, -1 drain and source exchanged
-    unsigned given[1]; // the bits below
-    MosStampPlan stamps; // the real load's stamps merged by element
-    // What the charges read (transient and small-signal loads).
-    double tPb;
-    double tDepCorner;
-    double capBD;
-    double capBS;
-    double cbd0;
-    double cbdsw0;
-    double cbs0;
-    double cbssw0;
-    double fwdCapD1;
-    double fwdCapD2;
-    double fwdChargeD0;
-    double fwdCapS1;
-    double fwdCapS2;
-    double fwdChargeS0;
-    // The parameters and the rest of the temperature pass's values.
-    double m;
-    double l;
-    double w;
-    double ad;
-    double as;
-    double nrd;
-    double nrs;
-    double pd;
-    double ps;
-    double temp; // kelvin
-    double dtemp;
-    double tKp;
-    double tU0;
-    double tVto;
-    double tIs;
-    double tJs;
-    double tCbd;
-    double tCbs;
-    double tCj;
-    double tCjsw;
-    double icvbs;
-    double icvds;
-    double icvgs;
-    MosElements elements; // the 22 matrix elements, in the order prepare obtains them
-    // The distortion setup's coefficients and the noise integration.
-    MosDistortion disto;
-    double noiseLastLogDensity[MOS2_NOISE_SOURCES];
-    double noiseOutputIntegral[MOS2_NOISE_SOURCES];
-    double noiseInputIntegral[MOS2_NOISE_SOURCES];
-    // Sensitivity: the first parameter's number, the gate capacitances of
-    // the last load and the work array (freed with the instance).
-    int senParmNo;
-    double sensCgs;
-    double sensCgd;
-    double sensCgb;
-    double* sensValues;
-};
+struct Mos2Instance : MosLevelInstance { };
 
 static_assert(std::is_trivial_v<Mos2Model> && std::is_trivial_v<Mos2Instance>);
-static_assert(offsetof(Mos2Instance, head) == 0);
 
 // Instance given bits; MOS2_OFF holds the value of "off", MOS2_SENS_L and
 // MOS2_SENS_W the sensitivity requests, MOS2_SENS_PERTURBED a perturbation
