@@ -282,6 +282,48 @@ struct MosLevelInstance {
     int sensMarked; // 1 once either was requested
 };
 
+// The given bits of MosLevelModel (bits 32 and up in the second word).
+enum : int {
+    MOS12_TNOM_GIVEN = 0,
+    MOS12_TYPE_GIVEN = 1,
+    MOS12_LD_GIVEN = 2,
+    MOS12_JS_GIVEN = 3,
+    MOS12_IS_GIVEN = 4,
+    MOS12_RD_GIVEN = 5,
+    MOS12_RS_GIVEN = 6,
+    MOS12_RSH_GIVEN = 7,
+    MOS12_KP_GIVEN = 8,
+    MOS12_CGSO_GIVEN = 9,
+    MOS12_CGDO_GIVEN = 10,
+    MOS12_CGBO_GIVEN = 11,
+    MOS12_VTO_GIVEN = 12,
+    MOS12_CBD_GIVEN = 13,
+    MOS12_CBS_GIVEN = 14,
+    MOS12_CJ_GIVEN = 15,
+    MOS12_CJSW_GIVEN = 16,
+    MOS12_PB_GIVEN = 17,
+    MOS12_MJ_GIVEN = 18,
+    MOS12_MJSW_GIVEN = 19,
+    MOS12_FC_GIVEN = 20,
+    MOS12_PHI_GIVEN = 21,
+    MOS12_GAMMA_GIVEN = 22,
+    MOS12_LAMBDA_GIVEN = 23,
+    MOS12_NSUB_GIVEN = 24,
+    MOS12_TPG_GIVEN = 25,
+    MOS12_NSS_GIVEN = 26,
+    MOS12_NFS_GIVEN = 27,
+    MOS12_TOX_GIVEN = 28,
+    MOS12_U0_GIVEN = 29,
+    MOS12_DELTA_GIVEN = 30,
+    MOS12_UEXP_GIVEN = 31,
+    MOS12_UCRIT_GIVEN = 32,
+    MOS12_VMAX_GIVEN = 33,
+    MOS12_XJ_GIVEN = 34,
+    MOS12_NEFF_GIVEN = 35,
+    MOS12_KF_GIVEN = 36,
+    MOS12_AF_GIVEN = 37,
+};
+
 static_assert(std::is_trivial_v<MosLevelModel> && std::is_trivial_v<MosLevelInstance>);
 static_assert(std::is_standard_layout_v<MosLevelInstance> && offsetof(MosLevelInstance, head) == 0);
 static_assert(std::is_standard_layout_v<MosLevelModel> && offsetof(MosLevelModel, header) == 0);

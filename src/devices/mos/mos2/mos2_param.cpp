@@ -1,14 +1,14 @@
 // The level-2 MOSFET's parameter tables, as rows of the device kit.
 #include "devices/mos/mos2/mos2_defs.h"
 
+#include "devices/mos/common/mos_level_rows.h"
+
 #include <iterator>
 
 namespace {
 
 using InstanceRow = DevParamRow<Mos2Instance>;
-using ModelRow = DevParamRow<Mos2Model>;
 using I = Mos2Instance;
-using M = Mos2Model;
 
 constexpr int RW = PARM_INOUT | PARM_REAL;
 constexpr int RO = PARM_OUT | PARM_REAL;
@@ -114,69 +114,15 @@ constexpr InstanceRow MOS2instanceRows[] = {
 static_assert(std::size(MOS2instanceRows) == MOS2_INSTANCE_PARAM_COUNT);
 static_assert(DEVfirstBadId(MOS2instanceRows) < 0 && DEVfirstRepeatedKeyword(MOS2instanceRows) < 0);
 
-// rd, rs, rsh, cbd, cbs, nsub, tpg, nss, tox, u0, kp, cj and tnom have no
-// default here: they act only when given, or the temperature pass derives
-// them.
-constexpr ModelRow MOS2modelRows[] = {
-    ModelRow::kind("type", MOS2_MOD_TYPE, PARM_OUT | PARM_STRING, "N-channel or P-channel MOS"),
-    ModelRow::real("vto", MOS2_MOD_VTO, RW, "Threshold voltage", &M::vto, MOS2_VTO_GIVEN).byDefault(0.0),
-    ModelRow::alias("vt0", MOS2_MOD_VTO, RW | PARM_ALIAS),
-    ModelRow::real("kp", MOS2_MOD_KP, RW, "Transconductance parameter", &M::kp, MOS2_KP_GIVEN),
-    ModelRow::real("gamma", MOS2_MOD_GAMMA, RW, "Bulk threshold parameter", &M::gamma, MOS2_GAMMA_GIVEN)
-        .byDefault(0.0),
-    ModelRow::real("phi", MOS2_MOD_PHI, RW, "Surface potential", &M::phi, MOS2_PHI_GIVEN).byDefault(0.6),
-    ModelRow::real("lambda", MOS2_MOD_LAMBDA, RW, "Channel length modulation", &M::lambda, MOS2_LAMBDA_GIVEN)
-        .byDefault(0.0),
-    ModelRow::real("rd", MOS2_MOD_RD, RW, "Drain ohmic resistance", &M::rd, MOS2_RD_GIVEN).byDefault(0.0),
-    ModelRow::real("rs", MOS2_MOD_RS, RW, "Source ohmic resistance", &M::rs, MOS2_RS_GIVEN).byDefault(0.0),
-    ModelRow::real("cbd", MOS2_MOD_CBD, RW, "B-D junction capacitance", &M::cbd, MOS2_CBD_GIVEN).byDefault(0.0),
-    ModelRow::real("cbs", MOS2_MOD_CBS, RW, "B-S junction capacitance", &M::cbs, MOS2_CBS_GIVEN).byDefault(0.0),
-    ModelRow::real("is", MOS2_MOD_IS, RW, "Bulk junction sat. current", &M::is, MOS2_IS_GIVEN).byDefault(1e-14),
-    ModelRow::real("pb", MOS2_MOD_PB, RW, "Bulk junction potential", &M::pb, MOS2_PB_GIVEN).byDefault(0.8),
-    ModelRow::real("cgso", MOS2_MOD_CGSO, RW, "Gate-source overlap cap.", &M::cgso, MOS2_CGSO_GIVEN).byDefault(0.0),
-    ModelRow::real("cgdo", MOS2_MOD_CGDO, RW, "Gate-drain overlap cap.", &M::cgdo, MOS2_CGDO_GIVEN).byDefault(0.0),
-    ModelRow::real("cgbo", MOS2_MOD_CGBO, RW, "Gate-bulk overlap cap.", &M::cgbo, MOS2_CGBO_GIVEN).byDefault(0.0),
-    ModelRow::real("rsh", MOS2_MOD_RSH, RW, "Sheet resistance", &M::rsh, MOS2_RSH_GIVEN).byDefault(0.0),
-    ModelRow::real("cj", MOS2_MOD_CJ, RW, "Bottom junction cap per area", &M::cj, MOS2_CJ_GIVEN),
-    ModelRow::real("mj", MOS2_MOD_MJ, RW, "Bottom grading coefficient", &M::mj, MOS2_MJ_GIVEN).byDefault(0.5),
-    ModelRow::real("cjsw", MOS2_MOD_CJSW, RW, "Side junction cap per area", &M::cjsw, MOS2_CJSW_GIVEN)
-        .byDefault(0.0),
-    ModelRow::real("mjsw", MOS2_MOD_MJSW, RW, "Side grading coefficient", &M::mjsw, MOS2_MJSW_GIVEN).byDefault(0.33),
-    ModelRow::real("js", MOS2_MOD_JS, RW, "Bulk jct. sat. current density", &M::js, MOS2_JS_GIVEN).byDefault(0.0),
-    ModelRow::real("tox", MOS2_MOD_TOX, RW, "Oxide thickness", &M::tox, MOS2_TOX_GIVEN),
-    ModelRow::real("ld", MOS2_MOD_LD, RW, "Lateral diffusion", &M::ld, MOS2_LD_GIVEN).byDefault(0.0),
-    ModelRow::real("u0", MOS2_MOD_U0, RW, "Surface mobility", &M::u0, MOS2_U0_GIVEN),
-    ModelRow::alias("uo", MOS2_MOD_U0, RW | PARM_ALIAS),
-    ModelRow::real("fc", MOS2_MOD_FC, RW, "Forward bias jct. fit parm.", &M::fc, MOS2_FC_GIVEN).byDefault(0.5),
-    ModelRow::kind("nmos", MOS2_MOD_NMOS, FLAG_IN, "N type MOSfet model"),
-    ModelRow::kind("pmos", MOS2_MOD_PMOS, FLAG_IN, "P type MOSfet model"),
-    ModelRow::real("nsub", MOS2_MOD_NSUB, RW, "Substrate doping", &M::nsub, MOS2_NSUB_GIVEN),
-    ModelRow::integer("tpg", MOS2_MOD_TPG, PARM_INOUT | PARM_INT, "Gate type", &M::tpg, MOS2_TPG_GIVEN),
-    ModelRow::real("nss", MOS2_MOD_NSS, RW, "Surface state density", &M::nss, MOS2_NSS_GIVEN),
-    ModelRow::real("delta", MOS2_MOD_DELTA, RW, "Width effect on threshold", &M::delta, MOS2_DELTA_GIVEN)
-        .byDefault(0.0),
-    ModelRow::real("uexp", MOS2_MOD_UEXP, RW, "Crit. field exp for mob. deg.", &M::uexp, MOS2_UEXP_GIVEN)
-        .byDefault(0.0),
-    ModelRow::real("ucrit", MOS2_MOD_UCRIT, RW, "Crit. field for mob. degradation", &M::ucrit, MOS2_UCRIT_GIVEN)
-        .byDefault(1e4),
-    ModelRow::real("vmax", MOS2_MOD_VMAX, RW, "Maximum carrier drift velocity", &M::vmax, MOS2_VMAX_GIVEN)
-        .byDefault(0.0),
-    ModelRow::real("xj", MOS2_MOD_XJ, RW, "Junction depth", &M::xj, MOS2_XJ_GIVEN).byDefault(0.0),
-    ModelRow::real("neff", MOS2_MOD_NEFF, RW, "Total channel charge coeff.", &M::neff, MOS2_NEFF_GIVEN)
-        .byDefault(1.0),
-    ModelRow::real("nfs", MOS2_MOD_NFS, RW, "Fast surface state density", &M::nfs, MOS2_NFS_GIVEN).byDefault(0.0),
-    ModelRow::real("tnom", MOS2_MOD_TNOM, RW | X, "Parameter measurement temperature", &M::tnom, MOS2_TNOM_GIVEN)
-        .celsius(),
-    ModelRow::real("kf", MOS2_MOD_KF, RW, "Flicker noise coefficient", &M::kf, MOS2_KF_GIVEN).byDefault(0.0),
-    ModelRow::real("af", MOS2_MOD_AF, RW, "Flicker noise exponent", &M::af, MOS2_AF_GIVEN).byDefault(1.0),
-};
-static_assert(std::size(MOS2modelRows) == MOS2_MODEL_PARAM_COUNT);
+// The rows the level-2 kind shares with the level-1 kind (mos_level_rows.h).
+constexpr auto MOS2modelRows = MOS12modelRows<Mos2Model, MOS12_LEVEL2>();
+static_assert(MOS2modelRows.size() == MOS2_MODEL_PARAM_COUNT);
 static_assert(DEVfirstBadId(MOS2modelRows) < 0 && DEVfirstRepeatedKeyword(MOS2modelRows) < 0);
 
 } // namespace
 
 constexpr DevParamTable<Mos2Instance> MOS2instanceTable { MOS2instanceRows, MOS2_INSTANCE_PARAM_COUNT, "MOS2ask" };
-constexpr DevParamTable<Mos2Model> MOS2modelTable { MOS2modelRows, MOS2_MODEL_PARAM_COUNT };
+constexpr DevParamTable<Mos2Model> MOS2modelTable { MOS2modelRows.data(), MOS2_MODEL_PARAM_COUNT };
 constexpr DevTableView MOS2instanceView = DEVtableView<MOS2instanceTable>();
 constexpr DevTableView MOS2modelView = DEVtableView<MOS2modelTable>();
 
