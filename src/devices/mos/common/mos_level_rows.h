@@ -1,11 +1,14 @@
-// The model parameters of the level-1 and level-2 MOSFETs, each written
-// once: the rows of both kinds' model tables in their order, level 2's own
-// parameters before tnom. A row carries the level it exists in (none:
+// The parameter rows the MOSFET level kinds share, each written once and
+// filtered to a kind's level at compile time (DEVrowsIn), with the kind's
+// own ids and texts where it spells them otherwise (DEVoverride): the
+// model rows of levels 1 and 2, and the instance rows of levels 2 and 3.
+//
+// The model rows of levels 1 and 2 stand in both kinds' order, level 2's
+// own parameters before tnom. A row carries the level it exists in (none:
 // both) or the level whose default it has where only one defaults it; mjsw
 // (0.5 and 0.33) and tnom (level 2 marks it extra) are written once per
-// level. A kind's table is this list filtered to its level (DEVrowsIn);
-// the ids are level 1's, level 2's own parameters and tnom carry level 2's,
-// and level 2 renumbers type, nmos, pmos, kf and af (its overrides).
+// level. The ids are level 1's, level 2's own parameters and tnom carry
+// level 2's, and level 2 renumbers type, nmos, pmos, kf and af.
 //
 // rd, rs, rsh, cbd, cbs, nsub, tpg, nss, tox, u0 and tnom default in
 // neither level, kp and cj in level 1 only, rd, rs, rsh, cbd and cbs in
@@ -111,6 +114,153 @@ template <typename M, unsigned Level> constexpr auto MOS12modelRows()
     constexpr auto rows = DEVrowsIn<MosLevelModelRows<M>::list, Level>();
     if constexpr (Level == MOS12_LEVEL2)
         return DEVoverride(rows, MOS2modelIdOverrides, std::size(MOS2modelIdOverrides));
+    else
+        return rows;
+}
+
+// The instance parameters of the level-2 and level-3 MOSFETs (level 9
+// takes level 3's table), each written once in level 2's order: a row
+// carries the level it exists in where the two spell it otherwise (the
+// type word, the text, or the place: ic, the zero-bias capacitances and
+// qbs stand elsewhere in level 3), and level 3's texts of von and p and
+// its ids of the dc sensitivities are its overrides. The ids and given
+// bits are the numbers both kinds' enums give them (mos2_defs.h,
+// mos3_defs.h); m, l, w, ad and as take the circuit's defaults (level 3's
+// ad in prepare, the others in the temperature pass).
+enum : unsigned { MOS23_LEVEL2 = 1, MOS23_LEVEL3 = 2 };
+
+template <typename I> struct MosLevel23InstanceRows {
+    using R = DevParamRow<I>;
+    static constexpr int RW = PARM_INOUT | PARM_REAL;
+    static constexpr int RO = PARM_OUT | PARM_REAL;
+    static constexpr int NODE = PARM_OUT | PARM_INT | PARM_EXTRA;
+    static constexpr int FLAG_IN = PARM_IN | PARM_FLAG;
+    static constexpr int X = PARM_EXTRA;
+    static constexpr int CAP = PARM_NOT_DC;
+    static constexpr unsigned L2 = MOS23_LEVEL2;
+    static constexpr unsigned L3 = MOS23_LEVEL3;
+
+    static constexpr R list[] = {
+    R::real("m", 80, RW | X, "Multiplier", &I::m, 3),
+        R::real("l", 2, RW | X, "Length", &I::l, 4),
+        R::real("w", 1, RW | X, "Width", &I::w, 5),
+        R::real("ad", 4, RW | X, "Drain area", &I::ad, 6),
+        R::real("as", 3, RW | X, "Source area", &I::as, 7),
+        R::real("pd", 6, RW | X, "Drain perimeter", &I::pd, 10).byDefault(0.0),
+        R::real("ps", 5, RW | X, "Source perimeter", &I::ps, 11).byDefault(0.0),
+        R::real("id", 34, RO, "Drain current", &I::id),
+        R::alias("cd", 34, RO | PARM_ALIAS),
+        R::real("ibd", 36, RO, "B-D junction current", &I::ibd).in(L2),
+        R::real("ibs", 35, RO, "B-S junction current", &I::ibs).in(L2),
+        R::real("ibd", 36, RO | X, "B-D junction current", &I::ibd).in(L3),
+        R::real("ibs", 35, RO | X, "B-S junction current", &I::ibs).in(L3),
+        // The terminal currents and the power are sums of the last load's.
+        R::kind("is", 18, RO, "Source current ").acRefused(ERR_ASK_CURRENT).in(L2),
+        R::kind("ig", 17, RO, "Gate current ").acRefused(ERR_ASK_CURRENT).in(L2),
+        R::kind("ib", 16, RO, "Bulk current ").acRefused(ERR_ASK_CURRENT).in(L2),
+        R::kind("is", 18, RO | X, "Source current").acRefused(ERR_ASK_CURRENT).in(L3),
+        R::kind("ig", 17, RO | X, "Gate current").acRefused(ERR_ASK_CURRENT).in(L3),
+        R::kind("ib", 16, RO | X, "Bulk current").acRefused(ERR_ASK_CURRENT).in(L3),
+        R::state("vgs", 50, RO, "Gate-Source voltage", MOS_VGS),
+        R::state("vds", 51, RO, "Drain-Source voltage", MOS_VDS),
+        R::state("vbs", 49, RO, "Bulk-Source voltage", MOS_VBS),
+        R::state("vbd", 48, RO | X, "Bulk-Drain voltage", MOS_VBD),
+        R::real("nrd", 8, RW | X, "Drain squares", &I::nrd, 8).byDefault(1.0),
+        R::real("nrs", 7, RW | X, "Source squares", &I::nrs, 9).byDefault(1.0),
+        R::flagBit("off", 9, FLAG_IN, "Device initially off", 0),
+        // Level 3 marks the initial voltages not-DC (nothing reads the bit).
+        R::real("icvds", 12, RW | X, "Initial D-S voltage", &I::icvds, 15).byDefault(0.0).in(L2),
+        R::real("icvgs", 13, RW | X, "Initial G-S voltage", &I::icvgs, 16).byDefault(0.0).in(L2),
+        R::real("icvbs", 11, RW | X, "Initial B-S voltage", &I::icvbs, 14).byDefault(0.0).in(L2),
+        R::real("icvds", 12, RW | CAP | X, "Initial D-S voltage", &I::icvds, 15).byDefault(0.0).in(L3),
+        R::real("icvgs", 13, RW | CAP | X, "Initial G-S voltage", &I::icvgs, 16).byDefault(0.0).in(L3),
+        R::real("icvbs", 11, RW | CAP | X, "Initial B-S voltage", &I::icvbs, 14).byDefault(0.0).in(L3),
+        // One to three values: vds, then vgs, then vbs; level 3 answers an
+        // ask with 7.
+        R::kind("ic", 10, PARM_INOUT | PARM_REAL | PARM_VECTOR | X, "Vector of D-S, G-S, B-S voltages").in(L3),
+        R::real("temp", 77, RW | X, "Instance operating temperature", &I::temp, 1).celsius(),
+        R::real("dtemp", 81, RW | X, "Instance temperature difference", &I::dtemp, 2),
+        R::kind("ic", 10, PARM_IN | PARM_REAL | PARM_VECTOR, "Vector of D-S, G-S, B-S voltages").in(L2),
+        R::kind("sens_l", 15, FLAG_IN, "flag to request sensitivity WRT length"),
+        R::kind("sens_w", 14, FLAG_IN, "flag to request sensitivity WRT width"),
+        R::terminal("dnode", 22, NODE, "Number of drain node", MOS_DRAIN_TERMINAL),
+        R::terminal("gnode", 23, NODE, "Number of gate node", MOS_GATE_TERMINAL),
+        R::terminal("snode", 24, NODE, "Number of source node", MOS_SOURCE_TERMINAL),
+        R::terminal("bnode", 25, NODE, "Number of bulk node", MOS_BULK_TERMINAL),
+        // The internal nodes live in the shared MOSFET head.
+        R::kind("dnodeprime", 26, NODE, "Number of internal drain node"),
+        R::kind("snodeprime", 27, NODE, "Number of internal source node"),
+        R::real("von", 30, RO, " ", &I::von),
+        R::real("vdsat", 31, RO, "Saturation drain voltage", &I::vdsat),
+        R::real("sourcevcrit", 32, RO | X, "Critical source voltage", &I::sourcevcrit),
+        R::real("drainvcrit", 33, RO | X, "Critical drain voltage", &I::drainvcrit),
+        // 0 without the internal node, not an infinite resistance.
+        R::kind("rs", 78, RO, "Source resistance"),
+        R::real("sourceconductance", 28, RO | X, "Source conductance", &I::sourceconductance),
+        R::kind("rd", 79, RO, "Drain resistance"),
+        R::real("drainconductance", 29, RO | X, "Drain conductance", &I::drainconductance),
+        R::real("gm", 38, RO, "Transconductance", &I::gm),
+        R::real("gds", 39, RO, "Drain-Source conductance", &I::gds),
+        R::real("gmb", 37, RO, "Bulk-Source transconductance", &I::gmbs),
+        R::alias("gmbs", 37, RO | PARM_ALIAS),
+        R::real("gbd", 40, RO | X, "Bulk-Drain conductance", &I::gbd),
+        R::real("gbs", 41, RO | X, "Bulk-Source conductance", &I::gbs),
+        R::real("cbd", 42, RO, "Bulk-Drain capacitance", &I::capBD),
+        R::real("cbs", 43, RO, "Bulk-Source capacitance", &I::capBS),
+        // Twice the Meyer half-capacitance of the states plus the overlap.
+        R::kind("cgs", 52, RO, "Gate-Source capacitance"),
+        R::kind("cgd", 55, RO, "Gate-Drain capacitance"),
+        R::kind("cgb", 58, RO, "Gate-Bulk capacitance"),
+        R::real("cbd0", 44, RO | X, "Zero-Bias B-D junction capacitance", &I::cbd0).in(L2),
+        R::real("cbdsw0", 45, RO | X, " ", &I::cbdsw0).in(L2),
+        R::real("cbs0", 46, RO | X, "Zero-Bias B-S junction capacitance", &I::cbs0).in(L2),
+        R::real("cbssw0", 47, RO | X, " ", &I::cbssw0).in(L2),
+        R::state("cqgs", 54, RO | X, "Capacitance due to gate-source charge storage", MOS_CQGS),
+        R::state("cqgd", 57, RO | X, "Capacitance due to gate-drain charge storage", MOS_CQGD),
+        R::state("cqgb", 60, RO | X, "Capacitance due to gate-bulk charge storage", MOS_CQGB),
+        R::state("cqbd", 62, RO | X, "Capacitance due to bulk-drain charge storage", MOS_CQBD),
+        R::state("cqbs", 64, RO | X, "Capacitance due to bulk-source charge storage", MOS_CQBS),
+        R::real("cbd0", 44, RO | X, "Zero-Bias B-D junction capacitance", &I::cbd0).in(L3),
+        R::real("cbdsw0", 45, RO | X, "Zero-Bias B-D sidewall capacitance", &I::cbdsw0).in(L3),
+        R::real("cbs0", 46, RO | X, "Zero-Bias B-S junction capacitance", &I::cbs0).in(L3),
+        R::real("cbssw0", 47, RO | X, "Zero-Bias B-S sidewall capacitance", &I::cbssw0).in(L3),
+        R::state("qbs", 63, RO | X, "Bulk-Source charge storage", MOS_QBS).in(L3),
+        R::state("qgs", 53, RO | X, "Gate-Source charge storage", MOS_QGS),
+        R::state("qgd", 56, RO | X, "Gate-Drain charge storage", MOS_QGD),
+        R::state("qgb", 59, RO | X, "Gate-Bulk charge storage", MOS_QGB),
+        R::state("qbd", 61, RO | X, "Bulk-Drain charge storage", MOS_QBD),
+        R::state("qbs", 63, RO | X, "Bulk-Source charge storage", MOS_QBS).in(L2),
+        R::kind("p", 19, RO | X, "Instantaneous power ").acRefused(ERR_ASK_POWER),
+        // The sensitivity entries read the circuit's sensitivity record.
+        R::kind("sens_l_dc", 75, RO | X, "dc sensitivity wrt length"),
+        R::kind("sens_l_real", 70, RO | X, "real part of ac sensitivity wrt length"),
+        R::kind("sens_l_imag", 71, RO | X, "imag part of ac sensitivity wrt length"),
+        R::kind("sens_l_cplx", 74, PARM_OUT | PARM_COMPLEX | X, "ac sensitivity wrt length"),
+        R::kind("sens_l_mag", 72, RO | X, "sensitivity wrt l of ac magnitude"),
+        R::kind("sens_l_ph", 73, RO | X, "sensitivity wrt l of ac phase"),
+        R::kind("sens_w_dc", 76, RO | X, "dc sensitivity wrt width"),
+        R::kind("sens_w_real", 65, RO | X, "dc sensitivity and real part of ac sensitivity wrt width"),
+        R::kind("sens_w_imag", 66, RO | X, "imag part of ac sensitivity wrt width"),
+        R::kind("sens_w_mag", 67, RO | X, "sensitivity wrt w of ac magnitude"),
+        R::kind("sens_w_ph", 68, RO | X, "sensitivity wrt w of ac phase"),
+        R::kind("sens_w_cplx", 69, PARM_OUT | PARM_COMPLEX | X, "ac sensitivity wrt width"),
+    };
+};
+
+// Level 3's texts and ids where they differ from level 2's.
+inline constexpr DevRowOverride MOS3instanceOverrides[] = {
+    { "von", 0, "Turn-on voltage" },
+    { "p", 0, "Instantaneous power" },
+    { "sens_l_dc", 76 },
+    { "sens_w_dc", 75 },
+};
+
+// A level's instance rows, at compile time.
+template <typename I, unsigned Level> constexpr auto MOS23instanceRows()
+{
+    constexpr auto rows = DEVrowsIn<MosLevel23InstanceRows<I>::list, Level>();
+    if constexpr (Level == MOS23_LEVEL3)
+        return DEVoverride(rows, MOS3instanceOverrides, std::size(MOS3instanceOverrides));
     else
         return rows;
 }
