@@ -20,6 +20,8 @@
 #include "devices/mos/mos1/mos1_defs.h"
 #include "devices/mos/mos2/mos2_defs.h"
 
+#include <iterator>
+
 enum : unsigned { MOS12_LEVEL1 = 1, MOS12_LEVEL2 = 2 };
 
 template <typename M> struct MosLevelModelRows {
@@ -108,14 +110,21 @@ inline constexpr DevRowOverride MOS2modelIdOverrides[] = {
     { "af", MOS2_MOD_AF },
 };
 
-// A level's model rows, at compile time.
-template <typename M, unsigned Level> constexpr auto MOS12modelRows()
+// A level's rows of a shared list, at compile time: the list filtered to
+// the level, with the overrides where the level is the one that has them.
+template <const auto& List, unsigned Level, unsigned OverridingLevel, const auto& Overrides>
+constexpr auto MOSlevelRows()
 {
-    constexpr auto rows = DEVrowsIn<MosLevelModelRows<M>::list, Level>();
-    if constexpr (Level == MOS12_LEVEL2)
-        return DEVoverride(rows, MOS2modelIdOverrides, std::size(MOS2modelIdOverrides));
+    constexpr auto rows = DEVrowsIn<List, Level>();
+    if constexpr (Level == OverridingLevel)
+        return DEVoverride(rows, Overrides, std::size(Overrides));
     else
         return rows;
+}
+
+template <typename M, unsigned Level> constexpr auto MOS12modelRows()
+{
+    return MOSlevelRows<MosLevelModelRows<M>::list, Level, MOS12_LEVEL2, MOS2modelIdOverrides>();
 }
 
 // The instance parameters of the level-2 and level-3 MOSFETs (level 9
@@ -255,12 +264,7 @@ inline constexpr DevRowOverride MOS3instanceOverrides[] = {
     { "sens_w_dc", 75 },
 };
 
-// A level's instance rows, at compile time.
 template <typename I, unsigned Level> constexpr auto MOS23instanceRows()
 {
-    constexpr auto rows = DEVrowsIn<MosLevel23InstanceRows<I>::list, Level>();
-    if constexpr (Level == MOS23_LEVEL3)
-        return DEVoverride(rows, MOS3instanceOverrides, std::size(MOS3instanceOverrides));
-    else
-        return rows;
+    return MOSlevelRows<MosLevel23InstanceRows<I>::list, Level, MOS23_LEVEL3, MOS3instanceOverrides>();
 }
