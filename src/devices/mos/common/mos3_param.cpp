@@ -111,9 +111,13 @@ constexpr std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS9descriptors
 
 } // namespace
 
-constexpr DevParamTable<Mos3Instance> MOS3instanceTable { MOS3instanceRows.data(), MOS3_INSTANCE_PARAM_COUNT, "MOS3ask" };
+constexpr DevParamTable<Mos3Instance> MOS3instanceTable {
+    MOS3instanceRows.data(), MOS3_INSTANCE_PARAM_COUNT, "MOS3ask"
+};
 // The same rows, refusing AC current asks in the level-9 routine's name.
-constexpr DevParamTable<Mos3Instance> MOS9instanceTable { MOS3instanceRows.data(), MOS3_INSTANCE_PARAM_COUNT, "MOS9ask" };
+constexpr DevParamTable<Mos3Instance> MOS9instanceTable {
+    MOS3instanceRows.data(), MOS3_INSTANCE_PARAM_COUNT, "MOS9ask"
+};
 constexpr DevParamTable<Mos3Model> MOS3modelTable { MOS3modelRows, MOS3_MODEL_PARAM_COUNT };
 constexpr DevTableView MOS3instanceView = DEVtableView<MOS3instanceTable>();
 constexpr DevTableView MOS3modelView = DEVtableView<MOS3modelTable>();

@@ -19,7 +19,9 @@ static_assert(DEVfirstBadId(MOS2modelRows) < 0 && DEVfirstRepeatedKeyword(MOS2mo
 
 } // namespace
 
-constexpr DevParamTable<Mos2Instance> MOS2instanceTable { MOS2instanceRows.data(), MOS2_INSTANCE_PARAM_COUNT, "MOS2ask" };
+constexpr DevParamTable<Mos2Instance> MOS2instanceTable {
+    MOS2instanceRows.data(), MOS2_INSTANCE_PARAM_COUNT, "MOS2ask"
+};
 constexpr DevParamTable<Mos2Model> MOS2modelTable { MOS2modelRows.data(), MOS2_MODEL_PARAM_COUNT };
 constexpr DevTableView MOS2instanceView = DEVtableView<MOS2instanceTable>();
 constexpr DevTableView MOS2modelView = DEVtableView<MOS2modelTable>();
