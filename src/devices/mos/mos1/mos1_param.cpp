@@ -121,6 +121,10 @@ static_assert(DEVfirstBadId(MOS1modelRows) < 0 && DEVfirstRepeatedKeyword(MOS1mo
 
 constexpr DevParamTable<Mos1Instance> MOS1instanceTable { MOS1instanceRows, MOS1_INSTANCE_PARAM_COUNT, "MOS1ask.c" };
 constexpr DevParamTable<Mos1Model> MOS1modelTable { MOS1modelRows.data(), MOS1_MODEL_PARAM_COUNT };
+// The ids the kind's own set and ask switch on.
+static_assert(DEVidOfKeyword(MOS1modelTable, "type") == MOS1_MOD_TYPE
+    && DEVidOfKeyword(MOS1modelTable, "nmos") == MOS1_MOD_NMOS
+    && DEVidOfKeyword(MOS1modelTable, "pmos") == MOS1_MOD_PMOS);
 constexpr DevTableView MOS1instanceView = DEVtableView<MOS1instanceTable>();
 constexpr DevTableView MOS1modelView = DEVtableView<MOS1modelTable>();
 

@@ -23,6 +23,10 @@ constexpr DevParamTable<Mos2Instance> MOS2instanceTable {
     MOS2instanceRows.data(), MOS2_INSTANCE_PARAM_COUNT, "MOS2ask"
 };
 constexpr DevParamTable<Mos2Model> MOS2modelTable { MOS2modelRows.data(), MOS2_MODEL_PARAM_COUNT };
+// The ids the kind's own set and ask switch on.
+static_assert(DEVidOfKeyword(MOS2modelTable, "type") == MOS2_MOD_TYPE
+    && DEVidOfKeyword(MOS2modelTable, "nmos") == MOS2_MOD_NMOS
+    && DEVidOfKeyword(MOS2modelTable, "pmos") == MOS2_MOD_PMOS);
 constexpr DevTableView MOS2instanceView = DEVtableView<MOS2instanceTable>();
 constexpr DevTableView MOS2modelView = DEVtableView<MOS2modelTable>();
 
