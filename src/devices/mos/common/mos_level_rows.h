@@ -150,7 +150,7 @@ template <typename I> struct MosLevel23InstanceRows {
     static constexpr unsigned L3 = MOS23_LEVEL3;
 
     static constexpr R list[] = {
-    R::real("m", 80, RW | X, "Multiplier", &I::m, 3),
+        R::real("m", 80, RW | X, "Multiplier", &I::m, 3),
         R::real("l", 2, RW | X, "Length", &I::l, 4),
         R::real("w", 1, RW | X, "Width", &I::w, 5),
         R::real("ad", 4, RW | X, "Drain area", &I::ad, 6),
