@@ -108,17 +108,11 @@ ErrorCode MOS3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
 ErrorCode MOS3modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
     const auto* model = reinterpret_cast<const Mos3Model*>(header);
-    // An alias row with an id of its own, which the kit's walks pass over.
-    if (id == MOS3_MOD_INPUT_DELTA) {
-        value->rValue = model->delta;
+    // An alias row with an id of its own, which the kit's walks pass over,
+    // and a row the kind asks: the derived narrow-width factor.
+    if (id == MOS3_MOD_INPUT_DELTA || id == MOS3_MOD_DELTA) {
+        value->rValue = id == MOS3_MOD_DELTA ? model->narrowFactor : model->delta;
         return ERR_OK;
     }
-    ErrorCode done = DEVaskParam(MOS3modelTable, circuit, model, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    switch (id) {
-    case MOS3_MOD_TYPE: value->sValue = const_cast<char*>(model->channelType < 1 ? "pmos" : "nmos"); return ERR_OK;
-    case MOS3_MOD_DELTA: value->rValue = model->narrowFactor; return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    return MOSmodelAsk(MOS3modelTable, circuit, header, id, value, MOS3_MOD_TYPE);
 }

@@ -7,6 +7,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/device.h"
+#include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_record.h"
 
 // What the shared computed rows read of an instance's last load.
@@ -46,3 +47,37 @@ struct MosSensAskIds {
 // succeeds and writes nothing.
 ErrorCode MOSaskSensitivity(const MosSensAskIds& ids, const CircuitRecord* circuit, int senParmNo, bool lengthRequested,
     int id, ParamValue* value, const ParamValue* select);
+
+// A kind's model ask: the table's rows, then the type word ("nmos" for a
+// channel type of +1, else "pmos"); 7 for any other id.
+template <typename M>
+ErrorCode MOSmodelAsk(const DevParamTable<M>& table, const CircuitRecord* circuit, const ModelHeader* header, int id,
+    ParamValue* value, int typeId)
+{
+    const auto* model = reinterpret_cast<const M*>(header);
+    ErrorCode done = DEVaskParam(table, circuit, model, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    if (id != typeId)
+        return ERR_NO_PARAM;
+    value->sValue = const_cast<char*>(model->channelType > 0 ? "nmos" : "pmos");
+    return ERR_OK;
+}
+
+// The instance ask of levels 1 and 2: the table's rows, then the shared
+// computed rows of the last load, the overlap capacitances over the drawn
+// width and over the length less twice the lateral diffusion, times m.
+template <typename I>
+ErrorCode MOSlevelAsk(const DevParamTable<I>& table, const MosAskIds& ids, const CircuitRecord* circuit,
+    const InstanceHeader* instance, int id, ParamValue* value)
+{
+    const auto* here = reinterpret_cast<const I*>(instance);
+    ErrorCode done = DEVaskParam(table, circuit, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    const auto* model = reinterpret_cast<const MosLevelModel*>(instance->model);
+    const MosAskPoint point { here->id, here->ibs, here->ibd, here->sourceconductance, here->drainconductance,
+        model->cgso * here->m * here->w, model->cgdo * here->m * here->w,
+        model->cgbo * here->m * (here->l - 2.0 * model->ld) };
+    return MOSaskComputed(ids, circuit, here->head, point, id, value);
+}

@@ -3,13 +3,19 @@
 // in the order prepare obtains them, the merged-stamp plan of the real
 // load, and the terminal voltages of the n-channel form.
 //
+// The level-1 and level-2 kinds share their records: Mos1Model and
+// Mos2Model are MosLevelModel, Mos1Instance and Mos2Instance
+// MosLevelInstance, under names of their own.
+//
 // A kind embeds MosElements and MosStampPlan by name (members `elements`
 // and `stamps`); the shared steps reach them through those names only.
 #pragma once
 
 #include "devices/common/dev_mos.h"
+#include "devices/mos/common/mos_disto.h"
 #include "maths/sparse/sparse.h"
 
+#include <cstddef>
 #include <type_traits>
 
 // State slots from stateBase. Each charge is followed by its current; the
@@ -139,3 +145,185 @@ struct MosScaled {
     double beta;
     double cox;
 };
+
+// The noise sources of the level-1 and level-2 kinds, in the order of their
+// suffixes "_rd", "_rs", "_id", "_1overf" and "" (the total).
+enum : int { MOS_NOISE_SOURCES = 5 };
+
+// The model record of the level-1 and level-2 kinds: the union of their
+// parameters, level 1's first; a kind reads only its own.
+struct MosLevelModel {
+    ModelHeader header;
+    int channelType; // +1 n-channel, -1 p-channel; 0 until prepare
+    double tnom; // kelvin
+    double ld;
+    double js;
+    double is;
+    double rd;
+    double rs;
+    double rsh;
+    double kp;
+    double cgso;
+    double cgdo;
+    double cgbo;
+    double oxideCap; // per area, from tox (level 2: from its default 1e-7 m without it)
+    double vto;
+    double cbd;
+    double cbs;
+    double cj;
+    double cjsw;
+    double pb;
+    double mj;
+    double mjsw;
+    double fc;
+    double phi;
+    double gamma;
+    double lambda;
+    double nsub;
+    int tpg;
+    double nss;
+    double tox;
+    double u0;
+    double kf;
+    double af;
+    // Level 2 only.
+    double delta;
+    double uexp;
+    double ucrit;
+    double vmax;
+    double depletionFactor; // sqrt(2 eps_si / (q nsub)), 0 without nsub
+    double xj;
+    double neff;
+    double nfs;
+    unsigned given[2]; // the kind's model given bits (MOS1_VTO_GIVEN, MOS2_VTO_GIVEN, ...)
+};
+
+// The instance record of the level-1 and level-2 kinds: what the loads
+// read first, then the parameters, and each kind's sensitivity fields last.
+struct MosLevelInstance {
+    MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
+    // What every load reads, first: the sizes and thresholds of the
+    // temperature pass, the last load's values, the merged stamps.
+    MosScaled scaled; // the sizes at the instance temperature (set by the temperature pass)
+    double vt; // kT/q at the instance temperature
+    double tVbi;
+    double tPhi;
+    double sourcevcrit;
+    double drainvcrit;
+    double von;
+    double vdsat;
+    double id;
+    double ibs;
+    double ibd;
+    double gmbs;
+    double gm;
+    double gds;
+    double gbd;
+    double gbs;
+    double sourceconductance;
+    double drainconductance;
+    int conductionMode; // +1 normal, -1 drain and source exchanged
+    unsigned given[1]; // the kind's instance given bits (MOS1_OFF, MOS2_OFF, ...)
+    MosStampPlan stamps; // the real load's stamps merged by element
+    // What the charges read (transient and small-signal loads).
+    double tPb;
+    double tDepCorner;
+    double capBD;
+    double capBS;
+    double cbd0;
+    double cbdsw0;
+    double cbs0;
+    double cbssw0;
+    double fwdCapD1;
+    double fwdCapD2;
+    double fwdChargeD0;
+    double fwdCapS1;
+    double fwdCapS2;
+    double fwdChargeS0;
+    // The parameters and the rest of the temperature pass's values.
+    double m;
+    double l;
+    double w;
+    double ad;
+    double as;
+    double nrd;
+    double nrs;
+    double pd;
+    double ps;
+    double temp; // kelvin
+    double dtemp;
+    double tKp;
+    double tU0;
+    double tVto;
+    double tIs;
+    double tJs;
+    double tCbd;
+    double tCbs;
+    double tCj;
+    double tCjsw;
+    double icvbs;
+    double icvds;
+    double icvgs;
+    MosElements elements; // the 22 matrix elements, in the order prepare obtains them
+    // The distortion setup's coefficients and the noise integration.
+    MosDistortion disto;
+    double noiseLastLogDensity[MOS_NOISE_SOURCES];
+    double noiseOutputIntegral[MOS_NOISE_SOURCES];
+    double noiseInputIntegral[MOS_NOISE_SOURCES];
+    // Level 2's sensitivity: the first parameter's number, the gate capacitances of
+    // the last load and the work array (freed with the instance).
+    int senParmNo;
+    double sensCgs;
+    double sensCgd;
+    double sensCgb;
+    double* sensValues;
+    // Level 1 keeps only its sensitivity requests.
+    int sensRequests; // bit 0 sens_l, bit 1 sens_w (nothing reads them)
+    int sensMarked; // 1 once either was requested
+};
+
+// The given bits of MosLevelModel (bits 32 and up in the second word).
+enum : int {
+    MOS12_TNOM_GIVEN = 0,
+    MOS12_TYPE_GIVEN = 1,
+    MOS12_LD_GIVEN = 2,
+    MOS12_JS_GIVEN = 3,
+    MOS12_IS_GIVEN = 4,
+    MOS12_RD_GIVEN = 5,
+    MOS12_RS_GIVEN = 6,
+    MOS12_RSH_GIVEN = 7,
+    MOS12_KP_GIVEN = 8,
+    MOS12_CGSO_GIVEN = 9,
+    MOS12_CGDO_GIVEN = 10,
+    MOS12_CGBO_GIVEN = 11,
+    MOS12_VTO_GIVEN = 12,
+    MOS12_CBD_GIVEN = 13,
+    MOS12_CBS_GIVEN = 14,
+    MOS12_CJ_GIVEN = 15,
+    MOS12_CJSW_GIVEN = 16,
+    MOS12_PB_GIVEN = 17,
+    MOS12_MJ_GIVEN = 18,
+    MOS12_MJSW_GIVEN = 19,
+    MOS12_FC_GIVEN = 20,
+    MOS12_PHI_GIVEN = 21,
+    MOS12_GAMMA_GIVEN = 22,
+    MOS12_LAMBDA_GIVEN = 23,
+    MOS12_NSUB_GIVEN = 24,
+    MOS12_TPG_GIVEN = 25,
+    MOS12_NSS_GIVEN = 26,
+    MOS12_NFS_GIVEN = 27,
+    MOS12_TOX_GIVEN = 28,
+    MOS12_U0_GIVEN = 29,
+    MOS12_DELTA_GIVEN = 30,
+    MOS12_UEXP_GIVEN = 31,
+    MOS12_UCRIT_GIVEN = 32,
+    MOS12_VMAX_GIVEN = 33,
+    MOS12_XJ_GIVEN = 34,
+    MOS12_NEFF_GIVEN = 35,
+    MOS12_KF_GIVEN = 36,
+    MOS12_AF_GIVEN = 37,
+};
+
+static_assert(std::is_trivial_v<MosLevelModel> && std::is_trivial_v<MosLevelInstance>);
+static_assert(std::is_standard_layout_v<MosLevelInstance> && offsetof(MosLevelInstance, head) == 0);
+static_assert(std::is_standard_layout_v<MosLevelModel> && offsetof(MosLevelModel, header) == 0);

@@ -34,76 +34,29 @@
 #include <cstddef>
 #include <type_traits>
 
-struct Mos1Model {
-    ModelHeader header;
-    int channelType; // +1 n-channel, -1 p-channel; 0 until prepare
-    double tnom; // kelvin
-    double ld;
-    double js;
-    double is;
-    double rd;
-    double rs;
-    double rsh;
-    double kp;
-    double cgso;
-    double cgdo;
-    double cgbo;
-    double oxideCap; // per area, from tox
-    double vto;
-    double cbd;
-    double cbs;
-    double cj;
-    double cjsw;
-    double pb;
-    double mj;
-    double mjsw;
-    double fc;
-    double phi;
-    double gamma;
-    double lambda;
-    double nsub;
-    int tpg;
-    double nss;
-    double tox;
-    double u0;
-    double kf;
-    double af;
-    unsigned given[1]; // the bits below
-};
+// The records: those the level-2 kind shares (mos_record.h).
+struct Mos1Model : MosLevelModel { };
 
-// Given bits of the model.
+// The model given bits the kind's own code tests (mos_record.h).
 enum : int {
-    MOS1_TYPE_GIVEN = 0,
-    MOS1_LD_GIVEN = 1,
-    MOS1_JS_GIVEN = 2,
-    MOS1_IS_GIVEN = 3,
-    MOS1_RD_GIVEN = 4,
-    MOS1_RS_GIVEN = 5,
-    MOS1_RSH_GIVEN = 6,
-    MOS1_KP_GIVEN = 7,
-    MOS1_CGSO_GIVEN = 8,
-    MOS1_CGDO_GIVEN = 9,
-    MOS1_CGBO_GIVEN = 10,
-    MOS1_VTO_GIVEN = 11,
-    MOS1_CBD_GIVEN = 12,
-    MOS1_CBS_GIVEN = 13,
-    MOS1_CJ_GIVEN = 14,
-    MOS1_CJSW_GIVEN = 15,
-    MOS1_PB_GIVEN = 16,
-    MOS1_MJ_GIVEN = 17,
-    MOS1_MJSW_GIVEN = 18,
-    MOS1_FC_GIVEN = 19,
-    MOS1_PHI_GIVEN = 20,
-    MOS1_GAMMA_GIVEN = 21,
-    MOS1_LAMBDA_GIVEN = 22,
-    MOS1_NSUB_GIVEN = 23,
-    MOS1_TPG_GIVEN = 24,
-    MOS1_NSS_GIVEN = 25,
-    MOS1_TOX_GIVEN = 26,
-    MOS1_U0_GIVEN = 27,
-    MOS1_TNOM_GIVEN = 28,
-    MOS1_KF_GIVEN = 29,
-    MOS1_AF_GIVEN = 30,
+    MOS1_TYPE_GIVEN = MOS12_TYPE_GIVEN,
+    MOS1_TNOM_GIVEN = MOS12_TNOM_GIVEN,
+    MOS1_VTO_GIVEN = MOS12_VTO_GIVEN,
+    MOS1_KP_GIVEN = MOS12_KP_GIVEN,
+    MOS1_GAMMA_GIVEN = MOS12_GAMMA_GIVEN,
+    MOS1_PHI_GIVEN = MOS12_PHI_GIVEN,
+    MOS1_RD_GIVEN = MOS12_RD_GIVEN,
+    MOS1_RS_GIVEN = MOS12_RS_GIVEN,
+    MOS1_RSH_GIVEN = MOS12_RSH_GIVEN,
+    MOS1_CBD_GIVEN = MOS12_CBD_GIVEN,
+    MOS1_CBS_GIVEN = MOS12_CBS_GIVEN,
+    MOS1_CJ_GIVEN = MOS12_CJ_GIVEN,
+    MOS1_CJSW_GIVEN = MOS12_CJSW_GIVEN,
+    MOS1_NSUB_GIVEN = MOS12_NSUB_GIVEN,
+    MOS1_TPG_GIVEN = MOS12_TPG_GIVEN,
+    MOS1_NSS_GIVEN = MOS12_NSS_GIVEN,
+    MOS1_TOX_GIVEN = MOS12_TOX_GIVEN,
+    MOS1_U0_GIVEN = MOS12_U0_GIVEN,
 };
 
 // Noise sources of one instance, in the order of their suffixes "_rd",
@@ -114,85 +67,12 @@ enum : int {
     MOS1_NOISE_ID = 2,
     MOS1_NOISE_FLICKER = 3,
     MOS1_NOISE_TOTAL = 4,
-    MOS1_NOISE_SOURCES = 5,
+    MOS1_NOISE_SOURCES = MOS_NOISE_SOURCES,
 };
 
-struct Mos1Instance {
-    MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
-    // What every load reads, first: the sizes and thresholds of the
-    // temperature pass, the last load's values, the merged stamps.
-    MosScaled scaled; // the sizes at the instance temperature (MOS1temp)
-    double vt; // kT/q at the instance temperature
-    double tVbi;
-    double tPhi;
-    double sourcevcrit;
-    double drainvcrit;
-    double von;
-    double vdsat;
-    double id;
-    double ibs;
-    double ibd;
-    double gmbs;
-    double gm;
-    double gds;
-    double gbd;
-    double gbs;
-    double sourceconductance;
-    double drainconductance;
-    int conductionMode; // +1 normal, -1 drain and source exchanged
-    unsigned given[1]; // the bits below
-    MosStampPlan stamps; // the real load's stamps merged by element
-    // What the charges read (transient and small-signal loads).
-    double tPb;
-    double tDepCorner;
-    double capBD;
-    double capBS;
-    double cbd0;
-    double cbdsw0;
-    double cbs0;
-    double cbssw0;
-    double fwdCapD1;
-    double fwdCapD2;
-    double fwdChargeD0;
-    double fwdCapS1;
-    double fwdCapS2;
-    double fwdChargeS0;
-    // The parameters and the rest of the temperature pass's values.
-    double m;
-    double l;
-    double w;
-    double ad;
-    double as;
-    double nrd;
-    double nrs;
-    double pd;
-    double ps;
-    double temp; // kelvin
-    double dtemp;
-    double tKp;
-    double tU0;
-    double tVto;
-    double tIs;
-    double tJs;
-    double tCbd;
-    double tCbs;
-    double tCj;
-    double tCjsw;
-    double icvbs;
-    double icvds;
-    double icvgs;
-    MosElements elements; // the 22 matrix elements, in the order prepare obtains them
-    // The distortion setup's coefficients and the noise integration.
-    MosDistortion disto;
-    double noiseLastLogDensity[MOS1_NOISE_SOURCES];
-    double noiseOutputIntegral[MOS1_NOISE_SOURCES];
-    double noiseInputIntegral[MOS1_NOISE_SOURCES];
-    int sensRequests; // bit 0 sens_l, bit 1 sens_w (nothing reads them)
-    int sensMarked; // 1 once either was requested
-};
+struct Mos1Instance : MosLevelInstance { };
 
 static_assert(std::is_trivial_v<Mos1Model> && std::is_trivial_v<Mos1Instance>);
-static_assert(offsetof(Mos1Instance, head) == 0);
 
 // Instance given bits; MOS1_OFF holds the value of "off".
 enum : int {

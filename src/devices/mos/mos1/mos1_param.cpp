@@ -1,14 +1,14 @@
 // The level-1 MOSFET's parameter tables, as rows of the device kit.
 #include "devices/mos/mos1/mos1_defs.h"
 
+#include "devices/mos/common/mos_level_rows.h"
+
 #include <iterator>
 
 namespace {
 
 using InstanceRow = DevParamRow<Mos1Instance>;
-using ModelRow = DevParamRow<Mos1Model>;
 using I = Mos1Instance;
-using M = Mos1Model;
 
 constexpr int RW = PARM_INOUT | PARM_REAL;
 constexpr int RO = PARM_OUT | PARM_REAL;
@@ -112,56 +112,19 @@ constexpr InstanceRow MOS1instanceRows[] = {
 static_assert(std::size(MOS1instanceRows) == MOS1_INSTANCE_PARAM_COUNT);
 static_assert(DEVfirstBadId(MOS1instanceRows) < 0 && DEVfirstRepeatedKeyword(MOS1instanceRows) < 0);
 
-// rd, rs, rsh, cbd, cbs, nsub, tpg, nss, tox, u0 and tnom have no default:
-// they act only when given, or the temperature pass derives them.
-constexpr ModelRow MOS1modelRows[] = {
-    ModelRow::kind("type", MOS1_MOD_TYPE, PARM_OUT | PARM_STRING, "N-channel or P-channel MOS"),
-    ModelRow::real("vto", MOS1_MOD_VTO, RW, "Threshold voltage", &M::vto, MOS1_VTO_GIVEN).byDefault(0.0),
-    ModelRow::alias("vt0", MOS1_MOD_VTO, RW | PARM_ALIAS),
-    ModelRow::real("kp", MOS1_MOD_KP, RW, "Transconductance parameter", &M::kp, MOS1_KP_GIVEN).byDefault(2e-5),
-    ModelRow::real("gamma", MOS1_MOD_GAMMA, RW, "Bulk threshold parameter", &M::gamma, MOS1_GAMMA_GIVEN)
-        .byDefault(0.0),
-    ModelRow::real("phi", MOS1_MOD_PHI, RW, "Surface potential", &M::phi, MOS1_PHI_GIVEN).byDefault(0.6),
-    ModelRow::real("lambda", MOS1_MOD_LAMBDA, RW, "Channel length modulation", &M::lambda, MOS1_LAMBDA_GIVEN)
-        .byDefault(0.0),
-    ModelRow::real("rd", MOS1_MOD_RD, RW, "Drain ohmic resistance", &M::rd, MOS1_RD_GIVEN),
-    ModelRow::real("rs", MOS1_MOD_RS, RW, "Source ohmic resistance", &M::rs, MOS1_RS_GIVEN),
-    ModelRow::real("cbd", MOS1_MOD_CBD, RW, "B-D junction capacitance", &M::cbd, MOS1_CBD_GIVEN),
-    ModelRow::real("cbs", MOS1_MOD_CBS, RW, "B-S junction capacitance", &M::cbs, MOS1_CBS_GIVEN),
-    ModelRow::real("is", MOS1_MOD_IS, RW, "Bulk junction sat. current", &M::is, MOS1_IS_GIVEN).byDefault(1e-14),
-    ModelRow::real("pb", MOS1_MOD_PB, RW, "Bulk junction potential", &M::pb, MOS1_PB_GIVEN).byDefault(0.8),
-    ModelRow::real("cgso", MOS1_MOD_CGSO, RW, "Gate-source overlap cap.", &M::cgso, MOS1_CGSO_GIVEN).byDefault(0.0),
-    ModelRow::real("cgdo", MOS1_MOD_CGDO, RW, "Gate-drain overlap cap.", &M::cgdo, MOS1_CGDO_GIVEN).byDefault(0.0),
-    ModelRow::real("cgbo", MOS1_MOD_CGBO, RW, "Gate-bulk overlap cap.", &M::cgbo, MOS1_CGBO_GIVEN).byDefault(0.0),
-    ModelRow::real("rsh", MOS1_MOD_RSH, RW, "Sheet resistance", &M::rsh, MOS1_RSH_GIVEN),
-    ModelRow::real("cj", MOS1_MOD_CJ, RW, "Bottom junction cap per area", &M::cj, MOS1_CJ_GIVEN).byDefault(0.0),
-    ModelRow::real("mj", MOS1_MOD_MJ, RW, "Bottom grading coefficient", &M::mj, MOS1_MJ_GIVEN).byDefault(0.5),
-    ModelRow::real("cjsw", MOS1_MOD_CJSW, RW, "Side junction cap per area", &M::cjsw, MOS1_CJSW_GIVEN)
-        .byDefault(0.0),
-    ModelRow::real("mjsw", MOS1_MOD_MJSW, RW, "Side grading coefficient", &M::mjsw, MOS1_MJSW_GIVEN).byDefault(0.5),
-    ModelRow::real("js", MOS1_MOD_JS, RW, "Bulk jct. sat. current density", &M::js, MOS1_JS_GIVEN).byDefault(0.0),
-    ModelRow::real("tox", MOS1_MOD_TOX, RW, "Oxide thickness", &M::tox, MOS1_TOX_GIVEN),
-    ModelRow::real("ld", MOS1_MOD_LD, RW, "Lateral diffusion", &M::ld, MOS1_LD_GIVEN).byDefault(0.0),
-    ModelRow::real("u0", MOS1_MOD_U0, RW, "Surface mobility", &M::u0, MOS1_U0_GIVEN),
-    ModelRow::alias("uo", MOS1_MOD_U0, RW | PARM_ALIAS),
-    ModelRow::real("fc", MOS1_MOD_FC, RW, "Forward bias jct. fit parm.", &M::fc, MOS1_FC_GIVEN).byDefault(0.5),
-    ModelRow::kind("nmos", MOS1_MOD_NMOS, FLAG_IN, "N type MOSfet model"),
-    ModelRow::kind("pmos", MOS1_MOD_PMOS, FLAG_IN, "P type MOSfet model"),
-    ModelRow::real("nsub", MOS1_MOD_NSUB, RW, "Substrate doping", &M::nsub, MOS1_NSUB_GIVEN),
-    ModelRow::integer("tpg", MOS1_MOD_TPG, PARM_INOUT | PARM_INT, "Gate type", &M::tpg, MOS1_TPG_GIVEN),
-    ModelRow::real("nss", MOS1_MOD_NSS, RW, "Surface state density", &M::nss, MOS1_NSS_GIVEN),
-    ModelRow::real("tnom", MOS1_MOD_TNOM, RW, "Parameter measurement temperature", &M::tnom, MOS1_TNOM_GIVEN)
-        .celsius(),
-    ModelRow::real("kf", MOS1_MOD_KF, RW, "Flicker noise coefficient", &M::kf, MOS1_KF_GIVEN).byDefault(0.0),
-    ModelRow::real("af", MOS1_MOD_AF, RW, "Flicker noise exponent", &M::af, MOS1_AF_GIVEN).byDefault(1.0),
-};
-static_assert(std::size(MOS1modelRows) == MOS1_MODEL_PARAM_COUNT);
+// The rows the level-1 kind shares with the level-2 kind (mos_level_rows.h).
+constexpr auto MOS1modelRows = MOS12modelRows<Mos1Model, MOS12_LEVEL1>();
+static_assert(MOS1modelRows.size() == MOS1_MODEL_PARAM_COUNT);
 static_assert(DEVfirstBadId(MOS1modelRows) < 0 && DEVfirstRepeatedKeyword(MOS1modelRows) < 0);
 
 } // namespace
 
 constexpr DevParamTable<Mos1Instance> MOS1instanceTable { MOS1instanceRows, MOS1_INSTANCE_PARAM_COUNT, "MOS1ask.c" };
-constexpr DevParamTable<Mos1Model> MOS1modelTable { MOS1modelRows, MOS1_MODEL_PARAM_COUNT };
+constexpr DevParamTable<Mos1Model> MOS1modelTable { MOS1modelRows.data(), MOS1_MODEL_PARAM_COUNT };
+// The ids the kind's own set and ask switch on.
+static_assert(DEVidOfKeyword(MOS1modelTable, "type") == MOS1_MOD_TYPE
+    && DEVidOfKeyword(MOS1modelTable, "nmos") == MOS1_MOD_NMOS
+    && DEVidOfKeyword(MOS1modelTable, "pmos") == MOS1_MOD_PMOS);
 constexpr DevTableView MOS1instanceView = DEVtableView<MOS1instanceTable>();
 constexpr DevTableView MOS1modelView = DEVtableView<MOS1modelTable>();
 

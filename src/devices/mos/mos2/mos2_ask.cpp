@@ -8,37 +8,22 @@
 
 ErrorCode MOS2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select)
 {
-    const auto* here = reinterpret_cast<const Mos2Instance*>(instance);
-    ErrorCode done = DEVaskParam(MOS2instanceTable, circuit, here, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    const auto* model = reinterpret_cast<const Mos2Model*>(instance->model);
     // Columns: the node, resistance, gate capacitance, current and power ids.
     static constexpr MosAskIds ids { MOS2_DNODEPRIME, MOS2_SNODEPRIME, MOS2_SOURCERESIST, MOS2_DRAINRESIST, MOS2_CAPGS,
         MOS2_CAPGD, MOS2_CAPGB, MOS2_CB, MOS2_CG, MOS2_CS, MOS2_POWER };
-    const MosAskPoint point { here->id, here->ibs, here->ibd, here->sourceconductance, here->drainconductance,
-        model->cgso * here->m * here->w, model->cgdo * here->m * here->w,
-        model->cgbo * here->m * (here->l - 2.0 * model->ld) };
+    ErrorCode done = MOSlevelAsk(MOS2instanceTable, ids, circuit, instance, id, value);
+    if (done != ERR_NO_PARAM)
+        return done;
     // Columns: dc, real, imaginary, complex, magnitude, phase.
     static constexpr MosSensAskIds sensIds {
         { MOS2_L_SENS_DC, MOS2_L_SENS_REAL, MOS2_L_SENS_IMAG, MOS2_L_SENS_CPLX, MOS2_L_SENS_MAG, MOS2_L_SENS_PH },
         { MOS2_W_SENS_DC, MOS2_W_SENS_REAL, MOS2_W_SENS_IMAG, MOS2_W_SENS_CPLX, MOS2_W_SENS_MAG, MOS2_W_SENS_PH },
     };
-    done = MOSaskSensitivity(sensIds, circuit, here->senParmNo, DEVgiven(here->given, MOS2_SENS_L), id, value, select);
-    if (done != ERR_NO_PARAM)
-        return done;
-    return MOSaskComputed(ids, circuit, here->head, point, id, value);
+    const auto* here = reinterpret_cast<const Mos2Instance*>(instance);
+    return MOSaskSensitivity(sensIds, circuit, here->senParmNo, DEVgiven(here->given, MOS2_SENS_L), id, value, select);
 }
 
 ErrorCode MOS2modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
-    const auto* model = reinterpret_cast<const Mos2Model*>(header);
-    ErrorCode done = DEVaskParam(MOS2modelTable, circuit, model, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    if (id == MOS2_MOD_TYPE) {
-        value->sValue = const_cast<char*>(model->channelType > 0 ? "nmos" : "pmos");
-        return ERR_OK;
-    }
-    return ERR_NO_PARAM;
+    return MOSmodelAsk(MOS2modelTable, circuit, header, id, value, MOS2_MOD_TYPE);
 }

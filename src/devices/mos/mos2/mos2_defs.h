@@ -40,91 +40,29 @@
 #include <type_traits>
 
 
-struct Mos2Model {
-    ModelHeader header;
-    int channelType; // +1 n-channel, -1 p-channel; 0 until prepare
-    double tnom; // kelvin
-    double ld;
-    double js;
-    double is;
-    double rd;
-    double rs;
-    double rsh;
-    double kp;
-    double cgso;
-    double cgdo;
-    double cgbo;
-    double oxideCap; // per area, from tox (the default 1e-7 m included)
-    double vto;
-    double cbd;
-    double cbs;
-    double cj;
-    double cjsw;
-    double pb;
-    double mj;
-    double mjsw;
-    double fc;
-    double phi;
-    double gamma;
-    double lambda;
-    double nsub;
-    int tpg;
-    double nss;
-    double tox;
-    double u0;
-    double kf;
-    double af;
-    double delta;
-    double uexp;
-    double ucrit;
-    double vmax;
-    double depletionFactor; // sqrt(2 eps_si / (q nsub)), 0 without nsub
-    double xj;
-    double neff;
-    double nfs;
-    unsigned given[2]; // the bits below
-};
+// The records: those the level-1 kind shares (mos_record.h).
+struct Mos2Model : MosLevelModel { };
 
-// Given bits of the model (bits 32 and up in the second word).
+// The model given bits the kind's own code tests (mos_record.h).
 enum : int {
-    MOS2_TNOM_GIVEN = 0,
-    MOS2_TYPE_GIVEN = 1,
-    MOS2_LD_GIVEN = 2,
-    MOS2_JS_GIVEN = 3,
-    MOS2_IS_GIVEN = 4,
-    MOS2_RD_GIVEN = 5,
-    MOS2_RS_GIVEN = 6,
-    MOS2_RSH_GIVEN = 7,
-    MOS2_KP_GIVEN = 8,
-    MOS2_CGSO_GIVEN = 9,
-    MOS2_CGDO_GIVEN = 10,
-    MOS2_CGBO_GIVEN = 11,
-    MOS2_VTO_GIVEN = 12,
-    MOS2_CBD_GIVEN = 13,
-    MOS2_CBS_GIVEN = 14,
-    MOS2_CJ_GIVEN = 15,
-    MOS2_CJSW_GIVEN = 16,
-    MOS2_PB_GIVEN = 17,
-    MOS2_MJ_GIVEN = 18,
-    MOS2_MJSW_GIVEN = 19,
-    MOS2_FC_GIVEN = 20,
-    MOS2_PHI_GIVEN = 21,
-    MOS2_GAMMA_GIVEN = 22,
-    MOS2_LAMBDA_GIVEN = 23,
-    MOS2_NSUB_GIVEN = 24,
-    MOS2_TPG_GIVEN = 25,
-    MOS2_NSS_GIVEN = 26,
-    MOS2_NFS_GIVEN = 27,
-    MOS2_TOX_GIVEN = 28,
-    MOS2_U0_GIVEN = 29,
-    MOS2_DELTA_GIVEN = 30,
-    MOS2_UEXP_GIVEN = 31,
-    MOS2_UCRIT_GIVEN = 32,
-    MOS2_VMAX_GIVEN = 33,
-    MOS2_XJ_GIVEN = 34,
-    MOS2_NEFF_GIVEN = 35,
-    MOS2_KF_GIVEN = 36,
-    MOS2_AF_GIVEN = 37,
+    MOS2_TYPE_GIVEN = MOS12_TYPE_GIVEN,
+    MOS2_TNOM_GIVEN = MOS12_TNOM_GIVEN,
+    MOS2_VTO_GIVEN = MOS12_VTO_GIVEN,
+    MOS2_KP_GIVEN = MOS12_KP_GIVEN,
+    MOS2_GAMMA_GIVEN = MOS12_GAMMA_GIVEN,
+    MOS2_PHI_GIVEN = MOS12_PHI_GIVEN,
+    MOS2_RD_GIVEN = MOS12_RD_GIVEN,
+    MOS2_RS_GIVEN = MOS12_RS_GIVEN,
+    MOS2_RSH_GIVEN = MOS12_RSH_GIVEN,
+    MOS2_CBD_GIVEN = MOS12_CBD_GIVEN,
+    MOS2_CBS_GIVEN = MOS12_CBS_GIVEN,
+    MOS2_CJ_GIVEN = MOS12_CJ_GIVEN,
+    MOS2_CJSW_GIVEN = MOS12_CJSW_GIVEN,
+    MOS2_NSUB_GIVEN = MOS12_NSUB_GIVEN,
+    MOS2_TPG_GIVEN = MOS12_TPG_GIVEN,
+    MOS2_NSS_GIVEN = MOS12_NSS_GIVEN,
+    MOS2_TOX_GIVEN = MOS12_TOX_GIVEN,
+    MOS2_U0_GIVEN = MOS12_U0_GIVEN,
 };
 
 // Noise sources of one instance, in the order of their suffixes "_rd",
@@ -135,90 +73,12 @@ enum : int {
     MOS2_NOISE_ID = 2,
     MOS2_NOISE_FLICKER = 3,
     MOS2_NOISE_TOTAL = 4,
-    MOS2_NOISE_SOURCES = 5,
+    MOS2_NOISE_SOURCES = MOS_NOISE_SOURCES,
 };
 
-struct Mos2Instance {
-    MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
-    // What every load reads, first: the sizes and thresholds of the
-    // temperature pass, the last load's values, the merged stamps.
-    MosScaled scaled; // the sizes at the instance temperature (MOS2temp)
-    double vt; // kT/q at the instance temperature
-    double tVbi;
-    double tPhi;
-    double sourcevcrit;
-    double drainvcrit;
-    double von;
-    double vdsat;
-    double id;
-    double ibs;
-    double ibd;
-    double gmbs;
-    double gm;
-    double gds;
-    double gbd;
-    double gbs;
-    double sourceconductance;
-    double drainconductance;
-    int conductionMode; // +1 normal, -1 drain and source exchanged
-    unsigned given[1]; // the bits below
-    MosStampPlan stamps; // the real load's stamps merged by element
-    // What the charges read (transient and small-signal loads).
-    double tPb;
-    double tDepCorner;
-    double capBD;
-    double capBS;
-    double cbd0;
-    double cbdsw0;
-    double cbs0;
-    double cbssw0;
-    double fwdCapD1;
-    double fwdCapD2;
-    double fwdChargeD0;
-    double fwdCapS1;
-    double fwdCapS2;
-    double fwdChargeS0;
-    // The parameters and the rest of the temperature pass's values.
-    double m;
-    double l;
-    double w;
-    double ad;
-    double as;
-    double nrd;
-    double nrs;
-    double pd;
-    double ps;
-    double temp; // kelvin
-    double dtemp;
-    double tKp;
-    double tU0;
-    double tVto;
-    double tIs;
-    double tJs;
-    double tCbd;
-    double tCbs;
-    double tCj;
-    double tCjsw;
-    double icvbs;
-    double icvds;
-    double icvgs;
-    MosElements elements; // the 22 matrix elements, in the order prepare obtains them
-    // The distortion setup's coefficients and the noise integration.
-    MosDistortion disto;
-    double noiseLastLogDensity[MOS2_NOISE_SOURCES];
-    double noiseOutputIntegral[MOS2_NOISE_SOURCES];
-    double noiseInputIntegral[MOS2_NOISE_SOURCES];
-    // Sensitivity: the first parameter's number, the gate capacitances of
-    // the last load and the work array (freed with the instance).
-    int senParmNo;
-    double sensCgs;
-    double sensCgd;
-    double sensCgb;
-    double* sensValues;
-};
+struct Mos2Instance : MosLevelInstance { };
 
 static_assert(std::is_trivial_v<Mos2Model> && std::is_trivial_v<Mos2Instance>);
-static_assert(offsetof(Mos2Instance, head) == 0);
 
 // Instance given bits; MOS2_OFF holds the value of "off", MOS2_SENS_L and
 // MOS2_SENS_W the sensitivity requests, MOS2_SENS_PERTURBED a perturbation

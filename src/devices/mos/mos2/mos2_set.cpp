@@ -7,37 +7,15 @@
 
 ErrorCode MOS2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    auto* here = reinterpret_cast<Mos2Instance*>(instance);
-    ErrorCode done = DEVsetParam(MOS2instanceTable, here, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    switch (id) {
-    case MOS2_IC:
-        return MOSsetInitialConditions(value,
-            { &here->icvds, &here->icvgs, &here->icvbs, MOS2_ICVDS_GIVEN, MOS2_ICVGS_GIVEN, MOS2_ICVBS_GIVEN },
-            here->given);
-    case MOS2_L_SENS:
-    case MOS2_W_SENS:
-        if (value->iValue) {
-            DEVmarkGiven(here->given, id == MOS2_L_SENS ? MOS2_SENS_L : MOS2_SENS_W);
-            here->senParmNo = 1;
-        }
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    constexpr MosInstanceSetIds ids { MOS2_IC, MOS2_L_SENS, MOS2_W_SENS, MOS2_ICVDS_GIVEN, MOS2_ICVGS_GIVEN,
+        MOS2_ICVBS_GIVEN };
+    return MOSsetInstanceParam(MOS2instanceTable, ids, id, value, instance, [](Mos2Instance* here, bool length) {
+        DEVmarkGiven(here->given, length ? MOS2_SENS_L : MOS2_SENS_W);
+        here->senParmNo = 1;
+    });
 }
 
 ErrorCode MOS2setModelParam(int id, ParamValue* value, ModelHeader* header)
 {
-    auto* model = reinterpret_cast<Mos2Model*>(header);
-    ErrorCode done = DEVsetParam(MOS2modelTable, model, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    switch (id) {
-    case MOS2_MOD_NMOS:
-    case MOS2_MOD_PMOS:
-        MOSsetChannelType(id == MOS2_MOD_NMOS, value, &model->channelType, model->given, MOS2_TYPE_GIVEN);
-        return ERR_OK;
-    default: return ERR_NO_PARAM;
-    }
+    return MOSsetModelParam(MOS2modelTable, id, value, header, MOS2_MOD_NMOS, MOS2_MOD_PMOS, MOS2_TYPE_GIVEN);
 }

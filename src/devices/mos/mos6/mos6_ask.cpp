@@ -114,13 +114,5 @@ ErrorCode MOS6ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
 
 ErrorCode MOS6modelAsk(CircuitRecord* circuit, ModelHeader* header, int id, ParamValue* value)
 {
-    const auto* model = reinterpret_cast<const Mos6Model*>(header);
-    ErrorCode done = DEVaskParam(MOS6modelTable, circuit, model, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    if (id == MOS6_MOD_TYPE) {
-        value->sValue = const_cast<char*>(model->channelType < 1 ? "pmos" : "nmos");
-        return ERR_OK;
-    }
-    return ERR_NO_PARAM;
+    return MOSmodelAsk(MOS6modelTable, circuit, header, id, value, MOS6_MOD_TYPE);
 }
