@@ -69,6 +69,28 @@ inline void MOSstampValues(const MosLinearised& g, double gcgs, double gcgd, dou
 // An element's stamps are summed in table order (lowest bit first).
 inline void MOSstampPlanned(const MosStampPlan& plan, const double* value)
 {
+    const double* v = value;
+    SparseElement* const* t = plan.targets;
+    switch (plan.layout) {
+    case MOS_LAYOUT_TIED:
+        t[0]->Re += 0.0 + v[MOS_DD] + v[MOS_DPDP] + v[MOS_DDP] + v[MOS_DPD];
+        t[1]->Re += 0.0 + v[MOS_GG];
+        t[2]->Re += 0.0 + v[MOS_SS] + v[MOS_BB] + v[MOS_SPSP] + v[MOS_SSP] + v[MOS_BSP] + v[MOS_SPS] + v[MOS_SPB];
+        t[3]->Re += 0.0 + v[MOS_GB] + v[MOS_GSP];
+        t[4]->Re += 0.0 + v[MOS_GDP];
+        t[5]->Re += 0.0 + v[MOS_DPSP] + v[MOS_DPB];
+        t[6]->Re += 0.0 + v[MOS_BG] + v[MOS_SPG];
+        t[7]->Re += 0.0 + v[MOS_DPG];
+        t[8]->Re += 0.0 + v[MOS_BDP] + v[MOS_SPDP];
+        return;
+    case MOS_LAYOUT_GROUNDED:
+        t[0]->Re += 0.0 + v[MOS_DD] + v[MOS_DPDP] + v[MOS_DDP] + v[MOS_DPD];
+        t[1]->Re += 0.0 + v[MOS_GG];
+        t[2]->Re += 0.0 + v[MOS_GDP];
+        t[3]->Re += 0.0 + v[MOS_DPG];
+        return;
+    default: break;
+    }
     int slot = 0;
     for (; slot < plan.singleCount; slot++)
         plan.targets[slot]->Re += 0.0 + value[__builtin_ctz(plan.sources[slot])];
