@@ -426,9 +426,7 @@ void MOSstamp(const MosStep<Traits>& st, const MosVoltages& v, double cdrain, do
     rhs[t[MOS_BULK_TERMINAL]] -= ceqbs + ceqbd - type * ceqgb;
     rhs[here->head.drainPrimeNode] += ceqbd - cdreq + type * ceqgd;
     rhs[here->head.sourcePrimeNode] += cdreq + ceqbs + type * ceqgs;
-    double value[MOS_ELEMENT_COUNT];
-    MOSstampValues(g, gcgs, gcgd, gcgb, value);
-    MOSstampPlanned(here->stamps, value);
+    MOSstampLinearised(here->stamps, g, gcgs, gcgd, gcgb);
 }
 
 // The gate charges' companions in a transient (not at its first point)

@@ -1,6 +1,69 @@
 #include "devices/mos/common/mos_matrix.h"
 
+#include <cstddef>
 #include <utility>
+
+namespace {
+
+constexpr unsigned bit(int k)
+{
+    return 1u << k;
+}
+
+// The stamps of each element of a special layout, in its order.
+constexpr unsigned tiedLayout[] = {
+    bit(MOS_DD) | bit(MOS_DPDP) | bit(MOS_DDP) | bit(MOS_DPD),
+    bit(MOS_GG),
+    bit(MOS_SS) | bit(MOS_BB) | bit(MOS_SPSP) | bit(MOS_SSP) | bit(MOS_BSP) | bit(MOS_SPS) | bit(MOS_SPB),
+    bit(MOS_GB) | bit(MOS_GSP),
+    bit(MOS_GDP),
+    bit(MOS_DPSP) | bit(MOS_DPB),
+    bit(MOS_BG) | bit(MOS_SPG),
+    bit(MOS_DPG),
+    bit(MOS_BDP) | bit(MOS_SPDP),
+};
+constexpr unsigned groundedLayout[] = {
+    bit(MOS_DD) | bit(MOS_DPDP) | bit(MOS_DDP) | bit(MOS_DPD),
+    bit(MOS_GG),
+    bit(MOS_GDP),
+    bit(MOS_DPG),
+};
+
+// Puts the plan's elements in the layout's order when its elements take
+// exactly the layout's stamps.
+template <size_t N> bool MOStakeLayout(MosStampPlan* plan, const unsigned (&layout)[N], MosStampLayout kind)
+{
+    if (plan->targetCount != static_cast<int>(N))
+        return false;
+    SparseElement* ordered[N];
+    for (size_t k = 0; k < N; k++) {
+        int found = -1;
+        for (int slot = 0; slot < plan->targetCount; slot++)
+            if (plan->sources[slot] == layout[k])
+                found = slot;
+        if (found < 0)
+            return false;
+        ordered[k] = plan->targets[found];
+    }
+    for (size_t k = 0; k < N; k++) {
+        plan->targets[k] = ordered[k];
+        plan->sources[k] = layout[k];
+    }
+    // The general write stays valid for the reordered plan (a single
+    // element sums as a merged one).
+    plan->singleCount = 0;
+    plan->layout = kind;
+    return true;
+}
+
+void MOSmatchLayout(MosStampPlan* plan)
+{
+    plan->layout = MOS_LAYOUT_GENERAL;
+    if (!MOStakeLayout(plan, tiedLayout, MOS_LAYOUT_TIED))
+        MOStakeLayout(plan, groundedLayout, MOS_LAYOUT_GROUNDED);
+}
+
+} // namespace
 
 ErrorCode MOSgetElements(SparseMatrix* matrix, const MosInstanceHead& head, MosElements* e, MosStampPlan* plan)
 {
@@ -76,6 +139,7 @@ ErrorCode MOSgetElements(SparseMatrix* matrix, const MosInstanceHead& head, MosE
             plan->singleCount++;
         }
     }
+    MOSmatchLayout(plan);
     return ERR_OK;
 }
 

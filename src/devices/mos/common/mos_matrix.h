@@ -63,11 +63,32 @@ inline void MOSstampValues(const MosLinearised& g, double gcgs, double gcgd, dou
     value[MOS_SPDP] = -g.gds - xrev * (g.gm + g.gmbs);
 }
 
-// Adds the stamp values summed per distinct element, each written once:
-// stamps that meet on one element (D' = D, a source on a shared supply)
-// make no chain of writes through memory, and the trash element takes none.
-// An element's stamps are summed in table order (lowest bit first).
-inline void MOSstampPlanned(const MosStampPlan& plan, const double* value)
+// The tied layout's writes (MosStampLayout), each element's stamps summed
+// in table order.
+inline void MOSstampTied(SparseElement* const* t, const double* v)
+{
+    t[0]->Re += 0.0 + v[MOS_DD] + v[MOS_DPDP] + v[MOS_DDP] + v[MOS_DPD];
+    t[1]->Re += 0.0 + v[MOS_GG];
+    t[2]->Re += 0.0 + v[MOS_SS] + v[MOS_BB] + v[MOS_SPSP] + v[MOS_SSP] + v[MOS_BSP] + v[MOS_SPS] + v[MOS_SPB];
+    t[3]->Re += 0.0 + v[MOS_GB] + v[MOS_GSP];
+    t[4]->Re += 0.0 + v[MOS_GDP];
+    t[5]->Re += 0.0 + v[MOS_DPSP] + v[MOS_DPB];
+    t[6]->Re += 0.0 + v[MOS_BG] + v[MOS_SPG];
+    t[7]->Re += 0.0 + v[MOS_DPG];
+    t[8]->Re += 0.0 + v[MOS_BDP] + v[MOS_SPDP];
+}
+
+// The grounded layout's writes: 7 of the 22 stamps.
+inline void MOSstampGrounded(SparseElement* const* t, const double* v)
+{
+    t[0]->Re += 0.0 + v[MOS_DD] + v[MOS_DPDP] + v[MOS_DDP] + v[MOS_DPD];
+    t[1]->Re += 0.0 + v[MOS_GG];
+    t[2]->Re += 0.0 + v[MOS_GDP];
+    t[3]->Re += 0.0 + v[MOS_DPG];
+}
+
+// The writes of any plan, element by element from its stamp sets.
+inline void MOSstampGeneral(const MosStampPlan& plan, const double* value)
 {
     int slot = 0;
     for (; slot < plan.singleCount; slot++)
@@ -80,6 +101,37 @@ inline void MOSstampPlanned(const MosStampPlan& plan, const double* value)
             sources &= sources - 1;
         } while (sources);
         plan.targets[slot]->Re += sum;
+    }
+}
+
+// Adds the stamp values summed per distinct element, each written once:
+// stamps that meet on one element (D' = D, a source on a shared supply)
+// make no chain of writes through memory, and the trash element takes none.
+// An element's stamps are summed in table order (lowest bit first).
+inline void MOSstampPlanned(const MosStampPlan& plan, const double* value)
+{
+    switch (plan.layout) {
+    case MOS_LAYOUT_TIED: MOSstampTied(plan.targets, value); return;
+    case MOS_LAYOUT_GROUNDED: MOSstampGrounded(plan.targets, value); return;
+    default: MOSstampGeneral(plan, value); return;
+    }
+}
+
+// The stamps of a linearisation added through the plan. Each layout
+// computes its values apart: with constant indices they stay in registers,
+// and the grounded layout computes only the 7 it writes.
+inline void MOSstampLinearised(const MosStampPlan& plan, const MosLinearised& g, double gcgs, double gcgd, double gcgb)
+{
+    double value[MOS_ELEMENT_COUNT];
+    if (plan.layout == MOS_LAYOUT_GROUNDED) {
+        MOSstampValues(g, gcgs, gcgd, gcgb, value);
+        MOSstampGrounded(plan.targets, value);
+    } else if (plan.layout == MOS_LAYOUT_TIED) {
+        MOSstampValues(g, gcgs, gcgd, gcgb, value);
+        MOSstampTied(plan.targets, value);
+    } else {
+        MOSstampValues(g, gcgs, gcgd, gcgb, value);
+        MOSstampGeneral(plan, value);
     }
 }
 

@@ -99,12 +99,28 @@ struct MosElements {
 // name (the trash element of ground rows and columns left out), and for
 // each the set of the stamps that land on it (bit j for table index j), so
 // that each distinct element is written once per load. The first
-// singleCount elements take one stamp each.
+// singleCount elements take one stamp each. Two common layouts have their
+// own straight-line writes (MosStampLayout), their elements in that
+// layout's order.
 struct MosStampPlan {
     int targetCount;
     int singleCount;
+    int layout; // MosStampLayout
     unsigned sources[MOS_ELEMENT_COUNT];
     SparseElement* targets[MOS_ELEMENT_COUNT];
+};
+
+// How the 22 stamps fall on the distinct elements. Both special layouts
+// have no internal nodes (D' = D, S' = S) and the bulk on the source:
+//   MOS_LAYOUT_TIED      D, G and S apart and off ground: 9 elements, in
+//                        the order (D,D) (G,G) (S,S) (G,S) (G,D) (D,S)
+//                        (S,G) (D,G) (S,D);
+//   MOS_LAYOUT_GROUNDED  S on ground, D and G apart: 4 elements, in the
+//                        order (D,D) (G,G) (G,D) (D,G).
+enum MosStampLayout : int {
+    MOS_LAYOUT_GENERAL = 0,
+    MOS_LAYOUT_TIED = 1,
+    MOS_LAYOUT_GROUNDED = 2,
 };
 
 static_assert(std::is_trivial_v<MosElements> && sizeof(MosElements) == MOS_ELEMENT_COUNT * sizeof(SparseElement*));

@@ -18,6 +18,7 @@ struct PlanCase {
     const char* name;
     int d, g, s, b, dp, sp;
     int targets; // distinct elements off the ground rows and columns
+    int layout; // the straight-line write the plan takes
 };
 
 // The (row, column) of each stamp, in table order.
@@ -50,6 +51,7 @@ TEST_P(MosStampPlanTest, EveryStampReachesItsElementOnce)
     MosStampPlan plan {};
     ASSERT_EQ(MOSgetElements(matrix, head, &elements, &plan), ERR_OK);
     EXPECT_EQ(plan.targetCount, c.targets);
+    EXPECT_EQ(plan.layout, c.layout);
 
     double value[MOS_ELEMENT_COUNT];
     std::map<std::pair<int, int>, double> expected;
@@ -71,11 +73,20 @@ TEST_P(MosStampPlanTest, EveryStampReachesItsElementOnce)
 // d g s b d' s': all apart (internal drain and source nodes); the bulk on
 // the source; source and bulk on ground without series resistances (the
 // ring's n-channel device); source and bulk on the supply (its p-channel
-// device); everything on one node.
+// device); everything on one node; the gate on the drain (a diode: the
+// two special layouts need D and G apart); the bulk on ground below a
+// source off ground (the tied layout needs it on the source); the gate on
+// ground with a grounded source (the grounded layout needs the gate).
 INSTANTIATE_TEST_SUITE_P(Layouts, MosStampPlanTest,
-    ::testing::Values(PlanCase { "apart", 1, 2, 3, 4, 5, 6, 22 }, PlanCase { "bulk_on_source", 1, 2, 3, 3, 4, 5, 19 },
-        PlanCase { "grounded_source", 1, 2, 0, 0, 1, 0, 4 }, PlanCase { "supply_source", 1, 2, 3, 3, 1, 3, 9 },
-        PlanCase { "one_node", 1, 1, 1, 1, 1, 1, 1 }),
+    ::testing::Values(PlanCase { "apart", 1, 2, 3, 4, 5, 6, 22, MOS_LAYOUT_GENERAL },
+        PlanCase { "bulk_on_source", 1, 2, 3, 3, 4, 5, 19, MOS_LAYOUT_GENERAL },
+        PlanCase { "grounded_source", 1, 2, 0, 0, 1, 0, 4, MOS_LAYOUT_GROUNDED },
+        PlanCase { "supply_source", 1, 2, 3, 3, 1, 3, 9, MOS_LAYOUT_TIED },
+        PlanCase { "one_node", 1, 1, 1, 1, 1, 1, 1, MOS_LAYOUT_GENERAL },
+        PlanCase { "diode_on_supply", 1, 1, 3, 3, 1, 3, 4, MOS_LAYOUT_GENERAL },
+        PlanCase { "diode_on_ground", 1, 1, 0, 0, 1, 0, 1, MOS_LAYOUT_GENERAL },
+        PlanCase { "bulk_on_ground", 1, 2, 3, 0, 1, 3, 9, MOS_LAYOUT_GENERAL },
+        PlanCase { "gate_on_ground", 1, 0, 0, 0, 1, 0, 1, MOS_LAYOUT_GENERAL }),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
 // The ring's n-channel device worked by hand: (d, d) takes DD, D'D', DD'
