@@ -14,6 +14,7 @@
 //      qi and qb), its derivatives carried to the node columns in the
 //      matrix.
 #include "devices/hisim/hisimhv/hsmhv_load.h"
+#include "devices/hisim/hisimhv/hsmhv_rows.h"
 
 #include "circuit/circuit.h"
 #include "circuit/integrate.h"
@@ -27,82 +28,6 @@
 #include <utility>
 
 namespace {
-
-// The two ports of each quantity (type times V(a) - V(b); the temperature
-// and NQS quantities are the node's voltage, without the type).
-struct HSMHVqPorts {
-    signed char a, b;
-};
-constexpr HSMHVqPorts HSMHVquantityPorts[HSMHV_Q_COUNT] = {
-    { HSMHV_P_DP, HSMHV_P_SP }, { HSMHV_P_GP, HSMHV_P_SP }, { HSMHV_P_BP, HSMHV_P_SP }, { HSMHV_P_D, HSMHV_P_S },
-    { HSMHV_P_GP, HSMHV_P_S }, { HSMHV_P_BP, HSMHV_P_S }, { HSMHV_P_SUB, HSMHV_P_S }, { HSMHV_P_T, -1 },
-    { HSMHV_P_DB, HSMHV_P_D }, { HSMHV_P_SB, HSMHV_P_S }, { HSMHV_P_QI, -1 }, { HSMHV_P_QB, -1 },
-    { HSMHV_P_D, HSMHV_P_DP }, { HSMHV_P_S, HSMHV_P_SP }, { HSMHV_P_G, HSMHV_P_GP }, { HSMHV_P_BP, HSMHV_P_B },
-    { HSMHV_P_BP, HSMHV_P_DB }, { HSMHV_P_BP, HSMHV_P_SB },
-};
-
-// The row currents: each row's sum of branch currents and charge currents.
-struct HSMHVrowTerm {
-    signed char row; // a row index (HSMHVrowOf)
-    signed char index;
-    signed char sign;
-};
-constexpr int R_D = 0, R_DP = 1, R_G = 2, R_GP = 3, R_S = 4, R_SP = 5, R_BP = 6, R_B = 7, R_DB = 8, R_SB = 9,
-              R_T = 10, R_QI = 11, R_QB = 12;
-constexpr HSMHVrowTerm HSMHVrowCurrents[] = {
-    { R_D, HSMHV_I_IDDP, 1 }, { R_D, HSMHV_I_IBD, -1 },
-    { R_DP, HSMHV_I_IDS, 1 }, { R_DP, HSMHV_I_IDDP, -1 }, { R_DP, HSMHV_I_ISUB, 1 }, { R_DP, HSMHV_I_IGIDL, 1 },
-    { R_DP, HSMHV_I_IGD, -1 },
-    { R_G, HSMHV_I_IGGP, 1 },
-    { R_GP, HSMHV_I_IGD, 1 }, { R_GP, HSMHV_I_IGS, 1 }, { R_GP, HSMHV_I_IGB, 1 }, { R_GP, HSMHV_I_IGGP, -1 },
-    { R_S, HSMHV_I_ISSP, 1 }, { R_S, HSMHV_I_IBS, -1 },
-    { R_SP, HSMHV_I_ISUBS, 1 }, { R_SP, HSMHV_I_IGISL, 1 }, { R_SP, HSMHV_I_IDS, -1 }, { R_SP, HSMHV_I_ISSP, -1 },
-    { R_SP, HSMHV_I_IGS, -1 },
-    { R_BP, HSMHV_I_IBPB, 1 }, { R_BP, HSMHV_I_IBPDB, 1 }, { R_BP, HSMHV_I_IBPSB, 1 }, { R_BP, HSMHV_I_ISUB, -1 },
-    { R_BP, HSMHV_I_ISUBS, -1 }, { R_BP, HSMHV_I_IGIDL, -1 }, { R_BP, HSMHV_I_IGISL, -1 }, { R_BP, HSMHV_I_IGB, -1 },
-    { R_B, HSMHV_I_IBPB, -1 },
-    { R_DB, HSMHV_I_IBD, 1 }, { R_DB, HSMHV_I_IBPDB, -1 },
-    { R_SB, HSMHV_I_IBS, 1 }, { R_SB, HSMHV_I_IBPSB, -1 },
-    { R_T, HSMHV_I_ITH, 1 }, { R_T, HSMHV_I_P, -1 },
-    { R_QI, HSMHV_I_IQI, 1 },
-    { R_QB, HSMHV_I_IQB, 1 },
-};
-constexpr HSMHVrowTerm HSMHVrowCharges[] = {
-    { R_D, HSMHV_C_QFD, 1 }, { R_D, HSMHV_C_QBD, -1 },
-    { R_DP, HSMHV_C_QD, 1 },
-    { R_GP, HSMHV_C_QG, 1 }, { R_GP, HSMHV_C_QFD, -1 }, { R_GP, HSMHV_C_QFS, -1 },
-    { R_S, HSMHV_C_QFS, 1 }, { R_S, HSMHV_C_QBS, -1 },
-    { R_SP, HSMHV_C_QS, 1 },
-    { R_BP, HSMHV_C_QB, 1 },
-    { R_DB, HSMHV_C_QBD, 1 },
-    { R_SB, HSMHV_C_QBS, 1 },
-    { R_T, HSMHV_C_QTH, 1 },
-    { R_QI, HSMHV_C_QINQS, 1 },
-    { R_QB, HSMHV_C_QBNQS, 1 },
-};
-
-// The quantities each current and charge can depend on, as bit sets:
-// the matrix and the Norton sums visit only those.
-constexpr unsigned HSMHVbit(int q)
-{
-    return 1u << q;
-}
-constexpr unsigned Q_INT = HSMHVbit(HSMHV_Q_VDS) | HSMHVbit(HSMHV_Q_VGS) | HSMHVbit(HSMHV_Q_VBS) | HSMHVbit(HSMHV_Q_T);
-constexpr unsigned Q_EXT = HSMHVbit(HSMHV_Q_VDSE) | HSMHVbit(HSMHV_Q_VGSE) | HSMHVbit(HSMHV_Q_VBSE);
-constexpr unsigned Q_SERIES = Q_EXT | HSMHVbit(HSMHV_Q_VSUBS) | HSMHVbit(HSMHV_Q_T);
-constexpr unsigned HSMHVcurrentQuantities[HSMHV_I_COUNT] = {
-    Q_INT | Q_EXT, Q_INT | HSMHVbit(HSMHV_Q_VDSE), Q_INT | HSMHVbit(HSMHV_Q_VDSE), Q_INT, Q_INT, Q_INT, Q_INT, Q_INT,
-    Q_SERIES | HSMHVbit(HSMHV_Q_VDDP), Q_SERIES | HSMHVbit(HSMHV_Q_VSSP), HSMHVbit(HSMHV_Q_VGGP),
-    HSMHVbit(HSMHV_Q_VBPB), HSMHVbit(HSMHV_Q_VBPDB), HSMHVbit(HSMHV_Q_VBPSB),
-    HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_VSBS) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_T),
-    Q_INT | Q_EXT, Q_INT | HSMHVbit(HSMHV_Q_QI), Q_INT | HSMHVbit(HSMHV_Q_QB),
-};
-constexpr unsigned HSMHVchargeQuantities[HSMHV_C_COUNT] = {
-    Q_INT | HSMHVbit(HSMHV_Q_QI), Q_INT | HSMHVbit(HSMHV_Q_QI) | HSMHVbit(HSMHV_Q_QB), Q_INT | HSMHVbit(HSMHV_Q_QI),
-    Q_INT | HSMHVbit(HSMHV_Q_QB), Q_EXT | HSMHVbit(HSMHV_Q_T), Q_EXT | HSMHVbit(HSMHV_Q_T),
-    HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_VSBS) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_T),
-    HSMHVbit(HSMHV_Q_QI), HSMHVbit(HSMHV_Q_QB),
-};
 
 // Only what is read needs clearing: a term's value and its derivatives up
 // to the last quantity it can depend on (or, for the currents the bypass
@@ -350,64 +275,6 @@ ErrorCode HSMHVcharges(HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBia
 // from the constant bit sets: the same operations in the same order as a
 // loop over the set bits, without the loop.
 
-// t.v less the derivatives in `mask` times the quantities, in the order of
-// the quantities.
-template <unsigned mask> inline double HSMHVnortonOf(double s, const double* d, const double* x)
-{
-    if constexpr (mask == 0u) {
-        return s;
-    } else {
-        constexpr int q = std::countr_zero(mask);
-        return HSMHVnortonOf<mask & (mask - 1u)>(s - d[q] * x[q], d, x);
-    }
-}
-
-// Each current's Norton value once (a current that feeds two rows is
-// the same number in both).
-template <std::size_t... k>
-inline void HSMHVnortonCurrents(const HSMHVbranches& br, const double* x, double* n, std::index_sequence<k...>)
-{
-    ((n[k] = HSMHVnortonOf<HSMHVcurrentQuantities[k]>(br.current[k].v, br.current[k].d, x)), ...);
-}
-
-// The charges' reduced currents: the stored charge current plus c0 times
-// the Norton value of the charge's derivatives alone.
-template <std::size_t... k>
-inline void HSMHVnortonCharges(
-    const HSMHVbranches& br, const double* x, double c0, double* reduced, std::index_sequence<k...>)
-{
-    ((reduced[k] = br.chargeCurrent[k] + c0 * HSMHVnortonOf<HSMHVchargeQuantities[k]>(0.0, br.charge[k].d, x)), ...);
-}
-
-// Step 13: the right-hand side.
-void HSMHVrightHandSide(const HSMHVmodel* model, const HSMHVinstance* here, CircuitRecord* c, const HSMHVbranches& br,
-    const HSMHVloadBiases& b)
-{
-    double row[HSMHV_SS_ROWS] = {};
-    double norton[HSMHV_I_COUNT];
-    HSMHVnortonCurrents(br, b.x, norton, std::make_index_sequence<HSMHV_I_COUNT>());
-    for (const HSMHVrowTerm& t : HSMHVrowCurrents)
-        row[t.row] += t.sign * norton[t.index];
-    if (b.charges) {
-        const double c0 = c->integCoeffs[0];
-        double reduced[HSMHV_C_COUNT];
-        HSMHVnortonCharges(br, b.x, c0, reduced, std::make_index_sequence<HSMHV_C_COUNT>());
-        reduced[HSMHV_C_QB] = -(reduced[HSMHV_C_QD] + reduced[HSMHV_C_QG] + reduced[HSMHV_C_QS]);
-        for (const HSMHVrowTerm& t : HSMHVrowCharges)
-            row[t.row] += t.sign * reduced[t.index];
-    }
-    const double type = model->HSMHV_type;
-    for (int r = 0; r < HSMHV_SS_ROWS; r++) {
-        if (r == R_T && !br.tempNode)
-            continue;
-        if ((r == R_QI || r == R_QB) && !br.nqs)
-            continue;
-        const int port = r < R_T ? r : r + 1;
-        const double f = r < R_T ? type : 1.0;
-        c->rhs[HSMHVportNode(here, port)] -= f * row[r];
-    }
-}
-
 } // namespace
 
 void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
@@ -588,10 +455,6 @@ ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, Circui
         HSMHVstreamSmallSignal(model, here);
         return ERR_OK;
     }
-    // One matrix G + c0 C for the DC form.
-    double g[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS] = {};
-    HSMHVcarryRows(br, g, g, b.charges ? c->integCoeffs[0] : 0.0);
-    HSMHVrightHandSide(model, here, c, br, b);
-    HSMHVstampDc(model, here, g);
+    HSMHVloadDc(model, here, c, br, b);
     return ERR_OK;
 }

@@ -92,12 +92,16 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
 // factors), from its branch quantities, into g and c.
 void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS]);
 
-// The stamps (hsmhv_stamp.cpp). The DC form adds m (G + c0 C), times the
-// type where one of the row and the column is t, qi or qb. The
-// small-signal forms add G + y C from the stored matrices, y = j omega or
-// s: with the (bP, d) entry and the substrate column (conductances only),
-// through the instance's small-signal stream.
-void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*m)[HSMHV_SS_COLUMNS]);
+// The stamps (hsmhv_stamp.cpp). The DC form: each row's current less its
+// derivatives times the quantities on the right-hand side (times the
+// type, except rows t, qi and qb), and G + c0 C (c0 only with the load's
+// charge flag) in the matrix, times the type where one of the row and the
+// column is t, qi or qb. The small-signal forms add G + y C from the
+// stored matrices, y = j omega or s: with the (bP, d) entry and the
+// substrate column (conductances only), through the instance's
+// small-signal stream.
+void HSMHVloadDc(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit, const HSMHVbranches& br,
+    const HSMHVloadBiases& b);
 void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag);
 
 // The setup's list of the instance's stamp places (ground: the matrix's

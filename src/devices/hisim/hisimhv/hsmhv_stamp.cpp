@@ -19,12 +19,15 @@
 // pole-zero loads stream one block per instance.
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 
+#include "devices/hisim/hisimhv/hsmhv_rows.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -207,19 +210,285 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here)
     here->smallSignalCount = n;
 }
 
-void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*m)[HSMHV_SS_COLUMNS])
+namespace {
+
+// The DC form of an instance depends on what it has and on its
+// orientation: which quantities can move (the substrate, temperature and
+// NQS ones only with their nodes), and which branches can carry anything
+// (the series resistors only with corsrd 1 or 3, the impact-ionisation
+// current on the drain side of the evaluation only). What cannot move is
+// an exact zero, and a zero adds nothing: every sum here starts at +0 and
+// so is never -0, and x + 0 and x - 0 are x. Leaving those out therefore
+// changes no bit of the stamps or the right-hand side.
+enum : unsigned {
+    HSMHV_DC_SUB = 1u, // as in HSMHVneeds
+    HSMHV_DC_TEMP = 2u,
+    HSMHV_DC_NQS = 4u,
+    HSMHV_DC_REVERSE = 8u,
+    HSMHV_DC_SERIES = 16u,
+    HSMHV_DC_FORMS = 32u
+};
+
+constexpr unsigned HSMHVdcQuantities(unsigned form)
+{
+    unsigned all = (1u << HSMHV_Q_COUNT) - 1u;
+    if (!(form & HSMHV_DC_SUB))
+        all &= ~HSMHVbit(HSMHV_Q_VSUBS);
+    if (!(form & HSMHV_DC_TEMP))
+        all &= ~HSMHVbit(HSMHV_Q_T);
+    if (!(form & HSMHV_DC_NQS))
+        all &= ~(HSMHVbit(HSMHV_Q_QI) | HSMHVbit(HSMHV_Q_QB));
+    return all;
+}
+
+// The quantities current k can depend on in the form (none: it is zero).
+constexpr unsigned HSMHVdcCurrentMask(unsigned form, std::size_t k)
+{
+    bool on = true;
+    switch (k) {
+    case HSMHV_I_IQI:
+    case HSMHV_I_IQB: on = (form & HSMHV_DC_NQS) != 0; break;
+    case HSMHV_I_ITH:
+    case HSMHV_I_P: on = (form & HSMHV_DC_TEMP) != 0; break;
+    case HSMHV_I_ISUB: on = (form & HSMHV_DC_REVERSE) == 0; break;
+    case HSMHV_I_ISUBS: on = (form & HSMHV_DC_REVERSE) != 0; break;
+    case HSMHV_I_IDDP:
+    case HSMHV_I_ISSP: on = (form & HSMHV_DC_SERIES) != 0; break;
+    default: break;
+    }
+    return on ? HSMHVcurrentQuantities[k] & HSMHVdcQuantities(form) : 0u;
+}
+
+constexpr unsigned HSMHVdcChargeMask(unsigned form, std::size_t k)
+{
+    bool on = true;
+    if (k == HSMHV_C_QTH)
+        on = (form & HSMHV_DC_TEMP) != 0;
+    if (k == HSMHV_C_QINQS || k == HSMHV_C_QBNQS)
+        on = (form & HSMHV_DC_NQS) != 0;
+    return on ? HSMHVchargeQuantities[k] & HSMHVdcQuantities(form) : 0u;
+}
+
+// The additions of each element of the form, in the order the rows'
+// terms and their quantities give them (the currents' first, then the
+// charges', each a derivative of a term added or subtracted), for the
+// places the form has in the matrices' order; places without additions
+// are left out.
+constexpr std::size_t HSMHV_DC_MAX_ADDS = 1024;
+struct HSMHVdcProgram {
+    std::size_t places;
+    unsigned char place[HSMHV_ELEMENT_COUNT];
+    unsigned short currentFirst[HSMHV_ELEMENT_COUNT + 1];
+    unsigned short chargeFirst[HSMHV_ELEMENT_COUNT + 1];
+    unsigned char term[HSMHV_DC_MAX_ADDS], quantity[HSMHV_DC_MAX_ADDS];
+    signed char sign[HSMHV_DC_MAX_ADDS];
+};
+
+template <std::size_t count, typename Mask>
+constexpr std::size_t HSMHVdcAdds(HSMHVdcProgram* p, std::size_t n, const HSMHVrowTerm (&rows)[count], int row,
+    int column, Mask mask)
+{
+    for (const HSMHVrowTerm& t : rows) {
+        if (t.row != row)
+            continue;
+        for (int q = 0; q < HSMHV_Q_COUNT; q++) {
+            if (!(mask(static_cast<std::size_t>(t.index)) & HSMHVbit(q)))
+                continue;
+            const int side = HSMHVquantityPorts[q].a == column ? 1 : HSMHVquantityPorts[q].b == column ? -1 : 0;
+            if (side == 0)
+                continue;
+            p->term[n] = static_cast<unsigned char>(t.index);
+            p->quantity[n] = static_cast<unsigned char>(q);
+            p->sign[n] = static_cast<signed char>(side * t.sign);
+            n++;
+        }
+    }
+    return n;
+}
+
+constexpr HSMHVdcProgram HSMHVmakeDcProgram(unsigned form)
+{
+    HSMHVdcProgram p {};
+    std::size_t n = 0, places = 0;
+    const unsigned has = form & (HSMHV_DC_SUB | HSMHV_DC_TEMP | HSMHV_DC_NQS);
+    for (std::size_t k = 0; k < HSMHV_ELEMENT_COUNT; k++) {
+        if (HSMHVplaceInfos[k].needs & ~has)
+            continue;
+        const int row = HSMHVrowOf(HSMHVstampPlaces[k].row), column = HSMHVstampPlaces[k].column;
+        const std::size_t start = n;
+        p.currentFirst[places] = static_cast<unsigned short>(n);
+        n = HSMHVdcAdds(&p, n, HSMHVrowCurrents, row, column, [form](std::size_t i) { return HSMHVdcCurrentMask(form, i); });
+        const std::size_t charges = n;
+        n = HSMHVdcAdds(&p, n, HSMHVrowCharges, row, column, [form](std::size_t i) { return HSMHVdcChargeMask(form, i); });
+        if (n == start)
+            continue;
+        p.chargeFirst[places] = static_cast<unsigned short>(charges);
+        p.place[places++] = static_cast<unsigned char>(k);
+    }
+    p.currentFirst[places] = p.chargeFirst[places] = static_cast<unsigned short>(n);
+    p.places = places;
+    return p;
+}
+
+template <unsigned form> struct HSMHVdcPlan {
+    static constexpr HSMHVdcProgram program = HSMHVmakeDcProgram(form);
+};
+
+template <int sign> inline double HSMHVadd(double sum, double v)
+{
+    if constexpr (sign > 0)
+        return sum + v;
+    else
+        return sum - v;
+}
+
+template <const HSMHVdcProgram& P, std::size_t first, std::size_t... i>
+inline double HSMHVfoldCurrents(double sum, const HSMHVbranches& br, std::index_sequence<i...>)
+{
+    ((sum = HSMHVadd<P.sign[first + i]>(sum, br.current[P.term[first + i]].d[P.quantity[first + i]])), ...);
+    return sum;
+}
+
+// A charge's addition is c0 times its derivative: (c0 s) d is s (c0 d)
+// to the bit for a sign s.
+template <const HSMHVdcProgram& P, std::size_t first, std::size_t... i>
+inline double HSMHVfoldCharges(double sum, const HSMHVbranches& br, double c0, std::index_sequence<i...>)
+{
+    ((sum = HSMHVadd<P.sign[first + i]>(sum, c0 * br.charge[P.term[first + i]].d[P.quantity[first + i]])), ...);
+    return sum;
+}
+
+// One element of the form; its sum, when not zero, times the type where
+// the entry is typed. An element on the ground is the matrix's trash
+// element, which nothing reads.
+template <const HSMHVdcProgram& P, std::size_t k>
+inline void HSMHVstampPlaceDc(HSMHVinstance* here, const HSMHVbranches& br, double c0, bool charges, double type)
+{
+    constexpr std::size_t first = P.currentFirst[k], chargeFirst = P.chargeFirst[k], last = P.currentFirst[k + 1];
+    double v = HSMHVfoldCurrents<P, first>(0.0, br, std::make_index_sequence<chargeFirst - first>());
+    if constexpr (last > chargeFirst) {
+        if (charges)
+            v = HSMHVfoldCharges<P, chargeFirst>(v, br, c0, std::make_index_sequence<last - chargeFirst>());
+    }
+    if (v == 0.0)
+        return;
+    constexpr std::size_t place = P.place[k];
+    SparseElement* e = here->*HSMHVstampPlaces[place].element;
+    if constexpr (HSMHVplaceInfos[place].typed)
+        e->Re += type * v;
+    else
+        e->Re += v;
+}
+
+template <const HSMHVdcProgram& P, std::size_t... k>
+inline void HSMHVstampPlacesDc(
+    HSMHVinstance* here, const HSMHVbranches& br, double c0, bool charges, double type, std::index_sequence<k...>)
+{
+    (HSMHVstampPlaceDc<P, k>(here, br, c0, charges, type), ...);
+}
+
+// t.v less the derivatives in `mask` times the quantities, in the order of
+// the quantities.
+template <unsigned mask> inline double HSMHVnortonOf(double s, const double* d, const double* x)
+{
+    if constexpr (mask == 0u) {
+        return s;
+    } else {
+        constexpr int q = std::countr_zero(mask);
+        return HSMHVnortonOf<mask & (mask - 1u)>(s - d[q] * x[q], d, x);
+    }
+}
+
+// Each current's Norton value once (a current that feeds two rows is the
+// same number in both), then each row's sum of its currents'.
+template <unsigned form, std::size_t... k>
+inline void HSMHVnortonCurrents(const HSMHVbranches& br, const double* x, double* n, std::index_sequence<k...>)
+{
+    ((n[k] = HSMHVdcCurrentMask(form, k) ? HSMHVnortonOf<HSMHVdcCurrentMask(form, k)>(br.current[k].v,
+                                               br.current[k].d, x)
+                                         : 0.0),
+        ...);
+}
+
+template <unsigned form, std::size_t... k>
+inline void HSMHVrowSums(const double* norton, double* row, std::index_sequence<k...>)
+{
+    ((HSMHVdcCurrentMask(form, static_cast<std::size_t>(HSMHVrowCurrents[k].index)) != 0u
+             ? (void)(row[HSMHVrowCurrents[k].row] += HSMHVrowCurrents[k].sign * norton[HSMHVrowCurrents[k].index])
+             : (void)0),
+        ...);
+}
+
+// The charges' reduced currents: the stored charge current plus c0 times
+// the Norton value of the charge's derivatives alone.
+template <unsigned form, std::size_t... k>
+inline void HSMHVnortonCharges(
+    const HSMHVbranches& br, const double* x, double c0, double* reduced, std::index_sequence<k...>)
+{
+    ((reduced[k] = br.chargeCurrent[k]
+          + c0 * HSMHVnortonOf<HSMHVchargeQuantities[k] & HSMHVdcQuantities(form)>(0.0, br.charge[k].d, x)),
+        ...);
+}
+
+template <unsigned form, std::size_t... r>
+inline void HSMHVwriteRows(const HSMHVinstance* here, double* rhs, const double* row, double type, std::index_sequence<r...>)
+{
+    auto write = [&](int k) {
+        if (k == R_T && !(form & HSMHV_DC_TEMP))
+            return;
+        if ((k == R_QI || k == R_QB) && !(form & HSMHV_DC_NQS))
+            return;
+        const int port = k < R_T ? k : k + 1;
+        const double f = k < R_T ? type : 1.0;
+        rhs[HSMHVportNode(here, port)] -= f * row[k];
+    };
+    (write(static_cast<int>(r)), ...);
+}
+
+template <unsigned form>
+void HSMHVdcForm(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVbranches& br,
+    const HSMHVloadBiases& b)
 {
     const double type = model->HSMHV_type;
-    const double* g = &m[0][0];
-    for (int k = 0; k < here->stampCount; k++) {
-        const int place = here->stampPlace[k];
-        const HSMHVplaceInfo& info = HSMHVplaceInfos[place];
-        const double v = g[info.entry];
-        if (v == 0.0)
-            continue;
-        const double f = info.typed ? type : 1.0;
-        (here->*HSMHVstampPlaces[place].element)->Re += f * v;
+    // The right-hand side.
+    double row[HSMHV_SS_ROWS] = {};
+    double norton[HSMHV_I_COUNT];
+    HSMHVnortonCurrents<form>(br, b.x, norton, std::make_index_sequence<HSMHV_I_COUNT>());
+    HSMHVrowSums<form>(norton, row, std::make_index_sequence<std::size(HSMHVrowCurrents)>());
+    const double c0 = c->integCoeffs[0];
+    if (b.charges) {
+        double reduced[HSMHV_C_COUNT];
+        HSMHVnortonCharges<form>(br, b.x, c0, reduced, std::make_index_sequence<HSMHV_C_COUNT>());
+        reduced[HSMHV_C_QB] = -(reduced[HSMHV_C_QD] + reduced[HSMHV_C_QG] + reduced[HSMHV_C_QS]);
+        for (const HSMHVrowTerm& t : HSMHVrowCharges)
+            row[t.row] += t.sign * reduced[t.index];
     }
+    HSMHVwriteRows<form>(here, c->rhs, row, type, std::make_index_sequence<HSMHV_SS_ROWS>());
+    // The matrix G + c0 C, the charges' part only with a nonzero c0.
+    HSMHVstampPlacesDc<HSMHVdcPlan<form>::program>(here, br, c0, b.charges && c0 != 0.0, type,
+        std::make_index_sequence<HSMHVdcPlan<form>::program.places>());
+}
+
+using HSMHVdcFormFunction = void (*)(
+    const HSMHVmodel*, HSMHVinstance*, CircuitRecord*, const HSMHVbranches&, const HSMHVloadBiases&);
+
+template <std::size_t... f>
+constexpr std::array<HSMHVdcFormFunction, sizeof...(f)> HSMHVdcFormTable(std::index_sequence<f...>)
+{
+    return { &HSMHVdcForm<static_cast<unsigned>(f)>... };
+}
+constexpr std::array<HSMHVdcFormFunction, HSMHV_DC_FORMS> HSMHVdcForms
+    = HSMHVdcFormTable(std::make_index_sequence<HSMHV_DC_FORMS>());
+
+} // namespace
+
+void HSMHVloadDc(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit, const HSMHVbranches& br,
+    const HSMHVloadBiases& b)
+{
+    const unsigned form = (br.subNode ? HSMHV_DC_SUB : 0u) | (br.tempNode ? HSMHV_DC_TEMP : 0u)
+        | (br.nqs ? HSMHV_DC_NQS : 0u) | (here->deviceMode > 0 ? 0u : HSMHV_DC_REVERSE)
+        | (model->HSMHV_corsrd == 1 || model->HSMHV_corsrd == 3 ? HSMHV_DC_SERIES : 0u);
+    HSMHVdcForms[form](model, here, circuit, br, b);
 }
 
 void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag)
