@@ -32,23 +32,37 @@ namespace {
 // Only what is read needs clearing: a term's value and its derivatives up
 // to the last quantity it can depend on (or, for the currents the bypass
 // and convergence predictions visit, up to the last quantity they visit).
-// The cleared values are the same zeros the readers saw before.
+// The cleared values are the same zeros the readers saw before. The gate
+// and body resistors' currents need none: their value and their one
+// derivative are written on every load (and the temperature derivative,
+// which nothing reads of them, with the others when there is no
+// temperature node).
 constexpr unsigned Q_PREDICTED = Q_INT | Q_EXT | HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_VSBS);
 constexpr bool HSMHVpredicted(int k)
 {
     return k <= HSMHV_I_IGB || k == HSMHV_I_IBD || k == HSMHV_I_IBS;
+}
+constexpr bool HSMHValwaysWritten(int k)
+{
+    return k == HSMHV_I_IGGP || k == HSMHV_I_IBPB || k == HSMHV_I_IBPDB || k == HSMHV_I_IBPSB;
 }
 constexpr std::size_t HSMHVclearedBytes(unsigned mask)
 {
     static_assert(offsetof(HSMHVterm, v) == 0 && offsetof(HSMHVterm, d) == sizeof(double));
     return sizeof(double) * static_cast<std::size_t>(2 + std::bit_width(mask) - 1);
 }
-template <std::size_t... i, std::size_t... c>
-inline void HSMHVclearTerms(HSMHVbranches* br, std::index_sequence<i...>, std::index_sequence<c...>)
+template <int k> inline void HSMHVclearCurrent(HSMHVbranches* br)
 {
-    (std::memset(static_cast<void*>(&br->current[i]), 0,
-         HSMHVclearedBytes(HSMHVcurrentQuantities[i] | (HSMHVpredicted(i) ? Q_PREDICTED : 0u))),
-        ...);
+    if constexpr (!HSMHValwaysWritten(k))
+        std::memset(static_cast<void*>(&br->current[k]), 0,
+            HSMHVclearedBytes(HSMHVcurrentQuantities[k] | (HSMHVpredicted(k) ? Q_PREDICTED : 0u)));
+}
+template <std::size_t... i, std::size_t... c>
+inline void HSMHVclearTerms(HSMHVbranches* br, bool charges, std::index_sequence<i...>, std::index_sequence<c...>)
+{
+    (HSMHVclearCurrent<static_cast<int>(i)>(br), ...);
+    if (!charges)
+        return;
     (std::memset(static_cast<void*>(&br->charge[c]), 0, HSMHVclearedBytes(HSMHVchargeQuantities[c])), ...);
     std::memset(br->chargeCurrent, 0, sizeof(br->chargeCurrent));
 }
@@ -119,7 +133,8 @@ void HSMHVheatingVoltage(const HSMHVinstance* here, double vds, double vdse, dou
     }
 }
 
-void HSMHVselfHeating(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVloadBiases& b, HSMHVbranches* br)
+void HSMHVselfHeating(
+    const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
 {
     const double rth = here->tv.thermalResistance;
     const double gth = rth > 1e-4 ? 1.0 / rth : 1e4;
@@ -127,10 +142,12 @@ void HSMHVselfHeating(const HSMHVmodel* model, const HSMHVinstance* here, const 
     HSMHVterm& ith = br->current[HSMHV_I_ITH];
     ith.v = gth * dt;
     ith.d[HSMHV_Q_T] = gth;
-    const double cth = here->tv.thermalCapacitance;
-    HSMHVterm& qth = br->charge[HSMHV_C_QTH];
-    qth.v = cth * dt;
-    qth.d[HSMHV_Q_T] = cth;
+    if (charges) {
+        const double cth = here->tv.thermalCapacitance;
+        HSMHVterm& qth = br->charge[HSMHV_C_QTH];
+        qth.v = cth * dt;
+        qth.d[HSMHV_Q_T] = cth;
+    }
     double veff = 0.0, dVds = 0.0, dVdse = 0.0;
     HSMHVheatingVoltage(here, b.x[HSMHV_Q_VDS], b.x[HSMHV_Q_VDSE], &veff, &dVds, &dVdse);
     const HSMHVterm& ids = br->current[HSMHV_I_IDS];
@@ -163,7 +180,7 @@ void HSMHVrelaxation(HSMHVterm* i, double qNqs, int qColumn, const HSMHVterm& ta
     i->d[qColumn] = 1.0 / tau.v;
 }
 
-void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBiases& b, HSMHVbranches* br)
+void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
 {
     HSMHVterm tau {}, taub {}, qi {}, qbulk {}, qdrat {};
     HSMHVsetInternal(&tau, e.nqsTau, { e.nqsTauDvds, e.nqsTauDvgs, e.nqsTauDvbs, e.nqsTauDtemp }, mode);
@@ -173,16 +190,18 @@ void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBias
         mode);
     HSMHVsetInternal(&qbulk, e.nqsBulkCharge,
         { e.nqsBulkChargeDvds, e.nqsBulkChargeDvgs, e.nqsBulkChargeDvbs, e.nqsBulkChargeDtemp }, mode);
+    const double qiNqs = b.x[HSMHV_Q_QI];
+    const double qbNqs = b.x[HSMHV_Q_QB];
+    HSMHVrelaxation(&br->current[HSMHV_I_IQI], qiNqs, HSMHV_Q_QI, qi, tau);
+    HSMHVrelaxation(&br->current[HSMHV_I_IQB], qbNqs, HSMHV_Q_QB, qbulk, taub);
+    if (!charges)
+        return;
     const HSMHVgroup r { e.nqsDrainRatioDvds, e.nqsDrainRatioDvgs, e.nqsDrainRatioDvbs, e.nqsDrainRatioDtemp };
     if (mode > 0) {
         HSMHVsetInternal(&qdrat, e.nqsDrainRatio, r, 1);
     } else {
         HSMHVsetInternal(&qdrat, 1.0 - e.nqsDrainRatio, { -r.ds, -r.gs, -r.bs, -r.t }, -1);
     }
-    const double qiNqs = b.x[HSMHV_Q_QI];
-    const double qbNqs = b.x[HSMHV_Q_QB];
-    HSMHVrelaxation(&br->current[HSMHV_I_IQI], qiNqs, HSMHV_Q_QI, qi, tau);
-    HSMHVrelaxation(&br->current[HSMHV_I_IQB], qbNqs, HSMHV_Q_QB, qbulk, taub);
     HSMHVterm& qd = br->charge[HSMHV_C_QD];
     HSMHVterm& qs = br->charge[HSMHV_C_QS];
     HSMHVterm& qg = br->charge[HSMHV_C_QG];
@@ -281,10 +300,15 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
     const HSMHVloadBiases& b, HSMHVbranches* br)
 {
     (void)circuit;
-    if (model->HSMHV_info >= 4)
-        std::memset(static_cast<void*>(br), 0, sizeof(*br)); // the trace prints every entry
+    // The charges only for a load that integrates them (and the trace,
+    // which prints every entry).
+    const bool trace = model->HSMHV_info >= 4;
+    const bool charges = b.charges || trace;
+    if (trace)
+        std::memset(static_cast<void*>(br), 0, sizeof(*br));
     else
-        HSMHVclearTerms(br, std::make_index_sequence<HSMHV_I_COUNT>(), std::make_index_sequence<HSMHV_C_COUNT>());
+        HSMHVclearTerms(
+            br, charges, std::make_index_sequence<HSMHV_I_COUNT>(), std::make_index_sequence<HSMHV_C_COUNT>());
     const HSMHVevaluation& e = here->eval;
     const int mode = here->deviceMode;
     br->subNode = here->header.terminalNodes[4] >= 1;
@@ -318,30 +342,13 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
     HSMHVsetInternal(&I[HSMHV_I_IGD], e.igd, mode > 0 ? igd : igs, mode);
     HSMHVsetInternal(&I[HSMHV_I_IGS], e.igs, mode > 0 ? igs : igd, mode);
     HSMHVsetInternal(&I[HSMHV_I_IGB], e.igb, { e.igbDvds, e.igbDvgs, e.igbDvbs, e.igbDtemp }, mode);
-    // The channel charges.
-    HSMHVpair(&Q[HSMHV_C_QD], &Q[HSMHV_C_QS], e.qDrain, { e.qDrainDvds, e.qDrainDvgs, e.qDrainDvbs, e.qDrainDtemp },
-        e.qSource, { e.qSourceDvds, e.qSourceDvgs, e.qSourceDvbs, e.qSourceDtemp }, mode, false);
-    HSMHVsetInternal(&Q[HSMHV_C_QG], e.qGate, { e.qGateDvds, e.qGateDvgs, e.qGateDvbs, e.qGateDtemp }, mode);
-    HSMHVsetInternal(&Q[HSMHV_C_QB], -(e.qDrain + e.qGate + e.qSource),
-        { e.qBulkDvds, e.qBulkDvgs, e.qBulkDvbs, e.qBulkDtemp }, mode);
-    HSMHVpair(&Q[HSMHV_C_QFD], &Q[HSMHV_C_QFS], e.qFringeDrain,
-        { e.qFringeDrainDvdse, e.qFringeDrainDvgse, e.qFringeDrainDvbse, e.qFringeDrainDtemp }, e.qFringeSource,
-        { e.qFringeSourceDvdse, e.qFringeSourceDvgse, e.qFringeSourceDvbse, e.qFringeSourceDtemp }, mode, true);
-    // The junctions (orientation-free); their charges are where the
-    // evaluation left them.
+    // The junctions (orientation-free).
     I[HSMHV_I_IBD].v = e.ibd;
     I[HSMHV_I_IBD].d[HSMHV_Q_VDBD] = e.gbd;
     I[HSMHV_I_IBD].d[HSMHV_Q_T] = e.ibdDtemp;
     I[HSMHV_I_IBS].v = e.ibs;
     I[HSMHV_I_IBS].d[HSMHV_Q_VSBS] = e.gbs;
     I[HSMHV_I_IBS].d[HSMHV_Q_T] = e.ibsDtemp;
-    const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
-    Q[HSMHV_C_QBD].v = s0[HSMHV_st_qbd];
-    Q[HSMHV_C_QBD].d[HSMHV_Q_VDBD] = e.capbd;
-    Q[HSMHV_C_QBD].d[HSMHV_Q_T] = e.capbdDtemp;
-    Q[HSMHV_C_QBS].v = s0[HSMHV_st_qbs];
-    Q[HSMHV_C_QBS].d[HSMHV_Q_VSBS] = e.capbs;
-    Q[HSMHV_C_QBS].d[HSMHV_Q_T] = e.capbsDtemp;
     // The resistors.
     const bool series = model->HSMHV_corsrd == 1 || model->HSMHV_corsrd == 3;
     const double drd[5] = { e.rdBiasDvdse, e.rdBiasDvgse, e.rdBiasDvbse, e.rdBiasDvsubs, e.rdBiasDtemp };
@@ -367,16 +374,37 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
         I[r.index].v = g * b.x[r.q];
         I[r.index].d[r.q] = g;
     }
+    if (charges) {
+        // The channel charges.
+        HSMHVpair(&Q[HSMHV_C_QD], &Q[HSMHV_C_QS], e.qDrain, { e.qDrainDvds, e.qDrainDvgs, e.qDrainDvbs, e.qDrainDtemp },
+            e.qSource, { e.qSourceDvds, e.qSourceDvgs, e.qSourceDvbs, e.qSourceDtemp }, mode, false);
+        HSMHVsetInternal(&Q[HSMHV_C_QG], e.qGate, { e.qGateDvds, e.qGateDvgs, e.qGateDvbs, e.qGateDtemp }, mode);
+        HSMHVsetInternal(&Q[HSMHV_C_QB], -(e.qDrain + e.qGate + e.qSource),
+            { e.qBulkDvds, e.qBulkDvgs, e.qBulkDvbs, e.qBulkDtemp }, mode);
+        HSMHVpair(&Q[HSMHV_C_QFD], &Q[HSMHV_C_QFS], e.qFringeDrain,
+            { e.qFringeDrainDvdse, e.qFringeDrainDvgse, e.qFringeDrainDvbse, e.qFringeDrainDtemp }, e.qFringeSource,
+            { e.qFringeSourceDvdse, e.qFringeSourceDvgse, e.qFringeSourceDvbse, e.qFringeSourceDtemp }, mode, true);
+        // The junction charges are where the evaluation left them.
+        const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
+        Q[HSMHV_C_QBD].v = s0[HSMHV_st_qbd];
+        Q[HSMHV_C_QBD].d[HSMHV_Q_VDBD] = e.capbd;
+        Q[HSMHV_C_QBD].d[HSMHV_Q_T] = e.capbdDtemp;
+        Q[HSMHV_C_QBS].v = s0[HSMHV_st_qbs];
+        Q[HSMHV_C_QBS].d[HSMHV_Q_VSBS] = e.capbs;
+        Q[HSMHV_C_QBS].d[HSMHV_Q_T] = e.capbsDtemp;
+    }
     if (br->tempNode)
-        HSMHVselfHeating(model, here, b, br);
+        HSMHVselfHeating(model, here, b, charges, br);
     if (br->nqs)
-        HSMHVnonQuasiStatic(e, mode, b, br);
+        HSMHVnonQuasiStatic(e, mode, b, charges, br);
     // No temperature node: nothing depends on the temperature rise.
     if (!br->tempNode) {
         for (HSMHVterm& t : br->current)
             t.d[HSMHV_Q_T] = 0.0;
-        for (HSMHVterm& t : br->charge)
-            t.d[HSMHV_Q_T] = 0.0;
+        if (charges) {
+            for (HSMHVterm& t : br->charge)
+                t.d[HSMHV_Q_T] = 0.0;
+        }
     }
 }
 

@@ -84,7 +84,8 @@ struct HSMHVbranches {
     bool subNode, tempNode, nqs;
 };
 
-// The branch quantities of one load from the evaluation's outputs.
+// The branch quantities of one load from the evaluation's outputs; the
+// charges (and chargeCurrent) only with b.charges or the model's trace.
 void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
     const HSMHVloadBiases& b, HSMHVbranches* br);
 
@@ -171,7 +172,7 @@ ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit
 }
 
 // The node number of a port of the instance.
-inline int HSMHVportNode(const HSMHVinstance* here, int port)
+[[gnu::always_inline]] inline int HSMHVportNode(const HSMHVinstance* here, int port)
 {
     const int* t = here->header.terminalNodes;
     switch (port) {

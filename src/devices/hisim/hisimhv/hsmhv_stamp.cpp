@@ -430,19 +430,24 @@ inline void HSMHVnortonCharges(
         ...);
 }
 
+// Row k's right-hand side (times the type but for rows t, qi and qb),
+// not for the rows the form lacks.
+template <unsigned form, int k> inline void HSMHVwriteRow(const HSMHVinstance* here, double* rhs, const double* row, double type)
+{
+    if constexpr (k == R_T && !(form & HSMHV_DC_TEMP))
+        return;
+    else if constexpr ((k == R_QI || k == R_QB) && !(form & HSMHV_DC_NQS))
+        return;
+    else if constexpr (k < R_T)
+        rhs[HSMHVportNode(here, k)] -= type * row[k];
+    else
+        rhs[HSMHVportNode(here, k + 1)] -= row[k];
+}
+
 template <unsigned form, std::size_t... r>
 inline void HSMHVwriteRows(const HSMHVinstance* here, double* rhs, const double* row, double type, std::index_sequence<r...>)
 {
-    auto write = [&](int k) {
-        if (k == R_T && !(form & HSMHV_DC_TEMP))
-            return;
-        if ((k == R_QI || k == R_QB) && !(form & HSMHV_DC_NQS))
-            return;
-        const int port = k < R_T ? k : k + 1;
-        const double f = k < R_T ? type : 1.0;
-        rhs[HSMHVportNode(here, port)] -= f * row[k];
-    };
-    (write(static_cast<int>(r)), ...);
+    (HSMHVwriteRow<form, static_cast<int>(r)>(here, rhs, row, type), ...);
 }
 
 template <unsigned form>
