@@ -177,14 +177,17 @@ struct HSMHVevaluation {
     double igb, igbDvds, igbDvgs, igbDvbs, igbDtemp;
     double igd, igdDvds, igdDvgs, igdDvbs, igdDtemp; // value external, derivatives not
     double igs, igsDvds, igsDvgs, igsDvbs, igsDtemp;
+    double ibd, gbd, ibdDtemp; // orientation-free
+    double ibs, gbs, ibsDtemp;
+    double von, vdsat;
+    // A load reads the fields above; the charges below only when it
+    // integrates them, the NQS values only with NQS.
     double qDrain, qDrainDvds, qDrainDvgs, qDrainDvbs, qDrainDtemp;
     double qGate, qGateDvds, qGateDvgs, qGateDvbs, qGateDtemp;
     double qSource, qSourceDvds, qSourceDvgs, qSourceDvbs, qSourceDtemp;
     double qBulkDvds, qBulkDvgs, qBulkDvbs, qBulkDtemp;
     double qFringeDrain, qFringeDrainDvdse, qFringeDrainDvgse, qFringeDrainDvbse, qFringeDrainDtemp;
     double qFringeSource, qFringeSourceDvdse, qFringeSourceDvgse, qFringeSourceDvbse, qFringeSourceDtemp;
-    double ibd, gbd, ibdDtemp; // orientation-free
-    double ibs, gbs, ibsDtemp;
     double capbd, capbdDtemp, capbs, capbsDtemp;
     double nqsTau, nqsTauDvgs, nqsTauDvds, nqsTauDvbs, nqsTauDtemp;
     double nqsDrainRatio, nqsDrainRatioDvgs, nqsDrainRatioDvds, nqsDrainRatioDvbs, nqsDrainRatioDtemp;
@@ -192,7 +195,6 @@ struct HSMHVevaluation {
         nqsInversionChargeDtemp;
     double nqsTauB, nqsTauBDvgs, nqsTauBDvds, nqsTauBDvbs, nqsTauBDtemp;
     double nqsBulkCharge, nqsBulkChargeDvgs, nqsBulkChargeDvds, nqsBulkChargeDvbs, nqsBulkChargeDtemp;
-    double von, vdsat;
     double noiseFlicker, noiseThermal, noiseInducedGate, noiseCorrelation;
     // The overlap capacitances: rows the charges of gate, drain, source,
     // bulk (HSMHV_COV_G...), columns the voltages of source, drain, bulk,

@@ -407,7 +407,8 @@ ErrorCode HSMHVload(ModelHeader* head, CircuitRecord* circuit)
         || ((mode & modeTransientOp) && (mode & useInitialConditions));
     return DEVvisitModels<HSMHVmodel>(head, [&](HSMHVmodel* model) {
         const HSMHVloadContext x { model, circuit, charges };
-        return HSMHVvisitAhead<true>(model, circuit, [&](HSMHVinstance* here) { return HSMHVloadInstance(x, here); });
+        return HSMHVvisitAhead<true>(
+            model, circuit, [&](HSMHVinstance* here) { return HSMHVloadInstance(x, here); }, charges);
     });
 }
 

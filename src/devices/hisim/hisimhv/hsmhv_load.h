@@ -112,28 +112,31 @@ void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseE
 void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
 
 // Requests for the memory a load or a small-signal load of the instance
-// will touch, issued an instance or two ahead so that the misses of large
+// will touch (the load's: the evaluation's charges with `charges`, its NQS
+// values with `nqs`), issued an instance or two ahead so that the misses of large
 // circuits overlap: the record's parts the load reads and writes, the
 // elements of its stamps (once its own list is near), the first entries
 // of its small-signal stream, the elements of the stream.
-void HSMHVprefetchLoad(const HSMHVinstance* here);
+void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs);
 void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit);
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);
 void HSMHVprefetchSmallSignalElements(const HSMHVinstance* here);
 
 // The instances of a model in list order, the function called on each
 // with the requests above issued ahead (load: the load's, with the
-// instance's state and solution entries, three instances ahead; else the
-// small-signal loads', whose instances take less time, four ahead); the
-// first error stops the walk.
+// instance's state and solution entries, three instances ahead, the
+// evaluation's charges with the load's charge flag; else the small-signal
+// loads', whose instances take less time, four ahead); the first error
+// stops the walk.
 template <bool load, typename Visit>
-ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit)
+ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit, bool charges = false)
 {
     constexpr int ahead = load ? 3 : 4;
-    auto request = [](HSMHVinstance* here, int entries) {
+    const bool nqs = model->HSMHV_conqs != 0;
+    auto request = [charges, nqs](HSMHVinstance* here, int entries) {
         if constexpr (load) {
             (void)entries;
-            HSMHVprefetchLoad(here);
+            HSMHVprefetchLoad(here, charges, nqs);
         } else {
             HSMHVprefetchSmallSignal(here, entries);
         }

@@ -525,22 +525,42 @@ template <int write> void HSMHVprefetchRange(const void* start, std::size_t byte
 
 } // namespace
 
-void HSMHVprefetchLoad(const HSMHVinstance* here)
+template <typename T> std::size_t HSMHVbytesBetween(const T* first, const T* last)
+{
+    return static_cast<std::size_t>(last - first) * sizeof(T);
+}
+
+void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs)
 {
     HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elem_d_d));
-    HSMHVprefetchRange<1>(&here->eval, sizeof(here->eval));
+    const HSMHVevaluation& e = here->eval;
+    HSMHVprefetchRange<1>(&e, HSMHVbytesBetween(&e.rdBias, &e.qDrain));
+    if (charges)
+        HSMHVprefetchRange<1>(&e.qDrain, HSMHVbytesBetween(&e.qDrain, &e.nqsTau));
+    if (nqs)
+        HSMHVprefetchRange<1>(&e.nqsTau, HSMHVbytesBetween(&e.nqsTau, &e.noiseFlicker));
     HSMHVprefetchRange<0>(&here->elem_d_d, offsetof(HSMHVinstance, coselfheat) - offsetof(HSMHVinstance, elem_d_d));
     HSMHVprefetchRange<0>(&here->stampCount, sizeof(here->stampCount) + sizeof(here->stampPlace));
     HSMHVprefetchRange<0>(&here->coselfheat, offsetof(HSMHVinstance, ngcon) - offsetof(HSMHVinstance, coselfheat));
     HSMHVprefetchRange<1>(&here->deviceMode, sizeof(here->deviceMode) + sizeof(here->evaluationCount));
-    for (const double* v : { &here->tv.gateConductance, &here->tv.bodyConductanceB, &here->tv.bodyConductanceS,
-             &here->tv.thermalResistance, &here->tv.thermalCapacitance, &here->tv.powerRatio, &here->bin.powrat })
-        __builtin_prefetch(v);
     __builtin_prefetch(&here->off);
 }
 
 void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit)
 {
+    // The temperature values of the networks the instance has (its record
+    // is near by now).
+    if (here->corg != 0)
+        __builtin_prefetch(&here->tv.gateConductance);
+    if (here->corbnet == 1) {
+        __builtin_prefetch(&here->tv.bodyConductanceB);
+        __builtin_prefetch(&here->tv.bodyConductanceS);
+    }
+    if (here->coselfheat >= 1) {
+        for (const double* v :
+            { &here->tv.thermalResistance, &here->tv.thermalCapacitance, &here->tv.powerRatio, &here->bin.powrat })
+            __builtin_prefetch(v);
+    }
     for (int k = 0; k < here->stampCount; k++)
         __builtin_prefetch(here->*HSMHVstampPlaces[here->stampPlace[k]].element, 1);
     const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
