@@ -279,6 +279,15 @@ struct HSMHVinstance {
     SparseElement *elem_t_bp, *elem_t_t, *elem_qi_dp, *elem_qi_gp, *elem_qi_sp, *elem_qi_bp;
     SparseElement *elem_qi_t, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
     SparseElement *elem_qb_t, *elem_qb_qb;
+    // What every load reads beside the elements, kept with them.
+    int deviceMode;      // +1 normal, -1 drain and source exchanged
+    int evaluationCount; // evaluations so far
+    int off;
+    // The stamp places the instance has and whose element is not the
+    // ground's, by their index in the matrices' order (written by the
+    // setup).
+    int stampCount;
+    unsigned char stampPlace[HSMHV_ELEMENT_COUNT];
     int coselfheat, cosubnode;
     double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
     int corbnet;
@@ -295,8 +304,6 @@ struct HSMHVinstance {
     HSMHVoutputs out; // the ask-only rows, filled by the query
     HSMHVevaluation eval;
     HSMHVprevious previous; // written by the evaluation after a successful call
-    int deviceMode;      // +1 normal, -1 drain and source exchanged
-    int evaluationCount; // evaluations so far
     // The conductances and capacitances of the last small-signal
     // initialisation, without the channel type's factors.
     double smallSignalConductance[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS];
@@ -310,15 +317,9 @@ struct HSMHVinstance {
     int smallSignalStored;
     int smallSignalCount;
     HSMHVsmallSignalEntry smallSignalEntries[HSMHV_ELEMENT_COUNT];
-    // The stamp places the instance has and whose element is not the
-    // ground's, by their index in the matrices' order (written by the
-    // setup).
-    int stampCount;
-    unsigned char stampPlace[HSMHV_ELEMENT_COUNT];
     double noiseLastLog[HSMHV_NOISE_SOURCES], noiseOutputSum[HSMHV_NOISE_SOURCES],
         noiseInputSum[HSMHV_NOISE_SOURCES];
     double icBulkSource, icDrainSource, icGateSource;
-    int off;
     unsigned given[2];
 };
 

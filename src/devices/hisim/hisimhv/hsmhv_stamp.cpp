@@ -539,14 +539,15 @@ void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs)
         HSMHVprefetchRange<1>(&e.qDrain, HSMHVbytesBetween(&e.qDrain, &e.nqsTau));
     if (nqs)
         HSMHVprefetchRange<1>(&e.nqsTau, HSMHVbytesBetween(&e.nqsTau, &e.noiseFlicker));
-    HSMHVprefetchRange<0>(&here->elem_d_d, offsetof(HSMHVinstance, coselfheat) - offsetof(HSMHVinstance, elem_d_d));
-    HSMHVprefetchRange<0>(&here->stampCount, sizeof(here->stampCount) + sizeof(here->stampPlace));
-    HSMHVprefetchRange<0>(&here->coselfheat, offsetof(HSMHVinstance, ngcon) - offsetof(HSMHVinstance, coselfheat));
-    HSMHVprefetchRange<1>(&here->deviceMode, sizeof(here->deviceMode) + sizeof(here->evaluationCount));
-    __builtin_prefetch(&here->off);
+    // The elements, the mode, the stamp places and the networks' flags and
+    // resistances, one run of the record.
+    static_assert(offsetof(HSMHVinstance, deviceMode) > offsetof(HSMHVinstance, elem_d_d)
+        && offsetof(HSMHVinstance, stampPlace) < offsetof(HSMHVinstance, coselfheat));
+    HSMHVprefetchRange<0>(&here->elem_d_d, offsetof(HSMHVinstance, ngcon) - offsetof(HSMHVinstance, elem_d_d));
+    __builtin_prefetch(&here->deviceMode, 1);
 }
 
-void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit)
+void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs)
 {
     // The temperature values of the networks the instance has (its record
     // is near by now).
@@ -563,8 +564,11 @@ void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circu
     }
     for (int k = 0; k < here->stampCount; k++)
         __builtin_prefetch(here->*HSMHVstampPlaces[here->stampPlace[k]].element, 1);
+    // State 0: the biases, and the charges only for a load that
+    // integrates them.
     const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
-    HSMHVprefetchRange<1>(s0, sizeof(double) * HSMHV_STATE_COUNT_NQS);
+    const int states = charges ? (nqs ? int { HSMHV_STATE_COUNT_NQS } : int { HSMHV_STATE_COUNT }) : int { HSMHV_st_qb };
+    HSMHVprefetchRange<1>(s0, sizeof(double) * static_cast<std::size_t>(states));
     for (int port = HSMHV_P_D; port <= HSMHV_P_QB; port++) {
         const int node = HSMHVportNode(here, port);
         __builtin_prefetch(circuit->rhsOld + node);
