@@ -46,16 +46,27 @@ constexpr bool HSMHValwaysWritten(int k)
 {
     return k == HSMHV_I_IGGP || k == HSMHV_I_IBPB || k == HSMHV_I_IBPDB || k == HSMHV_I_IBPSB;
 }
-constexpr std::size_t HSMHVclearedBytes(unsigned mask)
+// The value and the first n - 1 derivatives set to zero, one store each
+// (the string store a memset of so few bytes compiles to is slower).
+constexpr std::size_t HSMHVclearedCount(unsigned mask)
 {
-    static_assert(offsetof(HSMHVterm, v) == 0 && offsetof(HSMHVterm, d) == sizeof(double));
-    return sizeof(double) * static_cast<std::size_t>(2 + std::bit_width(mask) - 1);
+    return static_cast<std::size_t>(2 + std::bit_width(mask) - 1);
+}
+template <std::size_t... j> inline void HSMHVzeroTerm(HSMHVterm* t, std::index_sequence<j...>)
+{
+    t->v = 0.0;
+    ((t->d[j] = 0.0), ...);
+}
+template <std::size_t n> inline void HSMHVclearTerm(HSMHVterm* t)
+{
+    static_assert(n >= 1 && n <= 1 + HSMHV_Q_COUNT);
+    HSMHVzeroTerm(t, std::make_index_sequence<n - 1>());
 }
 template <int k> inline void HSMHVclearCurrent(HSMHVbranches* br)
 {
     if constexpr (!HSMHValwaysWritten(k))
-        std::memset(static_cast<void*>(&br->current[k]), 0,
-            HSMHVclearedBytes(HSMHVcurrentQuantities[k] | (HSMHVpredicted(k) ? Q_PREDICTED : 0u)));
+        HSMHVclearTerm<HSMHVclearedCount(HSMHVcurrentQuantities[k] | (HSMHVpredicted(k) ? Q_PREDICTED : 0u))>(
+            &br->current[k]);
 }
 template <std::size_t... i, std::size_t... c>
 inline void HSMHVclearTerms(HSMHVbranches* br, bool charges, std::index_sequence<i...>, std::index_sequence<c...>)
@@ -63,8 +74,8 @@ inline void HSMHVclearTerms(HSMHVbranches* br, bool charges, std::index_sequence
     (HSMHVclearCurrent<static_cast<int>(i)>(br), ...);
     if (!charges)
         return;
-    (std::memset(static_cast<void*>(&br->charge[c]), 0, HSMHVclearedBytes(HSMHVchargeQuantities[c])), ...);
-    std::memset(br->chargeCurrent, 0, sizeof(br->chargeCurrent));
+    (HSMHVclearTerm<HSMHVclearedCount(HSMHVchargeQuantities[c])>(&br->charge[c]), ...);
+    ((br->chargeCurrent[c] = 0.0), ...);
 }
 
 // A stored group of derivatives by the internal biases and the
@@ -167,22 +178,23 @@ void HSMHVselfHeating(
     p.d[HSMHV_Q_VDSE] += f * ids.v * dVdse;
 }
 
-// One NQS relaxation current (qNqs - target)/tau, tau floored at 1e-18.
-void HSMHVrelaxation(HSMHVterm* i, double qNqs, int qColumn, const HSMHVterm& target, HSMHVterm tau)
+// One NQS relaxation current (qNqs - target)/tau, tau floored at 1e-18
+// (a floored tau has no derivatives). Only the value and the derivatives
+// by the internal biases and the temperature of target and tau are read.
+void HSMHVrelaxation(HSMHVterm* i, double qNqs, int qColumn, const HSMHVterm& target, const HSMHVterm& tau)
 {
-    if (tau.v < 1e-18) {
-        tau = {};
-        tau.v = 1e-18;
-    }
-    i->v = (qNqs - target.v) / tau.v;
+    const bool floored = tau.v < 1e-18;
+    const double t = floored ? 1e-18 : tau.v;
+    i->v = (qNqs - target.v) / t;
     for (int q : { HSMHV_Q_VDS, HSMHV_Q_VGS, HSMHV_Q_VBS, HSMHV_Q_T })
-        i->d[q] = -(tau.d[q] * i->v + target.d[q]) / tau.v;
-    i->d[qColumn] = 1.0 / tau.v;
+        i->d[q] = -((floored ? 0.0 : tau.d[q]) * i->v + target.d[q]) / t;
+    i->d[qColumn] = 1.0 / t;
 }
 
 void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
 {
-    HSMHVterm tau {}, taub {}, qi {}, qbulk {}, qdrat {};
+    // Only the parts HSMHVsetInternal writes are read of these.
+    HSMHVterm tau, taub, qi, qbulk, qdrat;
     HSMHVsetInternal(&tau, e.nqsTau, { e.nqsTauDvds, e.nqsTauDvgs, e.nqsTauDvbs, e.nqsTauDtemp }, mode);
     HSMHVsetInternal(&taub, e.nqsTauB, { e.nqsTauBDvds, e.nqsTauBDvgs, e.nqsTauBDvbs, e.nqsTauBDtemp }, mode);
     HSMHVsetInternal(&qi, e.nqsInversionCharge,
