@@ -293,6 +293,9 @@ struct HSMHVinstance {
     int corbnet;
     double rbpb, rbpd, rbps, rbdb, rbsb;
     int corg;
+    // The evaluation's outputs, the rest of what a load reads, next to
+    // the above: a load's reads take the fewest lines and pages.
+    HSMHVevaluation eval;
     double ngcon, xgw, xgl, nf, sa, sb, sd, nsubcdfm, m, subld1, subld2, lover, lovers, loverld, ldrift1, ldrift2,
         ldrift1s, ldrift2s;
     HSMHVbinned bin;
@@ -302,7 +305,6 @@ struct HSMHVinstance {
     double setupMueph1, setupNsubp, setupNsubc;
     HSMHVtempValues tv;
     HSMHVoutputs out; // the ask-only rows, filled by the query
-    HSMHVevaluation eval;
     HSMHVprevious previous; // written by the evaluation after a successful call
     // The conductances and capacitances of the last small-signal
     // initialisation, without the channel type's factors.

@@ -532,19 +532,20 @@ template <typename T> std::size_t HSMHVbytesBetween(const T* first, const T* las
 
 void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs)
 {
-    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elem_d_d));
+    // The header, the elements, the mode, the stamp places, the networks'
+    // flags and resistances: one run of the record up to the evaluation's
+    // outputs, of which the charges and the NQS values only when read.
+    static_assert(offsetof(HSMHVinstance, deviceMode) > offsetof(HSMHVinstance, elem_d_d)
+        && offsetof(HSMHVinstance, stampPlace) < offsetof(HSMHVinstance, coselfheat)
+        && offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, eval));
+    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, eval));
+    __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
     HSMHVprefetchRange<1>(&e, HSMHVbytesBetween(&e.rdBias, &e.qDrain));
     if (charges)
         HSMHVprefetchRange<1>(&e.qDrain, HSMHVbytesBetween(&e.qDrain, &e.nqsTau));
     if (nqs)
         HSMHVprefetchRange<1>(&e.nqsTau, HSMHVbytesBetween(&e.nqsTau, &e.noiseFlicker));
-    // The elements, the mode, the stamp places and the networks' flags and
-    // resistances, one run of the record.
-    static_assert(offsetof(HSMHVinstance, deviceMode) > offsetof(HSMHVinstance, elem_d_d)
-        && offsetof(HSMHVinstance, stampPlace) < offsetof(HSMHVinstance, coselfheat));
-    HSMHVprefetchRange<0>(&here->elem_d_d, offsetof(HSMHVinstance, ngcon) - offsetof(HSMHVinstance, elem_d_d));
-    __builtin_prefetch(&here->deviceMode, 1);
 }
 
 void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs)
