@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 enum : int {
     HSMHV_BINNED_COUNT = 92,
@@ -288,6 +289,8 @@ struct HSMHVinstance {
     // setup).
     int stampCount;
     unsigned char stampPlace[HSMHV_ELEMENT_COUNT];
+    // Bit k set: place k's element is the ground's (written by the setup).
+    std::uint64_t groundPlaces[2];
     int coselfheat, cosubnode;
     double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
     int corbnet;

@@ -26,8 +26,8 @@ struct HSMHVrowTerm {
     signed char index;
     signed char sign;
 };
-inline constexpr int R_D = 0, R_DP = 1, R_G = 2, R_GP = 3, R_S = 4, R_SP = 5, R_BP = 6, R_B = 7, R_DB = 8, R_SB = 9,
-              R_T = 10, R_QI = 11, R_QB = 12;
+inline constexpr int R_D = 0, R_DP = 1, R_G = 2, R_GP = 3, R_S = 4, R_SP = 5, R_BP = 6, R_B = 7, R_DB = 8,
+                     R_SB = 9, R_T = 10, R_QI = 11, R_QB = 12;
 inline constexpr HSMHVrowTerm HSMHVrowCurrents[] = {
     { R_D, HSMHV_I_IDDP, 1 }, { R_D, HSMHV_I_IBD, -1 },
     { R_DP, HSMHV_I_IDS, 1 }, { R_DP, HSMHV_I_IDDP, -1 }, { R_DP, HSMHV_I_ISUB, 1 }, { R_DP, HSMHV_I_IGIDL, 1 },
@@ -66,7 +66,8 @@ constexpr unsigned HSMHVbit(int q)
 {
     return 1u << q;
 }
-inline constexpr unsigned Q_INT = HSMHVbit(HSMHV_Q_VDS) | HSMHVbit(HSMHV_Q_VGS) | HSMHVbit(HSMHV_Q_VBS) | HSMHVbit(HSMHV_Q_T);
+inline constexpr unsigned Q_INT
+    = HSMHVbit(HSMHV_Q_VDS) | HSMHVbit(HSMHV_Q_VGS) | HSMHVbit(HSMHV_Q_VBS) | HSMHVbit(HSMHV_Q_T);
 inline constexpr unsigned Q_EXT = HSMHVbit(HSMHV_Q_VDSE) | HSMHVbit(HSMHV_Q_VGSE) | HSMHVbit(HSMHV_Q_VBSE);
 inline constexpr unsigned Q_SERIES = Q_EXT | HSMHVbit(HSMHV_Q_VSUBS) | HSMHVbit(HSMHV_Q_T);
 inline constexpr unsigned HSMHVcurrentQuantities[HSMHV_I_COUNT] = {

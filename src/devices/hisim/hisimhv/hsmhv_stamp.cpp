@@ -25,6 +25,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
@@ -169,13 +170,17 @@ unsigned HSMHVhas(const HSMHVmodel* model, const HSMHVinstance* here)
 
 void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseElement* ground)
 {
+    static_assert(HSMHV_ELEMENT_COUNT <= 128);
     const unsigned has = HSMHVhas(model, here);
     int n = 0;
+    here->groundPlaces[0] = here->groundPlaces[1] = 0;
     for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
         const HSMHVplaceInfo& info = HSMHVplaceInfos[k];
         const HSMHVstampPlace& p = HSMHVstampPlaces[k];
         SparseElement* e = here->*p.element;
         // Nothing reads the ground's element: what it receives is lost.
+        if (e == ground)
+            here->groundPlaces[k / 64] |= std::uint64_t { 1 } << (k % 64);
         if ((info.needs & ~has) || e == ground)
             continue;
         here->stampPlace[n++] = static_cast<unsigned char>(k);
@@ -317,9 +322,11 @@ constexpr HSMHVdcProgram HSMHVmakeDcProgram(unsigned form)
         const int row = HSMHVrowOf(HSMHVstampPlaces[k].row), column = HSMHVstampPlaces[k].column;
         const std::size_t start = n;
         p.currentFirst[places] = static_cast<unsigned short>(n);
-        n = HSMHVdcAdds(&p, n, HSMHVrowCurrents, row, column, [form](std::size_t i) { return HSMHVdcCurrentMask(form, i); });
+        n = HSMHVdcAdds(
+            &p, n, HSMHVrowCurrents, row, column, [form](std::size_t i) { return HSMHVdcCurrentMask(form, i); });
         const std::size_t charges = n;
-        n = HSMHVdcAdds(&p, n, HSMHVrowCharges, row, column, [form](std::size_t i) { return HSMHVdcChargeMask(form, i); });
+        n = HSMHVdcAdds(
+            &p, n, HSMHVrowCharges, row, column, [form](std::size_t i) { return HSMHVdcChargeMask(form, i); });
         if (n == start)
             continue;
         p.chargeFirst[places] = static_cast<unsigned short>(charges);
@@ -359,11 +366,15 @@ inline double HSMHVfoldCharges(double sum, const HSMHVbranches& br, double c0, s
 }
 
 // One element of the form; its sum, when not zero, times the type where
-// the entry is typed. An element on the ground is the matrix's trash
-// element, which nothing reads.
+// the entry is typed. Nothing for an element on the ground (the matrix's
+// trash element, which nothing reads).
 template <const HSMHVdcProgram& P, std::size_t k>
-inline void HSMHVstampPlaceDc(HSMHVinstance* here, const HSMHVbranches& br, double c0, bool charges, double type)
+inline void HSMHVstampPlaceDc(
+    HSMHVinstance* here, const std::uint64_t* ground, const HSMHVbranches& br, double c0, bool charges, double type)
 {
+    constexpr std::size_t place = P.place[k];
+    if (ground[place / 64] & (std::uint64_t { 1 } << (place % 64)))
+        return;
     constexpr std::size_t first = P.currentFirst[k], chargeFirst = P.chargeFirst[k], last = P.currentFirst[k + 1];
     double v = HSMHVfoldCurrents<P, first>(0.0, br, std::make_index_sequence<chargeFirst - first>());
     if constexpr (last > chargeFirst) {
@@ -372,7 +383,6 @@ inline void HSMHVstampPlaceDc(HSMHVinstance* here, const HSMHVbranches& br, doub
     }
     if (v == 0.0)
         return;
-    constexpr std::size_t place = P.place[k];
     SparseElement* e = here->*HSMHVstampPlaces[place].element;
     if constexpr (HSMHVplaceInfos[place].typed)
         e->Re += type * v;
@@ -384,7 +394,8 @@ template <const HSMHVdcProgram& P, std::size_t... k>
 inline void HSMHVstampPlacesDc(
     HSMHVinstance* here, const HSMHVbranches& br, double c0, bool charges, double type, std::index_sequence<k...>)
 {
-    (HSMHVstampPlaceDc<P, k>(here, br, c0, charges, type), ...);
+    const std::uint64_t ground[2] = { here->groundPlaces[0], here->groundPlaces[1] };
+    (HSMHVstampPlaceDc<P, k>(here, ground, br, c0, charges, type), ...);
 }
 
 // t.v less the derivatives in `mask` times the quantities, in the order of
@@ -432,7 +443,8 @@ inline void HSMHVnortonCharges(
 
 // Row k's right-hand side (times the type but for rows t, qi and qb),
 // not for the rows the form lacks.
-template <unsigned form, int k> inline void HSMHVwriteRow(const HSMHVinstance* here, double* rhs, const double* row, double type)
+template <unsigned form, int k>
+inline void HSMHVwriteRow(const HSMHVinstance* here, double* rhs, const double* row, double type)
 {
     if constexpr (k == R_T && !(form & HSMHV_DC_TEMP))
         return;
@@ -445,7 +457,8 @@ template <unsigned form, int k> inline void HSMHVwriteRow(const HSMHVinstance* h
 }
 
 template <unsigned form, std::size_t... r>
-inline void HSMHVwriteRows(const HSMHVinstance* here, double* rhs, const double* row, double type, std::index_sequence<r...>)
+inline void HSMHVwriteRows(
+    const HSMHVinstance* here, double* rhs, const double* row, double type, std::index_sequence<r...>)
 {
     (HSMHVwriteRow<form, static_cast<int>(r)>(here, rhs, row, type), ...);
 }
@@ -523,12 +536,21 @@ template <int write> void HSMHVprefetchRange(const void* start, std::size_t byte
     __builtin_prefetch(p + bytes - 1, write);
 }
 
-} // namespace
-
 template <typename T> std::size_t HSMHVbytesBetween(const T* first, const T* last)
 {
     return static_cast<std::size_t>(last - first) * sizeof(T);
 }
+
+// The solution and right-hand side entries of every port.
+template <int... port>
+void HSMHVprefetchNodes(const HSMHVinstance* here, const CircuitRecord* circuit, std::integer_sequence<int, port...>)
+{
+    ((__builtin_prefetch(circuit->rhsOld + HSMHVportNode(here, port)),
+         __builtin_prefetch(circuit->rhs + HSMHVportNode(here, port), 1)),
+        ...);
+}
+
+} // namespace
 
 void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs)
 {
@@ -568,13 +590,10 @@ void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circu
     // State 0: the biases, and the charges only for a load that
     // integrates them.
     const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
-    const int states = charges ? (nqs ? int { HSMHV_STATE_COUNT_NQS } : int { HSMHV_STATE_COUNT }) : int { HSMHV_st_qb };
+    const int all = nqs ? int { HSMHV_STATE_COUNT_NQS } : int { HSMHV_STATE_COUNT };
+    const int states = charges ? all : int { HSMHV_st_qb };
     HSMHVprefetchRange<1>(s0, sizeof(double) * static_cast<std::size_t>(states));
-    for (int port = HSMHV_P_D; port <= HSMHV_P_QB; port++) {
-        const int node = HSMHVportNode(here, port);
-        __builtin_prefetch(circuit->rhsOld + node);
-        __builtin_prefetch(circuit->rhs + node, 1);
-    }
+    HSMHVprefetchNodes(here, circuit, std::make_integer_sequence<int, HSMHV_P_QB + 1>());
 }
 
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries)
