@@ -8,11 +8,11 @@
 //      the NQS relaxation currents and charge parts;
 //   2. the charges into state 0 and their integration (not after a bypass,
 //      whose charge currents are those of state 0);
-//   3. in the small-signal initialisation the two matrices, else the
-//      stamps: each row's current less its derivatives times the
-//      quantities on the right-hand side (times the type, except rows t,
-//      qi and qb), its derivatives carried to the node columns in the
-//      matrix.
+//   3. in the small-signal initialisation the two matrices, else the DC
+//      form (hsmhv_stamp.cpp): each row's current less its derivatives
+//      times the quantities on the right-hand side (times the type, except
+//      rows t, qi and qb), its derivatives carried to the node columns in
+//      the matrix.
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 #include "devices/hisim/hisimhv/hsmhv_rows.h"
 

@@ -13,10 +13,14 @@
 // the Norton current unbalanced and shift the operating point.
 //
 // The setup lists the places an instance has, without those on the
-// ground (whose element nothing reads), so the loads walk that short list; the small-signal initialisation
-// writes the nonzero entries of the two matrices in the list's order, the
-// type factor applied, beside their elements, so the small-signal and
-// pole-zero loads stream one block per instance.
+// ground (whose element nothing reads), and marks those on the ground.
+// The DC form folds each element's additions straight from the branch
+// terms, by a sequence fixed at compile time for each form (the nodes the
+// instance has, its orientation, the series resistors), chosen once a
+// load, and skips the places on the ground; the small-signal
+// initialisation writes the nonzero entries of the two matrices in the
+// list's order, the type factor applied, beside their elements, so the
+// small-signal and pole-zero loads stream one block per instance.
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 
 #include "devices/hisim/hisimhv/hsmhv_rows.h"
