@@ -193,7 +193,7 @@ void HSMHVrelaxation(HSMHVterm* i, double qNqs, int qColumn, const HSMHVterm& ta
 
 void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
 {
-    // Only the parts HSMHVsetInternal writes are read of these.
+    // Of these only what HSMHVsetInternal writes is read.
     HSMHVterm tau, taub, qi, qbulk, qdrat;
     HSMHVsetInternal(&tau, e.nqsTau, { e.nqsTauDvds, e.nqsTauDvgs, e.nqsTauDvbs, e.nqsTauDtemp }, mode);
     HSMHVsetInternal(&taub, e.nqsTauB, { e.nqsTauBDvds, e.nqsTauBDvgs, e.nqsTauBDvbs, e.nqsTauBDtemp }, mode);

@@ -112,11 +112,11 @@ void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseE
 void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
 
 // Requests for the memory a load or a small-signal load of the instance
-// will touch (the load's: the evaluation's charges and the charges' state
-// with `charges`, the NQS values with `nqs`), issued an instance or two ahead so that the misses of large
-// circuits overlap: the record's parts the load reads and writes, the
-// elements of its stamps (once its own list is near), the first entries
-// of its small-signal stream, the elements of the stream.
+// will touch, issued an instance or two ahead so that the misses of large
+// circuits overlap: what the load reads and writes of the record (the
+// evaluation's charges and their state with `charges`, the NQS values with
+// `nqs`), the elements of its stamps (once its own list is near), the
+// first entries of its small-signal stream, the elements of the stream.
 void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs);
 void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs);
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);

@@ -486,7 +486,7 @@ void HSMHVdcForm(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c,
             row[t.row] += t.sign * reduced[t.index];
     }
     HSMHVwriteRows<form>(here, c->rhs, row, type, std::make_index_sequence<HSMHV_SS_ROWS>());
-    // The matrix G + c0 C, the charges' part only with a nonzero c0.
+    // The matrix G + c0 C, the charges' additions only with a nonzero c0.
     HSMHVstampPlacesDc<HSMHVdcPlan<form>::program>(here, br, c0, b.charges && c0 != 0.0, type,
         std::make_index_sequence<HSMHVdcPlan<form>::program.places>());
 }
