@@ -45,7 +45,8 @@
 // puts the program's back. Each figure is the median of several runs (the
 // machine is shared).
 //
-// Usage: hisim_bench [--instances N] [--runs R] [--chain S]
+// Usage: hisim_bench [--instances N] [--runs R] [--chain S] [--hisimhv-loads 1]
+// (--hisimhv-loads 1: the HiSIMHV preparation and loads alone, for profiles)
 #include "bench_noise_point.h"
 #include "device_bench.h"
 
@@ -467,6 +468,7 @@ int main(int argc, char** argv)
     int instances = 10000;
     int runs = 7;
     int chain = 0; // --chain 1000 for the 1,000-stage chain (a long run)
+    bool loadsOnly = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--instances") == 0)
             instances = std::max(1, std::atoi(argv[i + 1]));
@@ -474,6 +476,8 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--chain") == 0)
             chain = std::max(0, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--hisimhv-loads") == 0)
+            loadsOnly = std::atoi(argv[i + 1]) != 0;
     }
     cp_install_hooks();
     cp_lexer_init();
@@ -487,14 +491,21 @@ int main(int argc, char** argv)
         return 1;
     cp_std_out = cp_cur_out = sink;
     cp_interactive_input = 0;
-    bench_form("no network", "", instances, runs);
-    bench_form("every network", "corsrd=-1 rd=1e-3 rs=1e-3 corg=1 rshg=10 corbnet=1", instances, runs);
-    std::fprintf(benchReport,
-        "sizes: instance %zu bytes (its working record %zu, evaluation outputs %zu), model %zu bytes (working "
-        "record %zu)\n",
-        sizeof(HSM2instance), sizeof(HSM2instanceWork), sizeof(HSM2outputs), sizeof(HSM2model), sizeof(HSM2modelWork));
+    if (!loadsOnly) {
+        bench_form("no network", "", instances, runs);
+        bench_form("every network", "corsrd=-1 rd=1e-3 rs=1e-3 corg=1 rshg=10 corbnet=1", instances, runs);
+        std::fprintf(benchReport,
+            "sizes: instance %zu bytes (its working record %zu, evaluation outputs %zu), model %zu bytes (working "
+            "record %zu)\n",
+            sizeof(HSM2instance), sizeof(HSM2instanceWork), sizeof(HSM2outputs), sizeof(HSM2model),
+            sizeof(HSM2modelWork));
+    }
     bench_hisimhv("plain", "", instances, runs);
     bench_hisimhv("every node", "corsrd=1 rs=1e-3 corg=1 rshg=10 corbnet=1 coselfheat=1 conqs=1", instances, runs);
+    if (loadsOnly) {
+        std::fclose(benchReport);
+        return 0;
+    }
     bench_hv_evaluation("reuse on (copprv 1)", "coovlp=0 corsrd=0 copprv=1", instances, runs);
     bench_hv_evaluation("reuse off (copprv 0)", "coovlp=0 corsrd=0 copprv=0", instances, runs);
     if (chain > 0)

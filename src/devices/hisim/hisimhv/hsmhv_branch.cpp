@@ -8,12 +8,13 @@
 //      the NQS relaxation currents and charge parts;
 //   2. the charges into state 0 and their integration (not after a bypass,
 //      whose charge currents are those of state 0);
-//   3. in the small-signal initialisation the two matrices, else the
-//      stamps: each row's current less its derivatives times the
-//      quantities on the right-hand side (times the type, except rows t,
-//      qi and qb), its derivatives carried to the node columns in the
-//      matrix.
+//   3. in the small-signal initialisation the two matrices, else the DC
+//      form (hsmhv_stamp.cpp): each row's current less its derivatives
+//      times the quantities on the right-hand side (times the type, except
+//      rows t, qi and qb), its derivatives carried to the node columns in
+//      the matrix.
 #include "devices/hisim/hisimhv/hsmhv_load.h"
+#include "devices/hisim/hisimhv/hsmhv_rows.h"
 
 #include "circuit/circuit.h"
 #include "circuit/integrate.h"
@@ -28,104 +29,53 @@
 
 namespace {
 
-// The two ports of each quantity (type times V(a) - V(b); the temperature
-// and NQS quantities are the node's voltage, without the type).
-struct HSMHVqPorts {
-    signed char a, b;
-};
-constexpr HSMHVqPorts HSMHVquantityPorts[HSMHV_Q_COUNT] = {
-    { HSMHV_P_DP, HSMHV_P_SP }, { HSMHV_P_GP, HSMHV_P_SP }, { HSMHV_P_BP, HSMHV_P_SP }, { HSMHV_P_D, HSMHV_P_S },
-    { HSMHV_P_GP, HSMHV_P_S }, { HSMHV_P_BP, HSMHV_P_S }, { HSMHV_P_SUB, HSMHV_P_S }, { HSMHV_P_T, -1 },
-    { HSMHV_P_DB, HSMHV_P_D }, { HSMHV_P_SB, HSMHV_P_S }, { HSMHV_P_QI, -1 }, { HSMHV_P_QB, -1 },
-    { HSMHV_P_D, HSMHV_P_DP }, { HSMHV_P_S, HSMHV_P_SP }, { HSMHV_P_G, HSMHV_P_GP }, { HSMHV_P_BP, HSMHV_P_B },
-    { HSMHV_P_BP, HSMHV_P_DB }, { HSMHV_P_BP, HSMHV_P_SB },
-};
-
-// The row currents: each row's sum of branch currents and charge currents.
-struct HSMHVrowTerm {
-    signed char row; // a row index (HSMHVrowOf)
-    signed char index;
-    signed char sign;
-};
-constexpr int R_D = 0, R_DP = 1, R_G = 2, R_GP = 3, R_S = 4, R_SP = 5, R_BP = 6, R_B = 7, R_DB = 8, R_SB = 9,
-              R_T = 10, R_QI = 11, R_QB = 12;
-constexpr HSMHVrowTerm HSMHVrowCurrents[] = {
-    { R_D, HSMHV_I_IDDP, 1 }, { R_D, HSMHV_I_IBD, -1 },
-    { R_DP, HSMHV_I_IDS, 1 }, { R_DP, HSMHV_I_IDDP, -1 }, { R_DP, HSMHV_I_ISUB, 1 }, { R_DP, HSMHV_I_IGIDL, 1 },
-    { R_DP, HSMHV_I_IGD, -1 },
-    { R_G, HSMHV_I_IGGP, 1 },
-    { R_GP, HSMHV_I_IGD, 1 }, { R_GP, HSMHV_I_IGS, 1 }, { R_GP, HSMHV_I_IGB, 1 }, { R_GP, HSMHV_I_IGGP, -1 },
-    { R_S, HSMHV_I_ISSP, 1 }, { R_S, HSMHV_I_IBS, -1 },
-    { R_SP, HSMHV_I_ISUBS, 1 }, { R_SP, HSMHV_I_IGISL, 1 }, { R_SP, HSMHV_I_IDS, -1 }, { R_SP, HSMHV_I_ISSP, -1 },
-    { R_SP, HSMHV_I_IGS, -1 },
-    { R_BP, HSMHV_I_IBPB, 1 }, { R_BP, HSMHV_I_IBPDB, 1 }, { R_BP, HSMHV_I_IBPSB, 1 }, { R_BP, HSMHV_I_ISUB, -1 },
-    { R_BP, HSMHV_I_ISUBS, -1 }, { R_BP, HSMHV_I_IGIDL, -1 }, { R_BP, HSMHV_I_IGISL, -1 }, { R_BP, HSMHV_I_IGB, -1 },
-    { R_B, HSMHV_I_IBPB, -1 },
-    { R_DB, HSMHV_I_IBD, 1 }, { R_DB, HSMHV_I_IBPDB, -1 },
-    { R_SB, HSMHV_I_IBS, 1 }, { R_SB, HSMHV_I_IBPSB, -1 },
-    { R_T, HSMHV_I_ITH, 1 }, { R_T, HSMHV_I_P, -1 },
-    { R_QI, HSMHV_I_IQI, 1 },
-    { R_QB, HSMHV_I_IQB, 1 },
-};
-constexpr HSMHVrowTerm HSMHVrowCharges[] = {
-    { R_D, HSMHV_C_QFD, 1 }, { R_D, HSMHV_C_QBD, -1 },
-    { R_DP, HSMHV_C_QD, 1 },
-    { R_GP, HSMHV_C_QG, 1 }, { R_GP, HSMHV_C_QFD, -1 }, { R_GP, HSMHV_C_QFS, -1 },
-    { R_S, HSMHV_C_QFS, 1 }, { R_S, HSMHV_C_QBS, -1 },
-    { R_SP, HSMHV_C_QS, 1 },
-    { R_BP, HSMHV_C_QB, 1 },
-    { R_DB, HSMHV_C_QBD, 1 },
-    { R_SB, HSMHV_C_QBS, 1 },
-    { R_T, HSMHV_C_QTH, 1 },
-    { R_QI, HSMHV_C_QINQS, 1 },
-    { R_QB, HSMHV_C_QBNQS, 1 },
-};
-
-// The quantities each current and charge can depend on, as bit sets:
-// the matrix and the Norton sums visit only those.
-constexpr unsigned HSMHVbit(int q)
-{
-    return 1u << q;
-}
-constexpr unsigned Q_INT = HSMHVbit(HSMHV_Q_VDS) | HSMHVbit(HSMHV_Q_VGS) | HSMHVbit(HSMHV_Q_VBS) | HSMHVbit(HSMHV_Q_T);
-constexpr unsigned Q_EXT = HSMHVbit(HSMHV_Q_VDSE) | HSMHVbit(HSMHV_Q_VGSE) | HSMHVbit(HSMHV_Q_VBSE);
-constexpr unsigned Q_SERIES = Q_EXT | HSMHVbit(HSMHV_Q_VSUBS) | HSMHVbit(HSMHV_Q_T);
-constexpr unsigned HSMHVcurrentQuantities[HSMHV_I_COUNT] = {
-    Q_INT | Q_EXT, Q_INT | HSMHVbit(HSMHV_Q_VDSE), Q_INT | HSMHVbit(HSMHV_Q_VDSE), Q_INT, Q_INT, Q_INT, Q_INT, Q_INT,
-    Q_SERIES | HSMHVbit(HSMHV_Q_VDDP), Q_SERIES | HSMHVbit(HSMHV_Q_VSSP), HSMHVbit(HSMHV_Q_VGGP),
-    HSMHVbit(HSMHV_Q_VBPB), HSMHVbit(HSMHV_Q_VBPDB), HSMHVbit(HSMHV_Q_VBPSB),
-    HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_VSBS) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_T),
-    Q_INT | Q_EXT, Q_INT | HSMHVbit(HSMHV_Q_QI), Q_INT | HSMHVbit(HSMHV_Q_QB),
-};
-constexpr unsigned HSMHVchargeQuantities[HSMHV_C_COUNT] = {
-    Q_INT | HSMHVbit(HSMHV_Q_QI), Q_INT | HSMHVbit(HSMHV_Q_QI) | HSMHVbit(HSMHV_Q_QB), Q_INT | HSMHVbit(HSMHV_Q_QI),
-    Q_INT | HSMHVbit(HSMHV_Q_QB), Q_EXT | HSMHVbit(HSMHV_Q_T), Q_EXT | HSMHVbit(HSMHV_Q_T),
-    HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_VSBS) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_T),
-    HSMHVbit(HSMHV_Q_QI), HSMHVbit(HSMHV_Q_QB),
-};
-
 // Only what is read needs clearing: a term's value and its derivatives up
 // to the last quantity it can depend on (or, for the currents the bypass
 // and convergence predictions visit, up to the last quantity they visit).
-// The cleared values are the same zeros the readers saw before.
+// The cleared values are the same zeros the readers saw before. The gate
+// and body resistors' currents need none: their value and their one
+// derivative are written on every load (and the temperature derivative,
+// which nothing reads of them, with the others when there is no
+// temperature node).
 constexpr unsigned Q_PREDICTED = Q_INT | Q_EXT | HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_VSBS);
 constexpr bool HSMHVpredicted(int k)
 {
     return k <= HSMHV_I_IGB || k == HSMHV_I_IBD || k == HSMHV_I_IBS;
 }
-constexpr std::size_t HSMHVclearedBytes(unsigned mask)
+constexpr bool HSMHValwaysWritten(int k)
 {
-    static_assert(offsetof(HSMHVterm, v) == 0 && offsetof(HSMHVterm, d) == sizeof(double));
-    return sizeof(double) * static_cast<std::size_t>(2 + std::bit_width(mask) - 1);
+    return k == HSMHV_I_IGGP || k == HSMHV_I_IBPB || k == HSMHV_I_IBPDB || k == HSMHV_I_IBPSB;
+}
+// The value and the first n - 1 derivatives set to zero, one store each
+// (the string store a memset of so few bytes compiles to is slower).
+constexpr std::size_t HSMHVclearedCount(unsigned mask)
+{
+    return static_cast<std::size_t>(2 + std::bit_width(mask) - 1);
+}
+template <std::size_t... j> inline void HSMHVzeroTerm(HSMHVterm* t, std::index_sequence<j...>)
+{
+    t->v = 0.0;
+    ((t->d[j] = 0.0), ...);
+}
+template <std::size_t n> inline void HSMHVclearTerm(HSMHVterm* t)
+{
+    static_assert(n >= 1 && n <= 1 + HSMHV_Q_COUNT);
+    HSMHVzeroTerm(t, std::make_index_sequence<n - 1>());
+}
+template <int k> inline void HSMHVclearCurrent(HSMHVbranches* br)
+{
+    if constexpr (!HSMHValwaysWritten(k))
+        HSMHVclearTerm<HSMHVclearedCount(HSMHVcurrentQuantities[k] | (HSMHVpredicted(k) ? Q_PREDICTED : 0u))>(
+            &br->current[k]);
 }
 template <std::size_t... i, std::size_t... c>
-inline void HSMHVclearTerms(HSMHVbranches* br, std::index_sequence<i...>, std::index_sequence<c...>)
+inline void HSMHVclearTerms(HSMHVbranches* br, bool charges, std::index_sequence<i...>, std::index_sequence<c...>)
 {
-    (std::memset(static_cast<void*>(&br->current[i]), 0,
-         HSMHVclearedBytes(HSMHVcurrentQuantities[i] | (HSMHVpredicted(i) ? Q_PREDICTED : 0u))),
-        ...);
-    (std::memset(static_cast<void*>(&br->charge[c]), 0, HSMHVclearedBytes(HSMHVchargeQuantities[c])), ...);
-    std::memset(br->chargeCurrent, 0, sizeof(br->chargeCurrent));
+    (HSMHVclearCurrent<static_cast<int>(i)>(br), ...);
+    if (!charges)
+        return;
+    (HSMHVclearTerm<HSMHVclearedCount(HSMHVchargeQuantities[c])>(&br->charge[c]), ...);
+    ((br->chargeCurrent[c] = 0.0), ...);
 }
 
 // A stored group of derivatives by the internal biases and the
@@ -194,7 +144,8 @@ void HSMHVheatingVoltage(const HSMHVinstance* here, double vds, double vdse, dou
     }
 }
 
-void HSMHVselfHeating(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVloadBiases& b, HSMHVbranches* br)
+void HSMHVselfHeating(
+    const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
 {
     const double rth = here->tv.thermalResistance;
     const double gth = rth > 1e-4 ? 1.0 / rth : 1e4;
@@ -202,10 +153,12 @@ void HSMHVselfHeating(const HSMHVmodel* model, const HSMHVinstance* here, const 
     HSMHVterm& ith = br->current[HSMHV_I_ITH];
     ith.v = gth * dt;
     ith.d[HSMHV_Q_T] = gth;
-    const double cth = here->tv.thermalCapacitance;
-    HSMHVterm& qth = br->charge[HSMHV_C_QTH];
-    qth.v = cth * dt;
-    qth.d[HSMHV_Q_T] = cth;
+    if (charges) {
+        const double cth = here->tv.thermalCapacitance;
+        HSMHVterm& qth = br->charge[HSMHV_C_QTH];
+        qth.v = cth * dt;
+        qth.d[HSMHV_Q_T] = cth;
+    }
     double veff = 0.0, dVds = 0.0, dVdse = 0.0;
     HSMHVheatingVoltage(here, b.x[HSMHV_Q_VDS], b.x[HSMHV_Q_VDSE], &veff, &dVds, &dVdse);
     const HSMHVterm& ids = br->current[HSMHV_I_IDS];
@@ -225,22 +178,23 @@ void HSMHVselfHeating(const HSMHVmodel* model, const HSMHVinstance* here, const 
     p.d[HSMHV_Q_VDSE] += f * ids.v * dVdse;
 }
 
-// One NQS relaxation current (qNqs - target)/tau, tau floored at 1e-18.
-void HSMHVrelaxation(HSMHVterm* i, double qNqs, int qColumn, const HSMHVterm& target, HSMHVterm tau)
+// One NQS relaxation current (qNqs - target)/tau, tau floored at 1e-18
+// (a floored tau has no derivatives). Only the value and the derivatives
+// by the internal biases and the temperature of target and tau are read.
+void HSMHVrelaxation(HSMHVterm* i, double qNqs, int qColumn, const HSMHVterm& target, const HSMHVterm& tau)
 {
-    if (tau.v < 1e-18) {
-        tau = {};
-        tau.v = 1e-18;
-    }
-    i->v = (qNqs - target.v) / tau.v;
+    const bool floored = tau.v < 1e-18;
+    const double t = floored ? 1e-18 : tau.v;
+    i->v = (qNqs - target.v) / t;
     for (int q : { HSMHV_Q_VDS, HSMHV_Q_VGS, HSMHV_Q_VBS, HSMHV_Q_T })
-        i->d[q] = -(tau.d[q] * i->v + target.d[q]) / tau.v;
-    i->d[qColumn] = 1.0 / tau.v;
+        i->d[q] = -((floored ? 0.0 : tau.d[q]) * i->v + target.d[q]) / t;
+    i->d[qColumn] = 1.0 / t;
 }
 
-void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBiases& b, HSMHVbranches* br)
+void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
 {
-    HSMHVterm tau {}, taub {}, qi {}, qbulk {}, qdrat {};
+    // Of these only what HSMHVsetInternal writes is read.
+    HSMHVterm tau, taub, qi, qbulk, qdrat;
     HSMHVsetInternal(&tau, e.nqsTau, { e.nqsTauDvds, e.nqsTauDvgs, e.nqsTauDvbs, e.nqsTauDtemp }, mode);
     HSMHVsetInternal(&taub, e.nqsTauB, { e.nqsTauBDvds, e.nqsTauBDvgs, e.nqsTauBDvbs, e.nqsTauBDtemp }, mode);
     HSMHVsetInternal(&qi, e.nqsInversionCharge,
@@ -248,16 +202,18 @@ void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBias
         mode);
     HSMHVsetInternal(&qbulk, e.nqsBulkCharge,
         { e.nqsBulkChargeDvds, e.nqsBulkChargeDvgs, e.nqsBulkChargeDvbs, e.nqsBulkChargeDtemp }, mode);
+    const double qiNqs = b.x[HSMHV_Q_QI];
+    const double qbNqs = b.x[HSMHV_Q_QB];
+    HSMHVrelaxation(&br->current[HSMHV_I_IQI], qiNqs, HSMHV_Q_QI, qi, tau);
+    HSMHVrelaxation(&br->current[HSMHV_I_IQB], qbNqs, HSMHV_Q_QB, qbulk, taub);
+    if (!charges)
+        return;
     const HSMHVgroup r { e.nqsDrainRatioDvds, e.nqsDrainRatioDvgs, e.nqsDrainRatioDvbs, e.nqsDrainRatioDtemp };
     if (mode > 0) {
         HSMHVsetInternal(&qdrat, e.nqsDrainRatio, r, 1);
     } else {
         HSMHVsetInternal(&qdrat, 1.0 - e.nqsDrainRatio, { -r.ds, -r.gs, -r.bs, -r.t }, -1);
     }
-    const double qiNqs = b.x[HSMHV_Q_QI];
-    const double qbNqs = b.x[HSMHV_Q_QB];
-    HSMHVrelaxation(&br->current[HSMHV_I_IQI], qiNqs, HSMHV_Q_QI, qi, tau);
-    HSMHVrelaxation(&br->current[HSMHV_I_IQB], qbNqs, HSMHV_Q_QB, qbulk, taub);
     HSMHVterm& qd = br->charge[HSMHV_C_QD];
     HSMHVterm& qs = br->charge[HSMHV_C_QS];
     HSMHVterm& qg = br->charge[HSMHV_C_QG];
@@ -350,74 +306,21 @@ ErrorCode HSMHVcharges(HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBia
 // from the constant bit sets: the same operations in the same order as a
 // loop over the set bits, without the loop.
 
-// t.v less the derivatives in `mask` times the quantities, in the order of
-// the quantities.
-template <unsigned mask> inline double HSMHVnortonOf(double s, const double* d, const double* x)
-{
-    if constexpr (mask == 0u) {
-        return s;
-    } else {
-        constexpr int q = std::countr_zero(mask);
-        return HSMHVnortonOf<mask & (mask - 1u)>(s - d[q] * x[q], d, x);
-    }
-}
-
-// Each current's Norton value once (a current that feeds two rows is
-// the same number in both).
-template <std::size_t... k>
-inline void HSMHVnortonCurrents(const HSMHVbranches& br, const double* x, double* n, std::index_sequence<k...>)
-{
-    ((n[k] = HSMHVnortonOf<HSMHVcurrentQuantities[k]>(br.current[k].v, br.current[k].d, x)), ...);
-}
-
-// The charges' reduced currents: the stored charge current plus c0 times
-// the Norton value of the charge's derivatives alone.
-template <std::size_t... k>
-inline void HSMHVnortonCharges(
-    const HSMHVbranches& br, const double* x, double c0, double* reduced, std::index_sequence<k...>)
-{
-    ((reduced[k] = br.chargeCurrent[k] + c0 * HSMHVnortonOf<HSMHVchargeQuantities[k]>(0.0, br.charge[k].d, x)), ...);
-}
-
-// Step 13: the right-hand side.
-void HSMHVrightHandSide(const HSMHVmodel* model, const HSMHVinstance* here, CircuitRecord* c, const HSMHVbranches& br,
-    const HSMHVloadBiases& b)
-{
-    double row[HSMHV_SS_ROWS] = {};
-    double norton[HSMHV_I_COUNT];
-    HSMHVnortonCurrents(br, b.x, norton, std::make_index_sequence<HSMHV_I_COUNT>());
-    for (const HSMHVrowTerm& t : HSMHVrowCurrents)
-        row[t.row] += t.sign * norton[t.index];
-    if (b.charges) {
-        const double c0 = c->integCoeffs[0];
-        double reduced[HSMHV_C_COUNT];
-        HSMHVnortonCharges(br, b.x, c0, reduced, std::make_index_sequence<HSMHV_C_COUNT>());
-        reduced[HSMHV_C_QB] = -(reduced[HSMHV_C_QD] + reduced[HSMHV_C_QG] + reduced[HSMHV_C_QS]);
-        for (const HSMHVrowTerm& t : HSMHVrowCharges)
-            row[t.row] += t.sign * reduced[t.index];
-    }
-    const double type = model->HSMHV_type;
-    for (int r = 0; r < HSMHV_SS_ROWS; r++) {
-        if (r == R_T && !br.tempNode)
-            continue;
-        if ((r == R_QI || r == R_QB) && !br.nqs)
-            continue;
-        const int port = r < R_T ? r : r + 1;
-        const double f = r < R_T ? type : 1.0;
-        c->rhs[HSMHVportNode(here, port)] -= f * row[r];
-    }
-}
-
 } // namespace
 
 void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
     const HSMHVloadBiases& b, HSMHVbranches* br)
 {
     (void)circuit;
-    if (model->HSMHV_info >= 4)
-        std::memset(static_cast<void*>(br), 0, sizeof(*br)); // the trace prints every entry
+    // The charges only for a load that integrates them (and the trace,
+    // which prints every entry).
+    const bool trace = model->HSMHV_info >= 4;
+    const bool charges = b.charges || trace;
+    if (trace)
+        std::memset(static_cast<void*>(br), 0, sizeof(*br));
     else
-        HSMHVclearTerms(br, std::make_index_sequence<HSMHV_I_COUNT>(), std::make_index_sequence<HSMHV_C_COUNT>());
+        HSMHVclearTerms(
+            br, charges, std::make_index_sequence<HSMHV_I_COUNT>(), std::make_index_sequence<HSMHV_C_COUNT>());
     const HSMHVevaluation& e = here->eval;
     const int mode = here->deviceMode;
     br->subNode = here->header.terminalNodes[4] >= 1;
@@ -451,30 +354,13 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
     HSMHVsetInternal(&I[HSMHV_I_IGD], e.igd, mode > 0 ? igd : igs, mode);
     HSMHVsetInternal(&I[HSMHV_I_IGS], e.igs, mode > 0 ? igs : igd, mode);
     HSMHVsetInternal(&I[HSMHV_I_IGB], e.igb, { e.igbDvds, e.igbDvgs, e.igbDvbs, e.igbDtemp }, mode);
-    // The channel charges.
-    HSMHVpair(&Q[HSMHV_C_QD], &Q[HSMHV_C_QS], e.qDrain, { e.qDrainDvds, e.qDrainDvgs, e.qDrainDvbs, e.qDrainDtemp },
-        e.qSource, { e.qSourceDvds, e.qSourceDvgs, e.qSourceDvbs, e.qSourceDtemp }, mode, false);
-    HSMHVsetInternal(&Q[HSMHV_C_QG], e.qGate, { e.qGateDvds, e.qGateDvgs, e.qGateDvbs, e.qGateDtemp }, mode);
-    HSMHVsetInternal(&Q[HSMHV_C_QB], -(e.qDrain + e.qGate + e.qSource),
-        { e.qBulkDvds, e.qBulkDvgs, e.qBulkDvbs, e.qBulkDtemp }, mode);
-    HSMHVpair(&Q[HSMHV_C_QFD], &Q[HSMHV_C_QFS], e.qFringeDrain,
-        { e.qFringeDrainDvdse, e.qFringeDrainDvgse, e.qFringeDrainDvbse, e.qFringeDrainDtemp }, e.qFringeSource,
-        { e.qFringeSourceDvdse, e.qFringeSourceDvgse, e.qFringeSourceDvbse, e.qFringeSourceDtemp }, mode, true);
-    // The junctions (orientation-free); their charges are where the
-    // evaluation left them.
+    // The junctions (orientation-free).
     I[HSMHV_I_IBD].v = e.ibd;
     I[HSMHV_I_IBD].d[HSMHV_Q_VDBD] = e.gbd;
     I[HSMHV_I_IBD].d[HSMHV_Q_T] = e.ibdDtemp;
     I[HSMHV_I_IBS].v = e.ibs;
     I[HSMHV_I_IBS].d[HSMHV_Q_VSBS] = e.gbs;
     I[HSMHV_I_IBS].d[HSMHV_Q_T] = e.ibsDtemp;
-    const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
-    Q[HSMHV_C_QBD].v = s0[HSMHV_st_qbd];
-    Q[HSMHV_C_QBD].d[HSMHV_Q_VDBD] = e.capbd;
-    Q[HSMHV_C_QBD].d[HSMHV_Q_T] = e.capbdDtemp;
-    Q[HSMHV_C_QBS].v = s0[HSMHV_st_qbs];
-    Q[HSMHV_C_QBS].d[HSMHV_Q_VSBS] = e.capbs;
-    Q[HSMHV_C_QBS].d[HSMHV_Q_T] = e.capbsDtemp;
     // The resistors.
     const bool series = model->HSMHV_corsrd == 1 || model->HSMHV_corsrd == 3;
     const double drd[5] = { e.rdBiasDvdse, e.rdBiasDvgse, e.rdBiasDvbse, e.rdBiasDvsubs, e.rdBiasDtemp };
@@ -500,16 +386,37 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
         I[r.index].v = g * b.x[r.q];
         I[r.index].d[r.q] = g;
     }
+    if (charges) {
+        // The channel charges.
+        HSMHVpair(&Q[HSMHV_C_QD], &Q[HSMHV_C_QS], e.qDrain, { e.qDrainDvds, e.qDrainDvgs, e.qDrainDvbs, e.qDrainDtemp },
+            e.qSource, { e.qSourceDvds, e.qSourceDvgs, e.qSourceDvbs, e.qSourceDtemp }, mode, false);
+        HSMHVsetInternal(&Q[HSMHV_C_QG], e.qGate, { e.qGateDvds, e.qGateDvgs, e.qGateDvbs, e.qGateDtemp }, mode);
+        HSMHVsetInternal(&Q[HSMHV_C_QB], -(e.qDrain + e.qGate + e.qSource),
+            { e.qBulkDvds, e.qBulkDvgs, e.qBulkDvbs, e.qBulkDtemp }, mode);
+        HSMHVpair(&Q[HSMHV_C_QFD], &Q[HSMHV_C_QFS], e.qFringeDrain,
+            { e.qFringeDrainDvdse, e.qFringeDrainDvgse, e.qFringeDrainDvbse, e.qFringeDrainDtemp }, e.qFringeSource,
+            { e.qFringeSourceDvdse, e.qFringeSourceDvgse, e.qFringeSourceDvbse, e.qFringeSourceDtemp }, mode, true);
+        // The junction charges are where the evaluation left them.
+        const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
+        Q[HSMHV_C_QBD].v = s0[HSMHV_st_qbd];
+        Q[HSMHV_C_QBD].d[HSMHV_Q_VDBD] = e.capbd;
+        Q[HSMHV_C_QBD].d[HSMHV_Q_T] = e.capbdDtemp;
+        Q[HSMHV_C_QBS].v = s0[HSMHV_st_qbs];
+        Q[HSMHV_C_QBS].d[HSMHV_Q_VSBS] = e.capbs;
+        Q[HSMHV_C_QBS].d[HSMHV_Q_T] = e.capbsDtemp;
+    }
     if (br->tempNode)
-        HSMHVselfHeating(model, here, b, br);
+        HSMHVselfHeating(model, here, b, charges, br);
     if (br->nqs)
-        HSMHVnonQuasiStatic(e, mode, b, br);
+        HSMHVnonQuasiStatic(e, mode, b, charges, br);
     // No temperature node: nothing depends on the temperature rise.
     if (!br->tempNode) {
         for (HSMHVterm& t : br->current)
             t.d[HSMHV_Q_T] = 0.0;
-        for (HSMHVterm& t : br->charge)
-            t.d[HSMHV_Q_T] = 0.0;
+        if (charges) {
+            for (HSMHVterm& t : br->charge)
+                t.d[HSMHV_Q_T] = 0.0;
+        }
     }
 }
 
@@ -588,10 +495,6 @@ ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, Circui
         HSMHVstreamSmallSignal(model, here);
         return ERR_OK;
     }
-    // One matrix G + c0 C for the DC form.
-    double g[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS] = {};
-    HSMHVcarryRows(br, g, g, b.charges ? c->integCoeffs[0] : 0.0);
-    HSMHVrightHandSide(model, here, c, br, b);
-    HSMHVstampDc(model, here, g);
+    HSMHVloadDc(model, here, c, br, b);
     return ERR_OK;
 }

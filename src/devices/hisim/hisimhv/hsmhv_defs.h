@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 enum : int {
     HSMHV_BINNED_COUNT = 92,
@@ -177,14 +178,17 @@ struct HSMHVevaluation {
     double igb, igbDvds, igbDvgs, igbDvbs, igbDtemp;
     double igd, igdDvds, igdDvgs, igdDvbs, igdDtemp; // value external, derivatives not
     double igs, igsDvds, igsDvgs, igsDvbs, igsDtemp;
+    double ibd, gbd, ibdDtemp; // orientation-free
+    double ibs, gbs, ibsDtemp;
+    double von, vdsat;
+    // A load reads the fields above; the charges below only when it
+    // integrates them, the NQS values only with NQS.
     double qDrain, qDrainDvds, qDrainDvgs, qDrainDvbs, qDrainDtemp;
     double qGate, qGateDvds, qGateDvgs, qGateDvbs, qGateDtemp;
     double qSource, qSourceDvds, qSourceDvgs, qSourceDvbs, qSourceDtemp;
     double qBulkDvds, qBulkDvgs, qBulkDvbs, qBulkDtemp;
     double qFringeDrain, qFringeDrainDvdse, qFringeDrainDvgse, qFringeDrainDvbse, qFringeDrainDtemp;
     double qFringeSource, qFringeSourceDvdse, qFringeSourceDvgse, qFringeSourceDvbse, qFringeSourceDtemp;
-    double ibd, gbd, ibdDtemp; // orientation-free
-    double ibs, gbs, ibsDtemp;
     double capbd, capbdDtemp, capbs, capbsDtemp;
     double nqsTau, nqsTauDvgs, nqsTauDvds, nqsTauDvbs, nqsTauDtemp;
     double nqsDrainRatio, nqsDrainRatioDvgs, nqsDrainRatioDvds, nqsDrainRatioDvbs, nqsDrainRatioDtemp;
@@ -192,7 +196,6 @@ struct HSMHVevaluation {
         nqsInversionChargeDtemp;
     double nqsTauB, nqsTauBDvgs, nqsTauBDvds, nqsTauBDvbs, nqsTauBDtemp;
     double nqsBulkCharge, nqsBulkChargeDvgs, nqsBulkChargeDvds, nqsBulkChargeDvbs, nqsBulkChargeDtemp;
-    double von, vdsat;
     double noiseFlicker, noiseThermal, noiseInducedGate, noiseCorrelation;
     // The overlap capacitances: rows the charges of gate, drain, source,
     // bulk (HSMHV_COV_G...), columns the voltages of source, drain, bulk,
@@ -277,11 +280,25 @@ struct HSMHVinstance {
     SparseElement *elem_t_bp, *elem_t_t, *elem_qi_dp, *elem_qi_gp, *elem_qi_sp, *elem_qi_bp;
     SparseElement *elem_qi_t, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
     SparseElement *elem_qb_t, *elem_qb_qb;
+    // What every load reads beside the elements, kept with them.
+    int deviceMode;      // +1 normal, -1 drain and source exchanged
+    int evaluationCount; // evaluations so far
+    int off;
+    // The stamp places the instance has and whose element is not the
+    // ground's, by their index in the matrices' order (written by the
+    // setup).
+    int stampCount;
+    unsigned char stampPlace[HSMHV_ELEMENT_COUNT];
+    // Bit k set: place k's element is the ground's (written by the setup).
+    std::uint64_t groundPlaces[2];
     int coselfheat, cosubnode;
     double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
     int corbnet;
     double rbpb, rbpd, rbps, rbdb, rbsb;
     int corg;
+    // The evaluation's outputs, the rest of what a load reads, next to
+    // the above: a load's reads take the fewest lines and pages.
+    HSMHVevaluation eval;
     double ngcon, xgw, xgl, nf, sa, sb, sd, nsubcdfm, m, subld1, subld2, lover, lovers, loverld, ldrift1, ldrift2,
         ldrift1s, ldrift2s;
     HSMHVbinned bin;
@@ -291,10 +308,7 @@ struct HSMHVinstance {
     double setupMueph1, setupNsubp, setupNsubc;
     HSMHVtempValues tv;
     HSMHVoutputs out; // the ask-only rows, filled by the query
-    HSMHVevaluation eval;
     HSMHVprevious previous; // written by the evaluation after a successful call
-    int deviceMode;      // +1 normal, -1 drain and source exchanged
-    int evaluationCount; // evaluations so far
     // The conductances and capacitances of the last small-signal
     // initialisation, without the channel type's factors.
     double smallSignalConductance[HSMHV_SS_ROWS][HSMHV_SS_COLUMNS];
@@ -308,15 +322,9 @@ struct HSMHVinstance {
     int smallSignalStored;
     int smallSignalCount;
     HSMHVsmallSignalEntry smallSignalEntries[HSMHV_ELEMENT_COUNT];
-    // The stamp places the instance has and whose element is not the
-    // ground's, by their index in the matrices' order (written by the
-    // setup).
-    int stampCount;
-    unsigned char stampPlace[HSMHV_ELEMENT_COUNT];
     double noiseLastLog[HSMHV_NOISE_SOURCES], noiseOutputSum[HSMHV_NOISE_SOURCES],
         noiseInputSum[HSMHV_NOISE_SOURCES];
     double icBulkSource, icDrainSource, icGateSource;
-    int off;
     unsigned given[2];
 };
 

@@ -38,7 +38,7 @@ bool HSMHVhasTemp(const HSMHVinstance* here)
 
 HSMHVvoltages HSMHVfromState(const HSMHVinstance* here, const double* s, bool nqs)
 {
-    HSMHVvoltages v {};
+    HSMHVvoltages v; // every field set below
     v.vbs = s[HSMHV_st_vbs];
     v.vgs = s[HSMHV_st_vgs];
     v.vds = s[HSMHV_st_vds];
@@ -50,10 +50,8 @@ HSMHVvoltages HSMHVfromState(const HSMHVinstance* here, const double* s, bool nq
     v.vdse = s[HSMHV_st_vdse];
     v.vgse = s[HSMHV_st_vgse];
     v.vbse = s[HSMHV_st_vbse];
-    if (nqs) {
-        v.qi = s[HSMHV_st_qi_nqs];
-        v.qb = s[HSMHV_st_qb_nqs];
-    }
+    v.qi = nqs ? s[HSMHV_st_qi_nqs] : 0.0;
+    v.qb = nqs ? s[HSMHV_st_qb_nqs] : 0.0;
     return v;
 }
 
@@ -88,7 +86,7 @@ HSMHVvoltages HSMHVfromSolution(const HSMHVinstance* here, const double* v, doub
     const int* t = here->header.terminalNodes;
     const double vsp = v[here->sourcePrimeNode];
     const double vs = v[t[2]];
-    HSMHVvoltages b {};
+    HSMHVvoltages b; // every field set below
     b.vbs = type * (v[here->bodyPrimeNode] - vsp);
     b.vgs = type * (v[here->gatePrimeNode] - vsp);
     b.vds = type * (v[here->drainPrimeNode] - vsp);
@@ -100,10 +98,8 @@ HSMHVvoltages HSMHVfromSolution(const HSMHVinstance* here, const double* v, doub
     b.vbse = type * (v[here->bodyPrimeNode] - vs);
     b.vgse = type * (v[here->gatePrimeNode] - vs);
     b.vdse = type * (v[t[0]] - vs);
-    if (nqs) {
-        b.qi = v[here->qiNqsNode];
-        b.qb = v[here->qbNqsNode];
-    }
+    b.qi = nqs ? v[here->qiNqsNode] : 0.0;
+    b.qb = nqs ? v[here->qbNqsNode] : 0.0;
     return b;
 }
 
@@ -323,13 +319,17 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
     const bool nqs = model->HSMHV_conqs != 0;
     const int nonConvergedBefore = c->nonConverged;
     double* s0 = c->stateVectors[0] + here->header.stateBase;
-    HSMHVvoltages v {};
+    // Each case sets every value (the zero-initialised stores of a record
+    // this size compile to a string store that costs more than the load's
+    // own stores).
+    HSMHVvoltages v;
     bool solution = false, predicted = false;
     if (mode & initSmallSignal) {
         v = HSMHVfromState(here, s0, nqs);
     } else if (mode & initTransient) {
         v = HSMHVfromState(here, c->stateVectors[1] + here->header.stateBase, nqs);
     } else if ((mode & initJunction) && here->off == 0) {
+        v = {};
         v.vds = type * here->icDrainSource;
         v.vgs = v.vges = type * here->icGateSource;
         v.vbs = v.vsbs = type * here->icBulkSource;
@@ -351,7 +351,8 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
         solution = true;
         v = HSMHVfromSolution(here, c->rhsOld, type, nqs);
     }
-    HSMHVloadBiases b {};
+    HSMHVloadBiases b; // HSMHVquantities sets every quantity
+    b.bypassed = false;
     b.charges = x.charges;
     if (solution && c->bypass != 0 && model->HSMHV_coselfheat == 0 && HSMHVbypassPasses(model, here, c, v, s0)) {
         v = HSMHVfromState(here, s0, nqs);
@@ -366,7 +367,7 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
     if (solution || predicted)
         check = !HSMHVlimit(model, here, s0, &v);
     // The orientation and the evaluation.
-    HSMHVbiases given {};
+    HSMHVbiases given;
     if (v.vds >= 0.0) {
         here->deviceMode = 1;
         given = { v.vdse, v.vgse, v.vbse, v.vds, v.vgs, v.vbs, v.vsbs, v.vdbd, v.vsubs, v.deltemp };
@@ -407,7 +408,8 @@ ErrorCode HSMHVload(ModelHeader* head, CircuitRecord* circuit)
         || ((mode & modeTransientOp) && (mode & useInitialConditions));
     return DEVvisitModels<HSMHVmodel>(head, [&](HSMHVmodel* model) {
         const HSMHVloadContext x { model, circuit, charges };
-        return HSMHVvisitAhead<true>(model, circuit, [&](HSMHVinstance* here) { return HSMHVloadInstance(x, here); });
+        return HSMHVvisitAhead<true>(
+            model, circuit, [&](HSMHVinstance* here) { return HSMHVloadInstance(x, here); }, charges);
     });
 }
 

@@ -84,7 +84,8 @@ struct HSMHVbranches {
     bool subNode, tempNode, nqs;
 };
 
-// The branch quantities of one load from the evaluation's outputs.
+// The branch quantities of one load from the evaluation's outputs; the
+// charges (and chargeCurrent) only with b.charges or the model's trace.
 void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
     const HSMHVloadBiases& b, HSMHVbranches* br);
 
@@ -92,12 +93,16 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
 // factors), from its branch quantities, into g and c.
 void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS]);
 
-// The stamps (hsmhv_stamp.cpp). The DC form adds m (G + c0 C), times the
-// type where one of the row and the column is t, qi or qb. The
-// small-signal forms add G + y C from the stored matrices, y = j omega or
-// s: with the (bP, d) entry and the substrate column (conductances only),
-// through the instance's small-signal stream.
-void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*m)[HSMHV_SS_COLUMNS]);
+// The stamps (hsmhv_stamp.cpp). The DC form: each row's current less its
+// derivatives times the quantities on the right-hand side (times the
+// type, except rows t, qi and qb), and G + c0 C (c0 only with the load's
+// charge flag) in the matrix, times the type where one of the row and the
+// column is t, qi or qb. The small-signal forms add G + y C from the
+// stored matrices, y = j omega or s: with the (bP, d) entry and the
+// substrate column (conductances only), through the instance's
+// small-signal stream.
+void HSMHVloadDc(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit, const HSMHVbranches& br,
+    const HSMHVloadBiases& b);
 void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag);
 
 // The setup's list of the instance's stamp places (ground: the matrix's
@@ -108,27 +113,30 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
 
 // Requests for the memory a load or a small-signal load of the instance
 // will touch, issued an instance or two ahead so that the misses of large
-// circuits overlap: the record's parts the load reads and writes, the
-// elements of its stamps (once its own list is near), the first entries
-// of its small-signal stream, the elements of the stream.
-void HSMHVprefetchLoad(const HSMHVinstance* here);
-void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit);
+// circuits overlap: what the load reads and writes of the record (the
+// evaluation's charges and their state with `charges`, the NQS values with
+// `nqs`), the elements of its stamps (once its own list is near), the
+// first entries of its small-signal stream, the elements of the stream.
+void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs);
+void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs);
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);
 void HSMHVprefetchSmallSignalElements(const HSMHVinstance* here);
 
 // The instances of a model in list order, the function called on each
 // with the requests above issued ahead (load: the load's, with the
-// instance's state and solution entries, three instances ahead; else the
-// small-signal loads', whose instances take less time, four ahead); the
-// first error stops the walk.
+// instance's state and solution entries, three instances ahead, the
+// evaluation's charges with the load's charge flag; else the small-signal
+// loads', whose instances take less time, four ahead); the first error
+// stops the walk.
 template <bool load, typename Visit>
-ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit)
+ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit, bool charges = false)
 {
     constexpr int ahead = load ? 3 : 4;
-    auto request = [](HSMHVinstance* here, int entries) {
+    const bool nqs = model->HSMHV_conqs != 0;
+    auto request = [charges, nqs](HSMHVinstance* here, int entries) {
         if constexpr (load) {
             (void)entries;
-            HSMHVprefetchLoad(here);
+            HSMHVprefetchLoad(here, charges, nqs);
         } else {
             HSMHVprefetchSmallSignal(here, entries);
         }
@@ -152,7 +160,7 @@ ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit
             request(added, here->smallSignalCount);
         if (next[0]) {
             if constexpr (load)
-                HSMHVprefetchElements(next[0], circuit);
+                HSMHVprefetchElements(next[0], circuit, charges, nqs);
             else
                 HSMHVprefetchSmallSignalElements(next[0]);
         }
@@ -167,7 +175,7 @@ ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit
 }
 
 // The node number of a port of the instance.
-inline int HSMHVportNode(const HSMHVinstance* here, int port)
+[[gnu::always_inline]] inline int HSMHVportNode(const HSMHVinstance* here, int port)
 {
     const int* t = here->header.terminalNodes;
     switch (port) {

@@ -13,18 +13,26 @@
 // the Norton current unbalanced and shift the operating point.
 //
 // The setup lists the places an instance has, without those on the
-// ground (whose element nothing reads), so the loads walk that short list; the small-signal initialisation
-// writes the nonzero entries of the two matrices in the list's order, the
-// type factor applied, beside their elements, so the small-signal and
-// pole-zero loads stream one block per instance.
+// ground (whose element nothing reads), and marks those on the ground.
+// The DC form folds each element's additions straight from the branch
+// terms, by a sequence fixed at compile time for each form (the nodes the
+// instance has, its orientation, the series resistors), chosen once a
+// load, and skips the places on the ground; the small-signal
+// initialisation writes the nonzero entries of the two matrices in the
+// list's order, the type factor applied, beside their elements, so the
+// small-signal and pole-zero loads stream one block per instance.
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 
+#include "devices/hisim/hisimhv/hsmhv_rows.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -166,13 +174,17 @@ unsigned HSMHVhas(const HSMHVmodel* model, const HSMHVinstance* here)
 
 void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseElement* ground)
 {
+    static_assert(HSMHV_ELEMENT_COUNT <= 128);
     const unsigned has = HSMHVhas(model, here);
     int n = 0;
+    here->groundPlaces[0] = here->groundPlaces[1] = 0;
     for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
         const HSMHVplaceInfo& info = HSMHVplaceInfos[k];
         const HSMHVstampPlace& p = HSMHVstampPlaces[k];
         SparseElement* e = here->*p.element;
         // Nothing reads the ground's element: what it receives is lost.
+        if (e == ground)
+            here->groundPlaces[k / 64] |= std::uint64_t { 1 } << (k % 64);
         if ((info.needs & ~has) || e == ground)
             continue;
         here->stampPlace[n++] = static_cast<unsigned char>(k);
@@ -207,19 +219,298 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here)
     here->smallSignalCount = n;
 }
 
-void HSMHVstampDc(const HSMHVmodel* model, HSMHVinstance* here, const double (*m)[HSMHV_SS_COLUMNS])
+namespace {
+
+// The DC form of an instance depends on what it has and on its
+// orientation: which quantities can move (the substrate, temperature and
+// NQS ones only with their nodes), and which branches can carry anything
+// (the series resistors only with corsrd 1 or 3, the impact-ionisation
+// current on the drain side of the evaluation only). What cannot move is
+// an exact zero, and a zero adds nothing: every sum here starts at +0 and
+// so is never -0, and x + 0 and x - 0 are x. Leaving those out therefore
+// changes no bit of the stamps or the right-hand side.
+enum : unsigned {
+    HSMHV_DC_SUB = 1u, // as in HSMHVneeds
+    HSMHV_DC_TEMP = 2u,
+    HSMHV_DC_NQS = 4u,
+    HSMHV_DC_REVERSE = 8u,
+    HSMHV_DC_SERIES = 16u,
+    HSMHV_DC_FORMS = 32u
+};
+
+constexpr unsigned HSMHVdcQuantities(unsigned form)
+{
+    unsigned all = (1u << HSMHV_Q_COUNT) - 1u;
+    if (!(form & HSMHV_DC_SUB))
+        all &= ~HSMHVbit(HSMHV_Q_VSUBS);
+    if (!(form & HSMHV_DC_TEMP))
+        all &= ~HSMHVbit(HSMHV_Q_T);
+    if (!(form & HSMHV_DC_NQS))
+        all &= ~(HSMHVbit(HSMHV_Q_QI) | HSMHVbit(HSMHV_Q_QB));
+    return all;
+}
+
+// The quantities current k can depend on in the form (none: it is zero).
+constexpr unsigned HSMHVdcCurrentMask(unsigned form, std::size_t k)
+{
+    bool on = true;
+    switch (k) {
+    case HSMHV_I_IQI:
+    case HSMHV_I_IQB: on = (form & HSMHV_DC_NQS) != 0; break;
+    case HSMHV_I_ITH:
+    case HSMHV_I_P: on = (form & HSMHV_DC_TEMP) != 0; break;
+    case HSMHV_I_ISUB: on = (form & HSMHV_DC_REVERSE) == 0; break;
+    case HSMHV_I_ISUBS: on = (form & HSMHV_DC_REVERSE) != 0; break;
+    case HSMHV_I_IDDP:
+    case HSMHV_I_ISSP: on = (form & HSMHV_DC_SERIES) != 0; break;
+    default: break;
+    }
+    return on ? HSMHVcurrentQuantities[k] & HSMHVdcQuantities(form) : 0u;
+}
+
+constexpr unsigned HSMHVdcChargeMask(unsigned form, std::size_t k)
+{
+    bool on = true;
+    if (k == HSMHV_C_QTH)
+        on = (form & HSMHV_DC_TEMP) != 0;
+    if (k == HSMHV_C_QINQS || k == HSMHV_C_QBNQS)
+        on = (form & HSMHV_DC_NQS) != 0;
+    return on ? HSMHVchargeQuantities[k] & HSMHVdcQuantities(form) : 0u;
+}
+
+// The additions of each element of the form, in the order the rows'
+// terms and their quantities give them (the currents' first, then the
+// charges', each a derivative of a term added or subtracted), for the
+// places the form has in the matrices' order; places without additions
+// are left out.
+constexpr std::size_t HSMHV_DC_MAX_ADDS = 1024;
+struct HSMHVdcProgram {
+    std::size_t places;
+    unsigned char place[HSMHV_ELEMENT_COUNT];
+    unsigned short currentFirst[HSMHV_ELEMENT_COUNT + 1];
+    unsigned short chargeFirst[HSMHV_ELEMENT_COUNT + 1];
+    unsigned char term[HSMHV_DC_MAX_ADDS], quantity[HSMHV_DC_MAX_ADDS];
+    signed char sign[HSMHV_DC_MAX_ADDS];
+};
+
+template <std::size_t count, typename Mask>
+constexpr std::size_t HSMHVdcAdds(HSMHVdcProgram* p, std::size_t n, const HSMHVrowTerm (&rows)[count], int row,
+    int column, Mask mask)
+{
+    for (const HSMHVrowTerm& t : rows) {
+        if (t.row != row)
+            continue;
+        for (int q = 0; q < HSMHV_Q_COUNT; q++) {
+            if (!(mask(static_cast<std::size_t>(t.index)) & HSMHVbit(q)))
+                continue;
+            const int side = HSMHVquantityPorts[q].a == column ? 1 : HSMHVquantityPorts[q].b == column ? -1 : 0;
+            if (side == 0)
+                continue;
+            p->term[n] = static_cast<unsigned char>(t.index);
+            p->quantity[n] = static_cast<unsigned char>(q);
+            p->sign[n] = static_cast<signed char>(side * t.sign);
+            n++;
+        }
+    }
+    return n;
+}
+
+constexpr HSMHVdcProgram HSMHVmakeDcProgram(unsigned form)
+{
+    HSMHVdcProgram p {};
+    std::size_t n = 0, places = 0;
+    const unsigned has = form & (HSMHV_DC_SUB | HSMHV_DC_TEMP | HSMHV_DC_NQS);
+    for (std::size_t k = 0; k < HSMHV_ELEMENT_COUNT; k++) {
+        if (HSMHVplaceInfos[k].needs & ~has)
+            continue;
+        const int row = HSMHVrowOf(HSMHVstampPlaces[k].row), column = HSMHVstampPlaces[k].column;
+        const std::size_t start = n;
+        p.currentFirst[places] = static_cast<unsigned short>(n);
+        n = HSMHVdcAdds(
+            &p, n, HSMHVrowCurrents, row, column, [form](std::size_t i) { return HSMHVdcCurrentMask(form, i); });
+        const std::size_t charges = n;
+        n = HSMHVdcAdds(
+            &p, n, HSMHVrowCharges, row, column, [form](std::size_t i) { return HSMHVdcChargeMask(form, i); });
+        if (n == start)
+            continue;
+        p.chargeFirst[places] = static_cast<unsigned short>(charges);
+        p.place[places++] = static_cast<unsigned char>(k);
+    }
+    p.currentFirst[places] = p.chargeFirst[places] = static_cast<unsigned short>(n);
+    p.places = places;
+    return p;
+}
+
+template <unsigned form> struct HSMHVdcPlan {
+    static constexpr HSMHVdcProgram program = HSMHVmakeDcProgram(form);
+};
+
+template <int sign> inline double HSMHVadd(double sum, double v)
+{
+    if constexpr (sign > 0)
+        return sum + v;
+    else
+        return sum - v;
+}
+
+template <const HSMHVdcProgram& P, std::size_t first, std::size_t... i>
+inline double HSMHVfoldCurrents(double sum, const HSMHVbranches& br, std::index_sequence<i...>)
+{
+    ((sum = HSMHVadd<P.sign[first + i]>(sum, br.current[P.term[first + i]].d[P.quantity[first + i]])), ...);
+    return sum;
+}
+
+// A charge's addition is c0 times its derivative: (c0 s) d is s (c0 d)
+// to the bit for a sign s.
+template <const HSMHVdcProgram& P, std::size_t first, std::size_t... i>
+inline double HSMHVfoldCharges(double sum, const HSMHVbranches& br, double c0, std::index_sequence<i...>)
+{
+    ((sum = HSMHVadd<P.sign[first + i]>(sum, c0 * br.charge[P.term[first + i]].d[P.quantity[first + i]])), ...);
+    return sum;
+}
+
+// One element of the form; its sum, when not zero, times the type where
+// the entry is typed. Nothing for an element on the ground (the matrix's
+// trash element, which nothing reads).
+template <const HSMHVdcProgram& P, std::size_t k>
+inline void HSMHVstampPlaceDc(
+    HSMHVinstance* here, const std::uint64_t* ground, const HSMHVbranches& br, double c0, bool charges, double type)
+{
+    constexpr std::size_t place = P.place[k];
+    if (ground[place / 64] & (std::uint64_t { 1 } << (place % 64)))
+        return;
+    constexpr std::size_t first = P.currentFirst[k], chargeFirst = P.chargeFirst[k], last = P.currentFirst[k + 1];
+    double v = HSMHVfoldCurrents<P, first>(0.0, br, std::make_index_sequence<chargeFirst - first>());
+    if constexpr (last > chargeFirst) {
+        if (charges)
+            v = HSMHVfoldCharges<P, chargeFirst>(v, br, c0, std::make_index_sequence<last - chargeFirst>());
+    }
+    if (v == 0.0)
+        return;
+    SparseElement* e = here->*HSMHVstampPlaces[place].element;
+    if constexpr (HSMHVplaceInfos[place].typed)
+        e->Re += type * v;
+    else
+        e->Re += v;
+}
+
+template <const HSMHVdcProgram& P, std::size_t... k>
+inline void HSMHVstampPlacesDc(
+    HSMHVinstance* here, const HSMHVbranches& br, double c0, bool charges, double type, std::index_sequence<k...>)
+{
+    const std::uint64_t ground[2] = { here->groundPlaces[0], here->groundPlaces[1] };
+    (HSMHVstampPlaceDc<P, k>(here, ground, br, c0, charges, type), ...);
+}
+
+// t.v less the derivatives in `mask` times the quantities, in the order of
+// the quantities.
+template <unsigned mask> inline double HSMHVnortonOf(double s, const double* d, const double* x)
+{
+    if constexpr (mask == 0u) {
+        return s;
+    } else {
+        constexpr int q = std::countr_zero(mask);
+        return HSMHVnortonOf<mask & (mask - 1u)>(s - d[q] * x[q], d, x);
+    }
+}
+
+// Each current's Norton value once (a current that feeds two rows is the
+// same number in both), then each row's sum of its currents'.
+template <unsigned form, std::size_t... k>
+inline void HSMHVnortonCurrents(const HSMHVbranches& br, const double* x, double* n, std::index_sequence<k...>)
+{
+    ((n[k] = HSMHVdcCurrentMask(form, k) ? HSMHVnortonOf<HSMHVdcCurrentMask(form, k)>(br.current[k].v,
+                                               br.current[k].d, x)
+                                         : 0.0),
+        ...);
+}
+
+template <unsigned form, std::size_t... k>
+inline void HSMHVrowSums(const double* norton, double* row, std::index_sequence<k...>)
+{
+    ((HSMHVdcCurrentMask(form, static_cast<std::size_t>(HSMHVrowCurrents[k].index)) != 0u
+             ? (void)(row[HSMHVrowCurrents[k].row] += HSMHVrowCurrents[k].sign * norton[HSMHVrowCurrents[k].index])
+             : (void)0),
+        ...);
+}
+
+// The charges' reduced currents: the stored charge current plus c0 times
+// the Norton value of the charge's derivatives alone.
+template <unsigned form, std::size_t... k>
+inline void HSMHVnortonCharges(
+    const HSMHVbranches& br, const double* x, double c0, double* reduced, std::index_sequence<k...>)
+{
+    ((reduced[k] = br.chargeCurrent[k]
+          + c0 * HSMHVnortonOf<HSMHVchargeQuantities[k] & HSMHVdcQuantities(form)>(0.0, br.charge[k].d, x)),
+        ...);
+}
+
+// Row k's right-hand side (times the type but for rows t, qi and qb),
+// not for the rows the form lacks.
+template <unsigned form, int k>
+inline void HSMHVwriteRow(const HSMHVinstance* here, double* rhs, const double* row, double type)
+{
+    if constexpr (k == R_T && !(form & HSMHV_DC_TEMP))
+        return;
+    else if constexpr ((k == R_QI || k == R_QB) && !(form & HSMHV_DC_NQS))
+        return;
+    else if constexpr (k < R_T)
+        rhs[HSMHVportNode(here, k)] -= type * row[k];
+    else
+        rhs[HSMHVportNode(here, k + 1)] -= row[k];
+}
+
+template <unsigned form, std::size_t... r>
+inline void HSMHVwriteRows(
+    const HSMHVinstance* here, double* rhs, const double* row, double type, std::index_sequence<r...>)
+{
+    (HSMHVwriteRow<form, static_cast<int>(r)>(here, rhs, row, type), ...);
+}
+
+template <unsigned form>
+void HSMHVdcForm(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVbranches& br,
+    const HSMHVloadBiases& b)
 {
     const double type = model->HSMHV_type;
-    const double* g = &m[0][0];
-    for (int k = 0; k < here->stampCount; k++) {
-        const int place = here->stampPlace[k];
-        const HSMHVplaceInfo& info = HSMHVplaceInfos[place];
-        const double v = g[info.entry];
-        if (v == 0.0)
-            continue;
-        const double f = info.typed ? type : 1.0;
-        (here->*HSMHVstampPlaces[place].element)->Re += f * v;
+    // The right-hand side.
+    double row[HSMHV_SS_ROWS] = {};
+    double norton[HSMHV_I_COUNT];
+    HSMHVnortonCurrents<form>(br, b.x, norton, std::make_index_sequence<HSMHV_I_COUNT>());
+    HSMHVrowSums<form>(norton, row, std::make_index_sequence<std::size(HSMHVrowCurrents)>());
+    const double c0 = c->integCoeffs[0];
+    if (b.charges) {
+        double reduced[HSMHV_C_COUNT];
+        HSMHVnortonCharges<form>(br, b.x, c0, reduced, std::make_index_sequence<HSMHV_C_COUNT>());
+        reduced[HSMHV_C_QB] = -(reduced[HSMHV_C_QD] + reduced[HSMHV_C_QG] + reduced[HSMHV_C_QS]);
+        for (const HSMHVrowTerm& t : HSMHVrowCharges)
+            row[t.row] += t.sign * reduced[t.index];
     }
+    HSMHVwriteRows<form>(here, c->rhs, row, type, std::make_index_sequence<HSMHV_SS_ROWS>());
+    // The matrix G + c0 C, the charges' additions only with a nonzero c0.
+    HSMHVstampPlacesDc<HSMHVdcPlan<form>::program>(here, br, c0, b.charges && c0 != 0.0, type,
+        std::make_index_sequence<HSMHVdcPlan<form>::program.places>());
+}
+
+using HSMHVdcFormFunction = void (*)(
+    const HSMHVmodel*, HSMHVinstance*, CircuitRecord*, const HSMHVbranches&, const HSMHVloadBiases&);
+
+template <std::size_t... f>
+constexpr std::array<HSMHVdcFormFunction, sizeof...(f)> HSMHVdcFormTable(std::index_sequence<f...>)
+{
+    return { &HSMHVdcForm<static_cast<unsigned>(f)>... };
+}
+constexpr std::array<HSMHVdcFormFunction, HSMHV_DC_FORMS> HSMHVdcForms
+    = HSMHVdcFormTable(std::make_index_sequence<HSMHV_DC_FORMS>());
+
+} // namespace
+
+void HSMHVloadDc(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit, const HSMHVbranches& br,
+    const HSMHVloadBiases& b)
+{
+    const unsigned form = (br.subNode ? HSMHV_DC_SUB : 0u) | (br.tempNode ? HSMHV_DC_TEMP : 0u)
+        | (br.nqs ? HSMHV_DC_NQS : 0u) | (here->deviceMode > 0 ? 0u : HSMHV_DC_REVERSE)
+        | (model->HSMHV_corsrd == 1 || model->HSMHV_corsrd == 3 ? HSMHV_DC_SERIES : 0u);
+    HSMHVdcForms[form](model, here, circuit, br, b);
 }
 
 void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag)
@@ -249,33 +540,64 @@ template <int write> void HSMHVprefetchRange(const void* start, std::size_t byte
     __builtin_prefetch(p + bytes - 1, write);
 }
 
-} // namespace
-
-void HSMHVprefetchLoad(const HSMHVinstance* here)
+template <typename T> std::size_t HSMHVbytesBetween(const T* first, const T* last)
 {
-    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elem_d_d));
-    HSMHVprefetchRange<1>(&here->eval, sizeof(here->eval));
-    HSMHVprefetchRange<0>(&here->elem_d_d, offsetof(HSMHVinstance, coselfheat) - offsetof(HSMHVinstance, elem_d_d));
-    HSMHVprefetchRange<0>(&here->stampCount, sizeof(here->stampCount) + sizeof(here->stampPlace));
-    HSMHVprefetchRange<0>(&here->coselfheat, offsetof(HSMHVinstance, ngcon) - offsetof(HSMHVinstance, coselfheat));
-    HSMHVprefetchRange<1>(&here->deviceMode, sizeof(here->deviceMode) + sizeof(here->evaluationCount));
-    for (const double* v : { &here->tv.gateConductance, &here->tv.bodyConductanceB, &here->tv.bodyConductanceS,
-             &here->tv.thermalResistance, &here->tv.thermalCapacitance, &here->tv.powerRatio, &here->bin.powrat })
-        __builtin_prefetch(v);
-    __builtin_prefetch(&here->off);
+    return static_cast<std::size_t>(last - first) * sizeof(T);
 }
 
-void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit)
+// The solution and right-hand side entries of every port.
+template <int... port>
+void HSMHVprefetchNodes(const HSMHVinstance* here, const CircuitRecord* circuit, std::integer_sequence<int, port...>)
 {
+    ((__builtin_prefetch(circuit->rhsOld + HSMHVportNode(here, port)),
+         __builtin_prefetch(circuit->rhs + HSMHVportNode(here, port), 1)),
+        ...);
+}
+
+} // namespace
+
+void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs)
+{
+    // The header, the elements, the mode, the stamp places, the networks'
+    // flags and resistances: one run of the record up to the evaluation's
+    // outputs, of which the charges and the NQS values only when read.
+    static_assert(offsetof(HSMHVinstance, deviceMode) > offsetof(HSMHVinstance, elem_d_d)
+        && offsetof(HSMHVinstance, stampPlace) < offsetof(HSMHVinstance, coselfheat)
+        && offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, eval));
+    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, eval));
+    __builtin_prefetch(&here->deviceMode, 1);
+    const HSMHVevaluation& e = here->eval;
+    HSMHVprefetchRange<1>(&e, HSMHVbytesBetween(&e.rdBias, &e.qDrain));
+    if (charges)
+        HSMHVprefetchRange<1>(&e.qDrain, HSMHVbytesBetween(&e.qDrain, &e.nqsTau));
+    if (nqs)
+        HSMHVprefetchRange<1>(&e.nqsTau, HSMHVbytesBetween(&e.nqsTau, &e.noiseFlicker));
+}
+
+void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs)
+{
+    // The temperature values of the networks the instance has (its record
+    // is near by now).
+    if (here->corg != 0)
+        __builtin_prefetch(&here->tv.gateConductance);
+    if (here->corbnet == 1) {
+        __builtin_prefetch(&here->tv.bodyConductanceB);
+        __builtin_prefetch(&here->tv.bodyConductanceS);
+    }
+    if (here->coselfheat >= 1) {
+        for (const double* v :
+            { &here->tv.thermalResistance, &here->tv.thermalCapacitance, &here->tv.powerRatio, &here->bin.powrat })
+            __builtin_prefetch(v);
+    }
     for (int k = 0; k < here->stampCount; k++)
         __builtin_prefetch(here->*HSMHVstampPlaces[here->stampPlace[k]].element, 1);
+    // State 0: the biases, and the charges only for a load that
+    // integrates them.
     const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
-    HSMHVprefetchRange<1>(s0, sizeof(double) * HSMHV_STATE_COUNT_NQS);
-    for (int port = HSMHV_P_D; port <= HSMHV_P_QB; port++) {
-        const int node = HSMHVportNode(here, port);
-        __builtin_prefetch(circuit->rhsOld + node);
-        __builtin_prefetch(circuit->rhs + node, 1);
-    }
+    const int all = nqs ? int { HSMHV_STATE_COUNT_NQS } : int { HSMHV_STATE_COUNT };
+    const int states = charges ? all : int { HSMHV_st_qb };
+    HSMHVprefetchRange<1>(s0, sizeof(double) * static_cast<std::size_t>(states));
+    HSMHVprefetchNodes(here, circuit, std::make_integer_sequence<int, HSMHV_P_QB + 1>());
 }
 
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries)
