@@ -7,11 +7,13 @@
 #include "grelt/devices/common/one_model_setup.h"
 #include "grelt/input/card_list.h"
 #include "grelt/input/mesh_card.h"
+#include "grelt/input/numerical_settings.h"
 #include "grelt/input/structure_cards.h"
 #include "grelt/devices/numerical_model.h"
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_projection.h"
 #include "grelt/oned/one_solve.h"
+#include "grelt/oned/one_state.h"
 #include "grelt/support/globals.h"
 
 #include "circuit/circuit.h"
@@ -32,8 +34,8 @@ inline bool oneReadsIcFile(int mode, int off)
     return ((mode & modeTransientOp) && (mode & useInitialConditions)) || !off;
 }
 
-// The device operations the kind templates below call, by device type
-// (two_kind.h adds the two-dimensional ones).
+// The device operations the kind templates below and numerical_load.h
+// call, by device type (two_kind.h adds the two-dimensional ones).
 inline double kindTruncationError(OneDimDevice* device, IntegrationInfo* info, double step)
 {
     return ONEtruncationError(device, info, step);
@@ -41,6 +43,52 @@ inline double kindTruncationError(OneDimDevice* device, IntegrationInfo* info, d
 inline void kindDeviceDestroy(OneDimDevice* device)
 {
     ONEdestroy(device);
+}
+inline void kindEquilSolve(OneDimDevice* device)
+{
+    ONEequilSolve(device);
+}
+inline void kindBiasSolve(OneDimDevice* device, int iterationLimit, bool transient, const IntegrationInfo* info)
+{
+    ONEbiasSolve(device, iterationLimit, transient, info);
+}
+inline void kindPrevStateToNodes(OneDimDevice* device)
+{
+    ONEprevStateToNodes(device);
+}
+inline void kindPredictPoint(OneDimDevice* device, const IntegrationInfo* info)
+{
+    ONEpredictPoint(device, info);
+}
+inline void kindNodesToSolution(OneDimDevice* device)
+{
+    ONEnodesToSolution(device);
+}
+inline int kindConvergenceCheck(OneDimDevice* device)
+{
+    return ONEconvergenceCheck(device);
+}
+inline ErrorCode kindStepBack(OneDimDevice* device, CircuitRecord* circuit, InstanceHeader* instance)
+{
+    return oneStepBack(device, circuit, instance);
+}
+// The projection to a new bias needs the factored full system.
+inline bool kindNeedsBiasRestart(const OneDimDevice* device)
+{
+    return device->solverState != ONE_SOLVER_FULL;
+}
+// The first `count` voltages of the state file into v.
+inline int kindLoadStateFile(const char* name, OneDimDevice* device, int count, double* v)
+{
+    return ONEloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr);
+}
+inline bool kindDcDebug(const OneDimDevice*)
+{
+    return numericalSettings.dcDebug1D;
+}
+inline bool kindTranDebug(const OneDimDevice*)
+{
+    return numericalSettings.tranDebug1D;
 }
 
 // The smallest step the owned devices allow, into *step.

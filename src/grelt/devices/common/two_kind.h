@@ -11,6 +11,7 @@
 #include "grelt/support/solver_statistics.h"
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_mesh.h"
+#include "grelt/twod/twod_setup.h"
 #include "grelt/twod/twod_solve.h"
 #include "maths/sparse/sparse.h"
 
@@ -22,12 +23,52 @@ inline void kindDeviceDestroy(TwoDimDevice* device)
 {
     twoDeviceRelease(device);
 }
+inline void kindEquilSolve(TwoDimDevice* device)
+{
+    TWOequilSolve(device);
+}
+inline void kindBiasSolve(TwoDimDevice* device, int iterationLimit, bool transient, const IntegrationInfo* info)
+{
+    TWObiasSolve(device, iterationLimit, transient, info);
+}
+inline void kindPrevStateToNodes(TwoDimDevice* device)
+{
+    TWOprevStateToNodes(device);
+}
+inline void kindPredictPoint(TwoDimDevice* device, const IntegrationInfo* info)
+{
+    TWOpredictPoint(device, info);
+}
+inline void kindNodesToSolution(TwoDimDevice* device)
+{
+    TWOnodesToSolution(device);
+}
+inline int kindConvergenceCheck(TwoDimDevice* device)
+{
+    return TWOconvergenceCheck(device);
+}
+inline ErrorCode kindStepBack(TwoDimDevice* device, CircuitRecord* circuit, InstanceHeader* instance)
+{
+    return twoStepBack(device, circuit, instance);
+}
+inline int kindLoadStateFile(const char* name, TwoDimDevice* device, int count, double* v)
+{
+    return TWOloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr, count > 2 ? &v[2] : nullptr);
+}
+inline bool kindDcDebug(const TwoDimDevice*)
+{
+    return numericalSettings.dcDebug2D;
+}
+inline bool kindTranDebug(const TwoDimDevice*)
+{
+    return numericalSettings.tranDebug2D;
+}
 
 // Whether a load must start the device from zero bias: the projection to
 // the new bias needs the real factors of the last bias solve, which a
 // device not solved yet lacks and a direct small-signal solve has replaced
 // by complex ones (the block iteration keeps them).
-inline bool twoNeedsBiasRestart(const TwoDimDevice* device)
+inline bool kindNeedsBiasRestart(const TwoDimDevice* device)
 {
     return device->solverState < TWO_SOLVER_BIAS
            || (device->solverState == TWO_SOLVER_SMALL_SIGNAL && device->matrix->Complex);

@@ -125,12 +125,6 @@ ErrorCode NUMDstateDump(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMDstatsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 ErrorCode NUMDloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
-// The limited diode voltage (in the device's own polarity) by the options
-// card's device kind: diode, MOS capacitor, or any other two-terminal
-// kind; *limited tells whether it changed. The two-dimensional diode
-// limits the same way.
-double NUMDlimitVoltage(int deviceKind, double v, double old, int* limited);
-
 // The admittance at the method card's frequency into the instance's
 // small-signal block (the device solved at its operating point, which
 // NUMDsmallSignalReady tells).
