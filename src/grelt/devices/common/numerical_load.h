@@ -9,8 +9,8 @@
 // terminal currents after them and then its N x N conductances; what differs
 // between kinds (how a voltage reaches the device, the limiters, the
 // starting voltages, the terminal values, the stamps) is a record of
-// functions. The device operations are the overloads of one_kind.h and
-// two_kind.h, by device type.
+// functions, with the operations of its device type (oneDeviceOps,
+// twoDeviceOps).
 #pragma once
 
 #include "grelt/devices/common/one_kind.h"
@@ -33,6 +33,7 @@ template <typename Instance, typename Device, int N>
 struct NumericalLoadKind {
     static_assert(N >= 1 && N <= 3, "the terminal printout takes three voltages at the most");
     static constexpr int stateCount = 2 * N + N * N;
+    const NumericalDeviceOps<Device>* ops;
     const char* name;  // the prefix of the messages ("NBJT")
     int smallSignalValidBit;
     // The voltages in the order of the terminal printout and of the
@@ -63,6 +64,14 @@ struct NumericalLoadKind {
     ErrorCode (*initSmallSignal)(NumericalModel* model, Instance* here);
     void (*stamp)(Instance* here, CircuitRecord* circuit, const double* s0);
 };
+
+// The clear of a kind's small-signal block of entries.
+template <typename Instance>
+void numericalClearBlock(Instance* here)
+{
+    for (auto& entry : here->smallSignal)
+        entry = {};
+}
 
 template <int N>
 struct NumericalVoltages {
@@ -110,7 +119,7 @@ NumericalVoltages<N> numericalChooseVoltages(const NumericalLoadKind<Instance, D
     if (mode & initTransient) {
         std::copy(s1, s1 + N, s0);
         std::copy(s0, s0 + N, v.v);
-        kindPrevStateToNodes(here->device);
+        kind.ops->prevStateToNodes(here->device);
         return v;
     }
     if (mode & initJunction) {
@@ -129,7 +138,7 @@ NumericalVoltages<N> numericalChooseVoltages(const NumericalLoadKind<Instance, D
         std::copy(s1, s1 + kind.stateCount, s0);
         std::copy(s1, s1 + N, v.v);
         if (!(mode & modeDcSweep)) {
-            kindPredictPoint(here->device, model->integration);
+            kind.ops->predictPoint(here->device, model->integration);
         } else if (model->methodCard->voltPred) {
             const double r = circuit->stepSize / circuit->pastSteps[1];
             const double* s2 = circuit->stateVectors[2] + base;
@@ -171,23 +180,23 @@ void numericalEquilibrium(const NumericalLoadKind<Instance, Device, N>& kind, co
                           Instance* here, CircuitRecord* circuit, NumericalVoltages<N>& v)
 {
     Device* device = here->device;
-    if (kindDcDebug(device))
+    if (*kind.ops->dcDebug)
         numericalPrintVoltages(kind, stdout, model, here, v);
     const double start = oneElapsedSeconds();
-    kindEquilSolve(device);
+    kind.ops->equilSolve(device);
     if (kind.timesEquilibrium)
         device->statistics->totalTime[STAT_SETUP] += oneElapsedSeconds() - start;
     if (kind.zeroBiasAfterEquilibrium) {
         const double zero[N] = {};
         kind.setBias(here, zero);
     }
-    kindBiasSolve(device, model->methodCard->itlim, false, nullptr);
+    kind.ops->biasSolve(device, model->methodCard->itlim, false, nullptr);
     double* s0 = circuit->stateVectors[0] + here->header.stateBase;
     std::fill(s0, s0 + N, 0.0);
     if (!here->icFile || !oneReadsIcFile(circuit->mode, here->off))
         return;
     double read[N] = {};
-    if (kindLoadStateFile(here->icFile, device, N, read) != 0) {
+    if (kind.ops->loadStateFile(here->icFile, device, N, read) != 0) {
         std::fprintf(stderr, "%sload: trouble reading state-file %s\n", kind.name, here->icFile);
         return;
     }
@@ -212,16 +221,16 @@ ErrorCode numericalSolveDc(const NumericalLoadKind<Instance, Device, N>& kind, c
     kind.clearSmallSignal(here);
     for (int count = 0;;) {
         kind.project(device, v.v, v.del);
-        if (kindDcDebug(device))
+        if (*kind.ops->dcDebug)
             numericalPrintVoltages(kind, stdout, model, here, v);
-        kindBiasSolve(device, model->methodCard->itlim, false, nullptr);
+        kind.ops->biasSolve(device, model->methodCard->itlim, false, nullptr);
         if (device->converged && std::isfinite(device->rhsNorm))
             return ERR_OK;
         double back[N];
         for (int k = 0; k < N; k++)
             back[k] = v.v[k] - v.del[k];
         kind.setBias(here, back);
-        if (ErrorCode error = kindStepBack(device, circuit, &here->header))
+        if (ErrorCode error = kind.ops->stepBack(device, circuit, &here->header))
             return error;
         for (int k = 0; k < N; k++) {
             v.del[k] *= 0.5;
@@ -264,7 +273,7 @@ ErrorCode numericalLoadInstance(const NumericalLoadKind<Instance, Device, N>& ki
         // A device the junction initialisation has not solved yet (a run
         // that starts from fixed or given voltages) starts from zero bias
         // too: the projection needs the factors of a bias solve.
-        if (!v.equilibrium && kindNeedsBiasRestart(device)) {
+        if (!v.equilibrium && kind.ops->needsBiasRestart(device)) {
             v.equilibrium = true;
             std::copy(v.v, v.v + N, v.del);
         }
@@ -291,19 +300,19 @@ ErrorCode numericalLoadInstance(const NumericalLoadKind<Instance, Device, N>& ki
             here->given[0] &= ~(1u << kind.smallSignalValidBit);
             if (mode & initPredictor) {
                 kind.setBias(here, v.v);
-                kindNodesToSolution(device);
+                kind.ops->nodesToSolution(device);
             } else {
                 kind.linearUpdate(device, v.v, v.del);
             }
-            if (kindTranDebug(device))
+            if (*kind.ops->tranDebug)
                 numericalPrintVoltages(kind, stdout, model, here, v);
-            kindBiasSolve(device, 0, true, model->integration);
+            kind.ops->biasSolve(device, 0, true, model->integration);
             if (!std::isfinite(device->rhsNorm)) {
                 spent(STAT_TRAN, start);
                 circuit->troubleInstance = &here->header;
                 return ERR_BAD_MATRIX;
             }
-            device->converged = kindConvergenceCheck(device);
+            device->converged = kind.ops->convergenceCheck(device);
             kind.terminalValues(device, circuit, true, model->integration->intCoeff[0], v.v, values);
         }
         const double reltol = circuit->reltol;

@@ -34,8 +34,8 @@ inline bool oneReadsIcFile(int mode, int off)
     return ((mode & modeTransientOp) && (mode & useInitialConditions)) || !off;
 }
 
-// The device operations the kind templates below and numerical_load.h
-// call, by device type (two_kind.h adds the two-dimensional ones).
+// The device operations the kind templates below call, by device type
+// (two_kind.h adds the two-dimensional ones).
 inline double kindTruncationError(OneDimDevice* device, IntegrationInfo* info, double step)
 {
     return ONEtruncationError(device, info, step);
@@ -44,52 +44,36 @@ inline void kindDeviceDestroy(OneDimDevice* device)
 {
     ONEdestroy(device);
 }
-inline void kindEquilSolve(OneDimDevice* device)
-{
-    ONEequilSolve(device);
-}
-inline void kindBiasSolve(OneDimDevice* device, int iterationLimit, bool transient, const IntegrationInfo* info)
-{
-    ONEbiasSolve(device, iterationLimit, transient, info);
-}
-inline void kindPrevStateToNodes(OneDimDevice* device)
-{
-    ONEprevStateToNodes(device);
-}
-inline void kindPredictPoint(OneDimDevice* device, const IntegrationInfo* info)
-{
-    ONEpredictPoint(device, info);
-}
-inline void kindNodesToSolution(OneDimDevice* device)
-{
-    ONEnodesToSolution(device);
-}
-inline int kindConvergenceCheck(OneDimDevice* device)
-{
-    return ONEconvergenceCheck(device);
-}
-inline ErrorCode kindStepBack(OneDimDevice* device, CircuitRecord* circuit, InstanceHeader* instance)
-{
-    return oneStepBack(device, circuit, instance);
-}
-// The projection to a new bias needs the factored full system.
-inline bool kindNeedsBiasRestart(const OneDimDevice* device)
-{
-    return device->solverState != ONE_SOLVER_FULL;
-}
-// The first `count` voltages of the state file into v.
-inline int kindLoadStateFile(const char* name, OneDimDevice* device, int count, double* v)
-{
-    return ONEloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr);
-}
-inline bool kindDcDebug(const OneDimDevice*)
-{
-    return numericalSettings.dcDebug1D;
-}
-inline bool kindTranDebug(const OneDimDevice*)
-{
-    return numericalSettings.tranDebug1D;
-}
+
+// The device operations of a numerical kind's load (numerical_load.h), by
+// device type: its equilibrium and bias solves, the moves between the
+// device's nodes, its solution and its states, the convergence test, the
+// step back after a failed solve, whether the projection to a new bias
+// lacks the factors it needs, the first `count` voltages of a state file
+// into v, and the debug switches of the DC and transient solves.
+template <typename Device>
+struct NumericalDeviceOps {
+    void (*equilSolve)(Device* device);
+    void (*biasSolve)(Device* device, int iterationLimit, bool transient, const IntegrationInfo* info);
+    void (*prevStateToNodes)(Device* device);
+    void (*predictPoint)(Device* device, const IntegrationInfo* info);
+    void (*nodesToSolution)(Device* device);
+    int (*convergenceCheck)(Device* device);
+    ErrorCode (*stepBack)(Device* device, CircuitRecord* circuit, InstanceHeader* instance);
+    bool (*needsBiasRestart)(const Device* device);
+    int (*loadStateFile)(const char* name, Device* device, int count, double* v);
+    const int* dcDebug;
+    const int* tranDebug;
+};
+
+inline constexpr NumericalDeviceOps<OneDimDevice> oneDeviceOps = {
+    ONEequilSolve, ONEbiasSolve, ONEprevStateToNodes, ONEpredictPoint, ONEnodesToSolution, ONEconvergenceCheck,
+    oneStepBack, [](const OneDimDevice* device) { return device->solverState != ONE_SOLVER_FULL; },
+    [](const char* name, OneDimDevice* device, int count, double* v) {
+        return ONEloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr);
+    },
+    &numericalSettings.dcDebug1D, &numericalSettings.tranDebug1D,
+};
 
 // The smallest step the owned devices allow, into *step.
 template <typename Instance>

@@ -23,56 +23,24 @@ inline void kindDeviceDestroy(TwoDimDevice* device)
 {
     twoDeviceRelease(device);
 }
-inline void kindEquilSolve(TwoDimDevice* device)
-{
-    TWOequilSolve(device);
-}
-inline void kindBiasSolve(TwoDimDevice* device, int iterationLimit, bool transient, const IntegrationInfo* info)
-{
-    TWObiasSolve(device, iterationLimit, transient, info);
-}
-inline void kindPrevStateToNodes(TwoDimDevice* device)
-{
-    TWOprevStateToNodes(device);
-}
-inline void kindPredictPoint(TwoDimDevice* device, const IntegrationInfo* info)
-{
-    TWOpredictPoint(device, info);
-}
-inline void kindNodesToSolution(TwoDimDevice* device)
-{
-    TWOnodesToSolution(device);
-}
-inline int kindConvergenceCheck(TwoDimDevice* device)
-{
-    return TWOconvergenceCheck(device);
-}
-inline ErrorCode kindStepBack(TwoDimDevice* device, CircuitRecord* circuit, InstanceHeader* instance)
-{
-    return twoStepBack(device, circuit, instance);
-}
-inline int kindLoadStateFile(const char* name, TwoDimDevice* device, int count, double* v)
-{
-    return TWOloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr, count > 2 ? &v[2] : nullptr);
-}
-inline bool kindDcDebug(const TwoDimDevice*)
-{
-    return numericalSettings.dcDebug2D;
-}
-inline bool kindTranDebug(const TwoDimDevice*)
-{
-    return numericalSettings.tranDebug2D;
-}
-
 // Whether a load must start the device from zero bias: the projection to
 // the new bias needs the real factors of the last bias solve, which a
 // device not solved yet lacks and a direct small-signal solve has replaced
 // by complex ones (the block iteration keeps them).
-inline bool kindNeedsBiasRestart(const TwoDimDevice* device)
+inline bool twoNeedsBiasRestart(const TwoDimDevice* device)
 {
     return device->solverState < TWO_SOLVER_BIAS
            || (device->solverState == TWO_SOLVER_SMALL_SIGNAL && device->matrix->Complex);
 }
+
+inline constexpr NumericalDeviceOps<TwoDimDevice> twoDeviceOps = {
+    TWOequilSolve, TWObiasSolve, TWOprevStateToNodes, TWOpredictPoint, TWOnodesToSolution, TWOconvergenceCheck,
+    twoStepBack, twoNeedsBiasRestart,
+    [](const char* name, TwoDimDevice* device, int count, double* v) {
+        return TWOloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr, count > 2 ? &v[2] : nullptr);
+    },
+    &numericalSettings.dcDebug2D, &numericalSettings.tranDebug2D,
+};
 
 // What twoKindPrepareModel needs of a kind (as OneKindSetup, with the
 // terminal count the electrode check asks for).

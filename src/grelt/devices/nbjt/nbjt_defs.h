@@ -95,6 +95,15 @@ enum : int {
     NBJT_STATE_COUNT = 8,
 };
 
+// vbe and vce (in slot order) from the circuit's node voltages; the
+// two-dimensional transistor's too.
+template <typename I>
+void NBJTnodeVoltages(const I* here, const double* rhs, double* v)
+{
+    v[NBJT_STATE_VBE] = rhs[here->baseNode] - rhs[here->emitNode];
+    v[NBJT_STATE_VCE] = rhs[here->colNode] - rhs[here->emitNode];
+}
+
 // Instance parameter ids; the g, c, y family of the index pairs 11 to 33
 // runs row-major from NBJT_G11 in threes.
 enum : int {

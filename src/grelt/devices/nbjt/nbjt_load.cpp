@@ -76,6 +76,7 @@ void NBJTstamp(NBJTinstance* here, CircuitRecord* circuit, const double* s0)
 }
 
 constexpr NumericalLoadKind<NBJTinstance, OneDimDevice, 2> NBJTloadKind = {
+    .ops = &oneDeviceOps,
     .name = "NBJT",
     .smallSignalValidBit = NBJT_SMALL_SIGNAL_VALID,
     .terminalOrder = { VCE, VBE },
@@ -87,10 +88,7 @@ constexpr NumericalLoadKind<NBJTinstance, OneDimDevice, 2> NBJTloadKind = {
         start[VBE] = 0.6;
         start[VCE] = 1.0;
     },
-    .nodeVoltages = [](const NBJTinstance* here, const double* rhs, double* v) {
-        v[VBE] = rhs[here->baseNode] - rhs[here->emitNode];
-        v[VCE] = rhs[here->colNode] - rhs[here->emitNode];
-    },
+    .nodeVoltages = NBJTnodeVoltages<NBJTinstance>,
     .limit = NBJTlimit,
     .setBias = NBJTsetBias,
     .project = [](OneDimDevice* device, const double* v, const double* del) {
@@ -99,10 +97,7 @@ constexpr NumericalLoadKind<NBJTinstance, OneDimDevice, 2> NBJTloadKind = {
     .linearUpdate = [](OneDimDevice* device, const double* v, const double* del) {
         NBJTlinearUpdate(device, del[VCE], del[VBE], v[VBE]);
     },
-    .clearSmallSignal = [](NBJTinstance* here) {
-        for (NBJTsmallSignal& entry : here->smallSignal)
-            entry = NBJTsmallSignal {};
-    },
+    .clearSmallSignal = numericalClearBlock<NBJTinstance>,
     .terminalValues = NBJTterminalValues,
     .initSmallSignal = NBJTinitSmallSignal,
     .stamp = NBJTstamp,

@@ -68,6 +68,7 @@ void NBJT2stamp(NBJT2instance* here, CircuitRecord* circuit, const double* s0)
 }
 
 constexpr NumericalLoadKind<NBJT2instance, TwoDimDevice, 2> NBJT2loadKind = {
+    .ops = &twoDeviceOps,
     .name = "NBJT2",
     .smallSignalValidBit = NBJT2_SMALL_SIGNAL_VALID,
     .terminalOrder = { VCE, VBE },
@@ -80,10 +81,7 @@ constexpr NumericalLoadKind<NBJT2instance, TwoDimDevice, 2> NBJT2loadKind = {
         start[VBE] = jfet ? 0.0 : 0.6;
         start[VCE] = jfet ? 0.5 : 1.0;
     },
-    .nodeVoltages = [](const NBJT2instance* here, const double* rhs, double* v) {
-        v[VBE] = rhs[here->baseNode] - rhs[here->emitNode];
-        v[VCE] = rhs[here->colNode] - rhs[here->emitNode];
-    },
+    .nodeVoltages = NBJTnodeVoltages<NBJT2instance>,
     .limit = NBJT2limit,
     .setBias = NBJT2setBias,
     .project = [](TwoDimDevice* device, const double*, const double* del) {
@@ -92,10 +90,7 @@ constexpr NumericalLoadKind<NBJT2instance, TwoDimDevice, 2> NBJT2loadKind = {
     .linearUpdate = [](TwoDimDevice* device, const double*, const double* del) {
         NBJT2linearUpdate(device, del[VCE], del[VBE]);
     },
-    .clearSmallSignal = [](NBJT2instance* here) {
-        for (NBJTsmallSignal& entry : here->smallSignal)
-            entry = NBJTsmallSignal {};
-    },
+    .clearSmallSignal = numericalClearBlock<NBJT2instance>,
     // The terminal currents and conductances in slot order (ic, ie, g4 ..
     // g7): g4 dIe/dVce, g5 dIe/dVbe, g6 dIc/dVce, g7 dIc/dVbe.
     .terminalValues = [](TwoDimDevice* device, const CircuitRecord*, bool transient, double a0, const double*,

@@ -19,6 +19,7 @@ void NUMDsetBias(NUMDinstance* here, const double* v)
 }
 
 constexpr NumericalLoadKind<NUMDinstance, OneDimDevice, 1> NUMDloadKind = {
+    .ops = &oneDeviceOps,
     .name = "NUMD",
     .smallSignalValidBit = NUMD_SMALL_SIGNAL_VALID,
     .terminalOrder = { 0 },

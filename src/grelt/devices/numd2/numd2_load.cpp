@@ -39,6 +39,7 @@ void NUMD2terminalValues(TwoDimDevice* device, const CircuitRecord*, bool transi
 }
 
 constexpr NumericalLoadKind<NUMD2instance, TwoDimDevice, 1> NUMD2loadKind = {
+    .ops = &twoDeviceOps,
     .name = "NUMD2",
     .smallSignalValidBit = NUMD2_SMALL_SIGNAL_VALID,
     .terminalOrder = { 0 },

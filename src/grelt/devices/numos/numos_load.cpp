@@ -96,6 +96,7 @@ void NUMOSstamp(NUMOSinstance* here, CircuitRecord* circuit, const double* s0)
 constexpr int G = NUMOS_STATE_DID_DVDB;
 
 constexpr NumericalLoadKind<NUMOSinstance, TwoDimDevice, 3> NUMOSloadKind = {
+    .ops = &twoDeviceOps,
     .name = "NUMOS",
     .smallSignalValidBit = NUMOS_SMALL_SIGNAL_VALID,
     .terminalOrder = { VDB, VGB, VSB },
@@ -118,10 +119,7 @@ constexpr NumericalLoadKind<NUMOSinstance, TwoDimDevice, 3> NUMOSloadKind = {
     .linearUpdate = [](TwoDimDevice* device, const double*, const double* del) {
         NUMOSlinearUpdate(device, del[VDB], del[VSB], del[VGB]);
     },
-    .clearSmallSignal = [](NUMOSinstance* here) {
-        for (NBJTsmallSignal& entry : here->smallSignal)
-            entry = NBJTsmallSignal {};
-    },
+    .clearSmallSignal = numericalClearBlock<NUMOSinstance>,
     .terminalValues = NUMOSterminalValues,
     .initSmallSignal = NUMOSinitSmallSignal,
     .stamp = NUMOSstamp,
