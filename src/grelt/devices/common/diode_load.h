@@ -5,6 +5,7 @@
 //     (D+, D+) += g, (D-, D-) += g, (D-, D+) -= g, (D+, D-) -= g.
 #pragma once
 
+#include "grelt/devices/common/admittance_entry.h"
 #include "grelt/input/global_cards.h"
 #include "grelt/support/limiting.h"
 
@@ -31,9 +32,16 @@ template <typename I> void NUMdiodeLimit(const I* here, int deviceKind, double* 
     v[0] = here->type * limitedValue;
 }
 
+// The junction initialisation's voltage: a diode's forward bias, a MOS
+// capacitor's 0.8 V, nothing for the other kinds.
+template <double diodeStart> void NUMdiodeJunctionStart(int deviceKind, double* start)
+{
+    start[0] = deviceKind == DEVICE_KIND_DIODE ? diodeStart : deviceKind == DEVICE_KIND_MOSCAP ? 0.8 : 0.0;
+}
+
 template <typename I> void NUMdiodeClearSmallSignal(I* here)
 {
-    here->capacitance = here->admittanceReal = here->admittanceImag = 0.0;
+    NUMclearAdmittance(*here);
 }
 
 template <typename I> void NUMdiodeLoadStamp(I* here, CircuitRecord* circuit, const double* s0)

@@ -5,6 +5,8 @@
 // 0 at omega 0), flagged valid by the kind's given bit.
 #pragma once
 
+#include "grelt/devices/common/admittance_entry.h"
+
 #include "maths/sparse/sparse.h"
 
 #include <complex>
@@ -23,8 +25,6 @@ template <typename I> void NUMdiodeStamp(I* here, std::complex<double> y)
 
 template <typename I> void NUMdiodeStoreSmallSignal(I* here, std::complex<double> y, double omega, int validBit)
 {
-    here->admittanceReal = y.real();
-    here->admittanceImag = y.imag();
-    here->capacitance = omega != 0.0 ? y.imag() / omega : 0.0;
+    NUMstoreAdmittance(*here, y, omega);
     here->given[0] |= 1u << validBit;
 }

@@ -27,6 +27,17 @@
 #include <cmath>
 #include <cstdio>
 
+// NUM_LOAD_TIMES_LOAD: the load's time goes into the device's DC and
+// transient columns; NUM_LOAD_TIMES_EQUILIBRIUM: the equilibrium solve's
+// into its setup column; NUM_LOAD_ZERO_BIAS: zero bias is set between the
+// equilibrium and bias solves.
+enum : unsigned {
+    NUM_LOAD_TIMES_LOAD = 1u << 0,
+    NUM_LOAD_TIMES_EQUILIBRIUM = 1u << 1,
+    NUM_LOAD_ZERO_BIAS = 1u << 2,
+    NUM_LOAD_TRANSISTOR = NUM_LOAD_TIMES_LOAD | NUM_LOAD_TIMES_EQUILIBRIUM | NUM_LOAD_ZERO_BIAS,
+};
+
 // What the load asks of a kind whose instances are Instance, on devices
 // of type Device, with N terminal voltages.
 template <typename Instance, typename Device, int N>
@@ -41,12 +52,7 @@ struct NumericalLoadKind {
     int terminalOrder[N];
     // The slot of d i_j / d v_k for current j and voltage k.
     int gradient[N][N];
-    // Whether the load's time goes into the device's DC and transient
-    // columns, and the equilibrium solve's into its setup column.
-    bool timesLoad;
-    bool timesEquilibrium;
-    // Whether zero bias is set between the equilibrium and bias solves.
-    bool zeroBiasAfterEquilibrium;
+    unsigned flags;  // NUM_LOAD_* bits
     // The voltages the junction initialisation starts from, before the
     // polarity.
     void (*junctionStart)(int deviceKind, double* start);
@@ -55,8 +61,9 @@ struct NumericalLoadKind {
     // limiter moved one.
     void (*limit)(const Instance* here, int deviceKind, double* v, const double* old, int* limited);
     void (*setBias)(Instance* here, const double* v);
-    void (*project)(Device* device, const double* v, const double* del);
-    void (*linearUpdate)(Device* device, const double* v, const double* del);
+    // The device's solution moved by del to v: projected for the DC
+    // solve, or by the linear update (linear) for the transient one.
+    void (*move)(Device* device, const double* v, const double* del, bool linear);
     void (*clearSmallSignal)(Instance* here);
     // The currents and conductances in slot order from slot N on.
     void (*terminalValues)(Device* device, const CircuitRecord* circuit, bool transient, double a0, const double* v,
@@ -184,9 +191,9 @@ void numericalEquilibrium(const NumericalLoadKind<Instance, Device, N>& kind, co
         numericalPrintVoltages(kind, stdout, model, here, v);
     const double start = oneElapsedSeconds();
     kind.ops->equilSolve(device);
-    if (kind.timesEquilibrium)
+    if (kind.flags & NUM_LOAD_TIMES_EQUILIBRIUM)
         device->statistics->totalTime[STAT_SETUP] += oneElapsedSeconds() - start;
-    if (kind.zeroBiasAfterEquilibrium) {
+    if (kind.flags & NUM_LOAD_ZERO_BIAS) {
         const double zero[N] = {};
         kind.setBias(here, zero);
     }
@@ -220,7 +227,7 @@ ErrorCode numericalSolveDc(const NumericalLoadKind<Instance, Device, N>& kind, c
     here->given[0] &= ~(1u << kind.smallSignalValidBit);
     kind.clearSmallSignal(here);
     for (int count = 0;;) {
-        kind.project(device, v.v, v.del);
+        kind.move(device, v.v, v.del, false);
         if (*kind.ops->dcDebug)
             numericalPrintVoltages(kind, stdout, model, here, v);
         kind.ops->biasSolve(device, model->methodCard->itlim, false, nullptr);
@@ -257,7 +264,7 @@ ErrorCode numericalLoadInstance(const NumericalLoadKind<Instance, Device, N>& ki
     // The time since the start into the device's column, for the kinds
     // that keep it.
     auto spent = [&](int column, double from) {
-        if (kind.timesLoad)
+        if (kind.flags & NUM_LOAD_TIMES_LOAD)
             device->statistics->totalTime[column] += oneElapsedSeconds() - from;
     };
     restoreGlobals(&here->globals);
@@ -302,7 +309,7 @@ ErrorCode numericalLoadInstance(const NumericalLoadKind<Instance, Device, N>& ki
                 kind.setBias(here, v.v);
                 kind.ops->nodesToSolution(device);
             } else {
-                kind.linearUpdate(device, v.v, v.del);
+                kind.move(device, v.v, v.del, true);
             }
             if (*kind.ops->tranDebug)
                 numericalPrintVoltages(kind, stdout, model, here, v);
@@ -329,4 +336,21 @@ ErrorCode numericalLoadInstance(const NumericalLoadKind<Instance, Device, N>& ki
     kind.stamp(here, circuit, s0);
     spent(column, start);
     return ERR_OK;
+}
+
+// The load of every model of the kind: its solver settings and the
+// integration record of the step, then every owned instance's load.
+template <typename Instance, typename Device, int N>
+ErrorCode numericalLoad(const NumericalLoadKind<Instance, Device, N>& kind, ModelHeader* head, CircuitRecord* circuit)
+{
+    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
+        kind.ops->loadSettings(model);
+        const int mode = circuit->mode;
+        if ((mode & initPredictor) && !(mode & modeDcSweep))
+            oneModelIntegration(model, circuit, true);
+        else if (mode & initTransient)
+            oneModelIntegration(model, circuit, false);
+        return DEVvisitOwnedOf<NumericalModel, Instance>(
+            model, [&](NumericalModel* m, Instance* here) { return numericalLoadInstance(kind, m, here, circuit); });
+    });
 }

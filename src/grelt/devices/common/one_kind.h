@@ -50,7 +50,8 @@ inline void kindDeviceDestroy(OneDimDevice* device)
 // device's nodes, its solution and its states, the convergence test, the
 // step back after a failed solve, whether the projection to a new bias
 // lacks the factors it needs, the first `count` voltages of a state file
-// into v, and the debug switches of the DC and transient solves.
+// into v, the debug switches of the DC and transient solves, and the
+// model's solver settings for a load.
 template <typename Device>
 struct NumericalDeviceOps {
     void (*equilSolve)(Device* device);
@@ -64,6 +65,7 @@ struct NumericalDeviceOps {
     int (*loadStateFile)(const char* name, Device* device, int count, double* v);
     const int* dcDebug;
     const int* tranDebug;
+    void (*loadSettings)(const NumericalModel* model);
 };
 
 inline constexpr NumericalDeviceOps<OneDimDevice> oneDeviceOps = {
@@ -72,7 +74,7 @@ inline constexpr NumericalDeviceOps<OneDimDevice> oneDeviceOps = {
     [](const char* name, OneDimDevice* device, int count, double* v) {
         return ONEloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr);
     },
-    &numericalSettings.dcDebug1D, &numericalSettings.tranDebug1D,
+    &numericalSettings.dcDebug1D, &numericalSettings.tranDebug1D, oneModelLoadSettings,
 };
 
 // The smallest step the owned devices allow, into *step.
@@ -190,25 +192,6 @@ ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* 
 // The options card's tnom (the circuit's unless given) into the model's
 // materials, and the models card's temperature settings.
 void oneModelTemperature(NumericalModel* model, const CircuitRecord* circuit);
-
-// The load of every model: its solver settings and the integration
-// record of the step, then loadInstance(model, instance, circuit) for
-// every owned instance.
-template <typename Instance, typename LoadInstance>
-ErrorCode oneKindLoad(ModelHeader* head, CircuitRecord* circuit, LoadInstance loadInstance,
-                      void (*settings)(const NumericalModel*) = oneModelLoadSettings)
-{
-    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
-        settings(model);
-        const int mode = circuit->mode;
-        if ((mode & initPredictor) && !(mode & modeDcSweep))
-            oneModelIntegration(model, circuit, true);
-        else if (mode & initTransient)
-            oneModelIntegration(model, circuit, false);
-        return DEVvisitOwnedOf<NumericalModel, Instance>(
-            model, [&](NumericalModel* m, Instance* here) { return loadInstance(m, here, circuit); });
-    });
-}
 
 // A small-signal pass (AC or pole-zero) of every model: its solver
 // settings, then for every owned instance its globals and visit(model,

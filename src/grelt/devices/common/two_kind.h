@@ -39,7 +39,7 @@ inline constexpr NumericalDeviceOps<TwoDimDevice> twoDeviceOps = {
     [](const char* name, TwoDimDevice* device, int count, double* v) {
         return TWOloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr, count > 2 ? &v[2] : nullptr);
     },
-    &numericalSettings.dcDebug2D, &numericalSettings.tranDebug2D,
+    &numericalSettings.dcDebug2D, &numericalSettings.tranDebug2D, twoModelLoadSettings,
 };
 
 // What twoKindPrepareModel needs of a kind (as OneKindSetup, with the

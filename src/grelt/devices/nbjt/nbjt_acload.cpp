@@ -9,6 +9,7 @@
 //     BE += A + B - C - D, EC -= C, EB -= D, EE += C + D.
 #include "grelt/devices/nbjt/nbjt_defs.h"
 
+#include "grelt/devices/common/admittance_entry.h"
 #include "grelt/devices/common/one_kind.h"
 #include "grelt/input/global_cards.h"
 #include "grelt/input/numerical_settings.h"
@@ -47,12 +48,8 @@ void NBJTstampAc(NBJTinstance* here, const NBJTadmittances& y)
 void NBJTstoreSmallSignal(NBJTinstance* here, const NBJTadmittances& y, double omega)
 {
     const OneComplex block[NBJT_SS_COUNT] = { y.a, y.b, y.c - y.a, y.d - y.b };
-    for (int k = 0; k < NBJT_SS_COUNT; k++) {
-        NBJTsmallSignal& entry = here->smallSignal[k];
-        entry.admittanceReal = block[k].real();
-        entry.admittanceImag = block[k].imag();
-        entry.capacitance = omega != 0.0 ? block[k].imag() / omega : 0.0;
-    }
+    for (int k = 0; k < NBJT_SS_COUNT; k++)
+        NUMstoreAdmittance(here->smallSignal[k], block[k], omega);
     here->given[0] |= 1u << NBJT_SMALL_SIGNAL_VALID;
 }
 

@@ -13,7 +13,7 @@
 //                 ie (out of the emitter);
 //   NBJTloadAc    the admittances at the circuit's frequency, stamped and
 //                 kept for the asks (NBJTloadPz at a complex frequency);
-//   NBJTtrunc     the step the devices allow.
+//   trunc         the step the devices allow (oneKindTrunc).
 //
 // With g4 = d ie / d vce, g5 = d ie / d vbe, g6 = d ic / d vce and
 // g7 = d ic / d vbe (state slots 4 to 7):
@@ -135,7 +135,6 @@ ErrorCode NBJTask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
 ErrorCode NBJTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode NBJTtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJTload(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJTtrunc(ModelHeader* head, CircuitRecord* circuit, double* step);
 ErrorCode NBJTfreeAll(ModelHeader** head);
 ErrorCode NBJTloadAc(ModelHeader* head, CircuitRecord* circuit);
 // After every output point: the state files of the instances with save

@@ -1,6 +1,8 @@
 // The numerical bipolar transistor's descriptor.
 #include "grelt/devices/nbjt/nbjt_defs.h"
 
+#include "grelt/devices/common/one_kind.h"
+
 namespace {
 
 // Four terminal names, three connected: a substrate node on the card
@@ -38,7 +40,7 @@ DeviceDescriptor NBJTdescriptor = {
     .unprepare = nullptr,
     .pzPrepare = NBJTprepare,
     .temp = NBJTtemp,
-    .trunc = NBJTtrunc,
+    .trunc = oneKindTrunc<NBJTinstance>,
     .branchLookup = nullptr,
     .loadAc = NBJTloadAc,
     .stepAccepted = nullptr,

@@ -75,44 +75,30 @@ void NBJTstamp(NBJTinstance* here, CircuitRecord* circuit, const double* s0)
     here->emitEmit->Re += g4 + g5;
 }
 
-constexpr NumericalLoadKind<NBJTinstance, OneDimDevice, 2> NBJTloadKind = {
-    .ops = &oneDeviceOps,
-    .name = "NBJT",
-    .smallSignalValidBit = NBJT_SMALL_SIGNAL_VALID,
-    .terminalOrder = { VCE, VBE },
-    .gradient = { { NBJT_STATE_DIC_DVBE, NBJT_STATE_DIC_DVCE }, { NBJT_STATE_DIE_DVBE, NBJT_STATE_DIE_DVCE } },
-    .timesLoad = true,
-    .timesEquilibrium = true,
-    .zeroBiasAfterEquilibrium = true,
-    .junctionStart = [](int, double* start) {
-        start[VBE] = 0.6;
-        start[VCE] = 1.0;
-    },
-    .nodeVoltages = NBJTnodeVoltages<NBJTinstance>,
-    .limit = NBJTlimit,
-    .setBias = NBJTsetBias,
-    .project = [](OneDimDevice* device, const double* v, const double* del) {
-        NBJTprojectVoltages(device, del[VCE], del[VBE], v[VBE]);
-    },
-    .linearUpdate = [](OneDimDevice* device, const double* v, const double* del) {
+void NBJTmove(OneDimDevice* device, const double* v, const double* del, bool linear)
+{
+    if (linear)
         NBJTlinearUpdate(device, del[VCE], del[VBE], v[VBE]);
-    },
-    .clearSmallSignal = numericalClearBlock<NBJTinstance>,
-    .terminalValues = NBJTterminalValues,
-    .initSmallSignal = NBJTinitSmallSignal,
-    .stamp = NBJTstamp,
+    else
+        NBJTprojectVoltages(device, del[VCE], del[VBE], v[VBE]);
+}
+
+void NBJTjunctionStart(int, double* start)
+{
+    start[VBE] = 0.6;
+    start[VCE] = 1.0;
+}
+
+constexpr NumericalLoadKind<NBJTinstance, OneDimDevice, 2> NBJTloadKind = {
+    &oneDeviceOps, "NBJT", NBJT_SMALL_SIGNAL_VALID, { VCE, VBE },
+    { { NBJT_STATE_DIC_DVBE, NBJT_STATE_DIC_DVCE }, { NBJT_STATE_DIE_DVBE, NBJT_STATE_DIE_DVCE } }, NUM_LOAD_TRANSISTOR,
+    NBJTjunctionStart, NBJTnodeVoltages<NBJTinstance>, NBJTlimit, NBJTsetBias, NBJTmove,
+    numericalClearBlock<NBJTinstance>, NBJTterminalValues, NBJTinitSmallSignal, NBJTstamp,
 };
 
 } // namespace
 
 ErrorCode NBJTload(ModelHeader* head, CircuitRecord* circuit)
 {
-    return oneKindLoad<NBJTinstance>(head, circuit, [](NumericalModel* model, NBJTinstance* here, CircuitRecord* c) {
-        return numericalLoadInstance(NBJTloadKind, model, here, c);
-    });
-}
-
-ErrorCode NBJTtrunc(ModelHeader* head, CircuitRecord* circuit, double* step)
-{
-    return oneKindTrunc<NBJTinstance>(head, circuit, step);
+    return numericalLoad(NBJTloadKind, head, circuit);
 }

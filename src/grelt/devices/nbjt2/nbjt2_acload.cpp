@@ -9,6 +9,7 @@
 //     BE += A + B + C + D, EC += C, EB += D, EE -= C + D.
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
 
+#include "grelt/devices/common/admittance_entry.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/input/global_cards.h"
 #include "grelt/input/numerical_settings.h"
@@ -47,12 +48,8 @@ void NBJT2stampAc(NBJT2instance* here, const NBJT2admittances& y)
 void NBJT2storeSmallSignal(NBJT2instance* here, const NBJT2admittances& y, double omega)
 {
     const TwoComplex block[NBJT_SS_COUNT] = { y.a, y.b, -(y.a + y.c), -(y.b + y.d) };
-    for (int k = 0; k < NBJT_SS_COUNT; k++) {
-        NBJTsmallSignal& entry = here->smallSignal[k];
-        entry.admittanceReal = block[k].real();
-        entry.admittanceImag = block[k].imag();
-        entry.capacitance = omega != 0.0 ? block[k].imag() / omega : 0.0;
-    }
+    for (int k = 0; k < NBJT_SS_COUNT; k++)
+        NUMstoreAdmittance(here->smallSignal[k], block[k], omega);
     here->given[0] |= 1u << NBJT2_SMALL_SIGNAL_VALID;
 }
 

@@ -5,7 +5,7 @@
 // Phases as the one-dimensional transistor's (nbjt_defs.h): NBJT2prepare
 // (eight state slots, nine matrix elements), NBJT2temp (the width and
 // polarity), NBJT2load (vce on the collector contact, vbe on the base
-// contact, no gmin shunts), NBJT2loadAc, NBJT2loadPz, NBJT2trunc.
+// contact, no gmin shunts), NBJT2loadAc, NBJT2loadPz and the trunc.
 //
 // With g4 = d ie / d vce, g5 = d ie / d vbe, g6 = d ic / d vce and
 // g7 = d ic / d vbe (state slots 4 to 7; ic into the collector, ie into
@@ -102,7 +102,6 @@ ErrorCode NBJT2setModelParam(int id, ParamValue* value, ModelHeader* model);
 ErrorCode NBJT2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode NBJT2temp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJT2load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJT2trunc(ModelHeader* head, CircuitRecord* circuit, double* step);
 ErrorCode NBJT2freeAll(ModelHeader** head);
 ErrorCode NBJT2loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJT2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);

@@ -1,6 +1,8 @@
 // The two-dimensional numerical bipolar transistor's descriptor.
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
 
+#include "grelt/devices/common/two_kind.h"
+
 namespace {
 
 // Four terminal names, three connected: a substrate node on the card
@@ -38,7 +40,7 @@ DeviceDescriptor NBJT2descriptor = {
     .unprepare = nullptr,
     .pzPrepare = NBJT2prepare,
     .temp = NBJT2temp,
-    .trunc = NBJT2trunc,
+    .trunc = oneKindTrunc<NBJT2instance>,
     .branchLookup = nullptr,
     .loadAc = NBJT2loadAc,
     .stepAccepted = nullptr,

@@ -67,54 +67,41 @@ void NBJT2stamp(NBJT2instance* here, CircuitRecord* circuit, const double* s0)
     here->emitEmit->Re -= g4 + g5;
 }
 
-constexpr NumericalLoadKind<NBJT2instance, TwoDimDevice, 2> NBJT2loadKind = {
-    .ops = &twoDeviceOps,
-    .name = "NBJT2",
-    .smallSignalValidBit = NBJT2_SMALL_SIGNAL_VALID,
-    .terminalOrder = { VCE, VBE },
-    .gradient = { { NBJT_STATE_DIC_DVBE, NBJT_STATE_DIC_DVCE }, { NBJT_STATE_DIE_DVBE, NBJT_STATE_DIE_DVCE } },
-    .timesLoad = true,
-    .timesEquilibrium = true,
-    .zeroBiasAfterEquilibrium = true,
-    .junctionStart = [](int deviceKind, double* start) {
-        const bool jfet = deviceKind == DEVICE_KIND_JFET;
-        start[VBE] = jfet ? 0.0 : 0.6;
-        start[VCE] = jfet ? 0.5 : 1.0;
-    },
-    .nodeVoltages = NBJTnodeVoltages<NBJT2instance>,
-    .limit = NBJT2limit,
-    .setBias = NBJT2setBias,
-    .project = [](TwoDimDevice* device, const double*, const double* del) {
-        NBJT2projectVoltages(device, del[VCE], del[VBE]);
-    },
-    .linearUpdate = [](TwoDimDevice* device, const double*, const double* del) {
+void NBJT2move(TwoDimDevice* device, const double*, const double* del, bool linear)
+{
+    if (linear)
         NBJT2linearUpdate(device, del[VCE], del[VBE]);
-    },
-    .clearSmallSignal = numericalClearBlock<NBJT2instance>,
-    // The terminal currents and conductances in slot order (ic, ie, g4 ..
-    // g7): g4 dIe/dVce, g5 dIe/dVbe, g6 dIc/dVce, g7 dIc/dVbe.
-    .terminalValues = [](TwoDimDevice* device, const CircuitRecord*, bool transient, double a0, const double*,
-                         double* values) {
-        TWObjtCurrents(device, transient, &values[1], &values[0], a0);
-        TWObjtConductances(device, a0, transient, &values[2], &values[4], &values[3], &values[5]);
-    },
-    .initSmallSignal = NBJT2initSmallSignal,
-    .stamp = NBJT2stamp,
+    else
+        NBJT2projectVoltages(device, del[VCE], del[VBE]);
+}
+
+// The junction initialisation's voltages, a JFET's below its pinch-off.
+void NBJT2junctionStart(int deviceKind, double* start)
+{
+    const bool jfet = deviceKind == DEVICE_KIND_JFET;
+    start[VBE] = jfet ? 0.0 : 0.6;
+    start[VCE] = jfet ? 0.5 : 1.0;
+}
+
+// The terminal currents and conductances in slot order (ic, ie, g4 ..
+// g7): g4 dIe/dVce, g5 dIe/dVbe, g6 dIc/dVce, g7 dIc/dVbe.
+void NBJT2terminalValues(TwoDimDevice* device, const CircuitRecord*, bool transient, double a0, const double*,
+                         double* values)
+{
+    TWObjtCurrents(device, transient, &values[1], &values[0], a0);
+    TWObjtConductances(device, a0, transient, &values[2], &values[4], &values[3], &values[5]);
+}
+
+constexpr NumericalLoadKind<NBJT2instance, TwoDimDevice, 2> NBJT2loadKind = {
+    &twoDeviceOps, "NBJT2", NBJT2_SMALL_SIGNAL_VALID, { VCE, VBE },
+    { { NBJT_STATE_DIC_DVBE, NBJT_STATE_DIC_DVCE }, { NBJT_STATE_DIE_DVBE, NBJT_STATE_DIE_DVCE } }, NUM_LOAD_TRANSISTOR,
+    NBJT2junctionStart, NBJTnodeVoltages<NBJT2instance>, NBJT2limit, NBJT2setBias, NBJT2move,
+    numericalClearBlock<NBJT2instance>, NBJT2terminalValues, NBJT2initSmallSignal, NBJT2stamp,
 };
 
 } // namespace
 
 ErrorCode NBJT2load(ModelHeader* head, CircuitRecord* circuit)
 {
-    return oneKindLoad<NBJT2instance>(
-        head, circuit,
-        [](NumericalModel* model, NBJT2instance* here, CircuitRecord* c) {
-            return numericalLoadInstance(NBJT2loadKind, model, here, c);
-        },
-        twoModelLoadSettings);
-}
-
-ErrorCode NBJT2trunc(ModelHeader* head, CircuitRecord* circuit, double* step)
-{
-    return oneKindTrunc<NBJT2instance>(head, circuit, step);
+    return numericalLoad(NBJT2loadKind, head, circuit);
 }

@@ -9,7 +9,7 @@
 //                 the polarity of every instance;
 //   NUMDload      the terminal voltage by the mode, the device solve, the
 //                 companion stamps of the terminal current;
-//   NUMDtrunc     the step the devices allow;
+//   trunc         the step the devices allow (oneKindTrunc);
 //   NUMDloadAc    the admittance at the circuit's frequency, stamped and
 //                 kept for the asks (NUMDloadPz at a complex frequency,
 //                 nothing kept).
@@ -116,7 +116,6 @@ ErrorCode NUMDask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
 ErrorCode NUMDprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode NUMDtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMDload(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMDtrunc(ModelHeader* head, CircuitRecord* circuit, double* step);
 ErrorCode NUMDfreeAll(ModelHeader** head);
 ErrorCode NUMDloadAc(ModelHeader* head, CircuitRecord* circuit);
 // After every output point: the state files of the instances with save

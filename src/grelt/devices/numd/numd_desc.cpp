@@ -1,6 +1,8 @@
 // The numerical diode's descriptor.
 #include "grelt/devices/numd/numd_defs.h"
 
+#include "grelt/devices/common/one_kind.h"
+
 namespace {
 
 const int NUMDterminalCount = 2;
@@ -35,7 +37,7 @@ DeviceDescriptor NUMDdescriptor = {
     .unprepare = nullptr,
     .pzPrepare = NUMDprepare,
     .temp = NUMDtemp,
-    .trunc = NUMDtrunc,
+    .trunc = oneKindTrunc<NUMDinstance>,
     .branchLookup = nullptr,
     .loadAc = NUMDloadAc,
     .stepAccepted = nullptr,

@@ -18,45 +18,31 @@ void NUMDsetBias(NUMDinstance* here, const double* v)
     last->psi = last->psiEquil - v[0] / here->globals.VNorm;
 }
 
+void NUMDmove(OneDimDevice* device, const double*, const double* del, bool linear)
+{
+    if (linear)
+        NUMDlinearUpdate(device, del[0]);
+    else
+        NUMDprojectVoltage(device, del[0]);
+}
+
+void NUMDterminalValues(OneDimDevice* device, const CircuitRecord*, bool transient, double a0, const double*,
+                        double* values)
+{
+    NUMDterminalCurrent(device, transient, a0, &values[0]);
+    NUMDincrementalConductance(device, transient, a0, &values[1]);
+}
+
 constexpr NumericalLoadKind<NUMDinstance, OneDimDevice, 1> NUMDloadKind = {
-    .ops = &oneDeviceOps,
-    .name = "NUMD",
-    .smallSignalValidBit = NUMD_SMALL_SIGNAL_VALID,
-    .terminalOrder = { 0 },
-    .gradient = { { NUMD_STATE_CONDUCTANCE } },
-    .timesLoad = false,
-    .timesEquilibrium = false,
-    .zeroBiasAfterEquilibrium = false,
-    .junctionStart = [](int deviceKind, double* start) {
-        start[0] = deviceKind == DEVICE_KIND_DIODE ? 0.5 : deviceKind == DEVICE_KIND_MOSCAP ? 0.8 : 0.0;
-    },
-    .nodeVoltages = NUMdiodeNodeVoltage<NUMDinstance>,
-    .limit = NUMdiodeLimit<NUMDinstance>,
-    .setBias = NUMDsetBias,
-    .project = [](OneDimDevice* device, const double*, const double* del) { NUMDprojectVoltage(device, del[0]); },
-    .linearUpdate = [](OneDimDevice* device, const double*, const double* del) { NUMDlinearUpdate(device, del[0]); },
-    .clearSmallSignal = NUMdiodeClearSmallSignal<NUMDinstance>,
-    .terminalValues = [](OneDimDevice* device, const CircuitRecord*, bool transient, double a0, const double*,
-                         double* values) {
-        NUMDterminalCurrent(device, transient, a0, &values[0]);
-        NUMDincrementalConductance(device, transient, a0, &values[1]);
-    },
-    .initSmallSignal = NUMDinitSmallSignal,
-    .stamp = NUMdiodeLoadStamp<NUMDinstance>,
+    &oneDeviceOps, "NUMD", NUMD_SMALL_SIGNAL_VALID, { 0 }, { { NUMD_STATE_CONDUCTANCE } }, 0,
+    NUMdiodeJunctionStart<0.5>, NUMdiodeNodeVoltage<NUMDinstance>, NUMdiodeLimit<NUMDinstance>, NUMDsetBias,
+    NUMDmove, NUMdiodeClearSmallSignal<NUMDinstance>, NUMDterminalValues, NUMDinitSmallSignal,
+    NUMdiodeLoadStamp<NUMDinstance>,
 };
 
 } // namespace
 
 ErrorCode NUMDload(ModelHeader* head, CircuitRecord* circuit)
 {
-    return oneKindLoad<NUMDinstance>(
-        head, circuit,
-        [](NumericalModel* model, NUMDinstance* here, CircuitRecord* c) {
-            return numericalLoadInstance(NUMDloadKind, model, here, c);
-        });
-}
-
-ErrorCode NUMDtrunc(ModelHeader* head, CircuitRecord* circuit, double* step)
-{
-    return oneKindTrunc<NUMDinstance>(head, circuit, step);
+    return numericalLoad(NUMDloadKind, head, circuit);
 }

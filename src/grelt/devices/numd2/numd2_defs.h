@@ -7,7 +7,7 @@
 // slots, four matrix elements), NUMD2temp (globals, materials, doping,
 // boundaries, normalisation, the width and polarity), NUMD2load (the
 // voltage by the mode, the device solve with -vd on the cathode contact,
-// the companion stamps), NUMD2trunc, NUMD2loadAc and NUMD2loadPz.
+// the companion stamps), the trunc, NUMD2loadAc and NUMD2loadPz.
 //
 // With g the conductance and id the current into the anode,
 // ceq = id - g vd: rhs[A] -= ceq, rhs[K] += ceq,
@@ -108,7 +108,6 @@ ErrorCode NUMD2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
 ErrorCode NUMD2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode NUMD2temp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMD2load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMD2trunc(ModelHeader* head, CircuitRecord* circuit, double* step);
 ErrorCode NUMD2freeAll(ModelHeader** head);
 ErrorCode NUMD2loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMD2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);

@@ -1,5 +1,7 @@
 // The two-dimensional numerical diode's descriptor.
 #include "grelt/devices/numd2/numd2_defs.h"
+
+#include "grelt/devices/common/two_kind.h"
 #include "grelt/devices/numd/numd_defs.h"
 
 namespace {
@@ -36,7 +38,7 @@ DeviceDescriptor NUMD2descriptor = {
     .unprepare = nullptr,
     .pzPrepare = NUMD2prepare,
     .temp = NUMD2temp,
-    .trunc = NUMD2trunc,
+    .trunc = oneKindTrunc<NUMD2instance>,
     .branchLookup = nullptr,
     .loadAc = NUMD2loadAc,
     .stepAccepted = nullptr,

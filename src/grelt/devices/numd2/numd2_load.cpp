@@ -38,42 +38,24 @@ void NUMD2terminalValues(TwoDimDevice* device, const CircuitRecord*, bool transi
     values[1] = -TWOterminalDerivative(device->update, anode, false, transient, c0) * conductanceScale;
 }
 
+void NUMD2move(TwoDimDevice* device, const double*, const double* del, bool linear)
+{
+    if (linear)
+        NUMD2linearUpdate(device, del[0]);
+    else
+        NUMD2projectVoltage(device, del[0]);
+}
+
 constexpr NumericalLoadKind<NUMD2instance, TwoDimDevice, 1> NUMD2loadKind = {
-    .ops = &twoDeviceOps,
-    .name = "NUMD2",
-    .smallSignalValidBit = NUMD2_SMALL_SIGNAL_VALID,
-    .terminalOrder = { 0 },
-    .gradient = { { NUMD2_STATE_CONDUCTANCE } },
-    .timesLoad = false,
-    .timesEquilibrium = true,
-    .zeroBiasAfterEquilibrium = false,
-    .junctionStart = [](int deviceKind, double* start) {
-        start[0] = deviceKind == DEVICE_KIND_DIODE ? 0.6 : deviceKind == DEVICE_KIND_MOSCAP ? 0.8 : 0.0;
-    },
-    .nodeVoltages = NUMdiodeNodeVoltage<NUMD2instance>,
-    .limit = NUMdiodeLimit<NUMD2instance>,
-    .setBias = NUMD2setBias,
-    .project = [](TwoDimDevice* device, const double*, const double* del) { NUMD2projectVoltage(device, del[0]); },
-    .linearUpdate = [](TwoDimDevice* device, const double*, const double* del) { NUMD2linearUpdate(device, del[0]); },
-    .clearSmallSignal = NUMdiodeClearSmallSignal<NUMD2instance>,
-    .terminalValues = NUMD2terminalValues,
-    .initSmallSignal = NUMD2initSmallSignal,
-    .stamp = NUMdiodeLoadStamp<NUMD2instance>,
+    &twoDeviceOps, "NUMD2", NUMD2_SMALL_SIGNAL_VALID, { 0 }, { { NUMD2_STATE_CONDUCTANCE } },
+    NUM_LOAD_TIMES_EQUILIBRIUM, NUMdiodeJunctionStart<0.6>, NUMdiodeNodeVoltage<NUMD2instance>,
+    NUMdiodeLimit<NUMD2instance>, NUMD2setBias, NUMD2move, NUMdiodeClearSmallSignal<NUMD2instance>,
+    NUMD2terminalValues, NUMD2initSmallSignal, NUMdiodeLoadStamp<NUMD2instance>,
 };
 
 } // namespace
 
 ErrorCode NUMD2load(ModelHeader* head, CircuitRecord* circuit)
 {
-    return oneKindLoad<NUMD2instance>(
-        head, circuit,
-        [](NumericalModel* model, NUMD2instance* here, CircuitRecord* c) {
-            return numericalLoadInstance(NUMD2loadKind, model, here, c);
-        },
-        twoModelLoadSettings);
-}
-
-ErrorCode NUMD2trunc(ModelHeader* head, CircuitRecord* circuit, double* step)
-{
-    return oneKindTrunc<NUMD2instance>(head, circuit, step);
+    return numericalLoad(NUMD2loadKind, head, circuit);
 }

@@ -5,6 +5,7 @@
 // replaced by its admittance.
 #include "grelt/devices/numos/numos_defs.h"
 
+#include "grelt/devices/common/admittance_entry.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/input/global_cards.h"
 #include "grelt/input/numerical_settings.h"
@@ -31,13 +32,8 @@ void NUMOSstampAc(NUMOSinstance* here, const TwoComplex* set)
 // from the set's order drain, source, gate; capacitances 0 at omega 0.
 void NUMOSstoreSmallSignal(NUMOSinstance* here, const TwoComplex* set, double omega)
 {
-    for (int k = 0; k < NUMOS_SS_COUNT; k++) {
-        const TwoComplex y = set[NUMOSsetIndex[k / 3] * 3 + NUMOSsetIndex[k % 3]];
-        NBJTsmallSignal& entry = here->smallSignal[k];
-        entry.admittanceReal = y.real();
-        entry.admittanceImag = y.imag();
-        entry.capacitance = omega != 0.0 ? y.imag() / omega : 0.0;
-    }
+    for (int k = 0; k < NUMOS_SS_COUNT; k++)
+        NUMstoreAdmittance(here->smallSignal[k], set[NUMOSsetIndex[k / 3] * 3 + NUMOSsetIndex[k % 3]], omega);
     here->given[0] |= 1u << NUMOS_SMALL_SIGNAL_VALID;
 }
 

@@ -5,8 +5,8 @@
 // Phases as the other numerical kinds': NUMOSprepare (fifteen state slots,
 // sixteen matrix elements), NUMOStemp (the width and polarity; the length
 // factor is only stored), NUMOSload (vdb, vgb and vsb on contacts 1, 2 and
-// 3, gmin on the gate-current derivatives in DC), NUMOSloadAc, NUMOSloadPz,
-// NUMOStrunc.
+// 3, gmin on the gate-current derivatives in DC), NUMOSloadAc, NUMOSloadPz
+// and the trunc.
 //
 // With g6..g8 = d id / d (vdb, vsb, vgb), g9..g11 the source current's
 // and g12..g14 the gate current's (currents into the terminals):
@@ -114,7 +114,6 @@ ErrorCode NUMOSask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
 ErrorCode NUMOSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode NUMOStemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMOSload(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMOStrunc(ModelHeader* head, CircuitRecord* circuit, double* step);
 ErrorCode NUMOSfreeAll(ModelHeader** head);
 ErrorCode NUMOSloadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMOSloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);

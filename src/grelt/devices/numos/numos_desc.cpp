@@ -1,5 +1,7 @@
 // The two-dimensional numerical MOS transistor's descriptor.
 #include "grelt/devices/numos/numos_defs.h"
+
+#include "grelt/devices/common/two_kind.h"
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
 
 namespace {
@@ -37,7 +39,7 @@ DeviceDescriptor NUMOSdescriptor = {
     .unprepare = nullptr,
     .pzPrepare = NUMOSprepare,
     .temp = NUMOStemp,
-    .trunc = NUMOStrunc,
+    .trunc = oneKindTrunc<NUMOSinstance>,
     .branchLookup = nullptr,
     .loadAc = NUMOSloadAc,
     .stepAccepted = nullptr,

@@ -93,51 +93,35 @@ void NUMOSstamp(NUMOSinstance* here, CircuitRecord* circuit, const double* s0)
     NUMOSstampPattern(here, g, zero, [](SparseElement* e, double re, double) { e->Re += re; });
 }
 
+void NUMOSnodeVoltages(const NUMOSinstance* here, const double* rhs, double* v)
+{
+    const double bulk = rhs[here->bulkNode];
+    v[VDB] = rhs[here->drainNode] - bulk;
+    v[VSB] = rhs[here->sourceNode] - bulk;
+    v[VGB] = rhs[here->gateNode] - bulk;
+}
+
+void NUMOSmove(TwoDimDevice* device, const double*, const double* del, bool linear)
+{
+    if (linear)
+        NUMOSlinearUpdate(device, del[VDB], del[VSB], del[VGB]);
+    else
+        NUMOSprojectVoltages(device, del[VDB], del[VSB], del[VGB]);
+}
+
+// The first conductance slot, d id / d vdb.
 constexpr int G = NUMOS_STATE_DID_DVDB;
 
 constexpr NumericalLoadKind<NUMOSinstance, TwoDimDevice, 3> NUMOSloadKind = {
-    .ops = &twoDeviceOps,
-    .name = "NUMOS",
-    .smallSignalValidBit = NUMOS_SMALL_SIGNAL_VALID,
-    .terminalOrder = { VDB, VGB, VSB },
-    .gradient = { { G, G + 1, G + 2 }, { G + 3, G + 4, G + 5 }, { G + 6, G + 7, G + 8 } },
-    .timesLoad = true,
-    .timesEquilibrium = true,
-    .zeroBiasAfterEquilibrium = true,
-    .junctionStart = NUMOSjunctionStart,
-    .nodeVoltages = [](const NUMOSinstance* here, const double* rhs, double* v) {
-        const double bulk = rhs[here->bulkNode];
-        v[VDB] = rhs[here->drainNode] - bulk;
-        v[VSB] = rhs[here->sourceNode] - bulk;
-        v[VGB] = rhs[here->gateNode] - bulk;
-    },
-    .limit = NUMOSlimit,
-    .setBias = NUMOSsetBias,
-    .project = [](TwoDimDevice* device, const double*, const double* del) {
-        NUMOSprojectVoltages(device, del[VDB], del[VSB], del[VGB]);
-    },
-    .linearUpdate = [](TwoDimDevice* device, const double*, const double* del) {
-        NUMOSlinearUpdate(device, del[VDB], del[VSB], del[VGB]);
-    },
-    .clearSmallSignal = numericalClearBlock<NUMOSinstance>,
-    .terminalValues = NUMOSterminalValues,
-    .initSmallSignal = NUMOSinitSmallSignal,
-    .stamp = NUMOSstamp,
+    &twoDeviceOps, "NUMOS", NUMOS_SMALL_SIGNAL_VALID, { VDB, VGB, VSB },
+    { { G, G + 1, G + 2 }, { G + 3, G + 4, G + 5 }, { G + 6, G + 7, G + 8 } }, NUM_LOAD_TRANSISTOR,
+    NUMOSjunctionStart, NUMOSnodeVoltages, NUMOSlimit, NUMOSsetBias, NUMOSmove,
+    numericalClearBlock<NUMOSinstance>, NUMOSterminalValues, NUMOSinitSmallSignal, NUMOSstamp,
 };
 
 } // namespace
 
 ErrorCode NUMOSload(ModelHeader* head, CircuitRecord* circuit)
 {
-    return oneKindLoad<NUMOSinstance>(
-        head, circuit,
-        [](NumericalModel* model, NUMOSinstance* here, CircuitRecord* c) {
-            return numericalLoadInstance(NUMOSloadKind, model, here, c);
-        },
-        twoModelLoadSettings);
-}
-
-ErrorCode NUMOStrunc(ModelHeader* head, CircuitRecord* circuit, double* step)
-{
-    return oneKindTrunc<NUMOSinstance>(head, circuit, step);
+    return numericalLoad(NUMOSloadKind, head, circuit);
 }
