@@ -50,8 +50,9 @@ inline void kindDeviceDestroy(OneDimDevice* device)
 // device's nodes, its solution and its states, the convergence test, the
 // step back after a failed solve, whether the projection to a new bias
 // lacks the factors it needs, the first `count` voltages of a state file
-// into v, the debug switches of the DC and transient solves, and the
-// model's solver settings for a load.
+// into v, the debug switches of the DC and transient solves, the model's
+// solver settings for a load, and the device's internal state and its
+// memory and time tables into a file.
 template <typename Device>
 struct NumericalDeviceOps {
     void (*equilSolve)(Device* device);
@@ -66,6 +67,9 @@ struct NumericalDeviceOps {
     const int* dcDebug;
     const int* tranDebug;
     void (*loadSettings)(const NumericalModel* model);
+    void (*writeState)(FILE* stream, const Device* device, OutputCardRec* output);
+    void (*memoryTable)(const Device* device, FILE* stream);
+    void (*timeTable)(const Device* device, FILE* stream);
 };
 
 inline constexpr NumericalDeviceOps<OneDimDevice> oneDeviceOps = {
@@ -75,6 +79,8 @@ inline constexpr NumericalDeviceOps<OneDimDevice> oneDeviceOps = {
         return ONEloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr);
     },
     &numericalSettings.dcDebug1D, &numericalSettings.tranDebug1D, oneModelLoadSettings,
+    [](FILE* stream, const OneDimDevice* device, OutputCardRec* output) { ONEwriteState(output, stream, device); },
+    ONEmemoryTable, ONEtimeTable,
 };
 
 // The smallest step the owned devices allow, into *step.

@@ -13,6 +13,7 @@
 #include "grelt/twod/twod_mesh.h"
 #include "grelt/twod/twod_setup.h"
 #include "grelt/twod/twod_solve.h"
+#include "grelt/twod/twod_state.h"
 #include "maths/sparse/sparse.h"
 
 inline double kindTruncationError(TwoDimDevice* device, IntegrationInfo* info, double step)
@@ -39,7 +40,8 @@ inline constexpr NumericalDeviceOps<TwoDimDevice> twoDeviceOps = {
     [](const char* name, TwoDimDevice* device, int count, double* v) {
         return TWOloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr, count > 2 ? &v[2] : nullptr);
     },
-    &numericalSettings.dcDebug2D, &numericalSettings.tranDebug2D, twoModelLoadSettings,
+    &numericalSettings.dcDebug2D, &numericalSettings.tranDebug2D, twoModelLoadSettings, TWOwriteState,
+    TWOmemoryTable, TWOtimeTable,
 };
 
 // What twoKindPrepareModel needs of a kind (as OneKindSetup, with the

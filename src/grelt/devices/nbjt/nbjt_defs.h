@@ -137,10 +137,6 @@ ErrorCode NBJTtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJTload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJTfreeAll(ModelHeader** head);
 ErrorCode NBJTloadAc(ModelHeader* head, CircuitRecord* circuit);
-// After every output point: the state files of the instances with save
-// or print; and the statistics tables when the output card asks for them.
-ErrorCode NBJTstateDump(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJTstatsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 ErrorCode NBJTloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
 // Removes the model of that name (or that record) from the kind's list:

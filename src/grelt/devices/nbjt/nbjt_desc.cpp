@@ -1,6 +1,7 @@
 // The numerical bipolar transistor's descriptor.
 #include "grelt/devices/nbjt/nbjt_defs.h"
 
+#include "grelt/devices/common/kind_state.h"
 #include "grelt/devices/common/one_kind.h"
 
 namespace {
@@ -60,8 +61,8 @@ DeviceDescriptor NBJTdescriptor = {
     .truncSens = nullptr,
     .distortion = nullptr,
     .noiseEval = nullptr,
-    .stateDump = NBJTstateDump,
-    .statsPrint = NBJTstatsPrint,
+    .stateDump = numericalKindStateDump<NBJTinstance, oneDeviceOps, NBJT_PRINT_GIVEN, NBJTwriteExternalState>,
+    .statsPrint = numericalKindStatsPrint<NBJTinstance, oneDeviceOps>,
     .instanceSize = &NBJTinstanceSize,
     .modelSize = &NBJTmodelSize,
 };

@@ -105,10 +105,6 @@ ErrorCode NBJT2load(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJT2freeAll(ModelHeader** head);
 ErrorCode NBJT2loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJT2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-// After every output point: the state files of the instances with save
-// or print; and the statistics tables when the output card asks for them.
-ErrorCode NBJT2stateDump(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJT2statsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 
 ErrorCode NBJT2initSmallSignal(NumericalModel* model, NBJT2instance* here);
 bool NBJT2smallSignalReady(const NBJT2instance* here);

@@ -1,6 +1,7 @@
 // The two-dimensional numerical bipolar transistor's descriptor.
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
 
+#include "grelt/devices/common/kind_state.h"
 #include "grelt/devices/common/two_kind.h"
 
 namespace {
@@ -60,8 +61,8 @@ DeviceDescriptor NBJT2descriptor = {
     .truncSens = nullptr,
     .distortion = nullptr,
     .noiseEval = nullptr,
-    .stateDump = NBJT2stateDump,
-    .statsPrint = NBJT2statsPrint,
+    .stateDump = numericalKindStateDump<NBJT2instance, twoDeviceOps, NBJT2_PRINT_GIVEN, NBJT2writeExternalState>,
+    .statsPrint = numericalKindStatsPrint<NBJT2instance, twoDeviceOps>,
     .instanceSize = &NBJT2instanceSize,
     .modelSize = &NBJT2modelSize,
 };

@@ -118,10 +118,6 @@ ErrorCode NUMDtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMDload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMDfreeAll(ModelHeader** head);
 ErrorCode NUMDloadAc(ModelHeader* head, CircuitRecord* circuit);
-// After every output point: the state files of the instances with save
-// or print; and the statistics tables when the output card asks for them.
-ErrorCode NUMDstateDump(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMDstatsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 ErrorCode NUMDloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
 // The admittance at the method card's frequency into the instance's

@@ -1,6 +1,7 @@
 // The numerical diode's descriptor.
 #include "grelt/devices/numd/numd_defs.h"
 
+#include "grelt/devices/common/kind_state.h"
 #include "grelt/devices/common/one_kind.h"
 
 namespace {
@@ -57,8 +58,8 @@ DeviceDescriptor NUMDdescriptor = {
     .truncSens = nullptr,
     .distortion = nullptr,
     .noiseEval = nullptr,
-    .stateDump = NUMDstateDump,
-    .statsPrint = NUMDstatsPrint,
+    .stateDump = numericalKindStateDump<NUMDinstance, oneDeviceOps, NUMD_PRINT_GIVEN, NUMD2writeExternalState>,
+    .statsPrint = numericalKindStatsPrint<NUMDinstance, oneDeviceOps>,
     .instanceSize = &NUMDinstanceSize,
     .modelSize = &NUMDmodelSize,
 };

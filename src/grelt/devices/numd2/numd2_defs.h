@@ -111,10 +111,6 @@ ErrorCode NUMD2load(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMD2freeAll(ModelHeader** head);
 ErrorCode NUMD2loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMD2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-// After every output point: the state files of the instances with save
-// or print; and the statistics tables when the output card asks for them.
-ErrorCode NUMD2stateDump(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMD2statsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 
 // The admittance at the method card's frequency into the instance's
 // small-signal block (the device solved at its operating point, which

@@ -1,6 +1,7 @@
 // The two-dimensional numerical diode's descriptor.
 #include "grelt/devices/numd2/numd2_defs.h"
 
+#include "grelt/devices/common/kind_state.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/devices/numd/numd_defs.h"
 
@@ -58,8 +59,8 @@ DeviceDescriptor NUMD2descriptor = {
     .truncSens = nullptr,
     .distortion = nullptr,
     .noiseEval = nullptr,
-    .stateDump = NUMD2stateDump,
-    .statsPrint = NUMD2statsPrint,
+    .stateDump = numericalKindStateDump<NUMD2instance, twoDeviceOps, NUMD2_PRINT_GIVEN, NUMD2writeExternalState>,
+    .statsPrint = numericalKindStatsPrint<NUMD2instance, twoDeviceOps>,
     .instanceSize = &NUMD2instanceSize,
     .modelSize = &NUMD2modelSize,
 };

@@ -117,10 +117,6 @@ ErrorCode NUMOSload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMOSfreeAll(ModelHeader** head);
 ErrorCode NUMOSloadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMOSloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-// After every output point: the state files of the instances with save
-// or print; and the statistics tables when the output card asks for them.
-ErrorCode NUMOSstateDump(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMOSstatsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 
 ErrorCode NUMOSinitSmallSignal(NumericalModel* model, NUMOSinstance* here);
 bool NUMOSsmallSignalReady(const NUMOSinstance* here);

@@ -1,6 +1,7 @@
 // The two-dimensional numerical MOS transistor's descriptor.
 #include "grelt/devices/numos/numos_defs.h"
 
+#include "grelt/devices/common/kind_state.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
 
@@ -59,8 +60,8 @@ DeviceDescriptor NUMOSdescriptor = {
     .truncSens = nullptr,
     .distortion = nullptr,
     .noiseEval = nullptr,
-    .stateDump = NUMOSstateDump,
-    .statsPrint = NUMOSstatsPrint,
+    .stateDump = numericalKindStateDump<NUMOSinstance, twoDeviceOps, NUMOS_PRINT_GIVEN, NUMOSwriteExternalState>,
+    .statsPrint = numericalKindStatsPrint<NUMOSinstance, twoDeviceOps>,
     .instanceSize = &NUMOSinstanceSize,
     .modelSize = &NUMOSmodelSize,
 };
