@@ -16,6 +16,8 @@
 #include "grelt/twod/twod_state.h"
 #include "maths/sparse/sparse.h"
 
+#include <type_traits>
+
 inline double kindTruncationError(TwoDimDevice* device, IntegrationInfo* info, double step)
 {
     return TWOtruncationError(device, info, step);
@@ -44,15 +46,22 @@ inline constexpr NumericalDeviceOps<TwoDimDevice> twoDeviceOps = {
     TWOmemoryTable, TWOtimeTable,
 };
 
-// What twoKindPrepareModel needs of a kind (as OneKindSetup, with the
-// terminal count the electrode check asks for).
+// What the prepare and temperature passes of a two-dimensional kind need
+// of it (as OneKindSetup, with the terminal count the electrode check asks
+// for, the given bits of the temperature, area and width, and the sign of
+// the polarity on an n-type first contact).
 template <typename Instance>
 struct TwoKindSetup {
+    using InstanceType = Instance;
     NumericalKind kind;
     int terminalCount;
     int stateCount;
     int printGivenBit;
     int icFileGivenBit;
+    int tempGivenBit;
+    int areaGivenBit;
+    int widthGivenBit;
+    int nTypeSign;
     void (*nodes)(Instance* here);
     ErrorCode (*elements)(SparseMatrix* matrix, Instance* here);
 };
@@ -94,9 +103,8 @@ ErrorCode twoKindPrepareModel(const TwoKindSetup<Instance>& kind, SparseMatrix* 
 }
 
 // The prepare of every model of the kind.
-template <typename Instance>
-ErrorCode twoKindPrepare(const TwoKindSetup<Instance>& kind, SparseMatrix* matrix, ModelHeader* head,
-                         CircuitRecord* circuit, int* stateCount)
+template <const auto& kind>
+ErrorCode twoKindPrepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
     // The program's start-up finds the machine limits; a simulator built
     // without it (a test's or a bench's) would solve with B(x) = 0.
@@ -126,29 +134,29 @@ ErrorCode kindElements(SparseMatrix* matrix, const KindElementEntry (&entries)[N
 // then for every owned instance its temperature, area and width factors
 // (1 when not given or not positive), device width = area x width x defw,
 // globals and device values at its temperature, and the polarity from the
-// first contact's net doping (nTypeSign for zero or positive, else its
+// first contact's net doping (the kind's nTypeSign for zero or positive, else its
 // negative); a onecarrier method card takes the carrier kind of that doping.
-template <typename Instance>
-ErrorCode twoKindTemp(ModelHeader* head, CircuitRecord* circuit, int tempBit, int areaBit, int widthBit,
-                      int nTypeSign)
+template <const auto& kind>
+ErrorCode twoKindTemp(ModelHeader* head, CircuitRecord* circuit)
 {
+    using Instance = typename std::remove_cvref_t<decltype(kind)>::InstanceType;
     return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
         oneModelTemperature(model, circuit);
         twoModelTempSettings(model);
         const OptionsCardRec* options = model->optionsCard;
         return DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
             const double start = oneElapsedSeconds();
-            if (!DEVgiven(here->given, tempBit))
+            if (!DEVgiven(here->given, kind.tempGivenBit))
                 here->temp = circuit->temp;
-            if (!DEVgiven(here->given, areaBit) || here->area <= 0.0)
+            if (!DEVgiven(here->given, kind.areaGivenBit) || here->area <= 0.0)
                 here->area = 1.0;
-            if (!DEVgiven(here->given, widthBit) || here->width <= 0.0)
+            if (!DEVgiven(here->given, kind.widthGivenBit) || here->width <= 0.0)
                 here->width = 1.0;
             TwoDimDevice* device = here->device;
             device->width = here->area * here->width * options->defw;
             twoDeviceTemperature(device, &here->globals, here->temp, options->tnom, model);
             const double dopNet = twoFirstContactDoping(device);
-            here->type = dopNet >= 0.0 ? nTypeSign : -nTypeSign;
+            here->type = dopNet >= 0.0 ? kind.nTypeSign : -kind.nTypeSign;
             if (model->methodCard->oneCarrier)
                 model->methodCard->oneCarrier = twoCarrierKind(dopNet);
             device->statistics->totalTime[STAT_SETUP] += oneElapsedSeconds() - start;

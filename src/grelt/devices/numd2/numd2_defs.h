@@ -2,9 +2,9 @@
 // terminals Anode (its first contact) and Cathode (its second), solved at
 // every circuit iteration.
 //
-// Phases as the one-dimensional diode's (numd_defs.h): NUMD2prepare (card
+// Phases as the one-dimensional diode's (numd_defs.h): prepare (card
 // setups, one device per instance, three state slots and the device's own
-// slots, four matrix elements), NUMD2temp (globals, materials, doping,
+// slots, four matrix elements), temp (globals, materials, doping,
 // boundaries, normalisation, the width and polarity), NUMD2load (the
 // voltage by the mode, the device solve with -vd on the cathode contact,
 // the companion stamps), the trunc, NUMD2loadAc and NUMD2loadPz.
@@ -96,6 +96,10 @@ enum : int { NUMD2_INSTANCE_PARAM_COUNT = 25, NUMD2_MODEL_PARAM_COUNT = 1 };
 
 extern DeviceDescriptor NUMD2descriptor;
 
+// What its prepare and temperature passes (two_kind.h) need.
+template <typename Instance> struct TwoKindSetup;
+extern const TwoKindSetup<NUMD2instance> NUMD2setup;
+
 extern const DevParamTable<NUMD2instance> NUMD2instanceTable;
 extern const DevTableView NUMD2instanceView;
 extern const std::array<ParamDescriptor, NUMD2_INSTANCE_PARAM_COUNT> NUMD2instanceParams;
@@ -105,10 +109,7 @@ extern const int NUMD2modelParamCount;
 
 ErrorCode NUMD2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode NUMD2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode NUMD2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode NUMD2temp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMD2load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMD2freeAll(ModelHeader** head);
 ErrorCode NUMD2loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMD2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 

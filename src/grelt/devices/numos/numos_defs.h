@@ -2,8 +2,8 @@
 // contacts are drain (first), gate (second), source (third) and substrate
 // (fourth, the reference).
 //
-// Phases as the other numerical kinds': NUMOSprepare (fifteen state slots,
-// sixteen matrix elements), NUMOStemp (the width and polarity; the length
+// Phases as the other numerical kinds': prepare (fifteen state slots,
+// sixteen matrix elements), temp (the width and polarity; the length
 // factor is only stored), NUMOSload (vdb, vgb and vsb on contacts 1, 2 and
 // 3, gmin on the gate-current derivatives in DC), NUMOSloadAc, NUMOSloadPz
 // and the trunc.
@@ -102,6 +102,10 @@ constexpr int NUMOSsetIndex[3] = { 0, 2, 1 };
 
 extern DeviceDescriptor NUMOSdescriptor;
 
+// What its prepare and temperature passes (two_kind.h) need.
+template <typename Instance> struct TwoKindSetup;
+extern const TwoKindSetup<NUMOSinstance> NUMOSsetup;
+
 extern const DevParamTable<NUMOSinstance> NUMOSinstanceTable;
 extern const DevTableView NUMOSinstanceView;
 extern const std::array<ParamDescriptor, NUMOS_INSTANCE_PARAM_COUNT> NUMOSinstanceParams;
@@ -111,10 +115,7 @@ extern const int NUMOSmodelParamCount;
 
 ErrorCode NUMOSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode NUMOSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode NUMOSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode NUMOStemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMOSload(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMOSfreeAll(ModelHeader** head);
 ErrorCode NUMOSloadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMOSloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
