@@ -13,17 +13,18 @@
 
 namespace {
 
-// What a numerical kind's descriptor takes of the kind.
+// What a numerical kind's descriptor takes of the kind, in the order the
+// kinds below give it.
 struct NumericalParts {
     const char* name;
     const char* description;
+    const char* const* terminalNames;
     const int* terminalCount;  // connected
     const int* terminalNameCount;
-    const char* const* terminalNames;
-    const int* instanceParamCount;
     const ParamDescriptor* instanceParams;
-    const int* modelParamCount;
+    const int* instanceParamCount;
     const ParamDescriptor* modelParams;
+    const int* modelParamCount;
     ErrorCode (*setParam)(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
     ErrorCode (*setModelParam)(int id, ParamValue* value, ModelHeader* model);
     ErrorCode (*load)(ModelHeader* head, CircuitRecord* circuit);
@@ -45,56 +46,33 @@ template <typename Instance, const auto& ops, int printGivenBit,
           void (*writeExternal)(FILE*, const char*, const StateDumpPoint*, const double*)>
 constexpr DeviceDescriptor numericalDescriptor(const NumericalParts& kind)
 {
-    return {
-        .deviceName = kind.name,
-        .deviceDescription = kind.description,
-        .terminalCount = kind.terminalCount,
-        .terminalNameCount = kind.terminalNameCount,
-        .terminalNames = kind.terminalNames,
-        .instanceParamCount = kind.instanceParamCount,
-        .instanceParams = kind.instanceParams,
-        .modelParamCount = kind.modelParamCount,
-        .modelParams = kind.modelParams,
-        .codeModelFunction = nullptr,
-        .connectionCount = nullptr,
-        .connections = nullptr,
-        .codeParamCount = nullptr,
-        .codeParams = nullptr,
-        .instVarCount = nullptr,
-        .instVars = nullptr,
-        .deviceFlags = 1,
-        .setParam = kind.setParam,
-        .setModelParam = kind.setModelParam,
-        .load = kind.load,
-        .prepare = kind.prepare,
-        .unprepare = nullptr,
-        .pzPrepare = kind.prepare,
-        .temp = kind.temp,
-        .trunc = oneKindTrunc<Instance>,
-        .branchLookup = nullptr,
-        .loadAc = kind.loadAc,
-        .stepAccepted = nullptr,
-        .freeAll = oneKindFreeAll<Instance>,
-        .removeModel = kind.removeModel,
-        .removeInstance = nullptr,
-        .initialCond = nullptr,
-        .ask = kind.ask,
-        .modelAsk = nullptr,
-        .loadPz = kind.loadPz,
-        .convCheck = nullptr,
-        .sensPrepare = nullptr,
-        .loadSens = nullptr,
-        .updateSens = nullptr,
-        .loadSensAc = nullptr,
-        .printSens = nullptr,
-        .truncSens = nullptr,
-        .distortion = nullptr,
-        .noiseEval = nullptr,
-        .stateDump = numericalKindStateDump<Instance, ops, printGivenBit, writeExternal>,
-        .statsPrint = numericalKindStatsPrint<Instance, ops>,
-        .instanceSize = &NumericalSizes<Instance>::instance,
-        .modelSize = &NumericalSizes<Instance>::model,
-    };
+    DeviceDescriptor d {};
+    d.deviceName = kind.name;
+    d.deviceDescription = kind.description;
+    d.terminalNames = kind.terminalNames;
+    d.terminalCount = kind.terminalCount;
+    d.terminalNameCount = kind.terminalNameCount;
+    d.instanceParams = kind.instanceParams;
+    d.instanceParamCount = kind.instanceParamCount;
+    d.modelParams = kind.modelParams;
+    d.modelParamCount = kind.modelParamCount;
+    d.deviceFlags = 1;
+    d.setParam = kind.setParam;
+    d.setModelParam = kind.setModelParam;
+    d.load = kind.load;
+    d.prepare = d.pzPrepare = kind.prepare;
+    d.temp = kind.temp;
+    d.trunc = oneKindTrunc<Instance>;
+    d.loadAc = kind.loadAc;
+    d.freeAll = oneKindFreeAll<Instance>;
+    d.removeModel = kind.removeModel;
+    d.ask = kind.ask;
+    d.loadPz = kind.loadPz;
+    d.stateDump = numericalKindStateDump<Instance, ops, printGivenBit, writeExternal>;
+    d.statsPrint = numericalKindStatsPrint<Instance, ops>;
+    d.instanceSize = &NumericalSizes<Instance>::instance;
+    d.modelSize = &NumericalSizes<Instance>::model;
+    return d;
 }
 
 const int terminals2 = 2, terminals3 = 3, terminals4 = 4;
@@ -110,110 +88,39 @@ const char* const NUMOSterminalNames[] = { "Drain", "Gate", "Source", "Substrate
 
 constinit DeviceDescriptor NUMDdescriptor =
     numericalDescriptor<NUMDinstance, oneDeviceOps, NUMD_PRINT_GIVEN, NUMD2writeExternalState>({
-        .name = "NUMD",
-        .description = "1D Numerical Junction Diode model",
-        .terminalCount = &terminals2,
-        .terminalNameCount = &terminals2,
-        .terminalNames = NUMDterminalNames,
-        .instanceParamCount = &NUMDinstanceParamCount,
-        .instanceParams = NUMDinstanceParams.data(),
-        .modelParamCount = &NUMDmodelParamCount,
-        .modelParams = NUMDmodelParams.data(),
-        .setParam = NUMDsetParam,
-        .setModelParam = NBJTsetModelParam,
-        .load = NUMDload,
-        .prepare = NUMDprepare,
-        .temp = NUMDtemp,
-        .loadAc = NUMDloadAc,
-        .removeModel = nullptr,
-        .ask = NUMDask,
-        .loadPz = NUMDloadPz,
+        "NUMD", "1D Numerical Junction Diode model", NUMDterminalNames, &terminals2, &terminals2,
+        NUMDinstanceParams.data(), &NUMDinstanceParamCount, NUMDmodelParams.data(), &NUMDmodelParamCount,
+        NUMDsetParam, NBJTsetModelParam, NUMDload, NUMDprepare, NUMDtemp, NUMDloadAc, nullptr, NUMDask, NUMDloadPz,
     });
 
 constinit DeviceDescriptor NBJTdescriptor =
     numericalDescriptor<NBJTinstance, oneDeviceOps, NBJT_PRINT_GIVEN, NBJTwriteExternalState>({
-        .name = "NBJT",
-        .description = "1D Numerical Bipolar Junction Transistor model",
-        .terminalCount = &terminals3,
-        .terminalNameCount = &terminals4,
-        .terminalNames = NBJTterminalNames,
-        .instanceParamCount = &NBJTinstanceParamCount,
-        .instanceParams = NBJTinstanceParams.data(),
-        .modelParamCount = &NBJTmodelParamCount,
-        .modelParams = NBJTmodelParams.data(),
-        .setParam = NBJTsetParam,
-        .setModelParam = NBJTsetModelParam,
-        .load = NBJTload,
-        .prepare = NBJTprepare,
-        .temp = NBJTtemp,
-        .loadAc = NBJTloadAc,
-        .removeModel = NBJTremoveModelSlot,
-        .ask = NBJTask,
-        .loadPz = NBJTloadPz,
+        "NBJT", "1D Numerical Bipolar Junction Transistor model", NBJTterminalNames, &terminals3, &terminals4,
+        NBJTinstanceParams.data(), &NBJTinstanceParamCount, NBJTmodelParams.data(), &NBJTmodelParamCount,
+        NBJTsetParam, NBJTsetModelParam, NBJTload, NBJTprepare, NBJTtemp, NBJTloadAc, NBJTremoveModelSlot, NBJTask,
+        NBJTloadPz,
     });
 
 constinit DeviceDescriptor NUMD2descriptor =
     numericalDescriptor<NUMD2instance, twoDeviceOps, NUMD2_PRINT_GIVEN, NUMD2writeExternalState>({
-        .name = "NUMD2",
-        .description = "2D Numerical Junction Diode model",
-        .terminalCount = &terminals2,
-        .terminalNameCount = &terminals2,
-        .terminalNames = NUMD2terminalNames,
-        .instanceParamCount = &NUMD2instanceParamCount,
-        .instanceParams = NUMD2instanceParams.data(),
-        .modelParamCount = &NUMD2modelParamCount,
-        .modelParams = NUMD2modelParams.data(),
-        .setParam = NUMD2setParam,
-        .setModelParam = NBJTsetModelParam,
-        .load = NUMD2load,
-        .prepare = twoKindPrepare<NUMD2setup>,
-        .temp = twoKindTemp<NUMD2setup>,
-        .loadAc = NUMD2loadAc,
-        .removeModel = nullptr,
-        .ask = NUMD2ask,
-        .loadPz = NUMD2loadPz,
+        "NUMD2", "2D Numerical Junction Diode model", NUMD2terminalNames, &terminals2, &terminals2,
+        NUMD2instanceParams.data(), &NUMD2instanceParamCount, NUMD2modelParams.data(), &NUMD2modelParamCount,
+        NUMD2setParam, NBJTsetModelParam, NUMD2load, twoKindPrepare<NUMD2setup>, twoKindTemp<NUMD2setup>, NUMD2loadAc,
+        nullptr, NUMD2ask, NUMD2loadPz,
     });
 
 constinit DeviceDescriptor NBJT2descriptor =
     numericalDescriptor<NBJT2instance, twoDeviceOps, NBJT2_PRINT_GIVEN, NBJT2writeExternalState>({
-        .name = "NBJT2",
-        .description = "2D Numerical Bipolar Junction Transistor model",
-        .terminalCount = &terminals3,
-        .terminalNameCount = &terminals4,
-        .terminalNames = NBJTterminalNames,
-        .instanceParamCount = &NBJT2instanceParamCount,
-        .instanceParams = NBJT2instanceParams.data(),
-        .modelParamCount = &NBJT2modelParamCount,
-        .modelParams = NBJT2modelParams.data(),
-        .setParam = NBJT2setParam,
-        .setModelParam = NBJT2setModelParam,
-        .load = NBJT2load,
-        .prepare = twoKindPrepare<NBJT2setup>,
-        .temp = twoKindTemp<NBJT2setup>,
-        .loadAc = NBJT2loadAc,
-        .removeModel = NBJTremoveModelSlot,
-        .ask = NBJT2ask,
-        .loadPz = NBJT2loadPz,
+        "NBJT2", "2D Numerical Bipolar Junction Transistor model", NBJTterminalNames, &terminals3, &terminals4,
+        NBJT2instanceParams.data(), &NBJT2instanceParamCount, NBJT2modelParams.data(), &NBJT2modelParamCount,
+        NBJT2setParam, NBJT2setModelParam, NBJT2load, twoKindPrepare<NBJT2setup>, twoKindTemp<NBJT2setup>, NBJT2loadAc,
+        NBJTremoveModelSlot, NBJT2ask, NBJT2loadPz,
     });
 
 constinit DeviceDescriptor NUMOSdescriptor =
     numericalDescriptor<NUMOSinstance, twoDeviceOps, NUMOS_PRINT_GIVEN, NUMOSwriteExternalState>({
-        .name = "NUMOS",
-        .description = "2D Numerical MOS Field Effect Transistor model",
-        .terminalCount = &terminals4,
-        .terminalNameCount = &terminals4,
-        .terminalNames = NUMOSterminalNames,
-        .instanceParamCount = &NUMOSinstanceParamCount,
-        .instanceParams = NUMOSinstanceParams.data(),
-        .modelParamCount = &NUMOSmodelParamCount,
-        .modelParams = NUMOSmodelParams.data(),
-        .setParam = NUMOSsetParam,
-        .setModelParam = NBJT2setModelParam,
-        .load = NUMOSload,
-        .prepare = twoKindPrepare<NUMOSsetup>,
-        .temp = twoKindTemp<NUMOSsetup>,
-        .loadAc = NUMOSloadAc,
-        .removeModel = NBJTremoveModelSlot,
-        .ask = NUMOSask,
-        .loadPz = NUMOSloadPz,
+        "NUMOS", "2D Numerical MOS Field Effect Transistor model", NUMOSterminalNames, &terminals4, &terminals4,
+        NUMOSinstanceParams.data(), &NUMOSinstanceParamCount, NUMOSmodelParams.data(), &NUMOSmodelParamCount,
+        NUMOSsetParam, NBJT2setModelParam, NUMOSload, twoKindPrepare<NUMOSsetup>, twoKindTemp<NUMOSsetup>, NUMOSloadAc,
+        NBJTremoveModelSlot, NUMOSask, NUMOSloadPz,
     });
