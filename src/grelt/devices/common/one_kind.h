@@ -140,6 +140,38 @@ struct OneKindSetup {
     void (*created)(Instance* here, const NumericalModel* model, const MeshLineRec* lines);
 };
 
+// What a prepare does for an owned instance before its device (the
+// kind's setup record gives the bits, slots and operations): its nodes,
+// its print interval (0 when not given, else at least 1), its
+// initial-condition file and its state slots.
+template <typename Setup, typename Instance>
+void kindPrepareInstance(const Setup& kind, Instance* here, NumericalModel* model, int* stateCount)
+{
+    kind.nodes(here);
+    if (!DEVgiven(here->given, kind.printGivenBit))
+        here->printInterval = 0;
+    else if (here->printInterval < 1)
+        here->printInterval = 1;
+    oneInstanceIcFile(&here->icFile, &here->derivedIcFile, DEVgiven(here->given, kind.icFileGivenBit),
+                      model->optionsCard, here->header.instanceName);
+    here->header.stateBase = *stateCount;
+    *stateCount += kind.stateCount;
+}
+
+// The matrix elements of every instance of the model, up to the first
+// error.
+template <typename Instance, typename Setup>
+ErrorCode kindInstanceElements(const Setup& kind, SparseMatrix* matrix, NumericalModel* model)
+{
+    ErrorCode error = ERR_OK;
+    for (auto* here = reinterpret_cast<Instance*>(model->header.instances); here && error == ERR_OK;
+         here = reinterpret_cast<Instance*>(here->header.nextInstance)) {
+        kind.nodes(here);
+        error = kind.elements(matrix, here);
+    }
+    return error;
+}
+
 // One model's prepare: the cards, then for every owned instance its print
 // interval, initial-condition file, state slots and device (built once with
 // its solver storage, later prepares renumber its slots and zero its
@@ -157,15 +189,7 @@ ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* 
         // its full system serves the others.
         const OneDimDevice* first = nullptr;
         error = DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
-            kind.nodes(here);
-            if (!DEVgiven(here->given, kind.printGivenBit))
-                here->printInterval = 0;
-            else if (here->printInterval < 1)
-                here->printInterval = 1;
-            oneInstanceIcFile(&here->icFile, &here->derivedIcFile, DEVgiven(here->given, kind.icFileGivenBit),
-                              model->optionsCard, here->header.instanceName);
-            here->header.stateBase = *stateCount;
-            *stateCount += kind.stateCount;
+            kindPrepareInstance(kind, here, model, stateCount);
             if (!here->device) {
                 ErrorCode made = oneDeviceCreate(&here->device, here->header.instanceName, model, lines, lineCount,
                                                  domains);
@@ -185,11 +209,8 @@ ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* 
             return ERR_OK;
         });
     }
-    for (auto* here = reinterpret_cast<Instance*>(model->header.instances); here && error == ERR_OK;
-         here = reinterpret_cast<Instance*>(here->header.nextInstance)) {
-        kind.nodes(here);
-        error = kind.elements(matrix, here);
-    }
+    if (error == ERR_OK)
+        error = kindInstanceElements<Instance>(kind, matrix, model);
     cardListFree(lines);
     cardListFree(domains);
     return error;

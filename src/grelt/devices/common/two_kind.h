@@ -75,15 +75,7 @@ ErrorCode twoKindPrepareModel(const TwoKindSetup<Instance>& kind, SparseMatrix* 
     ErrorCode error = twoModelCards(model, kind.kind, kind.terminalCount, circuit->reltol, &lists);
     if (error == ERR_OK) {
         error = DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
-            kind.nodes(here);
-            if (!DEVgiven(here->given, kind.printGivenBit))
-                here->printInterval = 0;
-            else if (here->printInterval < 1)
-                here->printInterval = 1;
-            oneInstanceIcFile(&here->icFile, &here->derivedIcFile, DEVgiven(here->given, kind.icFileGivenBit),
-                              model->optionsCard, here->header.instanceName);
-            here->header.stateBase = *stateCount;
-            *stateCount += kind.stateCount;
+            kindPrepareInstance(kind, here, model, stateCount);
             if (!here->device) {
                 if (ErrorCode made = twoDeviceCreate(&here->device, here->header.instanceName, model, &lists))
                     return made;
@@ -93,11 +85,8 @@ ErrorCode twoKindPrepareModel(const TwoKindSetup<Instance>& kind, SparseMatrix* 
             return ERR_OK;
         });
     }
-    for (auto* here = reinterpret_cast<Instance*>(model->header.instances); here && error == ERR_OK;
-         here = reinterpret_cast<Instance*>(here->header.nextInstance)) {
-        kind.nodes(here);
-        error = kind.elements(matrix, here);
-    }
+    if (error == ERR_OK)
+        error = kindInstanceElements<Instance>(kind, matrix, model);
     twoModelListsFree(&lists);
     return error;
 }
