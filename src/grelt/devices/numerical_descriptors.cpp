@@ -3,6 +3,7 @@
 // freeAll, stateDump and statsPrint are the kind templates on its instance
 // record and device type, and the slots no numerical kind fills are null.
 #include "grelt/devices/common/kind_state.h"
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/one_kind.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/devices/nbjt/nbjt_defs.h"
@@ -90,37 +91,37 @@ constinit DeviceDescriptor NUMDdescriptor =
     numericalDescriptor<NUMDinstance, oneDeviceOps, NUMD_PRINT_GIVEN, NUMD2writeExternalState>({
         "NUMD", "1D Numerical Junction Diode model", NUMDterminalNames, &terminals2, &terminals2,
         NUMDinstanceParams.data(), &NUMDinstanceParamCount, NUMDmodelParams.data(), &NUMDmodelParamCount,
-        NUMDsetParam, NBJTsetModelParam, NUMDload, NUMDprepare, NUMDtemp, NUMDloadAc, nullptr, NUMDask, NUMDloadPz,
+        NUMDsetParam, NBJTsetModelParam, NUMDload, NUMDprepare, NUMDtemp, numericalLoadAc<NUMDacKind>, nullptr, NUMDask, numericalLoadPz<NUMDacKind>,
     });
 
 constinit DeviceDescriptor NBJTdescriptor =
     numericalDescriptor<NBJTinstance, oneDeviceOps, NBJT_PRINT_GIVEN, NBJTwriteExternalState>({
         "NBJT", "1D Numerical Bipolar Junction Transistor model", NBJTterminalNames, &terminals3, &terminals4,
         NBJTinstanceParams.data(), &NBJTinstanceParamCount, NBJTmodelParams.data(), &NBJTmodelParamCount,
-        NBJTsetParam, NBJTsetModelParam, NBJTload, NBJTprepare, NBJTtemp, NBJTloadAc, NBJTremoveModelSlot, NBJTask,
-        NBJTloadPz,
+        NBJTsetParam, NBJTsetModelParam, NBJTload, NBJTprepare, NBJTtemp, numericalLoadAc<NBJTacKind>, NBJTremoveModelSlot, NBJTask,
+        numericalLoadPz<NBJTacKind>,
     });
 
 constinit DeviceDescriptor NUMD2descriptor =
     numericalDescriptor<NUMD2instance, twoDeviceOps, NUMD2_PRINT_GIVEN, NUMD2writeExternalState>({
         "NUMD2", "2D Numerical Junction Diode model", NUMD2terminalNames, &terminals2, &terminals2,
         NUMD2instanceParams.data(), &NUMD2instanceParamCount, NUMD2modelParams.data(), &NUMD2modelParamCount,
-        NUMD2setParam, NBJTsetModelParam, NUMD2load, twoKindPrepare<NUMD2setup>, twoKindTemp<NUMD2setup>, NUMD2loadAc,
-        nullptr, NUMD2ask, NUMD2loadPz,
+        NUMD2setParam, NBJTsetModelParam, NUMD2load, twoKindPrepare<NUMD2setup>, twoKindTemp<NUMD2setup>, numericalLoadAc<NUMD2acKind>,
+        nullptr, NUMD2ask, numericalLoadPz<NUMD2acKind>,
     });
 
 constinit DeviceDescriptor NBJT2descriptor =
     numericalDescriptor<NBJT2instance, twoDeviceOps, NBJT2_PRINT_GIVEN, NBJT2writeExternalState>({
         "NBJT2", "2D Numerical Bipolar Junction Transistor model", NBJTterminalNames, &terminals3, &terminals4,
         NBJT2instanceParams.data(), &NBJT2instanceParamCount, NBJT2modelParams.data(), &NBJT2modelParamCount,
-        NBJT2setParam, NBJT2setModelParam, NBJT2load, twoKindPrepare<NBJT2setup>, twoKindTemp<NBJT2setup>, NBJT2loadAc,
-        NBJTremoveModelSlot, NBJT2ask, NBJT2loadPz,
+        NBJT2setParam, NBJT2setModelParam, NBJT2load, twoKindPrepare<NBJT2setup>, twoKindTemp<NBJT2setup>, numericalLoadAc<NBJT2acKind>,
+        NBJTremoveModelSlot, NBJT2ask, numericalLoadPz<NBJT2acKind>,
     });
 
 constinit DeviceDescriptor NUMOSdescriptor =
     numericalDescriptor<NUMOSinstance, twoDeviceOps, NUMOS_PRINT_GIVEN, NUMOSwriteExternalState>({
         "NUMOS", "2D Numerical MOS Field Effect Transistor model", NUMOSterminalNames, &terminals4, &terminals4,
         NUMOSinstanceParams.data(), &NUMOSinstanceParamCount, NUMOSmodelParams.data(), &NUMOSmodelParamCount,
-        NUMOSsetParam, NBJT2setModelParam, NUMOSload, twoKindPrepare<NUMOSsetup>, twoKindTemp<NUMOSsetup>, NUMOSloadAc,
-        NBJTremoveModelSlot, NUMOSask, NUMOSloadPz,
+        NUMOSsetParam, NBJT2setModelParam, NUMOSload, twoKindPrepare<NUMOSsetup>, twoKindTemp<NUMOSsetup>, numericalLoadAc<NUMOSacKind>,
+        NBJTremoveModelSlot, NUMOSask, numericalLoadPz<NUMOSacKind>,
     });

@@ -30,6 +30,7 @@
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <complex>
 #include <cstdio>
 #include <type_traits>
 
@@ -39,6 +40,12 @@ struct OneDimDevice;
 struct NBJTsmallSignal {
     double capacitance;
     double admittanceReal, admittanceImag;
+};
+
+// The admittances the small-signal solve gives: a and b of the collector
+// current to vce and vbe, c and d of the emitter's.
+struct NBJTadmittances {
+    std::complex<double> a, b, c, d;
 };
 
 // The block's entries: collector and base rows and columns.
@@ -136,8 +143,6 @@ ErrorCode NBJTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
 ErrorCode NBJTtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJTload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJTfreeAll(ModelHeader** head);
-ErrorCode NBJTloadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJTloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
 // Removes the model of that name (or that record) from the kind's list:
 // 4 when there is none, 12 while it has instances, else 0 with the model
@@ -147,10 +152,12 @@ ErrorCode NBJTremoveModel(ModelHeader** head, const char* name, ModelHeader* mod
 // its kind's list.
 ErrorCode NBJTremoveModelSlot(CircuitRecord* circuit, ModelHeader* model);
 
-// The admittances at the method card's frequency into the instance's
-// small-signal block (the device solved at its operating point, which
-// NBJTsmallSignalReady tells).
-ErrorCode NBJTinitSmallSignal(NumericalModel* model, NBJTinstance* here);
+// Its small-signal operations (numerical_ac.h): the admittances at the
+// method card's frequency into the instance's block (the device solved at
+// its operating point, which NBJTsmallSignalReady tells), the AC and the
+// pole-zero loads.
+template <typename Instance, typename Device, typename Block> struct NumericalAcKind;
+extern const NumericalAcKind<NBJTinstance, OneDimDevice, NBJTadmittances> NBJTacKind;
 bool NBJTsmallSignalReady(const NBJTinstance* here);
 
 // Serves every one-dimensional kind (with NUMD's code).

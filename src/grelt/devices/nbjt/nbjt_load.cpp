@@ -4,6 +4,7 @@
 // stamps; and the time step the devices allow.
 #include "grelt/devices/nbjt/nbjt_defs.h"
 
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/numerical_load.h"
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_equations.h"
@@ -93,7 +94,7 @@ constexpr NumericalLoadKind<NBJTinstance, OneDimDevice, 2> NBJTloadKind = {
     &oneDeviceOps, "NBJT", NBJT_SMALL_SIGNAL_VALID, { VCE, VBE },
     { { NBJT_STATE_DIC_DVBE, NBJT_STATE_DIC_DVCE }, { NBJT_STATE_DIE_DVBE, NBJT_STATE_DIE_DVCE } }, NUM_LOAD_TRANSISTOR,
     NBJTjunctionStart, NBJTnodeVoltages<NBJTinstance>, NBJTlimit, NBJTsetBias, NBJTmove,
-    numericalClearBlock<NBJTinstance>, NBJTterminalValues, NBJTinitSmallSignal, NBJTstamp,
+    numericalClearBlock<NBJTinstance>, NBJTterminalValues, numericalInitSmallSignal<NBJTacKind>, NBJTstamp,
 };
 
 } // namespace

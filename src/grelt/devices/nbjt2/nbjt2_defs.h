@@ -104,8 +104,7 @@ ErrorCode NBJT2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
 // Serves NBJT2 and NUMOS: the model keyword is accepted, nothing stored.
 ErrorCode NBJT2setModelParam(int id, ParamValue* value, ModelHeader* model);
 ErrorCode NBJT2load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJT2loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJT2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
-ErrorCode NBJT2initSmallSignal(NumericalModel* model, NBJT2instance* here);
+template <typename Instance, typename Device, typename Block> struct NumericalAcKind;
+extern const NumericalAcKind<NBJT2instance, TwoDimDevice, NBJTadmittances> NBJT2acKind;
 bool NBJT2smallSignalReady(const NBJT2instance* here);

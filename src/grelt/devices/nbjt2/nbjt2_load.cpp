@@ -5,6 +5,7 @@
 // allow.
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
 
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/numerical_load.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/input/global_cards.h"
@@ -96,7 +97,7 @@ constexpr NumericalLoadKind<NBJT2instance, TwoDimDevice, 2> NBJT2loadKind = {
     &twoDeviceOps, "NBJT2", NBJT2_SMALL_SIGNAL_VALID, { VCE, VBE },
     { { NBJT_STATE_DIC_DVBE, NBJT_STATE_DIC_DVCE }, { NBJT_STATE_DIE_DVBE, NBJT_STATE_DIE_DVCE } }, NUM_LOAD_TRANSISTOR,
     NBJT2junctionStart, NBJTnodeVoltages<NBJT2instance>, NBJT2limit, NBJT2setBias, NBJT2move,
-    numericalClearBlock<NBJT2instance>, NBJT2terminalValues, NBJT2initSmallSignal, NBJT2stamp,
+    numericalClearBlock<NBJT2instance>, NBJT2terminalValues, numericalInitSmallSignal<NBJT2acKind>, NBJT2stamp,
 };
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <complex>
 #include <cstdio>
 #include <type_traits>
 
@@ -117,11 +118,11 @@ ErrorCode NUMDprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* ci
 ErrorCode NUMDtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMDload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMDfreeAll(ModelHeader** head);
-ErrorCode NUMDloadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMDloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
-// The admittance at the method card's frequency into the instance's
-// small-signal block (the device solved at its operating point, which
-// NUMDsmallSignalReady tells).
-ErrorCode NUMDinitSmallSignal(NumericalModel* model, NUMDinstance* here);
+// Its small-signal operations (numerical_ac.h): the admittance at the
+// method card's frequency into the instance's block (the device solved at
+// its operating point, which NUMDsmallSignalReady tells), the AC and the
+// pole-zero loads.
+template <typename Instance, typename Device, typename Block> struct NumericalAcKind;
+extern const NumericalAcKind<NUMDinstance, OneDimDevice, std::complex<double>> NUMDacKind;
 bool NUMDsmallSignalReady(const NUMDinstance* here);

@@ -4,6 +4,7 @@
 // step the devices allow.
 #include "grelt/devices/numd/numd_defs.h"
 
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/diode_load.h"
 #include "grelt/devices/common/numerical_load.h"
 #include "grelt/oned/one_dim.h"
@@ -36,7 +37,7 @@ void NUMDterminalValues(OneDimDevice* device, const CircuitRecord*, bool transie
 constexpr NumericalLoadKind<NUMDinstance, OneDimDevice, 1> NUMDloadKind = {
     &oneDeviceOps, "NUMD", NUMD_SMALL_SIGNAL_VALID, { 0 }, { { NUMD_STATE_CONDUCTANCE } }, 0,
     NUMdiodeJunctionStart<0.5>, NUMdiodeNodeVoltage<NUMDinstance>, NUMdiodeLimit<NUMDinstance>, NUMDsetBias,
-    NUMDmove, NUMdiodeClearSmallSignal<NUMDinstance>, NUMDterminalValues, NUMDinitSmallSignal,
+    NUMDmove, NUMdiodeClearSmallSignal<NUMDinstance>, NUMDterminalValues, numericalInitSmallSignal<NUMDacKind>,
     NUMdiodeLoadStamp<NUMDinstance>,
 };
 

@@ -21,6 +21,7 @@
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <complex>
 #include <type_traits>
 
 struct TwoDimDevice;
@@ -110,11 +111,11 @@ extern const int NUMD2modelParamCount;
 ErrorCode NUMD2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode NUMD2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode NUMD2load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMD2loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMD2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
-// The admittance at the method card's frequency into the instance's
-// small-signal block (the device solved at its operating point, which
-// NUMD2smallSignalReady tells).
-ErrorCode NUMD2initSmallSignal(NumericalModel* model, NUMD2instance* here);
+// Its small-signal operations (numerical_ac.h): the admittance at the
+// method card's frequency into the instance's block (the device solved at
+// its operating point, which NUMD2smallSignalReady tells), the AC and the
+// pole-zero loads.
+template <typename Instance, typename Device, typename Block> struct NumericalAcKind;
+extern const NumericalAcKind<NUMD2instance, TwoDimDevice, std::complex<double>> NUMD2acKind;
 bool NUMD2smallSignalReady(const NUMD2instance* here);

@@ -4,6 +4,7 @@
 // and the time step the devices allow.
 #include "grelt/devices/numd2/numd2_defs.h"
 
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/diode_load.h"
 #include "grelt/devices/common/numerical_load.h"
 #include "grelt/devices/common/two_kind.h"
@@ -50,7 +51,7 @@ constexpr NumericalLoadKind<NUMD2instance, TwoDimDevice, 1> NUMD2loadKind = {
     &twoDeviceOps, "NUMD2", NUMD2_SMALL_SIGNAL_VALID, { 0 }, { { NUMD2_STATE_CONDUCTANCE } },
     NUM_LOAD_TIMES_EQUILIBRIUM, NUMdiodeJunctionStart<0.6>, NUMdiodeNodeVoltage<NUMD2instance>,
     NUMdiodeLimit<NUMD2instance>, NUMD2setBias, NUMD2move, NUMdiodeClearSmallSignal<NUMD2instance>,
-    NUMD2terminalValues, NUMD2initSmallSignal, NUMdiodeLoadStamp<NUMD2instance>,
+    NUMD2terminalValues, numericalInitSmallSignal<NUMD2acKind>, NUMdiodeLoadStamp<NUMD2instance>,
 };
 
 } // namespace

@@ -26,12 +26,19 @@
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <complex>
 #include <type_traits>
 
 struct TwoDimDevice;
 
 // The block's entries, drain, gate, source rows by the same columns.
 enum : int { NUMOS_SS_COUNT = 9 };
+
+// The admittances the small-signal solve gives, in the set's order drain,
+// source, gate.
+struct NUMOSadmittances {
+    std::complex<double> set[NUMOS_SS_COUNT];
+};
 
 struct NUMOSinstance {
     InstanceHeader header;
@@ -116,10 +123,9 @@ extern const int NUMOSmodelParamCount;
 ErrorCode NUMOSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode NUMOSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode NUMOSload(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMOSloadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMOSloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
-ErrorCode NUMOSinitSmallSignal(NumericalModel* model, NUMOSinstance* here);
+template <typename Instance, typename Device, typename Block> struct NumericalAcKind;
+extern const NumericalAcKind<NUMOSinstance, TwoDimDevice, NUMOSadmittances> NUMOSacKind;
 bool NUMOSsmallSignalReady(const NUMOSinstance* here);
 
 // The 4 x 4 real stamp of three terminal currents (drain, source, gate)

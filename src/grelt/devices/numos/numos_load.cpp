@@ -5,6 +5,7 @@
 // stamps; and the time step the devices allow.
 #include "grelt/devices/numos/numos_defs.h"
 
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/numerical_load.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/input/global_cards.h"
@@ -116,7 +117,7 @@ constexpr NumericalLoadKind<NUMOSinstance, TwoDimDevice, 3> NUMOSloadKind = {
     &twoDeviceOps, "NUMOS", NUMOS_SMALL_SIGNAL_VALID, { VDB, VGB, VSB },
     { { G, G + 1, G + 2 }, { G + 3, G + 4, G + 5 }, { G + 6, G + 7, G + 8 } }, NUM_LOAD_TRANSISTOR,
     NUMOSjunctionStart, NUMOSnodeVoltages, NUMOSlimit, NUMOSsetBias, NUMOSmove,
-    numericalClearBlock<NUMOSinstance>, NUMOSterminalValues, NUMOSinitSmallSignal, NUMOSstamp,
+    numericalClearBlock<NUMOSinstance>, NUMOSterminalValues, numericalInitSmallSignal<NUMOSacKind>, NUMOSstamp,
 };
 
 } // namespace
