@@ -13,27 +13,9 @@
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_small_signal.h"
 
-namespace {
-
-void NUMDstamp(NUMDinstance* here, const OneComplex& y)
-{
-    NUMdiodeStamp(here, y);
-}
-
-void NUMDstore(NUMDinstance* here, const OneComplex& y, double omega)
-{
-    NUMdiodeStoreSmallSignal(here, y, omega, NUMD_SMALL_SIGNAL_VALID);
-}
-
-void NUMDpoleZero(const NumericalModel*, NUMDinstance* here, OneComplex s, OneComplex* y)
-{
-    NUMDpoleZeroAdmittance(here->device, s, y);
-}
-
-} // namespace
-
 constexpr NumericalAcKind<NUMDinstance, OneDimDevice, OneComplex> NUMDacKind = {
-    &oneDeviceOps, NUMDacAdmittance, NUMDpoleZero, NUMDstamp, NUMDstore,
+    &oneDeviceOps, NUMDacAdmittance, NUMdiodePoleZero<NUMDinstance, OneDimDevice, NUMDpoleZeroAdmittance>,
+    NUMdiodeStamp<NUMDinstance>, NUMdiodeStoreSmallSignal<NUMDinstance, NUMD_SMALL_SIGNAL_VALID>,
 };
 
 bool NUMDsmallSignalReady(const NUMDinstance* here)

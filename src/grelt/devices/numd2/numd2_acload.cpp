@@ -14,27 +14,9 @@
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_small_signal.h"
 
-namespace {
-
-void NUMD2stamp(NUMD2instance* here, const TwoComplex& y)
-{
-    NUMdiodeStamp(here, y);
-}
-
-void NUMD2store(NUMD2instance* here, const TwoComplex& y, double omega)
-{
-    NUMdiodeStoreSmallSignal(here, y, omega, NUMD2_SMALL_SIGNAL_VALID);
-}
-
-void NUMD2poleZero(const NumericalModel*, NUMD2instance* here, TwoComplex s, TwoComplex* y)
-{
-    NUMD2poleZeroAdmittance(here->device, s, y);
-}
-
-} // namespace
-
 constexpr NumericalAcKind<NUMD2instance, TwoDimDevice, TwoComplex> NUMD2acKind = {
-    &twoDeviceOps, NUMD2acAdmittance, NUMD2poleZero, NUMD2stamp, NUMD2store,
+    &twoDeviceOps, NUMD2acAdmittance, NUMdiodePoleZero<NUMD2instance, TwoDimDevice, NUMD2poleZeroAdmittance>,
+    NUMdiodeStamp<NUMD2instance>, NUMdiodeStoreSmallSignal<NUMD2instance, NUMD2_SMALL_SIGNAL_VALID>,
 };
 
 bool NUMD2smallSignalReady(const NUMD2instance* here)
