@@ -11,8 +11,8 @@
 //   NBJTload      vbe and vce by the mode, the device solve, gmin shunts
 //                 and the companion stamps of ic (into the collector) and
 //                 ie (out of the emitter);
-//   NBJTloadAc    the admittances at the circuit's frequency, stamped and
-//                 kept for the asks (NBJTloadPz at a complex frequency);
+//   loadAc        the admittances at the circuit's frequency, stamped and
+//                 kept for the asks (loadPz at a complex frequency);
 //   trunc         the step the devices allow (oneKindTrunc).
 //
 // With g4 = d ie / d vce, g5 = d ie / d vbe, g6 = d ic / d vce and

@@ -1,7 +1,8 @@
-// The numerical bipolar transistor's load: vbe and vce by the circuit's
-// mode (initialisation from zero bias, prediction, bypass, limiting), the
-// device solve with step halving, the gmin shunts and the companion
-// stamps; and the time step the devices allow.
+// The numerical bipolar transistor's part of the load (numerical_load.h
+// does the rest): vbe and vce to the collector and base contact, their
+// limiters and starting values, the terminal values with the gmin shunts
+// collector-emitter, collector-base and base-emitter, and the companion
+// stamps.
 #include "grelt/devices/nbjt/nbjt_defs.h"
 
 #include "grelt/devices/common/numerical_ac.h"

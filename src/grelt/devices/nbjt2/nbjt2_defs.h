@@ -5,7 +5,7 @@
 // Phases as the one-dimensional transistor's (nbjt_defs.h): prepare
 // (eight state slots, nine matrix elements), temp (the width and
 // polarity), NBJT2load (vce on the collector contact, vbe on the base
-// contact, no gmin shunts), NBJT2loadAc, NBJT2loadPz and the trunc.
+// contact, no gmin shunts), the AC and pole-zero loads and the trunc.
 //
 // With g4 = d ie / d vce, g5 = d ie / d vbe, g6 = d ic / d vce and
 // g7 = d ic / d vbe (state slots 4 to 7; ic into the collector, ie into

@@ -1,8 +1,8 @@
-// The two-dimensional numerical bipolar transistor's load: vbe and vce by
-// the circuit's mode (as the one-dimensional transistor's), the device
-// solve with vce on the collector contact and vbe on the base contact and
-// step halving, and the companion stamps; and the time step the devices
-// allow.
+// The two-dimensional numerical bipolar transistor's part of the load
+// (numerical_load.h does the rest): vce on the collector contact and vbe
+// on the base contact, the limiters (a JFET's by the base-collector
+// junction) and starting values, the terminal values and the companion
+// stamps.
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
 
 #include "grelt/devices/common/numerical_ac.h"

@@ -10,8 +10,8 @@
 //   NUMDload      the terminal voltage by the mode, the device solve, the
 //                 companion stamps of the terminal current;
 //   trunc         the step the devices allow (oneKindTrunc);
-//   NUMDloadAc    the admittance at the circuit's frequency, stamped and
-//                 kept for the asks (NUMDloadPz at a complex frequency,
+//   loadAc        the admittance at the circuit's frequency, stamped and
+//                 kept for the asks (loadPz at a complex frequency,
 //                 nothing kept).
 //
 // With g the conductance and id the current into D+, ceq = id - g vd:

@@ -1,7 +1,7 @@
-// The numerical diode's load: the terminal voltage by the circuit's mode
-// (initialisation from zero bias, prediction, bypass, limiting), the
-// device solve with step halving, and the companion stamps; and the time
-// step the devices allow.
+// The numerical diode's part of the load (numerical_load.h does the
+// rest): vd to the last node's potential, and the terminal current and
+// conductance; the limiter, starting value and stamps are the diodes'
+// shared ones (diode_load.h).
 #include "grelt/devices/numd/numd_defs.h"
 
 #include "grelt/devices/common/numerical_ac.h"

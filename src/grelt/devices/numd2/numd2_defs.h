@@ -7,7 +7,7 @@
 // slots, four matrix elements), temp (globals, materials, doping,
 // boundaries, normalisation, the width and polarity), NUMD2load (the
 // voltage by the mode, the device solve with -vd on the cathode contact,
-// the companion stamps), the trunc, NUMD2loadAc and NUMD2loadPz.
+// the companion stamps), the trunc and the AC and pole-zero loads.
 //
 // With g the conductance and id the current into the anode,
 // ceq = id - g vd: rhs[A] -= ceq, rhs[K] += ceq,

@@ -1,7 +1,7 @@
-// The two-dimensional numerical diode's load: the terminal voltage by the
-// circuit's mode (as the one-dimensional diode's), the device solve with
-// -vd on the cathode contact and step halving, and the companion stamps;
-// and the time step the devices allow.
+// The two-dimensional numerical diode's part of the load
+// (numerical_load.h does the rest): -vd on the cathode contact, and the
+// terminal current and conductance; the limiter, starting value and stamps
+// are the diodes' shared ones (diode_load.h).
 #include "grelt/devices/numd2/numd2_defs.h"
 
 #include "grelt/devices/common/numerical_ac.h"

@@ -5,8 +5,8 @@
 // Phases as the other numerical kinds': prepare (fifteen state slots,
 // sixteen matrix elements), temp (the width and polarity; the length
 // factor is only stored), NUMOSload (vdb, vgb and vsb on contacts 1, 2 and
-// 3, gmin on the gate-current derivatives in DC), NUMOSloadAc, NUMOSloadPz
-// and the trunc.
+// 3, gmin on the gate-current derivatives in DC), the AC and pole-zero
+// loads and the trunc.
 //
 // With g6..g8 = d id / d (vdb, vsb, vgb), g9..g11 the source current's
 // and g12..g14 the gate current's (currents into the terminals):

@@ -1,8 +1,8 @@
-// The two-dimensional numerical MOS transistor's load: vdb, vsb and vgb by
-// the circuit's mode (as the other numerical kinds'), the device solve
-// with the voltages on the drain, source and gate contacts and step
-// halving, gmin on the gate-current derivatives in DC, and the companion
-// stamps; and the time step the devices allow.
+// The two-dimensional numerical MOS transistor's part of the load
+// (numerical_load.h does the rest): vdb, vsb and vgb on the drain, source
+// and gate contacts, their limiters and starting values by device kind,
+// the terminal values with gmin on the gate-current derivatives in DC, and
+// the companion stamps.
 #include "grelt/devices/numos/numos_defs.h"
 
 #include "grelt/devices/common/numerical_ac.h"
