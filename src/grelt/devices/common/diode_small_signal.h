@@ -2,14 +2,18 @@
 // share: with y = d id / d vd the complex stamps
 //     (D+, D+) += y, (D-, D-) += y, (D-, D+) -= y, (D+, D-) -= y,
 // and the block the asks read (admittance, and capacitance Im y / omega,
-// 0 at omega 0), flagged valid by the kind's given bit.
+// 0 at omega 0), flagged valid by the kind's given bit, and the pole-zero
+// admittance.
 #pragma once
+
+#include "grelt/devices/common/admittance_entry.h"
+#include "grelt/devices/numerical_model.h"
 
 #include "maths/sparse/sparse.h"
 
 #include <complex>
 
-template <typename I> void NUMdiodeStamp(I* here, std::complex<double> y)
+template <typename I> void NUMdiodeStamp(I* here, const std::complex<double>& y)
 {
     here->posPos->Re += y.real();
     here->posPos->Im += y.imag();
@@ -21,10 +25,15 @@ template <typename I> void NUMdiodeStamp(I* here, std::complex<double> y)
     here->posNeg->Im -= y.imag();
 }
 
-template <typename I> void NUMdiodeStoreSmallSignal(I* here, std::complex<double> y, double omega, int validBit)
+template <typename I, int validBit> void NUMdiodeStoreSmallSignal(I* here, const std::complex<double>& y, double omega)
 {
-    here->admittanceReal = y.real();
-    here->admittanceImag = y.imag();
-    here->capacitance = omega != 0.0 ? y.imag() / omega : 0.0;
+    NUMstoreAdmittance(*here, y, omega);
     here->given[0] |= 1u << validBit;
+}
+
+// The pole-zero admittance at s by the device's own solve.
+template <typename I, typename Device, void (*admittance)(Device*, std::complex<double>, std::complex<double>*)>
+void NUMdiodePoleZero(const NumericalModel*, I* here, std::complex<double> s, std::complex<double>* y)
+{
+    admittance(here->device, s, y);
 }

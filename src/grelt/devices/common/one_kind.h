@@ -7,11 +7,13 @@
 #include "grelt/devices/common/one_model_setup.h"
 #include "grelt/input/card_list.h"
 #include "grelt/input/mesh_card.h"
+#include "grelt/input/numerical_settings.h"
 #include "grelt/input/structure_cards.h"
 #include "grelt/devices/numerical_model.h"
 #include "grelt/oned/one_dim.h"
 #include "grelt/oned/one_projection.h"
 #include "grelt/oned/one_solve.h"
+#include "grelt/oned/one_state.h"
 #include "grelt/support/globals.h"
 
 #include "circuit/circuit.h"
@@ -42,6 +44,44 @@ inline void kindDeviceDestroy(OneDimDevice* device)
 {
     ONEdestroy(device);
 }
+
+// The device operations of a numerical kind's load (numerical_load.h), by
+// device type: its equilibrium and bias solves, the moves between the
+// device's nodes, its solution and its states, the convergence test, the
+// step back after a failed solve, whether the projection to a new bias
+// lacks the factors it needs, the first `count` voltages of a state file
+// into v, the debug switches of the DC and transient solves, the model's
+// solver settings for a load, and the device's internal state and its
+// memory and time tables into a file.
+template <typename Device>
+struct NumericalDeviceOps {
+    void (*equilSolve)(Device* device);
+    void (*biasSolve)(Device* device, int iterationLimit, bool transient, const IntegrationInfo* info);
+    void (*prevStateToNodes)(Device* device);
+    void (*predictPoint)(Device* device, const IntegrationInfo* info);
+    void (*nodesToSolution)(Device* device);
+    int (*convergenceCheck)(Device* device);
+    ErrorCode (*stepBack)(Device* device, CircuitRecord* circuit, InstanceHeader* instance);
+    bool (*needsBiasRestart)(const Device* device);
+    int (*loadStateFile)(const char* name, Device* device, int count, double* v);
+    const int* dcDebug;
+    const int* tranDebug;
+    void (*loadSettings)(const NumericalModel* model);
+    void (*writeState)(FILE* stream, const Device* device, OutputCardRec* output);
+    void (*memoryTable)(const Device* device, FILE* stream);
+    void (*timeTable)(const Device* device, FILE* stream);
+};
+
+inline constexpr NumericalDeviceOps<OneDimDevice> oneDeviceOps = {
+    ONEequilSolve, ONEbiasSolve, ONEprevStateToNodes, ONEpredictPoint, ONEnodesToSolution, ONEconvergenceCheck,
+    oneStepBack, [](const OneDimDevice* device) { return device->solverState != ONE_SOLVER_FULL; },
+    [](const char* name, OneDimDevice* device, int count, double* v) {
+        return ONEloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr);
+    },
+    &numericalSettings.dcDebug1D, &numericalSettings.tranDebug1D, oneModelLoadSettings,
+    [](FILE* stream, const OneDimDevice* device, OutputCardRec* output) { ONEwriteState(output, stream, device); },
+    ONEmemoryTable, ONEtimeTable,
+};
 
 // The smallest step the owned devices allow, into *step.
 template <typename Instance>
@@ -100,6 +140,38 @@ struct OneKindSetup {
     void (*created)(Instance* here, const NumericalModel* model, const MeshLineRec* lines);
 };
 
+// What a prepare does for an owned instance before its device (the
+// kind's setup record gives the bits, slots and operations): its nodes,
+// its print interval (0 when not given, else at least 1), its
+// initial-condition file and its state slots.
+template <typename Setup, typename Instance>
+void kindPrepareInstance(const Setup& kind, Instance* here, NumericalModel* model, int* stateCount)
+{
+    kind.nodes(here);
+    if (!DEVgiven(here->given, kind.printGivenBit))
+        here->printInterval = 0;
+    else if (here->printInterval < 1)
+        here->printInterval = 1;
+    oneInstanceIcFile(&here->icFile, &here->derivedIcFile, DEVgiven(here->given, kind.icFileGivenBit),
+                      model->optionsCard, here->header.instanceName);
+    here->header.stateBase = *stateCount;
+    *stateCount += kind.stateCount;
+}
+
+// The matrix elements of every instance of the model, up to the first
+// error.
+template <typename Instance, typename Setup>
+ErrorCode kindInstanceElements(const Setup& kind, SparseMatrix* matrix, NumericalModel* model)
+{
+    ErrorCode error = ERR_OK;
+    for (auto* here = reinterpret_cast<Instance*>(model->header.instances); here && error == ERR_OK;
+         here = reinterpret_cast<Instance*>(here->header.nextInstance)) {
+        kind.nodes(here);
+        error = kind.elements(matrix, here);
+    }
+    return error;
+}
+
 // One model's prepare: the cards, then for every owned instance its print
 // interval, initial-condition file, state slots and device (built once with
 // its solver storage, later prepares renumber its slots and zero its
@@ -117,15 +189,7 @@ ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* 
         // its full system serves the others.
         const OneDimDevice* first = nullptr;
         error = DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
-            kind.nodes(here);
-            if (!DEVgiven(here->given, kind.printGivenBit))
-                here->printInterval = 0;
-            else if (here->printInterval < 1)
-                here->printInterval = 1;
-            oneInstanceIcFile(&here->icFile, &here->derivedIcFile, DEVgiven(here->given, kind.icFileGivenBit),
-                              model->optionsCard, here->header.instanceName);
-            here->header.stateBase = *stateCount;
-            *stateCount += kind.stateCount;
+            kindPrepareInstance(kind, here, model, stateCount);
             if (!here->device) {
                 ErrorCode made = oneDeviceCreate(&here->device, here->header.instanceName, model, lines, lineCount,
                                                  domains);
@@ -145,11 +209,8 @@ ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* 
             return ERR_OK;
         });
     }
-    for (auto* here = reinterpret_cast<Instance*>(model->header.instances); here && error == ERR_OK;
-         here = reinterpret_cast<Instance*>(here->header.nextInstance)) {
-        kind.nodes(here);
-        error = kind.elements(matrix, here);
-    }
+    if (error == ERR_OK)
+        error = kindInstanceElements<Instance>(kind, matrix, model);
     cardListFree(lines);
     cardListFree(domains);
     return error;
@@ -158,25 +219,6 @@ ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* 
 // The options card's tnom (the circuit's unless given) into the model's
 // materials, and the models card's temperature settings.
 void oneModelTemperature(NumericalModel* model, const CircuitRecord* circuit);
-
-// The load of every model: its solver settings and the integration
-// record of the step, then loadInstance(model, instance, circuit) for
-// every owned instance.
-template <typename Instance, typename LoadInstance>
-ErrorCode oneKindLoad(ModelHeader* head, CircuitRecord* circuit, LoadInstance loadInstance,
-                      void (*settings)(const NumericalModel*) = oneModelLoadSettings)
-{
-    return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
-        settings(model);
-        const int mode = circuit->mode;
-        if ((mode & initPredictor) && !(mode & modeDcSweep))
-            oneModelIntegration(model, circuit, true);
-        else if (mode & initTransient)
-            oneModelIntegration(model, circuit, false);
-        return DEVvisitOwnedOf<NumericalModel, Instance>(
-            model, [&](NumericalModel* m, Instance* here) { return loadInstance(m, here, circuit); });
-    });
-}
 
 // A small-signal pass (AC or pole-zero) of every model: its solver
 // settings, then for every owned instance its globals and visit(model,

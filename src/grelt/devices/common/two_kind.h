@@ -11,8 +11,12 @@
 #include "grelt/support/solver_statistics.h"
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_mesh.h"
+#include "grelt/twod/twod_setup.h"
 #include "grelt/twod/twod_solve.h"
+#include "grelt/twod/twod_state.h"
 #include "maths/sparse/sparse.h"
+
+#include <type_traits>
 
 inline double kindTruncationError(TwoDimDevice* device, IntegrationInfo* info, double step)
 {
@@ -22,7 +26,6 @@ inline void kindDeviceDestroy(TwoDimDevice* device)
 {
     twoDeviceRelease(device);
 }
-
 // Whether a load must start the device from zero bias: the projection to
 // the new bias needs the real factors of the last bias solve, which a
 // device not solved yet lacks and a direct small-signal solve has replaced
@@ -33,15 +36,32 @@ inline bool twoNeedsBiasRestart(const TwoDimDevice* device)
            || (device->solverState == TWO_SOLVER_SMALL_SIGNAL && device->matrix->Complex);
 }
 
-// What twoKindPrepareModel needs of a kind (as OneKindSetup, with the
-// terminal count the electrode check asks for).
+inline constexpr NumericalDeviceOps<TwoDimDevice> twoDeviceOps = {
+    TWOequilSolve, TWObiasSolve, TWOprevStateToNodes, TWOpredictPoint, TWOnodesToSolution, TWOconvergenceCheck,
+    twoStepBack, twoNeedsBiasRestart,
+    [](const char* name, TwoDimDevice* device, int count, double* v) {
+        return TWOloadStateFile(name, device, count, &v[0], count > 1 ? &v[1] : nullptr, count > 2 ? &v[2] : nullptr);
+    },
+    &numericalSettings.dcDebug2D, &numericalSettings.tranDebug2D, twoModelLoadSettings, TWOwriteState,
+    TWOmemoryTable, TWOtimeTable,
+};
+
+// What the prepare and temperature passes of a two-dimensional kind need
+// of it (as OneKindSetup, with the terminal count the electrode check asks
+// for, the given bits of the temperature, area and width, and the sign of
+// the polarity on an n-type first contact).
 template <typename Instance>
 struct TwoKindSetup {
+    using InstanceType = Instance;
     NumericalKind kind;
     int terminalCount;
     int stateCount;
     int printGivenBit;
     int icFileGivenBit;
+    int tempGivenBit;
+    int areaGivenBit;
+    int widthGivenBit;
+    int nTypeSign;
     void (*nodes)(Instance* here);
     ErrorCode (*elements)(SparseMatrix* matrix, Instance* here);
 };
@@ -55,15 +75,7 @@ ErrorCode twoKindPrepareModel(const TwoKindSetup<Instance>& kind, SparseMatrix* 
     ErrorCode error = twoModelCards(model, kind.kind, kind.terminalCount, circuit->reltol, &lists);
     if (error == ERR_OK) {
         error = DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
-            kind.nodes(here);
-            if (!DEVgiven(here->given, kind.printGivenBit))
-                here->printInterval = 0;
-            else if (here->printInterval < 1)
-                here->printInterval = 1;
-            oneInstanceIcFile(&here->icFile, &here->derivedIcFile, DEVgiven(here->given, kind.icFileGivenBit),
-                              model->optionsCard, here->header.instanceName);
-            here->header.stateBase = *stateCount;
-            *stateCount += kind.stateCount;
+            kindPrepareInstance(kind, here, model, stateCount);
             if (!here->device) {
                 if (ErrorCode made = twoDeviceCreate(&here->device, here->header.instanceName, model, &lists))
                     return made;
@@ -73,19 +85,15 @@ ErrorCode twoKindPrepareModel(const TwoKindSetup<Instance>& kind, SparseMatrix* 
             return ERR_OK;
         });
     }
-    for (auto* here = reinterpret_cast<Instance*>(model->header.instances); here && error == ERR_OK;
-         here = reinterpret_cast<Instance*>(here->header.nextInstance)) {
-        kind.nodes(here);
-        error = kind.elements(matrix, here);
-    }
+    if (error == ERR_OK)
+        error = kindInstanceElements<Instance>(kind, matrix, model);
     twoModelListsFree(&lists);
     return error;
 }
 
 // The prepare of every model of the kind.
-template <typename Instance>
-ErrorCode twoKindPrepare(const TwoKindSetup<Instance>& kind, SparseMatrix* matrix, ModelHeader* head,
-                         CircuitRecord* circuit, int* stateCount)
+template <const auto& kind>
+ErrorCode twoKindPrepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
     // The program's start-up finds the machine limits; a simulator built
     // without it (a test's or a bench's) would solve with B(x) = 0.
@@ -115,29 +123,29 @@ ErrorCode kindElements(SparseMatrix* matrix, const KindElementEntry (&entries)[N
 // then for every owned instance its temperature, area and width factors
 // (1 when not given or not positive), device width = area x width x defw,
 // globals and device values at its temperature, and the polarity from the
-// first contact's net doping (nTypeSign for zero or positive, else its
+// first contact's net doping (the kind's nTypeSign for zero or positive, else its
 // negative); a onecarrier method card takes the carrier kind of that doping.
-template <typename Instance>
-ErrorCode twoKindTemp(ModelHeader* head, CircuitRecord* circuit, int tempBit, int areaBit, int widthBit,
-                      int nTypeSign)
+template <const auto& kind>
+ErrorCode twoKindTemp(ModelHeader* head, CircuitRecord* circuit)
 {
+    using Instance = typename std::remove_cvref_t<decltype(kind)>::InstanceType;
     return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
         oneModelTemperature(model, circuit);
         twoModelTempSettings(model);
         const OptionsCardRec* options = model->optionsCard;
         return DEVvisitOwnedOf<NumericalModel, Instance>(model, [&](NumericalModel*, Instance* here) -> ErrorCode {
             const double start = oneElapsedSeconds();
-            if (!DEVgiven(here->given, tempBit))
+            if (!DEVgiven(here->given, kind.tempGivenBit))
                 here->temp = circuit->temp;
-            if (!DEVgiven(here->given, areaBit) || here->area <= 0.0)
+            if (!DEVgiven(here->given, kind.areaGivenBit) || here->area <= 0.0)
                 here->area = 1.0;
-            if (!DEVgiven(here->given, widthBit) || here->width <= 0.0)
+            if (!DEVgiven(here->given, kind.widthGivenBit) || here->width <= 0.0)
                 here->width = 1.0;
             TwoDimDevice* device = here->device;
             device->width = here->area * here->width * options->defw;
             twoDeviceTemperature(device, &here->globals, here->temp, options->tnom, model);
             const double dopNet = twoFirstContactDoping(device);
-            here->type = dopNet >= 0.0 ? nTypeSign : -nTypeSign;
+            here->type = dopNet >= 0.0 ? kind.nTypeSign : -kind.nTypeSign;
             if (model->methodCard->oneCarrier)
                 model->methodCard->oneCarrier = twoCarrierKind(dopNet);
             device->statistics->totalTime[STAT_SETUP] += oneElapsedSeconds() - start;

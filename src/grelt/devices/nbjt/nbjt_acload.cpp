@@ -9,6 +9,8 @@
 //     BE += A + B - C - D, EC -= C, EB -= D, EE += C + D.
 #include "grelt/devices/nbjt/nbjt_defs.h"
 
+#include "grelt/devices/common/admittance_entry.h"
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/one_kind.h"
 #include "grelt/input/global_cards.h"
 #include "grelt/input/numerical_settings.h"
@@ -18,10 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-struct NBJTadmittances {
-    OneComplex a, b, c, d;
-};
 
 void NBJTadd(SparseElement* element, OneComplex y)
 {
@@ -47,63 +45,37 @@ void NBJTstampAc(NBJTinstance* here, const NBJTadmittances& y)
 void NBJTstoreSmallSignal(NBJTinstance* here, const NBJTadmittances& y, double omega)
 {
     const OneComplex block[NBJT_SS_COUNT] = { y.a, y.b, y.c - y.a, y.d - y.b };
-    for (int k = 0; k < NBJT_SS_COUNT; k++) {
-        NBJTsmallSignal& entry = here->smallSignal[k];
-        entry.admittanceReal = block[k].real();
-        entry.admittanceImag = block[k].imag();
-        entry.capacitance = omega != 0.0 ? block[k].imag() / omega : 0.0;
-    }
+    for (int k = 0; k < NBJT_SS_COUNT; k++)
+        NUMstoreAdmittance(here->smallSignal[k], block[k], omega);
     here->given[0] |= 1u << NBJT_SMALL_SIGNAL_VALID;
 }
 
-int NBJTacAdmittances(NBJTinstance* here, double omega, NBJTadmittances* y)
+int NBJTacAdmittances(OneDimDevice* device, double omega, NBJTadmittances* y)
 {
-    return BJTadmittance(here->device, omega, &y->c, &y->a, &y->d, &y->b);
+    return BJTadmittance(device, omega, &y->c, &y->a, &y->d, &y->b);
+}
+
+void NBJTpoleZero(const NumericalModel* model, NBJTinstance* here, OneComplex s, NBJTadmittances* y)
+{
+    BJTcomplexAdmittance(here->device, s, &y->c, &y->a, &y->d, &y->b);
+    if (numericalSettings.acDebug1D) {
+        std::printf("BJT admittances: %s:%s at s = % .5g, % .5g\n", model->header.modelName,
+                    here->header.instanceName, s.real(), s.imag());
+        const OneComplex ybc = y->c - y->a, ybb = y->d - y->b;
+        std::printf("Ycc: % .5g,% .5g\n", y->a.real(), y->a.imag());
+        std::printf("Ycb: % .5g,% .5g\n", y->b.real(), y->b.imag());
+        std::printf("Ybc: % .5g,% .5g\n", ybc.real(), ybc.imag());
+        std::printf("Ybb: % .5g,% .5g\n", ybb.real(), ybb.imag());
+    }
 }
 
 } // namespace
 
-ErrorCode NBJTinitSmallSignal(NumericalModel* model, NBJTinstance* here)
-{
-    const double omega = model->methodCard->omega;
-    numericalSettings.acAnalysis = AC_METHOD_SOR_ONLY;
-    NBJTadmittances y;
-    NBJTacAdmittances(here, omega, &y);
-    NBJTstoreSmallSignal(here, y, omega);
-    return ERR_OK;
-}
+constexpr NumericalAcKind<NBJTinstance, OneDimDevice, NBJTadmittances> NBJTacKind = {
+    &oneDeviceOps, NBJTacAdmittances, NBJTpoleZero, NBJTstampAc, NBJTstoreSmallSignal,
+};
 
 bool NBJTsmallSignalReady(const NBJTinstance* here)
 {
     return here->device && here->device->solverState == ONE_SOLVER_FULL;
-}
-
-ErrorCode NBJTloadAc(ModelHeader* head, CircuitRecord* circuit)
-{
-    return oneKindSmallSignalPass<NBJTinstance>(head, [&](NumericalModel* model, NBJTinstance* here) {
-        NBJTadmittances y;
-        // A failed block iteration switches the model to the direct method
-        // for the rest of the sweep and later analyses.
-        model->methodCard->acAnalysis = NBJTacAdmittances(here, circuit->omega, &y);
-        NBJTstampAc(here, y);
-        NBJTstoreSmallSignal(here, y, circuit->omega);
-    });
-}
-
-ErrorCode NBJTloadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
-{
-    return oneKindSmallSignalPass<NBJTinstance>(head, [&](NumericalModel* model, NBJTinstance* here) {
-        NBJTadmittances y;
-        BJTcomplexAdmittance(here->device, OneComplex(s->real, s->imag), &y.c, &y.a, &y.d, &y.b);
-        if (numericalSettings.acDebug1D) {
-            std::printf("BJT admittances: %s:%s at s = % .5g, % .5g\n", model->header.modelName,
-                        here->header.instanceName, s->real, s->imag);
-            const OneComplex ybc = y.c - y.a, ybb = y.d - y.b;
-            std::printf("Ycc: % .5g,% .5g\n", y.a.real(), y.a.imag());
-            std::printf("Ycb: % .5g,% .5g\n", y.b.real(), y.b.imag());
-            std::printf("Ybc: % .5g,% .5g\n", ybc.real(), ybc.imag());
-            std::printf("Ybb: % .5g,% .5g\n", ybb.real(), ybb.imag());
-        }
-        NBJTstampAc(here, y);
-    });
 }

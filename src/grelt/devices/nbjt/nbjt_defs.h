@@ -11,9 +11,9 @@
 //   NBJTload      vbe and vce by the mode, the device solve, gmin shunts
 //                 and the companion stamps of ic (into the collector) and
 //                 ie (out of the emitter);
-//   NBJTloadAc    the admittances at the circuit's frequency, stamped and
-//                 kept for the asks (NBJTloadPz at a complex frequency);
-//   NBJTtrunc     the step the devices allow.
+//   loadAc        the admittances at the circuit's frequency, stamped and
+//                 kept for the asks (loadPz at a complex frequency);
+//   trunc         the step the devices allow (oneKindTrunc).
 //
 // With g4 = d ie / d vce, g5 = d ie / d vbe, g6 = d ic / d vce and
 // g7 = d ic / d vbe (state slots 4 to 7):
@@ -30,6 +30,7 @@
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <complex>
 #include <cstdio>
 #include <type_traits>
 
@@ -39,6 +40,12 @@ struct OneDimDevice;
 struct NBJTsmallSignal {
     double capacitance;
     double admittanceReal, admittanceImag;
+};
+
+// The admittances the small-signal solve gives: a and b of the collector
+// current to vce and vbe, c and d of the emitter's.
+struct NBJTadmittances {
+    std::complex<double> a, b, c, d;
 };
 
 // The block's entries: collector and base rows and columns.
@@ -95,6 +102,15 @@ enum : int {
     NBJT_STATE_COUNT = 8,
 };
 
+// vbe and vce (in slot order) from the circuit's node voltages; the
+// two-dimensional transistor's too.
+template <typename I>
+void NBJTnodeVoltages(const I* here, const double* rhs, double* v)
+{
+    v[NBJT_STATE_VBE] = rhs[here->baseNode] - rhs[here->emitNode];
+    v[NBJT_STATE_VCE] = rhs[here->colNode] - rhs[here->emitNode];
+}
+
 // Instance parameter ids; the g, c, y family of the index pairs 11 to 33
 // runs row-major from NBJT_G11 in threes.
 enum : int {
@@ -126,14 +142,7 @@ ErrorCode NBJTask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
 ErrorCode NBJTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode NBJTtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJTload(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJTtrunc(ModelHeader* head, CircuitRecord* circuit, double* step);
 ErrorCode NBJTfreeAll(ModelHeader** head);
-ErrorCode NBJTloadAc(ModelHeader* head, CircuitRecord* circuit);
-// After every output point: the state files of the instances with save
-// or print; and the statistics tables when the output card asks for them.
-ErrorCode NBJTstateDump(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJTstatsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
-ErrorCode NBJTloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
 // Removes the model of that name (or that record) from the kind's list:
 // 4 when there is none, 12 while it has instances, else 0 with the model
@@ -143,10 +152,12 @@ ErrorCode NBJTremoveModel(ModelHeader** head, const char* name, ModelHeader* mod
 // its kind's list.
 ErrorCode NBJTremoveModelSlot(CircuitRecord* circuit, ModelHeader* model);
 
-// The admittances at the method card's frequency into the instance's
-// small-signal block (the device solved at its operating point, which
-// NBJTsmallSignalReady tells).
-ErrorCode NBJTinitSmallSignal(NumericalModel* model, NBJTinstance* here);
+// Its small-signal operations (numerical_ac.h): the admittances at the
+// method card's frequency into the instance's block (the device solved at
+// its operating point, which NBJTsmallSignalReady tells), the AC and the
+// pole-zero loads.
+template <typename Instance, typename Device, typename Block> struct NumericalAcKind;
+extern const NumericalAcKind<NBJTinstance, OneDimDevice, NBJTadmittances> NBJTacKind;
 bool NBJTsmallSignalReady(const NBJTinstance* here);
 
 // Serves every one-dimensional kind (with NUMD's code).

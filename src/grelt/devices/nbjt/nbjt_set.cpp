@@ -3,6 +3,7 @@
 // removing one of its models.
 #include "grelt/devices/nbjt/nbjt_defs.h"
 
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/numerical_set.h"
 #include "grelt/devices/common/one_model_setup.h"
 
@@ -19,7 +20,7 @@ ErrorCode NBJTask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
 {
     static_assert(NBJT_Y33 == NBJT_G11 + 26 && NBJT_SS_COUNT == 4);
     static constexpr NumericalAskKind<NBJTinstance> kind { &NBJTinstanceTable, NBJT_G11, NBJT_SMALL_SIGNAL_VALID,
-        NBJTsmallSignalReady, oneModelLoadSettings, NBJTinitSmallSignal };
+        NBJTsmallSignalReady, oneModelLoadSettings, numericalInitSmallSignal<NBJTacKind> };
     return NUMblockAsk<3>(kind, circuit, instance, id, value, [](const double* s, double* g) {
         g[0] = s[NBJT_STATE_DIC_DVCE];
         g[1] = s[NBJT_STATE_DIC_DVBE];

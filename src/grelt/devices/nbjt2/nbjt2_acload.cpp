@@ -9,6 +9,8 @@
 //     BE += A + B + C + D, EC += C, EB += D, EE -= C + D.
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
 
+#include "grelt/devices/common/admittance_entry.h"
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/input/global_cards.h"
 #include "grelt/input/numerical_settings.h"
@@ -18,17 +20,13 @@
 
 namespace {
 
-struct NBJT2admittances {
-    TwoComplex a, b, c, d;
-};
-
 void NBJT2add(SparseElement* element, TwoComplex y)
 {
     element->Re += y.real();
     element->Im += y.imag();
 }
 
-void NBJT2stampAc(NBJT2instance* here, const NBJT2admittances& y)
+void NBJT2stampAc(NBJT2instance* here, const NBJTadmittances& y)
 {
     NBJT2add(here->colCol, y.a);
     NBJT2add(here->colBase, y.b);
@@ -44,57 +42,31 @@ void NBJT2stampAc(NBJT2instance* here, const NBJT2admittances& y)
 // The block the asks read (collector and base rows and columns; the base
 // current is minus the collector's and the emitter's); capacitances 0 at
 // omega 0.
-void NBJT2storeSmallSignal(NBJT2instance* here, const NBJT2admittances& y, double omega)
+void NBJT2storeSmallSignal(NBJT2instance* here, const NBJTadmittances& y, double omega)
 {
     const TwoComplex block[NBJT_SS_COUNT] = { y.a, y.b, -(y.a + y.c), -(y.b + y.d) };
-    for (int k = 0; k < NBJT_SS_COUNT; k++) {
-        NBJTsmallSignal& entry = here->smallSignal[k];
-        entry.admittanceReal = block[k].real();
-        entry.admittanceImag = block[k].imag();
-        entry.capacitance = omega != 0.0 ? block[k].imag() / omega : 0.0;
-    }
+    for (int k = 0; k < NBJT_SS_COUNT; k++)
+        NUMstoreAdmittance(here->smallSignal[k], block[k], omega);
     here->given[0] |= 1u << NBJT2_SMALL_SIGNAL_VALID;
 }
 
-int NBJT2admittancesAt(NBJT2instance* here, double omega, NBJT2admittances* y)
+int NBJT2admittancesAt(TwoDimDevice* device, double omega, NBJTadmittances* y)
 {
-    return NBJT2acAdmittance(here->device, omega, &y->c, &y->a, &y->d, &y->b);
+    return NBJT2acAdmittance(device, omega, &y->c, &y->a, &y->d, &y->b);
+}
+
+void NBJT2poleZero(const NumericalModel*, NBJT2instance* here, TwoComplex s, NBJTadmittances* y)
+{
+    NBJT2poleZeroAdmittance(here->device, s, &y->c, &y->a, &y->d, &y->b);
 }
 
 } // namespace
 
-ErrorCode NBJT2initSmallSignal(NumericalModel* model, NBJT2instance* here)
-{
-    const double omega = model->methodCard->omega;
-    numericalSettings.acAnalysis = AC_METHOD_SOR_ONLY;
-    NBJT2admittances y;
-    NBJT2admittancesAt(here, omega, &y);
-    NBJT2storeSmallSignal(here, y, omega);
-    return ERR_OK;
-}
+constexpr NumericalAcKind<NBJT2instance, TwoDimDevice, NBJTadmittances> NBJT2acKind = {
+    &twoDeviceOps, NBJT2admittancesAt, NBJT2poleZero, NBJT2stampAc, NBJT2storeSmallSignal,
+};
 
 bool NBJT2smallSignalReady(const NBJT2instance* here)
 {
     return here->device && here->device->solverState >= TWO_SOLVER_BIAS;
-}
-
-ErrorCode NBJT2loadAc(ModelHeader* head, CircuitRecord* circuit)
-{
-    return oneKindSmallSignalPass<NBJT2instance>(head, [&](NumericalModel* model, NBJT2instance* here) {
-        NBJT2admittances y;
-        // A failed block iteration switches the model to the direct method
-        // for the rest of the sweep and later analyses.
-        model->methodCard->acAnalysis = NBJT2admittancesAt(here, circuit->omega, &y);
-        NBJT2stampAc(here, y);
-        NBJT2storeSmallSignal(here, y, circuit->omega);
-    }, twoModelLoadSettings);
-}
-
-ErrorCode NBJT2loadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
-{
-    return oneKindSmallSignalPass<NBJT2instance>(head, [&](NumericalModel*, NBJT2instance* here) {
-        NBJT2admittances y;
-        NBJT2poleZeroAdmittance(here->device, TwoComplex(s->real, s->imag), &y.c, &y.a, &y.d, &y.b);
-        NBJT2stampAc(here, y);
-    }, twoModelLoadSettings);
 }

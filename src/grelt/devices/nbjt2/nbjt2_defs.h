@@ -2,10 +2,10 @@
 // first contact is the collector, second the base and third the emitter;
 // voltages against the emitter.
 //
-// Phases as the one-dimensional transistor's (nbjt_defs.h): NBJT2prepare
-// (eight state slots, nine matrix elements), NBJT2temp (the width and
+// Phases as the one-dimensional transistor's (nbjt_defs.h): prepare
+// (eight state slots, nine matrix elements), temp (the width and
 // polarity), NBJT2load (vce on the collector contact, vbe on the base
-// contact, no gmin shunts), NBJT2loadAc, NBJT2loadPz, NBJT2trunc.
+// contact, no gmin shunts), the AC and pole-zero loads and the trunc.
 //
 // With g4 = d ie / d vce, g5 = d ie / d vbe, g6 = d ic / d vce and
 // g7 = d ic / d vbe (state slots 4 to 7; ic into the collector, ie into
@@ -88,6 +88,10 @@ enum : int { NBJT2_INSTANCE_PARAM_COUNT = 34, NBJT2_MODEL_PARAM_COUNT = 1 };
 
 extern DeviceDescriptor NBJT2descriptor;
 
+// What its prepare and temperature passes (two_kind.h) need.
+template <typename Instance> struct TwoKindSetup;
+extern const TwoKindSetup<NBJT2instance> NBJT2setup;
+
 extern const DevParamTable<NBJT2instance> NBJT2instanceTable;
 extern const DevTableView NBJT2instanceView;
 extern const std::array<ParamDescriptor, NBJT2_INSTANCE_PARAM_COUNT> NBJT2instanceParams;
@@ -99,17 +103,8 @@ ErrorCode NBJT2setParam(int id, ParamValue* value, InstanceHeader* instance, Par
 ErrorCode NBJT2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 // Serves NBJT2 and NUMOS: the model keyword is accepted, nothing stored.
 ErrorCode NBJT2setModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode NBJT2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode NBJT2temp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NBJT2load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJT2trunc(ModelHeader* head, CircuitRecord* circuit, double* step);
-ErrorCode NBJT2freeAll(ModelHeader** head);
-ErrorCode NBJT2loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJT2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-// After every output point: the state files of the instances with save
-// or print; and the statistics tables when the output card asks for them.
-ErrorCode NBJT2stateDump(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NBJT2statsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 
-ErrorCode NBJT2initSmallSignal(NumericalModel* model, NBJT2instance* here);
+template <typename Instance, typename Device, typename Block> struct NumericalAcKind;
+extern const NumericalAcKind<NBJT2instance, TwoDimDevice, NBJTadmittances> NBJT2acKind;
 bool NBJT2smallSignalReady(const NBJT2instance* here);

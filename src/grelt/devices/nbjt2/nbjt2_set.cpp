@@ -3,6 +3,7 @@
 // sums.
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
 
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/numerical_set.h"
 #include "grelt/devices/common/two_model_setup.h"
 
@@ -21,7 +22,7 @@ ErrorCode NBJT2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
 {
     static_assert(NBJT2_Y33 == NBJT2_G11 + 26 && NBJT_SS_COUNT == 4);
     static constexpr NumericalAskKind<NBJT2instance> kind { &NBJT2instanceTable, NBJT2_G11, NBJT2_SMALL_SIGNAL_VALID,
-        NBJT2smallSignalReady, twoModelLoadSettings, NBJT2initSmallSignal };
+        NBJT2smallSignalReady, twoModelLoadSettings, numericalInitSmallSignal<NBJT2acKind> };
     return NUMblockAsk<3>(kind, circuit, instance, id, value, [](const double* s, double* g) {
         // The base current is -(ic + ie).
         g[0] = s[NBJT_STATE_DIC_DVCE];

@@ -1,5 +1,6 @@
-// Setting the two-dimensional numerical bipolar transistor up and its
-// temperature pass; freeing its models.
+// What the two-dimensional numerical bipolar transistor's prepare and
+// temperature passes (two_kind.h) need: its terminal nodes and matrix
+// elements.
 #include "grelt/devices/nbjt2/nbjt2_defs.h"
 
 #include "grelt/devices/common/two_kind.h"
@@ -24,30 +25,10 @@ void NBJT2nodes(NBJT2instance* here)
     here->emitNode = here->header.terminalNodes[2];
 }
 
-const TwoKindSetup<NBJT2instance> NBJT2setup = {
-    .kind = NUMERICAL_NBJT2,
-    .terminalCount = 3,
-    .stateCount = NBJT_STATE_COUNT,
-    .printGivenBit = NBJT2_PRINT_GIVEN,
-    .icFileGivenBit = NBJT2_IC_FILE_GIVEN,
-    .nodes = NBJT2nodes,
-    .elements = NBJT2getElements,
-};
-
 } // namespace
 
-ErrorCode NBJT2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
-{
-    return twoKindPrepare(NBJT2setup, matrix, head, circuit, stateCount);
-}
-
-ErrorCode NBJT2temp(ModelHeader* head, CircuitRecord* circuit)
-{
-    // The polarity: +1 when the collector's contact is n-type.
-    return twoKindTemp<NBJT2instance>(head, circuit, NBJT2_TEMP_GIVEN, NBJT2_AREA_GIVEN, NBJT2_WIDTH_GIVEN, 1);
-}
-
-ErrorCode NBJT2freeAll(ModelHeader** head)
-{
-    return oneKindFreeAll<NBJT2instance>(head);
-}
+// The polarity: +1 when the collector's contact is n-type.
+const TwoKindSetup<NBJT2instance> NBJT2setup = {
+    NUMERICAL_NBJT2, 3, NBJT_STATE_COUNT, NBJT2_PRINT_GIVEN, NBJT2_IC_FILE_GIVEN, NBJT2_TEMP_GIVEN, NBJT2_AREA_GIVEN,
+    NBJT2_WIDTH_GIVEN, 1, NBJT2nodes, NBJT2getElements,
+};

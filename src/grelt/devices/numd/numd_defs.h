@@ -9,9 +9,9 @@
 //                 the polarity of every instance;
 //   NUMDload      the terminal voltage by the mode, the device solve, the
 //                 companion stamps of the terminal current;
-//   NUMDtrunc     the step the devices allow;
-//   NUMDloadAc    the admittance at the circuit's frequency, stamped and
-//                 kept for the asks (NUMDloadPz at a complex frequency,
+//   trunc         the step the devices allow (oneKindTrunc);
+//   loadAc        the admittance at the circuit's frequency, stamped and
+//                 kept for the asks (loadPz at a complex frequency,
 //                 nothing kept).
 //
 // With g the conductance and id the current into D+, ceq = id - g vd:
@@ -26,6 +26,7 @@
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <complex>
 #include <cstdio>
 #include <type_traits>
 
@@ -116,23 +117,12 @@ ErrorCode NUMDask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
 ErrorCode NUMDprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode NUMDtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMDload(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMDtrunc(ModelHeader* head, CircuitRecord* circuit, double* step);
 ErrorCode NUMDfreeAll(ModelHeader** head);
-ErrorCode NUMDloadAc(ModelHeader* head, CircuitRecord* circuit);
-// After every output point: the state files of the instances with save
-// or print; and the statistics tables when the output card asks for them.
-ErrorCode NUMDstateDump(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMDstatsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
-ErrorCode NUMDloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 
-// The limited diode voltage (in the device's own polarity) by the options
-// card's device kind: diode, MOS capacitor, or any other two-terminal
-// kind; *limited tells whether it changed. The two-dimensional diode
-// limits the same way.
-double NUMDlimitVoltage(int deviceKind, double v, double old, int* limited);
-
-// The admittance at the method card's frequency into the instance's
-// small-signal block (the device solved at its operating point, which
-// NUMDsmallSignalReady tells).
-ErrorCode NUMDinitSmallSignal(NumericalModel* model, NUMDinstance* here);
+// Its small-signal operations (numerical_ac.h): the admittance at the
+// method card's frequency into the instance's block (the device solved at
+// its operating point, which NUMDsmallSignalReady tells), the AC and the
+// pole-zero loads.
+template <typename Instance, typename Device, typename Block> struct NumericalAcKind;
+extern const NumericalAcKind<NUMDinstance, OneDimDevice, std::complex<double>> NUMDacKind;
 bool NUMDsmallSignalReady(const NUMDinstance* here);

@@ -2,6 +2,7 @@
 // table (numd_param.cpp) and the few with side effects or sums.
 #include "grelt/devices/numd/numd_defs.h"
 
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/numerical_set.h"
 #include "grelt/devices/common/one_model_setup.h"
 
@@ -21,6 +22,6 @@ ErrorCode NUMDask(CircuitRecord* circuit, InstanceHeader* instance, int id, Para
 {
     static_assert(NUMD_Y22 == NUMD_G11 + 11);
     static constexpr NumericalAskKind<NUMDinstance> kind { &NUMDinstanceTable, NUMD_G11, NUMD_SMALL_SIGNAL_VALID,
-        NUMDsmallSignalReady, oneModelLoadSettings, NUMDinitSmallSignal };
+        NUMDsmallSignalReady, oneModelLoadSettings, numericalInitSmallSignal<NUMDacKind> };
     return NUMdiodeAsk(kind, NUMD_STATE_CONDUCTANCE, circuit, instance, id, value);
 }

@@ -6,6 +6,7 @@
 #include "grelt/devices/numd2/numd2_defs.h"
 
 #include "grelt/devices/common/diode_small_signal.h"
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/input/global_cards.h"
 #include "grelt/input/numerical_settings.h"
@@ -13,38 +14,12 @@
 #include "grelt/twod/twod_device.h"
 #include "grelt/twod/twod_small_signal.h"
 
-ErrorCode NUMD2initSmallSignal(NumericalModel* model, NUMD2instance* here)
-{
-    const double omega = model->methodCard->omega;
-    numericalSettings.acAnalysis = AC_METHOD_SOR_ONLY;
-    TwoComplex y;
-    NUMD2acAdmittance(here->device, omega, &y);
-    NUMdiodeStoreSmallSignal(here, y, omega, NUMD2_SMALL_SIGNAL_VALID);
-    return ERR_OK;
-}
+constexpr NumericalAcKind<NUMD2instance, TwoDimDevice, TwoComplex> NUMD2acKind = {
+    &twoDeviceOps, NUMD2acAdmittance, NUMdiodePoleZero<NUMD2instance, TwoDimDevice, NUMD2poleZeroAdmittance>,
+    NUMdiodeStamp<NUMD2instance>, NUMdiodeStoreSmallSignal<NUMD2instance, NUMD2_SMALL_SIGNAL_VALID>,
+};
 
 bool NUMD2smallSignalReady(const NUMD2instance* here)
 {
     return here->device && here->device->solverState >= TWO_SOLVER_BIAS;
-}
-
-ErrorCode NUMD2loadAc(ModelHeader* head, CircuitRecord* circuit)
-{
-    return oneKindSmallSignalPass<NUMD2instance>(head, [&](NumericalModel* model, NUMD2instance* here) {
-        TwoComplex y;
-        // A failed block iteration switches the model to the direct method
-        // for the rest of the sweep and later analyses.
-        model->methodCard->acAnalysis = NUMD2acAdmittance(here->device, circuit->omega, &y);
-        NUMdiodeStamp(here, y);
-        NUMdiodeStoreSmallSignal(here, y, circuit->omega, NUMD2_SMALL_SIGNAL_VALID);
-    }, twoModelLoadSettings);
-}
-
-ErrorCode NUMD2loadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
-{
-    return oneKindSmallSignalPass<NUMD2instance>(head, [&](NumericalModel*, NUMD2instance* here) {
-        TwoComplex y;
-        NUMD2poleZeroAdmittance(here->device, TwoComplex(s->real, s->imag), &y);
-        NUMdiodeStamp(here, y);
-    }, twoModelLoadSettings);
 }

@@ -2,12 +2,12 @@
 // terminals Anode (its first contact) and Cathode (its second), solved at
 // every circuit iteration.
 //
-// Phases as the one-dimensional diode's (numd_defs.h): NUMD2prepare (card
+// Phases as the one-dimensional diode's (numd_defs.h): prepare (card
 // setups, one device per instance, three state slots and the device's own
-// slots, four matrix elements), NUMD2temp (globals, materials, doping,
+// slots, four matrix elements), temp (globals, materials, doping,
 // boundaries, normalisation, the width and polarity), NUMD2load (the
 // voltage by the mode, the device solve with -vd on the cathode contact,
-// the companion stamps), NUMD2trunc, NUMD2loadAc and NUMD2loadPz.
+// the companion stamps), the trunc and the AC and pole-zero loads.
 //
 // With g the conductance and id the current into the anode,
 // ceq = id - g vd: rhs[A] -= ceq, rhs[K] += ceq,
@@ -21,6 +21,7 @@
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <complex>
 #include <type_traits>
 
 struct TwoDimDevice;
@@ -96,6 +97,10 @@ enum : int { NUMD2_INSTANCE_PARAM_COUNT = 25, NUMD2_MODEL_PARAM_COUNT = 1 };
 
 extern DeviceDescriptor NUMD2descriptor;
 
+// What its prepare and temperature passes (two_kind.h) need.
+template <typename Instance> struct TwoKindSetup;
+extern const TwoKindSetup<NUMD2instance> NUMD2setup;
+
 extern const DevParamTable<NUMD2instance> NUMD2instanceTable;
 extern const DevTableView NUMD2instanceView;
 extern const std::array<ParamDescriptor, NUMD2_INSTANCE_PARAM_COUNT> NUMD2instanceParams;
@@ -105,20 +110,12 @@ extern const int NUMD2modelParamCount;
 
 ErrorCode NUMD2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode NUMD2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode NUMD2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode NUMD2temp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMD2load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMD2trunc(ModelHeader* head, CircuitRecord* circuit, double* step);
-ErrorCode NUMD2freeAll(ModelHeader** head);
-ErrorCode NUMD2loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMD2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-// After every output point: the state files of the instances with save
-// or print; and the statistics tables when the output card asks for them.
-ErrorCode NUMD2stateDump(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMD2statsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 
-// The admittance at the method card's frequency into the instance's
-// small-signal block (the device solved at its operating point, which
-// NUMD2smallSignalReady tells).
-ErrorCode NUMD2initSmallSignal(NumericalModel* model, NUMD2instance* here);
+// Its small-signal operations (numerical_ac.h): the admittance at the
+// method card's frequency into the instance's block (the device solved at
+// its operating point, which NUMD2smallSignalReady tells), the AC and the
+// pole-zero loads.
+template <typename Instance, typename Device, typename Block> struct NumericalAcKind;
+extern const NumericalAcKind<NUMD2instance, TwoDimDevice, std::complex<double>> NUMD2acKind;
 bool NUMD2smallSignalReady(const NUMD2instance* here);

@@ -3,6 +3,7 @@
 // sums.
 #include "grelt/devices/numd2/numd2_defs.h"
 
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/numerical_set.h"
 #include "grelt/devices/common/two_model_setup.h"
 
@@ -16,6 +17,6 @@ ErrorCode NUMD2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
 {
     static_assert(NUMD2_Y22 == NUMD2_G11 + 11);
     static constexpr NumericalAskKind<NUMD2instance> kind { &NUMD2instanceTable, NUMD2_G11, NUMD2_SMALL_SIGNAL_VALID,
-        NUMD2smallSignalReady, twoModelLoadSettings, NUMD2initSmallSignal };
+        NUMD2smallSignalReady, twoModelLoadSettings, numericalInitSmallSignal<NUMD2acKind> };
     return NUMdiodeAsk(kind, NUMD2_STATE_CONDUCTANCE, circuit, instance, id, value);
 }

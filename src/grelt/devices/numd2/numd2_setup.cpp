@@ -1,5 +1,6 @@
-// Setting the two-dimensional numerical diode up and its temperature pass;
-// freeing its models.
+// What the two-dimensional numerical diode's prepare and
+// temperature passes (two_kind.h) need: its terminal nodes and matrix
+// elements.
 #include "grelt/devices/numd2/numd2_defs.h"
 
 #include "grelt/devices/common/two_kind.h"
@@ -23,30 +24,10 @@ void NUMD2nodes(NUMD2instance* here)
     here->negNode = here->header.terminalNodes[1];
 }
 
-const TwoKindSetup<NUMD2instance> NUMD2setup = {
-    .kind = NUMERICAL_NUMD2,
-    .terminalCount = 2,
-    .stateCount = NUMD2_STATE_COUNT,
-    .printGivenBit = NUMD2_PRINT_GIVEN,
-    .icFileGivenBit = NUMD2_IC_FILE_GIVEN,
-    .nodes = NUMD2nodes,
-    .elements = NUMD2getElements,
-};
-
 } // namespace
 
-ErrorCode NUMD2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
-{
-    return twoKindPrepare(NUMD2setup, matrix, head, circuit, stateCount);
-}
-
-ErrorCode NUMD2temp(ModelHeader* head, CircuitRecord* circuit)
-{
-    // The polarity: +1 when the anode's contact is p-type.
-    return twoKindTemp<NUMD2instance>(head, circuit, NUMD2_TEMP_GIVEN, NUMD2_AREA_GIVEN, NUMD2_WIDTH_GIVEN, -1);
-}
-
-ErrorCode NUMD2freeAll(ModelHeader** head)
-{
-    return oneKindFreeAll<NUMD2instance>(head);
-}
+// The polarity: +1 when the anode's contact is p-type.
+const TwoKindSetup<NUMD2instance> NUMD2setup = {
+    NUMERICAL_NUMD2, 2, NUMD2_STATE_COUNT, NUMD2_PRINT_GIVEN, NUMD2_IC_FILE_GIVEN, NUMD2_TEMP_GIVEN, NUMD2_AREA_GIVEN,
+    NUMD2_WIDTH_GIVEN, -1, NUMD2nodes, NUMD2getElements,
+};

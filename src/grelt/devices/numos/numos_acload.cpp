@@ -5,6 +5,8 @@
 // replaced by its admittance.
 #include "grelt/devices/numos/numos_defs.h"
 
+#include "grelt/devices/common/admittance_entry.h"
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/two_kind.h"
 #include "grelt/input/global_cards.h"
 #include "grelt/input/numerical_settings.h"
@@ -14,8 +16,9 @@
 
 namespace {
 
-void NUMOSstampAc(NUMOSinstance* here, const TwoComplex* set)
+void NUMOSstampAc(NUMOSinstance* here, const NUMOSadmittances& y)
 {
+    const TwoComplex* set = y.set;
     double re[NUMOS_SS_COUNT], im[NUMOS_SS_COUNT];
     for (int k = 0; k < NUMOS_SS_COUNT; ++k) {
         re[k] = set[k].real();
@@ -29,52 +32,31 @@ void NUMOSstampAc(NUMOSinstance* here, const TwoComplex* set)
 
 // The block the asks read, in the terminal order drain, gate, source,
 // from the set's order drain, source, gate; capacitances 0 at omega 0.
-void NUMOSstoreSmallSignal(NUMOSinstance* here, const TwoComplex* set, double omega)
+void NUMOSstoreSmallSignal(NUMOSinstance* here, const NUMOSadmittances& y, double omega)
 {
-    for (int k = 0; k < NUMOS_SS_COUNT; k++) {
-        const TwoComplex y = set[NUMOSsetIndex[k / 3] * 3 + NUMOSsetIndex[k % 3]];
-        NBJTsmallSignal& entry = here->smallSignal[k];
-        entry.admittanceReal = y.real();
-        entry.admittanceImag = y.imag();
-        entry.capacitance = omega != 0.0 ? y.imag() / omega : 0.0;
-    }
+    const TwoComplex* set = y.set;
+    for (int k = 0; k < NUMOS_SS_COUNT; k++)
+        NUMstoreAdmittance(here->smallSignal[k], set[NUMOSsetIndex[k / 3] * 3 + NUMOSsetIndex[k % 3]], omega);
     here->given[0] |= 1u << NUMOS_SMALL_SIGNAL_VALID;
+}
+
+int NUMOSadmittancesAt(TwoDimDevice* device, double omega, NUMOSadmittances* y)
+{
+    return NUMOSacAdmittance(device, omega, y->set);
+}
+
+void NUMOSpoleZero(const NumericalModel*, NUMOSinstance* here, TwoComplex s, NUMOSadmittances* y)
+{
+    NUMOSpoleZeroAdmittance(here->device, s, y->set);
 }
 
 } // namespace
 
-ErrorCode NUMOSinitSmallSignal(NumericalModel* model, NUMOSinstance* here)
-{
-    const double omega = model->methodCard->omega;
-    numericalSettings.acAnalysis = AC_METHOD_SOR_ONLY;
-    TwoComplex set[NUMOS_SS_COUNT];
-    NUMOSacAdmittance(here->device, omega, set);
-    NUMOSstoreSmallSignal(here, set, omega);
-    return ERR_OK;
-}
+constexpr NumericalAcKind<NUMOSinstance, TwoDimDevice, NUMOSadmittances> NUMOSacKind = {
+    &twoDeviceOps, NUMOSadmittancesAt, NUMOSpoleZero, NUMOSstampAc, NUMOSstoreSmallSignal,
+};
 
 bool NUMOSsmallSignalReady(const NUMOSinstance* here)
 {
     return here->device && here->device->solverState >= TWO_SOLVER_BIAS;
-}
-
-ErrorCode NUMOSloadAc(ModelHeader* head, CircuitRecord* circuit)
-{
-    return oneKindSmallSignalPass<NUMOSinstance>(head, [&](NumericalModel* model, NUMOSinstance* here) {
-        TwoComplex set[NUMOS_SS_COUNT];
-        // A failed block iteration switches the model to the direct method
-        // for the rest of the sweep and later analyses.
-        model->methodCard->acAnalysis = NUMOSacAdmittance(here->device, circuit->omega, set);
-        NUMOSstampAc(here, set);
-        NUMOSstoreSmallSignal(here, set, circuit->omega);
-    }, twoModelLoadSettings);
-}
-
-ErrorCode NUMOSloadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
-{
-    return oneKindSmallSignalPass<NUMOSinstance>(head, [&](NumericalModel*, NUMOSinstance* here) {
-        TwoComplex set[NUMOS_SS_COUNT];
-        NUMOSpoleZeroAdmittance(here->device, TwoComplex(s->real, s->imag), set);
-        NUMOSstampAc(here, set);
-    }, twoModelLoadSettings);
 }

@@ -2,11 +2,11 @@
 // contacts are drain (first), gate (second), source (third) and substrate
 // (fourth, the reference).
 //
-// Phases as the other numerical kinds': NUMOSprepare (fifteen state slots,
-// sixteen matrix elements), NUMOStemp (the width and polarity; the length
+// Phases as the other numerical kinds': prepare (fifteen state slots,
+// sixteen matrix elements), temp (the width and polarity; the length
 // factor is only stored), NUMOSload (vdb, vgb and vsb on contacts 1, 2 and
-// 3, gmin on the gate-current derivatives in DC), NUMOSloadAc, NUMOSloadPz,
-// NUMOStrunc.
+// 3, gmin on the gate-current derivatives in DC), the AC and pole-zero
+// loads and the trunc.
 //
 // With g6..g8 = d id / d (vdb, vsb, vgb), g9..g11 the source current's
 // and g12..g14 the gate current's (currents into the terminals):
@@ -26,12 +26,19 @@
 #include "maths/sparse/sparse.h"
 
 #include <array>
+#include <complex>
 #include <type_traits>
 
 struct TwoDimDevice;
 
 // The block's entries, drain, gate, source rows by the same columns.
 enum : int { NUMOS_SS_COUNT = 9 };
+
+// The admittances the small-signal solve gives, in the set's order drain,
+// source, gate.
+struct NUMOSadmittances {
+    std::complex<double> set[NUMOS_SS_COUNT];
+};
 
 struct NUMOSinstance {
     InstanceHeader header;
@@ -102,6 +109,10 @@ constexpr int NUMOSsetIndex[3] = { 0, 2, 1 };
 
 extern DeviceDescriptor NUMOSdescriptor;
 
+// What its prepare and temperature passes (two_kind.h) need.
+template <typename Instance> struct TwoKindSetup;
+extern const TwoKindSetup<NUMOSinstance> NUMOSsetup;
+
 extern const DevParamTable<NUMOSinstance> NUMOSinstanceTable;
 extern const DevTableView NUMOSinstanceView;
 extern const std::array<ParamDescriptor, NUMOS_INSTANCE_PARAM_COUNT> NUMOSinstanceParams;
@@ -111,19 +122,10 @@ extern const int NUMOSmodelParamCount;
 
 ErrorCode NUMOSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode NUMOSask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode NUMOSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode NUMOStemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode NUMOSload(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMOStrunc(ModelHeader* head, CircuitRecord* circuit, double* step);
-ErrorCode NUMOSfreeAll(ModelHeader** head);
-ErrorCode NUMOSloadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMOSloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-// After every output point: the state files of the instances with save
-// or print; and the statistics tables when the output card asks for them.
-ErrorCode NUMOSstateDump(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode NUMOSstatsPrint(ModelHeader* head, CircuitRecord* circuit, FILE* stream);
 
-ErrorCode NUMOSinitSmallSignal(NumericalModel* model, NUMOSinstance* here);
+template <typename Instance, typename Device, typename Block> struct NumericalAcKind;
+extern const NumericalAcKind<NUMOSinstance, TwoDimDevice, NUMOSadmittances> NUMOSacKind;
 bool NUMOSsmallSignalReady(const NUMOSinstance* here);
 
 // The 4 x 4 real stamp of three terminal currents (drain, source, gate)

@@ -3,6 +3,7 @@
 // sums.
 #include "grelt/devices/numos/numos_defs.h"
 
+#include "grelt/devices/common/numerical_ac.h"
 #include "grelt/devices/common/numerical_set.h"
 #include "grelt/devices/common/two_model_setup.h"
 
@@ -16,7 +17,7 @@ ErrorCode NUMOSask(CircuitRecord* circuit, InstanceHeader* instance, int id, Par
 {
     static_assert(NUMOS_Y44 == NUMOS_G11 + 47 && NUMOS_SS_COUNT == 9);
     static constexpr NumericalAskKind<NUMOSinstance> kind { &NUMOSinstanceTable, NUMOS_G11, NUMOS_SMALL_SIGNAL_VALID,
-        NUMOSsmallSignalReady, twoModelLoadSettings, NUMOSinitSmallSignal };
+        NUMOSsmallSignalReady, twoModelLoadSettings, numericalInitSmallSignal<NUMOSacKind> };
     return NUMblockAsk<4>(kind, circuit, instance, id, value, [](const double* s, double* g) {
         // The conductance slots in the block's order (drain, gate, source).
         for (int k = 0; k < NUMOS_SS_COUNT; ++k)

@@ -1,5 +1,6 @@
-// Setting the two-dimensional numerical MOS transistor up and its
-// temperature pass; freeing its models.
+// What the two-dimensional numerical MOS transistor's prepare and
+// temperature passes (two_kind.h) need: its terminal nodes and matrix
+// elements.
 #include "grelt/devices/numos/numos_defs.h"
 
 #include "grelt/devices/common/two_kind.h"
@@ -24,30 +25,10 @@ void NUMOSnodes(NUMOSinstance* here)
     here->bulkNode = here->header.terminalNodes[3];
 }
 
-const TwoKindSetup<NUMOSinstance> NUMOSsetup = {
-    .kind = NUMERICAL_NUMOS,
-    .terminalCount = 4,
-    .stateCount = NUMOS_STATE_COUNT,
-    .printGivenBit = NUMOS_PRINT_GIVEN,
-    .icFileGivenBit = NUMOS_IC_FILE_GIVEN,
-    .nodes = NUMOSnodes,
-    .elements = NUMOSgetElements,
-};
-
 } // namespace
 
-ErrorCode NUMOSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
-{
-    return twoKindPrepare(NUMOSsetup, matrix, head, circuit, stateCount);
-}
-
-ErrorCode NUMOStemp(ModelHeader* head, CircuitRecord* circuit)
-{
-    // The polarity: +1 when the drain's contact is n-type.
-    return twoKindTemp<NUMOSinstance>(head, circuit, NUMOS_TEMP_GIVEN, NUMOS_AREA_GIVEN, NUMOS_WIDTH_GIVEN, 1);
-}
-
-ErrorCode NUMOSfreeAll(ModelHeader** head)
-{
-    return oneKindFreeAll<NUMOSinstance>(head);
-}
+// The polarity: +1 when the drain's contact is n-type.
+const TwoKindSetup<NUMOSinstance> NUMOSsetup = {
+    NUMERICAL_NUMOS, 4, NUMOS_STATE_COUNT, NUMOS_PRINT_GIVEN, NUMOS_IC_FILE_GIVEN, NUMOS_TEMP_GIVEN, NUMOS_AREA_GIVEN,
+    NUMOS_WIDTH_GIVEN, 1, NUMOSnodes, NUMOSgetElements,
+};
