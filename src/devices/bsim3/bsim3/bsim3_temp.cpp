@@ -64,7 +64,7 @@ ErrorCode BSIM3sizeRecord(
     if (ErrorCode error = B3effectiveSizes(m, here->l, here->w, 0.0, 0.0, BSIM3sizeMessages, name, s))
         return error;
     B3binning<B3_V33>(m, s);
-    B3sizeTemperature(t, s);
+    B3sizeTemperature(t, s->leffCV, true, s);
     if (BSIM3parameterCheck(m, here))
         return B3fatal("Fatal error(s) detected during BSIM3V3.2 parameter checking for %s in model %s", name,
             m->header.modelName);
@@ -74,13 +74,6 @@ ErrorCode BSIM3sizeRecord(
     B3thresholdValues<B3_V33>(m, s);
     B3flatBandAtZeroBias(m, t, m->factor1, m->k3, s);
     return ERR_OK;
-}
-
-// Step 30: 1 / (rsh squares), or 0.
-double BSIM3seriesConductance(double rsh, double squares)
-{
-    const double r = rsh * squares;
-    return r > 0.0 ? 1.0 / r : 0.0;
 }
 
 // Step 32: the junction voltage above which its current is linearised.
@@ -103,22 +96,14 @@ ErrorCode BSIM3instanceTemperature(
     // Width and length meet the effective-size checks.
     if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
         return error;
-    bool created = false;
-    const double w = here->w;
-    const double l = here->l;
-    BSIM3sizeParams* s = DEVsizeRecordFindOrAppend(
-        &m->sizeParamList, [w, l](const BSIM3sizeParams& r) { return r.Width == w && r.Length == l; }, &created);
-    here->sizeParams = s;
-    if (created) {
-        s->Width = w;
-        s->Length = l;
-        if (ErrorCode error = BSIM3sizeRecord(m, here, t, circuit, s))
-            return error;
-    }
-    here->drainConductance = BSIM3seriesConductance(m->rsh, here->nrd);
-    here->sourceConductance = BSIM3seriesConductance(m->rsh, here->nrs);
-    here->cgso = s->cgso;
-    here->cgdo = s->cgdo;
+    if (ErrorCode error = B3sizeRecordOf(m, here->w, here->l, &here->sizeParams,
+            [&](BSIM3sizeParams* s) { return BSIM3sizeRecord(m, here, t, circuit, s); }))
+        return error;
+    // Step 30.
+    here->drainConductance = B3seriesConductance(m->rsh, here->nrd);
+    here->sourceConductance = B3seriesConductance(m->rsh, here->nrs);
+    here->cgso = here->sizeParams->cgso;
+    here->cgdo = here->sizeParams->cgdo;
     BSIM3junctionLimit(m, here->as, here->ps, &here->vjsm, &here->IsEvjsm);
     BSIM3junctionLimit(m, here->ad, here->pd, &here->vjdm, &here->IsEvjdm);
     return ERR_OK;

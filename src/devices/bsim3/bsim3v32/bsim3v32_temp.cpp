@@ -78,7 +78,7 @@ ErrorCode BSIM3v32sizeRecord(
     if (ErrorCode error = B3effectiveSizes(m, here->l, here->w, m->xl, m->xw, BSIM3v32sizeMessages, name, s))
         return error;
     B3binning<B3_V32>(m, s);
-    B3sizeTemperature(t, s);
+    B3sizeTemperature(t, s->leffCV, true, s);
     if (BSIM3v32parameterCheck(m, here))
         return B3fatal("Fatal error(s) detected during BSIM3v32V3.2 parameter checking for %s in model %s", name,
             m->header.modelName);
@@ -167,19 +167,10 @@ ErrorCode BSIM3v32instanceTemperature(
     // Width and length meet the effective-size checks.
     if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
         return error;
-    bool created = false;
-    const double w = here->w;
-    const double l = here->l;
-    BSIM3v32sizeParams* s = DEVsizeRecordFindOrAppend(
-        &m->sizeParamList, [w, l](const BSIM3v32sizeParams& r) { return r.Length == l && r.Width == w; }, &created);
-    here->sizeDependParam = s;
-    if (created) {
-        s->Width = w;
-        s->Length = l;
-        if (ErrorCode error = BSIM3v32sizeRecord(m, here, t, circuit, s))
-            return error;
-    }
-    BSIM3v32instanceValues(m, here, s);
+    if (ErrorCode error = B3sizeRecordOf(m, here->w, here->l, &here->sizeDependParam,
+            [&](BSIM3v32sizeParams* s) { return BSIM3v32sizeRecord(m, here, t, circuit, s); }))
+        return error;
+    BSIM3v32instanceValues(m, here, here->sizeDependParam);
     return ERR_OK;
 }
 
