@@ -28,20 +28,12 @@ void BSIM3kindValues(BSIM3eval& e)
 void BSIM3currents(BSIM3eval& e)
 {
     BSIM3instance* here = e.here;
-    e.vbd = e.vbs - e.vds;
-    e.vgd = e.vgs - e.vds;
-    e.vgb = e.vgs - e.vbs;
+    B3junctionBias(e);
     B3junctionCurrent(e, e.vbs, B3saturationCurrent(e, here->as, here->ps), here->vjsm, here->IsEvjsm, &here->cbs,
         &here->gbs);
     B3junctionCurrent(e, e.vbd, B3saturationCurrent(e, here->ad, here->pd), here->vjdm, here->IsEvjdm, &here->cbd,
         &here->gbd);
-    if (e.vds >= 0.0) {
-        here->mode = 1;
-        BSIM3drainCurrent(e, e.vgs, e.vds, e.vbs);
-    } else {
-        here->mode = -1;
-        BSIM3drainCurrent(e, e.vgd, -e.vds, e.vbd);
-    }
+    B3orientedDrain<BSIM3drainCurrent>(e);
 }
 
 // The charge phase when the mode asks for charges (a bypassed instance

@@ -18,8 +18,7 @@
 // What the phases of one evaluation pass on.
 struct BSIM3v1eval {
     const BSIM3v1model* model;
-    BSIM3v1instance* here;
-    BSIM3v0instance* v; // here->v0
+    BSIM3v0instance* here; // the 3.0 part of the instance
     const BSIM3v1sizeParams* s;
     CircuitRecord* circuit;
     double* state0;

@@ -50,9 +50,7 @@ double BSIM3v32saturationCurrent(BSIM3v32eval& e, double* area, bool areaGiven, 
 void BSIM3v32currents(BSIM3v32eval& e)
 {
     BSIM3v32instance* here = e.here;
-    e.vbd = e.vbs - e.vds;
-    e.vgd = e.vgs - e.vds;
-    e.vgb = e.vgs - e.vbs;
+    B3junctionBias(e);
     const double isSource
         = BSIM3v32saturationCurrent(e, &here->as, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::as>(here),
             &here->ps, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::ps>(here));
@@ -61,13 +59,7 @@ void BSIM3v32currents(BSIM3v32eval& e)
         = BSIM3v32saturationCurrent(e, &here->ad, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::ad>(here),
             &here->pd, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::pd>(here));
     B3junctionCurrent(e, e.vbd, isDrain, here->vjdm, here->IsEvjdm, &here->cbd, &here->gbd);
-    if (e.vds >= 0.0) {
-        here->mode = 1;
-        B3drainCurrent(e, e.vgs, e.vds, e.vbs);
-    } else {
-        here->mode = -1;
-        B3drainCurrent(e, e.vgd, -e.vds, e.vbd);
-    }
+    B3orientedDrain<B3drainCurrent<BSIM3v32eval>>(e);
 }
 
 // The charge phase when the mode asks for charges (a bypassed instance

@@ -132,16 +132,32 @@ void B3solutionBias(const Instance* here, double t, const double* x, double* vbs
     *vds = t * (x[here->head.drainPrimeNode] - vsp);
 }
 
-template <class E> void B3stateVoltages(E& e, const double* state)
+// Where the kinds differ in the voltages of an iteration: the state slot
+// of the charge node's voltage, whether the solution's value of it is
+// type-signed, whether the predictor carries that slot into state 0, and
+// whether the junction start's gate voltage is the size record's vth0 as
+// stored (negative for a p-channel model, without the type sign) or the
+// kind's vth0 type-signed. The 3.2 and 3.3 kinds take B3_BIAS_FORM, the
+// 3.0 and 3.1 kinds B3_BIAS_FORM30.
+struct B3biasForm {
+    int qdefSlot;
+    bool signedQdef;
+    bool carryQdef;
+    bool storedVth0;
+};
+inline constexpr B3biasForm B3_BIAS_FORM = { B3_STATE_QDEF, true, true, false };
+inline constexpr B3biasForm B3_BIAS_FORM30 = { B3_STATE_QCDUMP, false, false, true };
+
+template <B3biasForm F = B3_BIAS_FORM, class E> void B3stateVoltages(E& e, const double* state)
 {
     e.vbs = state[B3_STATE_VBS];
     e.vgs = state[B3_STATE_VGS];
     e.vds = state[B3_STATE_VDS];
-    e.qdef = state[B3_STATE_QDEF];
+    e.qdef = state[F.qdefSlot];
 }
 
 // The predictor: states 1 and 2 extrapolated to the new time point.
-template <class E> void B3predictVoltages(E& e)
+template <B3biasForm F = B3_BIAS_FORM, class E> void B3predictVoltages(E& e)
 {
     const CircuitRecord* circuit = e.circuit;
     const double xfact = circuit->stepSize / circuit->pastSteps[1];
@@ -156,22 +172,23 @@ template <class E> void B3predictVoltages(E& e)
     e.vgs = extrapolate(B3_STATE_VGS);
     e.vds = extrapolate(B3_STATE_VDS);
     s0[B3_STATE_VBD] = s0[B3_STATE_VBS] - s0[B3_STATE_VDS];
-    s0[B3_STATE_QDEF] = s1[B3_STATE_QDEF];
-    e.qdef = extrapolate(B3_STATE_QDEF);
+    if constexpr (F.carryQdef)
+        s0[F.qdefSlot] = s1[F.qdefSlot];
+    e.qdef = extrapolate(F.qdefSlot);
 }
 
 // The voltages by the mode; true when the bypass test and the limiting
 // follow (the predictor and the plain iteration).
-template <class E> bool B3iterationVoltages(E& e)
+template <B3biasForm F = B3_BIAS_FORM, class E> bool B3iterationVoltages(E& e)
 {
     const int mode = e.circuit->mode;
     const auto* here = e.here;
     if (mode & initSmallSignal) {
-        B3stateVoltages(e, e.state0);
+        B3stateVoltages<F>(e, e.state0);
         return false;
     }
     if (mode & initTransient) {
-        B3stateVoltages(e, e.state1);
+        B3stateVoltages<F>(e, e.state1);
         return false;
     }
     if ((mode & initJunction) && !here->off) {
@@ -183,7 +200,10 @@ template <class E> bool B3iterationVoltages(E& e)
             && ((mode & (modeTransient | modeSmallSignal | modeDcOp | modeDcSweep))
                 || !(mode & useInitialConditions))) {
             e.vbs = 0.0;
-            e.vgs = e.t * e.vth0 + 0.1;
+            if constexpr (F.storedVth0)
+                e.vgs = e.s->vth0 + 0.1;
+            else
+                e.vgs = e.t * e.vth0 + 0.1;
             e.vds = 0.1;
         }
         return false;
@@ -193,10 +213,11 @@ template <class E> bool B3iterationVoltages(E& e)
         return false;
     }
     if (mode & initPredictor) {
-        B3predictVoltages(e);
+        B3predictVoltages<F>(e);
     } else {
-        B3solutionBias(here, e.t, e.circuit->rhsOld, &e.vbs, &e.vgs, &e.vds);
-        e.qdef = e.t * e.circuit->rhsOld[here->chargeNode];
+        const double* x = e.circuit->rhsOld;
+        B3solutionBias(here, e.t, x, &e.vbs, &e.vgs, &e.vds);
+        e.qdef = F.signedQdef ? e.t * x[here->chargeNode] : x[here->chargeNode];
     }
     return true;
 }
@@ -295,6 +316,35 @@ inline void B3overlap(
     }
 }
 
+// Whether the voltage steps del* and the predicted drain and bulk
+// currents (cdhat, cbhat against the stored cd, cb) are within tolerance.
+template <class E>
+bool B3biasSettled(const E& e, double delvbs, double delvbd, double delvgs, double delvds, double cdhat, double cd,
+    double cbhat, double cb)
+{
+    const CircuitRecord* circuit = e.circuit;
+    const double* s0 = e.state0;
+    const double vbd = e.vbs - e.vds;
+    return B3voltageSettled(delvbs, e.vbs, s0[B3_STATE_VBS], circuit)
+        && B3voltageSettled(delvbd, vbd, s0[B3_STATE_VBD], circuit)
+        && B3voltageSettled(delvgs, e.vgs, s0[B3_STATE_VGS], circuit)
+        && B3voltageSettled(delvds, e.vds, s0[B3_STATE_VDS], circuit)
+        && std::fabs(cdhat - cd) < circuit->reltol * std::max(std::fabs(cdhat), std::fabs(cd)) + circuit->abstol
+        && std::fabs(cbhat - cb) < circuit->reltol * (std::max(std::fabs(cbhat), std::fabs(cb)) + circuit->abstol);
+}
+
+// A bypassed instance's voltages: those of state 0.
+template <class E> void B3stateBias(E& e)
+{
+    const double* s0 = e.state0;
+    e.vbs = s0[B3_STATE_VBS];
+    e.vbd = s0[B3_STATE_VBD];
+    e.vgs = s0[B3_STATE_VGS];
+    e.vds = s0[B3_STATE_VDS];
+    e.vgd = e.vgs - e.vds;
+    e.vgb = e.vgs - e.vbs;
+}
+
 // The bypass test; a bypassed instance takes the voltages of state 0 and
 // its last drain current.
 template <class E> bool B3bypass(E& e)
@@ -302,28 +352,63 @@ template <class E> bool B3bypass(E& e)
     const CircuitRecord* circuit = e.circuit;
     if (!circuit->bypass || (circuit->mode & initPredictor))
         return false;
-    const double* s0 = e.state0;
     const B3prediction p = B3predict(e.here, e.state0, e.vbs, e.vgs, e.vds);
-    const double vbd = e.vbs - e.vds;
-    const bool settled = B3voltageSettled(p.delvbs, e.vbs, s0[B3_STATE_VBS], circuit)
-        && B3voltageSettled(p.delvbd, vbd, s0[B3_STATE_VBD], circuit)
-        && B3voltageSettled(p.delvgs, e.vgs, s0[B3_STATE_VGS], circuit)
-        && B3voltageSettled(p.delvds, e.vds, s0[B3_STATE_VDS], circuit)
-        && std::fabs(p.cdhat - p.cdd)
-            < circuit->reltol * std::max(std::fabs(p.cdhat), std::fabs(p.cdd)) + circuit->abstol
-        && std::fabs(p.cbhat - p.ibtot)
-            < circuit->reltol * (std::max(std::fabs(p.cbhat), std::fabs(p.ibtot)) + circuit->abstol);
-    if (!settled)
+    if (!B3biasSettled(e, p.delvbs, p.delvbd, p.delvgs, p.delvds, p.cdhat, p.cdd, p.cbhat, p.ibtot))
         return false;
-    e.vbs = s0[B3_STATE_VBS];
-    e.vbd = s0[B3_STATE_VBD];
-    e.vgs = s0[B3_STATE_VGS];
-    e.vds = s0[B3_STATE_VDS];
-    e.qdef = s0[B3_STATE_QDEF];
-    e.vgd = e.vgs - e.vds;
-    e.vgb = e.vgs - e.vbs;
+    B3stateBias(e);
+    e.qdef = e.state0[B3_STATE_QDEF];
     e.cdrain = e.here->cd;
     return true;
+}
+
+// The bypass test of the 3.0 and 3.1 kinds, whose prediction has no
+// substrate current; a bypassed instance takes the voltages of state 0
+// and its last drain current.
+template <class E> bool B3bypass30(E& e)
+{
+    const CircuitRecord* circuit = e.circuit;
+    if (!circuit->bypass || (circuit->mode & initPredictor))
+        return false;
+    const auto* h = e.here;
+    const double* s0 = e.state0;
+    const double vbd = e.vbs - e.vds;
+    const double vgd = e.vgs - e.vds;
+    const double delvbs = e.vbs - s0[B3_STATE_VBS];
+    const double delvbd = vbd - s0[B3_STATE_VBD];
+    const double delvgs = e.vgs - s0[B3_STATE_VGS];
+    const double delvds = e.vds - s0[B3_STATE_VDS];
+    const double delvgd = vgd - (s0[B3_STATE_VGS] - s0[B3_STATE_VDS]);
+    const double cdhat = h->mode >= 0 ? h->cd - h->gbd * delvbd + h->gmbs * delvbs + h->gm * delvgs + h->gds * delvds
+                                      : h->cd - (h->gbd - h->gmbs) * delvbd - h->gm * delvgd + h->gds * delvds;
+    const double cb = h->cbs + h->cbd;
+    const double cbhat = cb + h->gbd * delvbd + h->gbs * delvbs;
+    if (!B3biasSettled(e, delvbs, delvbd, delvgs, delvds, cdhat, h->cd, cbhat, cb))
+        return false;
+    B3stateBias(e);
+    e.cdrain = h->mode * (h->cd + h->cbd);
+    return true;
+}
+
+// The voltages across the drain junction and from gate to drain and bulk.
+template <class E> void B3junctionBias(E& e)
+{
+    e.vbd = e.vbs - e.vds;
+    e.vgd = e.vgs - e.vds;
+    e.vgb = e.vgs - e.vbs;
+}
+
+// The drain model Drain(e, vgs, vds, vbs) in the orientation of vds:
+// here->mode +1, or -1 with drain and source exchanged.
+template <auto Drain, class E> void B3orientedDrain(E& e)
+{
+    auto* here = e.here;
+    if (e.vds >= 0.0) {
+        here->mode = 1;
+        Drain(e, e.vgs, e.vds, e.vbs);
+    } else {
+        here->mode = -1;
+        Drain(e, e.vgd, -e.vds, e.vbd);
+    }
 }
 
 // The limiting of the gate, drain and junction steps against state 0; the
