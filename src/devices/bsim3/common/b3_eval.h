@@ -230,8 +230,8 @@ struct B3prediction {
     double cdd, cdhat, ibtot, cbhat;
 };
 
-template <class Instance>
-B3prediction B3predict(const Instance* h, const double* s0, double vbs, double vgs, double vds)
+// The voltage steps of a prediction from state 0 (the currents unset).
+inline B3prediction B3biasSteps(const double* s0, double vbs, double vgs, double vds)
 {
     B3prediction p;
     const double vbd = vbs - vds;
@@ -242,6 +242,13 @@ B3prediction B3predict(const Instance* h, const double* s0, double vbs, double v
     p.delvgs = vgs - s0[B3_STATE_VGS];
     p.delvds = vds - s0[B3_STATE_VDS];
     p.delvgd = vgd - vgdo;
+    return p;
+}
+
+template <class Instance>
+B3prediction B3predict(const Instance* h, const double* s0, double vbs, double vgs, double vds)
+{
+    B3prediction p = B3biasSteps(s0, vbs, vgs, vds);
     p.ibtot = h->cbs + h->cbd - h->csub;
     if (h->mode >= 0) {
         p.cdd = h->cd - h->cbd + h->csub;
@@ -370,19 +377,13 @@ template <class E> bool B3bypass30(E& e)
     if (!circuit->bypass || (circuit->mode & initPredictor))
         return false;
     const auto* h = e.here;
-    const double* s0 = e.state0;
-    const double vbd = e.vbs - e.vds;
-    const double vgd = e.vgs - e.vds;
-    const double delvbs = e.vbs - s0[B3_STATE_VBS];
-    const double delvbd = vbd - s0[B3_STATE_VBD];
-    const double delvgs = e.vgs - s0[B3_STATE_VGS];
-    const double delvds = e.vds - s0[B3_STATE_VDS];
-    const double delvgd = vgd - (s0[B3_STATE_VGS] - s0[B3_STATE_VDS]);
-    const double cdhat = h->mode >= 0 ? h->cd - h->gbd * delvbd + h->gmbs * delvbs + h->gm * delvgs + h->gds * delvds
-                                      : h->cd - (h->gbd - h->gmbs) * delvbd - h->gm * delvgd + h->gds * delvds;
+    const B3prediction d = B3biasSteps(e.state0, e.vbs, e.vgs, e.vds);
+    const double cdhat = h->mode >= 0
+        ? h->cd - h->gbd * d.delvbd + h->gmbs * d.delvbs + h->gm * d.delvgs + h->gds * d.delvds
+        : h->cd - (h->gbd - h->gmbs) * d.delvbd - h->gm * d.delvgd + h->gds * d.delvds;
     const double cb = h->cbs + h->cbd;
-    const double cbhat = cb + h->gbd * delvbd + h->gbs * delvbs;
-    if (!B3biasSettled(e, delvbs, delvbd, delvgs, delvds, cdhat, h->cd, cbhat, cb))
+    const double cbhat = cb + h->gbd * d.delvbd + h->gbs * d.delvbs;
+    if (!B3biasSettled(e, d.delvbs, d.delvbd, d.delvgs, d.delvds, cdhat, h->cd, cbhat, cb))
         return false;
     B3stateBias(e);
     e.cdrain = h->mode * (h->cd + h->cbd);
@@ -401,14 +402,12 @@ template <class E> void B3junctionBias(E& e)
 // here->mode +1, or -1 with drain and source exchanged.
 template <auto Drain, class E> void B3orientedDrain(E& e)
 {
-    auto* here = e.here;
-    if (e.vds >= 0.0) {
-        here->mode = 1;
+    const bool forward = e.vds >= 0.0;
+    e.here->mode = forward ? 1 : -1;
+    if (forward)
         Drain(e, e.vgs, e.vds, e.vbs);
-    } else {
-        here->mode = -1;
+    else
         Drain(e, e.vgd, -e.vds, e.vbd);
-    }
 }
 
 // The limiting of the gate, drain and junction steps against state 0; the

@@ -202,6 +202,21 @@ template <unsigned V> void B3bodyWarnings(const B3model* m, const CircuitRecord*
     }
 }
 
+// The size record's places of the body-effect values.
+struct B3BodyField {
+    double B3BodyEffect::* body;
+    double B3sizeParams::* size;
+};
+inline constexpr B3BodyField B3bodyFields[] = {
+    { &B3BodyEffect::vbx, &B3sizeParams::vbx },
+    { &B3BodyEffect::vbm, &B3sizeParams::vbm },
+    { &B3BodyEffect::gamma1, &B3sizeParams::gamma1 },
+    { &B3BodyEffect::gamma2, &B3sizeParams::gamma2 },
+    { &B3BodyEffect::k1, &B3sizeParams::k1 },
+    { &B3BodyEffect::k2, &B3sizeParams::k2 },
+    { &B3BodyEffect::vbsc, &B3sizeParams::vbsc },
+};
+
 // k1 and k2 from the doping profile, or the card's with the defaults of
 // the missing one; then the lower body-bias limit by the version's rule.
 template <unsigned V, B3VbscRule rule = B3vbsc>
@@ -221,13 +236,8 @@ void B3bodyEffect(const B3model* m, const CircuitRecord* circuit, B3sizeParams* 
             body.k2 = -0.0186;
     }
     B3bodyLimit(&body, s->phi, rule);
-    s->vbx = body.vbx;
-    s->vbm = body.vbm;
-    s->gamma1 = body.gamma1;
-    s->gamma2 = body.gamma2;
-    s->k1 = body.k1;
-    s->k2 = body.k2;
-    s->vbsc = body.vbsc;
+    for (const B3BodyField& f : B3bodyFields)
+        s->*f.size = body.*f.body;
 }
 
 // The DIBL and output-resistance length factors.
