@@ -106,6 +106,13 @@ template <class Model, class Size, class Instance> struct B3eval {
     DevDual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgst, Abulk0;
     // The intrinsic charges (then with the overlap and junction parts).
     double qgate, qbulk, qdrn;
+    // What the 3.0 and 3.1 kinds add: the gate drive and Vgst / (2 n vtm)
+    // of their charge models, and (3.1) whether a bypassed instance skips
+    // its currents, charges and voltage states (bypassed then says whether
+    // it integrates its charges).
+    DevDual Vgsteff;
+    double VgstNVt;
+    bool skipped;
 };
 
 // Whether the charges are needed in an iteration of this mode.
