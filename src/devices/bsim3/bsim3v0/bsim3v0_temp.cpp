@@ -22,9 +22,15 @@ struct BSIM3v0kind {
     using Instance = BSIM3v0instance;
     static constexpr unsigned version = B3_V30;
     static constexpr B3VbscRule vbsc = BSIM3v0vbsc;
-    static BSIM3v0instance& part(BSIM3v0instance* here) { return *here; }
+    static BSIM3v0instance& part(BSIM3v0instance* here)
+    {
+        return *here;
+    }
     static void modelValues(BSIM3v0model*, const B3PassTemps&) { }
-    static ErrorCode check(BSIM3v0model*, BSIM3v0instance*) { return ERR_OK; }
+    static ErrorCode check(BSIM3v0model*, BSIM3v0instance*)
+    {
+        return ERR_OK;
+    }
 };
 
 } // namespace

@@ -14,7 +14,10 @@ struct BSIM3v1kind {
     using Instance = BSIM3v1instance;
     static constexpr unsigned version = B3_V31;
     static constexpr B3VbscRule vbsc = B3vbsc;
-    static BSIM3v0instance& part(BSIM3v1instance* here) { return here->v0; }
+    static BSIM3v0instance& part(BSIM3v1instance* here)
+    {
+        return here->v0;
+    }
     static void modelValues(BSIM3v1model* model, const B3PassTemps& t)
     {
         model->pbswg = std::fmax(model->pbswg, 0.1);

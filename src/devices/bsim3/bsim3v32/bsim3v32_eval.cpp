@@ -16,17 +16,11 @@ void BSIM3v32kindValues(BSIM3v32eval& e)
 {
     const BSIM3v32model* m = e.model;
     const BSIM3v32instance* here = e.here;
-    e.vth0 = here->instanceVth0;
-    e.vfb = here->instanceVfb;
-    e.u0 = here->instanceU0;
-    e.vfbzb = here->instanceVfbzb;
-    e.tconst = here->nqsTimeConstant;
-    e.factor1 = m->depletionFactor;
-    e.vcrit = m->criticalVoltage;
-    e.capMod = m->capMod >= 0 && m->capMod <= 3 ? m->capMod : 3;
-    e.junction = { m->jsAtTemp, m->jswAtTemp, m->cjAtTemp, m->cjswAtTemp, m->cjswgAtTemp, m->pbAtTemp, m->pbswAtTemp,
-        m->pbswgAtTemp };
-    e.rules = BSIM3v32rules(m->versionCode);
+    B3kindValues(e, here->instanceVth0, here->instanceVfb, here->instanceU0, here->instanceVfbzb, here->nqsTimeConstant,
+        m->depletionFactor, m->criticalVoltage, m->capMod >= 0 && m->capMod <= 3 ? m->capMod : 3,
+        { m->jsAtTemp, m->jswAtTemp, m->cjAtTemp, m->cjswAtTemp, m->cjswgAtTemp, m->pbAtTemp, m->pbswAtTemp,
+            m->pbswgAtTemp },
+        BSIM3v32rules(m->versionCode));
 }
 
 // The saturation current of one junction: with acm, an area or perimeter

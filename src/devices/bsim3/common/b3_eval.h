@@ -115,6 +115,23 @@ template <class Model, class Size, class Instance> struct B3eval {
     bool skipped;
 };
 
+// The kind's values of an evaluation, in the order of B3eval's fields.
+template <class E>
+void B3kindValues(E& e, double vth0, double vfb, double u0, double vfbzb, double tconst, double factor1, double vcrit,
+    int capMod, const B3junctionValues& junction, B3rules rules)
+{
+    e.vth0 = vth0;
+    e.vfb = vfb;
+    e.u0 = u0;
+    e.vfbzb = vfbzb;
+    e.tconst = tconst;
+    e.factor1 = factor1;
+    e.vcrit = vcrit;
+    e.capMod = capMod;
+    e.junction = junction;
+    e.rules = rules;
+}
+
 // Whether the charges are needed in an iteration of this mode.
 inline bool B3chargesNeeded(int mode)
 {

@@ -204,8 +204,8 @@ template <unsigned V> void B3bodyWarnings(const B3model* m, const CircuitRecord*
 
 // The size record's places of the body-effect values.
 struct B3BodyField {
-    double B3BodyEffect::* body;
-    double B3sizeParams::* size;
+    double B3BodyEffect::*body;
+    double B3sizeParams::*size;
 };
 inline constexpr B3BodyField B3bodyFields[] = {
     { &B3BodyEffect::vbx, &B3sizeParams::vbx },
