@@ -37,3 +37,15 @@ ErrorCode B3initialCond(ModelHeader* head, CircuitRecord* circuit)
             here->icVGS = rhs[t[MOS_GATE_TERMINAL]] - vs;
     });
 }
+
+// Each of the fields not given is 0.
+template <const auto& Table, auto... Fields, class Instance> void B3zeroUnlessGiven(Instance* here)
+{
+    ((DEVisGiven<Table, Fields>(here) ? void() : void(here->*Fields = 0.0)), ...);
+}
+
+// The initial voltages not given are 0 (the setup's defaults).
+template <const auto& Table, class Instance> void B3zeroInitialBias(Instance* here)
+{
+    B3zeroUnlessGiven<Table, &Instance::icVBS, &Instance::icVDS, &Instance::icVGS>(here);
+}
