@@ -45,36 +45,20 @@ void BSIM3modelTemperature(BSIM3model* model, const B3PassTemps& t)
             &model->PhiB, &model->PhiBSW, &model->PhiBSWG });
 }
 
-// Steps 10 and 11: the effective sizes.
-constexpr B3SizeMessages BSIM3sizeMessages = {
-    "BSIM3: mosfet %s, model %s: Effective channel length <= 0",
-    "BSIM3: mosfet %s, model %s: Effective channel width <= 0",
-    "BSIM3: mosfet %s, model %s: Effective channel length for C-V <= 0",
-    "BSIM3: mosfet %s, model %s: Effective channel width for C-V <= 0",
+// Steps 10 to 29 for a new record: sizes (10, 11), binning, temperature
+// (14 to 18), the check, overlaps (20), depletion (21, 22), body effect
+// (23, 24), threshold (25 to 27) and the zero-bias flat band (28, 29; this
+// version takes the model's k3).
+constexpr B3RecordForm BSIM3recordForm = {
+    {
+        "BSIM3: mosfet %s, model %s: Effective channel length <= 0",
+        "BSIM3: mosfet %s, model %s: Effective channel width <= 0",
+        "BSIM3: mosfet %s, model %s: Effective channel length for C-V <= 0",
+        "BSIM3: mosfet %s, model %s: Effective channel width for C-V <= 0",
+    },
+    "Fatal error(s) detected during BSIM3V3.2 parameter checking for %s in model %s",
+    true,
 };
-
-// Steps 10 to 29 for a new record: sizes, binning, temperature (14 to 18),
-// the check, overlaps (20), depletion (21, 22), body effect (23, 24),
-// threshold (25 to 27) and the zero-bias flat band (28, 29; this version
-// takes the model's k3).
-ErrorCode BSIM3sizeRecord(
-    BSIM3model* m, BSIM3instance* here, const B3PassTemps& t, const CircuitRecord* circuit, BSIM3sizeParams* s)
-{
-    const char* name = here->head.header.instanceName;
-    if (ErrorCode error = B3effectiveSizes(m, here->l, here->w, 0.0, 0.0, BSIM3sizeMessages, name, s))
-        return error;
-    B3binning<B3_V33>(m, s);
-    B3sizeTemperature(t, s->leffCV, true, s);
-    if (BSIM3parameterCheck(m, here))
-        return B3fatal("Fatal error(s) detected during BSIM3V3.2 parameter checking for %s in model %s", name,
-            m->header.modelName);
-    B3overlapAndTau(m, s);
-    B3depletionValues<B3_V33>(m, t, s);
-    B3bodyEffect<B3_V33>(m, circuit, s);
-    B3thresholdValues<B3_V33>(m, s);
-    B3flatBandAtZeroBias(m, t, m->factor1, m->k3, s);
-    return ERR_OK;
-}
 
 // Step 32: the junction voltage above which its current is linearised.
 void BSIM3junctionLimit(const BSIM3model* m, double area, double perimeter, double* vjm, double* isEvjm)
@@ -96,8 +80,11 @@ ErrorCode BSIM3instanceTemperature(
     // Width and length meet the effective-size checks.
     if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
         return error;
-    if (ErrorCode error = B3sizeRecordOf(m, here->w, here->l, &here->sizeParams,
-            [&](BSIM3sizeParams* s) { return BSIM3sizeRecord(m, here, t, circuit, s); }))
+    if (ErrorCode error = B3sizeRecordOf(m, here->w, here->l, &here->sizeParams, [&](BSIM3sizeParams* s) {
+            return B3sizeRecord32<B3_V33>(
+                m, here->l, here->w, 0.0, 0.0, m->factor1, BSIM3recordForm, here->head.header.instanceName, t, circuit,
+                [&] { return BSIM3parameterCheck(m, here); }, s);
+        }))
         return error;
     // Step 30.
     here->drainConductance = B3seriesConductance(m->rsh, here->nrd);

@@ -301,6 +301,37 @@ template <class Make> ErrorCode B3sizeRecordOf(B3model* m, double w, double l, B
     return make(s);
 }
 
+// What the 3.2 and 3.3 kinds' new size records differ in: the texts of a
+// non-positive effective size and of a failed check, and whether the
+// zero-bias flat band takes the model's k3 (3.3) or the size's (3.2).
+struct B3RecordForm {
+    B3SizeMessages sizeMessages;
+    const char* checkMessage;
+    bool modelK3;
+};
+
+// A new size record of the 3.2 and 3.3 kinds: the sizes (drawn plus xl,
+// xw), binning and temperature; the kind's check (check() true is fatal);
+// then the overlaps and NQS factor, depletion, body effect, threshold and
+// the zero-bias flat band (factor1 the kind's).
+template <unsigned V, class Check>
+ErrorCode B3sizeRecord32(B3model* m, double l, double w, double xl, double xw, double factor1, const B3RecordForm& form,
+    const char* name, const B3PassTemps& t, const CircuitRecord* circuit, Check check, B3sizeParams* s)
+{
+    if (ErrorCode error = B3effectiveSizes(m, l, w, xl, xw, form.sizeMessages, name, s))
+        return error;
+    B3binning<V>(m, s);
+    B3sizeTemperature(t, s->leffCV, true, s);
+    if (check())
+        return B3fatal(form.checkMessage, name, m->header.modelName);
+    B3overlapAndTau(m, s);
+    B3depletionValues<V>(m, t, s);
+    B3bodyEffect<V>(m, circuit, s);
+    B3thresholdValues<V>(m, s);
+    B3flatBandAtZeroBias(m, t, factor1, form.modelK3 ? m->k3 : s->k3, s);
+    return ERR_OK;
+}
+
 inline void B3junctionsAt(const B3model* m, double delTemp, const B3JunctionsAtTemp& out)
 {
     B3capacitanceAt(
