@@ -63,6 +63,5 @@ int BSIM3parameterCheck(BSIM3model* model, BSIM3instance* here)
         B3checkSizes(&r, model, s);
         BSIM3extraValueChecks(&r, model, s);
     }
-    std::fclose(r.log);
-    return r.fatal;
+    return B3checkClose(&r);
 }

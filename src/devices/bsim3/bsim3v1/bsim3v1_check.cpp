@@ -55,12 +55,7 @@ int BSIM3v1parameterCheck(BSIM3v1model* model, BSIM3v1instance* here)
     BSIM3v1perimeters(&r, model, s, &here->v0);
     if (s->clc < 0.0)
         B3checkFatal(&r, "Fatal: Clc = %g is negative.\n", s->clc);
-    if (model->paramChk == 1) {
-        B3checkSizes(&r, model, s);
-        B3checkBeforeRds(&r, s);
-        B3checkSeriesResistance(&r, s);
-        B3checkAfterRds(&r, model, s);
-    }
-    std::fclose(r.log);
-    return r.fatal;
+    if (model->paramChk == 1)
+        B3checkOptional(&r, model, s);
+    return B3checkClose(&r);
 }

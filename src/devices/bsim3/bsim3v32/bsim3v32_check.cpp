@@ -56,12 +56,7 @@ int BSIM3v32parameterCheck(BSIM3v32model* model, BSIM3v32instance* here)
     // The perimeters under acm 0 whenever a side wall has capacitance.
     const bool perimeters = model->acm == 0 && (model->cjsw > 0.0 || model->cjswg > 0.0);
     B3checkAlways(&r, model, here->pd, here->ps, perimeters, s);
-    if (model->paramChk == 1) {
-        B3checkSizes(&r, model, s);
-        B3checkBeforeRds(&r, s);
-        B3checkSeriesResistance(&r, s);
-        B3checkAfterRds(&r, model, s);
-    }
-    std::fclose(r.log);
-    return r.fatal;
+    if (model->paramChk == 1)
+        B3checkOptional(&r, model, s);
+    return B3checkClose(&r);
 }

@@ -114,3 +114,20 @@ template <class Model, class Size> void B3checkAfterRds(B3CheckReport* r, Model*
         }
     }
 }
+
+// The tests paramChk 1 asks for: the sizes, then the values before, of and
+// after the series resistance.
+template <class Model, class Size> void B3checkOptional(B3CheckReport* r, Model* m, Size* s)
+{
+    B3checkSizes(r, m, s);
+    B3checkBeforeRds(r, s);
+    B3checkSeriesResistance(r, s);
+    B3checkAfterRds(r, m, s);
+}
+
+// The log closed; 1 when a finding was fatal, else 0.
+inline int B3checkClose(B3CheckReport* r)
+{
+    std::fclose(r->log);
+    return r->fatal;
+}
