@@ -100,10 +100,7 @@ ErrorCode BSIM3getElements(SparseMatrix* matrix, BSIM3instance* here)
 ErrorCode BSIM3prepareInstance(
     SparseMatrix* matrix, BSIM3model* model, BSIM3instance* here, CircuitRecord* circuit, int* stateCount)
 {
-    if (here->head.header.owner == processOwnerId) {
-        here->head.header.stateBase = *stateCount;
-        *stateCount += BSIM3_STATE_COUNT;
-    }
+    B3claimStates(&here->head.header, BSIM3_STATE_COUNT, stateCount);
     BSIM3instanceDefaults(model, here);
     if (ErrorCode error = BSIM3internalNodes(model, here, circuit))
         return error;

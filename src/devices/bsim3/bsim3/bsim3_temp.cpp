@@ -20,7 +20,7 @@
 namespace {
 
 // Steps 1 to 8.
-void BSIM3modelTemperature(BSIM3model* model, const B3PassTemps& t)
+void BSIM3modelTemperature(BSIM3model* model, ModelHeader*, const B3PassTemps& t)
 {
     B3clampPotential(&model->pb, "Given pb is less than 0.1. Pb is set to 0.1.\n");
     B3clampPotential(&model->pbsw, "Given pbsw is less than 0.1. Pbsw is set to 0.1.\n");
@@ -100,10 +100,5 @@ ErrorCode BSIM3instanceTemperature(
 
 ErrorCode BSIM3temp(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitModels<BSIM3model>(head, [circuit](BSIM3model* model) -> ErrorCode {
-        const B3PassTemps t = B3passTemps(circuit->temp, model->tnom);
-        BSIM3modelTemperature(model, t);
-        return DEVvisitOwnedOf<BSIM3model, BSIM3instance>(
-            model, [&](BSIM3model* m, BSIM3instance* here) { return BSIM3instanceTemperature(m, here, t, circuit); });
-    });
+    return B3temperaturePass<BSIM3instance, BSIM3modelTemperature, BSIM3instanceTemperature>(head, circuit);
 }

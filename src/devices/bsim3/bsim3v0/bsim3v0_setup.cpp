@@ -181,10 +181,7 @@ ErrorCode BSIM3v0getElements(SparseMatrix* matrix, BSIM3v0instance* here)
 ErrorCode BSIM3v0prepareInstance(
     SparseMatrix* matrix, double rsh, int modelNqsMod, BSIM3v0instance* here, CircuitRecord* circuit, int* stateCount)
 {
-    if (here->head.header.owner == processOwnerId) {
-        here->head.header.stateBase = *stateCount;
-        *stateCount += BSIM3V0_STATE_COUNT;
-    }
+    B3claimStates(&here->head.header, BSIM3V0_STATE_COUNT, stateCount);
     BSIM3v0instanceDefaults(modelNqsMod, here);
     if (ErrorCode error = BSIM3v0internalNodes(rsh, here, circuit))
         return error;

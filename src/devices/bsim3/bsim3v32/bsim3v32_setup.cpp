@@ -114,10 +114,7 @@ ErrorCode BSIM3v32internalNodes(const BSIM3v32model* m, BSIM3v32instance* here, 
 ErrorCode BSIM3v32prepareInstance(
     SparseMatrix* matrix, BSIM3v32model* model, BSIM3v32instance* here, CircuitRecord* circuit, int* stateCount)
 {
-    if (here->head.header.owner == processOwnerId) {
-        here->head.header.stateBase = *stateCount;
-        *stateCount += BSIM3V32_STATE_COUNT;
-    }
+    B3claimStates(&here->head.header, BSIM3V32_STATE_COUNT, stateCount);
     BSIM3v32instanceDefaults(model, here);
     if (ErrorCode error = BSIM3v32internalNodes(model, here, circuit))
         return error;

@@ -35,7 +35,7 @@ void BSIM3v32releaseRecords(BSIM3v32model* model)
 }
 
 // Steps 1 to 6.
-void BSIM3v32modelTemperature(BSIM3v32model* model, const B3PassTemps& t)
+void BSIM3v32modelTemperature(BSIM3v32model* model, ModelHeader*, const B3PassTemps& t)
 {
     B3clampPotential(&model->pb, "Given pb is less than 0.1. Pb is set to 0.1.\n");
     B3clampPotential(&model->pbsw, "Given pbsw is less than 0.1. Pbsw is set to 0.1.\n");
@@ -165,10 +165,5 @@ ErrorCode BSIM3v32instanceTemperature(
 
 ErrorCode BSIM3v32temp(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitModels<BSIM3v32model>(head, [circuit](BSIM3v32model* model) -> ErrorCode {
-        const B3PassTemps t = B3passTemps(circuit->temp, model->tnom);
-        BSIM3v32modelTemperature(model, t);
-        return DEVvisitOwnedOf<BSIM3v32model, BSIM3v32instance>(model,
-            [&](BSIM3v32model* m, BSIM3v32instance* here) { return BSIM3v32instanceTemperature(m, here, t, circuit); });
-    });
+    return B3temperaturePass<BSIM3v32instance, BSIM3v32modelTemperature, BSIM3v32instanceTemperature>(head, circuit);
 }

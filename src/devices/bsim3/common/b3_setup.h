@@ -9,6 +9,15 @@
 
 enum : int { B3_ELEMENT_COUNT = 31 };
 
+// An instance this process owns takes count state slots from *stateCount.
+inline void B3claimStates(InstanceHeader* header, int count, int* stateCount)
+{
+    if (header->owner != processOwnerId)
+        return;
+    header->stateBase = *stateCount;
+    *stateCount += count;
+}
+
 // The elements in the order (row, column; D' and S' the internal nodes, Q
 // the charge node) (D,D) (G,G) (S,S) (B,B) (D',D') (S',S') (D,D') (G,B)
 // (G,D') (G,S') (S,S') (B,D') (B,S') (D',S') (D',D) (B,G) (D',G) (S',G)

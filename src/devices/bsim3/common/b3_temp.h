@@ -20,6 +20,7 @@
 #include "devices/common/dev_check.h"
 #include "devices/common/dev_param.h"
 #include "devices/common/dev_size.h"
+#include "devices/common/dev_visit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -330,6 +331,20 @@ ErrorCode B3sizeRecord32(B3model* m, double l, double w, double xl, double xw, d
     B3thresholdValues<V>(m, s);
     B3flatBandAtZeroBias(m, t, factor1, form.modelK3 ? m->k3 : s->k3, s);
     return ERR_OK;
+}
+
+// A kind's temperature pass: for every model its values at T
+// (ModelStep(model, head, t)), then every owned instance
+// (InstanceStep(model, here, t, circuit)); the first error ends it.
+template <class Instance, auto ModelStep, auto InstanceStep>
+ErrorCode B3temperaturePass(ModelHeader* head, CircuitRecord* circuit)
+{
+    return DEVvisitModels<B3model>(head, [head, circuit](B3model* model) -> ErrorCode {
+        const B3PassTemps t = B3passTemps(circuit->temp, model->tnom);
+        ModelStep(model, head, t);
+        return DEVvisitOwnedOf<B3model, Instance>(
+            model, [&](B3model* m, Instance* here) { return InstanceStep(m, here, t, circuit); });
+    });
 }
 
 inline void B3junctionsAt(const B3model* m, double delTemp, const B3JunctionsAtTemp& out)

@@ -111,7 +111,8 @@ ErrorCode B3sizeRecord30(B3model* m, typename K::Instance* here, const B3PassTem
 }
 
 // One owned instance: its record, its series conductances and overlaps.
-template <class K> ErrorCode B3instanceTemperature30(B3model* m, typename K::Instance* here, const B3PassTemps& t)
+template <class K>
+ErrorCode B3instanceTemperature30(B3model* m, typename K::Instance* here, const B3PassTemps& t, const CircuitRecord*)
 {
     BSIM3v0instance& v = K::part(here);
     // Width and length meet the effective-size checks.
@@ -129,11 +130,5 @@ template <class K> ErrorCode B3instanceTemperature30(B3model* m, typename K::Ins
 
 template <class K> ErrorCode B3temperature30(ModelHeader* head, CircuitRecord* circuit)
 {
-    using Instance = typename K::Instance;
-    return DEVvisitModels<B3model>(head, [head, circuit](B3model* model) -> ErrorCode {
-        const B3PassTemps t = B3passTemps(circuit->temp, model->tnom);
-        B3modelTemperature30<K>(model, head, t);
-        return DEVvisitOwnedOf<B3model, Instance>(
-            model, [&t](B3model* m, Instance* here) { return B3instanceTemperature30<K>(m, here, t); });
-    });
+    return B3temperaturePass<typename K::Instance, B3modelTemperature30<K>, B3instanceTemperature30<K>>(head, circuit);
 }
