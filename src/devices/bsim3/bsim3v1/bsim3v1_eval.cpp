@@ -55,8 +55,6 @@ ErrorCode BSIM3v1instanceLoad(BSIM3v1instance* here, CircuitRecord* circuit)
     B3evalBegin(e, &here->v0, here->sizeParams, circuit);
     e.skipped = false;
     e.qgate = e.qbulk = e.qdrn = 0.0;
-    // The flat band of the poly-gate depletion is the size record's.
-    e.vfb = e.s->vfb;
     // Step 2; the junction start's gate voltage is the size record's vth0.
     const bool limits = B3iterationVoltages<B3_BIAS_FORM30>(e);
     // Steps 3 and 4.

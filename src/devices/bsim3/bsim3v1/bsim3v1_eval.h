@@ -16,8 +16,8 @@
 #include "devices/bsim3/common/b3_eval.h"
 
 // What the phases of one evaluation pass on: the family's record
-// (b3_eval.h) on the 3.0 instance; of the kind's values only vfb is set
-// (the size record's).
+// (b3_eval.h) on the 3.0 instance; the kind's values (vth0 ... rules) stay
+// unset.
 using BSIM3v1eval = B3eval<BSIM3v1model, BSIM3v1sizeParams, BSIM3v0instance>;
 
 // The evaluation and stamp of one instance; a failed integration's code.

@@ -102,18 +102,14 @@ template <class E> DevDual B3polyDepletion(const E& e, const DevDual& vgs)
     return vgs - t5;
 }
 
-// Step 11: the effective gate drive; Vgst / (2 n vtm) into *vgstNVtOut
-// when asked.
-template <class E>
-DevDual B3gateDrive(const E& e, const DevDual& vgst, const DevDual& n, double* vgstNVtOut = nullptr)
+// Step 11: the effective gate drive.
+template <class E> DevDual B3gateDrive(const E& e, const DevDual& vgst, const DevDual& n)
 {
     const auto* s = e.s;
     const double vtm = e.model->vtm;
     const double cox = e.model->cox;
     const DevDual t10 = 2.0 * n * vtm;
     const DevDual vgstNVt = vgst / t10;
-    if (vgstNVtOut)
-        *vgstNVtOut = vgstNVt.v;
     const DevDual expArg = (2.0 * s->voff - vgst) / t10;
     if (vgstNVt.v > B3_EXP_THRESHOLD)
         return vgst;
