@@ -26,6 +26,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "circuit/limiting.h"
 #include "devices/bsim3/common/b3_constants.h"
 #include "devices/common/dev_count.h"
 #include "devices/common/dev_dual.h"
@@ -313,8 +314,28 @@ bool B3voltageSettled(double delta, double now, double before, const CircuitReco
 // in the orientation of state 0's vds; then the junction step of the
 // forward junction (thermal voltage vt, critical voltage vcrit), which
 // clears *check when it leaves the voltage alone.
-void B3limitVoltages(
-    const double* s0, double von, double vcrit, double vt, double* vgs, double* vds, double* vbs, int* check);
+inline void B3limitVoltages(
+    const double* s0, double von, double vcrit, double vt, double* vgs, double* vds, double* vbs, int* check)
+{
+    double vgd = *vgs - *vds;
+    const double vgdo = s0[B3_STATE_VGS] - s0[B3_STATE_VDS];
+    if (s0[B3_STATE_VDS] >= 0.0) {
+        *vgs = limitGateVoltage(*vgs, s0[B3_STATE_VGS], von);
+        *vds = *vgs - vgd;
+        *vds = limitDrainSourceVoltage(*vds, s0[B3_STATE_VDS]);
+    } else {
+        vgd = limitGateVoltage(vgd, vgdo, von);
+        *vds = *vgs - vgd;
+        *vds = -limitDrainSourceVoltage(-*vds, -s0[B3_STATE_VDS]);
+        *vgs = vgd + *vds;
+    }
+    if (*vds >= 0.0) {
+        *vbs = limitJunctionVoltage(*vbs, s0[B3_STATE_VBS], vt, vcrit, check);
+    } else {
+        const double vbd = limitJunctionVoltage(*vbs - *vds, s0[B3_STATE_VBD], vt, vcrit, check);
+        *vbs = vbd + *vds;
+    }
+}
 
 // The overlap form of a side: B3_OVERLAP_CONSTANT cgxo v; B3_OVERLAP_ROOT
 // the bias-dependent capacitance cgxo + weffCV cgxl / sqrt(1 - 4 v /
