@@ -48,11 +48,9 @@ void BSIM3extraValueChecks(B3CheckReport* r, BSIM3model* m, BSIM3sizeParams* s)
 
 int BSIM3parameterCheck(BSIM3model* model, BSIM3instance* here)
 {
-    B3CheckReport r { DEVreportOpen("b3v3check.log", true), 0 };
-    if (!r.log) {
-        std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
+    B3CheckReport r;
+    if (!B3checkOpen(&r, "b3v3check.log"))
         return 0;
-    }
     BSIM3sizeParams* s = here->sizeParams;
     std::fprintf(r.log, "BSIM3v3.3.0 Parameter Checking.\n");
     if (!BSIM3versionMatches(model->version))
@@ -65,6 +63,5 @@ int BSIM3parameterCheck(BSIM3model* model, BSIM3instance* here)
         B3checkSizes(&r, model, s);
         BSIM3extraValueChecks(&r, model, s);
     }
-    std::fclose(r.log);
-    return r.fatal;
+    return B3checkClose(&r);
 }

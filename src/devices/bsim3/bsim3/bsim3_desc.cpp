@@ -3,16 +3,10 @@
 
 #include "circuit/util/memory.h"
 #include "devices/bsim3/common/b3_family.h"
-#include "devices/common/dev_absent.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
 namespace {
-
-const int BSIM3terminalCount = 5;
-const char* const BSIM3terminalNames[] = { "Drain", "Gate", "Source", "Bulk", "Charge" };
-const int BSIM3instanceSize = sizeof(BSIM3instance);
-const int BSIM3modelSize = sizeof(BSIM3model);
 
 // The size records of every model and the one instance array (shared by
 // all models), then the instances and models.
@@ -34,53 +28,8 @@ ErrorCode BSIM3freeAll(ModelHeader** head)
 
 } // namespace
 
-DeviceDescriptor BSIM3descriptor = {
-    .deviceName = "BSIM3",
-    .deviceDescription = "Velstrand Short Channel IGFET Model Version-3",
-    .terminalCount = &BSIM3terminalCount,
-    .terminalNameCount = &BSIM3terminalCount,
-    .terminalNames = BSIM3terminalNames,
-    .instanceParamCount = &BSIM3instanceParamCount,
-    .instanceParams = BSIM3instanceParams.data(),
-    .modelParamCount = &BSIM3modelParamCount,
-    .modelParams = BSIM3modelParams.data(),
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = BSIM3setParam,
-    .setModelParam = BSIM3setModelParam,
-    .load = BSIM3load,
-    .prepare = BSIM3prepare,
-    .unprepare = BSIM3unprepare,
-    .pzPrepare = BSIM3prepare,
-    .temp = BSIM3temp,
-    .trunc = BSIM3v0trunc,
-    .branchLookup = nullptr,
-    .loadAc = BSIM3loadAc,
-    .stepAccepted = nullptr,
-    .freeAll = BSIM3freeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = BSIM3initialCond,
-    .ask = BSIM3ask,
-    .modelAsk = BSIM3modelAsk,
-    .loadPz = BSIM3loadPz,
-    .convCheck = BSIM3convCheck,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = DEVnoDistortionTerms,
-    .noiseEval = BSIM3noiseEval,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &BSIM3instanceSize,
-    .modelSize = &BSIM3modelSize,
-};
+// Slots in the order of B3kindSlots (b3_family.h).
+constinit DeviceDescriptor BSIM3descriptor = B3descriptor({ "BSIM3", "Velstrand Short Channel IGFET Model Version-3",
+    &BSIM3instanceParamCount, &BSIM3modelParamCount, BSIM3instanceParams.data(), BSIM3modelParams.data(), BSIM3setParam,
+    BSIM3setModelParam, BSIM3load, BSIM3prepare, BSIM3temp, BSIM3loadAc, BSIM3freeAll, BSIM3initialCond, BSIM3ask,
+    BSIM3modelAsk, BSIM3loadPz, BSIM3convCheck, BSIM3noiseEval, &B3sizeOf<BSIM3instance>, &B3sizeOf<BSIM3model> });

@@ -11,37 +11,22 @@ void BSIM3kindValues(BSIM3eval& e)
 {
     const BSIM3model* m = e.model;
     const BSIM3sizeParams* s = e.s;
-    e.vth0 = s->vth0;
-    e.vfb = s->vfb;
-    e.u0 = s->u0temp;
-    e.vfbzb = s->vfbzb;
-    e.tconst = s->tconst;
-    e.factor1 = m->factor1;
-    e.vcrit = m->vcrit;
-    e.capMod = m->capModUsed;
-    e.junction = { m->jctTempSatCurDensity, m->jctSidewallTempSatCurDensity, m->unitAreaTempJctCap,
-        m->unitLengthSidewallTempJctCap, m->unitLengthGateSidewallTempJctCap, m->PhiB, m->PhiBSW, m->PhiBSWG };
-    e.rules = { true, true, true };
+    B3kindValues(e, s->vth0, s->vfb, s->u0temp, s->vfbzb, s->tconst, m->factor1, m->vcrit, m->capModUsed,
+        { m->jctTempSatCurDensity, m->jctSidewallTempSatCurDensity, m->unitAreaTempJctCap,
+            m->unitLengthSidewallTempJctCap, m->unitLengthGateSidewallTempJctCap, m->PhiB, m->PhiBSW, m->PhiBSWG },
+        { true, true, true });
 }
 
 // The junctions, the orientation, the DC model.
 void BSIM3currents(BSIM3eval& e)
 {
     BSIM3instance* here = e.here;
-    e.vbd = e.vbs - e.vds;
-    e.vgd = e.vgs - e.vds;
-    e.vgb = e.vgs - e.vbs;
-    B3junctionCurrent(e, e.vbs, B3saturationCurrent(e, here->as, here->ps), here->vjsm, here->IsEvjsm, &here->cbs,
-        &here->gbs);
-    B3junctionCurrent(e, e.vbd, B3saturationCurrent(e, here->ad, here->pd), here->vjdm, here->IsEvjdm, &here->cbd,
-        &here->gbd);
-    if (e.vds >= 0.0) {
-        here->mode = 1;
-        BSIM3drainCurrent(e, e.vgs, e.vds, e.vbs);
-    } else {
-        here->mode = -1;
-        BSIM3drainCurrent(e, e.vgd, -e.vds, e.vbd);
-    }
+    B3junctionBias(e);
+    B3junctionCurrent(
+        e, e.vbs, B3saturationCurrent(e, here->as, here->ps), here->vjsm, here->IsEvjsm, &here->cbs, &here->gbs);
+    B3junctionCurrent(
+        e, e.vbd, B3saturationCurrent(e, here->ad, here->pd), here->vjdm, here->IsEvjdm, &here->cbd, &here->gbd);
+    B3orientedDrain<BSIM3drainCurrent>(e);
 }
 
 // The charge phase when the mode asks for charges (a bypassed instance

@@ -8,12 +8,7 @@
 
 ErrorCode BSIM3setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
 {
-    constexpr const auto& table = B3instanceTableOf<BSIM3instanceRows>;
-    auto* here = reinterpret_cast<BSIM3instance*>(instance);
-    ErrorCode done = DEVsetParam(table, here, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    return B3setScaledSize<table>(here, id, value);
+    return B3setInstanceParam<BSIM3instanceRows>(id, value, instance);
 }
 
 ErrorCode BSIM3setModelParam(int id, ParamValue* value, ModelHeader* header)

@@ -43,29 +43,12 @@ void BSIM3selectorsAndOxide(BSIM3model* model)
     B3copyUnlessGiven<B3_V33, &B3model::toxm>(model, model->tox);
 }
 
-void BSIM3modelDefaults(BSIM3model* model, const CircuitRecord* circuit)
-{
-    DEVapplyDefaults(BSIM3modelTable, model);
-    BSIM3selectorsAndOxide(model);
-    // Steps 3 to 8: the defaults that follow another parameter, the
-    // channel type or the mobility model; fringe and overlap capacitances;
-    // the junction side walls and the noise coefficients.
-    B3dependentDefaults<B3_V33>(model, circuit);
-    B3overlapCapacitances<B3_V33>(model);
-    B3junctionAndNoiseDefaults<B3_V33>(model);
-}
-
 // Step 10: the instance defaults; an acnqsmod other than 0 or 1 takes the
 // model's.
 void BSIM3instanceDefaults(const BSIM3model* model, BSIM3instance* here)
 {
     DEVapplyDefaults(BSIM3instanceTable, here);
-    if (!DEVisGiven<BSIM3instanceTable, &BSIM3instance::icVBS>(here))
-        here->icVBS = 0.0;
-    if (!DEVisGiven<BSIM3instanceTable, &BSIM3instance::icVDS>(here))
-        here->icVDS = 0.0;
-    if (!DEVisGiven<BSIM3instanceTable, &BSIM3instance::icVGS>(here))
-        here->icVGS = 0.0;
+    B3zeroInitialBias<BSIM3instanceTable>(here);
     if (!DEVisGiven<BSIM3instanceTable, &BSIM3instance::acnqsMod>(here)) {
         here->acnqsMod = model->acnqsMod;
     } else if (here->acnqsMod != 0 && here->acnqsMod != 1) {
@@ -117,10 +100,7 @@ ErrorCode BSIM3getElements(SparseMatrix* matrix, BSIM3instance* here)
 ErrorCode BSIM3prepareInstance(
     SparseMatrix* matrix, BSIM3model* model, BSIM3instance* here, CircuitRecord* circuit, int* stateCount)
 {
-    if (here->head.header.owner == processOwnerId) {
-        here->head.header.stateBase = *stateCount;
-        *stateCount += BSIM3_STATE_COUNT;
-    }
+    B3claimStates(&here->head.header, BSIM3_STATE_COUNT, stateCount);
     BSIM3instanceDefaults(model, here);
     if (ErrorCode error = BSIM3internalNodes(model, here, circuit))
         return error;
@@ -133,7 +113,8 @@ ErrorCode BSIM3prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* c
 {
     if (!head)
         return ERR_OK;
-    DEVvisitModels<BSIM3model>(head, [circuit](BSIM3model* model) { BSIM3modelDefaults(model, circuit); });
+    DEVvisitModels<BSIM3model>(
+        head, [circuit](BSIM3model* model) { B3modelDefaults<B3_V33, BSIM3selectorsAndOxide>(model, circuit); });
     if (ErrorCode error = DEVvisitAll<BSIM3model, BSIM3instance>(head, [&](BSIM3model* model, BSIM3instance* here) {
             return BSIM3prepareInstance(matrix, model, here, circuit, stateCount);
         }))

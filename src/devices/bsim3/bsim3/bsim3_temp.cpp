@@ -20,7 +20,7 @@
 namespace {
 
 // Steps 1 to 8.
-void BSIM3modelTemperature(BSIM3model* model, const B3PassTemps& t)
+void BSIM3modelTemperature(BSIM3model* model, ModelHeader*, const B3PassTemps& t)
 {
     B3clampPotential(&model->pb, "Given pb is less than 0.1. Pb is set to 0.1.\n");
     B3clampPotential(&model->pbsw, "Given pbsw is less than 0.1. Pbsw is set to 0.1.\n");
@@ -45,43 +45,20 @@ void BSIM3modelTemperature(BSIM3model* model, const B3PassTemps& t)
             &model->PhiB, &model->PhiBSW, &model->PhiBSWG });
 }
 
-// Steps 10 and 11: the effective sizes.
-constexpr B3SizeMessages BSIM3sizeMessages = {
-    "BSIM3: mosfet %s, model %s: Effective channel length <= 0",
-    "BSIM3: mosfet %s, model %s: Effective channel width <= 0",
-    "BSIM3: mosfet %s, model %s: Effective channel length for C-V <= 0",
-    "BSIM3: mosfet %s, model %s: Effective channel width for C-V <= 0",
+// Steps 10 to 29 for a new record: sizes (10, 11), binning, temperature
+// (14 to 18), the check, overlaps (20), depletion (21, 22), body effect
+// (23, 24), threshold (25 to 27) and the zero-bias flat band (28, 29; this
+// version takes the model's k3).
+constexpr B3RecordForm BSIM3recordForm = {
+    {
+        "BSIM3: mosfet %s, model %s: Effective channel length <= 0",
+        "BSIM3: mosfet %s, model %s: Effective channel width <= 0",
+        "BSIM3: mosfet %s, model %s: Effective channel length for C-V <= 0",
+        "BSIM3: mosfet %s, model %s: Effective channel width for C-V <= 0",
+    },
+    "Fatal error(s) detected during BSIM3V3.2 parameter checking for %s in model %s",
+    true,
 };
-
-// Steps 10 to 29 for a new record: sizes, binning, temperature (14 to 18),
-// the check, overlaps (20), depletion (21, 22), body effect (23, 24),
-// threshold (25 to 27) and the zero-bias flat band (28, 29; this version
-// takes the model's k3).
-ErrorCode BSIM3sizeRecord(
-    BSIM3model* m, BSIM3instance* here, const B3PassTemps& t, const CircuitRecord* circuit, BSIM3sizeParams* s)
-{
-    const char* name = here->head.header.instanceName;
-    if (ErrorCode error = B3effectiveSizes(m, here->l, here->w, 0.0, 0.0, BSIM3sizeMessages, name, s))
-        return error;
-    B3binning<B3_V33>(m, s);
-    B3sizeTemperature(t, s);
-    if (BSIM3parameterCheck(m, here))
-        return B3fatal("Fatal error(s) detected during BSIM3V3.2 parameter checking for %s in model %s", name,
-            m->header.modelName);
-    B3overlapAndTau(m, s);
-    B3depletionValues<B3_V33>(m, t, s);
-    B3bodyEffect<B3_V33>(m, circuit, s);
-    B3thresholdValues<B3_V33>(m, s);
-    B3flatBandAtZeroBias(m, t, m->factor1, m->k3, s);
-    return ERR_OK;
-}
-
-// Step 30: 1 / (rsh squares), or 0.
-double BSIM3seriesConductance(double rsh, double squares)
-{
-    const double r = rsh * squares;
-    return r > 0.0 ? 1.0 / r : 0.0;
-}
 
 // Step 32: the junction voltage above which its current is linearised.
 void BSIM3junctionLimit(const BSIM3model* m, double area, double perimeter, double* vjm, double* isEvjm)
@@ -103,22 +80,17 @@ ErrorCode BSIM3instanceTemperature(
     // Width and length meet the effective-size checks.
     if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
         return error;
-    bool created = false;
-    const double w = here->w;
-    const double l = here->l;
-    BSIM3sizeParams* s = DEVsizeRecordFindOrAppend(
-        &m->sizeParamList, [w, l](const BSIM3sizeParams& r) { return r.Width == w && r.Length == l; }, &created);
-    here->sizeParams = s;
-    if (created) {
-        s->Width = w;
-        s->Length = l;
-        if (ErrorCode error = BSIM3sizeRecord(m, here, t, circuit, s))
-            return error;
-    }
-    here->drainConductance = BSIM3seriesConductance(m->rsh, here->nrd);
-    here->sourceConductance = BSIM3seriesConductance(m->rsh, here->nrs);
-    here->cgso = s->cgso;
-    here->cgdo = s->cgdo;
+    if (ErrorCode error = B3sizeRecordOf(m, here->w, here->l, &here->sizeParams, [&](BSIM3sizeParams* s) {
+            return B3sizeRecord32<B3_V33>(
+                m, here->l, here->w, 0.0, 0.0, m->factor1, BSIM3recordForm, here->head.header.instanceName, t, circuit,
+                [&] { return BSIM3parameterCheck(m, here); }, s);
+        }))
+        return error;
+    // Step 30.
+    here->drainConductance = B3seriesConductance(m->rsh, here->nrd);
+    here->sourceConductance = B3seriesConductance(m->rsh, here->nrs);
+    here->cgso = here->sizeParams->cgso;
+    here->cgdo = here->sizeParams->cgdo;
     BSIM3junctionLimit(m, here->as, here->ps, &here->vjsm, &here->IsEvjsm);
     BSIM3junctionLimit(m, here->ad, here->pd, &here->vjdm, &here->IsEvjdm);
     return ERR_OK;
@@ -128,10 +100,5 @@ ErrorCode BSIM3instanceTemperature(
 
 ErrorCode BSIM3temp(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitModels<BSIM3model>(head, [circuit](BSIM3model* model) -> ErrorCode {
-        const B3PassTemps t = B3passTemps(circuit->temp, model->tnom);
-        BSIM3modelTemperature(model, t);
-        return DEVvisitOwnedOf<BSIM3model, BSIM3instance>(
-            model, [&](BSIM3model* m, BSIM3instance* here) { return BSIM3instanceTemperature(m, here, t, circuit); });
-    });
+    return B3temperaturePass<BSIM3instance, BSIM3modelTemperature, BSIM3instanceTemperature>(head, circuit);
 }

@@ -18,30 +18,12 @@
 #pragma once
 
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
-#include "devices/common/dev_dual.h"
+#include "devices/bsim3/common/b3_eval.h"
 
-// What the phases of one evaluation pass on.
-struct BSIM3v0eval {
-    const BSIM3v0model* model;
-    BSIM3v0instance* here;
-    const BSIM3v0sizeParams* s;
-    CircuitRecord* circuit;
-    double* state0;
-    double* state1;
-    double t; // the channel type as a double
-    bool chargeNeeded;
-    bool bypassed;
-    int check; // 1 until the junction limiting leaves the voltage alone
-    // Type-signed terminal voltages of the iteration, not oriented.
-    double vbs, vgs, vds, vbd, vgd, vgb, qdef;
-    double cdrain; // the oriented drain current Ids
-    // The oriented quantities the charge models build on.
-    double Vds, Vbs;
-    DevDual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgst, Vgsteff, Abulk0;
-    double VgstNVt;
-    // The intrinsic charges (then with the overlap parts).
-    double qgate, qbulk, qdrn;
-};
+// What the phases of one evaluation pass on: the family's record
+// (b3_eval.h) on the 3.0 instance; the kind's values (vth0 ... rules) stay
+// unset.
+using BSIM3v0eval = B3eval<BSIM3v0model, BSIM3v0sizeParams, BSIM3v0instance>;
 
 ErrorCode BSIM3v0instanceLoad(BSIM3v0instance* here, CircuitRecord* circuit);
 

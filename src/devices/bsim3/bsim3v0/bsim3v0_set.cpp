@@ -18,10 +18,7 @@ ErrorCode BSIM3v0setParam(int id, ParamValue* value, InstanceHeader* instance, P
     case BSIM3V0_IC_VGS: return B3store<table, &I::icVGS>(here, value->rValue);
     default: break;
     }
-    ErrorCode done = DEVsetParam(table, here, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    return B3setScaledSize<table>(here, id, value);
+    return B3setInstanceParam<BSIM3v0instanceRows>(id, value, instance);
 }
 
 ErrorCode BSIM3v0setModelParam(int id, ParamValue* value, ModelHeader* header)

@@ -9,6 +9,7 @@
 #include "devices/bsim3/common/b3_constants.h"
 
 #include "devices/bsim3/common/b3_defaults.h"
+#include "devices/bsim3/common/b3_setup.h"
 
 #include "devices/common/dev_node.h"
 #include "devices/common/dev_visit.h"
@@ -85,12 +86,7 @@ void BSIM3v0modelDefaults(BSIM3v0model* model, const CircuitRecord* circuit)
 void BSIM3v0instanceDefaults(int modelNqsMod, BSIM3v0instance* here)
 {
     DEVapplyDefaults(BSIM3v0instanceTable, here);
-    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::icVBS>(here))
-        here->icVBS = 0.0;
-    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::icVDS>(here))
-        here->icVDS = 0.0;
-    if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::icVGS>(here))
-        here->icVGS = 0.0;
+    B3zeroInitialBias<BSIM3v0instanceTable>(here);
     if (!DEVisGiven<BSIM3v0instanceTable, &BSIM3v0instance::nqsMod>(here))
         here->nqsMod = modelNqsMod;
 }
@@ -185,10 +181,7 @@ ErrorCode BSIM3v0getElements(SparseMatrix* matrix, BSIM3v0instance* here)
 ErrorCode BSIM3v0prepareInstance(
     SparseMatrix* matrix, double rsh, int modelNqsMod, BSIM3v0instance* here, CircuitRecord* circuit, int* stateCount)
 {
-    if (here->head.header.owner == processOwnerId) {
-        here->head.header.stateBase = *stateCount;
-        *stateCount += BSIM3V0_STATE_COUNT;
-    }
+    B3claimStates(&here->head.header, BSIM3V0_STATE_COUNT, stateCount);
     BSIM3v0instanceDefaults(modelNqsMod, here);
     if (ErrorCode error = BSIM3v0internalNodes(rsh, here, circuit))
         return error;

@@ -21,19 +21,7 @@ void BSIM3v1fatalChecks(B3CheckReport* r, const BSIM3v1model* m, const BSIM3v1si
         B3checkFatal(r, "Fatal: Nlx = %g is less than -Leff.\n", s->nlx);
     if (m->tox <= 0.0)
         B3checkFatal(r, "Fatal: Tox = %g is not positive.\n", m->tox);
-    if (s->nch <= 0.0)
-        B3checkFatal(r, "Fatal: Nch = %g is not positive.\n", s->nch);
-    if (s->nsub <= 0.0)
-        B3checkFatal(r, "Fatal: Nsub = %g is not positive.\n", s->nsub);
-    B3checkGateDoping(r, s);
-    if (s->xj <= 0.0)
-        B3checkFatal(r, "Fatal: Xj = %g is not positive.\n", s->xj);
-    B3checkShortChannel(r, s);
-    if (s->w0 == -s->weff) {
-        B3checkText(r, "Fatal: (W0 + Weff) = 0 cauing divided-by-zero.\n");
-        r->fatal = 1;
-    }
-    B3checkCurrentFatal(r, s);
+    B3checkFatalValues(r, s, "Fatal: (W0 + Weff) = 0 cauing divided-by-zero.\n");
 }
 
 // Step 4: a perimeter below the effective width is raised to it, in the
@@ -56,11 +44,9 @@ void BSIM3v1perimeters(B3CheckReport* r, const BSIM3v1model* m, const BSIM3v1siz
 
 int BSIM3v1parameterCheck(BSIM3v1model* model, BSIM3v1instance* here)
 {
-    B3CheckReport r { DEVreportOpen("b3v3_1check.log", true), 0 };
-    if (!r.log) {
-        std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
+    B3CheckReport r;
+    if (!B3checkOpen(&r, "b3v3_1check.log"))
         return 0;
-    }
     BSIM3v1sizeParams* s = here->sizeParams;
     std::fprintf(r.log, "BSIM3V3.1 Parameter Check\n");
     std::fprintf(r.log, "Model = %s\n", model->header.modelName);
@@ -69,12 +55,7 @@ int BSIM3v1parameterCheck(BSIM3v1model* model, BSIM3v1instance* here)
     BSIM3v1perimeters(&r, model, s, &here->v0);
     if (s->clc < 0.0)
         B3checkFatal(&r, "Fatal: Clc = %g is negative.\n", s->clc);
-    if (model->paramChk == 1) {
-        B3checkSizes(&r, model, s);
-        B3checkBeforeRds(&r, s);
-        B3checkSeriesResistance(&r, s);
-        B3checkAfterRds(&r, model, s);
-    }
-    std::fclose(r.log);
-    return r.fatal;
+    if (model->paramChk == 1)
+        B3checkOptional(&r, model, s);
+    return B3checkClose(&r);
 }

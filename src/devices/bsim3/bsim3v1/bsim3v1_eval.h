@@ -13,32 +13,12 @@
 #pragma once
 
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
-#include "devices/common/dev_dual.h"
+#include "devices/bsim3/common/b3_eval.h"
 
-// What the phases of one evaluation pass on.
-struct BSIM3v1eval {
-    const BSIM3v1model* model;
-    BSIM3v1instance* here;
-    BSIM3v0instance* v; // here->v0
-    const BSIM3v1sizeParams* s;
-    CircuitRecord* circuit;
-    double* state0;
-    double* state1;
-    double t; // the channel type as a double
-    bool chargeNeeded;
-    bool bypassed; // bypassed in a charge mode: from the overlap charges on
-    bool skipped; // bypassed at all: no new currents, charges or voltage states
-    int check; // 1 until the junction limiting leaves the voltage alone
-    // Type-signed terminal voltages of the iteration, not oriented.
-    double vbs, vgs, vds, vbd, vgd, vgb, qdef;
-    double cdrain;
-    // The oriented quantities the charge models build on.
-    double Vds, Vbs;
-    DevDual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgsteff, Abulk0;
-    double VgstNVt;
-    // The intrinsic charges (then with the overlap and junction parts).
-    double qgate, qbulk, qdrn;
-};
+// What the phases of one evaluation pass on: the family's record
+// (b3_eval.h) on the 3.0 instance; the kind's values (vth0 ... rules) stay
+// unset.
+using BSIM3v1eval = B3eval<BSIM3v1model, BSIM3v1sizeParams, BSIM3v0instance>;
 
 // The evaluation and stamp of one instance; a failed integration's code.
 ErrorCode BSIM3v1instanceLoad(BSIM3v1instance* here, CircuitRecord* circuit);

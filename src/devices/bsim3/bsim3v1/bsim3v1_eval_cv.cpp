@@ -206,7 +206,7 @@ BSIM3v1charges BSIM3v1smoothCharges(const BSIM3v1eval& e, double coxWL)
 
 void BSIM3v1intrinsicCharges(BSIM3v1eval& e)
 {
-    BSIM3v0instance* v = e.v;
+    BSIM3v0instance* v = e.here;
     if (e.model->xpart < 0.0 || !e.chargeNeeded) {
         e.qgate = e.qbulk = e.qdrn = 0.0;
         v->cggb = v->cgdb = v->cgsb = 0.0;

@@ -65,7 +65,7 @@ DevDual BSIM3v1threshold(BSIM3v1eval& e, const DevDual& vbseff, const DevDual& s
     const DevDual ltw = m->factor1 * t3 * BSIM3v1onePlusHalf(s->dvt2w * vbseff);
     *theta0 = BSIM3v1shortChannel(-0.5 * s->dvt1 * s->leff / lt1);
     const DevDual thetavth = s->dvt0 * *theta0;
-    e.v->thetavth = thetavth.v;
+    e.here->thetavth = thetavth.v;
     const DevDual deltVth = thetavth * v0;
     const DevDual narrow = s->dvt0w * BSIM3v1shortChannel(-0.5 * s->dvt1w * s->weff * s->leff / ltw) * v0;
     const double tempRatio = e.circuit->temp / m->tnom - 1.0;
@@ -230,7 +230,7 @@ void BSIM3v1drainCurrent(BSIM3v1eval& e, double vgsValue, double vdsValue, doubl
 {
     const BSIM3v1model* m = e.model;
     const BSIM3v1sizeParams* s = e.s;
-    BSIM3v0instance* v = e.v;
+    BSIM3v0instance* v = e.here;
     const double vtm = m->vtm;
     const DevDual vgs = DevDual::variable(vgsValue, 0);
     const DevDual vds = DevDual::variable(vdsValue, 1);

@@ -25,7 +25,7 @@ struct BSIM3v1companion {
 // charge node, the intrinsic capacitances to its row.
 ErrorCode BSIM3v1nqsCharge(BSIM3v1eval& e)
 {
-    BSIM3v0instance* v = e.v;
+    BSIM3v0instance* v = e.here;
     if (!v->nqsMod || !e.chargeNeeded || e.model->xpart < 0.0) {
         v->cqgb = v->cqdb = v->cqsb = v->cqbb = v->gtau = 0.0;
         return ERR_OK;
@@ -83,7 +83,7 @@ void BSIM3v1junctionCharge(
 void BSIM3v1junctionCharges(BSIM3v1eval& e)
 {
     const BSIM3v1model* m = e.model;
-    BSIM3v0instance* v = e.v;
+    BSIM3v0instance* v = e.here;
     const double weff = e.s->weff;
     const double phi[3] = { m->pb, m->pbsw, m->pbswg };
     const double mj[3] = { m->mj, m->mjsw, m->mjswg };
@@ -136,7 +136,7 @@ void BSIM3v1overlap(const BSIM3v1eval& e, double vgx, double cgxo, double cgxl, 
 // Steps 31 and 32: the overlap charges and the companion conductances.
 void BSIM3v1capacitiveConductances(BSIM3v1eval& e, BSIM3v1companion& k)
 {
-    BSIM3v0instance* v = e.v;
+    BSIM3v0instance* v = e.here;
     const BSIM3v1sizeParams* s = e.s;
     double cgdo, qgdo, cgso, qgso;
     BSIM3v1overlap(e, e.vgd, s->cgdo, s->cgdl, &cgdo, &qgdo);
@@ -200,7 +200,7 @@ void BSIM3v1capacitiveConductances(BSIM3v1eval& e, BSIM3v1companion& k)
 // stamp; a failed integration's code as a negative.
 ErrorCode BSIM3v1integrate(BSIM3v1eval& e, BSIM3v1companion& k, bool* finished)
 {
-    BSIM3v0instance* v = e.v;
+    BSIM3v0instance* v = e.here;
     CircuitRecord* circuit = e.circuit;
     double* s0 = e.state0;
     double* s1 = e.state1;
@@ -248,7 +248,7 @@ ErrorCode BSIM3v1integrate(BSIM3v1eval& e, BSIM3v1companion& k, bool* finished)
 // Step 36: the stamp values without charges.
 void BSIM3v1withoutCharges(BSIM3v1eval& e, BSIM3v1companion& k)
 {
-    BSIM3v0instance* v = e.v;
+    BSIM3v0instance* v = e.here;
     k = BSIM3v1companion {};
     v->gtg = v->gtd = v->gts = v->gtb = 0.0;
     k.dxpart = v->mode == -1 ? 0.6 : 0.4;
@@ -260,7 +260,7 @@ void BSIM3v1withoutCharges(BSIM3v1eval& e, BSIM3v1companion& k)
 // Step 37.
 void BSIM3v1stamp(const BSIM3v1eval& e, BSIM3v1companion& k)
 {
-    const BSIM3v0instance* v = e.v;
+    const BSIM3v0instance* v = e.here;
     const double t = e.t;
     const double gmin = e.circuit->gmin;
     double gm, gmbs, fwdSum, revSum, cdreq, ceqbs, ceqbd;
@@ -358,7 +358,7 @@ void BSIM3v1stamp(const BSIM3v1eval& e, BSIM3v1companion& k)
 
 ErrorCode BSIM3v1chargesAndStamp(BSIM3v1eval& e)
 {
-    BSIM3v0instance* v = e.v;
+    BSIM3v0instance* v = e.here;
     CircuitRecord* circuit = e.circuit;
     if (!e.skipped) {
         if (ErrorCode error = BSIM3v1nqsCharge(e))

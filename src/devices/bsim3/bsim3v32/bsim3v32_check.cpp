@@ -41,11 +41,9 @@ void BSIM3v32versionWarning(FILE* log)
 
 int BSIM3v32parameterCheck(BSIM3v32model* model, BSIM3v32instance* here)
 {
-    B3CheckReport r { DEVreportOpen("b3v3check.log", true), 0 };
-    if (!r.log) {
-        std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
+    B3CheckReport r;
+    if (!B3checkOpen(&r, "b3v3check.log"))
         return 0;
-    }
     BSIM3v32sizeParams* s = here->sizeDependParam;
     std::fprintf(r.log, "BSIM3 Model (Supports: v3.2, v3.2.2, v3.2.3, v3.2.4)\n");
     std::fprintf(r.log, "Parameter Checking.\n");
@@ -58,12 +56,7 @@ int BSIM3v32parameterCheck(BSIM3v32model* model, BSIM3v32instance* here)
     // The perimeters under acm 0 whenever a side wall has capacitance.
     const bool perimeters = model->acm == 0 && (model->cjsw > 0.0 || model->cjswg > 0.0);
     B3checkAlways(&r, model, here->pd, here->ps, perimeters, s);
-    if (model->paramChk == 1) {
-        B3checkSizes(&r, model, s);
-        B3checkBeforeRds(&r, s);
-        B3checkSeriesResistance(&r, s);
-        B3checkAfterRds(&r, model, s);
-    }
-    std::fclose(r.log);
-    return r.fatal;
+    if (model->paramChk == 1)
+        B3checkOptional(&r, model, s);
+    return B3checkClose(&r);
 }

@@ -16,17 +16,11 @@ void BSIM3v32kindValues(BSIM3v32eval& e)
 {
     const BSIM3v32model* m = e.model;
     const BSIM3v32instance* here = e.here;
-    e.vth0 = here->instanceVth0;
-    e.vfb = here->instanceVfb;
-    e.u0 = here->instanceU0;
-    e.vfbzb = here->instanceVfbzb;
-    e.tconst = here->nqsTimeConstant;
-    e.factor1 = m->depletionFactor;
-    e.vcrit = m->criticalVoltage;
-    e.capMod = m->capMod >= 0 && m->capMod <= 3 ? m->capMod : 3;
-    e.junction = { m->jsAtTemp, m->jswAtTemp, m->cjAtTemp, m->cjswAtTemp, m->cjswgAtTemp, m->pbAtTemp, m->pbswAtTemp,
-        m->pbswgAtTemp };
-    e.rules = BSIM3v32rules(m->versionCode);
+    B3kindValues(e, here->instanceVth0, here->instanceVfb, here->instanceU0, here->instanceVfbzb, here->nqsTimeConstant,
+        m->depletionFactor, m->criticalVoltage, m->capMod >= 0 && m->capMod <= 3 ? m->capMod : 3,
+        { m->jsAtTemp, m->jswAtTemp, m->cjAtTemp, m->cjswAtTemp, m->cjswgAtTemp, m->pbAtTemp, m->pbswAtTemp,
+            m->pbswgAtTemp },
+        BSIM3v32rules(m->versionCode));
 }
 
 // The saturation current of one junction: with acm, an area or perimeter
@@ -50,9 +44,7 @@ double BSIM3v32saturationCurrent(BSIM3v32eval& e, double* area, bool areaGiven, 
 void BSIM3v32currents(BSIM3v32eval& e)
 {
     BSIM3v32instance* here = e.here;
-    e.vbd = e.vbs - e.vds;
-    e.vgd = e.vgs - e.vds;
-    e.vgb = e.vgs - e.vbs;
+    B3junctionBias(e);
     const double isSource
         = BSIM3v32saturationCurrent(e, &here->as, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::as>(here),
             &here->ps, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::ps>(here));
@@ -61,13 +53,7 @@ void BSIM3v32currents(BSIM3v32eval& e)
         = BSIM3v32saturationCurrent(e, &here->ad, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::ad>(here),
             &here->pd, DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::pd>(here));
     B3junctionCurrent(e, e.vbd, isDrain, here->vjdm, here->IsEvjdm, &here->cbd, &here->gbd);
-    if (e.vds >= 0.0) {
-        here->mode = 1;
-        B3drainCurrent(e, e.vgs, e.vds, e.vbs);
-    } else {
-        here->mode = -1;
-        B3drainCurrent(e, e.vgd, -e.vds, e.vbd);
-    }
+    B3orientedDrain<B3drainCurrent<BSIM3v32eval>>(e);
 }
 
 // The charge phase when the mode asks for charges (a bypassed instance

@@ -61,18 +61,6 @@ void BSIM3v32selectorsAndOxide(BSIM3v32model* model)
     B3copyUnlessGiven<B3_V32, &B3model::toxm>(model, model->tox);
 }
 
-void BSIM3v32modelDefaults(BSIM3v32model* model, const CircuitRecord* circuit)
-{
-    DEVapplyDefaults(BSIM3v32modelTable, model);
-    BSIM3v32selectorsAndOxide(model);
-    // Steps 4 and 5: the defaults that follow another parameter, the
-    // channel type or the mobility model; fringe and overlap capacitances;
-    // the junction side walls and the noise coefficients.
-    B3dependentDefaults<B3_V32>(model, circuit);
-    B3overlapCapacitances<B3_V32>(model);
-    B3junctionAndNoiseDefaults<B3_V32>(model);
-}
-
 // Instance step 2: the table's defaults; nrd and nrs are 1 squares under
 // acm 0, else 0.
 void BSIM3v32instanceDefaults(const BSIM3v32model* model, BSIM3v32instance* here)
@@ -83,12 +71,7 @@ void BSIM3v32instanceDefaults(const BSIM3v32model* model, BSIM3v32instance* here
         here->nrd = squares;
     if (!DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::nrs>(here))
         here->nrs = squares;
-    if (!DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::icVBS>(here))
-        here->icVBS = 0.0;
-    if (!DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::icVDS>(here))
-        here->icVDS = 0.0;
-    if (!DEVisGiven<BSIM3v32instanceTable, &BSIM3v32instance::icVGS>(here))
-        here->icVGS = 0.0;
+    B3zeroInitialBias<BSIM3v32instanceTable>(here);
 }
 
 // Instance steps 3 and 4: a series resistance of the sheet (rsh with
@@ -131,10 +114,7 @@ ErrorCode BSIM3v32internalNodes(const BSIM3v32model* m, BSIM3v32instance* here, 
 ErrorCode BSIM3v32prepareInstance(
     SparseMatrix* matrix, BSIM3v32model* model, BSIM3v32instance* here, CircuitRecord* circuit, int* stateCount)
 {
-    if (here->head.header.owner == processOwnerId) {
-        here->head.header.stateBase = *stateCount;
-        *stateCount += BSIM3V32_STATE_COUNT;
-    }
+    B3claimStates(&here->head.header, BSIM3V32_STATE_COUNT, stateCount);
     BSIM3v32instanceDefaults(model, here);
     if (ErrorCode error = BSIM3v32internalNodes(model, here, circuit))
         return error;
@@ -146,7 +126,8 @@ ErrorCode BSIM3v32prepareInstance(
 
 ErrorCode BSIM3v32prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
-    DEVvisitModels<BSIM3v32model>(head, [circuit](BSIM3v32model* model) { BSIM3v32modelDefaults(model, circuit); });
+    DEVvisitModels<BSIM3v32model>(
+        head, [circuit](BSIM3v32model* model) { B3modelDefaults<B3_V32, BSIM3v32selectorsAndOxide>(model, circuit); });
     return DEVvisitAll<BSIM3v32model, BSIM3v32instance>(head, [&](BSIM3v32model* model, BSIM3v32instance* here) {
         return BSIM3v32prepareInstance(matrix, model, here, circuit, stateCount);
     });

@@ -35,7 +35,7 @@ void BSIM3v32releaseRecords(BSIM3v32model* model)
 }
 
 // Steps 1 to 6.
-void BSIM3v32modelTemperature(BSIM3v32model* model, const B3PassTemps& t)
+void BSIM3v32modelTemperature(BSIM3v32model* model, ModelHeader*, const B3PassTemps& t)
 {
     B3clampPotential(&model->pb, "Given pb is less than 0.1. Pb is set to 0.1.\n");
     B3clampPotential(&model->pbsw, "Given pbsw is less than 0.1. Pbsw is set to 0.1.\n");
@@ -60,35 +60,19 @@ void BSIM3v32modelTemperature(BSIM3v32model* model, const B3PassTemps& t)
             &model->pbswgAtTemp });
 }
 
-// Step 8: the effective sizes.
-constexpr B3SizeMessages BSIM3v32sizeMessages = {
-    "BSIM3v32: mosfet %s, model %s: Effective channel length <= 0",
-    "BSIM3v32: mosfet %s, model %s: Effective channel width <= 0",
-    "BSIM3v32: mosfet %s, model %s: Effective channel length for C-V <= 0",
-    "BSIM3v32: mosfet %s, model %s: Effective channel width for C-V <= 0",
-};
-
 // Steps 8 to 11 for a new record: sizes, binning, temperature, the check,
 // overlaps and the NQS factor, depletion, body effect, threshold and the
 // zero-bias flat band (with the size's k3).
-ErrorCode BSIM3v32sizeRecord(
-    BSIM3v32model* m, BSIM3v32instance* here, const B3PassTemps& t, const CircuitRecord* circuit, BSIM3v32sizeParams* s)
-{
-    const char* name = here->head.header.instanceName;
-    if (ErrorCode error = B3effectiveSizes(m, here->l, here->w, m->xl, m->xw, BSIM3v32sizeMessages, name, s))
-        return error;
-    B3binning<B3_V32>(m, s);
-    B3sizeTemperature(t, s);
-    if (BSIM3v32parameterCheck(m, here))
-        return B3fatal("Fatal error(s) detected during BSIM3v32V3.2 parameter checking for %s in model %s", name,
-            m->header.modelName);
-    B3overlapAndTau(m, s);
-    B3depletionValues<B3_V32>(m, t, s);
-    B3bodyEffect<B3_V32>(m, circuit, s);
-    B3thresholdValues<B3_V32>(m, s);
-    B3flatBandAtZeroBias(m, t, m->depletionFactor, s->k3, s);
-    return ERR_OK;
-}
+constexpr B3RecordForm BSIM3v32recordForm = {
+    {
+        "BSIM3v32: mosfet %s, model %s: Effective channel length <= 0",
+        "BSIM3v32: mosfet %s, model %s: Effective channel width <= 0",
+        "BSIM3v32: mosfet %s, model %s: Effective channel length for C-V <= 0",
+        "BSIM3v32: mosfet %s, model %s: Effective channel width for C-V <= 0",
+    },
+    "Fatal error(s) detected during BSIM3v32V3.2 parameter checking for %s in model %s",
+    false,
+};
 
 // Step 12, the series resistances: the sheet alone under acm 0; else the
 // LDD, the sheet (by squares when given, else over hdif) and the contact.
@@ -167,19 +151,13 @@ ErrorCode BSIM3v32instanceTemperature(
     // Width and length meet the effective-size checks.
     if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
         return error;
-    bool created = false;
-    const double w = here->w;
-    const double l = here->l;
-    BSIM3v32sizeParams* s = DEVsizeRecordFindOrAppend(
-        &m->sizeParamList, [w, l](const BSIM3v32sizeParams& r) { return r.Length == l && r.Width == w; }, &created);
-    here->sizeDependParam = s;
-    if (created) {
-        s->Width = w;
-        s->Length = l;
-        if (ErrorCode error = BSIM3v32sizeRecord(m, here, t, circuit, s))
-            return error;
-    }
-    BSIM3v32instanceValues(m, here, s);
+    if (ErrorCode error = B3sizeRecordOf(m, here->w, here->l, &here->sizeDependParam, [&](BSIM3v32sizeParams* s) {
+            return B3sizeRecord32<B3_V32>(
+                m, here->l, here->w, m->xl, m->xw, m->depletionFactor, BSIM3v32recordForm,
+                here->head.header.instanceName, t, circuit, [&] { return BSIM3v32parameterCheck(m, here); }, s);
+        }))
+        return error;
+    BSIM3v32instanceValues(m, here, here->sizeDependParam);
     return ERR_OK;
 }
 
@@ -187,10 +165,5 @@ ErrorCode BSIM3v32instanceTemperature(
 
 ErrorCode BSIM3v32temp(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitModels<BSIM3v32model>(head, [circuit](BSIM3v32model* model) -> ErrorCode {
-        const B3PassTemps t = B3passTemps(circuit->temp, model->tnom);
-        BSIM3v32modelTemperature(model, t);
-        return DEVvisitOwnedOf<BSIM3v32model, BSIM3v32instance>(model,
-            [&](BSIM3v32model* m, BSIM3v32instance* here) { return BSIM3v32instanceTemperature(m, here, t, circuit); });
-    });
+    return B3temperaturePass<BSIM3v32instance, BSIM3v32modelTemperature, BSIM3v32instanceTemperature>(head, circuit);
 }

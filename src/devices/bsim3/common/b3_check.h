@@ -7,6 +7,7 @@
 #pragma once
 
 #include "devices/common/dev_check.h"
+#include "devices/common/dev_report.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,8 +23,23 @@ template <class Model, class Size> void B3checkOxide(B3CheckReport* r, const Mod
         B3checkFatal(r, "Fatal: Toxm = %g is not positive.\n", m->toxm);
 }
 
-// The other fatal tests, doping to drout.
-template <class Size> void B3checkFatalValues(B3CheckReport* r, const Size* s)
+// The report of a check on the log file fileName, opened anew; false, with
+// the warning on the standard error stream, when it cannot be opened (the
+// check is then skipped).
+inline bool B3checkOpen(B3CheckReport* r, const char* fileName)
+{
+    *r = { DEVreportOpen(fileName, true), 0 };
+    if (r->log)
+        return true;
+    std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
+    return false;
+}
+
+// The other fatal tests, doping to drout; w0Text the kind's wording of a
+// zero W0 + Weff.
+template <class Size>
+void B3checkFatalValues(B3CheckReport* r, const Size* s,
+    const char* w0Text = "Fatal: (W0 + Weff) = 0 causing divided-by-zero.\n")
 {
     if (s->nch <= 0.0)
         B3checkFatal(r, "Fatal: Nch = %g is not positive.\n", s->nch);
@@ -34,7 +50,7 @@ template <class Size> void B3checkFatalValues(B3CheckReport* r, const Size* s)
         B3checkFatal(r, "Fatal: Xj = %g is not positive.\n", s->xj);
     B3checkShortChannel(r, s);
     if (s->w0 == -s->weff) {
-        B3checkText(r, "Fatal: (W0 + Weff) = 0 causing divided-by-zero.\n");
+        B3checkText(r, w0Text);
         r->fatal = 1;
     }
     B3checkCurrentFatal(r, s);
@@ -97,4 +113,21 @@ template <class Model, class Size> void B3checkAfterRds(B3CheckReport* r, Model*
             *corrected[k] = 0.0;
         }
     }
+}
+
+// The tests paramChk 1 asks for: the sizes, then the values before, of and
+// after the series resistance.
+template <class Model, class Size> void B3checkOptional(B3CheckReport* r, Model* m, Size* s)
+{
+    B3checkSizes(r, m, s);
+    B3checkBeforeRds(r, s);
+    B3checkSeriesResistance(r, s);
+    B3checkAfterRds(r, m, s);
+}
+
+// The log closed; 1 when a finding was fatal, else 0.
+inline int B3checkClose(B3CheckReport* r)
+{
+    std::fclose(r->log);
+    return r->fatal;
 }

@@ -62,3 +62,14 @@ template <unsigned V> void B3junctionAndNoiseDefaults(B3model* model)
     B3copyUnlessGiven<V, &B3model::noib>(model, nChannel ? 5.0e4 : 2.4e3);
     B3copyUnlessGiven<V, &B3model::noic>(model, nChannel ? -1.4e-12 : 1.4e-12);
 }
+
+// The 3.2 and 3.3 kinds' model defaults: the table's, the kind's selectors
+// and oxide (Selectors), then the defaults above in their order.
+template <unsigned V, void (*Selectors)(B3model*)> void B3modelDefaults(B3model* model, const CircuitRecord* circuit)
+{
+    DEVapplyDefaults(B3modelTableOf<V>, model);
+    Selectors(model);
+    B3dependentDefaults<V>(model, circuit);
+    B3overlapCapacitances<V>(model);
+    B3junctionAndNoiseDefaults<V>(model);
+}

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "circuit/limiting.h"
 #include "devices/bsim3/common/b3_constants.h"
 #include "devices/common/dev_count.h"
 #include "devices/common/dev_dual.h"
@@ -106,7 +107,31 @@ template <class Model, class Size, class Instance> struct B3eval {
     DevDual Vgs_eff, Vbseff, Phis, sqrtPhis, Vth, n, Vgst, Abulk0;
     // The intrinsic charges (then with the overlap and junction parts).
     double qgate, qbulk, qdrn;
+    // What the 3.0 and 3.1 kinds add: the gate drive and Vgst / (2 n vtm)
+    // of their charge models, and (3.1) whether a bypassed instance skips
+    // its currents, charges and voltage states (bypassed then says whether
+    // it integrates its charges).
+    DevDual Vgsteff;
+    double VgstNVt;
+    bool skipped;
 };
+
+// The kind's values of an evaluation, in the order of B3eval's fields.
+template <class E>
+void B3kindValues(E& e, double vth0, double vfb, double u0, double vfbzb, double tconst, double factor1, double vcrit,
+    int capMod, const B3junctionValues& junction, B3rules rules)
+{
+    e.vth0 = vth0;
+    e.vfb = vfb;
+    e.u0 = u0;
+    e.vfbzb = vfbzb;
+    e.tconst = tconst;
+    e.factor1 = factor1;
+    e.vcrit = vcrit;
+    e.capMod = capMod;
+    e.junction = junction;
+    e.rules = rules;
+}
 
 // Whether the charges are needed in an iteration of this mode.
 inline bool B3chargesNeeded(int mode)
@@ -132,16 +157,32 @@ void B3solutionBias(const Instance* here, double t, const double* x, double* vbs
     *vds = t * (x[here->head.drainPrimeNode] - vsp);
 }
 
-template <class E> void B3stateVoltages(E& e, const double* state)
+// Where the kinds differ in the voltages of an iteration: the state slot
+// of the charge node's voltage, whether the solution's value of it is
+// type-signed, whether the predictor carries that slot into state 0, and
+// whether the junction start's gate voltage is the size record's vth0 as
+// stored (negative for a p-channel model, without the type sign) or the
+// kind's vth0 type-signed. The 3.2 and 3.3 kinds take B3_BIAS_FORM, the
+// 3.0 and 3.1 kinds B3_BIAS_FORM30.
+struct B3biasForm {
+    int qdefSlot;
+    bool signedQdef;
+    bool carryQdef;
+    bool storedVth0;
+};
+inline constexpr B3biasForm B3_BIAS_FORM = { B3_STATE_QDEF, true, true, false };
+inline constexpr B3biasForm B3_BIAS_FORM30 = { B3_STATE_QCDUMP, false, false, true };
+
+template <B3biasForm F = B3_BIAS_FORM, class E> void B3stateVoltages(E& e, const double* state)
 {
     e.vbs = state[B3_STATE_VBS];
     e.vgs = state[B3_STATE_VGS];
     e.vds = state[B3_STATE_VDS];
-    e.qdef = state[B3_STATE_QDEF];
+    e.qdef = state[F.qdefSlot];
 }
 
 // The predictor: states 1 and 2 extrapolated to the new time point.
-template <class E> void B3predictVoltages(E& e)
+template <B3biasForm F = B3_BIAS_FORM, class E> void B3predictVoltages(E& e)
 {
     const CircuitRecord* circuit = e.circuit;
     const double xfact = circuit->stepSize / circuit->pastSteps[1];
@@ -156,22 +197,23 @@ template <class E> void B3predictVoltages(E& e)
     e.vgs = extrapolate(B3_STATE_VGS);
     e.vds = extrapolate(B3_STATE_VDS);
     s0[B3_STATE_VBD] = s0[B3_STATE_VBS] - s0[B3_STATE_VDS];
-    s0[B3_STATE_QDEF] = s1[B3_STATE_QDEF];
-    e.qdef = extrapolate(B3_STATE_QDEF);
+    if constexpr (F.carryQdef)
+        s0[F.qdefSlot] = s1[F.qdefSlot];
+    e.qdef = extrapolate(F.qdefSlot);
 }
 
 // The voltages by the mode; true when the bypass test and the limiting
 // follow (the predictor and the plain iteration).
-template <class E> bool B3iterationVoltages(E& e)
+template <B3biasForm F = B3_BIAS_FORM, class E> bool B3iterationVoltages(E& e)
 {
     const int mode = e.circuit->mode;
     const auto* here = e.here;
     if (mode & initSmallSignal) {
-        B3stateVoltages(e, e.state0);
+        B3stateVoltages<F>(e, e.state0);
         return false;
     }
     if (mode & initTransient) {
-        B3stateVoltages(e, e.state1);
+        B3stateVoltages<F>(e, e.state1);
         return false;
     }
     if ((mode & initJunction) && !here->off) {
@@ -183,7 +225,10 @@ template <class E> bool B3iterationVoltages(E& e)
             && ((mode & (modeTransient | modeSmallSignal | modeDcOp | modeDcSweep))
                 || !(mode & useInitialConditions))) {
             e.vbs = 0.0;
-            e.vgs = e.t * e.vth0 + 0.1;
+            if constexpr (F.storedVth0)
+                e.vgs = e.s->vth0 + 0.1;
+            else
+                e.vgs = e.t * e.vth0 + 0.1;
             e.vds = 0.1;
         }
         return false;
@@ -193,10 +238,11 @@ template <class E> bool B3iterationVoltages(E& e)
         return false;
     }
     if (mode & initPredictor) {
-        B3predictVoltages(e);
+        B3predictVoltages<F>(e);
     } else {
-        B3solutionBias(here, e.t, e.circuit->rhsOld, &e.vbs, &e.vgs, &e.vds);
-        e.qdef = e.t * e.circuit->rhsOld[here->chargeNode];
+        const double* x = e.circuit->rhsOld;
+        B3solutionBias(here, e.t, x, &e.vbs, &e.vgs, &e.vds);
+        e.qdef = F.signedQdef ? e.t * x[here->chargeNode] : x[here->chargeNode];
     }
     return true;
 }
@@ -209,8 +255,8 @@ struct B3prediction {
     double cdd, cdhat, ibtot, cbhat;
 };
 
-template <class Instance>
-B3prediction B3predict(const Instance* h, const double* s0, double vbs, double vgs, double vds)
+// The voltage steps of a prediction from state 0 (the currents unset).
+inline B3prediction B3biasSteps(const double* s0, double vbs, double vgs, double vds)
 {
     B3prediction p;
     const double vbd = vbs - vds;
@@ -221,6 +267,13 @@ B3prediction B3predict(const Instance* h, const double* s0, double vbs, double v
     p.delvgs = vgs - s0[B3_STATE_VGS];
     p.delvds = vds - s0[B3_STATE_VDS];
     p.delvgd = vgd - vgdo;
+    return p;
+}
+
+template <class Instance>
+B3prediction B3predict(const Instance* h, const double* s0, double vbs, double vgs, double vds)
+{
+    B3prediction p = B3biasSteps(s0, vbs, vgs, vds);
     p.ibtot = h->cbs + h->cbd - h->csub;
     if (h->mode >= 0) {
         p.cdd = h->cd - h->cbd + h->csub;
@@ -261,8 +314,28 @@ bool B3voltageSettled(double delta, double now, double before, const CircuitReco
 // in the orientation of state 0's vds; then the junction step of the
 // forward junction (thermal voltage vt, critical voltage vcrit), which
 // clears *check when it leaves the voltage alone.
-void B3limitVoltages(
-    const double* s0, double von, double vcrit, double vt, double* vgs, double* vds, double* vbs, int* check);
+inline void B3limitVoltages(
+    const double* s0, double von, double vcrit, double vt, double* vgs, double* vds, double* vbs, int* check)
+{
+    double vgd = *vgs - *vds;
+    const double vgdo = s0[B3_STATE_VGS] - s0[B3_STATE_VDS];
+    if (s0[B3_STATE_VDS] >= 0.0) {
+        *vgs = limitGateVoltage(*vgs, s0[B3_STATE_VGS], von);
+        *vds = *vgs - vgd;
+        *vds = limitDrainSourceVoltage(*vds, s0[B3_STATE_VDS]);
+    } else {
+        vgd = limitGateVoltage(vgd, vgdo, von);
+        *vds = *vgs - vgd;
+        *vds = -limitDrainSourceVoltage(-*vds, -s0[B3_STATE_VDS]);
+        *vgs = vgd + *vds;
+    }
+    if (*vds >= 0.0) {
+        *vbs = limitJunctionVoltage(*vbs, s0[B3_STATE_VBS], vt, vcrit, check);
+    } else {
+        const double vbd = limitJunctionVoltage(*vbs - *vds, s0[B3_STATE_VBD], vt, vcrit, check);
+        *vbs = vbd + *vds;
+    }
+}
 
 // The overlap form of a side: B3_OVERLAP_CONSTANT cgxo v; B3_OVERLAP_ROOT
 // the bias-dependent capacitance cgxo + weffCV cgxl / sqrt(1 - 4 v /
@@ -295,6 +368,35 @@ inline void B3overlap(
     }
 }
 
+// Whether the voltage steps del* and the predicted drain and bulk
+// currents (cdhat, cbhat against the stored cd, cb) are within tolerance.
+template <class E>
+bool B3biasSettled(const E& e, double delvbs, double delvbd, double delvgs, double delvds, double cdhat, double cd,
+    double cbhat, double cb)
+{
+    const CircuitRecord* circuit = e.circuit;
+    const double* s0 = e.state0;
+    const double vbd = e.vbs - e.vds;
+    return B3voltageSettled(delvbs, e.vbs, s0[B3_STATE_VBS], circuit)
+        && B3voltageSettled(delvbd, vbd, s0[B3_STATE_VBD], circuit)
+        && B3voltageSettled(delvgs, e.vgs, s0[B3_STATE_VGS], circuit)
+        && B3voltageSettled(delvds, e.vds, s0[B3_STATE_VDS], circuit)
+        && std::fabs(cdhat - cd) < circuit->reltol * std::max(std::fabs(cdhat), std::fabs(cd)) + circuit->abstol
+        && std::fabs(cbhat - cb) < circuit->reltol * (std::max(std::fabs(cbhat), std::fabs(cb)) + circuit->abstol);
+}
+
+// A bypassed instance's voltages: those of state 0.
+template <class E> void B3stateBias(E& e)
+{
+    const double* s0 = e.state0;
+    e.vbs = s0[B3_STATE_VBS];
+    e.vbd = s0[B3_STATE_VBD];
+    e.vgs = s0[B3_STATE_VGS];
+    e.vds = s0[B3_STATE_VDS];
+    e.vgd = e.vgs - e.vds;
+    e.vgb = e.vgs - e.vbs;
+}
+
 // The bypass test; a bypassed instance takes the voltages of state 0 and
 // its last drain current.
 template <class E> bool B3bypass(E& e)
@@ -302,28 +404,55 @@ template <class E> bool B3bypass(E& e)
     const CircuitRecord* circuit = e.circuit;
     if (!circuit->bypass || (circuit->mode & initPredictor))
         return false;
-    const double* s0 = e.state0;
     const B3prediction p = B3predict(e.here, e.state0, e.vbs, e.vgs, e.vds);
-    const double vbd = e.vbs - e.vds;
-    const bool settled = B3voltageSettled(p.delvbs, e.vbs, s0[B3_STATE_VBS], circuit)
-        && B3voltageSettled(p.delvbd, vbd, s0[B3_STATE_VBD], circuit)
-        && B3voltageSettled(p.delvgs, e.vgs, s0[B3_STATE_VGS], circuit)
-        && B3voltageSettled(p.delvds, e.vds, s0[B3_STATE_VDS], circuit)
-        && std::fabs(p.cdhat - p.cdd)
-            < circuit->reltol * std::max(std::fabs(p.cdhat), std::fabs(p.cdd)) + circuit->abstol
-        && std::fabs(p.cbhat - p.ibtot)
-            < circuit->reltol * (std::max(std::fabs(p.cbhat), std::fabs(p.ibtot)) + circuit->abstol);
-    if (!settled)
+    if (!B3biasSettled(e, p.delvbs, p.delvbd, p.delvgs, p.delvds, p.cdhat, p.cdd, p.cbhat, p.ibtot))
         return false;
-    e.vbs = s0[B3_STATE_VBS];
-    e.vbd = s0[B3_STATE_VBD];
-    e.vgs = s0[B3_STATE_VGS];
-    e.vds = s0[B3_STATE_VDS];
-    e.qdef = s0[B3_STATE_QDEF];
-    e.vgd = e.vgs - e.vds;
-    e.vgb = e.vgs - e.vbs;
+    B3stateBias(e);
+    e.qdef = e.state0[B3_STATE_QDEF];
     e.cdrain = e.here->cd;
     return true;
+}
+
+// The bypass test of the 3.0 and 3.1 kinds, whose prediction has no
+// substrate current; a bypassed instance takes the voltages of state 0
+// and its last drain current.
+template <class E> bool B3bypass30(E& e)
+{
+    const CircuitRecord* circuit = e.circuit;
+    if (!circuit->bypass || (circuit->mode & initPredictor))
+        return false;
+    const auto* h = e.here;
+    const B3prediction d = B3biasSteps(e.state0, e.vbs, e.vgs, e.vds);
+    const double cdhat = h->mode >= 0
+        ? h->cd - h->gbd * d.delvbd + h->gmbs * d.delvbs + h->gm * d.delvgs + h->gds * d.delvds
+        : h->cd - (h->gbd - h->gmbs) * d.delvbd - h->gm * d.delvgd + h->gds * d.delvds;
+    const double cb = h->cbs + h->cbd;
+    const double cbhat = cb + h->gbd * d.delvbd + h->gbs * d.delvbs;
+    if (!B3biasSettled(e, d.delvbs, d.delvbd, d.delvgs, d.delvds, cdhat, h->cd, cbhat, cb))
+        return false;
+    B3stateBias(e);
+    e.cdrain = h->mode * (h->cd + h->cbd);
+    return true;
+}
+
+// The voltages across the drain junction and from gate to drain and bulk.
+template <class E> void B3junctionBias(E& e)
+{
+    e.vbd = e.vbs - e.vds;
+    e.vgd = e.vgs - e.vds;
+    e.vgb = e.vgs - e.vbs;
+}
+
+// The drain model Drain(e, vgs, vds, vbs) in the orientation of vds:
+// here->mode +1, or -1 with drain and source exchanged.
+template <auto Drain, class E> void B3orientedDrain(E& e)
+{
+    const bool forward = e.vds >= 0.0;
+    e.here->mode = forward ? 1 : -1;
+    if (forward)
+        Drain(e, e.vgs, e.vds, e.vbs);
+    else
+        Drain(e, e.vgd, -e.vds, e.vbd);
 }
 
 // The limiting of the gate, drain and junction steps against state 0; the

@@ -180,3 +180,16 @@ template <unsigned V> ErrorCode B3modelAsk(CircuitRecord* circuit, ModelHeader* 
     const auto* model = reinterpret_cast<const B3model*>(header);
     return DEVaskRowsOnly(B3modelTableOf<V>, circuit, model, id, value);
 }
+
+// A kind's instance setter on its rows (Rows::I the instance): the table's
+// rows, then the kind rows: the sizes scaled and the initial-condition
+// vector.
+template <class Rows> ErrorCode B3setInstanceParam(int id, ParamValue* value, InstanceHeader* instance)
+{
+    constexpr const auto& table = B3instanceTableOf<Rows>;
+    auto* here = reinterpret_cast<typename Rows::I*>(instance);
+    ErrorCode done = DEVsetParam(table, here, id, value);
+    if (done != DEV_KIND_ROW)
+        return done;
+    return B3setScaledSize<table>(here, id, value);
+}

@@ -9,6 +9,15 @@
 
 enum : int { B3_ELEMENT_COUNT = 31 };
 
+// An instance this process owns takes count state slots from *stateCount.
+inline void B3claimStates(InstanceHeader* header, int count, int* stateCount)
+{
+    if (header->owner != processOwnerId)
+        return;
+    header->stateBase = *stateCount;
+    *stateCount += count;
+}
+
 // The elements in the order (row, column; D' and S' the internal nodes, Q
 // the charge node) (D,D) (G,G) (S,S) (B,B) (D',D') (S',S') (D,D') (G,B)
 // (G,D') (G,S') (S,S') (B,D') (B,S') (D',S') (D',D) (B,G) (D',G) (S',G)
@@ -36,4 +45,16 @@ ErrorCode B3initialCond(ModelHeader* head, CircuitRecord* circuit)
         if (!DEVisGiven<Table, &Instance::icVGS>(here))
             here->icVGS = rhs[t[MOS_GATE_TERMINAL]] - vs;
     });
+}
+
+// Each of the fields not given is 0.
+template <const auto& Table, auto... Fields, class Instance> void B3zeroUnlessGiven(Instance* here)
+{
+    ((DEVisGiven<Table, Fields>(here) ? void() : void(here->*Fields = 0.0)), ...);
+}
+
+// The initial voltages not given are 0 (the setup's defaults).
+template <const auto& Table, class Instance> void B3zeroInitialBias(Instance* here)
+{
+    B3zeroUnlessGiven<Table, &Instance::icVBS, &Instance::icVDS, &Instance::icVGS>(here);
 }

@@ -19,6 +19,8 @@
 #include "devices/bsim3/common/b3_tables.h"
 #include "devices/common/dev_check.h"
 #include "devices/common/dev_param.h"
+#include "devices/common/dev_size.h"
+#include "devices/common/dev_visit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -81,17 +83,12 @@ bool B3bodyWarningsMuted(const CircuitRecord* circuit);
 // The four texts of a non-positive leff, weff, leffCV, weffCV, in that order.
 using B3SizeMessages = const char* const[4];
 
-// The offsets dl, dlc, dw, dwc of the drawn size (l, w) and the effective
-// sizes l + xl - 2 dl, w + xw - 2 dw, l + xl - 2 dlc, w + xw - 2 dwc, each
-// tested in that order: a non-positive one reports its message and gives
-// ERR_NO_PARAM.
-inline ErrorCode B3effectiveSizes(const B3model* m, double l, double w, double xl, double xw, B3SizeMessages& messages,
-    const char* instanceName, B3sizeParams* s)
+// The effective sizes l + xl - 2 dl, w + xw - 2 dw, l + xl - 2 dlc,
+// w + xw - 2 dwc from the record's offsets, each tested in that order: a
+// non-positive one reports its message and gives ERR_NO_PARAM.
+inline ErrorCode B3sizesFromOffsets(const B3model* m, double l, double w, double xl, double xw,
+    B3SizeMessages& messages, const char* instanceName, B3sizeParams* s)
 {
-    s->dl = B3sizeOffset(m->lint, l, w, m->ll, m->lw, m->lwl, m->lln, m->lwn);
-    s->dlc = B3sizeOffset(m->dlc, l, w, m->llc, m->lwc, m->lwlc, m->lln, m->lwn);
-    s->dw = B3sizeOffset(m->wint, l, w, m->wl, m->ww, m->wwl, m->wln, m->wwn);
-    s->dwc = B3sizeOffset(m->dwc, l, w, m->wlc, m->wwc, m->wwlc, m->wln, m->wwn);
     s->leff = l + xl - 2.0 * s->dl;
     if (s->leff <= 0.0)
         return B3fatal(messages[0], instanceName, m->header.modelName);
@@ -107,16 +104,29 @@ inline ErrorCode B3effectiveSizes(const B3model* m, double l, double w, double x
     return ERR_OK;
 }
 
-// The bulk-charge factor of C-V and the mobility, saturation velocity and
-// series resistance at T (u0 above 1 is in cm^2 / V s).
-inline void B3sizeTemperature(const B3PassTemps& t, B3sizeParams* s)
+// The offsets dl, dlc, dw, dwc of the drawn size (l, w), then the
+// effective sizes (B3sizesFromOffsets).
+inline ErrorCode B3effectiveSizes(const B3model* m, double l, double w, double xl, double xw, B3SizeMessages& messages,
+    const char* instanceName, B3sizeParams* s)
 {
-    s->abulkCVfactor = 1.0 + std::pow(s->clc / s->leffCV, s->cle);
+    s->dl = B3sizeOffset(m->lint, l, w, m->ll, m->lw, m->lwl, m->lln, m->lwn);
+    s->dlc = B3sizeOffset(m->dlc, l, w, m->llc, m->lwc, m->lwlc, m->lln, m->lwn);
+    s->dw = B3sizeOffset(m->wint, l, w, m->wl, m->ww, m->wwl, m->wln, m->wwn);
+    s->dwc = B3sizeOffset(m->dwc, l, w, m->wlc, m->wwc, m->wwlc, m->wln, m->wwn);
+    return B3sizesFromOffsets(m, l, w, xl, xw, messages, instanceName, s);
+}
+
+// The bulk-charge factor of C-V (over the length cvLength) and the
+// mobility, saturation velocity and series resistance at T; with
+// u0InCm, a u0 above 1 is taken in cm^2 / V s.
+inline void B3sizeTemperature(const B3PassTemps& t, double cvLength, bool u0InCm, B3sizeParams* s)
+{
+    s->abulkCVfactor = 1.0 + std::pow(s->clc / cvLength, s->cle);
     const double t0 = t.ratio - 1.0;
     s->ua += s->ua1 * t0;
     s->ub += s->ub1 * t0;
     s->uc += s->uc1 * t0;
-    if (s->u0 > 1.0)
+    if (u0InCm && s->u0 > 1.0)
         s->u0 /= 1.0e4;
     s->u0temp = s->u0 * std::pow(t.ratio, s->ute);
     s->vsattemp = s->vsat - s->at * t0;
@@ -124,18 +134,23 @@ inline void B3sizeTemperature(const B3PassTemps& t, B3sizeParams* s)
 }
 
 // The overlap capacitances of the size (after the check may have zeroed a
-// negative cgdo, cgso, cgbo of the model) and the NQS time-constant factor.
-inline void B3overlapAndTau(const B3model* m, B3sizeParams* s)
+// negative cgdo, cgso, cgbo of the model).
+inline void B3overlaps(const B3model* m, B3sizeParams* s)
 {
     s->cgdo = (m->cgdo + s->cf) * s->weffCV;
     s->cgso = (m->cgso + s->cf) * s->weffCV;
     s->cgbo = m->cgbo * s->leffCV;
+}
+
+// The overlaps and the NQS time-constant factor.
+inline void B3overlapAndTau(const B3model* m, B3sizeParams* s)
+{
+    B3overlaps(m, s);
     s->tconst = s->u0temp * s->elm / (m->cox * s->weffCV * s->leffCV * s->leffCV * s->leffCV);
 }
 
-// nch from gamma1 when only gamma1 is given, then the depletion constants,
-// the Debye length and acde scaled by the doping.
-template <unsigned V> void B3depletionValues(const B3model* m, const B3PassTemps& t, B3sizeParams* s)
+// nch from gamma1 when only gamma1 is given, then the depletion constants.
+template <unsigned V> void B3depletionCore(const B3model* m, const B3PassTemps& t, B3sizeParams* s)
 {
     if (!B3given<V, &B3model::nch>(m) && B3given<V, &B3model::gamma1>(m))
         s->nch = 3.021e22 * (m->cox * s->gamma1) * (m->cox * s->gamma1);
@@ -148,16 +163,23 @@ template <unsigned V> void B3depletionValues(const B3model* m, const B3PassTemps
     s->litl = std::sqrt(3.0 * s->xj * m->tox);
     s->vbi = d.vbi;
     s->cdep0 = d.cdep0;
+}
+
+// The depletion constants, the Debye length and acde scaled by the doping.
+template <unsigned V> void B3depletionValues(const B3model* m, const B3PassTemps& t, B3sizeParams* s)
+{
+    B3depletionCore<V>(m, t, s);
     // sqrt(EPSSI Vtm0 / (q nch 1e6)) / 3
     s->ldeb = std::sqrt(1.03594e-10 * t.intrinsic.Vtm0 / (1.60219e-19 * s->nch * 1.0e6)) / 3.0;
     s->acde *= std::pow(s->nch / 2.0e16, -0.25);
 }
 
 // With k1 or k2 on the card: the missing one's default and the ignored
-// process parameters, said on standard output unless muted.
+// process parameters (vbm too before 3.2), said on standard output unless
+// muted; without a circuit they are never muted.
 template <unsigned V> void B3bodyWarnings(const B3model* m, const CircuitRecord* circuit)
 {
-    if (B3bodyWarningsMuted(circuit))
+    if (circuit && B3bodyWarningsMuted(circuit))
         return;
     if (!B3given<V, &B3model::k1>(m))
         std::printf("Warning: k1 should be specified with k2.\n");
@@ -171,6 +193,7 @@ template <unsigned V> void B3bodyWarnings(const B3model* m, const CircuitRecord*
         { B3given<V, &B3model::nsub>(m), "Warning: nsub is ignored because k1 or k2 is given.\n" },
         { B3given<V, &B3model::xt>(m), "Warning: xt is ignored because k1 or k2 is given.\n" },
         { B3given<V, &B3model::vbx>(m), "Warning: vbx is ignored because k1 or k2 is given.\n" },
+        { (V & B3_BEFORE32) && B3given<V, &B3model::vbm>(m), "Warning: vbm is ignored because k1 or k2 is given.\n" },
         { B3given<V, &B3model::gamma1>(m), "Warning: gamma1 is ignored because k1 or k2 is given.\n" },
         { B3given<V, &B3model::gamma2>(m), "Warning: gamma2 is ignored because k1 or k2 is given.\n" },
     };
@@ -180,9 +203,25 @@ template <unsigned V> void B3bodyWarnings(const B3model* m, const CircuitRecord*
     }
 }
 
+// The size record's places of the body-effect values.
+struct B3BodyField {
+    double B3BodyEffect::*body;
+    double B3sizeParams::*size;
+};
+inline constexpr B3BodyField B3bodyFields[] = {
+    { &B3BodyEffect::vbx, &B3sizeParams::vbx },
+    { &B3BodyEffect::vbm, &B3sizeParams::vbm },
+    { &B3BodyEffect::gamma1, &B3sizeParams::gamma1 },
+    { &B3BodyEffect::gamma2, &B3sizeParams::gamma2 },
+    { &B3BodyEffect::k1, &B3sizeParams::k1 },
+    { &B3BodyEffect::k2, &B3sizeParams::k2 },
+    { &B3BodyEffect::vbsc, &B3sizeParams::vbsc },
+};
+
 // k1 and k2 from the doping profile, or the card's with the defaults of
-// the missing one; then the lower body-bias limit.
-template <unsigned V> void B3bodyEffect(const B3model* m, const CircuitRecord* circuit, B3sizeParams* s)
+// the missing one; then the lower body-bias limit by the version's rule.
+template <unsigned V, B3VbscRule rule = B3vbsc>
+void B3bodyEffect(const B3model* m, const CircuitRecord* circuit, B3sizeParams* s)
 {
     B3BodyEffect body { s->vbx, s->vbm, s->gamma1, s->gamma2, s->k1, s->k2, 0.0 };
     if (!B3given<V, &B3model::k1>(m) && !B3given<V, &B3model::k2>(m)) {
@@ -197,18 +236,24 @@ template <unsigned V> void B3bodyEffect(const B3model* m, const CircuitRecord* c
         if (!B3given<V, &B3model::k2>(m))
             body.k2 = -0.0186;
     }
-    B3bodyLimit(&body, s->phi, B3vbsc);
-    s->vbx = body.vbx;
-    s->vbm = body.vbm;
-    s->gamma1 = body.gamma1;
-    s->gamma2 = body.gamma2;
-    s->k1 = body.k1;
-    s->k2 = body.k2;
-    s->vbsc = body.vbsc;
+    B3bodyLimit(&body, s->phi, rule);
+    for (const B3BodyField& f : B3bodyFields)
+        s->*f.size = body.*f.body;
+}
+
+// The DIBL and output-resistance length factors.
+inline void B3lengthFactors(const B3model* m, B3sizeParams* s)
+{
+    // sqrt(EPSSI / EPSOX tox Xdep0)
+    const double t1 = std::sqrt(3.000000289592089 * m->tox * s->Xdep0);
+    double t0 = std::exp(-0.5 * s->dsub * s->leff / t1);
+    s->theta0vb0 = t0 + 2.0 * t0 * t0;
+    t0 = std::exp(-0.5 * s->drout * s->leff / t1);
+    s->thetaRout = s->pdiblc1 * (t0 + 2.0 * t0 * t0) + s->pdiblc2;
 }
 
 // vfb and vth0 each from the other when not given; the oxide-scaled body
-// coefficients; the DIBL and output-resistance length factors.
+// coefficients; the length factors.
 template <unsigned V> void B3thresholdValues(const B3model* m, B3sizeParams* s)
 {
     if (!B3given<V, &B3model::vfb>(m))
@@ -217,12 +262,7 @@ template <unsigned V> void B3thresholdValues(const B3model* m, B3sizeParams* s)
         s->vth0 = m->type * (s->vfb + s->phi + s->k1 * s->sqrtPhi);
     s->k1ox = s->k1 * m->tox / m->toxm;
     s->k2ox = s->k2 * m->tox / m->toxm;
-    // sqrt(EPSSI / EPSOX tox Xdep0)
-    const double t1 = std::sqrt(3.000000289592089 * m->tox * s->Xdep0);
-    double t0 = std::exp(-0.5 * s->dsub * s->leff / t1);
-    s->theta0vb0 = t0 + 2.0 * t0 * t0;
-    t0 = std::exp(-0.5 * s->drout * s->leff / t1);
-    s->thetaRout = s->pdiblc1 * (t0 + 2.0 * t0 * t0) + s->pdiblc2;
+    B3lengthFactors(m, s);
 }
 
 // The flat-band voltage at zero bias; factor1 = sqrt(EPSSI / EPSOX tox),
@@ -237,6 +277,74 @@ inline void B3flatBandAtZeroBias(const B3model* m, const B3PassTemps& t, double 
     const double t5 = s->k1ox * (std::sqrt(1.0 + s->nlx / s->leff) - 1.0) * s->sqrtPhi
         + (s->kt1 + s->kt1l / s->leff) * (t.ratio - 1.0);
     s->vfbzb = m->type * s->vth0 - t2 - t3 + k3 * t4 + t5 - s->phi - s->k1 * s->sqrtPhi;
+}
+
+// 1 / (rsh squares), or 0 when that is not positive.
+inline double B3seriesConductance(double rsh, double squares)
+{
+    const double r = rsh * squares;
+    return r > 0.0 ? 1.0 / r : 0.0;
+}
+
+// The size record of the drawn (w, l) in the model's list, stored in
+// *record at once; a new one takes the size and then make(s), whose code
+// it gives.
+template <class Make> ErrorCode B3sizeRecordOf(B3model* m, double w, double l, B3sizeParams** record, Make make)
+{
+    bool created = false;
+    B3sizeParams* s = DEVsizeRecordFindOrAppend(
+        &m->sizeParamList, [w, l](const B3sizeParams& r) { return r.Width == w && r.Length == l; }, &created);
+    *record = s;
+    if (!created)
+        return ERR_OK;
+    s->Width = w;
+    s->Length = l;
+    return make(s);
+}
+
+// What the 3.2 and 3.3 kinds' new size records differ in: the texts of a
+// non-positive effective size and of a failed check, and whether the
+// zero-bias flat band takes the model's k3 (3.3) or the size's (3.2).
+struct B3RecordForm {
+    B3SizeMessages sizeMessages;
+    const char* checkMessage;
+    bool modelK3;
+};
+
+// A new size record of the 3.2 and 3.3 kinds: the sizes (drawn plus xl,
+// xw), binning and temperature; the kind's check (check() true is fatal);
+// then the overlaps and NQS factor, depletion, body effect, threshold and
+// the zero-bias flat band (factor1 the kind's).
+template <unsigned V, class Check>
+ErrorCode B3sizeRecord32(B3model* m, double l, double w, double xl, double xw, double factor1, const B3RecordForm& form,
+    const char* name, const B3PassTemps& t, const CircuitRecord* circuit, Check check, B3sizeParams* s)
+{
+    if (ErrorCode error = B3effectiveSizes(m, l, w, xl, xw, form.sizeMessages, name, s))
+        return error;
+    B3binning<V>(m, s);
+    B3sizeTemperature(t, s->leffCV, true, s);
+    if (check())
+        return B3fatal(form.checkMessage, name, m->header.modelName);
+    B3overlapAndTau(m, s);
+    B3depletionValues<V>(m, t, s);
+    B3bodyEffect<V>(m, circuit, s);
+    B3thresholdValues<V>(m, s);
+    B3flatBandAtZeroBias(m, t, factor1, form.modelK3 ? m->k3 : s->k3, s);
+    return ERR_OK;
+}
+
+// A kind's temperature pass: for every model its values at T
+// (ModelStep(model, head, t)), then every owned instance
+// (InstanceStep(model, here, t, circuit)); the first error ends it.
+template <class Instance, auto ModelStep, auto InstanceStep>
+ErrorCode B3temperaturePass(ModelHeader* head, CircuitRecord* circuit)
+{
+    return DEVvisitModels<B3model>(head, [head, circuit](B3model* model) -> ErrorCode {
+        const B3PassTemps t = B3passTemps(circuit->temp, model->tnom);
+        ModelStep(model, head, t);
+        return DEVvisitOwnedOf<B3model, Instance>(
+            model, [&](B3model* m, Instance* here) { return InstanceStep(m, here, t, circuit); });
+    });
 }
 
 inline void B3junctionsAt(const B3model* m, double delTemp, const B3JunctionsAtTemp& out)
