@@ -256,18 +256,38 @@ static void sparse_find_loads(SparseMatrix* matrix)
     matrix->LoadCount = loads;
 }
 
-// The pairs of direct columns (see RealPair), from the first column on.
+// Whether columns col .. col + 3 go together as four: all direct and of
+// one run, so that their updates come mostly from the same earlier rows.
+static bool sparse_is_quad(const SparseMatrix* matrix, int col)
+{
+    if (col + 3 > matrix->Size)
+        return false;
+    for (int j = 0; j < 4; j++)
+        if (!matrix->RealDirect[col + j] || matrix->RunFirst[col + j] != matrix->RunFirst[col])
+            return false;
+    return matrix->RunWidth[matrix->RunFirst[col]] >= 4;
+}
+
+// The groups of four and the pairs of direct columns (see RealPair), from
+// the first column on.
 static void sparse_find_pairs(SparseMatrix* matrix)
 {
     const int n = matrix->Size;
     for (int col = 1; col <= n; col++)
         matrix->RealPair[col] = 0;
+    bool quads = false;
     for (int col = 1; col < n; col++) {
-        if (matrix->RealDirect[col] && matrix->RealDirect[col + 1]) {
+        if (sparse_is_quad(matrix, col)) {
+            matrix->RealPair[col] = 2;
+            quads = true;
+            col += 3;
+        } else if (matrix->RealDirect[col] && matrix->RealDirect[col + 1]) {
             matrix->RealPair[col] = 1;
             col++;
         }
     }
+    if (quads && !matrix->QuadWork)
+        matrix->QuadWork = mem_alloc_array<double>(2 * (static_cast<size_t>(matrix->AllocSize) + 2));
 }
 
 void sparse_partition(SparseMatrix* matrix)
@@ -338,6 +358,23 @@ static int sparse_run_width(const SparseMatrix* matrix, int i, int col, int diag
     return 0;
 }
 
+// The run's own rows applied to a direct column (entries in `work` by
+// row): each run column's U value to uOut[t] (it may be the column's own
+// entry of that row) and its multiple of the column's later rows of the
+// run subtracted, one run column after the other.
+static inline void sparse_run_triangle(const double* lu, const int* diagAt, int first, int width, double* work,
+                                       double* uOut)
+{
+    for (int t = 0; t < width; t++) {
+        const int k = first + t;
+        const double u = work[k] * lu[diagAt[k]];
+        uOut[t] = u;
+        const double* l = lu + diagAt[k] + 1;
+        for (int s = 0; s < width - 1 - t; s++)
+            work[k + 1 + s] -= u * l[s];
+    }
+}
+
 // Columns first .. first + width - 1 of a run (or the later part of one,
 // itself a run) applied to a direct column whose entries sit in `work` by
 // row, its U entries for those rows to u[0 ..]: each run column's own
@@ -350,14 +387,7 @@ static void sparse_refactor_run_real(SparseMatrix* matrix, int first, int width,
     const double* lu = matrix->LUValues;
     const int* diagAt = matrix->ColDiagAt;
     const int last = first + width - 1;
-    for (int t = 0; t < width; t++) {
-        const int k = first + t;
-        const double u = work[k] * lu[diagAt[k]];
-        uOut[t] = u;
-        const double* l = lu + diagAt[k] + 1;
-        for (int s = 0; s < width - 1 - t; s++)
-            work[k + 1 + s] -= u * l[s];
-    }
+    sparse_run_triangle(lu, diagAt, first, width, work, uOut);
     const double* u = uOut;
     const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
     const int* rows = matrix->ColElemRows + diagAt[last] + 1;
@@ -437,19 +467,8 @@ static void sparse_refactor_run_pair_real(SparseMatrix* matrix, int first, int w
     const double* lu = matrix->LUValues;
     const int* diagAt = matrix->ColDiagAt;
     const int last = first + width - 1;
-    for (int t = 0; t < width; t++) {
-        const int k = first + t;
-        const double d = lu[diagAt[k]];
-        const double a = w0[k] * d;
-        const double b = w1[k] * d;
-        u0[t] = a;
-        u1[t] = b;
-        const double* l = lu + diagAt[k] + 1;
-        for (int s = 0; s < width - 1 - t; s++) {
-            w0[k + 1 + s] -= a * l[s];
-            w1[k + 1 + s] -= b * l[s];
-        }
-    }
+    sparse_run_triangle(lu, diagAt, first, width, w0, u0);
+    sparse_run_triangle(lu, diagAt, first, width, w1, u1);
     const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
     const int* rows = matrix->ColElemRows + diagAt[last] + 1;
     int g = 0;
@@ -574,6 +593,188 @@ static void sparse_refactor_pair_updates(SparseMatrix* matrix, int a, double* w0
     }
 }
 
+// Four doubles worked on side by side, where the machine has AVX2 (its
+// products and differences are those of two pairs, rounded alike: no fused
+// multiply-add is asked for).
+typedef double SparseQuad __attribute__((vector_size(32)));
+
+static bool sparse_have_avx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+// The rows below a run for four columns (see sparse_refactor_run_quad_real),
+// eight rows at a time in eight registers of four, as long as eight are
+// left; gives the rows done.
+__attribute__((target("avx2"))) static int sparse_quad_below_avx2(const double* lu, const int* diagAt, int first,
+                                                                 int width, const int* rows, int below,
+                                                                 double* const* w)
+{
+    const double* u0 = w[0] + first;
+    const double* u1 = w[1] + first;
+    const double* u2 = w[2] + first;
+    const double* u3 = w[3] + first;
+    int g = 0;
+    for (; g + 8 <= below; g += 8) {
+        const int* r = rows + g;
+        SparseQuad a[4][2];
+        for (int j = 0; j < 4; j++)
+            for (int h = 0; h < 2; h++)
+                a[j][h] = SparseQuad{w[j][r[4 * h]], w[j][r[4 * h + 1]], w[j][r[4 * h + 2]], w[j][r[4 * h + 3]]};
+        for (int t = 0; t < width; t++) {
+            const double* l = lu + diagAt[first + t] + width - t + g;
+            SparseQuad l0;
+            SparseQuad l1;
+            __builtin_memcpy(&l0, l, sizeof l0);
+            __builtin_memcpy(&l1, l + 4, sizeof l1);
+            a[0][0] -= u0[t] * l0;
+            a[0][1] -= u0[t] * l1;
+            a[1][0] -= u1[t] * l0;
+            a[1][1] -= u1[t] * l1;
+            a[2][0] -= u2[t] * l0;
+            a[2][1] -= u2[t] * l1;
+            a[3][0] -= u3[t] * l0;
+            a[3][1] -= u3[t] * l1;
+        }
+        for (int j = 0; j < 4; j++)
+            for (int h = 0; h < 2; h++)
+                for (int q = 0; q < 4; q++)
+                    w[j][r[4 * h + q]] = a[j][h][q];
+    }
+    return g;
+}
+
+// sparse_refactor_run_real for four direct columns at once, their entries
+// in w[0 .. 3] by row. Each column's U values for the run's rows replace
+// its entries of those rows in its work vector (they are read there by row
+// when the column is finished): w[j] + first is then the run's u values of
+// column j, one after the other. Four rows below the run at a time, the
+// four columns' values of them in eight pairs of registers, each value of
+// the run read once for the four.
+static void sparse_refactor_run_quad_real(const SparseMatrix* matrix, int first, int width, double* const* w)
+{
+    const double* lu = matrix->LUValues;
+    const int* diagAt = matrix->ColDiagAt;
+    const int last = first + width - 1;
+    for (int j = 0; j < 4; j++)
+        sparse_run_triangle(lu, diagAt, first, width, w[j], w[j] + first);
+    const double* u0 = w[0] + first;
+    const double* u1 = w[1] + first;
+    const double* u2 = w[2] + first;
+    const double* u3 = w[3] + first;
+    const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
+    const int* rows = matrix->ColElemRows + diagAt[last] + 1;
+    int g = 0;
+    if (sparse_have_avx2())
+        g = sparse_quad_below_avx2(lu, diagAt, first, width, rows, below, w);
+    for (; g + 4 <= below; g += 4) {
+        const int r0 = rows[g], r1 = rows[g + 1], r2 = rows[g + 2], r3 = rows[g + 3];
+        SparsePair a0 = {w[0][r0], w[0][r1]}, a1 = {w[0][r2], w[0][r3]};
+        SparsePair b0 = {w[1][r0], w[1][r1]}, b1 = {w[1][r2], w[1][r3]};
+        SparsePair c0 = {w[2][r0], w[2][r1]}, c1 = {w[2][r2], w[2][r3]};
+        SparsePair e0 = {w[3][r0], w[3][r1]}, e1 = {w[3][r2], w[3][r3]};
+        for (int t = 0; t < width; t++) {
+            const double* l = lu + diagAt[first + t] + width - t + g;
+            const SparsePair l0 = sparse_load_pair(l);
+            const SparsePair l1 = sparse_load_pair(l + 2);
+            a0 -= u0[t] * l0;
+            a1 -= u0[t] * l1;
+            b0 -= u1[t] * l0;
+            b1 -= u1[t] * l1;
+            c0 -= u2[t] * l0;
+            c1 -= u2[t] * l1;
+            e0 -= u3[t] * l0;
+            e1 -= u3[t] * l1;
+        }
+        w[0][r0] = a0[0], w[0][r1] = a0[1], w[0][r2] = a1[0], w[0][r3] = a1[1];
+        w[1][r0] = b0[0], w[1][r1] = b0[1], w[1][r2] = b1[0], w[1][r3] = b1[1];
+        w[2][r0] = c0[0], w[2][r1] = c0[1], w[2][r2] = c1[0], w[2][r3] = c1[1];
+        w[3][r0] = e0[0], w[3][r1] = e0[1], w[3][r2] = e1[0], w[3][r3] = e1[1];
+    }
+    // The last rows one at a time: values past a column's end are not its own.
+    for (; g < below; g++) {
+        const int row = rows[g];
+        double x0 = w[0][row], x1 = w[1][row], x2 = w[2][row], x3 = w[3][row];
+        for (int t = 0; t < width; t++) {
+            const double l = lu[diagAt[first + t] + width - t + g];
+            x0 -= u0[t] * l;
+            x1 -= u1[t] * l;
+            x2 -= u2[t] * l;
+            x3 -= u3[t] * l;
+        }
+        w[0][row] = x0, w[1][row] = x1, w[2][row] = x2, w[3][row] = x3;
+    }
+}
+
+// The updates of four direct columns a .. a + 3 of one run (entries in
+// w[0 .. 3] by row) from every row before a, as sparse_refactor_pair_updates
+// does them for two: each column takes its own U entries in increasing row
+// order; a row, or a run's part, that all four take is applied to them in
+// one pass, one that only some take to each of those alone. The U values
+// stay in the work vectors, at their rows (sparse_refactor_run_quad_real);
+// the entries in rows a .. a + 2 are left for when those columns are
+// factored.
+static void sparse_refactor_quad_updates(SparseMatrix* matrix, int a, double* const* w)
+{
+    const double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    int at[4];
+    int end[4];
+    for (int j = 0; j < 4; j++) {
+        at[j] = start[a + j];
+        end[j] = diagAt[a + j];
+        while (end[j] > at[j] && rows[end[j] - 1] >= a)
+            end[j]--;
+    }
+    for (;;) {
+        int k = INT_MAX;
+        for (int j = 0; j < 4; j++)
+            if (at[j] < end[j] && rows[at[j]] < k)
+                k = rows[at[j]];
+        if (k == INT_MAX)
+            return;
+        int widths[4];
+        bool all = true;
+        int width = INT_MAX;
+        for (int j = 0; j < 4; j++) {
+            if (at[j] < end[j] && rows[at[j]] == k) {
+                widths[j] = sparse_run_width_before(matrix, at[j], a + j, diagAt[a + j], a);
+                width = widths[j] < width ? widths[j] : width;
+            } else {
+                widths[j] = -1;
+                all = false;
+            }
+        }
+        const int runFirst = matrix->RunFirst[k];
+        if (all && width > 0) {
+            const int count = runFirst + width - k;
+            sparse_refactor_run_quad_real(matrix, k, count, w);
+            for (int j = 0; j < 4; j++)
+                at[j] += count;
+            continue;
+        }
+        for (int j = 0; j < 4; j++) {
+            if (widths[j] < 0)
+                continue;
+            double* x = w[j];
+            if (widths[j] > 0 && !all) {
+                const int count = runFirst + widths[j] - k;
+                sparse_refactor_run_real(matrix, k, count, x, x + k);
+                at[j] += count;
+                continue;
+            }
+            const double u = x[k] * lu[diagAt[k]];
+            x[k] = u;
+            for (int i = diagAt[k] + 1, stop = start[k + 1]; i < stop; i++)
+                x[rows[i]] -= u * lu[i];
+            at[j]++;
+        }
+    }
+}
+
 // The same for a complex direct column (two doubles per entry and row):
 // four rows below the run at a time, their real and imaginary parts held
 // in registers across the run's columns.
@@ -643,6 +844,35 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
         const int diag = diagAt[col];
         const int end = start[col + 1];
         double pivot;
+        if (matrix->RealPair[col] == 2) {
+            // Columns col .. col + 3 side by side up to col's pivot; then
+            // each in turn takes its rows from col on, its U values from
+            // its work vector and its pivot.
+            const int n = matrix->AllocSize + 2;
+            double* const w[4] = {work, work + n, matrix->QuadWork, matrix->QuadWork + n};
+            for (int j = 0; j < 4; j++)
+                for (int i = start[col + j], stop = start[col + j + 1]; i < stop; i++)
+                    w[j][rows[i]] = lu[i];
+            sparse_refactor_quad_updates(matrix, col, w);
+            for (int j = 0; j < 4; j++) {
+                const int c = col + j;
+                const int cDiag = diagAt[c];
+                const int cEnd = start[c + 1];
+                int i = start[c];
+                for (; i < cDiag && rows[i] < col; i++)
+                    lu[i] = w[j][rows[i]];
+                for (; i < cDiag; i++)
+                    sparse_refactor_step_real(matrix, rows[i], w[j], lu + i);
+                for (i = cDiag; i < cEnd; i++)
+                    lu[i] = w[j][rows[i]];
+                if (!accept(c, cDiag, cEnd))
+                    return c;
+                previousReciprocal = 1.0 / lu[cDiag];
+                lu[cDiag] = previousReciprocal;
+            }
+            col += 3;
+            continue;
+        }
         if (matrix->RealPair[col]) {
             // Columns col and col + 1 side by side up to col's pivot.
             const int next = col + 1;
