@@ -214,10 +214,10 @@ struct SparseMatrix {
     // pivot stands.
     unsigned char* RealPair;  // 1..Size
     double* PairU;
-    // RealPair 2 instead says that the column and the next three, all of
-    // one run, go together as four (see sparse_refactor_quad_updates); the
-    // third and fourth work vectors are QuadWork's, made when a partition
-    // first finds such a group.
+    // RealPair 2 (3) instead says that the column and the next three
+    // (seven), all of one run, go together as a group of four (eight); the
+    // group's work vectors past the first two are QuadWork's, made when a
+    // partition first finds a group.
     double* QuadWork;
     // The entries of the traversal whose elements are not fill-ins, found
     // with the partition: LoadAt[0 .. LoadCount - 1], in column order.

@@ -256,38 +256,43 @@ static void sparse_find_loads(SparseMatrix* matrix)
     matrix->LoadCount = loads;
 }
 
-// Whether columns col .. col + 3 go together as four: all direct and of
-// one run, so that their updates come mostly from the same earlier rows.
-static bool sparse_is_quad(const SparseMatrix* matrix, int col)
+// Whether columns col .. col + size - 1 go together as a group: all
+// direct and of one run, so that their updates come mostly from the same
+// earlier rows.
+static bool sparse_is_group(const SparseMatrix* matrix, int col, int size)
 {
-    if (col + 3 > matrix->Size)
+    if (col + size - 1 > matrix->Size)
         return false;
-    for (int j = 0; j < 4; j++)
+    for (int j = 0; j < size; j++)
         if (!matrix->RealDirect[col + j] || matrix->RunFirst[col + j] != matrix->RunFirst[col])
             return false;
-    return matrix->RunWidth[matrix->RunFirst[col]] >= 4;
+    return matrix->RunWidth[matrix->RunFirst[col]] >= size;
 }
 
-// The groups of four and the pairs of direct columns (see RealPair), from
-// the first column on.
+// The groups of eight or four and the pairs of direct columns (see
+// RealPair), from the first column on.
 static void sparse_find_pairs(SparseMatrix* matrix)
 {
     const int n = matrix->Size;
     for (int col = 1; col <= n; col++)
         matrix->RealPair[col] = 0;
-    bool quads = false;
+    bool groups = false;
     for (int col = 1; col < n; col++) {
-        if (sparse_is_quad(matrix, col)) {
+        if (sparse_is_group(matrix, col, 8)) {
+            matrix->RealPair[col] = 3;
+            groups = true;
+            col += 7;
+        } else if (sparse_is_group(matrix, col, 4)) {
             matrix->RealPair[col] = 2;
-            quads = true;
+            groups = true;
             col += 3;
         } else if (matrix->RealDirect[col] && matrix->RealDirect[col + 1]) {
             matrix->RealPair[col] = 1;
             col++;
         }
     }
-    if (quads && !matrix->QuadWork)
-        matrix->QuadWork = mem_alloc_array<double>(2 * (static_cast<size_t>(matrix->AllocSize) + 2));
+    if (groups && !matrix->QuadWork)
+        matrix->QuadWork = mem_alloc_array<double>(6 * (static_cast<size_t>(matrix->AllocSize) + 2));
 }
 
 void sparse_partition(SparseMatrix* matrix)
@@ -604,126 +609,142 @@ static bool sparse_have_avx2()
     return avx2;
 }
 
-// The rows below a run for four columns (see sparse_refactor_run_quad_real),
-// eight rows at a time in eight registers of four, as long as eight are
-// left; gives the rows done.
-__attribute__((target("avx2"))) static int sparse_quad_below_avx2(const double* lu, const int* diagAt, int first,
-                                                                 int width, const int* rows, int below,
-                                                                 double* const* w)
+// A group of G direct columns of one run (G = 4 or 8, see RealPair) is
+// brought up to date side by side: 32 values of its columns, 32 / G rows
+// of each, are held in eight registers of four while a run's columns are
+// applied to them, so that each value of the run is read once for the G
+// columns. Each column's U values for a run's rows replace its entries of
+// those rows in its work vector (they are read there by row when the
+// column is finished): w[j] + first is then the run's u values of column
+// j, one after the other.
+
+// 32 / G rows of the G columns take the run's columns first .. first +
+// count - 1 in order: lane q is row rowAt(q), and column k = first + t's
+// value for it is at lu + diagAt[k] - t + base + q.
+template <int G, typename RowAt>
+__attribute__((target("avx2"))) static inline void sparse_group_rows_avx2(const double* lu, const int* diagAt,
+                                                                         int first, int count, int base,
+                                                                         double* const* w, RowAt rowAt)
 {
-    const double* u0 = w[0] + first;
-    const double* u1 = w[1] + first;
-    const double* u2 = w[2] + first;
-    const double* u3 = w[3] + first;
-    int g = 0;
-    for (; g + 8 <= below; g += 8) {
-        const int* r = rows + g;
-        SparseQuad a[4][2];
-        for (int j = 0; j < 4; j++)
-            for (int h = 0; h < 2; h++)
-                a[j][h] = SparseQuad{w[j][r[4 * h]], w[j][r[4 * h + 1]], w[j][r[4 * h + 2]], w[j][r[4 * h + 3]]};
-        for (int t = 0; t < width; t++) {
-            const double* l = lu + diagAt[first + t] + width - t + g;
-            SparseQuad l0;
-            SparseQuad l1;
-            __builtin_memcpy(&l0, l, sizeof l0);
-            __builtin_memcpy(&l1, l + 4, sizeof l1);
-            a[0][0] -= u0[t] * l0;
-            a[0][1] -= u0[t] * l1;
-            a[1][0] -= u1[t] * l0;
-            a[1][1] -= u1[t] * l1;
-            a[2][0] -= u2[t] * l0;
-            a[2][1] -= u2[t] * l1;
-            a[3][0] -= u3[t] * l0;
-            a[3][1] -= u3[t] * l1;
-        }
-        for (int j = 0; j < 4; j++)
-            for (int h = 0; h < 2; h++)
-                for (int q = 0; q < 4; q++)
-                    w[j][r[4 * h + q]] = a[j][h][q];
+    constexpr int H = 8 / G;  // registers of four rows per column
+    int r[4 * H];
+    for (int q = 0; q < 4 * H; q++)
+        r[q] = rowAt(q);
+    const double* u[G];
+    SparseQuad a[G][H];
+    for (int j = 0; j < G; j++) {
+        u[j] = w[j] + first;
+        for (int h = 0; h < H; h++)
+            a[j][h] = SparseQuad{w[j][r[4 * h]], w[j][r[4 * h + 1]], w[j][r[4 * h + 2]], w[j][r[4 * h + 3]]};
     }
+    for (int t = 0; t < count; t++) {
+        const double* l = lu + diagAt[first + t] - t + base;
+        SparseQuad v[H];
+        for (int h = 0; h < H; h++)
+            __builtin_memcpy(&v[h], l + 4 * h, sizeof v[h]);
+        for (int j = 0; j < G; j++)
+            for (int h = 0; h < H; h++)
+                a[j][h] -= u[j][t] * v[h];
+    }
+    for (int j = 0; j < G; j++)
+        for (int h = 0; h < H; h++)
+            for (int q = 0; q < 4; q++)
+                w[j][r[4 * h + q]] = a[j][h][q];
+}
+
+// The run's own rows and the rows below it, 32 / G at a time; gives the
+// rows below done. The run's rows go in blocks: a block takes the run's
+// columns before it in registers, then its own columns one after the
+// other (each U value formed as its row is complete), so that every value
+// still takes the run's columns in order.
+template <int G>
+__attribute__((target("avx2"))) static int sparse_group_run_avx2(const double* lu, const int* diagAt, int first,
+                                                                int width, const int* rows, int below,
+                                                                double* const* w)
+{
+    constexpr int R = 32 / G;
+    for (int b = 0; b < width; b += R) {
+        const int size = width - b < R ? width - b : R;
+        if (size == R) {
+            sparse_group_rows_avx2<G>(lu, diagAt, first, b, b, w, [=](int q) { return first + b + q; });
+        } else {
+            for (int j = 0; j < G; j++) {
+                const double* u = w[j] + first;
+                for (int q = 0; q < size; q++) {
+                    double x = w[j][first + b + q];
+                    for (int t = 0; t < b; t++)
+                        x -= u[t] * lu[diagAt[first + t] - t + b + q];
+                    w[j][first + b + q] = x;
+                }
+            }
+        }
+        for (int j = 0; j < G; j++) {
+            double* x = w[j] + first;
+            for (int t = b; t < b + size; t++) {
+                const double u = x[t] * lu[diagAt[first + t]];
+                x[t] = u;
+                const double* l = lu + diagAt[first + t] + 1;
+                for (int s = 0; s < b + size - 1 - t; s++)
+                    x[t + 1 + s] -= u * l[s];
+            }
+        }
+    }
+    int g = 0;
+    for (; g + R <= below; g += R)
+        sparse_group_rows_avx2<G>(lu, diagAt, first, width, width + g, w, [=](int q) { return rows[g + q]; });
     return g;
 }
 
-// sparse_refactor_run_real for four direct columns at once, their entries
-// in w[0 .. 3] by row. Each column's U values for the run's rows replace
-// its entries of those rows in its work vector (they are read there by row
-// when the column is finished): w[j] + first is then the run's u values of
-// column j, one after the other. Four rows below the run at a time, the
-// four columns' values of them in eight pairs of registers, each value of
-// the run read once for the four.
-static void sparse_refactor_run_quad_real(const SparseMatrix* matrix, int first, int width, double* const* w)
+// sparse_refactor_run_real for the G columns of a group at once.
+template <int G>
+static void sparse_refactor_run_group_real(const SparseMatrix* matrix, int first, int width, double* const* w)
 {
     const double* lu = matrix->LUValues;
     const int* diagAt = matrix->ColDiagAt;
     const int last = first + width - 1;
-    for (int j = 0; j < 4; j++)
-        sparse_run_triangle(lu, diagAt, first, width, w[j], w[j] + first);
-    const double* u0 = w[0] + first;
-    const double* u1 = w[1] + first;
-    const double* u2 = w[2] + first;
-    const double* u3 = w[3] + first;
     const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
     const int* rows = matrix->ColElemRows + diagAt[last] + 1;
     int g = 0;
-    if (sparse_have_avx2())
-        g = sparse_quad_below_avx2(lu, diagAt, first, width, rows, below, w);
-    for (; g + 4 <= below; g += 4) {
-        const int r0 = rows[g], r1 = rows[g + 1], r2 = rows[g + 2], r3 = rows[g + 3];
-        SparsePair a0 = {w[0][r0], w[0][r1]}, a1 = {w[0][r2], w[0][r3]};
-        SparsePair b0 = {w[1][r0], w[1][r1]}, b1 = {w[1][r2], w[1][r3]};
-        SparsePair c0 = {w[2][r0], w[2][r1]}, c1 = {w[2][r2], w[2][r3]};
-        SparsePair e0 = {w[3][r0], w[3][r1]}, e1 = {w[3][r2], w[3][r3]};
-        for (int t = 0; t < width; t++) {
-            const double* l = lu + diagAt[first + t] + width - t + g;
-            const SparsePair l0 = sparse_load_pair(l);
-            const SparsePair l1 = sparse_load_pair(l + 2);
-            a0 -= u0[t] * l0;
-            a1 -= u0[t] * l1;
-            b0 -= u1[t] * l0;
-            b1 -= u1[t] * l1;
-            c0 -= u2[t] * l0;
-            c1 -= u2[t] * l1;
-            e0 -= u3[t] * l0;
-            e1 -= u3[t] * l1;
-        }
-        w[0][r0] = a0[0], w[0][r1] = a0[1], w[0][r2] = a1[0], w[0][r3] = a1[1];
-        w[1][r0] = b0[0], w[1][r1] = b0[1], w[1][r2] = b1[0], w[1][r3] = b1[1];
-        w[2][r0] = c0[0], w[2][r1] = c0[1], w[2][r2] = c1[0], w[2][r3] = c1[1];
-        w[3][r0] = e0[0], w[3][r1] = e0[1], w[3][r2] = e1[0], w[3][r3] = e1[1];
+    if (sparse_have_avx2()) {
+        g = sparse_group_run_avx2<G>(lu, diagAt, first, width, rows, below, w);
+    } else {
+        for (int j = 0; j < G; j++)
+            sparse_run_triangle(lu, diagAt, first, width, w[j], w[j] + first);
     }
-    // The last rows one at a time: values past a column's end are not its own.
+    // The other rows one at a time: values past a column's end are not its own.
     for (; g < below; g++) {
         const int row = rows[g];
-        double x0 = w[0][row], x1 = w[1][row], x2 = w[2][row], x3 = w[3][row];
+        double x[G];
+        for (int j = 0; j < G; j++)
+            x[j] = w[j][row];
         for (int t = 0; t < width; t++) {
             const double l = lu[diagAt[first + t] + width - t + g];
-            x0 -= u0[t] * l;
-            x1 -= u1[t] * l;
-            x2 -= u2[t] * l;
-            x3 -= u3[t] * l;
+            for (int j = 0; j < G; j++)
+                x[j] -= w[j][first + t] * l;
         }
-        w[0][row] = x0, w[1][row] = x1, w[2][row] = x2, w[3][row] = x3;
+        for (int j = 0; j < G; j++)
+            w[j][row] = x[j];
     }
 }
 
-// The updates of four direct columns a .. a + 3 of one run (entries in
-// w[0 .. 3] by row) from every row before a, as sparse_refactor_pair_updates
-// does them for two: each column takes its own U entries in increasing row
-// order; a row, or a run's part, that all four take is applied to them in
-// one pass, one that only some take to each of those alone. The U values
-// stay in the work vectors, at their rows (sparse_refactor_run_quad_real);
-// the entries in rows a .. a + 2 are left for when those columns are
-// factored.
-static void sparse_refactor_quad_updates(SparseMatrix* matrix, int a, double* const* w)
+// The updates of the G columns a .. a + G - 1 of a group (entries in
+// w[0 .. G - 1] by row) from every row before a, as
+// sparse_refactor_pair_updates does them for two: each column takes its
+// own U entries in increasing row order; a row, or a run's part, that all
+// the columns take is applied to them in one pass, one that only some
+// take to each of those alone. The U values stay in the work vectors, at
+// their rows; the entries in rows a .. a + G - 2 are left for when those
+// columns are factored.
+template <int G>
+static void sparse_refactor_group_updates(SparseMatrix* matrix, int a, double* const* w)
 {
     const double* lu = matrix->LUValues;
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
-    int at[4];
-    int end[4];
-    for (int j = 0; j < 4; j++) {
+    int at[G];
+    int end[G];
+    for (int j = 0; j < G; j++) {
         at[j] = start[a + j];
         end[j] = diagAt[a + j];
         while (end[j] > at[j] && rows[end[j] - 1] >= a)
@@ -731,15 +752,15 @@ static void sparse_refactor_quad_updates(SparseMatrix* matrix, int a, double* co
     }
     for (;;) {
         int k = INT_MAX;
-        for (int j = 0; j < 4; j++)
+        for (int j = 0; j < G; j++)
             if (at[j] < end[j] && rows[at[j]] < k)
                 k = rows[at[j]];
         if (k == INT_MAX)
             return;
-        int widths[4];
+        int widths[G];
         bool all = true;
         int width = INT_MAX;
-        for (int j = 0; j < 4; j++) {
+        for (int j = 0; j < G; j++) {
             if (at[j] < end[j] && rows[at[j]] == k) {
                 widths[j] = sparse_run_width_before(matrix, at[j], a + j, diagAt[a + j], a);
                 width = widths[j] < width ? widths[j] : width;
@@ -751,28 +772,76 @@ static void sparse_refactor_quad_updates(SparseMatrix* matrix, int a, double* co
         const int runFirst = matrix->RunFirst[k];
         if (all && width > 0) {
             const int count = runFirst + width - k;
-            sparse_refactor_run_quad_real(matrix, k, count, w);
-            for (int j = 0; j < 4; j++)
+            sparse_refactor_run_group_real<G>(matrix, k, count, w);
+            for (int j = 0; j < G; j++)
                 at[j] += count;
             continue;
         }
-        for (int j = 0; j < 4; j++) {
+        // Row k alone to the columns that take it; a run's part to those
+        // that take it when not all do.
+        const double d = lu[diagAt[k]];
+        double u[G];
+        double* x[G];
+        int taking = 0;
+        for (int j = 0; j < G; j++) {
             if (widths[j] < 0)
                 continue;
-            double* x = w[j];
             if (widths[j] > 0 && !all) {
                 const int count = runFirst + widths[j] - k;
-                sparse_refactor_run_real(matrix, k, count, x, x + k);
+                sparse_refactor_run_real(matrix, k, count, w[j], w[j] + k);
                 at[j] += count;
                 continue;
             }
-            const double u = x[k] * lu[diagAt[k]];
-            x[k] = u;
-            for (int i = diagAt[k] + 1, stop = start[k + 1]; i < stop; i++)
-                x[rows[i]] -= u * lu[i];
+            x[taking] = w[j];
+            u[taking] = w[j][k] * d;
+            w[j][k] = u[taking++];
             at[j]++;
         }
+        for (int i = diagAt[k] + 1, stop = start[k + 1]; i < stop; i++) {
+            const double l = lu[i];
+            const int row = rows[i];
+            for (int j = 0; j < taking; j++)
+                x[j][row] -= u[j] * l;
+        }
     }
+}
+
+// Brings the group of G columns col .. col + G - 1 up to date: side by
+// side up to col's pivot, then each in turn takes its rows from col on,
+// its U values from its work vector and its pivot. Gives the first column
+// whose pivot `accept` refuses, or 0.
+template <int G, typename Accept>
+static int sparse_refactor_group_real(SparseMatrix* matrix, int col, Accept accept, double* previousReciprocal)
+{
+    double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const size_t n = static_cast<size_t>(matrix->AllocSize) + 2;
+    double* w[G];
+    for (int j = 0; j < G; j++)
+        w[j] = j < 2 ? matrix->WorkVector + j * n : matrix->QuadWork + (j - 2) * n;
+    for (int j = 0; j < G; j++)
+        for (int i = start[col + j], stop = start[col + j + 1]; i < stop; i++)
+            w[j][rows[i]] = lu[i];
+    sparse_refactor_group_updates<G>(matrix, col, w);
+    for (int j = 0; j < G; j++) {
+        const int c = col + j;
+        const int cDiag = diagAt[c];
+        const int cEnd = start[c + 1];
+        int i = start[c];
+        for (; i < cDiag && rows[i] < col; i++)
+            lu[i] = w[j][rows[i]];
+        for (; i < cDiag; i++)
+            sparse_refactor_step_real(matrix, rows[i], w[j], lu + i);
+        for (i = cDiag; i < cEnd; i++)
+            lu[i] = w[j][rows[i]];
+        if (!accept(c, cDiag, cEnd))
+            return c;
+        *previousReciprocal = 1.0 / lu[cDiag];
+        lu[cDiag] = *previousReciprocal;
+    }
+    return 0;
 }
 
 // The same for a complex direct column (two doubles per entry and row):
@@ -844,33 +913,13 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
         const int diag = diagAt[col];
         const int end = start[col + 1];
         double pivot;
-        if (matrix->RealPair[col] == 2) {
-            // Columns col .. col + 3 side by side up to col's pivot; then
-            // each in turn takes its rows from col on, its U values from
-            // its work vector and its pivot.
-            const int n = matrix->AllocSize + 2;
-            double* const w[4] = {work, work + n, matrix->QuadWork, matrix->QuadWork + n};
-            for (int j = 0; j < 4; j++)
-                for (int i = start[col + j], stop = start[col + j + 1]; i < stop; i++)
-                    w[j][rows[i]] = lu[i];
-            sparse_refactor_quad_updates(matrix, col, w);
-            for (int j = 0; j < 4; j++) {
-                const int c = col + j;
-                const int cDiag = diagAt[c];
-                const int cEnd = start[c + 1];
-                int i = start[c];
-                for (; i < cDiag && rows[i] < col; i++)
-                    lu[i] = w[j][rows[i]];
-                for (; i < cDiag; i++)
-                    sparse_refactor_step_real(matrix, rows[i], w[j], lu + i);
-                for (i = cDiag; i < cEnd; i++)
-                    lu[i] = w[j][rows[i]];
-                if (!accept(c, cDiag, cEnd))
-                    return c;
-                previousReciprocal = 1.0 / lu[cDiag];
-                lu[cDiag] = previousReciprocal;
-            }
-            col += 3;
+        if (matrix->RealPair[col] >= 2) {
+            const int failed = matrix->RealPair[col] == 3
+                                   ? sparse_refactor_group_real<8>(matrix, col, accept, &previousReciprocal)
+                                   : sparse_refactor_group_real<4>(matrix, col, accept, &previousReciprocal);
+            if (failed)
+                return failed;
+            col += matrix->RealPair[col] == 3 ? 7 : 3;
             continue;
         }
         if (matrix->RealPair[col]) {

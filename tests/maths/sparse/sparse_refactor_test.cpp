@@ -163,10 +163,16 @@ TEST(SparseRefactor, DissectedGridRefactorsToTheOrderingsFactorsBitForBit)
                 // columns, pairs of direct columns, fill-ins left out of
                 // the loaded entries.
                 EXPECT_TRUE(has_column_inside_a_long_run(m));
+                // Groups of eight (RealPair 3) along the cutting lines,
+                // whose columns do not all take the same earlier rows.
                 int pairs = 0;
-                for (int c = 1; c <= m->Size; c++)
-                    pairs += m->RealPair[c];
-                EXPECT_GT(pairs, grid.n / 8);
+                int eights = 0;
+                for (int c = 1; c <= m->Size; c++) {
+                    pairs += m->RealPair[c] != 0;
+                    eights += m->RealPair[c] == 3;
+                }
+                EXPECT_GT(pairs, grid.n / 16);
+                EXPECT_GT(eights, 2);
                 EXPECT_GT(sparse_fillin_count(m), 0);
                 EXPECT_EQ(m->LoadCount, m->ColStart[m->Size + 1] - sparse_fillin_count(m));
             }
@@ -194,18 +200,19 @@ TEST(SparseRefactor, DissectedGridRefactorsToTheOrderingsFactorsBitForBit)
     }
 }
 
-// A pivot that turns exactly zero in the first column of a pair: the
-// refactorisation stops there with the singular position, and the
-// elements hold what they hold when the columns go one at a time (the
-// second column of the pair not half worked on). A dense 6 x 6 matrix,
-// diagonals 4 and the rest 1 but a22 = 1/4: the second pivot is
-// 1/4 - 1 * (1/4) * 1 = 0.
-TEST(SparseRefactor, ZeroPivotInAPairsFirstColumnLeavesTheElementsAsSingleColumnsDo)
+// A pivot that turns exactly zero in the first column of a pair or of a
+// group of four or eight: the refactorisation stops there with the
+// singular position, and the elements hold what they hold when the
+// columns go one at a time (the later columns of the pair or group not
+// half worked on). A dense 10 x 10 matrix, diagonals 4 and the rest 1 but
+// a22 = 1/4: the second pivot is 1/4 - 1 * (1/4) * 1 = 0.
+TEST(SparseRefactor, ZeroPivotInAPairsOrGroupsFirstColumnLeavesTheElementsAsSingleColumnsDo)
 {
-    const int n = 6;
+    const int n = 10;
     std::vector<std::vector<double>> values;
-    for (bool paired : {false, true}) {
-        SCOPED_TRACE(paired ? "paired" : "single columns");
+    // RealPair of column 2: none, a pair, a group of four, of eight.
+    for (unsigned char together : {0, 1, 2, 3}) {
+        SCOPED_TRACE(static_cast<int>(together));
         ErrorCode error = 0;
         SparseMatrix* m = sparse_create(0, false, &error);
         for (int i = 1; i <= n; i++)
@@ -224,12 +231,13 @@ TEST(SparseRefactor, ZeroPivotInAPairsFirstColumnLeavesTheElementsAsSingleColumn
         ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
         fill(4.0);
         ASSERT_EQ(sparse_refactor(m), ERR_OK);
-        // Every column direct; columns 2 and 3 a pair (or none).
+        // Every column direct; columns from 2 on together as asked.
         for (int c = 1; c <= n; c++) {
             m->RealDirect[c] = true;
             m->RealPair[c] = 0;
         }
-        m->RealPair[2] = paired;
+        ASSERT_NE(m->QuadWork, nullptr);  // the dense matrix has groups
+        m->RealPair[2] = together;
         fill(0.25);
         EXPECT_EQ(sparse_refactor(m), ERR_SINGULAR);
         int row = 0;
@@ -244,8 +252,9 @@ TEST(SparseRefactor, ZeroPivotInAPairsFirstColumnLeavesTheElementsAsSingleColumn
         values.push_back(now);
         sparse_destroy(m);
     }
-    ASSERT_EQ(values.size(), 2u);
-    EXPECT_EQ(values[1], values[0]);
+    ASSERT_EQ(values.size(), 4u);
+    for (size_t i = 1; i < values.size(); i++)
+        EXPECT_EQ(values[i], values[0]) << i;
 }
 
 // A caller that holds a fill-in's value (through a lookup, or a visit of
