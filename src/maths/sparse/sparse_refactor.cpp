@@ -639,6 +639,10 @@ __attribute__((target("avx2"))) static inline void sparse_group_rows_avx2(const 
     }
     for (int t = 0; t < count; t++) {
         const double* l = lu + diagAt[first + t] - t + base;
+        // The same column's values two cache lines on, which the rows
+        // after these read: the columns lie too far apart for the
+        // machine to see the pattern itself.
+        __builtin_prefetch(l + 16);
         SparseQuad v[H];
         for (int h = 0; h < H; h++)
             __builtin_memcpy(&v[h], l + 4 * h, sizeof v[h]);
