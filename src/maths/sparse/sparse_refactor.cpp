@@ -363,6 +363,15 @@ static int sparse_run_width(const SparseMatrix* matrix, int i, int col, int diag
     return 0;
 }
 
+// A run column's values for eight rows, the same column's two cache
+// lines on fetched ahead for the rows after them: a run's columns lie too
+// irregularly apart for the machine to see the pattern itself.
+static inline const double* sparse_run_values_ahead(const double* values)
+{
+    __builtin_prefetch(values + 16);
+    return values;
+}
+
 // The run's own rows applied to a direct column (entries in `work` by
 // row): each run column's U value to uOut[t] (it may be the column's own
 // entry of that row) and its multiple of the column's later rows of the
@@ -416,7 +425,7 @@ static void sparse_refactor_run_real(SparseMatrix* matrix, int first, int width,
                 work[rows[g + j]] = in[j];
             break;
         }
-        sparse_subtract_eight(in, u, 0, width, [=](int t) { return lu + diagAt[first + t] + width - t + g; });
+        sparse_subtract_eight(in, u, 0, width, [=](int t) { return sparse_run_values_ahead(lu + diagAt[first + t] + width - t + g); });
         for (int l = 0; l < 8; l++)
             work[rows[g + l]] = in[l];
     }
@@ -485,7 +494,7 @@ static void sparse_refactor_run_pair_real(SparseMatrix* matrix, int first, int w
             in1[l] = w1[rows[g + l]];
         }
         sparse_subtract_eight_twice(in0, in1, u0, u1, width,
-                                    [=](int t) { return lu + diagAt[first + t] + width - t + g; });
+                                    [=](int t) { return sparse_run_values_ahead(lu + diagAt[first + t] + width - t + g); });
         for (int l = 0; l < 8; l++) {
             w0[rows[g + l]] = in0[l];
             w1[rows[g + l]] = in1[l];
@@ -638,11 +647,7 @@ __attribute__((target("avx2"))) static inline void sparse_group_rows_avx2(const 
             a[j][h] = SparseQuad{w[j][r[4 * h]], w[j][r[4 * h + 1]], w[j][r[4 * h + 2]], w[j][r[4 * h + 3]]};
     }
     for (int t = 0; t < count; t++) {
-        const double* l = lu + diagAt[first + t] - t + base;
-        // The same column's values two cache lines on, which the rows
-        // after these read: the columns lie too far apart for the
-        // machine to see the pattern itself.
-        __builtin_prefetch(l + 16);
+        const double* l = sparse_run_values_ahead(lu + diagAt[first + t] - t + base);
         SparseQuad v[H];
         for (int h = 0; h < H; h++)
             __builtin_memcpy(&v[h], l + 4 * h, sizeof v[h]);
