@@ -257,16 +257,41 @@ static void sparse_find_loads(SparseMatrix* matrix)
 }
 
 // Whether columns col .. col + size - 1 go together as a group: all
-// direct and of one run, so that their updates come mostly from the same
-// earlier rows.
-static bool sparse_is_group(const SparseMatrix* matrix, int col, int size)
+// direct and of one run, and nearly all their updates (counted in
+// products) coming from earlier rows that every one of them takes; else
+// the rows that only some take, one column at a time, cost more than the
+// group saves. `taken` is scratch, zero per row, left zero.
+static bool sparse_is_group(const SparseMatrix* matrix, int col, int size, int* taken)
 {
     if (col + size - 1 > matrix->Size)
         return false;
     for (int j = 0; j < size; j++)
         if (!matrix->RealDirect[col + j] || matrix->RunFirst[col + j] != matrix->RunFirst[col])
             return false;
-    return matrix->RunWidth[matrix->RunFirst[col]] >= size;
+    if (matrix->RunWidth[matrix->RunFirst[col]] < size)
+        return false;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* rows = matrix->ColElemRows;
+    for (int j = 0; j < size; j++)
+        for (int i = start[col + j]; i < diagAt[col + j] && rows[i] < col; i++)
+            taken[rows[i]]++;
+    long all = 0;
+    long shared = 0;
+    for (int j = 0; j < size; j++) {
+        for (int i = start[col + j]; i < diagAt[col + j] && rows[i] < col; i++) {
+            const int k = rows[i];
+            const long products = start[k + 1] - diagAt[k];
+            all += products;
+            shared += taken[k] == size ? products : 0;
+        }
+    }
+    for (int i = start[col]; i < diagAt[col] && rows[i] < col; i++)
+        taken[rows[i]] = 0;
+    for (int j = 1; j < size; j++)
+        for (int i = start[col + j]; i < diagAt[col + j] && rows[i] < col; i++)
+            taken[rows[i]] = 0;
+    return 20 * shared >= 19 * all;
 }
 
 // The groups of eight or four and the pairs of direct columns (see
@@ -277,12 +302,15 @@ static void sparse_find_pairs(SparseMatrix* matrix)
     for (int col = 1; col <= n; col++)
         matrix->RealPair[col] = 0;
     bool groups = false;
+    int* taken = matrix->RowSlot;  // scratch until a refactorisation
+    for (int row = 1; row <= n; row++)
+        taken[row] = 0;
     for (int col = 1; col < n; col++) {
-        if (sparse_is_group(matrix, col, 8)) {
+        if (sparse_is_group(matrix, col, 8, taken)) {
             matrix->RealPair[col] = 3;
             groups = true;
             col += 7;
-        } else if (sparse_is_group(matrix, col, 4)) {
+        } else if (sparse_is_group(matrix, col, 4, taken)) {
             matrix->RealPair[col] = 2;
             groups = true;
             col += 3;

@@ -131,6 +131,36 @@ bool has_column_inside_a_long_run(const SparseMatrix* m)
     return false;
 }
 
+// The groups of four and eight columns (RealPair 2 and 3) by size, and
+// whether some group has an earlier row that only some of its columns
+// take (those are applied to the columns one at a time).
+struct Groups {
+    int four = 0;
+    int eight = 0;
+    bool unshared = false;
+};
+
+Groups groups_of(const SparseMatrix* m)
+{
+    Groups groups;
+    for (int c = 1; c <= m->Size; c++) {
+        if (m->RealPair[c] < 2)
+            continue;
+        const int size = m->RealPair[c] == 3 ? 8 : 4;
+        (size == 8 ? groups.eight : groups.four)++;
+        std::set<int> rowsOfFirst;
+        for (int i = m->ColStart[c]; i < m->ColDiagAt[c]; i++)
+            rowsOfFirst.insert(m->ColElemRows[i]);
+        for (int j = 1; j < size; j++) {
+            std::set<int> rows;
+            for (int i = m->ColStart[c + j]; i < m->ColDiagAt[c + j] && m->ColElemRows[i] < c; i++)
+                rows.insert(m->ColElemRows[i]);
+            groups.unshared = groups.unshared || rows != rowsOfFirst;
+        }
+    }
+    return groups;
+}
+
 // Real and complex: the ordering's factors, then two refactorisations
 // (the first after an ordering reads every element, the later ones only
 // the loaded ones) that must give them bit for bit, and a solve of
@@ -163,16 +193,16 @@ TEST(SparseRefactor, DissectedGridRefactorsToTheOrderingsFactorsBitForBit)
                 // columns, pairs of direct columns, fill-ins left out of
                 // the loaded entries.
                 EXPECT_TRUE(has_column_inside_a_long_run(m));
-                // Groups of eight (RealPair 3) along the cutting lines,
-                // whose columns do not all take the same earlier rows.
+                // Groups of four and eight along the cutting lines, not
+                // all of whose columns take the same earlier rows.
                 int pairs = 0;
-                int eights = 0;
-                for (int c = 1; c <= m->Size; c++) {
-                    pairs += m->RealPair[c] != 0;
-                    eights += m->RealPair[c] == 3;
-                }
+                for (int c = 1; c <= m->Size; c++)
+                    pairs += m->RealPair[c] == 1;
                 EXPECT_GT(pairs, grid.n / 16);
-                EXPECT_GT(eights, 2);
+                const Groups groups = groups_of(m);
+                EXPECT_GT(groups.four, 0);
+                EXPECT_GT(groups.eight, 0);
+                EXPECT_TRUE(groups.unshared);
                 EXPECT_GT(sparse_fillin_count(m), 0);
                 EXPECT_EQ(m->LoadCount, m->ColStart[m->Size + 1] - sparse_fillin_count(m));
             }
