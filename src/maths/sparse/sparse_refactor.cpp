@@ -846,9 +846,10 @@ static void sparse_refactor_group_updates(SparseMatrix* matrix, int a, double* c
 // Brings the group of G columns col .. col + G - 1 up to date: side by
 // side up to col's pivot, then each in turn takes its rows from col on,
 // its U values from its work vector and its pivot. Gives the first column
-// whose pivot `accept` refuses, or 0.
+// whose pivot `accept` refuses, or 0 (the last column's reciprocal pivot
+// is then at its diagonal).
 template <int G, typename Accept>
-static int sparse_refactor_group_real(SparseMatrix* matrix, int col, Accept accept, double* previousReciprocal)
+__attribute__((noinline)) static int sparse_refactor_group_real(SparseMatrix* matrix, int col, Accept accept)
 {
     double* lu = matrix->LUValues;
     const int* rows = matrix->ColElemRows;
@@ -875,8 +876,7 @@ static int sparse_refactor_group_real(SparseMatrix* matrix, int col, Accept acce
             lu[i] = w[j][rows[i]];
         if (!accept(c, cDiag, cEnd))
             return c;
-        *previousReciprocal = 1.0 / lu[cDiag];
-        lu[cDiag] = *previousReciprocal;
+        lu[cDiag] = 1.0 / lu[cDiag];
     }
     return 0;
 }
@@ -951,12 +951,13 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
         const int end = start[col + 1];
         double pivot;
         if (matrix->RealPair[col] >= 2) {
-            const int failed = matrix->RealPair[col] == 3
-                                   ? sparse_refactor_group_real<8>(matrix, col, accept, &previousReciprocal)
-                                   : sparse_refactor_group_real<4>(matrix, col, accept, &previousReciprocal);
+            const int size = matrix->RealPair[col] == 3 ? 8 : 4;
+            const int failed = size == 8 ? sparse_refactor_group_real<8>(matrix, col, accept)
+                                         : sparse_refactor_group_real<4>(matrix, col, accept);
             if (failed)
                 return failed;
-            col += matrix->RealPair[col] == 3 ? 7 : 3;
+            col += size - 1;
+            previousReciprocal = lu[diagAt[col]];
             continue;
         }
         if (matrix->RealPair[col]) {
