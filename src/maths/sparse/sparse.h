@@ -214,6 +214,11 @@ struct SparseMatrix {
     // pivot stands.
     unsigned char* RealPair;  // 1..Size
     double* PairU;
+    // RealPair 2 (3) instead says that the column and the next three
+    // (seven), all of one run, go together as a group of four (eight); the
+    // group's work vectors past the first two are QuadWork's, made when a
+    // partition first finds a group.
+    double* QuadWork;
     // The entries of the traversal whose elements are not fill-ins, found
     // with the partition: LoadAt[0 .. LoadCount - 1], in column order.
     // FillinsZero says that every fill-in's real part is zero now (a clear

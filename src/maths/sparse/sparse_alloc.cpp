@@ -221,7 +221,7 @@ static void sparse_release_index_arrays(SparseMatrix* matrix)
         matrix->ColElemRows,   matrix->ColStart,          matrix->ColDiagAt,      matrix->RowUpperIndex,
         matrix->LUValues,      matrix->RowSlot,
         matrix->RowUpperCols,  matrix->RowUpperStart,    matrix->RunFirst,       matrix->RunWidth,
-        matrix->RealPair,      matrix->PairU,         matrix->LoadAt,
+        matrix->RealPair,      matrix->PairU,         matrix->QuadWork,       matrix->LoadAt,
     };
     for (void* array : arrays)
         mem_release(array);

@@ -93,6 +93,7 @@ static void sparse_release_work_vectors(SparseMatrix* matrix)
         reinterpret_cast<void**>(&matrix->RowUpperStart),     reinterpret_cast<void**>(&matrix->RowSlot),
         reinterpret_cast<void**>(&matrix->RunFirst),          reinterpret_cast<void**>(&matrix->RunWidth),
         reinterpret_cast<void**>(&matrix->RealPair),          reinterpret_cast<void**>(&matrix->PairU),
+        reinterpret_cast<void**>(&matrix->QuadWork),
     };
     for (void** array : arrays) {
         mem_release(*array);

@@ -256,18 +256,71 @@ static void sparse_find_loads(SparseMatrix* matrix)
     matrix->LoadCount = loads;
 }
 
-// The pairs of direct columns (see RealPair), from the first column on.
+// Whether columns col .. col + size - 1 go together as a group: all
+// direct and of one run, and nearly all their updates (counted in
+// products) coming from earlier rows that every one of them takes; else
+// the rows that only some take, one column at a time, cost more than the
+// group saves. `taken` is scratch, zero per row, left zero.
+static bool sparse_is_group(const SparseMatrix* matrix, int col, int size, int* taken)
+{
+    if (col + size - 1 > matrix->Size)
+        return false;
+    for (int j = 0; j < size; j++)
+        if (!matrix->RealDirect[col + j] || matrix->RunFirst[col + j] != matrix->RunFirst[col])
+            return false;
+    if (matrix->RunWidth[matrix->RunFirst[col]] < size)
+        return false;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* rows = matrix->ColElemRows;
+    for (int j = 0; j < size; j++)
+        for (int i = start[col + j]; i < diagAt[col + j] && rows[i] < col; i++)
+            taken[rows[i]]++;
+    long all = 0;
+    long shared = 0;
+    for (int j = 0; j < size; j++) {
+        for (int i = start[col + j]; i < diagAt[col + j] && rows[i] < col; i++) {
+            const int k = rows[i];
+            const long products = start[k + 1] - diagAt[k];
+            all += products;
+            shared += taken[k] == size ? products : 0;
+        }
+    }
+    for (int i = start[col]; i < diagAt[col] && rows[i] < col; i++)
+        taken[rows[i]] = 0;
+    for (int j = 1; j < size; j++)
+        for (int i = start[col + j]; i < diagAt[col + j] && rows[i] < col; i++)
+            taken[rows[i]] = 0;
+    return 20 * shared >= 19 * all;
+}
+
+// The groups of eight or four and the pairs of direct columns (see
+// RealPair), from the first column on.
 static void sparse_find_pairs(SparseMatrix* matrix)
 {
     const int n = matrix->Size;
     for (int col = 1; col <= n; col++)
         matrix->RealPair[col] = 0;
+    bool groups = false;
+    int* taken = matrix->RowSlot;  // scratch until a refactorisation
+    for (int row = 1; row <= n; row++)
+        taken[row] = 0;
     for (int col = 1; col < n; col++) {
-        if (matrix->RealDirect[col] && matrix->RealDirect[col + 1]) {
+        if (sparse_is_group(matrix, col, 8, taken)) {
+            matrix->RealPair[col] = 3;
+            groups = true;
+            col += 7;
+        } else if (sparse_is_group(matrix, col, 4, taken)) {
+            matrix->RealPair[col] = 2;
+            groups = true;
+            col += 3;
+        } else if (matrix->RealDirect[col] && matrix->RealDirect[col + 1]) {
             matrix->RealPair[col] = 1;
             col++;
         }
     }
+    if (groups && !matrix->QuadWork)
+        matrix->QuadWork = mem_alloc_array<double>(6 * (static_cast<size_t>(matrix->AllocSize) + 2));
 }
 
 void sparse_partition(SparseMatrix* matrix)
@@ -338,6 +391,32 @@ static int sparse_run_width(const SparseMatrix* matrix, int i, int col, int diag
     return 0;
 }
 
+// A run column's values for eight rows, the same column's two cache
+// lines on fetched ahead for the rows after them: a run's columns lie too
+// irregularly apart for the machine to see the pattern itself.
+static inline const double* sparse_run_values_ahead(const double* values)
+{
+    __builtin_prefetch(values + 16);
+    return values;
+}
+
+// The run's own rows applied to a direct column (entries in `work` by
+// row): each run column's U value to uOut[t] (it may be the column's own
+// entry of that row) and its multiple of the column's later rows of the
+// run subtracted, one run column after the other.
+static inline void sparse_run_triangle(const double* lu, const int* diagAt, int first, int width, double* work,
+                                       double* uOut)
+{
+    for (int t = 0; t < width; t++) {
+        const int k = first + t;
+        const double u = work[k] * lu[diagAt[k]];
+        uOut[t] = u;
+        const double* l = lu + diagAt[k] + 1;
+        for (int s = 0; s < width - 1 - t; s++)
+            work[k + 1 + s] -= u * l[s];
+    }
+}
+
 // Columns first .. first + width - 1 of a run (or the later part of one,
 // itself a run) applied to a direct column whose entries sit in `work` by
 // row, its U entries for those rows to u[0 ..]: each run column's own
@@ -350,14 +429,7 @@ static void sparse_refactor_run_real(SparseMatrix* matrix, int first, int width,
     const double* lu = matrix->LUValues;
     const int* diagAt = matrix->ColDiagAt;
     const int last = first + width - 1;
-    for (int t = 0; t < width; t++) {
-        const int k = first + t;
-        const double u = work[k] * lu[diagAt[k]];
-        uOut[t] = u;
-        const double* l = lu + diagAt[k] + 1;
-        for (int s = 0; s < width - 1 - t; s++)
-            work[k + 1 + s] -= u * l[s];
-    }
+    sparse_run_triangle(lu, diagAt, first, width, work, uOut);
     const double* u = uOut;
     const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
     const int* rows = matrix->ColElemRows + diagAt[last] + 1;
@@ -381,7 +453,7 @@ static void sparse_refactor_run_real(SparseMatrix* matrix, int first, int width,
                 work[rows[g + j]] = in[j];
             break;
         }
-        sparse_subtract_eight(in, u, 0, width, [=](int t) { return lu + diagAt[first + t] + width - t + g; });
+        sparse_subtract_eight(in, u, 0, width, [=](int t) { return sparse_run_values_ahead(lu + diagAt[first + t] + width - t + g); });
         for (int l = 0; l < 8; l++)
             work[rows[g + l]] = in[l];
     }
@@ -437,19 +509,8 @@ static void sparse_refactor_run_pair_real(SparseMatrix* matrix, int first, int w
     const double* lu = matrix->LUValues;
     const int* diagAt = matrix->ColDiagAt;
     const int last = first + width - 1;
-    for (int t = 0; t < width; t++) {
-        const int k = first + t;
-        const double d = lu[diagAt[k]];
-        const double a = w0[k] * d;
-        const double b = w1[k] * d;
-        u0[t] = a;
-        u1[t] = b;
-        const double* l = lu + diagAt[k] + 1;
-        for (int s = 0; s < width - 1 - t; s++) {
-            w0[k + 1 + s] -= a * l[s];
-            w1[k + 1 + s] -= b * l[s];
-        }
-    }
+    sparse_run_triangle(lu, diagAt, first, width, w0, u0);
+    sparse_run_triangle(lu, diagAt, first, width, w1, u1);
     const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
     const int* rows = matrix->ColElemRows + diagAt[last] + 1;
     int g = 0;
@@ -461,7 +522,7 @@ static void sparse_refactor_run_pair_real(SparseMatrix* matrix, int first, int w
             in1[l] = w1[rows[g + l]];
         }
         sparse_subtract_eight_twice(in0, in1, u0, u1, width,
-                                    [=](int t) { return lu + diagAt[first + t] + width - t + g; });
+                                    [=](int t) { return sparse_run_values_ahead(lu + diagAt[first + t] + width - t + g); });
         for (int l = 0; l < 8; l++) {
             w0[rows[g + l]] = in0[l];
             w1[rows[g + l]] = in1[l];
@@ -574,6 +635,252 @@ static void sparse_refactor_pair_updates(SparseMatrix* matrix, int a, double* w0
     }
 }
 
+// Four doubles worked on side by side, where the machine has AVX2 (its
+// products and differences are those of two pairs, rounded alike: no fused
+// multiply-add is asked for).
+typedef double SparseQuad __attribute__((vector_size(32)));
+
+static bool sparse_have_avx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+// A group of G direct columns of one run (G = 4 or 8, see RealPair) is
+// brought up to date side by side: 32 values of its columns, 32 / G rows
+// of each, are held in eight registers of four while a run's columns are
+// applied to them, so that each value of the run is read once for the G
+// columns. Each column's U values for a run's rows replace its entries of
+// those rows in its work vector (they are read there by row when the
+// column is finished): w[j] + first is then the run's u values of column
+// j, one after the other.
+
+// 32 / G rows of the G columns take the run's columns first .. first +
+// count - 1 in order: lane q is row rowAt(q), and column k = first + t's
+// value for it is at lu + diagAt[k] - t + base + q.
+template <int G, typename RowAt>
+__attribute__((target("avx2"))) static inline void sparse_group_rows_avx2(const double* lu, const int* diagAt,
+                                                                         int first, int count, int base,
+                                                                         double* const* w, RowAt rowAt)
+{
+    constexpr int H = 8 / G;  // registers of four rows per column
+    int r[4 * H];
+    for (int q = 0; q < 4 * H; q++)
+        r[q] = rowAt(q);
+    const double* u[G];
+    SparseQuad a[G][H];
+    for (int j = 0; j < G; j++) {
+        u[j] = w[j] + first;
+        for (int h = 0; h < H; h++)
+            a[j][h] = SparseQuad{w[j][r[4 * h]], w[j][r[4 * h + 1]], w[j][r[4 * h + 2]], w[j][r[4 * h + 3]]};
+    }
+    for (int t = 0; t < count; t++) {
+        const double* l = sparse_run_values_ahead(lu + diagAt[first + t] - t + base);
+        SparseQuad v[H];
+        for (int h = 0; h < H; h++)
+            __builtin_memcpy(&v[h], l + 4 * h, sizeof v[h]);
+        for (int j = 0; j < G; j++)
+            for (int h = 0; h < H; h++)
+                a[j][h] -= u[j][t] * v[h];
+    }
+    for (int j = 0; j < G; j++)
+        for (int h = 0; h < H; h++)
+            for (int q = 0; q < 4; q++)
+                w[j][r[4 * h + q]] = a[j][h][q];
+}
+
+// The run's own rows and the rows below it, 32 / G at a time; gives the
+// rows below done. The run's rows go in blocks: a block takes the run's
+// columns before it in registers, then its own columns one after the
+// other (each U value formed as its row is complete), so that every value
+// still takes the run's columns in order.
+template <int G>
+__attribute__((target("avx2"))) static int sparse_group_run_avx2(const double* lu, const int* diagAt, int first,
+                                                                int width, const int* rows, int below,
+                                                                double* const* w)
+{
+    constexpr int R = 32 / G;
+    for (int b = 0; b < width; b += R) {
+        const int size = width - b < R ? width - b : R;
+        if (size == R) {
+            sparse_group_rows_avx2<G>(lu, diagAt, first, b, b, w, [=](int q) { return first + b + q; });
+        } else {
+            for (int j = 0; j < G; j++) {
+                const double* u = w[j] + first;
+                for (int q = 0; q < size; q++) {
+                    double x = w[j][first + b + q];
+                    for (int t = 0; t < b; t++)
+                        x -= u[t] * lu[diagAt[first + t] - t + b + q];
+                    w[j][first + b + q] = x;
+                }
+            }
+        }
+        for (int j = 0; j < G; j++) {
+            double* x = w[j] + first;
+            for (int t = b; t < b + size; t++) {
+                const double u = x[t] * lu[diagAt[first + t]];
+                x[t] = u;
+                const double* l = lu + diagAt[first + t] + 1;
+                for (int s = 0; s < b + size - 1 - t; s++)
+                    x[t + 1 + s] -= u * l[s];
+            }
+        }
+    }
+    int g = 0;
+    for (; g + R <= below; g += R)
+        sparse_group_rows_avx2<G>(lu, diagAt, first, width, width + g, w, [=](int q) { return rows[g + q]; });
+    return g;
+}
+
+// sparse_refactor_run_real for the G columns of a group at once.
+template <int G>
+static void sparse_refactor_run_group_real(const SparseMatrix* matrix, int first, int width, double* const* w)
+{
+    const double* lu = matrix->LUValues;
+    const int* diagAt = matrix->ColDiagAt;
+    const int last = first + width - 1;
+    const int below = matrix->ColStart[last + 1] - diagAt[last] - 1;
+    const int* rows = matrix->ColElemRows + diagAt[last] + 1;
+    int g = 0;
+    if (sparse_have_avx2()) {
+        g = sparse_group_run_avx2<G>(lu, diagAt, first, width, rows, below, w);
+    } else {
+        for (int j = 0; j < G; j++)
+            sparse_run_triangle(lu, diagAt, first, width, w[j], w[j] + first);
+    }
+    // The other rows one at a time: values past a column's end are not its own.
+    for (; g < below; g++) {
+        const int row = rows[g];
+        double x[G];
+        for (int j = 0; j < G; j++)
+            x[j] = w[j][row];
+        for (int t = 0; t < width; t++) {
+            const double l = lu[diagAt[first + t] + width - t + g];
+            for (int j = 0; j < G; j++)
+                x[j] -= w[j][first + t] * l;
+        }
+        for (int j = 0; j < G; j++)
+            w[j][row] = x[j];
+    }
+}
+
+// The updates of the G columns a .. a + G - 1 of a group (entries in
+// w[0 .. G - 1] by row) from every row before a, as
+// sparse_refactor_pair_updates does them for two: each column takes its
+// own U entries in increasing row order; a row, or a run's part, that all
+// the columns take is applied to them in one pass, one that only some
+// take to each of those alone. The U values stay in the work vectors, at
+// their rows; the entries in rows a .. a + G - 2 are left for when those
+// columns are factored.
+template <int G>
+static void sparse_refactor_group_updates(SparseMatrix* matrix, int a, double* const* w)
+{
+    const double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    int at[G];
+    int end[G];
+    for (int j = 0; j < G; j++) {
+        at[j] = start[a + j];
+        end[j] = diagAt[a + j];
+        while (end[j] > at[j] && rows[end[j] - 1] >= a)
+            end[j]--;
+    }
+    for (;;) {
+        int k = INT_MAX;
+        for (int j = 0; j < G; j++)
+            if (at[j] < end[j] && rows[at[j]] < k)
+                k = rows[at[j]];
+        if (k == INT_MAX)
+            return;
+        int widths[G];
+        bool all = true;
+        int width = INT_MAX;
+        for (int j = 0; j < G; j++) {
+            if (at[j] < end[j] && rows[at[j]] == k) {
+                widths[j] = sparse_run_width_before(matrix, at[j], a + j, diagAt[a + j], a);
+                width = widths[j] < width ? widths[j] : width;
+            } else {
+                widths[j] = -1;
+                all = false;
+            }
+        }
+        const int runFirst = matrix->RunFirst[k];
+        if (all && width > 0) {
+            const int count = runFirst + width - k;
+            sparse_refactor_run_group_real<G>(matrix, k, count, w);
+            for (int j = 0; j < G; j++)
+                at[j] += count;
+            continue;
+        }
+        // Row k alone to the columns that take it; a run's part to those
+        // that take it when not all do.
+        const double d = lu[diagAt[k]];
+        double u[G];
+        double* x[G];
+        int taking = 0;
+        for (int j = 0; j < G; j++) {
+            if (widths[j] < 0)
+                continue;
+            if (widths[j] > 0 && !all) {
+                const int count = runFirst + widths[j] - k;
+                sparse_refactor_run_real(matrix, k, count, w[j], w[j] + k);
+                at[j] += count;
+                continue;
+            }
+            x[taking] = w[j];
+            u[taking] = w[j][k] * d;
+            w[j][k] = u[taking++];
+            at[j]++;
+        }
+        for (int i = diagAt[k] + 1, stop = start[k + 1]; i < stop; i++) {
+            const double l = lu[i];
+            const int row = rows[i];
+            for (int j = 0; j < taking; j++)
+                x[j][row] -= u[j] * l;
+        }
+    }
+}
+
+// Brings the group of G columns col .. col + G - 1 up to date: side by
+// side up to col's pivot, then each in turn takes its rows from col on,
+// its U values from its work vector and its pivot. Gives the first column
+// whose pivot `accept` refuses, or 0 (the last column's reciprocal pivot
+// is then at its diagonal).
+template <int G, typename Accept>
+__attribute__((noinline)) static int sparse_refactor_group_real(SparseMatrix* matrix, int col, Accept accept)
+{
+    double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const size_t n = static_cast<size_t>(matrix->AllocSize) + 2;
+    double* w[G];
+    for (int j = 0; j < G; j++)
+        w[j] = j < 2 ? matrix->WorkVector + j * n : matrix->QuadWork + (j - 2) * n;
+    for (int j = 0; j < G; j++)
+        for (int i = start[col + j], stop = start[col + j + 1]; i < stop; i++)
+            w[j][rows[i]] = lu[i];
+    sparse_refactor_group_updates<G>(matrix, col, w);
+    for (int j = 0; j < G; j++) {
+        const int c = col + j;
+        const int cDiag = diagAt[c];
+        const int cEnd = start[c + 1];
+        int i = start[c];
+        for (; i < cDiag && rows[i] < col; i++)
+            lu[i] = w[j][rows[i]];
+        for (; i < cDiag; i++)
+            sparse_refactor_step_real(matrix, rows[i], w[j], lu + i);
+        for (i = cDiag; i < cEnd; i++)
+            lu[i] = w[j][rows[i]];
+        if (!accept(c, cDiag, cEnd))
+            return c;
+        lu[cDiag] = 1.0 / lu[cDiag];
+    }
+    return 0;
+}
+
 // The same for a complex direct column (two doubles per entry and row):
 // four rows below the run at a time, their real and imaginary parts held
 // in registers across the run's columns.
@@ -643,6 +950,16 @@ static int sparse_refactor_real_columns(SparseMatrix* matrix, Accept accept)
         const int diag = diagAt[col];
         const int end = start[col + 1];
         double pivot;
+        if (matrix->RealPair[col] >= 2) {
+            const int size = matrix->RealPair[col] == 3 ? 8 : 4;
+            const int failed = size == 8 ? sparse_refactor_group_real<8>(matrix, col, accept)
+                                         : sparse_refactor_group_real<4>(matrix, col, accept);
+            if (failed)
+                return failed;
+            col += size - 1;
+            previousReciprocal = lu[diagAt[col]];
+            continue;
+        }
         if (matrix->RealPair[col]) {
             // Columns col and col + 1 side by side up to col's pivot.
             const int next = col + 1;

@@ -131,6 +131,36 @@ bool has_column_inside_a_long_run(const SparseMatrix* m)
     return false;
 }
 
+// The groups of four and eight columns (RealPair 2 and 3) by size, and
+// whether some group has an earlier row that only some of its columns
+// take (those are applied to the columns one at a time).
+struct Groups {
+    int four = 0;
+    int eight = 0;
+    bool unshared = false;
+};
+
+Groups groups_of(const SparseMatrix* m)
+{
+    Groups groups;
+    for (int c = 1; c <= m->Size; c++) {
+        if (m->RealPair[c] < 2)
+            continue;
+        const int size = m->RealPair[c] == 3 ? 8 : 4;
+        (size == 8 ? groups.eight : groups.four)++;
+        std::set<int> rowsOfFirst;
+        for (int i = m->ColStart[c]; i < m->ColDiagAt[c]; i++)
+            rowsOfFirst.insert(m->ColElemRows[i]);
+        for (int j = 1; j < size; j++) {
+            std::set<int> rows;
+            for (int i = m->ColStart[c + j]; i < m->ColDiagAt[c + j] && m->ColElemRows[i] < c; i++)
+                rows.insert(m->ColElemRows[i]);
+            groups.unshared = groups.unshared || rows != rowsOfFirst;
+        }
+    }
+    return groups;
+}
+
 // Real and complex: the ordering's factors, then two refactorisations
 // (the first after an ordering reads every element, the later ones only
 // the loaded ones) that must give them bit for bit, and a solve of
@@ -163,10 +193,16 @@ TEST(SparseRefactor, DissectedGridRefactorsToTheOrderingsFactorsBitForBit)
                 // columns, pairs of direct columns, fill-ins left out of
                 // the loaded entries.
                 EXPECT_TRUE(has_column_inside_a_long_run(m));
+                // Groups of four and eight along the cutting lines, not
+                // all of whose columns take the same earlier rows.
                 int pairs = 0;
                 for (int c = 1; c <= m->Size; c++)
-                    pairs += m->RealPair[c];
-                EXPECT_GT(pairs, grid.n / 8);
+                    pairs += m->RealPair[c] == 1;
+                EXPECT_GT(pairs, grid.n / 16);
+                const Groups groups = groups_of(m);
+                EXPECT_GT(groups.four, 0);
+                EXPECT_GT(groups.eight, 0);
+                EXPECT_TRUE(groups.unshared);
                 EXPECT_GT(sparse_fillin_count(m), 0);
                 EXPECT_EQ(m->LoadCount, m->ColStart[m->Size + 1] - sparse_fillin_count(m));
             }
@@ -194,18 +230,19 @@ TEST(SparseRefactor, DissectedGridRefactorsToTheOrderingsFactorsBitForBit)
     }
 }
 
-// A pivot that turns exactly zero in the first column of a pair: the
-// refactorisation stops there with the singular position, and the
-// elements hold what they hold when the columns go one at a time (the
-// second column of the pair not half worked on). A dense 6 x 6 matrix,
-// diagonals 4 and the rest 1 but a22 = 1/4: the second pivot is
-// 1/4 - 1 * (1/4) * 1 = 0.
-TEST(SparseRefactor, ZeroPivotInAPairsFirstColumnLeavesTheElementsAsSingleColumnsDo)
+// A pivot that turns exactly zero in the first column of a pair or of a
+// group of four or eight: the refactorisation stops there with the
+// singular position, and the elements hold what they hold when the
+// columns go one at a time (the later columns of the pair or group not
+// half worked on). A dense 10 x 10 matrix, diagonals 4 and the rest 1 but
+// a22 = 1/4: the second pivot is 1/4 - 1 * (1/4) * 1 = 0.
+TEST(SparseRefactor, ZeroPivotInAPairsOrGroupsFirstColumnLeavesTheElementsAsSingleColumnsDo)
 {
-    const int n = 6;
+    const int n = 10;
     std::vector<std::vector<double>> values;
-    for (bool paired : {false, true}) {
-        SCOPED_TRACE(paired ? "paired" : "single columns");
+    // RealPair of column 2: none, a pair, a group of four, of eight.
+    for (unsigned char together : {0, 1, 2, 3}) {
+        SCOPED_TRACE(static_cast<int>(together));
         ErrorCode error = 0;
         SparseMatrix* m = sparse_create(0, false, &error);
         for (int i = 1; i <= n; i++)
@@ -224,12 +261,13 @@ TEST(SparseRefactor, ZeroPivotInAPairsFirstColumnLeavesTheElementsAsSingleColumn
         ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
         fill(4.0);
         ASSERT_EQ(sparse_refactor(m), ERR_OK);
-        // Every column direct; columns 2 and 3 a pair (or none).
+        // Every column direct; columns from 2 on together as asked.
         for (int c = 1; c <= n; c++) {
             m->RealDirect[c] = true;
             m->RealPair[c] = 0;
         }
-        m->RealPair[2] = paired;
+        ASSERT_NE(m->QuadWork, nullptr);  // the dense matrix has groups
+        m->RealPair[2] = together;
         fill(0.25);
         EXPECT_EQ(sparse_refactor(m), ERR_SINGULAR);
         int row = 0;
@@ -244,8 +282,9 @@ TEST(SparseRefactor, ZeroPivotInAPairsFirstColumnLeavesTheElementsAsSingleColumn
         values.push_back(now);
         sparse_destroy(m);
     }
-    ASSERT_EQ(values.size(), 2u);
-    EXPECT_EQ(values[1], values[0]);
+    ASSERT_EQ(values.size(), 4u);
+    for (size_t i = 1; i < values.size(); i++)
+        EXPECT_EQ(values[i], values[0]) << i;
 }
 
 // A caller that holds a fill-in's value (through a lookup, or a visit of
