@@ -133,7 +133,7 @@ ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit
 {
     constexpr int ahead = load ? 3 : 4;
     const bool nqs = model->HSMHV_conqs != 0;
-    auto request = [charges, nqs](HSMHVinstance* here, int entries) {
+    auto request = [&](HSMHVinstance* here, int entries) {
         if constexpr (load) {
             (void)entries;
             HSMHVprefetchLoad(here, charges, nqs);

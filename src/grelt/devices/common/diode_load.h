@@ -32,10 +32,12 @@ template <typename I> void NUMdiodeLimit(const I* here, int deviceKind, double* 
     v[0] = here->type * limitedValue;
 }
 
-// The junction initialisation's voltage: a diode's forward bias, a MOS
-// capacitor's 0.8 V, nothing for the other kinds.
-template <double diodeStart> void NUMdiodeJunctionStart(int deviceKind, double* start)
+// The junction initialisation's voltage: a diode's forward bias (given in
+// millivolts: the quotient is the nearest double to the volts, as the
+// literal is), a MOS capacitor's 0.8 V, nothing for the other kinds.
+template <int diodeStartMillivolts> void NUMdiodeJunctionStart(int deviceKind, double* start)
 {
+    constexpr double diodeStart = diodeStartMillivolts / 1000.0;
     start[0] = deviceKind == DEVICE_KIND_DIODE ? diodeStart : deviceKind == DEVICE_KIND_MOSCAP ? 0.8 : 0.0;
 }
 

@@ -36,7 +36,7 @@ void NUMDterminalValues(OneDimDevice* device, const CircuitRecord*, bool transie
 
 constexpr NumericalLoadKind<NUMDinstance, OneDimDevice, 1> NUMDloadKind = {
     &oneDeviceOps, "NUMD", NUMD_SMALL_SIGNAL_VALID, { 0 }, { { NUMD_STATE_CONDUCTANCE } }, 0,
-    NUMdiodeJunctionStart<0.5>, NUMdiodeNodeVoltage<NUMDinstance>, NUMdiodeLimit<NUMDinstance>, NUMDsetBias,
+    NUMdiodeJunctionStart<500>, NUMdiodeNodeVoltage<NUMDinstance>, NUMdiodeLimit<NUMDinstance>, NUMDsetBias,
     NUMDmove, NUMdiodeClearSmallSignal<NUMDinstance>, NUMDterminalValues, numericalInitSmallSignal<NUMDacKind>,
     NUMdiodeLoadStamp<NUMDinstance>,
 };

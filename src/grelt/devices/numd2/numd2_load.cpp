@@ -49,7 +49,7 @@ void NUMD2move(TwoDimDevice* device, const double*, const double* del, bool line
 
 constexpr NumericalLoadKind<NUMD2instance, TwoDimDevice, 1> NUMD2loadKind = {
     &twoDeviceOps, "NUMD2", NUMD2_SMALL_SIGNAL_VALID, { 0 }, { { NUMD2_STATE_CONDUCTANCE } },
-    NUM_LOAD_TIMES_EQUILIBRIUM, NUMdiodeJunctionStart<0.6>, NUMdiodeNodeVoltage<NUMD2instance>,
+    NUM_LOAD_TIMES_EQUILIBRIUM, NUMdiodeJunctionStart<600>, NUMdiodeNodeVoltage<NUMD2instance>,
     NUMdiodeLimit<NUMD2instance>, NUMD2setBias, NUMD2move, NUMdiodeClearSmallSignal<NUMD2instance>,
     NUMD2terminalValues, numericalInitSmallSignal<NUMD2acKind>, NUMdiodeLoadStamp<NUMD2instance>,
 };
