@@ -29,9 +29,13 @@ DopingTable* profileTableNew(DopingTable** tables, int n)
     return table;
 }
 
-// The counts of an export fit the readers' arrays.
+// The counts of an export are counts and fit the readers' arrays.
 bool supremFits(const char* fileName, int layers, int impurities, int points)
 {
+    if (layers < 0 || impurities < 0 || points < 0) {
+        cardReport(ERR_FATAL, "suprem3 profile %s gives a negative number of layers, impurities or points", fileName);
+        return false;
+    }
     if (layers <= SUPREM_MAX_LAYERS && impurities <= SUPREM_MAX_IMPURITIES && points <= SUPREM_MAX_POINTS)
         return true;
     cardReport(ERR_FATAL, "suprem3 profile %s holds more than %d layers, %d impurities or %d points", fileName,

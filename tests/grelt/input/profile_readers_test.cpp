@@ -17,7 +17,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +41,15 @@ struct SupremExport {
     std::vector<int> firstPoints { 1, 5 };
     std::vector<int> codes { 1, 3 };        // boron, arsenic
     int points = 20;
+    std::optional<int> layerCount;    // the head's counts, if not the lists' sizes
+    std::optional<int> impurityCount;
     float depth(int p) const { return 0.1f * static_cast<float>(p - 1); }
     float conc(int impurity, int p) const { return impurity == 0 ? 1e15f * p : 2e17f / p; }
 
     std::string ascii() const
     {
-        std::string text = std::to_string(materials.size()) + " " + std::to_string(codes.size()) + " " +
+        std::string text = std::to_string(layerCount.value_or(static_cast<int>(materials.size()))) + " " +
+                           std::to_string(impurityCount.value_or(static_cast<int>(codes.size()))) + " " +
                            std::to_string(points) + "\n";
         for (size_t l = 0; l < materials.size(); l++)
             text += "layer" + std::to_string(l) + "\n " + std::to_string(materials[l]) + " 0.0 " +
@@ -91,7 +96,7 @@ struct SupremExport {
         };
         int nL = static_cast<int>(materials.size());
         int nI = static_cast<int>(codes.size());
-        record(integer(nL) + integer(nI) + integer(points));
+        record(integer(layerCount.value_or(nL)) + integer(impurityCount.value_or(nI)) + integer(points));
         std::string layers, names, pairs;
         for (int l = 0; l < nL; l++) {
             layers += integer(materials[l]) + real(1.5f) + integer(firstPoints[l]);
@@ -238,6 +243,18 @@ TEST_P(SupremFormTest, ExportsBeyondTheReadersRoom)
         EXPECT_EQ(read(*file, IMPURITY_BORON), ERR_BAD_CARD);
         EXPECT_EQ(numerical_messages(),
                   "Fatal error: suprem3 profile export holds more than 10 layers, 4 impurities or 499 points\n");
+    }
+    // Negative counts, down to the least integer, are no counts.
+    for (int count : { -1, std::numeric_limits<int>::min() }) {
+        SupremExport negative[3];
+        negative[0].layerCount = count;
+        negative[1].impurityCount = count;
+        negative[2].points = count;
+        for (const SupremExport& file : negative) {
+            EXPECT_EQ(read(file, IMPURITY_BORON), ERR_BAD_CARD) << count;
+            EXPECT_EQ(numerical_messages(),
+                      "Fatal error: suprem3 profile export gives a negative number of layers, impurities or points\n");
+        }
     }
     for (int first : { 0, 21 }) {
         SupremExport outside;
