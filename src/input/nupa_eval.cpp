@@ -405,15 +405,38 @@ private:
         error_ = true;
     }
 
+    // Where the longest number strtod could read at text[i] ends: digits with
+    // one point and an exponent ('e', or 'p' after "0x" hexadecimal digits),
+    // the exponent's sign and digits taken even if strtod then backs off.
+    static size_t number_extent(std::string_view text, size_t i)
+    {
+        const bool hex = i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X');
+        auto digitsFrom = [text](size_t k, bool hexDigits) {
+            while (k < text.size() && (hexDigits ? std::isxdigit(static_cast<unsigned char>(text[k]))
+                                                 : std::isdigit(static_cast<unsigned char>(text[k]))))
+                k++;
+            return k;
+        };
+        size_t k = digitsFrom(hex ? i + 2 : i, hex);
+        if (k < text.size() && text[k] == '.')
+            k = digitsFrom(k + 1, hex);
+        const char exponent = hex ? 'p' : 'e';
+        if (k < text.size() && std::tolower(static_cast<unsigned char>(text[k])) == exponent) {
+            k++;
+            if (k < text.size() && (text[k] == '+' || text[k] == '-'))
+                k++;
+            k = digitsFrom(k, false);
+        }
+        return k;
+    }
+
     double number(std::string_view text, size_t* i)
     {
         // The number is read from a copy of its characters: the text is a
-        // part of a larger one, with no end of its own.
-        size_t stop = *i;
-        while (stop < text.size()
-            && (np_name_char(text[stop]) || text[stop] == '.' || text[stop] == '+' || text[stop] == '-'))
-            stop++;
-        const std::string digits(text.substr(*i, stop - *i));
+        // part of a larger one, with no end of its own. The copy holds no
+        // more than strtod can take (so a long run of digits, points and
+        // signs is not copied again for each number in it).
+        const std::string digits(text.substr(*i, number_extent(text, *i) - *i));
         const char* start = digits.c_str();
         char* end = nullptr;
         double value = std::strtod(start, &end);

@@ -115,6 +115,12 @@ const ValueCase kValues[] = {
     { "2 ** 3", 8 },
     { "1+2 < 4", 1 },         // + before the comparison
     { "3 | 1 & 2", 3 },       // & (level 6) before | (level 7)
+    { "52-5555", -5503 },     // a number ends where its digits do
+    { "1e-3-2", -1.999 },     // the exponent's sign is the number's own
+    { "1.5E+2+1", 151 },
+    { "3m-1", -0.997 },
+    { "0x10-1", 15 },         // strtod's hexadecimal form
+    { "0x1p-2*4", 1 },
 };
 
 class NupaValueTable : public NupaEvalTest, public ::testing::WithParamInterface<ValueCase> {};
