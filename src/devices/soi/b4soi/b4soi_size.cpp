@@ -24,11 +24,6 @@ using I = B4SOIinstance;
 using M = B4SOImodel;
 using S = B4SOIsizeParams;
 
-template <auto Field> bool B4SOIgiven(const M* model)
-{
-    return DEVisGiven<B4SOImodelTable, Field>(model);
-}
-
 double B4SOIoffset(double base, double byL, double byW, double byLW, double pl, double pw)
 {
     return base + byL / pl + byW / pw + byLW / (pl * pw);
