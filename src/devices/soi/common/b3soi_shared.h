@@ -11,6 +11,7 @@
 //   B3SOIdepletionValues            the doping's depletion values and the body effect
 //   B3SOIsizeRecord                 an instance's size record, found or new
 //   B3SOIsubstrateCurve             an instance's substrate capacitance curve
+//   B3SOItemperatureMobility        ua, ub, uc, u0 and vsat at the temperature
 #pragma once
 
 #include "devices/common/dev_binning.h"
@@ -209,4 +210,18 @@ template <class Instance> void B3SOIsubstrateCurve(const B3SOImodel* m, const B3
     here->cdCoefA = dd / (dv * dv) / m->asd;
     here->cdCoefB = dd / (dv * dv) / (1.0 - m->asd);
     here->drainCapQ0 = dv * dd * (1.0 + m->asd) / 3.0 - vref * drainRef;
+}
+
+// The mobility coefficients, u0 (given in cm^2/V s above 1) and the
+// saturation velocity at the device temperature: t.delta is T/Tnom - 1,
+// t.ratio T/Tnom.
+template <class Size, class Temps> void B3SOItemperatureMobility(Size* s, const Temps& t)
+{
+    s->ua += s->ua1 * t.delta;
+    s->ub += s->ub1 * t.delta;
+    s->uc += s->uc1 * t.delta;
+    if (s->u0 > 1.0)
+        s->u0 /= 1.0e4;
+    s->u0temp = s->u0 * std::pow(t.ratio, s->ute);
+    s->vsattemp = s->vsat - s->at * t.delta;
 }
