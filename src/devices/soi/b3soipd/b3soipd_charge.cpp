@@ -17,14 +17,6 @@ using M = B3SOIPDmodel;
 using I = B3SOIPDinstance;
 using S = B3SOIPDsizeParam;
 
-template <int N> double B3SOIPDderivT(const DevDualN<N>& x)
-{
-    if constexpr (N > B3SOIPD_VAR_T)
-        return x.d[B3SOIPD_VAR_T];
-    else
-        return 0.0;
-}
-
 // The intrinsic charges: inversion-gate, bulk, source, and the depletion
 // and accumulation charges Qac0 + Qsub0 of the body.
 template <int N> struct B3SOIPDintrinsic {
@@ -177,7 +169,7 @@ template <int N> void B3SOIPDcaps(const DevDualN<N>& q, double toE, double* g, d
     *g = q.d[B3SOIPD_VAR_G];
     *d = q.d[B3SOIPD_VAR_D];
     *s = -(q.d[B3SOIPD_VAR_G] + q.d[B3SOIPD_VAR_D] + q.d[B3SOIPD_VAR_B] + toE);
-    *t = B3SOIPDderivT(q);
+    *t = B3SOIPDdT(q);
 }
 
 } // namespace
@@ -235,7 +227,7 @@ void B3SOIPDcharges(const B3SOIPDmodel* m, B3SOIPDinstance* here, const B3SOIPDb
     B3SOIPDcaps(drain, 0.0, &here->cdgb, &here->cddb, &here->cdsb, &here->cdT);
     here->cdeb = 0.0;
     here->ceeb = boxToE;
-    here->ceT = B3SOIPDderivT(backgate);
+    here->ceT = B3SOIPDdT(backgate);
     here->dbgCbb = -(here->cbgb + here->cbdb + here->cbsb + here->cbeb);
     here->dbgCbd = here->cbdb;
     here->dbgCbg = here->cbgb;

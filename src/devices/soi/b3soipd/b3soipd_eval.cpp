@@ -14,14 +14,6 @@ using M = B3SOIPDmodel;
 using I = B3SOIPDinstance;
 using S = B3SOIPDsizeParam;
 
-template <int N> double B3SOIPDdT(const DevDualN<N>& x)
-{
-    if constexpr (N > B3SOIPD_VAR_T)
-        return x.d[B3SOIPD_VAR_T];
-    else
-        return 0.0;
-}
-
 // What the steps hand on, beside the state the charges read.
 template <int N> struct B3SOIPDwork {
     using D = DevDualN<N>;
