@@ -60,16 +60,7 @@ void B3SOIPDcheckValues(B3CheckReport* r, M* m, S* s)
     B3checkBeforeRds(r, s);
     B3checkSeriesResistance(r, s);
     B3checkDibl(r, s);
-    // A negative overlap is zero for this and every later geometry.
-    double* repaired[] = { &m->cgdo, &m->cgso, &m->cgeo };
-    const char* texts[] = { "Warning: cgdo = %g is negative. Set to zero.\n",
-        "Warning: cgso = %g is negative. Set to zero.\n", "Warning: cgeo = %g is negative. Set to zero.\n" };
-    for (int k = 0; k < 3; k++) {
-        if (*repaired[k] < 0.0) {
-            B3checkNote(r, texts[k], *repaired[k]);
-            *repaired[k] = 0.0;
-        }
-    }
+    B3SOIcheckOverlaps(r, m);
 }
 
 // A value that must not be negative: its warning, the same text on both.

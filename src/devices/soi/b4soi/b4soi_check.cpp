@@ -176,15 +176,7 @@ void B4SOIcheckSizes(B3CheckReport* r, const M* m, S* s)
 // Step 4: the overlaps, the negative-value list and the range checks.
 void B4SOIcheckValues(B3CheckReport* r, M* m, const S* s)
 {
-    double* repaired[] = { &m->cgdo, &m->cgso, &m->cgeo };
-    const char* texts[] = { "Warning: cgdo = %g is negative. Set to zero.\n",
-        "Warning: cgso = %g is negative. Set to zero.\n", "Warning: cgeo = %g is negative. Set to zero.\n" };
-    for (int k = 0; k < 3; k++) {
-        if (*repaired[k] < 0.0) {
-            B3checkNote(r, texts[k], *repaired[k]);
-            *repaired[k] = 0.0;
-        }
-    }
+    B3SOIcheckOverlaps(r, m);
     static constexpr B4SOInegative first[] = {
         { &M::ntun, nullptr, "Ntuns", nullptr }, { &M::ntund, nullptr, "Ntund", nullptr },
         { &M::ndiode, nullptr, "Ndiode", nullptr }, { &M::ndioded, nullptr, "Ndioded", nullptr },

@@ -60,3 +60,18 @@ void B3SOIcheckPerimeters(B3CheckReport* r, Instance* here, const Size* s, doubl
         here->ps = s->weff;
     }
 }
+
+// A negative gate overlap (cgdo, cgso, cgeo) is zero for this and every
+// later geometry.
+template <class Model> void B3SOIcheckOverlaps(B3CheckReport* r, Model* m)
+{
+    double* repaired[] = { &m->cgdo, &m->cgso, &m->cgeo };
+    const char* texts[] = { "Warning: cgdo = %g is negative. Set to zero.\n",
+        "Warning: cgso = %g is negative. Set to zero.\n", "Warning: cgeo = %g is negative. Set to zero.\n" };
+    for (int k = 0; k < 3; k++) {
+        if (*repaired[k] < 0.0) {
+            B3checkNote(r, texts[k], *repaired[k]);
+            *repaired[k] = 0.0;
+        }
+    }
+}

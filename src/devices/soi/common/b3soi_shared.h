@@ -20,6 +20,7 @@
 #include "devices/common/dev_param.h"
 #include "devices/soi/common/b3soi_records.h"
 
+#include "devices/soi/common/soi_binning.h"
 #include "devices/soi/common/soi_constants.h"
 
 #include <cmath>
@@ -63,14 +64,7 @@ template <const auto& Sums> void B3SOIcopyAndBin(const B3SOImodel* m, B3SOIsizeP
         &M::clc, &M::cle };
     for (std::size_t k = 0; k < std::size(copies); k++)
         s->*copies[k] = m->*from[k];
-    const double unit = m->binunit == 1 ? 1.0e-6 : 1.0;
-    const double invL = unit / s->leff;
-    const double invW = unit / s->weff;
-    const double invLW = unit * unit / (s->leff * s->weff);
-    for (const auto& sum : Sums) {
-        const int k = sum.index;
-        s->*sum.value = m->*sum.base + m->lengthCoef[k] * invL + m->widthCoef[k] * invW + m->crossCoef[k] * invLW;
-    }
+    SOIbinSums(m, s, Sums);
 }
 
 // The substrate flat band of the record, and vsdfb, vsdth and the model's
