@@ -58,12 +58,6 @@ bool boundaryDomainExists(const DomainBoxRec* domains, int id)
 constexpr std::array<ParamDescriptor, BOUNDARY_PARAM_COUNT> boundaryParams = cardDescriptors(boundaryRows);
 const int boundaryParamCount = BOUNDARY_PARAM_COUNT;
 
-ErrorCode boundaryNewCard(void** card, ModelHeader* model)
-{
-    *card = cardAppendNew(&reinterpret_cast<NumericalModel*>(model)->boundaryCards);
-    return ERR_OK;
-}
-
 ErrorCode boundarySetParam(int id, ParamValue* value, void* card)
 {
     return cardSetRowsOnly(boundaryRows, card, id, value);

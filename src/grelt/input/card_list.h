@@ -7,6 +7,7 @@
 #pragma once
 
 #include "circuit/util/memory.h"
+#include "grelt/devices/numerical_model.h"
 
 // A new zero-filled record appended at the tail of the list.
 template <typename Record>
@@ -47,4 +48,21 @@ int cardListLength(const Record* list)
     for (; list; list = list->link)
         n++;
     return n;
+}
+
+// The new-card operations of the card table: a new record at the tail of
+// the model's list `list`, or the model's one record `slot` (made on the
+// first card).
+template <auto list>
+ErrorCode cardNewInList(void** card, ModelHeader* model)
+{
+    *card = cardAppendNew(&(reinterpret_cast<NumericalModel*>(model)->*list));
+    return ERR_OK;
+}
+
+template <auto slot>
+ErrorCode cardNewOnce(void** card, ModelHeader* model)
+{
+    *card = cardOnce(&(reinterpret_cast<NumericalModel*>(model)->*slot));
+    return ERR_OK;
 }

@@ -215,3 +215,14 @@ ErrorCode cardSetRowsOnly(const CardRow<Card> (&rows)[N], void* card, int id, co
     ErrorCode done = cardSetParam(rows, static_cast<Card*>(card), id, value);
     return done == CARD_KIND_ROW ? ERR_NO_PARAM : done;
 }
+
+// The set operation of a kind with rows of its own switch: the table's
+// rows, and own(card, id, value) for a row of the switch.
+template <typename Card, std::size_t N>
+ErrorCode cardSetWithOwn(const CardRow<Card> (&rows)[N], void* card, int id, const ParamValue* value,
+    ErrorCode (*own)(Card* here, int id, const ParamValue* value))
+{
+    auto* here = static_cast<Card*>(card);
+    ErrorCode done = cardSetParam(rows, here, id, value);
+    return done == CARD_KIND_ROW ? own(here, id, value) : done;
+}

@@ -45,12 +45,6 @@ bool domainMaterialExists(const MaterialInfo* materials, int id)
 constexpr std::array<ParamDescriptor, DOMAIN_PARAM_COUNT> domainParams = cardDescriptors(domainRows);
 const int domainParamCount = DOMAIN_PARAM_COUNT;
 
-ErrorCode domainNewCard(void** card, ModelHeader* model)
-{
-    *card = cardAppendNew(&reinterpret_cast<NumericalModel*>(model)->domainCards);
-    return ERR_OK;
-}
-
 ErrorCode domainSetParam(int id, ParamValue* value, void* card)
 {
     return cardSetRowsOnly(domainRows, card, id, value);

@@ -232,18 +232,11 @@ ErrorCode dopingProfileOf(const DopingCardRec* card, const MeshLineRec* xLines, 
 constexpr std::array<ParamDescriptor, DOPING_PARAM_COUNT> dopingParams = cardDescriptors(dopingRows);
 const int dopingParamCount = DOPING_PARAM_COUNT;
 
-ErrorCode dopingNewCard(void** card, ModelHeader* model)
-{
-    *card = cardAppendNew(&reinterpret_cast<NumericalModel*>(model)->dopingCards);
-    return ERR_OK;
-}
+namespace {
 
-ErrorCode dopingSetParam(int id, ParamValue* value, void* card)
+// The rows of the kind's own switch.
+ErrorCode dopingOwnRow(DopingCardRec* here, int id, const ParamValue* value)
 {
-    auto* here = static_cast<DopingCardRec*>(card);
-    ErrorCode done = cardSetParam(dopingRows, here, id, value);
-    if (done != CARD_KIND_ROW)
-        return done;
     switch (id) {
     case DOP_DOMAINS:
         if (cardIsGiven(here, DOPING_GIVEN_DOMAINS))
@@ -264,6 +257,13 @@ ErrorCode dopingSetParam(int id, ParamValue* value, void* card)
         return ERR_OK;
     default: return ERR_NO_PARAM;
     }
+}
+
+} // namespace
+
+ErrorCode dopingSetParam(int id, ParamValue* value, void* card)
+{
+    return cardSetWithOwn(dopingRows, card, id, value, dopingOwnRow);
 }
 
 ErrorCode dopingCheck(DopingCardRec* cards, const MeshLineRec*, const MeshLineRec* yLines)

@@ -13,6 +13,7 @@
 
 #include "circuit/param.h"
 #include "circuit/util/errors.h"
+#include "grelt/input/card_list.h"
 
 #include <array>
 
@@ -85,7 +86,7 @@ enum : int { DOPING_PARAM_COUNT = 38 };
 extern const std::array<ParamDescriptor, DOPING_PARAM_COUNT> dopingParams;
 extern const int dopingParamCount;
 
-ErrorCode dopingNewCard(void** card, ModelHeader* model);
+inline constexpr auto dopingNewCard = cardNewInList<&NumericalModel::dopingCards>;
 ErrorCode dopingSetParam(int id, ParamValue* value, void* card);
 
 // yLines is null for a one-dimensional device. 0 or 100.

@@ -64,34 +64,28 @@ constexpr std::array<ParamDescriptor, CONTACT_PARAM_COUNT> contactParams = cardD
 const int electrodeParamCount = ELECTRODE_PARAM_COUNT;
 const int contactParamCount = CONTACT_PARAM_COUNT;
 
-ErrorCode electrodeNewCard(void** card, ModelHeader* model)
-{
-    *card = cardAppendNew(&reinterpret_cast<NumericalModel*>(model)->electrodeCards);
-    return ERR_OK;
-}
-
 ErrorCode electrodeSetParam(int id, ParamValue* value, void* card)
 {
     return cardSetRowsOnly(electrodeRows, card, id, value);
 }
 
-ErrorCode contactNewCard(void** card, ModelHeader* model)
-{
-    *card = cardAppendNew(&reinterpret_cast<NumericalModel*>(model)->contactCards);
-    return ERR_OK;
-}
+namespace {
 
-ErrorCode contactSetParam(int id, ParamValue* value, void* card)
+// The rows of the kind's own switch.
+ErrorCode contactOwnRow(ContactCardRec* here, int, const ParamValue* value)
 {
-    auto* here = static_cast<ContactCardRec*>(card);
-    ErrorCode done = cardSetParam(contactRows, here, id, value);
-    if (done != CARD_KIND_ROW)
-        return done;
     here->workFunction = value->rValue;  // workfunction, the one row of the switch
     here->kind = CONTACT_WORKFUNCTION;
     cardGiven(here, CONTACT_GIVEN_WORKFUNCTION);
     cardGiven(here, CONTACT_GIVEN_KIND);
     return ERR_OK;
+}
+
+} // namespace
+
+ErrorCode contactSetParam(int id, ParamValue* value, void* card)
+{
+    return cardSetWithOwn(contactRows, card, id, value, contactOwnRow);
 }
 
 ErrorCode electrodeCheck(ElectrodeCardRec* cards)

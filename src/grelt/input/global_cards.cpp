@@ -231,11 +231,6 @@ constexpr ModelsRow modelsRows[] = {
 static_assert(std::size(optionsRows) == OPTIONS_CARD_PARAM_COUNT && std::size(outputRows) == OUTPUT_CARD_PARAM_COUNT &&
               std::size(methodRows) == METHOD_CARD_PARAM_COUNT && std::size(modelsRows) == MODELS_CARD_PARAM_COUNT);
 
-NumericalModel* numerical(ModelHeader* model)
-{
-    return reinterpret_cast<NumericalModel*>(model);
-}
-
 // The defaults that differ by kind. Columns: dabstol, itlim, device kind,
 // two-dimensional, one-dimensional bipolar.
 struct KindDefaults {
@@ -266,29 +261,16 @@ const int outputParamCount = OUTPUT_CARD_PARAM_COUNT;
 const int methodParamCount = METHOD_CARD_PARAM_COUNT;
 const int modelsParamCount = MODELS_CARD_PARAM_COUNT;
 
-ErrorCode optionsNewCard(void** card, ModelHeader* model)
-{
-    *card = cardOnce(&numerical(model)->optionsCard);
-    return ERR_OK;
-}
-
 ErrorCode optionsSetParam(int id, ParamValue* value, void* card)
 {
     return cardSetRowsOnly(optionsRows, card, id, value);
 }
 
-ErrorCode outputNewCard(void** card, ModelHeader* model)
-{
-    *card = cardOnce(&numerical(model)->outputCard);
-    return ERR_OK;
-}
+namespace {
 
-ErrorCode outputSetParam(int id, ParamValue* value, void* card)
+// The rows of the kind's own switch.
+ErrorCode outputOwnRow(OutputCardRec* here, int id, const ParamValue* value)
 {
-    auto* here = static_cast<OutputCardRec*>(card);
-    ErrorCode done = cardSetParam(outputRows, here, id, value);
-    if (done != CARD_KIND_ROW)
-        return done;
     switch (id) {
     case OUT_ALL_DEBUG:
         here->dcDebug = here->tranDebug = here->acDebug = value->iValue;
@@ -316,18 +298,18 @@ ErrorCode outputSetParam(int id, ParamValue* value, void* card)
     }
 }
 
-ErrorCode methodNewCard(void** card, ModelHeader* model)
+} // namespace
+
+ErrorCode outputSetParam(int id, ParamValue* value, void* card)
 {
-    *card = cardOnce(&numerical(model)->methodCard);
-    return ERR_OK;
+    return cardSetWithOwn(outputRows, card, id, value, outputOwnRow);
 }
 
-ErrorCode methodSetParam(int id, ParamValue* value, void* card)
+namespace {
+
+// The rows of the kind's own switch.
+ErrorCode methodOwnRow(MethodCardRec* here, int id, const ParamValue* value)
 {
-    auto* here = static_cast<MethodCardRec*>(card);
-    ErrorCode done = cardSetParam(methodRows, here, id, value);
-    if (done != CARD_KIND_ROW)
-        return done;
     switch (id) {
     case METH_AC_ANALYSIS: {
         const char* text = value->sValue ? value->sValue : "";
@@ -348,10 +330,11 @@ ErrorCode methodSetParam(int id, ParamValue* value, void* card)
     }
 }
 
-ErrorCode modelsNewCard(void** card, ModelHeader* model)
+} // namespace
+
+ErrorCode methodSetParam(int id, ParamValue* value, void* card)
 {
-    *card = cardOnce(&numerical(model)->modelsCard);
-    return ERR_OK;
+    return cardSetWithOwn(methodRows, card, id, value, methodOwnRow);
 }
 
 ErrorCode modelsSetParam(int id, ParamValue* value, void* card)

@@ -169,13 +169,9 @@ extern const std::array<ParamDescriptor, METHOD_CARD_PARAM_COUNT> methodParams;
 extern const std::array<ParamDescriptor, MODELS_CARD_PARAM_COUNT> modelsParams;
 extern const int optionsParamCount, outputParamCount, methodParamCount, modelsParamCount;
 
-ErrorCode optionsNewCard(void** card, ModelHeader* model);
 ErrorCode optionsSetParam(int id, ParamValue* value, void* card);
-ErrorCode outputNewCard(void** card, ModelHeader* model);
 ErrorCode outputSetParam(int id, ParamValue* value, void* card);
-ErrorCode methodNewCard(void** card, ModelHeader* model);
 ErrorCode methodSetParam(int id, ParamValue* value, void* card);
-ErrorCode modelsNewCard(void** card, ModelHeader* model);
 ErrorCode modelsSetParam(int id, ParamValue* value, void* card);
 
 // Every models flag that was not given becomes 0. Gives 0.

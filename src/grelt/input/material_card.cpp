@@ -142,18 +142,11 @@ constexpr MaterialValue materialValues[] = {
 constexpr std::array<ParamDescriptor, MATERIAL_PARAM_COUNT> materialParams = cardDescriptors(materialRows);
 const int materialParamCount = MATERIAL_PARAM_COUNT;
 
-ErrorCode materialNewCard(void** card, ModelHeader* model)
-{
-    *card = cardAppendNew(&reinterpret_cast<NumericalModel*>(model)->materialCards);
-    return ERR_OK;
-}
+namespace {
 
-ErrorCode materialSetParam(int id, ParamValue* value, void* card)
+// The rows of the kind's own switch.
+ErrorCode materialOwnRow(MaterialCardRec* here, int id, const ParamValue* value)
 {
-    auto* here = static_cast<MaterialCardRec*>(card);
-    ErrorCode done = cardSetParam(materialRows, here, id, value);
-    if (done != CARD_KIND_ROW)
-        return done;
     switch (id) {
     case MAT_DEGDC:
         here->dEgdN = here->dEgdP = value->rValue;
@@ -167,6 +160,13 @@ ErrorCode materialSetParam(int id, ParamValue* value, void* card)
         return ERR_OK;
     default: return ERR_NO_PARAM;
     }
+}
+
+} // namespace
+
+ErrorCode materialSetParam(int id, ParamValue* value, void* card)
+{
+    return cardSetWithOwn(materialRows, card, id, value, materialOwnRow);
 }
 
 ErrorCode materialCheck(MaterialCardRec* cards)

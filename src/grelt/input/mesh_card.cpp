@@ -182,18 +182,6 @@ MeshLineRec** meshIntervalLines(const MeshCardRec* card, const IntervalSpacing& 
 constexpr std::array<ParamDescriptor, MESH_PARAM_COUNT> meshParams = cardDescriptors(meshRows);
 const int meshParamCount = MESH_PARAM_COUNT;
 
-ErrorCode xMeshNewCard(void** card, ModelHeader* model)
-{
-    *card = cardAppendNew(&reinterpret_cast<NumericalModel*>(model)->xMeshCards);
-    return ERR_OK;
-}
-
-ErrorCode yMeshNewCard(void** card, ModelHeader* model)
-{
-    *card = cardAppendNew(&reinterpret_cast<NumericalModel*>(model)->yMeshCards);
-    return ERR_OK;
-}
-
 ErrorCode meshSetParam(int id, ParamValue* value, void* card)
 {
     return cardSetRowsOnly(meshRows, card, id, value);

@@ -14,6 +14,7 @@
 
 #include "circuit/param.h"
 #include "circuit/util/errors.h"
+#include "grelt/input/card_list.h"
 
 #include <array>
 
@@ -55,8 +56,9 @@ enum : int { MESH_PARAM_COUNT = 11 };
 extern const std::array<ParamDescriptor, MESH_PARAM_COUNT> meshParams;
 extern const int meshParamCount;
 
-ErrorCode xMeshNewCard(void** card, ModelHeader* model);
-ErrorCode yMeshNewCard(void** card, ModelHeader* model);
+// The new-card operations of the two axes.
+inline constexpr auto xMeshNewCard = cardNewInList<&NumericalModel::xMeshCards>;
+inline constexpr auto yMeshNewCard = cardNewInList<&NumericalModel::yMeshCards>;
 ErrorCode meshSetParam(int id, ParamValue* value, void* card);
 
 // Checks and completes the cards of the axis ('x' or 'y'): 0 or 100.

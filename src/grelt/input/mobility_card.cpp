@@ -85,18 +85,11 @@ int mobilityModel(const MobilityModelName (&names)[N], const char* text)
 constexpr std::array<ParamDescriptor, MOBILITY_PARAM_COUNT> mobilityParams = cardDescriptors(mobilityRows);
 const int mobilityParamCount = MOBILITY_PARAM_COUNT;
 
-ErrorCode mobilityNewCard(void** card, ModelHeader* model)
-{
-    *card = cardAppendNew(&reinterpret_cast<NumericalModel*>(model)->mobilityCards);
-    return ERR_OK;
-}
+namespace {
 
-ErrorCode mobilitySetParam(int id, ParamValue* value, void* card)
+// The rows of the kind's own switch.
+ErrorCode mobilityOwnRow(MobilityCardRec* here, int id, const ParamValue* value)
 {
-    auto* here = static_cast<MobilityCardRec*>(card);
-    ErrorCode done = cardSetParam(mobilityRows, here, id, value);
-    if (done != CARD_KIND_ROW)
-        return done;
     bool concentration = id == MOB_CONC_MODEL;
     int model = concentration ? mobilityModel(concentrationModels, value->sValue)
                               : mobilityModel(fieldModels, value->sValue);
@@ -110,4 +103,11 @@ ErrorCode mobilitySetParam(int id, ParamValue* value, void* card)
         cardGiven(here, MOBILITY_FIELD_MODEL);
     }
     return ERR_OK;
+}
+
+} // namespace
+
+ErrorCode mobilitySetParam(int id, ParamValue* value, void* card)
+{
+    return cardSetWithOwn(mobilityRows, card, id, value, mobilityOwnRow);
 }

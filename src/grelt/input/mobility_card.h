@@ -44,5 +44,4 @@ enum : int { MOBILITY_PARAM_COUNT = 17 };
 extern const std::array<ParamDescriptor, MOBILITY_PARAM_COUNT> mobilityParams;
 extern const int mobilityParamCount;
 
-ErrorCode mobilityNewCard(void** card, ModelHeader* model);
 ErrorCode mobilitySetParam(int id, ParamValue* value, void* card);

@@ -150,15 +150,10 @@ extern const std::array<ParamDescriptor, CONTACT_PARAM_COUNT> contactParams;
 extern const std::array<ParamDescriptor, BOUNDARY_PARAM_COUNT> boundaryParams;
 extern const int domainParamCount, materialParamCount, electrodeParamCount, contactParamCount, boundaryParamCount;
 
-ErrorCode domainNewCard(void** card, ModelHeader* model);
 ErrorCode domainSetParam(int id, ParamValue* value, void* card);
-ErrorCode materialNewCard(void** card, ModelHeader* model);
 ErrorCode materialSetParam(int id, ParamValue* value, void* card);
-ErrorCode electrodeNewCard(void** card, ModelHeader* model);
 ErrorCode electrodeSetParam(int id, ParamValue* value, void* card);
-ErrorCode contactNewCard(void** card, ModelHeader* model);
 ErrorCode contactSetParam(int id, ParamValue* value, void* card);
-ErrorCode boundaryNewCard(void** card, ModelHeader* model);
 ErrorCode boundarySetParam(int id, ParamValue* value, void* card);
 
 ErrorCode materialCheck(MaterialCardRec* cards);

@@ -3,20 +3,14 @@
 // four-node card and the body-row elements). Everything else is the
 // pair's shared code in src/devices/soi/common/b3soifd_*; the loads are in
 // b3soidd_load.cpp.
-#include "devices/soi/common/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_descriptor.h"
 
-#include "devices/common/dev_charge_trunc.h"
 #include "devices/common/dev_visit.h"
 
 #include <cstdio>
 #include <iterator>
 
 namespace {
-
-const int B3SOIDDterminalCount = 8;
-const char* const B3SOIDDterminalNames[] = { "Drain", "Gate", "Source", "Backgate", "", "Body", "Temp", "Charge" };
-const int B3SOIDDinstanceSize = sizeof(B3SOIDDinstance);
-const int B3SOIDDmodelSize = sizeof(B3SOIDDmodel);
 
 // The elements the NaN check tests before the temperature row: the body
 // row and column first.
@@ -66,53 +60,5 @@ ErrorCode B3SOIDDask(CircuitRecord* circuit, InstanceHeader* instance, int id, P
     return B3SOIFDask(circuit, instance, id, value, select);
 }
 
-DeviceDescriptor B3SOIDDdescriptor = {
-    .deviceName = "B3SOIDD",
-    .deviceDescription = "Velstrand SOI MOSFET (DD) model version 2.1",
-    .terminalCount = &B3SOIDDterminalCount,
-    .terminalNameCount = &B3SOIDDterminalCount,
-    .terminalNames = B3SOIDDterminalNames,
-    .instanceParamCount = &B3SOIFDinstanceParamCount,
-    .instanceParams = B3SOIFDinstanceParams,
-    .modelParamCount = &B3SOIFDmodelParamCount,
-    .modelParams = B3SOIFDmodelParams,
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = B3SOIFDsetParam,
-    .setModelParam = B3SOIFDsetModelParam,
-    .load = B3SOIDDload,
-    .prepare = B3SOIDDprepare,
-    .unprepare = BSIM3unprepare,
-    .pzPrepare = B3SOIDDprepare,
-    .temp = B3SOIDDtemp,
-    .trunc = B1trunc,
-    .branchLookup = nullptr,
-    .loadAc = B3SOIDDloadAc,
-    .stepAccepted = nullptr,
-    .freeAll = B3SOIFDfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = B3SOIFDinitialCond,
-    .ask = B3SOIDDask,
-    .modelAsk = B3SOIFDmodelAsk,
-    .loadPz = B3SOIDDloadPz,
-    .convCheck = B3SOIFDconvCheck,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = B3SOIDDnoiseEval,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &B3SOIDDinstanceSize,
-    .modelSize = &B3SOIDDmodelSize,
-};
+DeviceDescriptor B3SOIDDdescriptor = B3SOIFDpairDescriptor("B3SOIDD", "Velstrand SOI MOSFET (DD) model version 2.1",
+    B3SOIDDload, B3SOIDDprepare, B3SOIDDtemp, B3SOIDDloadAc, B3SOIDDask, B3SOIDDloadPz, B3SOIDDnoiseEval);

@@ -1,20 +1,14 @@
 // The B3SOIFD descriptor and what makes the kind B3SOIFD (its variant).
 // The loads are in b3soifd_load.cpp.
-#include "devices/soi/common/b3soifd_defs.h"
+#include "devices/soi/common/b3soifd_descriptor.h"
 
 #include "devices/common/dev_binning.h"
-#include "devices/common/dev_charge_trunc.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
 
 #include <iterator>
 
 namespace {
-
-const int B3SOIFDterminalCount = 8;
-const char* const B3SOIFDterminalNames[] = { "Drain", "Gate", "Source", "Backgate", "", "Body", "Temp", "Charge" };
-const int B3SOIFDinstanceSize = sizeof(B3SOIFDinstance);
-const int B3SOIFDmodelSize = sizeof(B3SOIFDmodel);
 
 // The elements the NaN check tests before the temperature row.
 constexpr B3SOIFDnanElement B3SOIFDnanList[] = {
@@ -48,53 +42,5 @@ ErrorCode B3SOIFDfreeAll(ModelHeader** head)
     return MUTfreeAll(head);
 }
 
-DeviceDescriptor B3SOIFDdescriptor = {
-    .deviceName = "B3SOIFD",
-    .deviceDescription = "Velstrand SOI MOSFET (FD) model version 2.1",
-    .terminalCount = &B3SOIFDterminalCount,
-    .terminalNameCount = &B3SOIFDterminalCount,
-    .terminalNames = B3SOIFDterminalNames,
-    .instanceParamCount = &B3SOIFDinstanceParamCount,
-    .instanceParams = B3SOIFDinstanceParams,
-    .modelParamCount = &B3SOIFDmodelParamCount,
-    .modelParams = B3SOIFDmodelParams,
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = B3SOIFDsetParam,
-    .setModelParam = B3SOIFDsetModelParam,
-    .load = B3SOIFDload,
-    .prepare = B3SOIFDprepare,
-    .unprepare = BSIM3unprepare,
-    .pzPrepare = B3SOIFDprepare,
-    .temp = B3SOIFDtemp,
-    .trunc = B1trunc,
-    .branchLookup = nullptr,
-    .loadAc = B3SOIFDloadAc,
-    .stepAccepted = nullptr,
-    .freeAll = B3SOIFDfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = B3SOIFDinitialCond,
-    .ask = B3SOIFDask,
-    .modelAsk = B3SOIFDmodelAsk,
-    .loadPz = B3SOIFDloadPz,
-    .convCheck = B3SOIFDconvCheck,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = B3SOIFDnoiseEval,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &B3SOIFDinstanceSize,
-    .modelSize = &B3SOIFDmodelSize,
-};
+DeviceDescriptor B3SOIFDdescriptor = B3SOIFDpairDescriptor("B3SOIFD", "Velstrand SOI MOSFET (FD) model version 2.1",
+    B3SOIFDload, B3SOIFDprepare, B3SOIFDtemp, B3SOIFDloadAc, B3SOIFDask, B3SOIFDloadPz, B3SOIFDnoiseEval);

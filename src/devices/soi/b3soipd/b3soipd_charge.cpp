@@ -6,6 +6,7 @@
 // each a derivative number, its derivatives the stored capacitances.
 #include "devices/soi/b3soipd/b3soipd_charge.h"
 
+#include "devices/soi/common/b3soi_substrate.h"
 #include "devices/soi/common/soi_dual.h"
 
 #include <cmath>
@@ -15,14 +16,6 @@ namespace {
 using M = B3SOIPDmodel;
 using I = B3SOIPDinstance;
 using S = B3SOIPDsizeParam;
-
-template <int N> double B3SOIPDderivT(const DevDualN<N>& x)
-{
-    if constexpr (N > B3SOIPD_VAR_T)
-        return x.d[B3SOIPD_VAR_T];
-    else
-        return 0.0;
-}
 
 // The intrinsic charges: inversion-gate, bulk, source, and the depletion
 // and accumulation charges Qac0 + Qsub0 of the body.
@@ -166,33 +159,7 @@ struct B3SOIPDboxSide {
 
 void B3SOIPDbackgate(const M* m, const S* s, const I* here, const B3SOIPDboxSide& c, double v, double* q, double* cap)
 {
-    if (s->csdmin == 0.0) {
-        *q = c.boxCap * v;
-        *cap = c.boxCap;
-        return;
-    }
-    const bool accumulates = (s->nsub > 0.0 && m->type > 0) || (s->nsub < 0.0 && m->type < 0);
-    // The curve runs from `lowCap` below `first` through the blend to
-    // `highCap` above `last`.
-    const double first = accumulates ? s->vsdfb : s->vsdth;
-    const double last = accumulates ? s->vsdth : s->vsdfb;
-    const double lowCap = accumulates ? c.boxCap : c.minCap;
-    const double highCap = accumulates ? c.minCap : c.boxCap;
-    if (v < first) {
-        *q = (v - first) * lowCap;
-        *cap = lowCap;
-    } else if (v < here->vsdMid) {
-        const double t = v - first;
-        *q = (lowCap - c.coefA * t * t / 3.0) * t;
-        *cap = lowCap - c.coefA * t * t;
-    } else if (v < last) {
-        const double t = v - last;
-        *q = c.coefB * t * t * t / 3.0 + highCap * v + c.q0;
-        *cap = c.coefB * t * t + highCap;
-    } else {
-        *q = highCap * v + c.q0;
-        *cap = highCap;
-    }
+    B3SOIsubstrateCharge(m, s, here->vsdMid, c, v, *q, *cap);
 }
 
 // A charge's capacitances: to the gate, the drain, the source (the
@@ -202,7 +169,7 @@ template <int N> void B3SOIPDcaps(const DevDualN<N>& q, double toE, double* g, d
     *g = q.d[B3SOIPD_VAR_G];
     *d = q.d[B3SOIPD_VAR_D];
     *s = -(q.d[B3SOIPD_VAR_G] + q.d[B3SOIPD_VAR_D] + q.d[B3SOIPD_VAR_B] + toE);
-    *t = B3SOIPDderivT(q);
+    *t = B3SOIPDdT(q);
 }
 
 } // namespace
@@ -260,7 +227,7 @@ void B3SOIPDcharges(const B3SOIPDmodel* m, B3SOIPDinstance* here, const B3SOIPDb
     B3SOIPDcaps(drain, 0.0, &here->cdgb, &here->cddb, &here->cdsb, &here->cdT);
     here->cdeb = 0.0;
     here->ceeb = boxToE;
-    here->ceT = B3SOIPDderivT(backgate);
+    here->ceT = B3SOIPDdT(backgate);
     here->dbgCbb = -(here->cbgb + here->cbdb + here->cbsb + here->cbeb);
     here->dbgCbd = here->cbdb;
     here->dbgCbg = here->cbgb;

@@ -9,8 +9,7 @@
 //      the negative-value list and its two fatal oxide checks.
 #include "devices/soi/b3soipd/b3soipd_defs.h"
 
-#include "devices/common/dev_check.h"
-#include "devices/common/dev_report.h"
+#include "devices/soi/common/b3soi_check.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,33 +31,15 @@ void B3SOIPDcheckFatal(B3CheckReport* r, const M* m, const S* s)
         B3checkFatal(r, "Fatal: Tox - dtoxcv = %g is not positive.\n", m->tox - m->dtoxcv);
     if (m->tbox <= 0.0)
         B3checkFatal(r, "Fatal: Tbox = %g is not positive.\n", m->tbox);
-    if (s->nch <= 0.0)
-        B3checkFatal(r, "Fatal: Nch = %g is not positive.\n", s->nch);
-    // Without substrate doping the substrate flat band and the substrate
-    // capacitance curve have no value (the logarithm of 0, 0 / 0).
-    if (s->nsub == 0.0)
-        B3checkFatal(r, "Fatal: Nsub = %g is zero.\n", s->nsub);
-    B3checkGateDoping(r, s);
-    B3checkShortChannel(r, s);
-    if (s->w0 == -s->weff) {
-        B3checkText(r, "Fatal: (W0 + Weff) = 0 cauing divided-by-zero.\n");
-        r->fatal = 1;
-    }
-    B3checkCurrentFatal(r, s);
+    B3SOIcheckDoping(r, s);
+    B3SOIcheckWidth(r, s);
 }
 
 // Step 3, the rest: the perimeters raised to weff where the side walls
 // have capacitance, clc, moin and acde.
 void B3SOIPDcheckAlways(B3CheckReport* r, const M* m, I* here, const S* s)
 {
-    if (m->cjswg > 0.0 && s->weff > here->pd) {
-        B3checkNote(r, "Warning: Pd = %g is less than W.\n", here->pd);
-        here->pd = s->weff;
-    }
-    if (m->cjswg > 0.0 && s->weff > here->ps) {
-        B3checkNote(r, "Warning: Ps = %g is less than W.\n", here->ps);
-        here->ps = s->weff;
-    }
+    B3SOIcheckPerimeters(r, here, s, m->cjswg, m->cjswg);
     B3checkChargeShape(r, s);
     if (m->capmod == 3) {
         if (s->acde < 0.4)
@@ -79,16 +60,7 @@ void B3SOIPDcheckValues(B3CheckReport* r, M* m, S* s)
     B3checkBeforeRds(r, s);
     B3checkSeriesResistance(r, s);
     B3checkDibl(r, s);
-    // A negative overlap is zero for this and every later geometry.
-    double* repaired[] = { &m->cgdo, &m->cgso, &m->cgeo };
-    const char* texts[] = { "Warning: cgdo = %g is negative. Set to zero.\n",
-        "Warning: cgso = %g is negative. Set to zero.\n", "Warning: cgeo = %g is negative. Set to zero.\n" };
-    for (int k = 0; k < 3; k++) {
-        if (*repaired[k] < 0.0) {
-            B3checkNote(r, texts[k], *repaired[k]);
-            *repaired[k] = 0.0;
-        }
-    }
+    B3SOIcheckOverlaps(r, m);
 }
 
 // A value that must not be negative: its warning, the same text on both.
@@ -206,14 +178,11 @@ void B3SOIPDcheckList(B3CheckReport* r, const M* m)
 
 int B3SOIPDcheckModel(B3SOIPDmodel* model, B3SOIPDinstance* here)
 {
-    B3CheckReport r { DEVreportOpen("b3soipdv223check.log", true), 0 };
-    if (!r.log) {
-        std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
+    B3CheckReport r { B3SOIcheckLog("b3soipdv223check.log", "B3SOIPDV223 Parameter Check\n", model->header.modelName),
+        0 };
+    if (!r.log)
         return 0;
-    }
     S* s = here->sizeParams;
-    std::fprintf(r.log, "B3SOIPDV223 Parameter Check\n");
-    std::fprintf(r.log, "Model = %s\n", model->header.modelName);
     std::fprintf(r.log, "W = %g, L = %g, M = %g\n", here->w, here->l, here->m);
     B3SOIPDcheckFatal(&r, model, s);
     B3SOIPDcheckAlways(&r, model, here, s);

@@ -14,14 +14,6 @@ using M = B3SOIPDmodel;
 using I = B3SOIPDinstance;
 using S = B3SOIPDsizeParam;
 
-template <int N> double B3SOIPDdT(const DevDualN<N>& x)
-{
-    if constexpr (N > B3SOIPD_VAR_T)
-        return x.d[B3SOIPD_VAR_T];
-    else
-        return 0.0;
-}
-
 // What the steps hand on, beside the state the charges read.
 template <int N> struct B3SOIPDwork {
     using D = DevDualN<N>;
@@ -469,6 +461,19 @@ void B3SOIPDbodyCurrents(const M* m, I* here, const B3SOIPDbias& bias, B3SOIPDst
 }
 
 // Step 6: the stored results.
+// A junction current's derivatives by vbs, vds, vgs and T and its
+// equivalent current at the bias.
+template <int N>
+void B3SOIPDjunctionTerms(const DevDualN<N>& side, const B3SOIPDbias& bias, double& gb, double& gd, double& gg,
+    double& gT, double& equivalent)
+{
+    gb = side.d[B3SOIPD_VAR_B];
+    gd = side.d[B3SOIPD_VAR_D];
+    gg = side.d[B3SOIPD_VAR_G];
+    gT = bias.selfHeat ? B3SOIPDdT(side) : 0.0;
+    equivalent = side.v - (gb * bias.vbs + gd * bias.vds + gg * bias.vgs + gT * bias.delTemp);
+}
+
 template <int N> void B3SOIPDstore(const M* m, I* here, const B3SOIPDbias& bias, const B3SOIPDstate<N>& st, const B3SOIPDwork<N>& w)
 {
     using D = DevDualN<N>;
@@ -489,20 +494,8 @@ template <int N> void B3SOIPDstore(const M* m, I* here, const B3SOIPDbias& bias,
     here->gTtdp = -ids.d[Dr] * vds - ids.v;
     here->cth = -ids.v * vds - (here->gTtg * bias.vgs + here->gTtb * bias.vbs + here->gTtdp * vds)
         - here->gTtt * bias.delTemp;
-    const D drainSide = w.ibd - w.iii - w.idgidl;
-    here->gjdb = drainSide.d[B];
-    here->gjdd = drainSide.d[Dr];
-    here->gjdg = drainSide.d[G];
-    here->gjdT = bias.selfHeat ? B3SOIPDdT(drainSide) : 0.0;
-    here->cjd = drainSide.v
-        - (here->gjdb * bias.vbs + here->gjdd * vds + here->gjdg * bias.vgs + here->gjdT * bias.delTemp);
-    const D sourceSide = w.ibs - w.isgidl;
-    here->gjsb = sourceSide.d[B];
-    here->gjsd = sourceSide.d[Dr];
-    here->gjsg = sourceSide.d[G];
-    here->gjsT = bias.selfHeat ? B3SOIPDdT(sourceSide) : 0.0;
-    here->cjs = sourceSide.v
-        - (here->gjsb * bias.vbs + here->gjsd * vds + here->gjsg * bias.vgs + here->gjsT * bias.delTemp);
+    B3SOIPDjunctionTerms(w.ibd - w.iii - w.idgidl, bias, here->gjdb, here->gjdd, here->gjdg, here->gjdT, here->cjd);
+    B3SOIPDjunctionTerms(w.ibs - w.isgidl, bias, here->gjsb, here->gjsd, here->gjsg, here->gjsT, here->cjs);
     // The body current but the body contact's, whose conductance is its own.
     const D body = w.iii + w.idgidl + w.isgidl - w.ibs - w.ibd;
     here->gbbs = body.d[B] - w.bodyConductance;

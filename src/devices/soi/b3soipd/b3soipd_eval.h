@@ -22,6 +22,15 @@
 // The variables of the evaluation's derivative numbers.
 enum : int { B3SOIPD_VAR_G = 0, B3SOIPD_VAR_D = 1, B3SOIPD_VAR_B = 2, B3SOIPD_VAR_T = 3 };
 
+// A value's derivative by T; 0 without the temperature variable.
+template <int N> double B3SOIPDdT(const DevDualN<N>& x)
+{
+    if constexpr (N > B3SOIPD_VAR_T)
+        return x.d[B3SOIPD_VAR_T];
+    else
+        return 0.0;
+}
+
 // The bias of one evaluation, in the mode's orientation (drain and source
 // exchanged when the physical vds is negative), with the diode widths of
 // the oriented source and drain.

@@ -92,13 +92,7 @@ void B3SOIPDtemperatureValues(const M* m, const I* here, S* s, const B3SOIPDpass
     s->cthScaled = (s->weff + m->wth0) * here->cth0 / here->nseg;
     s->rbodyScaled = here->frbody * m->rbody * m->rhalo / (m->rhalo * s->leff + 2.0 * m->rbody) * s->weff / here->nseg;
     s->oxideRatio = std::pow(m->toxref / m->toxqm, m->ntox) / (m->toxqm * m->toxqm);
-    s->ua += s->ua1 * t.delta;
-    s->ub += s->ub1 * t.delta;
-    s->uc += s->uc1 * t.delta;
-    if (s->u0 > 1.0)
-        s->u0 /= 1.0e4; // given in cm^2/V s
-    s->u0temp = s->u0 * std::pow(t.ratio, s->ute);
-    s->vsattemp = s->vsat - s->at * t.delta;
+    B3SOItemperatureMobility(s, t);
     s->rds0 = (s->rdsw + s->prt * t.delta) / std::pow(s->weff * 1.0e6, s->wr);
 }
 

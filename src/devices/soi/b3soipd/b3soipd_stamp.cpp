@@ -22,64 +22,55 @@ struct B3SOIPDstatic {
     double ceqbody, ceqgate, ceqbodcon, ceqth;
 };
 
-// Step 12. vgs, vds, vbs are the mode's oriented voltages.
+// A junction's terms in the row of the channel end it sits at: gate,
+// body and temperature columns and the column d its derivative by the
+// drain voltage goes to from its derivatives, the column sum the sum of
+// the three.
+inline void B3SOIPDjunctionRow(double type, double jg, double jd, double jb, double jT, double& g, double& d,
+    double& b, double& T, double& sum)
+{
+    g = -jg;
+    d = -jd;
+    b = -jb;
+    T = -type * jT;
+    sum = jg + jd + jb;
+}
+
+// Step 12. vgs, vds, vbs are the mode's oriented voltages; in the reverse
+// mode the drain and source sides change places.
 B3SOIPDstatic B3SOIPDstaticPart(const M* m, const I* h, double vgs, double vds, double vbs, double delTemp)
 {
     B3SOIPDstatic s {};
     const double type = m->type;
-    if (h->mode > 0) {
-        s.Gm = h->gm;
-        s.Gmbs = h->gmbs;
-        s.FwdSum = s.Gm + s.Gmbs;
-        s.RevSum = 0.0;
-        s.GmT = type * h->gmT;
+    const bool forward = h->mode > 0;
+    s.Gm = forward ? h->gm : -h->gm;
+    s.Gmbs = forward ? h->gmbs : -h->gmbs;
+    s.FwdSum = forward ? s.Gm + s.Gmbs : 0.0;
+    s.RevSum = forward ? 0.0 : h->gm + h->gmbs;
+    s.GmT = forward ? type * h->gmT : -type * h->gmT;
+    // The reverse temperature term as forward, - GmT delTemp: the
+    // equivalent current then matches the drain row's temperature entry.
+    if (forward)
         s.cdreq = type * (h->cdrain - h->gds * vds - s.Gm * vgs - s.Gmbs * vbs) - s.GmT * delTemp;
-        s.ceqbs = h->cjs;
-        s.ceqbd = h->cjd;
-        s.gigsP = h->gigs;
-        s.gigdP = h->gigd;
-        s.gbbdp = -h->gbds;
-        s.gbbsp = h->gbps + h->gbds + h->gbgs + h->gbbs;
-        s.gddpg = -h->gjdg;
-        s.gddpdp = -h->gjdd;
-        s.gddpb = -h->gjdb;
-        s.gddpT = -type * h->gjdT;
-        s.gddpsp = h->gjdg + h->gjdd + h->gjdb;
-        s.gsspg = -h->gjsg;
-        s.gsspdp = -h->gjsd;
-        s.gsspb = -h->gjsb;
-        s.gsspT = -type * h->gjsT;
-        s.gsspsp = h->gjsg + h->gjsd + h->gjsb;
-        s.gTtdpP = h->gTtdp;
-        s.gTtspP = -(h->gTtg + h->gTtb + h->gTtdp);
-    } else {
-        s.Gm = -h->gm;
-        s.Gmbs = -h->gmbs;
-        s.FwdSum = 0.0;
-        s.RevSum = h->gm + h->gmbs;
-        s.GmT = -type * h->gmT;
-        // The temperature term as forward, - GmT delTemp: the equivalent
-        // current then matches the drain row's temperature entry.
+    else
         s.cdreq = -type * (h->cdrain - h->gds * vds - h->gm * vgs - h->gmbs * vbs) - s.GmT * delTemp;
-        s.ceqbs = h->cjd;
-        s.ceqbd = h->cjs;
-        s.gigsP = h->gigd;
-        s.gigdP = h->gigs;
-        s.gbbsp = -h->gbds;
-        s.gbbdp = h->gbps + h->gbds + h->gbgs + h->gbbs;
-        s.gddpg = -h->gjsg;
-        s.gddpsp = -h->gjsd;
-        s.gddpb = -h->gjsb;
-        s.gddpT = -type * h->gjsT;
-        s.gddpdp = h->gjsg + h->gjsd + h->gjsb;
-        s.gsspg = -h->gjdg;
-        s.gsspsp = -h->gjdd;
-        s.gsspb = -h->gjdb;
-        s.gsspT = -type * h->gjdT;
-        s.gsspdp = h->gjdg + h->gjdd + h->gjdb;
-        s.gTtspP = h->gTtdp;
-        s.gTtdpP = -(h->gTtg + h->gTtb + h->gTtdp);
+    s.ceqbs = forward ? h->cjs : h->cjd;
+    s.ceqbd = forward ? h->cjd : h->cjs;
+    s.gigsP = forward ? h->gigs : h->gigd;
+    s.gigdP = forward ? h->gigd : h->gigs;
+    const double bodySum = h->gbps + h->gbds + h->gbgs + h->gbbs;
+    s.gbbdp = forward ? -h->gbds : bodySum;
+    s.gbbsp = forward ? bodySum : -h->gbds;
+    if (forward) {
+        B3SOIPDjunctionRow(type, h->gjdg, h->gjdd, h->gjdb, h->gjdT, s.gddpg, s.gddpdp, s.gddpb, s.gddpT, s.gddpsp);
+        B3SOIPDjunctionRow(type, h->gjsg, h->gjsd, h->gjsb, h->gjsT, s.gsspg, s.gsspdp, s.gsspb, s.gsspT, s.gsspsp);
+    } else {
+        B3SOIPDjunctionRow(type, h->gjsg, h->gjsd, h->gjsb, h->gjsT, s.gddpg, s.gddpsp, s.gddpb, s.gddpT, s.gddpdp);
+        B3SOIPDjunctionRow(type, h->gjdg, h->gjdd, h->gjdb, h->gjdT, s.gsspg, s.gsspsp, s.gsspb, s.gsspT, s.gsspdp);
     }
+    const double thermalSum = -(h->gTtg + h->gTtb + h->gTtdp);
+    s.gTtdpP = forward ? h->gTtdp : thermalSum;
+    s.gTtspP = forward ? thermalSum : h->gTtdp;
     s.gbbg = -h->gbgs;
     s.gbbb = -h->gbbs;
     s.gbbT = -type * h->gbT;
@@ -93,6 +84,32 @@ B3SOIPDstatic B3SOIPDstaticPart(const M* m, const I* h, double vgs, double vds, 
 inline void B3SOIPDadd(SparseElement* element, double value)
 {
     element->Re += value;
+}
+
+// The capacitive terms of the channel end the drain charge is taken at
+// (the drain, or the source in the reverse mode): gate, its own, the other
+// end's, back-gate and temperature columns; ov is its gate overlap, gcX
+// its back-gate overlap conductance.
+inline void B3SOIPDchargeEnd(const I* h, double type, double ov, double gcX, double ag0, double& g, double& self,
+    double& other, double& e, double& T)
+{
+    g = (h->cdgb - ov) * ag0;
+    self = (h->cddb + ov + gcX) * ag0;
+    other = h->cdsb * ag0;
+    e = (h->cdeb - gcX) * ag0;
+    T = type * h->cdT * ag0;
+}
+
+// The capacitive terms of the other channel end: what charge
+// conservation leaves of the gate, body and drain charges.
+inline void B3SOIPDfarEnd(const I* h, double allT, double ov, double gcX, double ag0, double& g, double& other,
+    double& self, double& e, double& T)
+{
+    g = -(h->cggb + h->cbgb + h->cdgb + ov) * ag0;
+    other = -(h->cgdb + h->cbdb + h->cddb) * ag0;
+    self = (ov + gcX - (h->cgsb + h->cbsb + h->cdsb)) * ag0;
+    e = -(gcX + h->cbeb + h->cdeb + h->ceeb) * ag0;
+    T = -allT * ag0;
 }
 
 } // namespace
@@ -116,37 +133,18 @@ void B3SOIPDcapacitiveConductances(const M* m, const I* h, double ag0, B3SOIPDca
     gc->gceT = type * h->ceT * ag0;
     gc->gcTt = h->sizeParams->cthScaled * ag0;
     const double allT = type * (h->cgT + h->cbT + h->cdT + h->ceT);
-    if (h->mode > 0) {
-        gc->gcgdb = (h->cgdb - cgdo) * ag0;
-        gc->gcgsb = (h->cgsb - cgso) * ag0;
-        gc->gcdgb = (h->cdgb - cgdo) * ag0;
-        gc->gcddb = (h->cddb + cgdo + h->gcde) * ag0;
-        gc->gcdsb = h->cdsb * ag0;
-        gc->gcdeb = (h->cdeb - h->gcde) * ag0;
-        gc->gcdT = type * h->cdT * ag0;
-        gc->gcsgb = -(h->cggb + h->cbgb + h->cdgb + cgso) * ag0;
-        gc->gcsdb = -(h->cgdb + h->cbdb + h->cddb) * ag0;
-        gc->gcssb = (cgso + h->gcse - (h->cgsb + h->cbsb + h->cdsb)) * ag0;
-        gc->gcseb = -(h->gcse + h->cbeb + h->cdeb + h->ceeb) * ag0;
-        gc->gcsT = -allT * ag0;
-        gc->gcbdb = h->cbdb * ag0;
-        gc->gcbsb = h->cbsb * ag0;
+    const bool forward = h->mode > 0;
+    gc->gcgdb = ((forward ? h->cgdb : h->cgsb) - cgdo) * ag0;
+    gc->gcgsb = ((forward ? h->cgsb : h->cgdb) - cgso) * ag0;
+    if (forward) {
+        B3SOIPDchargeEnd(h, type, cgdo, h->gcde, ag0, gc->gcdgb, gc->gcddb, gc->gcdsb, gc->gcdeb, gc->gcdT);
+        B3SOIPDfarEnd(h, allT, cgso, h->gcse, ag0, gc->gcsgb, gc->gcsdb, gc->gcssb, gc->gcseb, gc->gcsT);
     } else {
-        gc->gcgdb = (h->cgsb - cgdo) * ag0;
-        gc->gcgsb = (h->cgdb - cgso) * ag0;
-        gc->gcsgb = (h->cdgb - cgso) * ag0;
-        gc->gcssb = (h->cddb + cgso + h->gcse) * ag0;
-        gc->gcsdb = h->cdsb * ag0;
-        gc->gcseb = (h->cdeb - h->gcse) * ag0;
-        gc->gcsT = type * h->cdT * ag0;
-        gc->gcdgb = -(h->cggb + h->cbgb + h->cdgb + cgdo) * ag0;
-        gc->gcdsb = -(h->cgdb + h->cbdb + h->cddb) * ag0;
-        gc->gcddb = (cgdo + h->gcde - (h->cgsb + h->cbsb + h->cdsb)) * ag0;
-        gc->gcdeb = -(h->gcde + h->cbeb + h->cdeb + h->ceeb) * ag0;
-        gc->gcdT = -allT * ag0;
-        gc->gcbdb = h->cbsb * ag0;
-        gc->gcbsb = h->cbdb * ag0;
+        B3SOIPDchargeEnd(h, type, cgso, h->gcse, ag0, gc->gcsgb, gc->gcssb, gc->gcsdb, gc->gcseb, gc->gcsT);
+        B3SOIPDfarEnd(h, allT, cgdo, h->gcde, ag0, gc->gcdgb, gc->gcdsb, gc->gcddb, gc->gcdeb, gc->gcdT);
     }
+    gc->gcbdb = (forward ? h->cbdb : h->cbsb) * ag0;
+    gc->gcbsb = (forward ? h->cbsb : h->cbdb) * ag0;
 }
 
 void B3SOIPDstamp(const M* m, I* h, CircuitRecord* circuit, const B3SOIPDvoltages& v, const B3SOIPDcapacitive& gc,

@@ -10,8 +10,7 @@
 //      and the negative-value list.
 #include "devices/soi/b4soi/b4soi_tables.h"
 
-#include "devices/common/dev_check.h"
-#include "devices/common/dev_report.h"
+#include "devices/soi/common/b3soi_check.h"
 
 #include <cmath>
 #include <cstdio>
@@ -74,25 +73,9 @@ void B4SOIcheckOxide(B3CheckReport* r, const M* m, const I* here, const S* s)
 // Step 3, the rest.
 void B4SOIcheckAlways(B3CheckReport* r, const M* m, I* here, const S* s)
 {
-    if (s->nch <= 0.0)
-        B3checkFatal(r, "Fatal: Nch = %g is not positive.\n", s->nch);
-    if (s->nsub == 0.0)
-        B3checkFatal(r, "Fatal: Nsub = %g is zero.\n", s->nsub);
-    B3checkGateDoping(r, s);
-    B3checkShortChannel(r, s);
-    if (s->w0 == -s->weff) {
-        B3checkText(r, "Fatal: (W0 + Weff) = 0 cauing divided-by-zero.\n");
-        r->fatal = 1;
-    }
-    B3checkCurrentFatal(r, s);
-    if (m->cjswgd > 0.0 && here->pd < s->weff) {
-        B3checkNote(r, "Warning: Pd = %g is less than W.\n", here->pd);
-        here->pd = s->weff;
-    }
-    if (m->cjswg > 0.0 && here->ps < s->weff) {
-        B3checkNote(r, "Warning: Ps = %g is less than W.\n", here->ps);
-        here->ps = s->weff;
-    }
+    B3SOIcheckDoping(r, s);
+    B3SOIcheckWidth(r, s);
+    B3SOIcheckPerimeters(r, here, s, m->cjswgd, m->cjswg);
     if (s->clc < 0.0)
         B3checkFatal(r, "Fatal: Clc = %g is negative.\n", s->clc);
     if (s->noff < 0.1)
@@ -193,15 +176,7 @@ void B4SOIcheckSizes(B3CheckReport* r, const M* m, S* s)
 // Step 4: the overlaps, the negative-value list and the range checks.
 void B4SOIcheckValues(B3CheckReport* r, M* m, const S* s)
 {
-    double* repaired[] = { &m->cgdo, &m->cgso, &m->cgeo };
-    const char* texts[] = { "Warning: cgdo = %g is negative. Set to zero.\n",
-        "Warning: cgso = %g is negative. Set to zero.\n", "Warning: cgeo = %g is negative. Set to zero.\n" };
-    for (int k = 0; k < 3; k++) {
-        if (*repaired[k] < 0.0) {
-            B3checkNote(r, texts[k], *repaired[k]);
-            *repaired[k] = 0.0;
-        }
-    }
+    B3SOIcheckOverlaps(r, m);
     static constexpr B4SOInegative first[] = {
         { &M::ntun, nullptr, "Ntuns", nullptr }, { &M::ntund, nullptr, "Ntund", nullptr },
         { &M::ndiode, nullptr, "Ndiode", nullptr }, { &M::ndioded, nullptr, "Ndioded", nullptr },
@@ -277,14 +252,10 @@ void B4SOIcheckSelectors(B3CheckReport* r, const M* m, const S* s)
 
 int B4SOIcheckModel(M* model, I* here)
 {
-    B3CheckReport r { DEVreportOpen("b4soiv1check.log", true), 0 };
-    if (!r.log) {
-        std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
+    B3CheckReport r { B3SOIcheckLog("b4soiv1check.log", "B4SOIV3 Parameter Check\n", model->header.modelName), 0 };
+    if (!r.log)
         return 0;
-    }
     S* s = here->sizeParams;
-    std::fprintf(r.log, "B4SOIV3 Parameter Check\n");
-    std::fprintf(r.log, "Model = %s\n", model->header.modelName);
     std::fprintf(r.log, "W = %g, L = %g\n", here->w, here->l);
     B4SOIcheckOxide(&r, model, here, s);
     B4SOIcheckAlways(&r, model, here, s);

@@ -6,13 +6,9 @@
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
+#include "devices/soi/common/soi_descriptor.h"
 
 namespace {
-
-const int B4SOIterminalCount = 8;
-const char* const B4SOIterminalNames[] = { "Drain", "Gate", "Source", "Backgate", "", "Body", "Temp", "Charge" };
-const int B4SOIinstanceSize = sizeof(B4SOIinstance);
-const int B4SOImodelSize = sizeof(B4SOImodel);
 
 // The size sets, the instance array and the small-signal stores of every
 // model, then the instances and models.
@@ -40,53 +36,9 @@ ErrorCode B4SOIfreeAll(ModelHeader** head)
 const char* const B4SOInoiseNames[B4SOI_NOISE_SOURCES] = { ".rd", ".rs", ".rg", ".id", ".1overf", ".fb_ibs", ".fb_ibd",
     ".igs", ".igd", ".igb", ".rbsb", ".rbdb", ".rbody" };
 
-DeviceDescriptor B4SOIdescriptor = {
-    .deviceName = "B4SOI",
-    .deviceDescription = "Velstrand SOI MOSFET  model version 4.3.1",
-    .terminalCount = &B4SOIterminalCount,
-    .terminalNameCount = &B4SOIterminalCount,
-    .terminalNames = B4SOIterminalNames,
-    .instanceParamCount = &B4SOIinstanceParamCount,
-    .instanceParams = B4SOIinstanceParams,
-    .modelParamCount = &B4SOImodelParamCount,
-    .modelParams = B4SOImodelParams,
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = B4SOIsetParam,
-    .setModelParam = B4SOIsetModelParam,
-    .load = B4SOIload,
-    .prepare = B4SOIprepare,
-    .unprepare = BSIM3unprepare,
-    .pzPrepare = B4SOIprepare,
-    .temp = B4SOItemp,
-    .trunc = B4SOItrunc,
-    .branchLookup = nullptr,
-    .loadAc = B4SOIloadAc,
-    .stepAccepted = nullptr,
-    .freeAll = B4SOIfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = B4SOIinitialCond,
-    .ask = B4SOIask,
-    .modelAsk = B4SOImodelAsk,
-    .loadPz = B4SOIloadPz,
-    .convCheck = B4SOIconvCheck,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = B4SOInoiseEval,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &B4SOIinstanceSize,
-    .modelSize = &B4SOImodelSize,
-};
+// Slots in the order of B3kindSlots (b3_family.h), then SOIownSlots.
+DeviceDescriptor B4SOIdescriptor = SOIdescriptor({ "B4SOI", "Velstrand SOI MOSFET  model version 4.3.1",
+    &B4SOIinstanceParamCount, &B4SOImodelParamCount, B4SOIinstanceParams, B4SOImodelParams, B4SOIsetParam,
+    B4SOIsetModelParam, B4SOIload, B4SOIprepare, B4SOItemp, B4SOIloadAc, B4SOIfreeAll, B4SOIinitialCond, B4SOIask,
+    B4SOImodelAsk, B4SOIloadPz, B4SOIconvCheck, B4SOInoiseEval, &B3sizeOf<B4SOIinstance>, &B3sizeOf<B4SOImodel> },
+    { &SOIbodyTerminalCount, SOIbodyTerminalNames, BSIM3unprepare, B4SOItrunc });

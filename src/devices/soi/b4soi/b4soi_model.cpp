@@ -19,17 +19,6 @@ namespace {
 using M = B4SOImodel;
 using Rows = B4SOImodelRows;
 
-template <auto Field> bool B4SOIgiven(const M* model)
-{
-    return DEVisGiven<B4SOImodelTable, Field>(model);
-}
-
-template <auto Field, typename T> void B4SOIdefault(M* model, T value)
-{
-    if (!B4SOIgiven<Field>(model))
-        model->*Field = value;
-}
-
 // The coefficient arrays of the three binned groups.
 double* B4SOIgroup(M* model, int group)
 {

@@ -20,61 +20,50 @@ namespace {
 using I = B4SOIinstance;
 using M = B4SOImodel;
 
-template <auto Field> bool B4SOIinstanceGiven(const I* here)
-{
-    return DEVisGiven<B4SOIinstanceTable, Field>(here);
-}
-
-template <auto Field, typename T> void B4SOIinstanceDefault(I* here, T value)
-{
-    if (!B4SOIinstanceGiven<Field>(here))
-        here->*Field = value;
-}
-
 // Step 2.
 void B4SOIinstanceDefaults(const M* m, I* here)
 {
-    B4SOIinstanceDefault<&I::l>(here, 5.0e-6);
-    B4SOIinstanceDefault<&I::w>(here, 5.0e-6);
-    B4SOIinstanceDefault<&I::m>(here, 1.0);
-    B4SOIinstanceDefault<&I::ad>(here, 0.0);
-    B4SOIinstanceDefault<&I::as>(here, 0.0);
-    B4SOIinstanceDefault<&I::pd>(here, 0.0);
-    B4SOIinstanceDefault<&I::ps>(here, 0.0);
-    B4SOIinstanceDefault<&I::nrd>(here, 1.0);
-    B4SOIinstanceDefault<&I::nrs>(here, 1.0);
-    B4SOIinstanceDefault<&I::icVDS>(here, 0.0);
-    B4SOIinstanceDefault<&I::icVGS>(here, 0.0);
-    B4SOIinstanceDefault<&I::icVBS>(here, 0.0);
-    B4SOIinstanceDefault<&I::icVES>(here, 0.0);
-    B4SOIinstanceDefault<&I::icVPS>(here, 0.0);
-    B4SOIinstanceDefault<&I::bjtoff>(here, 0);
-    B4SOIinstanceDefault<&I::debug>(here, 0);
-    B4SOIinstanceDefault<&I::off>(here, 0);
-    B4SOIinstanceDefault<&I::rth0>(here, m->rth0);
-    B4SOIinstanceDefault<&I::cth0>(here, m->cth0);
-    B4SOIinstanceDefault<&I::frbody>(here, m->frbody);
-    B4SOIinstanceDefault<&I::nrb>(here, 1.0);
-    B4SOIinstanceDefault<&I::nbc>(here, 0.0);
-    B4SOIinstanceDefault<&I::nseg>(here, 1.0);
-    B4SOIinstanceDefault<&I::pdbcp>(here, 0.0);
-    B4SOIinstanceDefault<&I::psbcp>(here, 0.0);
-    B4SOIinstanceDefault<&I::agbcp>(here, 0.0);
-    B4SOIinstanceDefault<&I::agbcp2>(here, 0.0);
-    B4SOIinstanceDefault<&I::aebcp>(here, 0.0);
-    B4SOIinstanceDefault<&I::agbcpd>(here, here->agbcp);
+    B4SOIdefault<&I::l>(here, 5.0e-6);
+    B4SOIdefault<&I::w>(here, 5.0e-6);
+    B4SOIdefault<&I::m>(here, 1.0);
+    B4SOIdefault<&I::ad>(here, 0.0);
+    B4SOIdefault<&I::as>(here, 0.0);
+    B4SOIdefault<&I::pd>(here, 0.0);
+    B4SOIdefault<&I::ps>(here, 0.0);
+    B4SOIdefault<&I::nrd>(here, 1.0);
+    B4SOIdefault<&I::nrs>(here, 1.0);
+    B4SOIdefault<&I::icVDS>(here, 0.0);
+    B4SOIdefault<&I::icVGS>(here, 0.0);
+    B4SOIdefault<&I::icVBS>(here, 0.0);
+    B4SOIdefault<&I::icVES>(here, 0.0);
+    B4SOIdefault<&I::icVPS>(here, 0.0);
+    B4SOIdefault<&I::bjtoff>(here, 0);
+    B4SOIdefault<&I::debug>(here, 0);
+    B4SOIdefault<&I::off>(here, 0);
+    B4SOIdefault<&I::rth0>(here, m->rth0);
+    B4SOIdefault<&I::cth0>(here, m->cth0);
+    B4SOIdefault<&I::frbody>(here, m->frbody);
+    B4SOIdefault<&I::nrb>(here, 1.0);
+    B4SOIdefault<&I::nbc>(here, 0.0);
+    B4SOIdefault<&I::nseg>(here, 1.0);
+    B4SOIdefault<&I::pdbcp>(here, 0.0);
+    B4SOIdefault<&I::psbcp>(here, 0.0);
+    B4SOIdefault<&I::agbcp>(here, 0.0);
+    B4SOIdefault<&I::agbcp2>(here, 0.0);
+    B4SOIdefault<&I::aebcp>(here, 0.0);
+    B4SOIdefault<&I::agbcpd>(here, here->agbcp);
 }
 
 // Step 10.
 void B4SOIlateDefaults(const M* m, I* here)
 {
-    B4SOIinstanceDefault<&I::sa>(here, 0.0);
-    B4SOIinstanceDefault<&I::sb>(here, 0.0);
-    B4SOIinstanceDefault<&I::sd>(here, 0.0);
-    B4SOIinstanceDefault<&I::nf>(here, 1.0);
-    B4SOIinstanceDefault<&I::rbdb>(here, m->rbdb);
-    B4SOIinstanceDefault<&I::rbsb>(here, m->rbsb);
-    B4SOIinstanceDefault<&I::delvto>(here, 0.0);
+    B4SOIdefault<&I::sa>(here, 0.0);
+    B4SOIdefault<&I::sb>(here, 0.0);
+    B4SOIdefault<&I::sd>(here, 0.0);
+    B4SOIdefault<&I::nf>(here, 1.0);
+    B4SOIdefault<&I::rbdb>(here, m->rbdb);
+    B4SOIdefault<&I::rbsb>(here, m->rbsb);
+    B4SOIdefault<&I::delvto>(here, 0.0);
 }
 
 // Step 3: the internal node behind a series resistance. One equal to its
@@ -109,7 +98,7 @@ void B4SOIeffectiveSoimod(M* m, I* here)
     m->csi = 1.03594e-10 / t;
     const double qsi = 1.60219e-19 * m->nch * (1.0 + m->lpe0 / here->l) * 1.0e6 * t;
     const double vbs0t = 0.8 - 0.5 * qsi / m->csi + m->vbsa;
-    if (!B4SOIinstanceGiven<&I::soimod>(here)) {
+    if (!B4SOIgiven<&I::soimod>(here)) {
         here->soimod = m->soimod;
     } else if (here->soimod < 0 || here->soimod > 3) {
         here->soimod = m->soimod;
@@ -167,7 +156,7 @@ ErrorCode B4SOIbodyTopology(CircuitRecord* circuit, M* m, I* here)
     }
     if (here->bodyContactNode == -1)
         return floatingBody();
-    if (!B4SOIinstanceGiven<&I::tnodeout>(here)) {
+    if (!B4SOIgiven<&I::tnodeout>(here)) {
         if (here->bodyNode == -1)
             return contactBody();
         bothGiven();
@@ -202,7 +191,7 @@ ErrorCode B4SOIthermalNode(CircuitRecord* circuit, const M* m, I* here)
 // Step 8: the gate resistance topology.
 ErrorCode B4SOIgateTopology(CircuitRecord* circuit, const M* m, I* here)
 {
-    if (!B4SOIinstanceGiven<&I::rgatemod>(here)) {
+    if (!B4SOIgiven<&I::rgatemod>(here)) {
         here->rgatemod = m->rgatemod;
     } else if (here->rgatemod < 0 || here->rgatemod > 3) {
         here->rgatemod = m->rgatemod;
@@ -236,7 +225,7 @@ ErrorCode B4SOIgateTopology(CircuitRecord* circuit, const M* m, I* here)
 // Step 9: the body resistance network.
 ErrorCode B4SOIbodyNetwork(CircuitRecord* circuit, const M* m, I* here)
 {
-    if (!B4SOIinstanceGiven<&I::rbodymod>(here)) {
+    if (!B4SOIgiven<&I::rbodymod>(here)) {
         here->rbodymod = m->rbodymod;
     } else if (here->rbodymod != 0 && here->rbodymod != 1) {
         here->rbodymod = m->rbodymod;

@@ -12,6 +12,7 @@
 #include "devices/soi/common/soi_exp.h"
 
 #include "devices/common/dev_binning.h"
+#include "devices/soi/common/soi_binning.h"
 #include "devices/soi/common/soi_constants.h"
 
 #include <algorithm>
@@ -23,11 +24,6 @@ namespace {
 using I = B4SOIinstance;
 using M = B4SOImodel;
 using S = B4SOIsizeParams;
-
-template <auto Field> bool B4SOIgiven(const M* model)
-{
-    return DEVisGiven<B4SOImodelTable, Field>(model);
-}
 
 double B4SOIoffset(double base, double byL, double byW, double byLW, double pl, double pw)
 {
@@ -76,14 +72,7 @@ ErrorCode B4SOIgeometry(const M* m, const I* here, S* s)
 // Step 2: the 168 listed values, then the 11 with rows of their own.
 void B4SOIbinning(const M* m, S* s)
 {
-    const double u = m->binunit == 1 ? 1.0e-6 : 1.0;
-    const double invL = u / s->leff;
-    const double invW = u / s->weff;
-    const double invLW = u * u / (s->leff * s->weff);
-    for (const auto& sum : B4SOIbinnedSums) {
-        const int k = sum.index;
-        s->*sum.value = m->*sum.base + m->lengthCoef[k] * invL + m->widthCoef[k] * invW + m->crossCoef[k] * invLW;
-    }
+    const auto [invL, invW, invLW] = SOIbinSums(m, s, B4SOIbinnedSums);
     struct Own {
         double S::*value;
         double M::*base;

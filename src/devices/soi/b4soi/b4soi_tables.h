@@ -665,5 +665,21 @@ static_assert(DEVgivenBitCount(B4SOImodelTable) <= 32 * B4SOI_MODEL_GIVEN_WORDS)
 static_assert(DEVgivenBitCount(B4SOIinstanceTable) + std::size(B4SOIinstanceRows::givenOnly)
     <= 32 * B4SOI_INSTANCE_GIVEN_WORDS);
 
+// Whether a field's row was given, in the table of the field's record (a
+// model or an instance), and the field's default when it was not.
+template <auto Field, typename R> bool B4SOIgiven(const R* record)
+{
+    if constexpr (std::is_same_v<R, B4SOImodel>)
+        return DEVisGiven<B4SOImodelTable, Field>(record);
+    else
+        return DEVisGiven<B4SOIinstanceTable, Field>(record);
+}
+
+template <auto Field, typename R, typename T> void B4SOIdefault(R* record, T value)
+{
+    if (!B4SOIgiven<Field>(record))
+        record->*Field = value;
+}
+
 // The binning sums of the 168 listed values.
 inline constexpr auto B4SOIbinnedSums = DEVbinnedSumsIn<B4SOI_BINNED_COUNT>(B4SOImodelRows::binned, 1);

@@ -11,6 +11,7 @@
 //   B3SOIdepletionValues            the doping's depletion values and the body effect
 //   B3SOIsizeRecord                 an instance's size record, found or new
 //   B3SOIsubstrateCurve             an instance's substrate capacitance curve
+//   B3SOItemperatureMobility        ua, ub, uc, u0 and vsat at the temperature
 #pragma once
 
 #include "devices/common/dev_binning.h"
@@ -19,6 +20,7 @@
 #include "devices/common/dev_param.h"
 #include "devices/soi/common/b3soi_records.h"
 
+#include "devices/soi/common/soi_binning.h"
 #include "devices/soi/common/soi_constants.h"
 
 #include <cmath>
@@ -62,14 +64,7 @@ template <const auto& Sums> void B3SOIcopyAndBin(const B3SOImodel* m, B3SOIsizeP
         &M::clc, &M::cle };
     for (std::size_t k = 0; k < std::size(copies); k++)
         s->*copies[k] = m->*from[k];
-    const double unit = m->binunit == 1 ? 1.0e-6 : 1.0;
-    const double invL = unit / s->leff;
-    const double invW = unit / s->weff;
-    const double invLW = unit * unit / (s->leff * s->weff);
-    for (const auto& sum : Sums) {
-        const int k = sum.index;
-        s->*sum.value = m->*sum.base + m->lengthCoef[k] * invL + m->widthCoef[k] * invW + m->crossCoef[k] * invLW;
-    }
+    SOIbinSums(m, s, Sums);
 }
 
 // The substrate flat band of the record, and vsdfb, vsdth and the model's
@@ -182,31 +177,41 @@ template <class Instance> B3SOIsizeParam* B3SOIsizeRecord(B3SOImodel* m, Instanc
 // The substrate capacitance curve of the instance's areas (its box and
 // least capacitances set), between the box capacitance and the least one:
 // dv the voltage span, the step of each side, where the curve starts.
+// One side's curve from its low and high capacitances: the cubic blend's
+// coefficients and the charge offset above the last voltage.
+inline void B3SOIcurveSide(double asd, double dv, double first, double low, double high, double& coefA,
+    double& coefB, double& q0)
+{
+    const double d = low - high;
+    coefA = d / (dv * dv) / asd;
+    coefB = d / (dv * dv) / (1.0 - asd);
+    q0 = dv * d * (1.0 + asd) / 3.0 - first * high;
+}
+
 template <class Instance> void B3SOIsubstrateCurve(const B3SOImodel* m, const B3SOIsizeParam* s, Instance* here)
 {
+    // The low capacitance at the first of vsdfb and vsdth, the high one at
+    // the last: the box capacitance first where the substrate accumulates.
     const bool accumulates = (s->nsub > 0.0 && m->type > 0) || (s->nsub < 0.0 && m->type < 0);
-    double dv, vref, sourceRef, drainRef, ds, dd;
-    if (accumulates) {
-        dv = s->vsdth - s->vsdfb;
-        here->vsdMid = s->vsdfb + dv * m->asd;
-        ds = here->sourceBoxCap - here->sourceMinCap;
-        dd = here->drainBoxCap - here->drainMinCap;
-        vref = s->vsdfb;
-        sourceRef = here->sourceMinCap;
-        drainRef = here->drainMinCap;
-    } else {
-        dv = s->vsdfb - s->vsdth;
-        here->vsdMid = s->vsdth + dv * m->asd;
-        ds = here->sourceMinCap - here->sourceBoxCap;
-        dd = here->drainMinCap - here->drainBoxCap;
-        vref = s->vsdth;
-        sourceRef = here->sourceBoxCap;
-        drainRef = here->drainBoxCap;
-    }
-    here->csCoefA = ds / (dv * dv) / m->asd;
-    here->csCoefB = ds / (dv * dv) / (1.0 - m->asd);
-    here->sourceCapQ0 = dv * ds * (1.0 + m->asd) / 3.0 - vref * sourceRef;
-    here->cdCoefA = dd / (dv * dv) / m->asd;
-    here->cdCoefB = dd / (dv * dv) / (1.0 - m->asd);
-    here->drainCapQ0 = dv * dd * (1.0 + m->asd) / 3.0 - vref * drainRef;
+    const double first = accumulates ? s->vsdfb : s->vsdth;
+    const double dv = (accumulates ? s->vsdth : s->vsdfb) - first;
+    here->vsdMid = first + dv * m->asd;
+    B3SOIcurveSide(m->asd, dv, first, accumulates ? here->sourceBoxCap : here->sourceMinCap,
+        accumulates ? here->sourceMinCap : here->sourceBoxCap, here->csCoefA, here->csCoefB, here->sourceCapQ0);
+    B3SOIcurveSide(m->asd, dv, first, accumulates ? here->drainBoxCap : here->drainMinCap,
+        accumulates ? here->drainMinCap : here->drainBoxCap, here->cdCoefA, here->cdCoefB, here->drainCapQ0);
+}
+
+// The mobility coefficients, u0 (given in cm^2/V s above 1) and the
+// saturation velocity at the device temperature: t.delta is T/Tnom - 1,
+// t.ratio T/Tnom.
+template <class Size, class Temps> void B3SOItemperatureMobility(Size* s, const Temps& t)
+{
+    s->ua += s->ua1 * t.delta;
+    s->ub += s->ub1 * t.delta;
+    s->uc += s->uc1 * t.delta;
+    if (s->u0 > 1.0)
+        s->u0 /= 1.0e4;
+    s->u0temp = s->u0 * std::pow(t.ratio, s->ute);
+    s->vsattemp = s->vsat - s->at * t.delta;
 }

@@ -9,8 +9,7 @@
 //   4. with paramchk 1, the warnings on sizes and values (some repaired).
 #include "devices/soi/common/b3soifd_defs.h"
 
-#include "devices/common/dev_check.h"
-#include "devices/common/dev_report.h"
+#include "devices/soi/common/b3soi_check.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,29 +29,11 @@ void B3SOIFDcheckAlways(B3CheckReport* r, const M* m, I* here, const S* s)
         B3checkFatal(r, "Fatal: Tox = %g is not positive.\n", m->tox);
     if (m->tbox <= 0.0)
         B3checkFatal(r, "Fatal: Tbox = %g is not positive.\n", m->tbox);
-    if (s->nch <= 0.0)
-        B3checkFatal(r, "Fatal: Nch = %g is not positive.\n", s->nch);
-    // Without substrate doping the substrate flat band and the substrate
-    // capacitance curve have no value (the logarithm of 0, 0 / 0).
-    if (s->nsub == 0.0)
-        B3checkFatal(r, "Fatal: Nsub = %g is zero.\n", s->nsub);
-    B3checkGateDoping(r, s);
+    B3SOIcheckDoping(r, s);
     if (m->dvbd1 < 0.0)
         B3checkFatal(r, "Fatal: Dvbd1 = %g is negative.\n", m->dvbd1);
-    B3checkShortChannel(r, s);
-    if (s->w0 == -s->weff) {
-        B3checkText(r, "Fatal: (W0 + Weff) = 0 cauing divided-by-zero.\n");
-        r->fatal = 1;
-    }
-    B3checkCurrentFatal(r, s);
-    if (m->cjswg > 0.0 && s->weff > here->pd) {
-        B3checkNote(r, "Warning: Pd = %g is less than W.\n", here->pd);
-        here->pd = s->weff;
-    }
-    if (m->cjswg > 0.0 && s->weff > here->ps) {
-        B3checkNote(r, "Warning: Ps = %g is less than W.\n", here->ps);
-        here->ps = s->weff;
-    }
+    B3SOIcheckWidth(r, s);
+    B3SOIcheckPerimeters(r, here, s, m->cjswg, m->cjswg);
     if (s->clc < 0.0)
         B3checkFatal(r, "Fatal: Clc = %g is negative.\n", s->clc);
 }
@@ -172,14 +153,10 @@ void B3SOIFDcheckValues(B3CheckReport* r, M* m, S* s)
 
 int B3SOIFDcheckKind(B3SOIFDmodel* model, B3SOIFDinstance* here, const B3SOIFDvariant& kind)
 {
-    B3CheckReport r { DEVreportOpen(kind.checkLog, true), 0 };
-    if (!r.log) {
-        std::fprintf(stderr, "Warning: Can't open log file. Parameter checking skipped.\n");
+    B3CheckReport r { B3SOIcheckLog(kind.checkLog, kind.checkHeader, model->header.modelName), 0 };
+    if (!r.log)
         return 0;
-    }
     S* s = here->sizeParams;
-    std::fprintf(r.log, "%s", kind.checkHeader);
-    std::fprintf(r.log, "Model = %s\n", model->header.modelName);
     std::fprintf(r.log, kind.checkSizeLine, here->w, here->l, here->m);
     B3SOIFDcheckAlways(&r, model, here, s);
     if (model->paramchk == 1) {

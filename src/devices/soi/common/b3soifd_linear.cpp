@@ -7,6 +7,7 @@
 #include "devices/soi/common/b3soifd_linear.h"
 
 #include "circuit/integrate.h"
+#include "devices/soi/common/b3soi_substrate.h"
 
 #include <cmath>
 
@@ -70,31 +71,7 @@ template <int N> DevDualN<N> boxCharge(const M* m, const I* h, const BoxSide& c,
     const double type = m->type;
     const double v = type * vn.v;
     double q = 0.0, cap = 0.0;
-    if (s->csdmin == 0.0) {
-        q = c.boxCap * v;
-        cap = c.boxCap;
-    } else {
-        const bool accumulates = (s->nsub > 0.0 && m->type > 0) || (s->nsub < 0.0 && m->type < 0);
-        const double first = accumulates ? s->vsdfb : s->vsdth;
-        const double last = accumulates ? s->vsdth : s->vsdfb;
-        const double lowCap = accumulates ? c.boxCap : c.minCap;
-        const double highCap = accumulates ? c.minCap : c.boxCap;
-        if (v < first) {
-            q = (v - first) * lowCap;
-            cap = lowCap;
-        } else if (v < h->vsdMid) {
-            const double t = v - first;
-            q = (lowCap - c.coefA * t * t / 3.0) * t;
-            cap = lowCap - c.coefA * t * t;
-        } else if (v < last) {
-            const double t = v - last;
-            q = c.coefB * t * t * t / 3.0 + highCap * v + c.q0;
-            cap = c.coefB * t * t + highCap;
-        } else {
-            q = highCap * v + c.q0;
-            cap = highCap;
-        }
-    }
+    B3SOIsubstrateCharge(m, s, h->vsdMid, c, v, q, cap);
     q += c.sidewall * v;
     cap += c.sidewall;
     // type q(type vn): its slope in vn is the curve's.

@@ -106,13 +106,7 @@ void B3SOIFDtemperatureValues(const M* m, const I* here, S* s, const B3SOIFDpass
     s->rthScaled = here->rth0 * std::sqrt(m->tbox / m->tsi) / s->weff;
     s->cthScaled = here->cth0 * m->tsi;
     s->rbodyScaled = m->rbody * s->weff / s->leff;
-    s->ua += s->ua1 * t.delta;
-    s->ub += s->ub1 * t.delta;
-    s->uc += s->uc1 * t.delta;
-    if (s->u0 > 1.0)
-        s->u0 /= 1.0e4; // given in cm^2/V s
-    s->u0temp = s->u0 * std::pow(t.ratio, s->ute);
-    s->vsattemp = s->vsat - s->at * t.delta;
+    B3SOItemperatureMobility(s, t);
     s->rds0 = (s->rdsw + s->prt * t.delta) / s->rdsWidthScale;
 }
 
