@@ -20,14 +20,15 @@ bool listFits(const OneDimLU* lu, const SparseMatrix* m)
            m->ColElemRows == lu->traversalRows && m->ColStart[m->Size + 1] == lu->entries;
 }
 
+// The exponent bits of an infinity or NaN are all set; testing them
+// keeps the gathers free of a chain of floating-point additions.
+constexpr uint64_t EXPONENT = 0x7ff0000000000000u;
+
 // The matrix's values into the list's array: false when one is not finite.
 bool gather(OneDimLU* lu, const SparseMatrix* m)
 {
     SparseElement* const* elems = m->ColElems;
     double* x = lu->values;
-    // The exponent bits of an infinity or NaN are all set; testing them
-    // keeps the loop free of a chain of floating-point additions.
-    constexpr uint64_t EXPONENT = 0x7ff0000000000000u;
     uint64_t nonFinite = 0;
     for (int i = 0, count = lu->entries; i < count; i++) {
         const double v = elems[i]->Re;
@@ -35,6 +36,35 @@ bool gather(OneDimLU* lu, const SparseMatrix* m)
         nonFinite |= (std::bit_cast<uint64_t>(v) & EXPONENT) == EXPONENT;
     }
     return !nonFinite;
+}
+
+// gather, clearing each element for the next load as its value is taken
+// (one pass over the elements instead of two); the values are kept in
+// saved as well, for restore.
+bool gatherClearing(OneDimLU* lu, const SparseMatrix* m)
+{
+    SparseElement* const* elems = m->ColElems;
+    double* x = lu->values;
+    double* saved = lu->saved;
+    uint64_t nonFinite = 0;
+    for (int i = 0, count = lu->entries; i < count; i++) {
+        SparseElement* e = elems[i];
+        const double v = e->Re;
+        e->Re = 0.0;
+        x[i] = v;
+        saved[i] = v;
+        nonFinite |= (std::bit_cast<uint64_t>(v) & EXPONENT) == EXPONENT;
+    }
+    return !nonFinite;
+}
+
+// The values gatherClearing took back into the elements.
+void restore(const OneDimLU* lu, const SparseMatrix* m)
+{
+    SparseElement* const* elems = m->ColElems;
+    const double* saved = lu->saved;
+    for (int i = 0, count = lu->entries; i < count; i++)
+        elems[i]->Re = saved[i];
 }
 
 // The elimination, step by step in pivot order: false at a zero pivot.
@@ -128,6 +158,7 @@ bool ONEluSetup(OneDimDevice* device)
     lu->targets = targets;
     lu->targetStart = targetStart;
     lu->values = mem_alloc_array<double>(static_cast<size_t>(lu->entries));
+    lu->saved = mem_alloc_array<double>(static_cast<size_t>(lu->entries));
     lu->work = mem_alloc_array<double>(static_cast<size_t>(n + 2));
     device->lu = lu;
     return true;
@@ -141,6 +172,7 @@ void ONEluRelease(OneDimDevice* device)
     mem_release(lu->targets);
     mem_release(lu->targetStart);
     mem_release(lu->values);
+    mem_release(lu->saved);
     mem_release(lu->work);
     mem_release(lu);
     device->lu = nullptr;
@@ -150,17 +182,23 @@ ErrorCode ONErefactor(OneDimDevice* device)
 {
     OneDimLU* lu = device->lu;
     SparseMatrix* m = device->matrix;
-    if (listFits(lu, m) && !m->Factored && gather(lu, m) && eliminate(lu, m)) {
-        lu->current = true;
+    if (listFits(lu, m) && !m->Factored) {
         // The elements are cleared for the next load while they are at
-        // hand, as the package's refactorisation leaves them.
-        if (!m->PrevComplex) {
-            SparseElement* const* elems = m->ColElems;
-            for (int i = 0, count = lu->entries; i < count; i++)
-                elems[i]->Re = 0.0;
-            m->ElementsCleared = 1;
+        // hand, as the package's refactorisation leaves them; when the
+        // list declines they get their values back for the package.
+        if (m->PrevComplex) {
+            if (gather(lu, m) && eliminate(lu, m)) {
+                lu->current = true;
+                return ERR_OK;
+            }
+        } else {
+            if (gatherClearing(lu, m) && eliminate(lu, m)) {
+                lu->current = true;
+                m->ElementsCleared = 1;
+                return ERR_OK;
+            }
+            restore(lu, m);
         }
-        return ERR_OK;
     }
     ONEluStale(lu);
     return sparse_refactor(m);

@@ -35,6 +35,7 @@ struct OneDimLU {
     int* targets;
     int* targetStart;  // 0 .. row entries
     double* values;    // by traversal entry: the values, then the factors
+    double* saved;     // by traversal entry: the values, as taken
     double* work;      // 1 .. size
     bool current;      // holds the factors of the matrix's present values
 };
