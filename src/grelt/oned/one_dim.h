@@ -40,6 +40,7 @@ struct ContactCardRec;
 struct DopingProfile;
 struct DopingTable;
 struct OneDimLU;
+struct OneDimLUShape;
 
 // Node and element kinds (shared with the two-dimensional devices).
 enum : int {
@@ -204,6 +205,9 @@ struct OneDimDevice {
     // last matrix found not to suit them, so that it is not examined again.
     OneDimLU* lu;
     const SparseMatrix* luDeclined;
+    // The shapes of its last lists of the potential-only [0] and full [1]
+    // systems, held for the devices that have it as their order peer.
+    OneDimLUShape* luShapes[2];
 };
 
 static_assert(std::is_trivial_v<OneDimDevice> && std::is_trivial_v<OneDimNode> &&
