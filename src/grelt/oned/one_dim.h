@@ -59,37 +59,22 @@ enum : int {
 struct OneDimElement;
 
 struct OneDimNode {
-    double position;  // cm
-    int number;       // 1 at the left end
-    int eqnPoisson;   // potential-only system; 0 for contacts
+    // What the full system's terms and loads read and write come first, so
+    // that a load touches as few cache lines of the node as it can.
     int eqnPsi, eqnN, eqnP;  // full system; 0 where absent
     int kind;
-    int baseKind;  // BASE_N_TYPE or BASE_P_TYPE at the NBJT base node
-    double baseContactPotential;
-    OneDimElement* leftElement;
-    OneDimElement* rightElement;
-    double psiEquil;
-    double psi;  // contacts: the boundary value
+    int baseKind;   // BASE_N_TYPE or BASE_P_TYPE at the NBJT base node
+    int stateBase;  // +0 psi, +1 n, +2 its companion, +3 p, +4 its companion
+    double psi;     // contacts: the boundary value
     double n, p;
     double niEff;
-    double bandGap;  // at the NBJT base node: the base conductance while solving
-    double affinity;  // contacts: the work function
     double tauN, tauP;
-    double dopNet, dopTotal, dopAcceptor, dopDonor;
+    double dopNet;
     double fixedCharge;
-    double nPredicted, pPredicted;
     double recNet, recDn, recDp;
-    double dnDt, dpDt;
-    int stateBase;  // +0 psi, +1 n, +2 its companion, +3 p, +4 its companion
-    int marks;      // bit 0: owned
-    // Matrix elements of the potential-only system (left neighbour, the
-    // node, right neighbour).
-    SparseElement* jEquilL;
-    SparseElement* jEquil;
-    SparseElement* jEquilR;
     // Matrix elements of the full system: row quantity, column quantity,
     // column node (L left neighbour, R right neighbour, none the node
-    // itself).
+    // itself); the avalanche entries further down.
     SparseElement* jPsiPsiL;
     SparseElement* jPsiPsi;
     SparseElement* jPsiPsiR;
@@ -101,18 +86,36 @@ struct OneDimNode {
     SparseElement* jNNL;
     SparseElement* jNN;
     SparseElement* jNNR;
-    SparseElement* jNPL;
     SparseElement* jNP;
-    SparseElement* jNPR;
     SparseElement* jPPsiL;
     SparseElement* jPPsi;
     SparseElement* jPPsiR;
     SparseElement* jPPL;
     SparseElement* jPP;
     SparseElement* jPPR;
-    SparseElement* jPNL;
     SparseElement* jPN;
+    double dnDt, dpDt;
+    double nPredicted, pPredicted;
+    SparseElement* jNPL;
+    SparseElement* jNPR;
+    SparseElement* jPNL;
     SparseElement* jPNR;
+    double position;  // cm
+    int number;       // 1 at the left end
+    int eqnPoisson;   // potential-only system; 0 for contacts
+    int marks;        // bit 0: owned
+    double baseContactPotential;
+    OneDimElement* leftElement;
+    OneDimElement* rightElement;
+    double psiEquil;
+    double bandGap;   // at the NBJT base node: the base conductance while solving
+    double affinity;  // contacts: the work function
+    double dopTotal, dopAcceptor, dopDonor;
+    // Matrix elements of the potential-only system (left neighbour, the
+    // node, right neighbour).
+    SparseElement* jEquilL;
+    SparseElement* jEquil;
+    SparseElement* jEquilR;
 };
 
 struct OneDimEdge {
