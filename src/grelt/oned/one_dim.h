@@ -40,6 +40,7 @@ struct ContactCardRec;
 struct DopingProfile;
 struct DopingTable;
 struct OneDimLU;
+struct OneDimLUShape;
 
 // Node and element kinds (shared with the two-dimensional devices).
 enum : int {
@@ -58,37 +59,22 @@ enum : int {
 struct OneDimElement;
 
 struct OneDimNode {
-    double position;  // cm
-    int number;       // 1 at the left end
-    int eqnPoisson;   // potential-only system; 0 for contacts
+    // What the full system's terms and loads read and write come first, so
+    // that a load touches as few cache lines of the node as it can.
     int eqnPsi, eqnN, eqnP;  // full system; 0 where absent
     int kind;
-    int baseKind;  // BASE_N_TYPE or BASE_P_TYPE at the NBJT base node
-    double baseContactPotential;
-    OneDimElement* leftElement;
-    OneDimElement* rightElement;
-    double psiEquil;
-    double psi;  // contacts: the boundary value
+    int baseKind;   // BASE_N_TYPE or BASE_P_TYPE at the NBJT base node
+    int stateBase;  // +0 psi, +1 n, +2 its companion, +3 p, +4 its companion
+    double psi;     // contacts: the boundary value
     double n, p;
     double niEff;
-    double bandGap;  // at the NBJT base node: the base conductance while solving
-    double affinity;  // contacts: the work function
     double tauN, tauP;
-    double dopNet, dopTotal, dopAcceptor, dopDonor;
+    double dopNet;
     double fixedCharge;
-    double nPredicted, pPredicted;
     double recNet, recDn, recDp;
-    double dnDt, dpDt;
-    int stateBase;  // +0 psi, +1 n, +2 its companion, +3 p, +4 its companion
-    int marks;      // bit 0: owned
-    // Matrix elements of the potential-only system (left neighbour, the
-    // node, right neighbour).
-    SparseElement* jEquilL;
-    SparseElement* jEquil;
-    SparseElement* jEquilR;
     // Matrix elements of the full system: row quantity, column quantity,
     // column node (L left neighbour, R right neighbour, none the node
-    // itself).
+    // itself); the avalanche entries further down.
     SparseElement* jPsiPsiL;
     SparseElement* jPsiPsi;
     SparseElement* jPsiPsiR;
@@ -100,18 +86,36 @@ struct OneDimNode {
     SparseElement* jNNL;
     SparseElement* jNN;
     SparseElement* jNNR;
-    SparseElement* jNPL;
     SparseElement* jNP;
-    SparseElement* jNPR;
     SparseElement* jPPsiL;
     SparseElement* jPPsi;
     SparseElement* jPPsiR;
     SparseElement* jPPL;
     SparseElement* jPP;
     SparseElement* jPPR;
-    SparseElement* jPNL;
     SparseElement* jPN;
+    double dnDt, dpDt;
+    double nPredicted, pPredicted;
+    SparseElement* jNPL;
+    SparseElement* jNPR;
+    SparseElement* jPNL;
     SparseElement* jPNR;
+    double position;  // cm
+    int number;       // 1 at the left end
+    int eqnPoisson;   // potential-only system; 0 for contacts
+    int marks;        // bit 0: owned
+    double baseContactPotential;
+    OneDimElement* leftElement;
+    OneDimElement* rightElement;
+    double psiEquil;
+    double bandGap;   // at the NBJT base node: the base conductance while solving
+    double affinity;  // contacts: the work function
+    double dopTotal, dopAcceptor, dopDonor;
+    // Matrix elements of the potential-only system (left neighbour, the
+    // node, right neighbour).
+    SparseElement* jEquilL;
+    SparseElement* jEquil;
+    SparseElement* jEquilR;
 };
 
 struct OneDimEdge {
@@ -204,6 +208,9 @@ struct OneDimDevice {
     // last matrix found not to suit them, so that it is not examined again.
     OneDimLU* lu;
     const SparseMatrix* luDeclined;
+    // The shapes of its last lists of the potential-only [0] and full [1]
+    // systems, held for the devices that have it as their order peer.
+    OneDimLUShape* luShapes[2];
 };
 
 static_assert(std::is_trivial_v<OneDimDevice> && std::is_trivial_v<OneDimNode> &&

@@ -11,7 +11,9 @@
 #include "grelt/support/recombination.h"
 #include "maths/sparse/sparse.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -82,7 +84,16 @@ void edgeCurrents(OneDimDevice* device, OneDimElement* element)
     double xP = edge->dpsi - edge->bandP;
     double bxN, dbxN, bmxN, dbmxN, bxP, dbxP, bmxP, dbmxP;
     computeBernoulli(xN, &bxN, &dbxN, &bmxN, &dbmxN, true);
-    computeBernoulli(xP, &bxP, &dbxP, &bmxP, &dbmxP, true);
+    // Without band terms (one material, no narrowing) both carriers see
+    // the same argument: its values serve twice.
+    if (std::bit_cast<uint64_t>(xN) == std::bit_cast<uint64_t>(xP)) {
+        bxP = bxN;
+        dbxP = dbxN;
+        bmxP = bmxN;
+        dbmxP = dbmxN;
+    } else {
+        computeBernoulli(xP, &bxP, &dbxP, &bmxP, &dbmxP, true);
+    }
     double jN = nR * bxN - nL * bmxN;
     double jP = pL * bxP - pR * bmxP;
     double muN = edge->muN;

@@ -7,8 +7,10 @@
 #include "circuit/util/memory.h"
 #include "maths/sparse/sparse.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -38,15 +40,17 @@ bool gather(OneDimLU* lu, const SparseMatrix* m)
 }
 
 // The elimination, step by step in pivot order: false at a zero pivot.
-bool eliminate(OneDimLU* lu, const SparseMatrix* m)
+bool eliminate(OneDimLU* lu)
 {
+    const OneDimLUShape* shape = lu->shape;
     double* x = lu->values;
-    const int* start = m->ColStart;
-    const int* diagAt = m->ColDiagAt;
-    const int* upperAt = m->RowUpperIndex;
-    const int* upperStart = m->RowUpperStart;
-    const int* targets = lu->targets;
-    for (int k = 1, n = lu->size; k <= n; k++) {
+    const int* start = shape->colStart;
+    const int* diagAt = shape->diagAt;
+    const int* upperAt = shape->upperAt;
+    const int* upperStart = shape->upperStart;
+    const int* targets = shape->targets;
+    const int* targetStart = shape->targetStart;
+    for (int k = 1, n = shape->size; k <= n; k++) {
         const int d = diagAt[k];
         if (x[d] == 0.0)
             return false;
@@ -57,7 +61,7 @@ bool eliminate(OneDimLU* lu, const SparseMatrix* m)
         for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
             const double u = x[upperAt[j]] * reciprocal;
             x[upperAt[j]] = u;
-            const int* to = targets + lu->targetStart[j];
+            const int* to = targets + targetStart[j];
             for (int b = 0; b < below; b++)
                 x[to[b]] -= u * l[b];
         }
@@ -65,22 +69,63 @@ bool eliminate(OneDimLU* lu, const SparseMatrix* m)
     return true;
 }
 
-} // namespace
-
-bool ONEluSetup(OneDimDevice* device)
+// Whether the shape describes the matrix's traversal and numbering.
+bool shapeFits(const OneDimLUShape* shape, const SparseMatrix* m)
 {
-    ONEluRelease(device);
-    const SparseMatrix* m = device->matrix;
-    if (!m || m->OrderingNeeded || m->Complex || !m->TraversalReady || m->Size < 1)
+    const int n = m->Size;
+    if (!shape || shape->size != n || shape->entries != m->ColStart[n + 1] || shape->uppers != m->RowUpperStart[n + 1])
         return false;
+    auto same = [](const int* a, const int* b, int from, int to) { return std::equal(a + from, a + to, b + from); };
+    return same(shape->colStart, m->ColStart, 1, n + 2) && same(shape->diagAt, m->ColDiagAt, 1, n + 1) &&
+           same(shape->rows, m->ColElemRows, 0, shape->entries) &&
+           same(shape->upperAt, m->RowUpperIndex, 0, shape->uppers) &&
+           same(shape->upperCols, m->RowUpperCols, 0, shape->uppers) &&
+           same(shape->upperStart, m->RowUpperStart, 1, n + 2) && same(shape->rowIntToExt, m->RowIntToExt, 1, n + 1) &&
+           same(shape->colIntToExt, m->ColIntToExt, 1, n + 1);
+}
+
+// The matrix's traversal and numbering copied, and the elimination list
+// on them; null when the list would not be complete (an update with no
+// entry to go to). No device holds it yet.
+OneDimLUShape* buildShape(const SparseMatrix* m)
+{
     const int n = m->Size;
     const int* start = m->ColStart;
     const int* diagAt = m->ColDiagAt;
     const int* rows = m->ColElemRows;
     const int* upperStart = m->RowUpperStart;
+    const int entries = start[n + 1];
     const int uppers = upperStart[n + 1];
-    int* targetStart = mem_alloc_array<int>(static_cast<size_t>(uppers + 1));
     int total = 0;
+    for (int k = 1; k <= n; k++)
+        total += (upperStart[k + 1] - upperStart[k]) * (start[k + 1] - diagAt[k] - 1);
+    const size_t sizes[] = { static_cast<size_t>(n + 2), static_cast<size_t>(n + 2), static_cast<size_t>(entries),
+                             static_cast<size_t>(uppers), static_cast<size_t>(uppers), static_cast<size_t>(n + 2),
+                             static_cast<size_t>(n + 2), static_cast<size_t>(n + 2), static_cast<size_t>(uppers + 1),
+                             static_cast<size_t>(total + 1) };
+    size_t count = 0;
+    for (size_t size : sizes)
+        count += size;
+    int* block = mem_alloc_array<int>(count);
+    int* parts[std::size(sizes)];
+    for (size_t i = 0, at = 0; i < std::size(sizes); at += sizes[i], i++)
+        parts[i] = block + at;
+    int* colStart = parts[0];
+    int* diag = parts[1];
+    int* upperStarts = parts[5];
+    int* rowIntToExt = parts[6];
+    int* colIntToExt = parts[7];
+    int* targetStart = parts[8];
+    int* targets = parts[9];
+    std::copy(start + 1, start + n + 2, colStart + 1);
+    std::copy(diagAt + 1, diagAt + n + 1, diag + 1);
+    std::copy(rows, rows + entries, parts[2]);
+    std::copy(m->RowUpperIndex, m->RowUpperIndex + uppers, parts[3]);
+    std::copy(m->RowUpperCols, m->RowUpperCols + uppers, parts[4]);
+    std::copy(upperStart + 1, upperStart + n + 2, upperStarts + 1);
+    std::copy(m->RowIntToExt + 1, m->RowIntToExt + n + 1, rowIntToExt + 1);
+    std::copy(m->ColIntToExt + 1, m->ColIntToExt + n + 1, colIntToExt + 1);
+    total = 0;
     for (int k = 1; k <= n; k++) {
         for (int j = upperStart[k]; j < upperStart[k + 1]; j++) {
             targetStart[j] = total;
@@ -88,13 +133,12 @@ bool ONEluSetup(OneDimDevice* device)
         }
     }
     targetStart[uppers] = total;
-    int* targets = mem_alloc_array<int>(static_cast<size_t>(total + 1));
     // Column by column: where each row's entry of the column is, and for
     // each U entry of the column (row k) the entries its products with
     // step k's multipliers go to.
     int* place = mem_alloc_array<int>(static_cast<size_t>(n + 1));
     int* placedIn = mem_alloc_array<int>(static_cast<size_t>(n + 1));
-    int* rowSlot = mem_alloc_array<int>(static_cast<size_t>(start[n + 1] + 1));
+    int* rowSlot = mem_alloc_array<int>(static_cast<size_t>(entries + 1));
     for (int j = 0; j < uppers; j++)
         rowSlot[m->RowUpperIndex[j]] = j;
     bool complete = true;
@@ -116,19 +160,54 @@ bool ONEluSetup(OneDimDevice* device)
     mem_release(placedIn);
     mem_release(rowSlot);
     if (!complete) {
-        mem_release(targets);
-        mem_release(targetStart);
-        return false;
+        mem_release(block);
+        return nullptr;
     }
+    OneDimLUShape* shape = mem_alloc_array<OneDimLUShape>(1);
+    *shape = { 0, n, entries, uppers, colStart, diag, parts[2], parts[3], parts[4], upperStarts, rowIntToExt,
+               colIntToExt, targets, targetStart, block };
+    return shape;
+}
+
+void dropShape(OneDimLUShape* shape)
+{
+    if (!shape || --shape->users > 0)
+        return;
+    mem_release(shape->block);
+    mem_release(shape);
+}
+
+} // namespace
+
+bool ONEluSetup(OneDimDevice* device)
+{
+    ONEluRelease(device);
+    const SparseMatrix* m = device->matrix;
+    if (!m || m->OrderingNeeded || m->Complex || !m->TraversalReady || m->Size < 1)
+        return false;
+    const int system = device->poissonOnly ? 0 : 1;
+    OneDimLUShape* shape = nullptr;
+    const OneDimDevice* peer = device->orderPeer;
+    if (peer && shapeFits(peer->luShapes[system], m))
+        shape = peer->luShapes[system];
+    else if (shapeFits(device->luShapes[system], m))
+        shape = device->luShapes[system];
+    else if (!(shape = buildShape(m)))
+        return false;
+    if (device->luShapes[system] != shape) {
+        shape->users++;
+        dropShape(device->luShapes[system]);
+        device->luShapes[system] = shape;
+    }
+    shape->users++;
     OneDimLU* lu = mem_alloc_array<OneDimLU>(1);
     lu->matrix = m;
-    lu->traversalRows = rows;
-    lu->entries = start[n + 1];
-    lu->size = n;
-    lu->targets = targets;
-    lu->targetStart = targetStart;
+    lu->traversalRows = m->ColElemRows;
+    lu->entries = shape->entries;
+    lu->size = shape->size;
+    lu->shape = shape;
     lu->values = mem_alloc_array<double>(static_cast<size_t>(lu->entries));
-    lu->work = mem_alloc_array<double>(static_cast<size_t>(n + 2));
+    lu->work = mem_alloc_array<double>(static_cast<size_t>(lu->size + 2));
     device->lu = lu;
     return true;
 }
@@ -138,19 +217,26 @@ void ONEluRelease(OneDimDevice* device)
     OneDimLU* lu = device->lu;
     if (!lu)
         return;
-    mem_release(lu->targets);
-    mem_release(lu->targetStart);
+    dropShape(lu->shape);
     mem_release(lu->values);
     mem_release(lu->work);
     mem_release(lu);
     device->lu = nullptr;
 }
 
+void ONEluShapesRelease(OneDimDevice* device)
+{
+    for (OneDimLUShape*& shape : device->luShapes) {
+        dropShape(shape);
+        shape = nullptr;
+    }
+}
+
 ErrorCode ONErefactor(OneDimDevice* device)
 {
     OneDimLU* lu = device->lu;
     SparseMatrix* m = device->matrix;
-    if (listFits(lu, m) && !m->Factored && gather(lu, m) && eliminate(lu, m)) {
+    if (listFits(lu, m) && !m->Factored && gather(lu, m) && eliminate(lu)) {
         lu->current = true;
         // The elements are cleared for the next load while they are at
         // hand, as the package's refactorisation leaves them.
@@ -179,18 +265,20 @@ void ONEsolve(OneDimDevice* device, const double* rhs, double* solution)
         return;
     }
     const OneDimLU* lu = device->lu;
-    const SparseMatrix* m = device->matrix;
+    const OneDimLUShape* shape = lu->shape;
     const int n = lu->size;
     const double* f = lu->values;
-    const int* rows = m->ColElemRows;
-    const int* start = m->ColStart;
-    const int* diagAt = m->ColDiagAt;
-    const int* upperAt = m->RowUpperIndex;
-    const int* upperCols = m->RowUpperCols;
-    const int* upperStart = m->RowUpperStart;
+    const int* rows = shape->rows;
+    const int* start = shape->colStart;
+    const int* diagAt = shape->diagAt;
+    const int* upperAt = shape->upperAt;
+    const int* upperCols = shape->upperCols;
+    const int* upperStart = shape->upperStart;
+    const int* rowIntToExt = shape->rowIntToExt;
+    const int* colIntToExt = shape->colIntToExt;
     double* x = lu->work;
     for (int k = 1; k <= n; k++)
-        x[k] = rhs[m->RowIntToExt[k]];
+        x[k] = rhs[rowIntToExt[k]];
     // Forward: L with its reciprocal pivots, column by column; a zero
     // value takes no step. Each unknown mostly waits for the one before:
     // the value just formed for the next row stays in a register.
@@ -223,5 +311,5 @@ void ONEsolve(OneDimDevice* device, const double* rhs, double* solution)
         previous = t;
     }
     for (int k = 1; k <= n; k++)
-        solution[m->ColIntToExt[k]] = x[k];
+        solution[colIntToExt[k]] = x[k];
 }

@@ -13,9 +13,12 @@
 // solves repeat the package's substitutions on these factors: the results
 // are the same to the bit.
 //
-// The list is built once per matrix (after its first factorisation)
-// and nothing is allocated afterwards. A matrix in complex mode or
-// reordered since, a zero pivot or a value that is not finite leave the
+// The list, with the traversal it walks, depends on the matrix's structure
+// and pivot order alone: the devices of one mesh, whose matrices take one
+// order, share one (counted) copy of it, which stays in cache from device
+// to device. It is built once per structure, found through the device's
+// order peer, and nothing is allocated afterwards. A matrix in complex mode
+// or reordered since, a zero pivot or a value that is not finite leave the
 // work to the sparse package.
 #pragma once
 
@@ -24,25 +27,48 @@
 struct OneDimDevice;
 struct SparseMatrix;
 
+// The traversal of an ordered matrix (its column lists with their rows and
+// diagonals, its rows' U entries, its numbering) and the elimination list
+// on it, shared by every matrix with that traversal.
+struct OneDimLUShape {
+    int users;
+    int size;
+    int entries;  // traversal entries
+    int uppers;   // U entries
+    const int* colStart;    // 1 .. size + 1
+    const int* diagAt;      // 1 .. size
+    const int* rows;        // by traversal entry
+    const int* upperAt;     // by U entry: its traversal entry
+    const int* upperCols;   // by U entry
+    const int* upperStart;  // 1 .. size + 1
+    const int* rowIntToExt;  // 1 .. size
+    const int* colIntToExt;  // 1 .. size
+    // For the U entry j, the entries targets[targetStart[j] ..] that its
+    // product with each multiplier of its row's step goes to, in the
+    // multipliers' order.
+    const int* targets;
+    const int* targetStart;  // 0 .. uppers
+    int* block;  // the one allocation every array above lies in
+};
+
 struct OneDimLU {
     const SparseMatrix* matrix;  // the matrix it was built for
     const int* traversalRows;    // the matrix's traversal when built
     int entries;                 // traversal entries then
     int size;
-    // For the U entry j of the traversal's row lists (RowUpperIndex), the
-    // entries targets[targetStart[j] ..] that its product with each
-    // multiplier of its row's step goes to, in the multipliers' order.
-    int* targets;
-    int* targetStart;  // 0 .. row entries
-    double* values;    // by traversal entry: the values, then the factors
-    double* work;      // 1 .. size
-    bool current;      // holds the factors of the matrix's present values
+    OneDimLUShape* shape;
+    double* values;  // by traversal entry: the values, then the factors
+    double* work;    // 1 .. size
+    bool current;    // holds the factors of the matrix's present values
 };
 
 // Builds the device's list for its present (ordered, real, factored)
+// matrix, on the order peer's shape of the system when that describes the
 // matrix; false when the matrix does not suit one.
 bool ONEluSetup(OneDimDevice* device);
 void ONEluRelease(OneDimDevice* device);
+// Drops the device's hold on the shapes it keeps for its peers.
+void ONEluShapesRelease(OneDimDevice* device);
 // The refactorisation of the device's present matrix: down the list when it
 // has one for the matrix, else (or when the list declines) sparse_refactor.
 ErrorCode ONErefactor(OneDimDevice* device);

@@ -203,6 +203,7 @@ void ONEdestroy(OneDimDevice* device)
         std::exit(-1);
     }
     ONEluRelease(device);
+    ONEluShapesRelease(device);
     ONEsystemsRelease(device);
     if (device->elements) {
         for (int i = 1; i < device->nodeCount; i++) {

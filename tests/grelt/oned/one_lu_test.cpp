@@ -1,7 +1,7 @@
 // The elimination list: its factors and solves against the sparse
 // package's on the same matrix (bit for bit), when they stand and
-// when they go stale, and the diode's small-signal conductance it gives
-// against the diode law.
+// when they go stale, its one copy for the devices of one mesh, and the
+// diode's small-signal conductance it gives against the diode law.
 #include "grelt/oned/one_lu.h"
 
 #include "grelt/oned/one_dim.h"
@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,10 @@ protected:
     void TearDown() override { numerical_cards_remove(); }
 };
 
-std::string diode(const std::string& models)
+std::string diode(const std::string& models, int intervals = 60)
 {
-    return "+ x.mesh location=0\n+ x.mesh location=2 number=60\n+ material number=1 silicon\n"
+    return "+ x.mesh location=0\n+ x.mesh location=2 number=" + std::to_string(intervals)
+           + "\n+ material number=1 silicon\n"
            "+ domain number=1 material=1\n+ doping uniform p.type conc=1e16 x.low=0 x.high=1\n"
            "+ doping uniform n.type conc=1e17 x.low=1 x.high=2\n+ models "
            + models + "\n+ options defa=1e-8\n";
@@ -118,6 +120,46 @@ TEST_F(OneLUTest, EquilibriumSystemMatchesThePackageBitForBit)
     compareWithThePackage(d.device, ONEpoissonLoad, &solutions, &factors);
     EXPECT_EQ(solutions, 0);
     EXPECT_EQ(factors, 0);
+}
+
+TEST_F(OneLUTest, DevicesOfOneMeshShareOneList)
+{
+    // A second device of the mesh takes the first one's order and so its
+    // list; the list outlives the first device. A device of another mesh
+    // builds its own.
+    auto first = std::make_unique<OneDevice>(diode("srh"), false, false);
+    OneDevice second(diode("srh"), false, false);
+    OneDevice other(diode("srh", 40), false, false);
+    second.device->orderPeer = first->device;
+    other.device->orderPeer = first->device;
+    for (OneDevice* d : { first.get(), &second, &other }) {
+        ASSERT_EQ(d->setupResult, ERR_OK) << numerical_messages();
+        d->makeCurrent();
+        ONEequilSolve(d->device);
+        ASSERT_TRUE(d->device->converged);
+        ASSERT_TRUE(d->ramp(0.0, 0.6, 0.1));
+    }
+    ASSERT_NE(first->device->lu, nullptr);
+    ASSERT_NE(second.device->lu, nullptr);
+    ASSERT_NE(other.device->lu, nullptr);
+    const OneDimLUShape* shape = first->device->lu->shape;
+    EXPECT_EQ(second.device->lu->shape, shape);
+    EXPECT_NE(other.device->lu->shape, shape);
+    // The same device at the same bias: the same current, bit for bit.
+    const OneDimEdge* a = first->device->elements[1]->edge;
+    const OneDimEdge* b = second.device->elements[1]->edge;
+    EXPECT_EQ(std::memcmp(&a->currN, &b->currN, sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(&a->currP, &b->currP, sizeof(double)), 0);
+
+    first.reset();
+    for (OneDevice* d : { &second, &other }) {
+        d->makeCurrent();
+        int solutions = -1;
+        int factors = -1;
+        compareWithThePackage(d->device, ONEfullJacobianLoad, &solutions, &factors);
+        EXPECT_EQ(solutions, 0);
+        EXPECT_EQ(factors, 0);
+    }
 }
 
 TEST_F(OneLUTest, ConductanceFollowsTheDiodeLaw)
