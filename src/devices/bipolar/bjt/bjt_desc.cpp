@@ -1,64 +1,11 @@
 // The BJT's descriptor.
 #include "devices/bipolar/bjt/bjt_defs.h"
 
-#include "devices/common/dev_free.h"
+#include "devices/bipolar/common/bip_descriptor.h"
 
-namespace {
-
-const int BJTterminalCount = 4;
-const char* const BJTterminalNames[] = { "collector", "base", "emitter", "substrate" };
-const int BJTinstanceSize = sizeof(BjtInstance);
-const int BJTmodelSize = sizeof(BjtModel);
-
-} // namespace
-
-DeviceDescriptor BJTdescriptor = {
-    .deviceName = "BJT",
-    .deviceDescription = "Bipolar Junction Transistor",
-    .terminalCount = &BJTterminalCount,
-    .terminalNameCount = &BJTterminalCount,
-    .terminalNames = BJTterminalNames,
-    .instanceParamCount = &BJTinstanceParamCount,
-    .instanceParams = BJTinstanceParams.data(),
-    .modelParamCount = &BJTmodelParamCount,
-    .modelParams = BJTmodelParams.data(),
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = BJTsetParam,
-    .setModelParam = BJTsetModelParam,
-    .load = BJTload,
-    .prepare = BJTprepare,
-    .unprepare = BJTunprepare,
-    .pzPrepare = BJTprepare,
-    .temp = BJTtemp,
-    .trunc = BJTtrunc,
-    .branchLookup = nullptr,
-    .loadAc = BJTloadAc,
-    .stepAccepted = nullptr,
-    .freeAll = MUTfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = BJTinitialCond,
-    .ask = BJTask,
-    .modelAsk = BJTmodelAsk,
-    .loadPz = BJTloadPz,
-    .convCheck = BJTconvCheck,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = BJTdistortion,
-    .noiseEval = BJTnoiseEval,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &BJTinstanceSize,
-    .modelSize = &BJTmodelSize,
-};
+// Slots in the order of BipKindSlots (bip_descriptor.h).
+constinit DeviceDescriptor BJTdescriptor = BIPdescriptor(
+    { "BJT", "Bipolar Junction Transistor", &BIPbjtTerminalCount, BIPbjtTerminalNames, &BJTinstanceParamCount,
+        &BJTmodelParamCount, BJTinstanceParams.data(), BJTmodelParams.data(), BJTsetParam, BJTsetModelParam, BJTload,
+        BJTprepare, BJTunprepare, BJTtemp, BJTtrunc, BJTloadAc, BJTinitialCond, BJTask, BJTmodelAsk, BJTloadPz,
+        BJTconvCheck, BJTdistortion, BJTnoiseEval, &BIPsizeOf<BjtInstance>, &BIPsizeOf<BjtModel> });
