@@ -6,6 +6,6 @@
 // Slots in the order of BipKindSlots (bip_descriptor.h).
 constinit DeviceDescriptor BJTdescriptor = BIPdescriptor(
     { "BJT", "Bipolar Junction Transistor", &BIPbjtTerminalCount, BIPbjtTerminalNames, &BJTinstanceParamCount,
-        &BJTmodelParamCount, BJTinstanceParams.data(), BJTmodelParams.data(), BJTsetParam, BJTsetModelParam, BJTload,
-        BJTprepare, BJTunprepare, BJTtemp, BJTtrunc, BJTloadAc, BJTinitialCond, BJTask, BJTmodelAsk, BJTloadPz,
+        &BJTmodelParamCount, BJTinstanceParams.data(), BJTmodelParams.data(), BJTsetParam, BJTsetModelParam, BJTprepare,
+        BJTload, BJTunprepare, BJTtemp, BJTtrunc, BJTloadAc, BJTinitialCond, BJTask, BJTmodelAsk, BJTloadPz,
         BJTconvCheck, BJTdistortion, BJTnoiseEval, &BIPsizeOf<BjtInstance>, &BIPsizeOf<BjtModel> });

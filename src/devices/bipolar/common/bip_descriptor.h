@@ -8,8 +8,11 @@
 #include "circuit/device.h"
 #include "devices/common/dev_free.h"
 
+// An operation on a kind's model list and the circuit.
+using BipCircuitOp = decltype(DeviceDescriptor::load);
+
 // The slots of a kind's descriptor that are its own, in the order a
-// kind's initializer gives them.
+// kind's initializer gives them (the prepare ahead of the load).
 struct BipKindSlots {
     const char *name, *description;
     const int* terminalCount;
@@ -18,17 +21,14 @@ struct BipKindSlots {
     const ParamDescriptor *instanceParams, *modelParams;
     decltype(DeviceDescriptor::setParam) setParam;
     decltype(DeviceDescriptor::setModelParam) setModelParam;
-    decltype(DeviceDescriptor::load) load;
     decltype(DeviceDescriptor::prepare) prepare; // also the pole-zero prepare
-    decltype(DeviceDescriptor::unprepare) unprepare;
-    decltype(DeviceDescriptor::temp) temp;
+    BipCircuitOp load, unprepare, temp;
     decltype(DeviceDescriptor::trunc) trunc;
-    decltype(DeviceDescriptor::loadAc) loadAc;
-    decltype(DeviceDescriptor::initialCond) initialCond;
+    BipCircuitOp loadAc, initialCond;
     decltype(DeviceDescriptor::ask) ask;
     decltype(DeviceDescriptor::modelAsk) modelAsk;
     decltype(DeviceDescriptor::loadPz) loadPz;
-    decltype(DeviceDescriptor::convCheck) convCheck;
+    BipCircuitOp convCheck;
     decltype(DeviceDescriptor::distortion) distortion;
     decltype(DeviceDescriptor::noiseEval) noiseEval;
     const int *instanceSize, *modelSize;
@@ -49,7 +49,7 @@ constexpr DeviceDescriptor BIPdescriptor(const BipKindSlots& k)
     return { k.name, k.description, k.terminalCount, k.terminalCount, k.terminalNames, k.instanceParamCount,
         k.instanceParams, k.modelParamCount, k.modelParams, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
         nullptr, DEV_VISIT_DEFAULT, k.setParam, k.setModelParam, k.load, k.prepare, k.unprepare, k.prepare, k.temp,
-        k.trunc, nullptr, k.loadAc, nullptr, MUTfreeAll, nullptr, nullptr, k.initialCond, k.ask, k.modelAsk,
-        k.loadPz, k.convCheck, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, k.distortion, k.noiseEval,
-        nullptr, nullptr, k.instanceSize, k.modelSize };
+        k.trunc, nullptr, k.loadAc, nullptr, MUTfreeAll, nullptr, nullptr, k.initialCond, k.ask, k.modelAsk, k.loadPz,
+        k.convCheck, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, k.distortion, k.noiseEval, nullptr, nullptr,
+        k.instanceSize, k.modelSize };
 }

@@ -9,6 +9,6 @@
 constinit DeviceDescriptor HFETAdescriptor
     = BIPdescriptor({ "HFET1", "HFET1 Model", &BIPfetTerminalCount, BIPfetTerminalNames, &HFETAinstanceParamCount,
         &HFETAmodelParamCount, HFETAinstanceParams.data(), HFETAmodelParams.data(), HFETAsetParam, HFETAsetModelParam,
-        HFETAload, HFETAprepare, HFETAunprepare, HFETAtemp, HFETAtrunc, HFETAloadAc,
+        HFETAprepare, HFETAload, HFETAunprepare, HFETAtemp, HFETAtrunc, HFETAloadAc,
         JFETinitialCond<Hfet1Instance, HFETA_ICVDS_GIVEN, HFETA_ICVGS_GIVEN>, HFETAask, HFETAmodelAsk, HFETAloadPz,
         nullptr, DEVnoDistortionTerms, DEVnoNoiseSources, &BIPsizeOf<Hfet1Instance>, &BIPsizeOf<Hfet1Model> });

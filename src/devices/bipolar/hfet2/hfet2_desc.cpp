@@ -8,6 +8,6 @@
 constinit DeviceDescriptor HFET2descriptor
     = BIPdescriptor({ "HFET2", "HFET2 Model", &BIPfetTerminalCount, BIPfetTerminalNames, &HFET2instanceParamCount,
         &HFET2modelParamCount, HFET2instanceParams.data(), HFET2modelParams.data(), HFET2setParam, HFET2setModelParam,
-        HFET2load, HFET2prepare, JFETunprepare<Hfet2Instance>, HFET2temp, JFET2trunc<Hfet2Instance>, HFET2loadAc,
+        HFET2prepare, HFET2load, JFETunprepare<Hfet2Instance>, HFET2temp, JFET2trunc<Hfet2Instance>, HFET2loadAc,
         JFETinitialCond<Hfet2Instance, HFET2_ICVDS_GIVEN, HFET2_ICVGS_GIVEN>, HFET2ask, HFET2modelAsk, HFET2loadPz,
         nullptr, DEVnoDistortionTerms, DEVnoNoiseSources, &BIPsizeOf<Hfet2Instance>, &BIPsizeOf<Hfet2Model> });

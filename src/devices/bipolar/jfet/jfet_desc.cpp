@@ -7,6 +7,6 @@
 constinit DeviceDescriptor JFETdescriptor
     = BIPdescriptor({ "JFET", "Junction Field effect transistor", &BIPfetTerminalCount, BIPfetTerminalNames,
         &JFETinstanceParamCount, &JFETmodelParamCount, JFETinstanceParams.data(), JFETmodelParams.data(), JFETsetParam,
-        JFETsetModelParam, JFETload, JFETprepare, JFETunprepare<JfetInstance>, JFETtemp, JFET2trunc<JfetInstance>,
+        JFETsetModelParam, JFETprepare, JFETload, JFETunprepare<JfetInstance>, JFETtemp, JFET2trunc<JfetInstance>,
         JFETloadAc, JFETinitialCond<JfetInstance, JFET_ICVDS_GIVEN, JFET_ICVGS_GIVEN>, JFETask, JFETmodelAsk,
         JFETloadPz, nullptr, JFETdistortion, JFETnoiseEval, &BIPsizeOf<JfetInstance>, &BIPsizeOf<JfetModel> });

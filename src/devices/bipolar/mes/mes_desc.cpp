@@ -6,6 +6,6 @@
 // Slots in the order of BipKindSlots (bip_descriptor.h).
 constinit DeviceDescriptor MESdescriptor
     = BIPdescriptor({ "MES", "GaAs MESFET model", &BIPfetTerminalCount, BIPfetTerminalNames, &MESinstanceParamCount,
-        &MESmodelParamCount, MESinstanceParams.data(), MESmodelParams.data(), MESsetParam, MESsetModelParam, MESload,
-        MESprepare, JFETunprepare<MesInstance>, MEStemp, JFET2trunc<MesInstance>, MESloadAc, MESinitialCond, MESask,
+        &MESmodelParamCount, MESinstanceParams.data(), MESmodelParams.data(), MESsetParam, MESsetModelParam, MESprepare,
+        MESload, JFETunprepare<MesInstance>, MEStemp, JFET2trunc<MesInstance>, MESloadAc, MESinitialCond, MESask,
         MESmodelAsk, MESloadPz, nullptr, MESdistortion, MESnoiseEval, &BIPsizeOf<MesInstance>, &BIPsizeOf<MesModel> });

@@ -8,6 +8,6 @@
 // Slots in the order of BipKindSlots (bip_descriptor.h).
 constinit DeviceDescriptor MESAdescriptor = BIPdescriptor({ "MESA", "GaAs MESFET model", &BIPfetTerminalCount,
     BIPfetTerminalNames, &MESAinstanceParamCount, &MESAmodelParamCount, MESAinstanceParams.data(),
-    MESAmodelParams.data(), MESAsetParam, MESAsetModelParam, MESAload, MESAprepare, MESAunprepare, MESAtemp, HFETAtrunc,
+    MESAmodelParams.data(), MESAsetParam, MESAsetModelParam, MESAprepare, MESAload, MESAunprepare, MESAtemp, HFETAtrunc,
     MESAloadAc, JFETinitialCond<MesaInstance, MESA_ICVDS_GIVEN, MESA_ICVGS_GIVEN>, MESAask, MESAmodelAsk, MESAloadPz,
     nullptr, DEVnoDistortionTerms, DEVnoNoiseSources, &BIPsizeOf<MesaInstance>, &BIPsizeOf<MesaModel> });

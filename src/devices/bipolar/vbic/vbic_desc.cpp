@@ -8,6 +8,6 @@
 // Slots in the order of BipKindSlots (bip_descriptor.h).
 constinit DeviceDescriptor VBICdescriptor = BIPdescriptor({ "VBIC", "Vertical Bipolar Inter-Company Model",
     &BIPbjtTerminalCount, BIPbjtTerminalNames, &VBICinstanceParamCount, &VBICmodelParamCount, VBICinstanceParams.data(),
-    VBICmodelParams.data(), VBICsetParam, VBICsetModelParam, VBICload, VBICprepare, VBICunprepare, VBICtemp, VBICtrunc,
+    VBICmodelParams.data(), VBICsetParam, VBICsetModelParam, VBICprepare, VBICload, VBICunprepare, VBICtemp, VBICtrunc,
     VBICloadAc, VBICinitialCond, VBICask, VBICmodelAsk, VBICloadPz, VBICconvCheck, DEVnoDistortionTerms, VBICnoiseEval,
     &BIPsizeOf<VbicInstance>, &BIPsizeOf<VbicModel> });
