@@ -1,11 +1,13 @@
 // The BJT's descriptor.
 #include "devices/bipolar/bjt/bjt_defs.h"
 
-#include "devices/bipolar/common/bip_descriptor.h"
+#include "devices/bipolar/common/bip_terminals.h"
+#include "devices/common/dev_descriptor.h"
+#include "devices/common/dev_free.h"
 
-// Slots in the order of BipKindSlots (bip_descriptor.h).
-constinit DeviceDescriptor BJTdescriptor = BIPdescriptor(
-    { "BJT", "Bipolar Junction Transistor", &BIPbjtTerminalCount, BIPbjtTerminalNames, &BJTinstanceParamCount,
-        &BJTmodelParamCount, BJTinstanceParams.data(), BJTmodelParams.data(), BJTsetParam, BJTsetModelParam, BJTprepare,
-        BJTload, BJTunprepare, BJTtemp, BJTtrunc, BJTloadAc, BJTinitialCond, BJTask, BJTmodelAsk, BJTloadPz,
-        BJTconvCheck, BJTdistortion, BJTnoiseEval, &BIPsizeOf<BjtInstance>, &BIPsizeOf<BjtModel> });
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor BJTdescriptor = DEVkindDescriptor({ "BJT", "Bipolar Junction Transistor", &DEVcount<4>,
+    &BJTinstanceParamCount, &BJTmodelParamCount, &DEVsizeOf<BjtInstance>, &DEVsizeOf<BjtModel>, BIPbjtTerminalNames,
+    BJTinstanceParams.data(), BJTmodelParams.data(), BJTsetParam, BJTsetModelParam, BJTprepare, BJTprepare, BJTload,
+    BJTunprepare, BJTtemp, BJTloadAc, BJTinitialCond, BJTconvCheck, BJTtrunc, nullptr, nullptr, MUTfreeAll, nullptr,
+    DEV_VISIT_DEFAULT, BJTask, BJTmodelAsk, BJTloadPz, BJTdistortion, BJTnoiseEval });

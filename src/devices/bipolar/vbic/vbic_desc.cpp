@@ -2,12 +2,15 @@
 // sensitivity; its model list is freed by the kit's MUTfreeAll.
 #include "devices/bipolar/vbic/vbic_defs.h"
 
-#include "devices/bipolar/common/bip_descriptor.h"
+#include "devices/bipolar/common/bip_terminals.h"
 #include "devices/common/dev_absent.h"
+#include "devices/common/dev_descriptor.h"
+#include "devices/common/dev_free.h"
 
-// Slots in the order of BipKindSlots (bip_descriptor.h).
-constinit DeviceDescriptor VBICdescriptor = BIPdescriptor({ "VBIC", "Vertical Bipolar Inter-Company Model",
-    &BIPbjtTerminalCount, BIPbjtTerminalNames, &VBICinstanceParamCount, &VBICmodelParamCount, VBICinstanceParams.data(),
-    VBICmodelParams.data(), VBICsetParam, VBICsetModelParam, VBICprepare, VBICload, VBICunprepare, VBICtemp, VBICtrunc,
-    VBICloadAc, VBICinitialCond, VBICask, VBICmodelAsk, VBICloadPz, VBICconvCheck, DEVnoDistortionTerms, VBICnoiseEval,
-    &BIPsizeOf<VbicInstance>, &BIPsizeOf<VbicModel> });
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor VBICdescriptor = DEVkindDescriptor(
+    { "VBIC", "Vertical Bipolar Inter-Company Model", &DEVcount<4>, &VBICinstanceParamCount, &VBICmodelParamCount,
+        &DEVsizeOf<VbicInstance>, &DEVsizeOf<VbicModel>, BIPbjtTerminalNames, VBICinstanceParams.data(),
+        VBICmodelParams.data(), VBICsetParam, VBICsetModelParam, VBICprepare, VBICprepare, VBICload, VBICunprepare,
+        VBICtemp, VBICloadAc, VBICinitialCond, VBICconvCheck, VBICtrunc, nullptr, nullptr, MUTfreeAll, nullptr,
+        DEV_VISIT_DEFAULT, VBICask, VBICmodelAsk, VBICloadPz, DEVnoDistortionTerms, VBICnoiseEval });

@@ -7,6 +7,7 @@
 // current source (isrc_param.cpp).
 #pragma once
 
+#include "circuit/circuit.h"
 #include "circuit/frontend_interface.h"
 #include "circuit/param.h"
 #include "circuit/util/memory.h"
@@ -85,10 +86,19 @@ ErrorCode SRCsetDistortion(Source* here, const ParamValue* value, double* magnit
     return VSRCsetPhasorVector(value, magnitude, phase, nullptr, nullptr);
 }
 
+// What a source instance owns (the coefficients and the noise states),
+// released before its record: the freeAll of both sources.
+template <typename Source> void SRCreleaseOwned(InstanceHeader* instance)
+{
+    auto* here = reinterpret_cast<Source*>(instance);
+    mem_release(here->coeffs);
+    trnoiseFreeState(here->trnoiseState);
+    trrandomFreeState(here->trrandomState);
+}
+
 // The temperature pass of one source: magnitude 1 and phase 0 for an AC
 // part not given, the warning for a missing DC value, and the phasor.
-template <typename Source>
-void SRCtemperature(Source* here)
+template <typename Source> void SRCtemperature(Source* here)
 {
     constexpr double kPi = 3.14159265358979323846;
     if (here->acGiven && !here->acMagGiven)
