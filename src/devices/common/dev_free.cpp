@@ -5,12 +5,19 @@
 
 ErrorCode MUTfreeAll(ModelHeader** head)
 {
+    return DEVfreeAllWith(head, nullptr);
+}
+
+ErrorCode DEVfreeAllWith(ModelHeader** head, void (*release)(InstanceHeader* instance))
+{
     ModelHeader* model = *head;
     while (model) {
         ModelHeader* nextModel = model->nextModel;
         InstanceHeader* instance = model->instances;
         while (instance) {
             InstanceHeader* next = instance->nextInstance;
+            if (release)
+                release(instance);
             mem_release(instance);
             instance = next;
         }

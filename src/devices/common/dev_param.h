@@ -594,6 +594,14 @@ template <typename R> struct DevRecordOf<DevParamTable<R>> {
     using type = R;
 };
 
+// The set operation of a kind whose set is its table's alone, for the
+// descriptor's slot: DEVsetRowsOp<XXtable>.
+template <const auto& Table> ErrorCode DEVsetRowsOp(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
+{
+    using Record = typename DevRecordOf<std::remove_cvref_t<decltype(Table)>>::type;
+    return DEVsetRowsOnly(Table, reinterpret_cast<Record*>(instance), id, value);
+}
+
 // The view of a table object: const DevTableView DIOmodelView = DEVtableView<DIOmodelTable>();
 template <const auto& Table> constexpr DevTableView DEVtableView()
 {

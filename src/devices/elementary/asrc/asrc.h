@@ -97,7 +97,6 @@ ErrorCode ASRCloadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode ASRCloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 ErrorCode ASRCconvCheck(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode ASRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode ASRCfreeAll(ModelHeader** head);
 
 // Shared by the loads and the convergence test: the variables of the
 // instance read from rhsOld into the module's scratch array, and the tree

@@ -1,63 +1,14 @@
 // The capacitor's descriptor.
 #include "devices/elementary/cap/cap_defs.h"
 
+#include "devices/common/dev_descriptor.h"
 
-namespace {
+constexpr const char* CAPterminalNames[] = { "C+", "C-" };
 
-const int CAPterminalCount = 2;
-const char* const CAPterminalNames[] = { "C+", "C-" };
-const int CAPinstanceSize = sizeof(CapacitorInstance);
-const int CAPmodelSize = sizeof(CapacitorModel);
-
-} // namespace
-
-DeviceDescriptor CAPdescriptor = {
-    .deviceName = "Capacitor",
-    .deviceDescription = "Fixed capacitor",
-    .terminalCount = &CAPterminalCount,
-    .terminalNameCount = &CAPterminalCount,
-    .terminalNames = CAPterminalNames,
-    .instanceParamCount = &CAPinstanceParamCount,
-    .instanceParams = CAPinstanceParams.data(),
-    .modelParamCount = &CAPmodelParamCount,
-    .modelParams = CAPmodelParams.data(),
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = 0,
-    .setParam = CAPsetParam,
-    .setModelParam = CAPsetModelParam,
-    .load = CAPload,
-    .prepare = CAPprepare,
-    .unprepare = nullptr,
-    .pzPrepare = CAPprepare,
-    .temp = CAPtemp,
-    .trunc = CAPtruncRows,
-    .branchLookup = nullptr,
-    .loadAc = CAPloadAc,
-    .stepAccepted = nullptr,
-    .freeAll = DEVfreeAllWithLoadRows<CapacitorModel>,
-    .removeModel = DEVremoveModelLoadRows<CapacitorModel>,
-    .removeInstance = nullptr,
-    .initialCond = CAPinitialCond,
-    .ask = CAPask,
-    .modelAsk = CAPmodelAsk,
-    .loadPz = CAPloadPz,
-    .convCheck = nullptr,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &CAPinstanceSize,
-    .modelSize = &CAPmodelSize,
-};
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor CAPdescriptor
+    = DEVkindDescriptor({ "Capacitor", "Fixed capacitor", &DEVcount<2>, &CAPinstanceParamCount, &CAPmodelParamCount,
+        &DEVsizeOf<CapacitorInstance>, &DEVsizeOf<CapacitorModel>, CAPterminalNames, CAPinstanceParams.data(),
+        CAPmodelParams.data(), CAPsetParam, CAPsetModelParam, CAPprepare, CAPprepare, CAPload, nullptr, CAPtemp,
+        CAPloadAc, CAPinitialCond, nullptr, CAPtruncRows, nullptr, nullptr, DEVfreeAllWithLoadRows<CapacitorModel>,
+        DEVremoveModelLoadRows<CapacitorModel>, 0, CAPask, CAPmodelAsk, CAPloadPz, nullptr, nullptr });

@@ -37,12 +37,7 @@ enum : int {
     CCCS_CURRENT = 7,
     CCCS_POWER = 8,
     CCCS_VOLTS = 9,
-    CCCS_QUEST_SENS_REAL = 201,
-    CCCS_QUEST_SENS_IMAG = 202,
-    CCCS_QUEST_SENS_MAG = 203,
-    CCCS_QUEST_SENS_PH = 204,
-    CCCS_QUEST_SENS_CPLX = 205,
-    CCCS_QUEST_SENS_DC = 206,
+    CCCS_QUEST_SENS_REAL = 201, // the first of the six sensitivity asks (dev_sens_rows.h)
 };
 
 extern DeviceDescriptor CCCSdescriptor;
@@ -51,9 +46,7 @@ enum : int { CCCS_PARAM_COUNT = 14 };
 extern const DevParamTable<CccsInstance> CCCStable;
 extern const DevTableView CCCSview;
 extern const std::array<ParamDescriptor, CCCS_PARAM_COUNT> CCCSparams;
-extern const int CCCSparamCount;
 
-ErrorCode CCCSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode CCCSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 // The one stamp serves the load, small-signal and pole-zero slots.
 ErrorCode CCCSload(ModelHeader* head, CircuitRecord* circuit);

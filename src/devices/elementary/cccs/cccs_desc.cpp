@@ -1,64 +1,14 @@
 // The current-controlled current source's descriptor.
 #include "devices/elementary/cccs/cccs_defs.h"
 
+#include "devices/common/dev_descriptor.h"
 #include "devices/common/dev_free.h"
 
-namespace {
+constexpr const char* CCCSterminalNames[] = { "F+", "F-" };
 
-const int CCCSterminalCount = 2;
-const char* const CCCSterminalNames[] = { "F+", "F-" };
-const int CCCSinstanceSize = sizeof(CccsInstance);
-const int CCCSmodelSize = sizeof(ModelHeader);
-
-} // namespace
-
-DeviceDescriptor CCCSdescriptor = {
-    .deviceName = "CCCS",
-    .deviceDescription = "Current controlled current source",
-    .terminalCount = &CCCSterminalCount,
-    .terminalNameCount = &CCCSterminalCount,
-    .terminalNames = CCCSterminalNames,
-    .instanceParamCount = &CCCSparamCount,
-    .instanceParams = CCCSparams.data(),
-    .modelParamCount = nullptr,
-    .modelParams = nullptr,
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = CCCSsetParam,
-    .setModelParam = nullptr,
-    .load = CCCSload,
-    .prepare = CCCSprepare,
-    .unprepare = nullptr,
-    .pzPrepare = CCCSprepare,
-    .temp = nullptr,
-    .trunc = nullptr,
-    .branchLookup = nullptr,
-    .loadAc = CCCSload,
-    .stepAccepted = nullptr,
-    .freeAll = MUTfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = nullptr,
-    .ask = CCCSask,
-    .modelAsk = nullptr,
-    .loadPz = CCCSload,
-    .convCheck = nullptr,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &CCCSinstanceSize,
-    .modelSize = &CCCSmodelSize,
-};
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor CCCSdescriptor = DEVkindDescriptor({ "CCCS", "Current controlled current source",
+    &DEVcount<2>, &DEVcount<CCCS_PARAM_COUNT>, nullptr, &DEVsizeOf<CccsInstance>, &DEVsizeOf<ModelHeader>,
+    CCCSterminalNames, CCCSparams.data(), nullptr, DEVsetRowsOp<CCCStable>, nullptr, CCCSprepare, CCCSprepare, CCCSload,
+    nullptr, nullptr, CCCSload, nullptr, nullptr, nullptr, nullptr, nullptr, MUTfreeAll, nullptr, DEV_VISIT_DEFAULT,
+    CCCSask, nullptr, CCCSload, nullptr, nullptr });

@@ -1,7 +1,11 @@
-// The current-controlled current source's parameter table, as rows of the device kit, and the
-// setting of its parameters: every row is data of the table.
+// The current-controlled current source's parameter table, as rows of the device kit: every row
+// is data of the table, set by the kit's walker.
 #include "devices/elementary/cccs/cccs_defs.h"
 
+#include "devices/common/dev_binning.h"
+#include "devices/common/dev_sens_rows.h"
+
+#include <array>
 #include <iterator>
 
 namespace {
@@ -14,7 +18,7 @@ constexpr int NODE = PARM_OUT | PARM_INT | X;
 
 // Columns: form (place), keyword, id, type word, description, field or
 // terminal; then the given flag and the attributes.
-constexpr Row CCCSrows[] = {
+constexpr Row CCCSown[] = {
     Row::real("gain", CCCS_GAIN, PARM_INOUT | PARM_REAL | X, "Gain of source", &CccsInstance::gain)
         .givenBy(&CccsInstance::gainGiven),
     Row::text("control", CCCS_CONTROL, PARM_INOUT | PARM_INSTANCE | X, "Name of controlling source",
@@ -27,25 +31,14 @@ constexpr Row CCCSrows[] = {
     Row::kind("i", CCCS_CURRENT, RO, "CCCS output current").acRefused(ERR_ASK_CURRENT),
     Row::kind("v", CCCS_VOLTS, RO, "CCCS voltage at output"),
     Row::kind("p", CCCS_POWER, RO, "CCCS power").acRefused(ERR_ASK_POWER),
-    // No analysis makes a sensitivity record: the asks leave the value as it is.
-    Row::none("sens_dc", CCCS_QUEST_SENS_DC, RO | X, "dc sensitivity "),
-    Row::none("sens_real", CCCS_QUEST_SENS_REAL, RO | X, "real part of ac sensitivity"),
-    Row::none("sens_imag", CCCS_QUEST_SENS_IMAG, RO | X, "imag part of ac sensitivity"),
-    Row::none("sens_mag", CCCS_QUEST_SENS_MAG, RO | X, "sensitivity of ac magnitude"),
-    Row::none("sens_ph", CCCS_QUEST_SENS_PH, RO | X, "sensitivity of ac phase"),
-    Row::none("sens_cplx", CCCS_QUEST_SENS_CPLX, PARM_OUT | PARM_COMPLEX | X, "ac sensitivity"),
 };
+// Then the sensitivity asks (dev_sens_rows.h).
+constexpr auto CCCSrows = DEVjoinRows(std::to_array(CCCSown), DEVsensitivityRows<CccsInstance>(CCCS_QUEST_SENS_REAL));
 static_assert(std::size(CCCSrows) == CCCS_PARAM_COUNT);
 static_assert(DEVfirstBadId(CCCSrows) < 0 && DEVfirstRepeatedKeyword(CCCSrows) < 0);
 
 } // namespace
 
-constexpr DevParamTable<CccsInstance> CCCStable { CCCSrows, CCCS_PARAM_COUNT, "CCCSask" };
+constexpr DevParamTable<CccsInstance> CCCStable { CCCSrows.data(), CCCS_PARAM_COUNT, "CCCSask" };
 constexpr DevTableView CCCSview = DEVtableView<CCCStable>();
 constexpr std::array<ParamDescriptor, CCCS_PARAM_COUNT> CCCSparams = DEVdescriptors(CCCSrows);
-const int CCCSparamCount = CCCS_PARAM_COUNT;
-
-ErrorCode CCCSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
-{
-    return DEVsetRowsOnly(CCCStable, reinterpret_cast<CccsInstance*>(instance), id, value);
-}

@@ -52,12 +52,7 @@ enum : int {
     CCVS_CURRENT = 8,
     CCVS_POWER = 9,
     CCVS_VOLTS = 10,
-    CCVS_QUEST_SENS_REAL = 201,
-    CCVS_QUEST_SENS_IMAG = 202,
-    CCVS_QUEST_SENS_MAG = 203,
-    CCVS_QUEST_SENS_PH = 204,
-    CCVS_QUEST_SENS_CPLX = 205,
-    CCVS_QUEST_SENS_DC = 206,
+    CCVS_QUEST_SENS_REAL = 201, // the first of the six sensitivity asks (dev_sens_rows.h)
 };
 
 extern DeviceDescriptor CCVSdescriptor;
@@ -66,9 +61,7 @@ enum : int { CCVS_PARAM_COUNT = 14 };
 extern const DevParamTable<CcvsInstance> CCVStable;
 extern const DevTableView CCVSview;
 extern const std::array<ParamDescriptor, CCVS_PARAM_COUNT> CCVSparams;
-extern const int CCVSparamCount;
 
-ErrorCode CCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode CCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 // The load and small-signal load.
 ErrorCode CCVSload(ModelHeader* head, CircuitRecord* circuit);

@@ -1,64 +1,14 @@
 // The current-controlled voltage source's descriptor.
 #include "devices/elementary/ccvs/ccvs_defs.h"
 
+#include "devices/common/dev_descriptor.h"
 #include "devices/common/dev_free.h"
 
-namespace {
+constexpr const char* CCVSterminalNames[] = { "H+", "H-" };
 
-const int CCVSterminalCount = 2;
-const char* const CCVSterminalNames[] = { "H+", "H-" };
-const int CCVSinstanceSize = sizeof(CcvsInstance);
-const int CCVSmodelSize = sizeof(ModelHeader);
-
-} // namespace
-
-DeviceDescriptor CCVSdescriptor = {
-    .deviceName = "CCVS",
-    .deviceDescription = "Linear current controlled current source",
-    .terminalCount = &CCVSterminalCount,
-    .terminalNameCount = &CCVSterminalCount,
-    .terminalNames = CCVSterminalNames,
-    .instanceParamCount = &CCVSparamCount,
-    .instanceParams = CCVSparams.data(),
-    .modelParamCount = nullptr,
-    .modelParams = nullptr,
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = CCVSsetParam,
-    .setModelParam = nullptr,
-    .load = CCVSload,
-    .prepare = CCVSprepare,
-    .unprepare = ELTunprepareBranches,
-    .pzPrepare = CCVSprepare,
-    .temp = nullptr,
-    .trunc = nullptr,
-    .branchLookup = ELTbranchLookup,
-    .loadAc = CCVSload,
-    .stepAccepted = nullptr,
-    .freeAll = MUTfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = nullptr,
-    .ask = CCVSask,
-    .modelAsk = nullptr,
-    .loadPz = CCVSloadPz,
-    .convCheck = nullptr,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &CCVSinstanceSize,
-    .modelSize = &CCVSmodelSize,
-};
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor CCVSdescriptor = DEVkindDescriptor({ "CCVS", "Linear current controlled current source",
+    &DEVcount<2>, &DEVcount<CCVS_PARAM_COUNT>, nullptr, &DEVsizeOf<CcvsInstance>, &DEVsizeOf<ModelHeader>,
+    CCVSterminalNames, CCVSparams.data(), nullptr, DEVsetRowsOp<CCVStable>, nullptr, CCVSprepare, CCVSprepare, CCVSload,
+    ELTunprepareBranches, nullptr, CCVSload, nullptr, nullptr, nullptr, ELTbranchLookup, nullptr, MUTfreeAll, nullptr,
+    DEV_VISIT_DEFAULT, CCVSask, nullptr, CCVSloadPz, nullptr, nullptr });

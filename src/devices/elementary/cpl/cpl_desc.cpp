@@ -1,64 +1,13 @@
 // The coupled lines' descriptor.
 #include "devices/elementary/cpl/cpl_defs.h"
 
-namespace {
+#include "devices/common/dev_descriptor.h"
 
-const int CPLterminalCount = 2;
-const char* const CPLterminalNames[] = { "P+", "P-" };
-const int CPLinstanceSize = sizeof(CplInstance);
-const int CPLmodelSize = sizeof(CplModel);
+constexpr const char* CPLterminalNames[] = { "P+", "P-" };
 
-} // namespace
-
-DeviceDescriptor CPLdescriptor = {
-    .deviceName = "CplLines",
-    .deviceDescription = "Simple Coupled Multiconductor Lines",
-    .terminalCount = &CPLterminalCount,
-    .terminalNameCount = &CPLterminalCount,
-    .terminalNames = CPLterminalNames,
-    .instanceParamCount = &CPLinstanceParamCount,
-    .instanceParams = CPLinstanceParams.data(),
-    .modelParamCount = &CPLmodelParamCount,
-    .modelParams = CPLmodelParams.data(),
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = 0,
-    .setParam = CPLsetParam,
-    .setModelParam = CPLsetModelParam,
-    .load = CPLload,
-    .prepare = CPLprepare,
-    .unprepare = CPLunprepare,
-    .pzPrepare = nullptr,
-    .temp = nullptr,
-    .trunc = nullptr,
-    .branchLookup = nullptr,
-    // Small-signal analyses are refused: the lines have no small-signal
-    // model, and without one their branch rows would be left empty.
-    .loadAc = CPLloadAc,
-    .stepAccepted = nullptr,
-    .freeAll = CPLfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = nullptr,
-    .ask = CPLask,
-    .modelAsk = CPLmodelAsk,
-    .loadPz = nullptr,
-    .convCheck = nullptr,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &CPLinstanceSize,
-    .modelSize = &CPLmodelSize,
-};
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor CPLdescriptor = DEVkindDescriptor({ "CplLines", "Simple Coupled Multiconductor Lines",
+    &DEVcount<2>, &CPLinstanceParamCount, &CPLmodelParamCount, &DEVsizeOf<CplInstance>, &DEVsizeOf<CplModel>,
+    CPLterminalNames, CPLinstanceParams.data(), CPLmodelParams.data(), CPLsetParam, CPLsetModelParam, CPLprepare,
+    nullptr, CPLload, CPLunprepare, nullptr, CPLloadAc, nullptr, nullptr, nullptr, nullptr, nullptr, CPLfreeAll,
+    nullptr, 0, CPLask, CPLmodelAsk, nullptr, nullptr, nullptr });

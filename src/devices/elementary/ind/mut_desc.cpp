@@ -2,62 +2,12 @@
 // and no load (INDload stamps the couplings).
 #include "devices/elementary/ind/ind_defs.h"
 
+#include "devices/common/dev_descriptor.h"
 #include "devices/common/dev_free.h"
 
-namespace {
-
-const int MUTinstanceSize = sizeof(MutualInstance);
-const int MUTmodelSize = sizeof(ModelHeader);
-
-} // namespace
-
-DeviceDescriptor MUTdescriptor = {
-    .deviceName = "mutual",
-    .deviceDescription = "Mutual inductors",
-    .terminalCount = nullptr,
-    .terminalNameCount = nullptr,
-    .terminalNames = nullptr,
-    .instanceParamCount = &MUTinstanceParamCount,
-    .instanceParams = MUTinstanceParams.data(),
-    .modelParamCount = nullptr,
-    .modelParams = nullptr,
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = 0,
-    .setParam = MUTsetParam,
-    .setModelParam = nullptr,
-    .load = nullptr,
-    .prepare = MUTprepare,
-    .unprepare = nullptr,
-    .pzPrepare = MUTprepare,
-    .temp = MUTtemp,
-    .trunc = nullptr,
-    .branchLookup = nullptr,
-    .loadAc = MUTloadAc,
-    .stepAccepted = nullptr,
-    .freeAll = MUTfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = nullptr,
-    .ask = MUTask,
-    .modelAsk = nullptr,
-    .loadPz = MUTloadPz,
-    .convCheck = nullptr,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &MUTinstanceSize,
-    .modelSize = &MUTmodelSize,
-};
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor MUTdescriptor
+    = DEVkindDescriptor({ "mutual", "Mutual inductors", nullptr, &MUTinstanceParamCount, nullptr,
+        &DEVsizeOf<MutualInstance>, &DEVsizeOf<ModelHeader>, nullptr, MUTinstanceParams.data(), nullptr, MUTsetParam,
+        nullptr, MUTprepare, MUTprepare, nullptr, nullptr, MUTtemp, MUTloadAc, nullptr, nullptr, nullptr, nullptr,
+        nullptr, MUTfreeAll, nullptr, 0, MUTask, nullptr, MUTloadPz, nullptr, nullptr });

@@ -107,7 +107,6 @@ ErrorCode ISRCtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode ISRCload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode ISRCloadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode ISRCstepAccepted(CircuitRecord* circuit, ModelHeader* head);
-ErrorCode ISRCfreeAll(ModelHeader** head);
 ErrorCode ISRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 
 // The source value of the present mode and time (source stepping included).

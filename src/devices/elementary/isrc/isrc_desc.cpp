@@ -1,88 +1,16 @@
-// The current source's descriptor and the release of its records.
+// The current source's descriptor; its records go with the sources' shared release.
 #include "devices/elementary/isrc/isrc.h"
 
-#include "circuit/util/memory.h"
-#include "devices/elementary/common/trnoise.h"
+#include "devices/common/dev_descriptor.h"
+#include "devices/common/dev_free.h"
+#include "devices/elementary/common/source_params.h"
 
-ErrorCode ISRCfreeAll(ModelHeader** head)
-{
-    ModelHeader* model = *head;
-    while (model) {
-        ModelHeader* nextModel = model->nextModel;
-        InstanceHeader* instance = model->instances;
-        while (instance) {
-            InstanceHeader* next = instance->nextInstance;
-            auto* here = reinterpret_cast<IsrcInstance*>(instance);
-            mem_release(here->coeffs);
-            trnoiseFreeState(here->trnoiseState);
-            trrandomFreeState(here->trrandomState);
-            mem_release(instance);
-            instance = next;
-        }
-        mem_release(model);
-        model = nextModel;
-    }
-    *head = nullptr;
-    return ERR_OK;
-}
+constexpr const char* terminalNames[] = { "I+", "I-" };
 
-namespace {
-
-const int terminalCount = 2;
-const char* const terminalNames[] = { "I+", "I-" };
-const int paramCount = ISRC_PARAM_COUNT;
-const int instanceSize = sizeof(IsrcInstance);
-const int modelSize = sizeof(ModelHeader);
-
-} // namespace
-
-DeviceDescriptor ISRCdescriptor = {
-    .deviceName = "Isource",
-    .deviceDescription = "Independent current source",
-    .terminalCount = &terminalCount,
-    .terminalNameCount = &terminalCount,
-    .terminalNames = terminalNames,
-    .instanceParamCount = &paramCount,
-    .instanceParams = ISRCparams.data(),
-    .modelParamCount = nullptr,
-    .modelParams = nullptr,
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = ISRCsetParam,
-    .setModelParam = nullptr,
-    .load = ISRCload,
-    .prepare = ISRCprepare,
-    .unprepare = ELTunprepareBranches,
-    .pzPrepare = nullptr,
-    .temp = ISRCtemp,
-    .trunc = nullptr,
-    .branchLookup = ELTbranchLookup,
-    .loadAc = ISRCloadAc,
-    .stepAccepted = ISRCstepAccepted,
-    .freeAll = ISRCfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = nullptr,
-    .ask = ISRCask,
-    .modelAsk = nullptr,
-    .loadPz = nullptr,
-    .convCheck = nullptr,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &instanceSize,
-    .modelSize = &modelSize,
-};
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor ISRCdescriptor
+    = DEVkindDescriptor({ "Isource", "Independent current source", &DEVcount<2>, &DEVcount<ISRC_PARAM_COUNT>, nullptr,
+        &DEVsizeOf<IsrcInstance>, &DEVsizeOf<ModelHeader>, terminalNames, ISRCparams.data(), nullptr, ISRCsetParam,
+        nullptr, ISRCprepare, nullptr, ISRCload, ELTunprepareBranches, ISRCtemp, ISRCloadAc, nullptr, nullptr, nullptr,
+        ELTbranchLookup, ISRCstepAccepted, DEVfreeAllReleasing<SRCreleaseOwned<IsrcInstance>>, nullptr,
+        DEV_VISIT_DEFAULT, ISRCask, nullptr, nullptr, nullptr, nullptr });

@@ -1,64 +1,14 @@
 // The resistor's descriptor.
 #include "devices/elementary/res/res_defs.h"
 
+#include "devices/common/dev_descriptor.h"
 #include "devices/elementary/res/res_noise.h"
 
-namespace {
+constexpr const char* RESterminalNames[] = { "R+", "R-" };
 
-const int RESterminalCount = 2;
-const char* const RESterminalNames[] = { "R+", "R-" };
-const int RESinstanceSize = sizeof(ResistorInstance);
-const int RESmodelSize = sizeof(ResistorModel);
-
-} // namespace
-
-DeviceDescriptor RESdescriptor = {
-    .deviceName = "Resistor",
-    .deviceDescription = "Simple linear resistor",
-    .terminalCount = &RESterminalCount,
-    .terminalNameCount = &RESterminalCount,
-    .terminalNames = RESterminalNames,
-    .instanceParamCount = &RESinstanceParamCount,
-    .instanceParams = RESinstanceParams.data(),
-    .modelParamCount = &RESmodelParamCount,
-    .modelParams = RESmodelParams.data(),
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = 0,
-    .setParam = RESsetParam,
-    .setModelParam = RESsetModelParam,
-    .load = RESload,
-    .prepare = RESprepare,
-    .unprepare = nullptr,
-    .pzPrepare = RESprepare,
-    .temp = REStemp,
-    .trunc = nullptr,
-    .branchLookup = nullptr,
-    .loadAc = RESloadAc,
-    .stepAccepted = nullptr,
-    .freeAll = RESfreeAll,
-    .removeModel = RESremoveModel,
-    .removeInstance = nullptr,
-    .initialCond = nullptr,
-    .ask = RESask,
-    .modelAsk = RESmodelAsk,
-    .loadPz = RESloadPz,
-    .convCheck = nullptr,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = RESnoiseEval,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &RESinstanceSize,
-    .modelSize = &RESmodelSize,
-};
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor RESdescriptor = DEVkindDescriptor({ "Resistor", "Simple linear resistor", &DEVcount<2>,
+    &RESinstanceParamCount, &RESmodelParamCount, &DEVsizeOf<ResistorInstance>, &DEVsizeOf<ResistorModel>,
+    RESterminalNames, RESinstanceParams.data(), RESmodelParams.data(), RESsetParam, RESsetModelParam, RESprepare,
+    RESprepare, RESload, nullptr, REStemp, RESloadAc, nullptr, nullptr, nullptr, nullptr, nullptr, RESfreeAll,
+    RESremoveModel, 0, RESask, RESmodelAsk, RESloadPz, nullptr, RESnoiseEval });

@@ -1,64 +1,14 @@
 // The voltage-controlled switch's descriptor.
 #include "devices/elementary/sw/sw_defs.h"
 
+#include "devices/common/dev_descriptor.h"
 #include "devices/common/dev_free.h"
 
-namespace {
+constexpr const char* SWterminalNames[] = { "S+", "S-", "SC+", "SC-" };
 
-const int SWterminalCount = 4;
-const char* const SWterminalNames[] = { "S+", "S-", "SC+", "SC-" };
-const int SWinstanceSize = sizeof(SwitchInstance);
-const int SWmodelSize = sizeof(SwitchModel);
-
-} // namespace
-
-DeviceDescriptor SWdescriptor = {
-    .deviceName = "Switch",
-    .deviceDescription = "Ideal voltage controlled switch",
-    .terminalCount = &SWterminalCount,
-    .terminalNameCount = &SWterminalCount,
-    .terminalNames = SWterminalNames,
-    .instanceParamCount = &SWparamCount,
-    .instanceParams = SWparams.data(),
-    .modelParamCount = &SWmodelParamCount,
-    .modelParams = SWmodelParams.data(),
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = 0,
-    .setParam = SWsetParam,
-    .setModelParam = SWsetModelParam,
-    .load = swload,
-    .prepare = SWprepare,
-    .unprepare = nullptr,
-    .pzPrepare = SWprepare,
-    .temp = nullptr,
-    .trunc = SWtrunc,
-    .branchLookup = nullptr,
-    .loadAc = CSWloadAc,
-    .stepAccepted = nullptr,
-    .freeAll = MUTfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = nullptr,
-    .ask = SWask,
-    .modelAsk = SWmodelAsk,
-    .loadPz = CSWloadAc,
-    .convCheck = nullptr,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = SWnoiseEval,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &SWinstanceSize,
-    .modelSize = &SWmodelSize,
-};
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor SWdescriptor
+    = DEVkindDescriptor({ "Switch", "Ideal voltage controlled switch", &DEVcount<4>, &SWparamCount, &SWmodelParamCount,
+        &DEVsizeOf<SwitchInstance>, &DEVsizeOf<SwitchModel>, SWterminalNames, SWparams.data(), SWmodelParams.data(),
+        SWsetParam, SWsetModelParam, SWprepare, SWprepare, swload, nullptr, nullptr, CSWloadAc, nullptr, nullptr,
+        SWtrunc, nullptr, nullptr, MUTfreeAll, nullptr, 0, SWask, SWmodelAsk, CSWloadAc, nullptr, SWnoiseEval });

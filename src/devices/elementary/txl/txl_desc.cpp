@@ -1,62 +1,14 @@
 // The simple lossy line's descriptor.
 #include "devices/elementary/txl/txl_defs.h"
 
-namespace {
+#include "devices/common/dev_descriptor.h"
 
-const int TXLterminalCount = 2;
-const char* const TXLterminalNames[] = { "Y+", "Y-" };
-const int TXLinstanceSize = sizeof(TxlInstance);
-const int TXLmodelSize = sizeof(TxlModel);
+constexpr const char* TXLterminalNames[] = { "Y+", "Y-" };
 
-} // namespace
-
-DeviceDescriptor TXLdescriptor = {
-    .deviceName = "TransLine",
-    .deviceDescription = "Simple Lossy Transmission Line",
-    .terminalCount = &TXLterminalCount,
-    .terminalNameCount = &TXLterminalCount,
-    .terminalNames = TXLterminalNames,
-    .instanceParamCount = &TXLinstanceParamCount,
-    .instanceParams = TXLinstanceParams.data(),
-    .modelParamCount = &TXLmodelParamCount,
-    .modelParams = TXLmodelParams.data(),
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = 0,
-    .setParam = TXLsetParam,
-    .setModelParam = TXLsetModelParam,
-    .load = TXLload,
-    .prepare = TXLprepare,
-    .unprepare = TXLunprepare,
-    .pzPrepare = nullptr,
-    .temp = nullptr,
-    .trunc = nullptr,
-    .branchLookup = nullptr,
-    .loadAc = TXLloadAc,
-    .stepAccepted = nullptr,
-    .freeAll = TXLfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = nullptr,
-    .ask = TXLask,
-    .modelAsk = TXLmodelAsk,
-    .loadPz = nullptr,
-    .convCheck = nullptr,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &TXLinstanceSize,
-    .modelSize = &TXLmodelSize,
-};
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constexpr DevKindSlots TXLslots = { "TransLine", "Simple Lossy Transmission Line", &DEVcount<2>, &TXLinstanceParamCount,
+    &TXLmodelParamCount, &DEVsizeOf<TxlInstance>, &DEVsizeOf<TxlModel>, TXLterminalNames, TXLinstanceParams.data(),
+    TXLmodelParams.data(), TXLsetParam, TXLsetModelParam, TXLprepare, nullptr, TXLload, TXLunprepare, nullptr,
+    TXLloadAc, nullptr, nullptr, nullptr, nullptr, nullptr, TXLfreeAll, nullptr, 0, TXLask, TXLmodelAsk, nullptr,
+    nullptr, nullptr };
+constinit DeviceDescriptor TXLdescriptor = DEVkindDescriptor(TXLslots);

@@ -39,12 +39,7 @@ enum : int {
     VCCS_CURRENT = 9,
     VCCS_POWER = 10,
     VCCS_VOLTS = 11,
-    VCCS_QUEST_SENS_REAL = 201,
-    VCCS_QUEST_SENS_IMAG = 202,
-    VCCS_QUEST_SENS_MAG = 203,
-    VCCS_QUEST_SENS_PH = 204,
-    VCCS_QUEST_SENS_CPLX = 205,
-    VCCS_QUEST_SENS_DC = 206,
+    VCCS_QUEST_SENS_REAL = 201, // the first of the six sensitivity asks (dev_sens_rows.h)
 };
 
 extern DeviceDescriptor VCCSdescriptor;
@@ -53,9 +48,7 @@ enum : int { VCCS_PARAM_COUNT = 16 };
 extern const DevParamTable<VccsInstance> VCCStable;
 extern const DevTableView VCCSview;
 extern const std::array<ParamDescriptor, VCCS_PARAM_COUNT> VCCSparams;
-extern const int VCCSparamCount;
 
-ErrorCode VCCSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode VCCSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 // The one stamp serves the load, small-signal and pole-zero slots.
 ErrorCode VCCSload(ModelHeader* head, CircuitRecord* circuit);

@@ -1,64 +1,14 @@
 // The voltage-controlled current source's descriptor.
 #include "devices/elementary/vccs/vccs_defs.h"
 
+#include "devices/common/dev_descriptor.h"
 #include "devices/common/dev_free.h"
 
-namespace {
+constexpr const char* VCCSterminalNames[] = { "V+", "V-", "VC+", "VC-" };
 
-const int VCCSterminalCount = 4;
-const char* const VCCSterminalNames[] = { "V+", "V-", "VC+", "VC-" };
-const int VCCSinstanceSize = sizeof(VccsInstance);
-const int VCCSmodelSize = sizeof(ModelHeader);
-
-} // namespace
-
-DeviceDescriptor VCCSdescriptor = {
-    .deviceName = "VCCS",
-    .deviceDescription = "Voltage controlled current source",
-    .terminalCount = &VCCSterminalCount,
-    .terminalNameCount = &VCCSterminalCount,
-    .terminalNames = VCCSterminalNames,
-    .instanceParamCount = &VCCSparamCount,
-    .instanceParams = VCCSparams.data(),
-    .modelParamCount = nullptr,
-    .modelParams = nullptr,
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = VCCSsetParam,
-    .setModelParam = nullptr,
-    .load = VCCSload,
-    .prepare = VCCSprepare,
-    .unprepare = nullptr,
-    .pzPrepare = VCCSprepare,
-    .temp = nullptr,
-    .trunc = nullptr,
-    .branchLookup = nullptr,
-    .loadAc = VCCSload,
-    .stepAccepted = nullptr,
-    .freeAll = MUTfreeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = nullptr,
-    .ask = VCCSask,
-    .modelAsk = nullptr,
-    .loadPz = VCCSload,
-    .convCheck = nullptr,
-    .sensPrepare = nullptr,
-    .loadSens = nullptr,
-    .updateSens = nullptr,
-    .loadSensAc = nullptr,
-    .printSens = nullptr,
-    .truncSens = nullptr,
-    .distortion = nullptr,
-    .noiseEval = nullptr,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &VCCSinstanceSize,
-    .modelSize = &VCCSmodelSize,
-};
+// Slots in the order of DevKindSlots (dev_descriptor.h).
+constinit DeviceDescriptor VCCSdescriptor = DEVkindDescriptor({ "VCCS", "Voltage controlled current source",
+    &DEVcount<4>, &DEVcount<VCCS_PARAM_COUNT>, nullptr, &DEVsizeOf<VccsInstance>, &DEVsizeOf<ModelHeader>,
+    VCCSterminalNames, VCCSparams.data(), nullptr, DEVsetRowsOp<VCCStable>, nullptr, VCCSprepare, VCCSprepare, VCCSload,
+    nullptr, nullptr, VCCSload, nullptr, nullptr, nullptr, nullptr, nullptr, MUTfreeAll, nullptr, DEV_VISIT_DEFAULT,
+    VCCSask, nullptr, VCCSload, nullptr, nullptr });

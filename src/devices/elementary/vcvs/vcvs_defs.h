@@ -54,12 +54,7 @@ enum : int {
     VCVS_CURRENT = 10,
     VCVS_POWER = 11,
     VCVS_VOLTS = 12,
-    VCVS_QUEST_SENS_REAL = 201,
-    VCVS_QUEST_SENS_IMAG = 202,
-    VCVS_QUEST_SENS_MAG = 203,
-    VCVS_QUEST_SENS_PH = 204,
-    VCVS_QUEST_SENS_CPLX = 205,
-    VCVS_QUEST_SENS_DC = 206,
+    VCVS_QUEST_SENS_REAL = 201, // the first of the six sensitivity asks (dev_sens_rows.h)
 };
 
 extern DeviceDescriptor VCVSdescriptor;
@@ -68,9 +63,7 @@ enum : int { VCVS_PARAM_COUNT = 16 };
 extern const DevParamTable<VcvsInstance> VCVStable;
 extern const DevTableView VCVSview;
 extern const std::array<ParamDescriptor, VCVS_PARAM_COUNT> VCVSparams;
-extern const int VCVSparamCount;
 
-ErrorCode VCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode VCVSprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 // The one stamp serves the load, small-signal and pole-zero slots.
 ErrorCode VCVSload(ModelHeader* head, CircuitRecord* circuit);

@@ -1,7 +1,11 @@
-// The voltage-controlled voltage source's parameter table, as rows of the device kit, and the
-// setting of its parameters: every row is data of the table.
+// The voltage-controlled voltage source's parameter table, as rows of the device kit: every row
+// is data of the table, set by the kit's walker.
 #include "devices/elementary/vcvs/vcvs_defs.h"
 
+#include "devices/common/dev_binning.h"
+#include "devices/common/dev_sens_rows.h"
+
+#include <array>
 #include <iterator>
 
 namespace {
@@ -14,7 +18,7 @@ constexpr int NODE = PARM_OUT | PARM_INT | X;
 
 // Columns: form (place), keyword, id, type word, description, field or
 // terminal; then the given flag and the attributes.
-constexpr Row VCVSrows[] = {
+constexpr Row VCVSown[] = {
     Row::real("gain", VCVS_GAIN, PARM_INOUT | PARM_REAL | X, "Voltage gain", &VcvsInstance::gain)
         .givenBy(&VcvsInstance::gainGiven),
     // The request is kept; nothing reads it.
@@ -29,25 +33,14 @@ constexpr Row VCVSrows[] = {
     Row::kind("i", VCVS_CURRENT, RO, "Output current").acRefused(ERR_ASK_CURRENT),
     Row::kind("v", VCVS_VOLTS, RO, "Output voltage"),
     Row::kind("p", VCVS_POWER, RO, "Power").acRefused(ERR_ASK_POWER),
-    // No analysis makes a sensitivity record: the asks leave the value as it is.
-    Row::none("sens_dc", VCVS_QUEST_SENS_DC, RO | X, "dc sensitivity "),
-    Row::none("sens_real", VCVS_QUEST_SENS_REAL, RO | X, "real part of ac sensitivity"),
-    Row::none("sens_imag", VCVS_QUEST_SENS_IMAG, RO | X, "imag part of ac sensitivity"),
-    Row::none("sens_mag", VCVS_QUEST_SENS_MAG, RO | X, "sensitivity of ac magnitude"),
-    Row::none("sens_ph", VCVS_QUEST_SENS_PH, RO | X, "sensitivity of ac phase"),
-    Row::none("sens_cplx", VCVS_QUEST_SENS_CPLX, PARM_OUT | PARM_COMPLEX | X, "ac sensitivity"),
 };
+// Then the sensitivity asks (dev_sens_rows.h).
+constexpr auto VCVSrows = DEVjoinRows(std::to_array(VCVSown), DEVsensitivityRows<VcvsInstance>(VCVS_QUEST_SENS_REAL));
 static_assert(std::size(VCVSrows) == VCVS_PARAM_COUNT);
 static_assert(DEVfirstBadId(VCVSrows) < 0 && DEVfirstRepeatedKeyword(VCVSrows) < 0);
 
 } // namespace
 
-constexpr DevParamTable<VcvsInstance> VCVStable { VCVSrows, VCVS_PARAM_COUNT, "VCVSask" };
+constexpr DevParamTable<VcvsInstance> VCVStable { VCVSrows.data(), VCVS_PARAM_COUNT, "VCVSask" };
 constexpr DevTableView VCVSview = DEVtableView<VCVStable>();
 constexpr std::array<ParamDescriptor, VCVS_PARAM_COUNT> VCVSparams = DEVdescriptors(VCVSrows);
-const int VCVSparamCount = VCVS_PARAM_COUNT;
-
-ErrorCode VCVSsetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
-{
-    return DEVsetRowsOnly(VCVStable, reinterpret_cast<VcvsInstance*>(instance), id, value);
-}

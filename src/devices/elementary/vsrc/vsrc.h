@@ -112,7 +112,6 @@ ErrorCode VSRCload(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode VSRCloadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode VSRCloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 ErrorCode VSRCstepAccepted(CircuitRecord* circuit, ModelHeader* head);
-ErrorCode VSRCfreeAll(ModelHeader** head);
 ErrorCode VSRCask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 
 // The source value the load puts into the branch equation for the
