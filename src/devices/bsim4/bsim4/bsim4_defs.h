@@ -57,13 +57,5 @@ ErrorCode BSIM4load(ModelHeader* head, CircuitRecord* circuit);
 // One evaluation of an instance (bsim4_eval.cpp): its stamp values into
 // its stamp array; 0 or the code of a failed charge integration.
 ErrorCode BSIM4evaluateInstance(BSIM4instance* here, CircuitRecord* circuit);
-// The AC and pole-zero loads (bsim4_acload.cpp).
-ErrorCode BSIM4loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM4loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode BSIM4noiseEval(
-    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
-// The unified flicker density Ssi at the drain-source voltage magnitude
-// vds, frequency freq and temperature temp (kelvin).
-double BSIM4flickerDensity(const BSIM4instance* here, const BSIM4model* model, double vds, double freq, double temp);
 
 extern DeviceDescriptor BSIM4descriptor;

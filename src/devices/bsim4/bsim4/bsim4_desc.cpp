@@ -7,5 +7,5 @@
 
 template struct B4slots<BSIM4kind>;
 
-constinit DeviceDescriptor BSIM4descriptor = B4descriptor<BSIM4kind>({ BSIM4load, BSIM4temp, BSIM4loadAc,
-    BSIM4slots::initialCond, BSIM4prepare, BSIM4loadPz, BSIM4noiseEval, BSIM4slots::freeAll<true> });
+constinit DeviceDescriptor BSIM4descriptor = B4descriptor<BSIM4kind>(
+    { BSIM4load, BSIM4temp, BSIM4slots::initialCond, BSIM4prepare, BSIM4slots::freeAll<true> });

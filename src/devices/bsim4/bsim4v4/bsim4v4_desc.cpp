@@ -4,10 +4,9 @@
 // the family's slots but its own initial conditions. Its models share no
 // instance array.
 #include "devices/bsim4/bsim4v4/bsim4v4_eval.h"
-#include "devices/bsim4/bsim4v4/bsim4v4_smallsignal.h"
 #include "devices/bsim4/common/b4_family.h"
 
 template struct B4slots<BSIM4v4kind>;
 
-constinit DeviceDescriptor BSIM4v4descriptor = B4descriptor<BSIM4v4kind>({ BSIM4v4load, BSIM4v4temp, BSIM4v4loadAc,
-    BSIM4v4initialCond, BSIM4v4prepare, BSIM4v4loadPz, BSIM4v4noiseEval, BSIM4v4slots::freeAll<false> });
+constinit DeviceDescriptor BSIM4v4descriptor = B4descriptor<BSIM4v4kind>(
+    { BSIM4v4load, BSIM4v4temp, BSIM4v4initialCond, BSIM4v4prepare, BSIM4v4slots::freeAll<false> });

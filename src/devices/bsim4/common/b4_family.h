@@ -9,10 +9,13 @@
 #pragma once
 
 #include "circuit/util/memory.h"
+#include "devices/bsim4/common/b4_acload.h"
 #include "devices/bsim4/common/b4_conv.h"
 #include "devices/bsim4/common/b4_defaults.h"
 #include "devices/bsim4/common/b4_ic.h"
+#include "devices/bsim4/common/b4_noise.h"
 #include "devices/bsim4/common/b4_params.h"
+#include "devices/bsim4/common/b4_pzload.h"
 #include "devices/bsim4/common/b4_slots.h"
 #include "devices/bsim4/common/b4_trunc.h"
 #include "devices/bsim4/common/b4_unprepare.h"
@@ -66,6 +69,29 @@ template <class K> ErrorCode B4slots<K>::unprepare(ModelHeader* head, CircuitRec
     return B4unprepare<Model, Instance>(head, circuit);
 }
 
+template <class K> ErrorCode B4slots<K>::loadAc(ModelHeader* head, CircuitRecord* circuit)
+{
+    return B4loadAc<K>(head, circuit);
+}
+
+template <class K> ErrorCode B4slots<K>::loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
+{
+    return B4loadPz<K>(head, circuit, s);
+}
+
+template <class K>
+ErrorCode B4slots<K>::noiseEval(
+    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise)
+{
+    return B4noiseEval<K>(mode, operation, head, circuit, data, outputNoise);
+}
+
+template <class K>
+double B4slots<K>::flickerDensity(const Instance* here, const Model* model, double vds, double freq, double temp)
+{
+    return B4flickerNoise<K>(here, model, vds, freq, temp);
+}
+
 template <class K> template <bool SharedArray> ErrorCode B4slots<K>::freeAll(ModelHeader** head)
 {
     void* array = nullptr;
@@ -87,10 +113,8 @@ template <class K> template <bool SharedArray> ErrorCode B4slots<K>::freeAll(Mod
 
 // The slots a kind writes itself, in the order B4descriptor takes them.
 struct B4ownSlots {
-    decltype(DeviceDescriptor::load) load, temp, loadAc, initialCond; // each (head, circuit)
+    decltype(DeviceDescriptor::load) load, temp, initialCond; // each (head, circuit)
     decltype(DeviceDescriptor::prepare) prepare; // also the pole-zero prepare
-    decltype(DeviceDescriptor::loadPz) loadPz;
-    decltype(DeviceDescriptor::noiseEval) noiseEval;
     decltype(DeviceDescriptor::freeAll) freeAll;
 };
 
@@ -106,7 +130,7 @@ template <class K> constexpr DeviceDescriptor B4descriptor(const B4ownSlots& own
     return { K::name, "Velstrand Short Channel IGFET Model-4", &B4terminalCount, &B4terminalCount, B4terminalNames,
         &S::instanceParamCount, S::instanceParams.data(), &S::modelParamCount, S::modelParams.data(), nullptr, nullptr,
         nullptr, nullptr, nullptr, nullptr, nullptr, DEV_VISIT_DEFAULT, S::setParam, S::setModelParam, own.load,
-        own.prepare, S::unprepare, own.prepare, own.temp, S::trunc, nullptr, own.loadAc, nullptr, own.freeAll, nullptr,
-        nullptr, own.initialCond, S::ask, S::modelAsk, own.loadPz, S::convCheck, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, DEVnoDistortionTerms, own.noiseEval, nullptr, nullptr, &S::instanceSize, &S::modelSize };
+        own.prepare, S::unprepare, own.prepare, own.temp, S::trunc, nullptr, S::loadAc, nullptr, own.freeAll, nullptr,
+        nullptr, own.initialCond, S::ask, S::modelAsk, S::loadPz, S::convCheck, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, DEVnoDistortionTerms, S::noiseEval, nullptr, nullptr, &S::instanceSize, &S::modelSize };
 }

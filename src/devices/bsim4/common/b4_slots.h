@@ -1,14 +1,15 @@
 // The tables and slots every BSIM4 kind takes whole from the family,
 // written once on its traits K (b4_kind.h): its instance and model views
 // and descriptor rows, the set, ask and default operations on them, and
-// the convergence test, initial conditions, truncation, unprepare and
-// freeAll on the kind's records. A kind names them in its traits header
+// the convergence test, initial conditions, truncation, unprepare,
+// freeAll, small-signal loads and noise on the kind's records. A kind names them in its traits header
 // (using BSIM4v6slots = B4slots<BSIM4v6kind>). The operations are
 // defined in b4_family.h and instantiated with the kind's descriptor.
 #pragma once
 
 #include "circuit/circuit.h"
 #include "circuit/device.h"
+#include "circuit/noise.h"
 #include "devices/bsim4/common/b4_instance_rows.h"
 #include "devices/bsim4/common/b4_records.h"
 #include "devices/bsim4/common/b4_tables.h"
@@ -45,6 +46,16 @@ template <class K> struct B4slots {
     static ErrorCode initialCond(ModelHeader* head, CircuitRecord* circuit);
     static ErrorCode trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
     static ErrorCode unprepare(ModelHeader* head, CircuitRecord* circuit);
+
+    // The family's AC load (b4_acload.h), pole-zero load (b4_pzload.h) and
+    // noise slot (b4_noise.h), with the unified flicker density Ssi at the
+    // drain-source voltage magnitude vds, frequency freq and temperature
+    // temp (kelvin).
+    static ErrorCode loadAc(ModelHeader* head, CircuitRecord* circuit);
+    static ErrorCode loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+    static ErrorCode noiseEval(
+        int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+    static double flickerDensity(const Instance* here, const Model* model, double vds, double freq, double temp);
 
     // The freeAll slot: the size records and the version text of every
     // model, then the instances and models; with SharedArray also the one
