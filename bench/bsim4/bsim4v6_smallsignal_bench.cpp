@@ -2,9 +2,9 @@
 // evaluation's test bench, tests/devices/bsim4/bsim4v6/bsim4v6_rig.h): N
 // instances (default 10^4) over a spread of biases, each evaluated once in
 // the small-signal initialisation, then
-//   - ns per instance per frequency: BSIM4v6loadAc;
-//   - ns per instance per s: BSIM4v6loadPz;
-//   - ns per instance per frequency: BSIM4v6noiseEval's density point
+//   - ns per instance per frequency: BSIM4v6slots::loadAc;
+//   - ns per instance per s: BSIM4v6slots::loadPz;
+//   - ns per instance per frequency: BSIM4v6slots::noiseEval's density point
 //     (a step after the first, so the sources are integrated);
 //   - allocations during those calls (operator new counted).
 // Each figure is the least and the median of R runs (the machine is shared).
@@ -14,7 +14,8 @@
 #include "bench_noise_point.h"
 #include "device_bench.h"
 
-#include "devices/bsim4/bsim4v6/bsim4v6_smallsignal.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include "devices/common/dev_parallel.h"
 
@@ -75,15 +76,15 @@ int main(int argc, char** argv)
     double outputNoise = 0.0;
     ComplexValue s { -1e5, 2.0 * M_PI * 1e6 };
     NoiseData data = benchNoisePoint(1e3);
-    BSIM4v6loadAc(head, circuit); // warm up
+    BSIM4v6slots::loadAc(head, circuit); // warm up
     const long before = benchAllocations.load();
     for (int r = 0; r < runs; r++) {
         double t0 = bench_now();
-        BSIM4v6loadAc(head, circuit);
+        BSIM4v6slots::loadAc(head, circuit);
         double t1 = bench_now();
-        BSIM4v6loadPz(head, circuit, &s);
+        BSIM4v6slots::loadPz(head, circuit, &s);
         double t2 = bench_now();
-        BSIM4v6noiseEval(NOISE_DENSITY, NOISE_CALC, head, circuit, &data, &outputNoise);
+        BSIM4v6slots::noiseEval(NOISE_DENSITY, NOISE_CALC, head, circuit, &data, &outputNoise);
         double t3 = bench_now();
         ac.push_back((t1 - t0) / instances * 1e9);
         pz.push_back((t2 - t1) / instances * 1e9);

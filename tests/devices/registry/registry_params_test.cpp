@@ -21,10 +21,11 @@
 #include "devices/bsim3/bsim3v0/bsim3v0_defs.h"
 #include "devices/bsim3/bsim3v1/bsim3v1_defs.h"
 #include "devices/bsim3/bsim3v32/bsim3v32_defs.h"
-#include "devices/bsim4/bsim4/bsim4_defs.h"
-#include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
-#include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
-#include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
+#include "devices/bsim4/bsim4/bsim4_kind.h"
+#include "devices/bsim4/bsim4v4/bsim4v4_kind.h"
+#include "devices/bsim4/bsim4v5/bsim4v5_kind.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 #include "devices/elementary/asrc/asrc.h"
 #include "devices/elementary/cap/cap_defs.h"
 #include "devices/elementary/cccs/cccs_defs.h"
@@ -121,18 +122,18 @@ const KitKindTables kindTables[] = {
         "bsim3v32\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=49 version=3.2.4\n.end\n", "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
     // Without an analysis (the 4.7 load is not built yet).
-    { "BSIM4", &BSIM4instanceView, &BSIM4modelView,
+    { "BSIM4", &BSIM4slots::instanceView, &BSIM4slots::modelView,
         "bsim4\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=54 version=4.7.0\n.end\n", "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
     // Without an analysis, as BSIM3 (the evaluation is not built yet).
-    { "BSIM4v4", &BSIM4v4instanceView, &BSIM4v4modelView,
+    { "BSIM4v4", &BSIM4v4slots::instanceView, &BSIM4v4slots::modelView,
         "bsim4v4\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=54 version=4.4.0\n.end\n", "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
     // Without an analysis, as BSIM3 (the evaluation is not built yet).
-    { "BSIM4v5", &BSIM4v5instanceView, &BSIM4v5modelView,
+    { "BSIM4v5", &BSIM4v5slots::instanceView, &BSIM4v5slots::modelView,
         "bsim4v5\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=54 version=4.5.0\n.end\n", "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
-    { "BSIM4v6", &BSIM4v6instanceView, &BSIM4v6modelView,
+    { "BSIM4v6", &BSIM4v6slots::instanceView, &BSIM4v6slots::modelView,
         "bsim4v6\nvd d 0 1\nvg g 0 1\nm1 d g 0 0 nm w=10u l=1u\n.model nm nmos level=54 version=4.6.5\n.end\n", "m1",
         { { true, "tnom", AsksOtherwise, "given in degrees Celsius, asked in kelvin" } } },
     { "B3SOIPD", &B3SOIPDinstanceView, &B3SOIPDmodelView,

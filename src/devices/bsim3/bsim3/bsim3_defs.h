@@ -30,6 +30,7 @@
 #include "circuit/circuit.h"
 #include "circuit/noise.h"
 #include "devices/bsim3/common/b3_constants.h"
+#include "devices/bsim3/common/b3_instance_rows.h"
 #include "devices/bsim3/common/b3_tables.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
@@ -176,37 +177,16 @@ extern DeviceDescriptor BSIM3descriptor;
 // The instance rows. Columns: form (place), keyword, id, type word, description, field or
 // state slot; then the attributes and the default setup applies.
 // The sizes are scaled by the setter; id, gm, gds and gmbs are asked times m.
-struct BSIM3instanceRows {
-    using R = DevParamRow<BSIM3instance>;
-    using I = BSIM3instance;
-    static constexpr int RW = PARM_INOUT | PARM_REAL;
-    static constexpr int RO = PARM_OUT | PARM_REAL;
+struct BSIM3instanceRows : B3instanceRowKit<BSIM3instance, BSIM3_M, BSIM3_VBS> {
     static constexpr const char* routine = "BSIM3ask";
     static constexpr R list[] = {
-        R::real("l", BSIM3_L, RW, "Length", &I::l).kindSets().byDefault(5.0e-6),
-        R::real("w", BSIM3_W, RW, "Width", &I::w).kindSets().byDefault(5.0e-6),
-        R::real("m", BSIM3_M, RW, "Parallel multiplier", &I::m).byDefault(1.0),
-        R::real("ad", BSIM3_AD, RW, "Drain area", &I::ad).kindSets().byDefault(0.0),
-        R::real("as", BSIM3_AS, RW, "Source area", &I::as).kindSets().byDefault(0.0),
-        R::real("pd", BSIM3_PD, RW, "Drain perimeter", &I::pd).kindSets().byDefault(0.0),
-        R::real("ps", BSIM3_PS, RW, "Source perimeter", &I::ps).kindSets().byDefault(0.0),
-        R::real("nrd", BSIM3_NRD, RW, "Number of squares in drain", &I::nrd).byDefault(1.0),
-        R::real("nrs", BSIM3_NRS, RW, "Number of squares in source", &I::nrs).byDefault(1.0),
-        R::integer("off", BSIM3_OFF, PARM_INOUT | PARM_FLAG, "Device is initially off", &I::off).noGivenFlag(),
+        l, w, m, ad, as, pd, ps,
+        nrd1, nrs1, off,
         R::integer("nqsmod", BSIM3_NQSMOD, PARM_INOUT | PARM_INT, "Non-quasi-static model selector", &I::nqsMod)
             .byDefault(0),
         R::integer("acnqsmod", BSIM3_ACNQSMOD, PARM_INOUT | PARM_INT, "AC NQS model selector", &I::acnqsMod),
-        // One to three values: vds, then vgs, then vbs.
-        R::kind("ic", BSIM3_IC, PARM_IN | PARM_REAL | PARM_VECTOR, "Vector of DS,GS,BS initial voltages"),
-        R::real("gmbs", BSIM3_GMBS, RO, "Gmb", &I::gmbs).timesM(),
-        R::real("gm", BSIM3_GM, RO, "Gm", &I::gm).timesM(),
-        R::real("gds", BSIM3_GDS, RO, "Gds", &I::gds).timesM(),
-        R::real("vdsat", BSIM3_VDSAT, RO, "Vdsat", &I::vdsat),
-        R::real("vth", BSIM3_VTH, RO, "Vth", &I::von),
-        R::real("id", BSIM3_CD, RO, "Ids", &I::cd).timesM(),
-        R::state("vbs", BSIM3_VBS, RO, "Vbs", BSIM3_STATE_VBS),
-        R::state("vgs", BSIM3_VGS, RO, "Vgs", BSIM3_STATE_VGS),
-        R::state("vds", BSIM3_VDS, RO, "Vds", BSIM3_STATE_VDS),
+        ic,
+        gmbs, gm, gds, vdsat, vth, id, vbs, vgs, vds,
     };
 };
 

@@ -27,6 +27,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/noise.h"
+#include "devices/bsim3/common/b3_instance_rows.h"
 #include "devices/bsim3/common/b3_tables.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
@@ -169,39 +170,20 @@ extern DeviceDescriptor BSIM3v32descriptor;
 // Columns: form (place), keyword, id, type word, description, field or
 // state slot; then the attributes and the default setup applies.
 // The sizes are scaled by the setter; id, gm, gds and gmbs are asked times m.
-struct BSIM3v32instanceRows {
-    using R = DevParamRow<BSIM3v32instance>;
-    using I = BSIM3v32instance;
-    static constexpr int RW = PARM_INOUT | PARM_REAL;
-    static constexpr int RO = PARM_OUT | PARM_REAL;
+struct BSIM3v32instanceRows : B3instanceRowKit<BSIM3v32instance, BSIM3V32_M, BSIM3V32_VBS> {
     static constexpr const char* routine = "BSIM3v32ask";
     static constexpr R list[] = {
-        R::real("l", BSIM3V32_L, RW, "Length", &I::l).kindSets().byDefault(5.0e-6),
-        R::real("w", BSIM3V32_W, RW, "Width", &I::w).kindSets().byDefault(5.0e-6),
-        R::real("m", BSIM3V32_M, RW, "Parallel multiplier", &I::m).byDefault(1.0),
-        R::real("ad", BSIM3V32_AD, RW, "Drain area", &I::ad).kindSets().byDefault(0.0),
-        R::real("as", BSIM3V32_AS, RW, "Source area", &I::as).kindSets().byDefault(0.0),
-        R::real("pd", BSIM3V32_PD, RW, "Drain perimeter", &I::pd).kindSets().byDefault(0.0),
-        R::real("ps", BSIM3V32_PS, RW, "Source perimeter", &I::ps).kindSets().byDefault(0.0),
+        l, w, m, ad, as, pd, ps,
         // nrd and nrs default to 1 under acm 0, else to 0: setup's.
         R::real("nrd", BSIM3V32_NRD, RW, "Number of squares in drain", &I::nrd),
         R::real("nrs", BSIM3V32_NRS, RW, "Number of squares in source", &I::nrs),
-        R::integer("off", BSIM3V32_OFF, PARM_INOUT | PARM_FLAG, "Device is initially off", &I::off).noGivenFlag(),
+        off,
         R::integer("nqsmod", BSIM3V32_NQSMOD, PARM_INOUT | PARM_INT, "Non-quasi-static model selector", &I::nqsMod)
             .byDefault(0),
         R::real("delvto", BSIM3V32_DELVTO, RW, "Zero bias threshold voltage variation", &I::delvto).byDefault(0.0),
         R::real("mulu0", BSIM3V32_MULU0, RW, "Low field mobility multiplier", &I::mulu0).byDefault(1.0),
-        // One to three values: vds, then vgs, then vbs.
-        R::kind("ic", BSIM3V32_IC, PARM_IN | PARM_REAL | PARM_VECTOR, "Vector of DS,GS,BS initial voltages"),
-        R::real("gmbs", BSIM3V32_GMBS, RO, "Gmb", &I::gmbs).timesM(),
-        R::real("gm", BSIM3V32_GM, RO, "Gm", &I::gm).timesM(),
-        R::real("gds", BSIM3V32_GDS, RO, "Gds", &I::gds).timesM(),
-        R::real("vdsat", BSIM3V32_VDSAT, RO, "Vdsat", &I::vdsat),
-        R::real("vth", BSIM3V32_VTH, RO, "Vth", &I::von),
-        R::real("id", BSIM3V32_CD, RO, "Ids", &I::cd).timesM(),
-        R::state("vbs", BSIM3V32_VBS, RO, "Vbs", BSIM3V32_STATE_VBS),
-        R::state("vgs", BSIM3V32_VGS, RO, "Vgs", BSIM3V32_STATE_VGS),
-        R::state("vds", BSIM3V32_VDS, RO, "Vds", BSIM3V32_STATE_VDS),
+        ic,
+        gmbs, gm, gds, vdsat, vth, id, vbs, vgs, vds,
     };
 };
 

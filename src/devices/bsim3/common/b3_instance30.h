@@ -4,6 +4,7 @@
 #pragma once
 
 #include "circuit/circuit.h"
+#include "devices/bsim3/common/b3_instance_rows.h"
 #include "devices/bsim3/common/b3_tables.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
@@ -148,35 +149,14 @@ enum : int { BSIM3V0_INSTANCE_PARAM_COUNT = 25 };
 // state slot; then the attributes and the default setup applies.
 // The sizes are scaled by the setter; the currents and conductances are
 // asked times m. BSIM3v1's table is the first 21 rows.
-struct BSIM3v0instanceRows {
-    using R = DevParamRow<BSIM3v0instance>;
-    using I = BSIM3v0instance;
-    static constexpr int RW = PARM_INOUT | PARM_REAL;
-    static constexpr int RO = PARM_OUT | PARM_REAL;
+struct BSIM3v0instanceRows : B3instanceRowKit<BSIM3v0instance, BSIM3V0_M, BSIM3V0_VBS> {
     static constexpr const char* routine = "BSIM3v0ask";
     static constexpr R list[] = {
-        R::real("l", BSIM3V0_L, RW, "Length", &I::l).kindSets().byDefault(5.0e-6),
-        R::real("w", BSIM3V0_W, RW, "Width", &I::w).kindSets().byDefault(5.0e-6),
-        R::real("m", BSIM3V0_M, RW, "Parallel multiplier", &I::m).byDefault(1.0),
-        R::real("ad", BSIM3V0_AD, RW, "Drain area", &I::ad).kindSets().byDefault(0.0),
-        R::real("as", BSIM3V0_AS, RW, "Source area", &I::as).kindSets().byDefault(0.0),
-        R::real("pd", BSIM3V0_PD, RW, "Drain perimeter", &I::pd).kindSets().byDefault(0.0),
-        R::real("ps", BSIM3V0_PS, RW, "Source perimeter", &I::ps).kindSets().byDefault(0.0),
-        R::real("nrd", BSIM3V0_NRD, RW, "Number of squares in drain", &I::nrd).byDefault(1.0),
-        R::real("nrs", BSIM3V0_NRS, RW, "Number of squares in source", &I::nrs).byDefault(1.0),
-        R::integer("off", BSIM3V0_OFF, PARM_INOUT | PARM_FLAG, "Device is initially off", &I::off).noGivenFlag(),
+        l, w, m, ad, as, pd, ps,
+        nrd1, nrs1, off,
         R::integer("nqsmod", BSIM3V0_NQSMOD, PARM_INOUT | PARM_INT, "Non-quasi-static model selector", &I::nqsMod),
-        // One to three values: vds, then vgs, then vbs.
-        R::kind("ic", BSIM3V0_IC, PARM_IN | PARM_REAL | PARM_VECTOR, "Vector of DS,GS,BS initial voltages"),
-        R::real("gmbs", BSIM3V0_GMBS, RO, "Gmb", &I::gmbs).timesM(),
-        R::real("gm", BSIM3V0_GM, RO, "Gm", &I::gm).timesM(),
-        R::real("gds", BSIM3V0_GDS, RO, "Gds", &I::gds).timesM(),
-        R::real("vdsat", BSIM3V0_VDSAT, RO, "Vdsat", &I::vdsat),
-        R::real("vth", BSIM3V0_VTH, RO, "Vth", &I::von),
-        R::real("id", BSIM3V0_CD, RO, "Ids", &I::cd).timesM(),
-        R::state("vbs", BSIM3V0_VBS, RO, "Vbs", BSIM3V0_STATE_VBS),
-        R::state("vgs", BSIM3V0_VGS, RO, "Vgs", BSIM3V0_STATE_VGS),
-        R::state("vds", BSIM3V0_VDS, RO, "Vds", BSIM3V0_STATE_VDS),
+        ic,
+        gmbs, gm, gds, vdsat, vth, id, vbs, vgs, vds,
         R::real("gbd", BSIM3V0_GBD, RO, "Gbd", &I::gbd).timesM(),
         R::real("gbs", BSIM3V0_GBS, RO, "Gbs", &I::gbs).timesM(),
         R::real("ibd", BSIM3V0_CBD, RO, "Ibd", &I::cbd).timesM(),

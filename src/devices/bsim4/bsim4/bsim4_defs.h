@@ -7,11 +7,11 @@
 
 #include "circuit/circuit.h"
 #include "circuit/device.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_stamps.h"
 #include "devices/bsim4/common/b4_elements.h"
 #include "devices/bsim4/common/b4_instance_rows.h"
 #include "devices/bsim4/common/b4_records.h"
 #include "devices/bsim4/common/b4_states.h"
-#include "devices/bsim4/bsim4v6/bsim4v6_stamps.h"
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_param.h"
 #include "maths/sparse/sparse.h"
@@ -40,24 +40,8 @@ inline BSIM4instance** BSIM4instances(const B4model* model)
     return static_cast<BSIM4instance**>(model->instanceArray);
 }
 
-enum : int { BSIM4_INSTANCE_PARAM_COUNT = 81, BSIM4_MODEL_PARAM_COUNT = 880 };
-
-extern const DevTableView BSIM4instanceView;
-extern const DevTableView BSIM4modelView;
-extern const std::array<ParamDescriptor, BSIM4_INSTANCE_PARAM_COUNT> BSIM4instanceParams;
-extern const std::array<ParamDescriptor, BSIM4_MODEL_PARAM_COUNT> BSIM4modelParams;
-extern const int BSIM4instanceParamCount;
-extern const int BSIM4modelParamCount;
-
-ErrorCode BSIM4setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode BSIM4setModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode BSIM4ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode BSIM4modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-
-// The first stage of the prepare: the model parameters not given take
-// their defaults (the circuit's tnom among them, in kelvin); out-of-range
-// selectors are repaired with a warning on standard output.
-void BSIM4modelDefaults(BSIM4model* model, double circuitTnom);
+// The parameter tables and their set, ask and default operations are the
+// family's on this kind: BSIM4slots (bsim4_kind.h, common/b4_slots.h).
 
 // The prepare and pole-zero prepare: defaults, 29 state slots per owned
 // instance, the internal nodes, the 70 elements, the thread count and the
@@ -67,25 +51,11 @@ ErrorCode BSIM4prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* c
 // the parameter check ("bsim4.out"); 7 after a fatal finding.
 ErrorCode BSIM4temp(ModelHeader* head, CircuitRecord* circuit);
 
-// The load (bsim4_load.cpp); the convergence test, the initial
-// conditions, and the truncation and unprepare the kind shares with the
-// 4.6 and 4.5 kinds (the family's routines on this kind's records,
-// bsim4_conv.cpp).
+// The load (bsim4_load.cpp); the convergence test, initial conditions,
+// truncation and unprepare are the family's (BSIM4slots).
 ErrorCode BSIM4load(ModelHeader* head, CircuitRecord* circuit);
 // One evaluation of an instance (bsim4_eval.cpp): its stamp values into
 // its stamp array; 0 or the code of a failed charge integration.
 ErrorCode BSIM4evaluateInstance(BSIM4instance* here, CircuitRecord* circuit);
-ErrorCode BSIM4convCheck(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM4initialCond(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM4trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
-// The AC and pole-zero loads (bsim4_acload.cpp).
-ErrorCode BSIM4loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM4loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode BSIM4noiseEval(
-    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
-// The unified flicker density Ssi at the drain-source voltage magnitude
-// vds, frequency freq and temperature temp (kelvin).
-double BSIM4flickerDensity(const BSIM4instance* here, const BSIM4model* model, double vds, double freq, double temp);
-ErrorCode BSIM4unprepare(ModelHeader* head, CircuitRecord* circuit);
 
 extern DeviceDescriptor BSIM4descriptor;

@@ -78,6 +78,7 @@ struct BSIM4kind {
         .capmod0BulkChain = true, .cvchargemod = true, .dvtp2Shift = true, .mobilityOffsetCompat = true,
         .gidlNewForm = true };
     static constexpr const DevParamTable<Instance>& instanceTable = BSIM4instanceTable;
-    static void modelDefaults(Model* m, double circuitTnom) { BSIM4modelDefaults(m, circuitTnom); }
     static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4checkModel(m, here, circuit); }
 };
+
+using BSIM4slots = B4slots<BSIM4kind>; // its tables and the family's slots (b4_slots.h)

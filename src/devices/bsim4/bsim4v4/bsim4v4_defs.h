@@ -36,24 +36,8 @@ inline constexpr const DevParamTable<BSIM4v4instance>& BSIM4v4instanceTable = B4
 using BSIM4v4model = B4model;
 using BSIM4v4sizeParams = B4sizeParams;
 
-enum : int { BSIM4v4_INSTANCE_PARAM_COUNT = 71, BSIM4v4_MODEL_PARAM_COUNT = 680 };
-
-extern const DevTableView BSIM4v4instanceView;
-extern const DevTableView BSIM4v4modelView;
-extern const std::array<ParamDescriptor, BSIM4v4_INSTANCE_PARAM_COUNT> BSIM4v4instanceParams;
-extern const std::array<ParamDescriptor, BSIM4v4_MODEL_PARAM_COUNT> BSIM4v4modelParams;
-extern const int BSIM4v4instanceParamCount;
-extern const int BSIM4v4modelParamCount;
-
-ErrorCode BSIM4v4setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode BSIM4v4setModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode BSIM4v4ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode BSIM4v4modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-
-// The first stage of the prepare: the model parameters not given take
-// their defaults (the circuit's tnom among them, in kelvin); out-of-range
-// selectors are repaired with a warning on standard output.
-void BSIM4v4modelDefaults(BSIM4v4model* model, double circuitTnom);
+// The parameter tables and their set, ask and default operations are the
+// family's on this kind: BSIM4v4slots (bsim4v4_kind.h, common/b4_slots.h).
 
 // The internal version of a version text, compared whole: 421 ("4.2.1",
 // "4.21"), 430 ("4.3.0", "4.30", "4.3"), 440 ("4.4.0", "4.40", "4.4"), else
@@ -74,7 +58,3 @@ ErrorCode BSIM4v4temp(ModelHeader* head, CircuitRecord* circuit);
 
 // The initial voltages not given, from the solution across the terminals.
 ErrorCode BSIM4v4initialCond(ModelHeader* head, CircuitRecord* circuit);
-
-// The charges of every owned instance lower the proposed time step.
-ErrorCode BSIM4v4trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
-

@@ -13,6 +13,3 @@ ErrorCode BSIM4v4evaluateInstance(BSIM4v4instance* here, CircuitRecord* circuit,
 
 // bsim4v4_load.cpp: the load slot.
 ErrorCode BSIM4v4load(ModelHeader* head, CircuitRecord* circuit);
-
-// bsim4v4_conv.cpp: the convergence test of the stored currents.
-ErrorCode BSIM4v4convCheck(ModelHeader* head, CircuitRecord* circuit);

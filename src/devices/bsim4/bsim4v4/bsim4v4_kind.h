@@ -63,6 +63,7 @@ struct BSIM4v4kind {
         .drainBreakdown44 = true, .trapAssisted44 = true, .capmod1Charge43 = true, .overlapMidGate44 = true,
         .bypassQdef42 = true };
     static constexpr const DevParamTable<Instance>& instanceTable = BSIM4v4instanceTable;
-    static void modelDefaults(Model* m, double circuitTnom) { BSIM4v4modelDefaults(m, circuitTnom); }
     static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4v4checkModel(m, here, circuit); }
 };
+
+using BSIM4v4slots = B4slots<BSIM4v4kind>; // its tables and the family's slots (b4_slots.h)

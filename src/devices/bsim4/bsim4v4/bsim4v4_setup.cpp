@@ -127,7 +127,7 @@ ErrorCode BSIM4v4prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord*
     // Every instance, whatever its owner: all get nodes and elements.
     const bool noise = B4noiseAnalysisRequested();
     return DEVvisitModels<M>(head, [&](M* m) -> ErrorCode {
-        BSIM4v4modelDefaults(m, circuit->tnom);
+        B4modelDefaults<BSIM4v4kind>(m, circuit->tnom);
         const B4Distances d = B4modelDistances(m);
         for (InstanceHeader* h = m->header.instances; h; h = h->nextInstance) {
             if (ErrorCode error =

@@ -32,24 +32,8 @@ inline constexpr const DevParamTable<BSIM4v5instance>& BSIM4v5instanceTable = B4
 using BSIM4v5model = B4model;
 using BSIM4v5sizeParams = B4sizeParams;
 
-enum : int { BSIM4v5_INSTANCE_PARAM_COUNT = 81, BSIM4v5_MODEL_PARAM_COUNT = 746 };
-
-extern const DevTableView BSIM4v5instanceView;
-extern const DevTableView BSIM4v5modelView;
-extern const std::array<ParamDescriptor, BSIM4v5_INSTANCE_PARAM_COUNT> BSIM4v5instanceParams;
-extern const std::array<ParamDescriptor, BSIM4v5_MODEL_PARAM_COUNT> BSIM4v5modelParams;
-extern const int BSIM4v5instanceParamCount;
-extern const int BSIM4v5modelParamCount;
-
-ErrorCode BSIM4v5setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode BSIM4v5setModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode BSIM4v5ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode BSIM4v5modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-
-// The first stage of the prepare: the model parameters not given take
-// their defaults (the circuit's tnom among them, in kelvin); out-of-range
-// selectors are repaired with a warning on standard output.
-void BSIM4v5modelDefaults(BSIM4v5model* model, double circuitTnom);
+// The parameter tables and their set, ask and default operations are the
+// family's on this kind: BSIM4v5slots (bsim4v5_kind.h, common/b4_slots.h).
 
 extern DeviceDescriptor BSIM4v5descriptor;
 

@@ -14,9 +14,3 @@ ErrorCode BSIM4v5evaluateInstance(BSIM4v5instance* here, CircuitRecord* circuit,
 
 // bsim4v5_load.cpp: the load slot.
 ErrorCode BSIM4v5load(ModelHeader* head, CircuitRecord* circuit);
-
-// bsim4v5_conv.cpp: the shared BSIM4 slots on this kind's records.
-ErrorCode BSIM4v5convCheck(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM4v5initialCond(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM4v5trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
-ErrorCode BSIM4v5unprepare(ModelHeader* head, CircuitRecord* circuit);

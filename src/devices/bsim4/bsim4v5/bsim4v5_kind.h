@@ -36,6 +36,7 @@ struct BSIM4v5kind {
         .drainTatCoefficients = false, .gislParameters = false, .overlapTunnelSides = false,
         .capmod0BulkChain = false, .cvchargemod = false };
     static constexpr const DevParamTable<Instance>& instanceTable = BSIM4v5instanceTable;
-    static void modelDefaults(Model* m, double circuitTnom) { BSIM4v5modelDefaults(m, circuitTnom); }
     static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4v5checkModel(m, here, circuit); }
 };
+
+using BSIM4v5slots = B4slots<BSIM4v5kind>; // its tables and the family's slots (b4_slots.h)

@@ -6,11 +6,11 @@
 
 #include "circuit/circuit.h"
 #include "circuit/device.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_stamps.h"
 #include "devices/bsim4/common/b4_elements.h"
 #include "devices/bsim4/common/b4_instance_rows.h"
 #include "devices/bsim4/common/b4_records.h"
 #include "devices/bsim4/common/b4_states.h"
-#include "devices/bsim4/bsim4v6/bsim4v6_stamps.h"
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_param.h"
 #include "maths/sparse/sparse.h"
@@ -39,24 +39,8 @@ inline BSIM4v6instance** BSIM4v6instances(const B4model* model)
     return static_cast<BSIM4v6instance**>(model->instanceArray);
 }
 
-enum : int { BSIM4v6_INSTANCE_PARAM_COUNT = 81, BSIM4v6_MODEL_PARAM_COUNT = 824 };
-
-extern const DevTableView BSIM4v6instanceView;
-extern const DevTableView BSIM4v6modelView;
-extern const std::array<ParamDescriptor, BSIM4v6_INSTANCE_PARAM_COUNT> BSIM4v6instanceParams;
-extern const std::array<ParamDescriptor, BSIM4v6_MODEL_PARAM_COUNT> BSIM4v6modelParams;
-extern const int BSIM4v6instanceParamCount;
-extern const int BSIM4v6modelParamCount;
-
-ErrorCode BSIM4v6setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode BSIM4v6setModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode BSIM4v6ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode BSIM4v6modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-
-// The first stage of the prepare: the model parameters not given take
-// their defaults (the circuit's tnom among them, in kelvin); out-of-range
-// selectors are repaired with a warning on standard output.
-void BSIM4v6modelDefaults(BSIM4v6model* model, double circuitTnom);
+// The parameter tables and their set, ask and default operations are the
+// family's on this kind: BSIM4v6slots (bsim4v6_kind.h, common/b4_slots.h).
 
 // The prepare and pole-zero prepare: defaults, 29 state slots per owned
 // instance, the internal nodes, the 70 elements, the thread count and the

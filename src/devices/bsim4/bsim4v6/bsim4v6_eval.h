@@ -28,9 +28,3 @@ ErrorCode BSIM4v6evaluateInstance(BSIM4v6instance* here, CircuitRecord* circuit)
 // stamp of every instance of the array in array order.
 ErrorCode BSIM4v6load(ModelHeader* head, CircuitRecord* circuit);
 void BSIM4v6stampMatrix(BSIM4v6model* model, CircuitRecord* circuit);
-
-// bsim4v6_conv.cpp: the shared BSIM4 slots on this kind's records.
-ErrorCode BSIM4v6convCheck(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM4v6initialCond(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM4v6trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep);
-ErrorCode BSIM4v6unprepare(ModelHeader* head, CircuitRecord* circuit);

@@ -35,6 +35,7 @@ struct BSIM4v6kind {
         .drainTatCoefficients = true, .gislParameters = true, .overlapTunnelSides = true,
         .capmod0BulkChain = true, .cvchargemod = true };
     static constexpr const DevParamTable<Instance>& instanceTable = BSIM4v6instanceTable;
-    static void modelDefaults(Model* m, double circuitTnom) { BSIM4v6modelDefaults(m, circuitTnom); }
     static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4v6checkModel(m, here, circuit); }
 };
+
+using BSIM4v6slots = B4slots<BSIM4v6kind>; // its tables and the family's slots (b4_slots.h)

@@ -12,8 +12,7 @@
 //   5. the stamps; with trnqsmod a unit on the charge node's diagonal,
 //      which the small-signal model does not use.
 //
-//   ErrorCode BSIM4v6loadAc(ModelHeader* head, CircuitRecord* circuit)
-//   { return B4loadAc<BSIM4v6kind>(head, circuit); }
+// A kind's loadAc slot is B4slots<K>::loadAc (b4_family.h).
 #pragma once
 
 #include "devices/bsim4/common/b4_smallsignal.h"

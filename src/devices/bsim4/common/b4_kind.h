@@ -11,7 +11,6 @@
 //       static constexpr const char* name = "BSIM4v6";
 //       static inline char defaultVersion[] = "4.6.4";
 //       static constexpr const DevParamTable<Instance>& instanceTable = ...;
-//       static void modelDefaults(Model*, double circuitTnom);
 //       static int checkModel(Model*, Instance*, CircuitRecord*);
 //   };
 //
@@ -26,6 +25,9 @@
 #pragma once
 
 #include "devices/bsim4/common/b4_constants.h"
+
+// The family's tables and slots on a kind (b4_slots.h).
+template <class K> struct B4slots;
 
 // The contact distances of a model's layout, dmcg - dmcgt, dmci and
 // dmdg - dmcgt, as the geometry routines take them.

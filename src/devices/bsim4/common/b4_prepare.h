@@ -14,6 +14,7 @@
 // setup) keeps every node made before.
 #pragma once
 
+#include "devices/bsim4/common/b4_defaults.h"
 #include "devices/bsim4/common/b4_elements.h"
 #include "devices/bsim4/common/b4_geometry.h"
 #include "devices/bsim4/common/b4_kind.h"
@@ -195,7 +196,7 @@ template <class K> ErrorCode B4prepareModels(SparseMatrix* matrix, ModelHeader* 
     // Every instance, whatever its owner: all get nodes and elements.
     const bool noise = B4noiseAnalysisRequested();
     return DEVvisitModels<Model>(head, [&](Model* m) -> ErrorCode {
-        K::modelDefaults(m, circuit->tnom);
+        B4modelDefaults<K>(m, circuit->tnom);
         const B4Distances d = B4modelDistances(m);
         for (InstanceHeader* h = m->header.instances; h; h = h->nextInstance) {
             if (ErrorCode error = b4_prepare_detail::B4prepareInstance<K>(

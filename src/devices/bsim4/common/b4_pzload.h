@@ -18,8 +18,7 @@
 //      diagonal, as in the AC load, so that the decoupled node keeps the
 //      matrix regular and the poles are those without it.
 //
-//   ErrorCode BSIM4v6loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
-//   { return B4loadPz<BSIM4v6kind>(head, circuit, s); }
+// A kind's loadPz slot is B4slots<K>::loadPz (b4_family.h).
 #pragma once
 
 #include "devices/bsim4/common/b4_smallsignal.h"

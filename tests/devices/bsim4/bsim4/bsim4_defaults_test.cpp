@@ -3,6 +3,7 @@
 // set that follows the GIDL set (the 4.7 r, k, f values among them), the
 // tunnelling triples and the default version.
 #include "devices/bsim4/bsim4/bsim4_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 int idOf(const char* keyword)
 {
-    for (const ParamDescriptor& row : BSIM4modelParams) {
+    for (const ParamDescriptor& row : BSIM4slots::modelParams) {
         if (std::strcmp(row.keyword, keyword) == 0)
             return row.paramId;
     }
@@ -24,20 +25,20 @@ void setReal(BSIM4model* model, const char* keyword, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    ASSERT_EQ(BSIM4setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
+    ASSERT_EQ(BSIM4slots::setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
 }
 
 void setInt(BSIM4model* model, const char* keyword, int x)
 {
     ParamValue v {};
     v.iValue = x;
-    ASSERT_EQ(BSIM4setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
+    ASSERT_EQ(BSIM4slots::setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
 }
 
 std::string defaultsPrinting(BSIM4model* model, double tnom = 300.15)
 {
     testing::internal::CaptureStdout();
-    BSIM4modelDefaults(model, tnom);
+    BSIM4slots::modelDefaults(model, tnom);
     return testing::internal::GetCapturedStdout();
 }
 
@@ -77,7 +78,7 @@ TEST_P(Bsim4Selectors, RepairedWithTheirWarning)
     setInt(&model, c.keyword, c.given);
     EXPECT_EQ(defaultsPrinting(&model), c.warning);
     ParamValue v {};
-    ASSERT_EQ(BSIM4modelAsk(nullptr, &model.header, idOf(c.keyword), &v), ERR_OK);
+    ASSERT_EQ(BSIM4slots::modelAsk(nullptr, &model.header, idOf(c.keyword), &v), ERR_OK);
     EXPECT_EQ(v.iValue, c.kept);
 }
 

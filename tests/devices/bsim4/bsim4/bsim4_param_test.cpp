@@ -4,6 +4,7 @@
 // setter, the shared vth0/vtho value, the channel type, the sizes stored
 // unscaled and the ids without a row.
 #include "devices/bsim4/bsim4/bsim4_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include "circuit/util/memory.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 const ParamDescriptor* modelRow(const char* keyword)
 {
-    for (const ParamDescriptor& row : BSIM4modelParams) {
+    for (const ParamDescriptor& row : BSIM4slots::modelParams) {
         if (std::strcmp(row.keyword, keyword) == 0)
             return &row;
     }
@@ -31,8 +32,8 @@ const ParamDescriptor* modelRow(const char* keyword)
 
 int modelIndex(const char* keyword)
 {
-    for (int i = 0; i < BSIM4modelParamCount; i++) {
-        if (std::strcmp(BSIM4modelParams[i].keyword, keyword) == 0)
+    for (int i = 0; i < BSIM4slots::modelParamCount; i++) {
+        if (std::strcmp(BSIM4slots::modelParams[i].keyword, keyword) == 0)
             return i;
     }
     return -1;
@@ -40,7 +41,7 @@ int modelIndex(const char* keyword)
 
 const ParamDescriptor* instanceRow(const char* keyword)
 {
-    for (const ParamDescriptor& row : BSIM4instanceParams) {
+    for (const ParamDescriptor& row : BSIM4slots::instanceParams) {
         if (std::strcmp(row.keyword, keyword) == 0)
             return &row;
     }
@@ -51,13 +52,13 @@ ErrorCode setReal(BSIM4model* model, const char* keyword, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    return BSIM4setModelParam(modelRow(keyword)->paramId, &v, &model->header);
+    return BSIM4slots::setModelParam(modelRow(keyword)->paramId, &v, &model->header);
 }
 
 double askReal(BSIM4model* model, const char* keyword)
 {
     ParamValue v {};
-    EXPECT_EQ(BSIM4modelAsk(nullptr, &model->header, modelRow(keyword)->paramId, &v), ERR_OK) << keyword;
+    EXPECT_EQ(BSIM4slots::modelAsk(nullptr, &model->header, modelRow(keyword)->paramId, &v), ERR_OK) << keyword;
     return v.rValue;
 }
 
@@ -65,17 +66,17 @@ ErrorCode setFlag(BSIM4model* model, const char* keyword, int on)
 {
     ParamValue v {};
     v.iValue = on;
-    return BSIM4setModelParam(modelRow(keyword)->paramId, &v, &model->header);
+    return BSIM4slots::setModelParam(modelRow(keyword)->paramId, &v, &model->header);
 }
 
 TEST(Bsim4Tables, CountsTypesAndDistinctIds)
 {
-    EXPECT_EQ(BSIM4instanceParamCount, 81);
-    EXPECT_EQ(BSIM4modelParamCount, 880);
+    EXPECT_EQ(BSIM4slots::instanceParamCount, 81);
+    EXPECT_EQ(BSIM4slots::modelParamCount, 880);
     std::set<std::string> keywords;
     std::set<int> ids;
     std::map<int, int> byType;
-    for (const ParamDescriptor& row : BSIM4modelParams) {
+    for (const ParamDescriptor& row : BSIM4slots::modelParams) {
         EXPECT_TRUE(keywords.insert(row.keyword).second) << row.keyword;
         ids.insert(row.paramId);
         byType[row.dataType & ~PARM_ALIAS]++;
@@ -89,19 +90,19 @@ TEST(Bsim4Tables, CountsTypesAndDistinctIds)
     // The groups open and close where the table's order puts them: 22
     // selector rows and 334 device rows (356), 3 x 157 binned rows, then
     // 53 rows of layout, noise and channel type.
-    EXPECT_STREQ(BSIM4modelParams[0].keyword, "cvchargemod");
-    EXPECT_STREQ(BSIM4modelParams[14].keyword, "mtrlcompatmod");
-    EXPECT_STREQ(BSIM4modelParams[18].keyword, "gidlmod");
-    EXPECT_STREQ(BSIM4modelParams[21].keyword, "version");
-    EXPECT_STREQ(BSIM4modelParams[22].keyword, "eot");
-    EXPECT_STREQ(BSIM4modelParams[355].keyword, "rbsdbynf");
-    EXPECT_STREQ(BSIM4modelParams[356].keyword, "lcdsc");
-    EXPECT_STREQ(BSIM4modelParams[512].keyword, "ltvoffcv");
-    EXPECT_STREQ(BSIM4modelParams[513].keyword, "wcdsc");
-    EXPECT_STREQ(BSIM4modelParams[670].keyword, "pcdsc");
-    EXPECT_STREQ(BSIM4modelParams[826].keyword, "ptvoffcv");
-    EXPECT_STREQ(BSIM4modelParams[827].keyword, "saref");
-    EXPECT_STREQ(BSIM4modelParams[879].keyword, "pmos");
+    EXPECT_STREQ(BSIM4slots::modelParams[0].keyword, "cvchargemod");
+    EXPECT_STREQ(BSIM4slots::modelParams[14].keyword, "mtrlcompatmod");
+    EXPECT_STREQ(BSIM4slots::modelParams[18].keyword, "gidlmod");
+    EXPECT_STREQ(BSIM4slots::modelParams[21].keyword, "version");
+    EXPECT_STREQ(BSIM4slots::modelParams[22].keyword, "eot");
+    EXPECT_STREQ(BSIM4slots::modelParams[355].keyword, "rbsdbynf");
+    EXPECT_STREQ(BSIM4slots::modelParams[356].keyword, "lcdsc");
+    EXPECT_STREQ(BSIM4slots::modelParams[512].keyword, "ltvoffcv");
+    EXPECT_STREQ(BSIM4slots::modelParams[513].keyword, "wcdsc");
+    EXPECT_STREQ(BSIM4slots::modelParams[670].keyword, "pcdsc");
+    EXPECT_STREQ(BSIM4slots::modelParams[826].keyword, "ptvoffcv");
+    EXPECT_STREQ(BSIM4slots::modelParams[827].keyword, "saref");
+    EXPECT_STREQ(BSIM4slots::modelParams[879].keyword, "pmos");
 }
 
 // The GIDL/GISL rows of the binned groups: the length and width groups
@@ -115,8 +116,8 @@ TEST(Bsim4Tables, BinnedGidlOrderByGroup)
         "pegidl", "pagisl", "pbgisl", "pcgisl", "pegisl", "prgisl", "pkgisl", "pfgisl" };
     const int l0 = modelIndex("lagidl"), p0 = modelIndex("pagidl");
     for (std::size_t k = 0; k < lengthRows.size(); k++) {
-        EXPECT_EQ(BSIM4modelParams[l0 + k].keyword, lengthRows[k]) << k;
-        EXPECT_EQ(BSIM4modelParams[p0 + k].keyword, crossRows[k]) << k;
+        EXPECT_EQ(BSIM4slots::modelParams[l0 + k].keyword, lengthRows[k]) << k;
+        EXPECT_EQ(BSIM4slots::modelParams[p0 + k].keyword, crossRows[k]) << k;
     }
     // The base rows of the 4.7 additions stand where the table puts them.
     const char* after[][2] = { { "dvtp1", "dvtp2" }, { "dvtp4", "dvtp5" }, { "tvoff", "tnfactor" },
@@ -177,13 +178,13 @@ TEST(Bsim4Tables, DescriptionsAsWritten)
 // value back; tnom comes back 273.15 higher (kept in kelvin).
 TEST(Bsim4Tables, ModelRoundTrip)
 {
-    for (int i = 0; i < BSIM4modelParamCount; i++) {
-        const ParamDescriptor& row = BSIM4modelParams[i];
+    for (int i = 0; i < BSIM4slots::modelParamCount; i++) {
+        const ParamDescriptor& row = BSIM4slots::modelParams[i];
         BSIM4model model {};
         // A synonym's flag is that of the row before it.
         const int flagRow = (row.dataType & PARM_ALIAS) ? i - 1 : i;
-        ASSERT_TRUE(BSIM4modelView.hasGivenFlag(flagRow)) << row.keyword;
-        EXPECT_FALSE(BSIM4modelView.isGiven(&model, flagRow)) << row.keyword;
+        ASSERT_TRUE(BSIM4slots::modelView.hasGivenFlag(flagRow)) << row.keyword;
+        EXPECT_FALSE(BSIM4slots::modelView.isGiven(&model, flagRow)) << row.keyword;
         ParamValue v {};
         static char text[] = "4.7.0";
         const int base = row.dataType & ~PARM_ALIAS;
@@ -193,16 +194,16 @@ TEST(Bsim4Tables, ModelRoundTrip)
             v.sValue = text;
         else
             v.rValue = 0.25 + i * 1e-3;
-        ASSERT_EQ(BSIM4setModelParam(row.paramId, &v, &model.header), ERR_OK) << row.keyword;
-        EXPECT_TRUE(BSIM4modelView.isGiven(&model, flagRow)) << row.keyword;
+        ASSERT_EQ(BSIM4slots::setModelParam(row.paramId, &v, &model.header), ERR_OK) << row.keyword;
+        EXPECT_TRUE(BSIM4slots::modelView.isGiven(&model, flagRow)) << row.keyword;
         // One flag per distinct parameter: no other row reads given (nmos
         // and pmos share the channel type's).
         int givenRows = 0;
-        for (int j = 0; j < BSIM4modelParamCount; j++)
-            givenRows += BSIM4modelView.hasGivenFlag(j) && BSIM4modelView.isGiven(&model, j) ? 1 : 0;
+        for (int j = 0; j < BSIM4slots::modelParamCount; j++)
+            givenRows += BSIM4slots::modelView.hasGivenFlag(j) && BSIM4slots::modelView.isGiven(&model, j) ? 1 : 0;
         EXPECT_EQ(givenRows, base == (PARM_IN | PARM_FLAG) ? 2 : 1) << row.keyword;
         ParamValue back {};
-        const ErrorCode asked = BSIM4modelAsk(nullptr, &model.header, row.paramId, &back);
+        const ErrorCode asked = BSIM4slots::modelAsk(nullptr, &model.header, row.paramId, &back);
         if (base == (PARM_IN | PARM_FLAG)) {
             EXPECT_EQ(asked, ERR_NO_PARAM) << row.keyword;
             continue;
@@ -268,7 +269,7 @@ TEST(Bsim4Setter, Vth0AndVthoShareOneValue)
     setReal(&model, "vtho", 0.5);
     EXPECT_DOUBLE_EQ(askReal(&model, "vth0"), 0.5);
     EXPECT_DOUBLE_EQ(askReal(&model, "vtho"), 0.5);
-    EXPECT_TRUE(BSIM4modelView.isGiven(&model, modelIndex("vth0")));
+    EXPECT_TRUE(BSIM4slots::modelView.isGiven(&model, modelIndex("vth0")));
     EXPECT_TRUE((B4given<BSIM4kind, &B4model::vth0>(&model)));
     // The binned pair alike.
     setReal(&model, "wvth0", 0.1);
@@ -290,11 +291,11 @@ TEST(Bsim4Setter, ChannelTypeFlags)
     EXPECT_TRUE((B4given<BSIM4kind, &B4model::polarity>(&model)));
     // Ids of no row: 7 from both operations.
     ParamValue v {};
-    EXPECT_EQ(BSIM4setModelParam(12345, &v, &model.header), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM4modelAsk(nullptr, &model.header, 12345, &v), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4slots::setModelParam(12345, &v, &model.header), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4slots::modelAsk(nullptr, &model.header, 12345, &v), ERR_NO_PARAM);
     // No version before setup: a null text.
     v.sValue = reinterpret_cast<char*>(&model);
-    ASSERT_EQ(BSIM4modelAsk(nullptr, &model.header, modelRow("version")->paramId, &v), ERR_OK);
+    ASSERT_EQ(BSIM4slots::modelAsk(nullptr, &model.header, modelRow("version")->paramId, &v), ERR_OK);
     EXPECT_EQ(v.sValue, nullptr);
 }
 
@@ -330,7 +331,7 @@ TEST(Bsim4Defaults, ConstantColumn)
     EXPECT_DOUBLE_EQ(model.tnoic, 0);
     for (const char* keyword : { "vth0", "u0", "eu", "ucs", "vddeot", "aigc", "noia", "cf", "k1", "k2", "cgso",
              "toxp", "dsub", "tnom", "version", "rgisl", "kgisl", "fgisl" })
-        EXPECT_FALSE(BSIM4modelView.hasDefault(modelIndex(keyword))) << keyword;
+        EXPECT_FALSE(BSIM4slots::modelView.hasDefault(modelIndex(keyword))) << keyword;
     // A given value is kept: defaults never replace a card's value.
     BSIM4model given {};
     setReal(&given, "toxe", 2e-9);
@@ -342,12 +343,12 @@ ErrorCode setInstance(BSIM4instance* here, int id, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    return BSIM4setParam(id, &v, &here->header, nullptr);
+    return BSIM4slots::setParam(id, &v, &here->header, nullptr);
 }
 
 ErrorCode askInstance(BSIM4instance* here, int id, ParamValue* v, CircuitRecord* circuit = nullptr)
 {
-    return BSIM4ask(circuit, &here->header, id, v, nullptr);
+    return BSIM4slots::ask(circuit, &here->header, id, v, nullptr);
 }
 
 // This kind applies no "scale": with the variable at 1e-6 the sizes are
@@ -382,7 +383,7 @@ TEST(Bsim4Instance, InitialConditionsAndRefusals)
     ParamValue v {};
     v.v.numValue = 2;
     v.v.vec.rVec = two;
-    ASSERT_EQ(BSIM4setParam(B4_IC, &v, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4slots::setParam(B4_IC, &v, &here.header, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(here.icVDS, 0.5);
     EXPECT_DOUBLE_EQ(here.icVGS, 1.5);
     EXPECT_TRUE((DEVisGiven<BSIM4instanceTable, &BSIM4instance::icVGS>(&here)));
@@ -390,7 +391,7 @@ TEST(Bsim4Instance, InitialConditionsAndRefusals)
     double four[] = { 9, 9, 9, 9 };
     v.v.numValue = 4;
     v.v.vec.rVec = four;
-    EXPECT_EQ(BSIM4setParam(B4_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4slots::setParam(B4_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
     EXPECT_DOUBLE_EQ(here.icVDS, 0.5);
     // Id 13 sets vbs alone; asked back by id.
     ASSERT_EQ(setInstance(&here, B4_IC_VBS, -0.25), ERR_OK);
@@ -404,7 +405,7 @@ TEST(Bsim4Instance, InitialConditionsAndRefusals)
     // off is stored without a given flag.
     ParamValue on {};
     on.iValue = 1;
-    ASSERT_EQ(BSIM4setParam(B4_OFF, &on, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4slots::setParam(B4_OFF, &on, &here.header, nullptr), ERR_OK);
     ASSERT_EQ(askInstance(&here, B4_OFF, &back), ERR_OK);
     EXPECT_EQ(back.iValue, 1);
 }

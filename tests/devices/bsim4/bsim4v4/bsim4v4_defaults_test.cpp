@@ -3,6 +3,7 @@
 // defaults only some releases have, the tunnelling triples of the 4.4
 // releases, and the copies of the drain side.
 #include "devices/bsim4/bsim4v4/bsim4v4_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include "circuit/util/memory.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 int idOf(const char* keyword)
 {
-    for (const ParamDescriptor& row : BSIM4v4modelParams) {
+    for (const ParamDescriptor& row : BSIM4v4slots::modelParams) {
         if (std::strcmp(row.keyword, keyword) == 0)
             return row.paramId;
     }
@@ -26,27 +27,27 @@ void setReal(BSIM4v4model* model, const char* keyword, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    ASSERT_EQ(BSIM4v4setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
+    ASSERT_EQ(BSIM4v4slots::setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
 }
 
 void setInt(BSIM4v4model* model, const char* keyword, int x)
 {
     ParamValue v {};
     v.iValue = x;
-    ASSERT_EQ(BSIM4v4setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
+    ASSERT_EQ(BSIM4v4slots::setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
 }
 
 void setVersion(BSIM4v4model* model, const char* text)
 {
     ParamValue v {};
     v.sValue = const_cast<char*>(text);
-    ASSERT_EQ(BSIM4v4setModelParam(idOf("version"), &v, &model->header), ERR_OK);
+    ASSERT_EQ(BSIM4v4slots::setModelParam(idOf("version"), &v, &model->header), ERR_OK);
 }
 
 std::string defaultsPrinting(BSIM4v4model* model)
 {
     testing::internal::CaptureStdout();
-    BSIM4v4modelDefaults(model, 300.15);
+    BSIM4v4slots::modelDefaults(model, 300.15);
     return testing::internal::GetCapturedStdout();
 }
 
@@ -140,7 +141,7 @@ TEST(Bsim4v4Defaults, ReleaseDefaults)
     Model pmos;
     ParamValue flag {};
     flag.iValue = 1;
-    ASSERT_EQ(BSIM4v4setModelParam(idOf("pmos"), &flag, &pmos.m.header), ERR_OK);
+    ASSERT_EQ(BSIM4v4slots::setModelParam(idOf("pmos"), &flag, &pmos.m.header), ERR_OK);
     defaultsPrinting(&pmos.m);
     EXPECT_DOUBLE_EQ(pmos.m.aigc, 0.31);
     EXPECT_DOUBLE_EQ(pmos.m.cigsd, 0.03);

@@ -3,7 +3,8 @@
 // drain and source resistances, raised by 4.2.1 and lowered from 4.3.0 on;
 // the flicker density's lintnoi at 4.4.0 only.
 #include "devices/bsim4/bsim4v4/bsim4v4_kind.h"
-#include "devices/bsim4/bsim4v4/bsim4v4_smallsignal.h"
+#include "devices/bsim4/bsim4v4/bsim4v4_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include "circuit/deck_run.h"
 #include "devices/bsim4/common/b4_noise.h"
@@ -44,7 +45,7 @@ Point noiseAt(const std::string& version, const std::string& model)
     p.g = here->sourceConductance;
     p.gSource = s.gspr;
     p.fwdSum = (1.0 + s.npartTheta * s.npartTheta * p.g / here->idovVds);
-    p.flicker = BSIM4v4flickerDensity(here, m, std::fabs(vds), 1e3, run.circuit->temp);
+    p.flicker = BSIM4v4slots::flickerDensity(here, m, std::fabs(vds), 1e3, run.circuit->temp);
     return p;
 }
 

@@ -6,6 +6,7 @@
 // refusals.
 #include "devices/bsim4/bsim4v4/bsim4v4_kind.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include "circuit/util/memory.h"
 #include "frontend/vars/variables.h"
@@ -31,20 +32,20 @@ template <std::size_t N> const ParamDescriptor* rowOf(const std::array<ParamDesc
 
 const ParamDescriptor* modelRow(const char* keyword)
 {
-    return rowOf(BSIM4v4modelParams, keyword);
+    return rowOf(BSIM4v4slots::modelParams, keyword);
 }
 
 ErrorCode setReal(BSIM4v4model* model, const char* keyword, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    return BSIM4v4setModelParam(modelRow(keyword)->paramId, &v, &model->header);
+    return BSIM4v4slots::setModelParam(modelRow(keyword)->paramId, &v, &model->header);
 }
 
 double askReal(BSIM4v4model* model, const char* keyword)
 {
     ParamValue v {};
-    EXPECT_EQ(BSIM4v4modelAsk(nullptr, &model->header, modelRow(keyword)->paramId, &v), ERR_OK) << keyword;
+    EXPECT_EQ(BSIM4v4slots::modelAsk(nullptr, &model->header, modelRow(keyword)->paramId, &v), ERR_OK) << keyword;
     return v.rValue;
 }
 
@@ -53,12 +54,12 @@ double askReal(BSIM4v4model* model, const char* keyword)
 // 125 binned rows, 35 last rows.
 TEST(Bsim4v4Tables, CountsTypesAndOrder)
 {
-    EXPECT_EQ(BSIM4v4instanceParamCount, 71);
-    EXPECT_EQ(BSIM4v4modelParamCount, 680);
+    EXPECT_EQ(BSIM4v4slots::instanceParamCount, 71);
+    EXPECT_EQ(BSIM4v4slots::modelParamCount, 680);
     std::set<std::string> keywords;
     std::set<int> ids;
     std::map<int, int> byType;
-    for (const ParamDescriptor& row : BSIM4v4modelParams) {
+    for (const ParamDescriptor& row : BSIM4v4slots::modelParams) {
         EXPECT_TRUE(keywords.insert(row.keyword).second) << row.keyword;
         ids.insert(row.paramId);
         byType[row.dataType & ~PARM_ALIAS]++;
@@ -73,7 +74,7 @@ TEST(Bsim4v4Tables, CountsTypesAndOrder)
         { 520, "pcdsc" }, { 644, "pvfbsdoff" }, { 645, "saref" }, { 665, "lodeta0" }, { 666, "noia" },
         { 679, "pmos" } };
     for (const auto& [place, keyword] : places)
-        EXPECT_STREQ(BSIM4v4modelParams[place].keyword, keyword) << place;
+        EXPECT_STREQ(BSIM4v4slots::modelParams[place].keyword, keyword) << place;
     const ParamDescriptor* minv = modelRow("minv");
     ASSERT_NE(minv, nullptr);
     EXPECT_STREQ(minv->paramDescription, "Fitting parameter for moderate invversion in Vgsteff");
@@ -84,13 +85,13 @@ TEST(Bsim4v4Tables, CountsTypesAndOrder)
 TEST(Bsim4v4Tables, RowsOfTheFourFiveTable)
 {
     int last = -1;
-    for (const ParamDescriptor& row : BSIM4v4modelParams) {
-        const ParamDescriptor* v5 = rowOf(BSIM4v5modelParams, row.keyword);
+    for (const ParamDescriptor& row : BSIM4v4slots::modelParams) {
+        const ParamDescriptor* v5 = rowOf(BSIM4v5slots::modelParams, row.keyword);
         ASSERT_NE(v5, nullptr) << row.keyword;
         EXPECT_EQ(row.paramId, v5->paramId) << row.keyword;
         EXPECT_EQ(row.dataType, v5->dataType) << row.keyword;
         EXPECT_STREQ(row.paramDescription, v5->paramDescription) << row.keyword;
-        const int place = static_cast<int>(v5 - BSIM4v5modelParams.data());
+        const int place = static_cast<int>(v5 - BSIM4v5slots::modelParams.data());
         EXPECT_GT(place, last) << row.keyword;
         last = place;
     }
@@ -99,16 +100,16 @@ TEST(Bsim4v4Tables, RowsOfTheFourFiveTable)
              "mtrlmod", "gidlmod", "dvtp2", "ucs", "aigs", "dlcigd", "jtweff", "njtsd", "tnoic", "rnoic" })
         EXPECT_EQ(modelRow(keyword), nullptr) << keyword;
     for (const char* keyword : { "sca", "scb", "scc", "sc", "delvto", "xgw", "ngcon", "qdef", "gcrg", "gtau" })
-        EXPECT_EQ(rowOf(BSIM4v4instanceParams, keyword), nullptr) << keyword;
+        EXPECT_EQ(rowOf(BSIM4v4slots::instanceParams, keyword), nullptr) << keyword;
     // The instance rows are the 4.5 rows without those ten, in order.
     int place = 0;
-    for (const ParamDescriptor& row : BSIM4v4instanceParams) {
-        const ParamDescriptor* v5 = rowOf(BSIM4v5instanceParams, row.keyword);
+    for (const ParamDescriptor& row : BSIM4v4slots::instanceParams) {
+        const ParamDescriptor* v5 = rowOf(BSIM4v5slots::instanceParams, row.keyword);
         ASSERT_NE(v5, nullptr) << row.keyword;
         EXPECT_EQ(row.paramId, v5->paramId) << row.keyword;
         EXPECT_EQ(row.dataType, v5->dataType) << row.keyword;
         EXPECT_STREQ(row.paramDescription, v5->paramDescription) << row.keyword;
-        const int at = static_cast<int>(v5 - BSIM4v5instanceParams.data());
+        const int at = static_cast<int>(v5 - BSIM4v5slots::instanceParams.data());
         EXPECT_GE(at, place) << row.keyword;
         place = at;
     }
@@ -119,12 +120,12 @@ TEST(Bsim4v4Tables, RowsOfTheFourFiveTable)
 // row is) and asks its value back; tnom comes back 273.15 higher.
 TEST(Bsim4v4Tables, ModelRoundTrip)
 {
-    for (int i = 0; i < BSIM4v4modelParamCount; i++) {
-        const ParamDescriptor& row = BSIM4v4modelParams[i];
+    for (int i = 0; i < BSIM4v4slots::modelParamCount; i++) {
+        const ParamDescriptor& row = BSIM4v4slots::modelParams[i];
         BSIM4v4model model {};
         const int flagRow = (row.dataType & PARM_ALIAS) ? i - 1 : i;
-        ASSERT_TRUE(BSIM4v4modelView.hasGivenFlag(flagRow)) << row.keyword;
-        EXPECT_FALSE(BSIM4v4modelView.isGiven(&model, flagRow)) << row.keyword;
+        ASSERT_TRUE(BSIM4v4slots::modelView.hasGivenFlag(flagRow)) << row.keyword;
+        EXPECT_FALSE(BSIM4v4slots::modelView.isGiven(&model, flagRow)) << row.keyword;
         ParamValue v {};
         static char text[] = "4.3";
         const int base = row.dataType & ~PARM_ALIAS;
@@ -134,14 +135,14 @@ TEST(Bsim4v4Tables, ModelRoundTrip)
             v.sValue = text;
         else
             v.rValue = 0.25 + i * 1e-3;
-        ASSERT_EQ(BSIM4v4setModelParam(row.paramId, &v, &model.header), ERR_OK) << row.keyword;
-        EXPECT_TRUE(BSIM4v4modelView.isGiven(&model, flagRow)) << row.keyword;
+        ASSERT_EQ(BSIM4v4slots::setModelParam(row.paramId, &v, &model.header), ERR_OK) << row.keyword;
+        EXPECT_TRUE(BSIM4v4slots::modelView.isGiven(&model, flagRow)) << row.keyword;
         int givenRows = 0;
-        for (int j = 0; j < BSIM4v4modelParamCount; j++)
-            givenRows += BSIM4v4modelView.hasGivenFlag(j) && BSIM4v4modelView.isGiven(&model, j) ? 1 : 0;
+        for (int j = 0; j < BSIM4v4slots::modelParamCount; j++)
+            givenRows += BSIM4v4slots::modelView.hasGivenFlag(j) && BSIM4v4slots::modelView.isGiven(&model, j) ? 1 : 0;
         EXPECT_EQ(givenRows, base == (PARM_IN | PARM_FLAG) ? 2 : 1) << row.keyword;
         ParamValue back {};
-        const ErrorCode asked = BSIM4v4modelAsk(nullptr, &model.header, row.paramId, &back);
+        const ErrorCode asked = BSIM4v4slots::modelAsk(nullptr, &model.header, row.paramId, &back);
         if (base == (PARM_IN | PARM_FLAG)) {
             EXPECT_EQ(asked, ERR_NO_PARAM) << row.keyword;
             continue;
@@ -185,13 +186,13 @@ TEST(Bsim4v4Setter, UnitConversionsAndSharedThreshold)
     // Id 55 (the 4.5 ud) is no row here: 7 from both operations.
     ParamValue v {};
     v.rValue = 1;
-    EXPECT_EQ(BSIM4v4setModelParam(DEVidOf(B4modelTableOf<BSIM4v5kind>, &B4model::ud), &v, &model.header), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM4v4modelAsk(nullptr, &model.header, DEVidOf(B4modelTableOf<BSIM4v5kind>, &B4model::ud), &v), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM4v4modelAsk(nullptr, &model.header, modelRow("pmos")->paramId, &v), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4slots::setModelParam(DEVidOf(B4modelTableOf<BSIM4v5kind>, &B4model::ud), &v, &model.header), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4slots::modelAsk(nullptr, &model.header, DEVidOf(B4modelTableOf<BSIM4v5kind>, &B4model::ud), &v), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4slots::modelAsk(nullptr, &model.header, modelRow("pmos")->paramId, &v), ERR_NO_PARAM);
     v.iValue = 1;
-    ASSERT_EQ(BSIM4v4setModelParam(modelRow("pmos")->paramId, &v, &model.header), ERR_OK);
+    ASSERT_EQ(BSIM4v4slots::setModelParam(modelRow("pmos")->paramId, &v, &model.header), ERR_OK);
     v.iValue = 0;
-    ASSERT_EQ(BSIM4v4setModelParam(modelRow("nmos")->paramId, &v, &model.header), ERR_OK);
+    ASSERT_EQ(BSIM4v4slots::setModelParam(modelRow("nmos")->paramId, &v, &model.header), ERR_OK);
     EXPECT_EQ(model.polarity, -1); // a zero nmos flag changes nothing
 }
 
@@ -199,7 +200,7 @@ ErrorCode setInstance(BSIM4v4instance* here, const char* keyword, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    return BSIM4v4setParam(rowOf(BSIM4v4instanceParams, keyword)->paramId, &v, &here->header, nullptr);
+    return BSIM4v4slots::setParam(rowOf(BSIM4v4slots::instanceParams, keyword)->paramId, &v, &here->header, nullptr);
 }
 
 // With "scale" 1e-6: l = 0.18 is 1.8e-7, ad = 2 is 2e-12, sa, sb, sd
@@ -226,7 +227,7 @@ TEST(Bsim4v4Instance, ScaleAppliesToSizes)
     EXPECT_DOUBLE_EQ(here.nrd, 3);
     EXPECT_DOUBLE_EQ(here.nf, 2);
     ParamValue v {};
-    ASSERT_EQ(BSIM4v4ask(nullptr, &here.header, B4_L, &v, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v4slots::ask(nullptr, &here.header, B4_L, &v, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(v.rValue, 1.8e-7);
     setInstance(&here, "l", 1e-6);
     EXPECT_DOUBLE_EQ(here.l, 1e-6);
@@ -247,7 +248,7 @@ TEST(Bsim4v4Instance, AskTimesMAndRefusals)
     here.vdsat = 0.3;
     ParamValue v {};
     auto ask = [&](const char* keyword) {
-        EXPECT_EQ(BSIM4v4ask(nullptr, &here.header, rowOf(BSIM4v4instanceParams, keyword)->paramId, &v, nullptr),
+        EXPECT_EQ(BSIM4v4slots::ask(nullptr, &here.header, rowOf(BSIM4v4slots::instanceParams, keyword)->paramId, &v, nullptr),
             ERR_OK)
             << keyword;
         return v.rValue;
@@ -256,18 +257,18 @@ TEST(Bsim4v4Instance, AskTimesMAndRefusals)
     EXPECT_DOUBLE_EQ(ask("cgg"), 6e-15);
     EXPECT_DOUBLE_EQ(ask("vth"), 0.7);
     EXPECT_DOUBLE_EQ(ask("vdsat"), 0.3);
-    EXPECT_EQ(BSIM4v4ask(nullptr, &here.header, B4_VGS, &v, nullptr), ERR_NO_PARAM); // no state vectors yet
+    EXPECT_EQ(BSIM4v4slots::ask(nullptr, &here.header, B4_VGS, &v, nullptr), ERR_NO_PARAM); // no state vectors yet
     ParamValue flag {};
     flag.iValue = 1;
-    ASSERT_EQ(BSIM4v4setParam(B4_OFF, &flag, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v4slots::setParam(B4_OFF, &flag, &here.header, nullptr), ERR_OK);
     ParamValue off {};
-    ASSERT_EQ(BSIM4v4ask(nullptr, &here.header, B4_OFF, &off, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v4slots::ask(nullptr, &here.header, B4_OFF, &off, nullptr), ERR_OK);
     EXPECT_EQ(off.iValue, 1);
     double values[] = { 1, 2, 3, 4 };
     ParamValue vector {};
     vector.v.numValue = 3;
     vector.v.vec.rVec = values;
-    ASSERT_EQ(BSIM4v4setParam(B4_IC, &vector, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v4slots::setParam(B4_IC, &vector, &here.header, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(here.icVDS, 1);
     EXPECT_DOUBLE_EQ(here.icVGS, 2);
     EXPECT_DOUBLE_EQ(here.icVBS, 3);
@@ -275,11 +276,11 @@ TEST(Bsim4v4Instance, AskTimesMAndRefusals)
         EXPECT_TRUE(DEVgiven(here.given, bit)) << bit;
     BSIM4v4instance fresh {};
     vector.v.numValue = 4;
-    EXPECT_EQ(BSIM4v4setParam(B4_IC, &vector, &fresh.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4slots::setParam(B4_IC, &vector, &fresh.header, nullptr), ERR_NO_PARAM);
     EXPECT_DOUBLE_EQ(fresh.icVDS, 0);
-    EXPECT_EQ(BSIM4v4ask(nullptr, &here.header, B4_IC, &v, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4slots::ask(nullptr, &here.header, B4_IC, &v, nullptr), ERR_NO_PARAM);
     EXPECT_EQ(setInstance(&here, "gm", 1), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM4v4setParam(B4_DELVTO, &v, &here.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v4slots::setParam(B4_DELVTO, &v, &here.header, nullptr), ERR_NO_PARAM);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // differ from 4.6: the version text, mobmod and tempmod stopping at 2, ud,
 // vfb and the plain tunnelling triple; and the values both versions share.
 #include "devices/bsim4/bsim4v5/bsim4v5_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 int idOf(const char* keyword)
 {
-    for (const ParamDescriptor& row : BSIM4v5modelParams) {
+    for (const ParamDescriptor& row : BSIM4v5slots::modelParams) {
         if (std::strcmp(row.keyword, keyword) == 0)
             return row.paramId;
     }
@@ -24,20 +25,20 @@ void setReal(BSIM4v5model* model, const char* keyword, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    ASSERT_EQ(BSIM4v5setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
+    ASSERT_EQ(BSIM4v5slots::setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
 }
 
 void setInt(BSIM4v5model* model, const char* keyword, int x)
 {
     ParamValue v {};
     v.iValue = x;
-    ASSERT_EQ(BSIM4v5setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
+    ASSERT_EQ(BSIM4v5slots::setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
 }
 
 std::string defaultsPrinting(BSIM4v5model* model, double tnom = 300.15)
 {
     testing::internal::CaptureStdout();
-    BSIM4v5modelDefaults(model, tnom);
+    BSIM4v5slots::modelDefaults(model, tnom);
     return testing::internal::GetCapturedStdout();
 }
 

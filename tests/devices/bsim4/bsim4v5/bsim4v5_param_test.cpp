@@ -5,6 +5,7 @@
 // stress distances scaled like lengths and gtau asked times m.
 #include "devices/bsim4/bsim4v5/bsim4v5_kind.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include "circuit/util/memory.h"
 #include "frontend/vars/variables.h"
@@ -30,31 +31,31 @@ template <std::size_t N> const ParamDescriptor* rowOf(const std::array<ParamDesc
 
 const ParamDescriptor* modelRow(const char* keyword)
 {
-    return rowOf(BSIM4v5modelParams, keyword);
+    return rowOf(BSIM4v5slots::modelParams, keyword);
 }
 
 ErrorCode setReal(BSIM4v5model* model, const char* keyword, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    return BSIM4v5setModelParam(modelRow(keyword)->paramId, &v, &model->header);
+    return BSIM4v5slots::setModelParam(modelRow(keyword)->paramId, &v, &model->header);
 }
 
 double askReal(BSIM4v5model* model, const char* keyword)
 {
     ParamValue v {};
-    EXPECT_EQ(BSIM4v5modelAsk(nullptr, &model->header, modelRow(keyword)->paramId, &v), ERR_OK) << keyword;
+    EXPECT_EQ(BSIM4v5slots::modelAsk(nullptr, &model->header, modelRow(keyword)->paramId, &v), ERR_OK) << keyword;
     return v.rValue;
 }
 
 TEST(Bsim4v5Tables, CountsTypesAndDistinctIds)
 {
-    EXPECT_EQ(BSIM4v5instanceParamCount, 81);
-    EXPECT_EQ(BSIM4v5modelParamCount, 746);
+    EXPECT_EQ(BSIM4v5slots::instanceParamCount, 81);
+    EXPECT_EQ(BSIM4v5slots::modelParamCount, 746);
     std::set<std::string> keywords;
     std::set<int> ids;
     std::map<int, int> byType;
-    for (const ParamDescriptor& row : BSIM4v5modelParams) {
+    for (const ParamDescriptor& row : BSIM4v5slots::modelParams) {
         EXPECT_TRUE(keywords.insert(row.keyword).second) << row.keyword;
         ids.insert(row.paramId);
         byType[row.dataType & ~PARM_ALIAS]++;
@@ -66,23 +67,23 @@ TEST(Bsim4v5Tables, CountsTypesAndDistinctIds)
     EXPECT_EQ(byType[PARM_INOUT | PARM_REAL], 726);
     EXPECT_EQ(byType[PARM_IN | PARM_FLAG], 2);
     // 302 base rows, 3 x 131 binned rows, then the layout rows.
-    EXPECT_STREQ(BSIM4v5modelParams[0].keyword, "capmod");
-    EXPECT_STREQ(BSIM4v5modelParams[17].keyword, "version");
-    EXPECT_STREQ(BSIM4v5modelParams[18].keyword, "toxe");
-    EXPECT_STREQ(BSIM4v5modelParams[301].keyword, "rbsdbynf");
-    EXPECT_STREQ(BSIM4v5modelParams[302].keyword, "lcdsc");
-    EXPECT_STREQ(BSIM4v5modelParams[432].keyword, "ltvoff");
-    EXPECT_STREQ(BSIM4v5modelParams[433].keyword, "wcdsc");
-    EXPECT_STREQ(BSIM4v5modelParams[564].keyword, "pcdsc");
-    EXPECT_STREQ(BSIM4v5modelParams[694].keyword, "ptvoff");
-    EXPECT_STREQ(BSIM4v5modelParams[695].keyword, "saref");
-    EXPECT_STREQ(BSIM4v5modelParams[745].keyword, "pmos");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[0].keyword, "capmod");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[17].keyword, "version");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[18].keyword, "toxe");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[301].keyword, "rbsdbynf");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[302].keyword, "lcdsc");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[432].keyword, "ltvoff");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[433].keyword, "wcdsc");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[564].keyword, "pcdsc");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[694].keyword, "ptvoff");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[695].keyword, "saref");
+    EXPECT_STREQ(BSIM4v5slots::modelParams[745].keyword, "pmos");
     // The instance table is the 4.6 one, row for row.
-    for (int i = 0; i < BSIM4v5instanceParamCount; i++) {
-        EXPECT_STREQ(BSIM4v5instanceParams[i].keyword, BSIM4v6instanceParams[i].keyword);
-        EXPECT_EQ(BSIM4v5instanceParams[i].paramId, BSIM4v6instanceParams[i].paramId);
-        EXPECT_EQ(BSIM4v5instanceParams[i].dataType, BSIM4v6instanceParams[i].dataType);
-        EXPECT_STREQ(BSIM4v5instanceParams[i].paramDescription, BSIM4v6instanceParams[i].paramDescription);
+    for (int i = 0; i < BSIM4v5slots::instanceParamCount; i++) {
+        EXPECT_STREQ(BSIM4v5slots::instanceParams[i].keyword, BSIM4v6slots::instanceParams[i].keyword);
+        EXPECT_EQ(BSIM4v5slots::instanceParams[i].paramId, BSIM4v6slots::instanceParams[i].paramId);
+        EXPECT_EQ(BSIM4v5slots::instanceParams[i].dataType, BSIM4v6slots::instanceParams[i].dataType);
+        EXPECT_STREQ(BSIM4v5slots::instanceParams[i].paramDescription, BSIM4v6slots::instanceParams[i].paramDescription);
     }
 }
 
@@ -108,8 +109,8 @@ TEST(Bsim4v5Tables, TheFourSixTableWithoutItsOwnRows)
     for (const OwnId& o : own)
         ownIds[o.keyword] = o.id;
     EXPECT_EQ(ownIds.size(), 29u);
-    for (const ParamDescriptor& row : BSIM4v5modelParams) {
-        const ParamDescriptor* four6 = rowOf(BSIM4v6modelParams, row.keyword);
+    for (const ParamDescriptor& row : BSIM4v5slots::modelParams) {
+        const ParamDescriptor* four6 = rowOf(BSIM4v6slots::modelParams, row.keyword);
         ASSERT_NE(four6, nullptr) << row.keyword;
         EXPECT_EQ(row.dataType, four6->dataType) << row.keyword;
         if (std::strcmp(row.keyword, "minv") == 0)
@@ -139,12 +140,12 @@ TEST(Bsim4v5Tables, TheFourSixTableWithoutItsOwnRows)
 // row is) and asks its value back; tnom comes back 273.15 higher.
 TEST(Bsim4v5Tables, ModelRoundTrip)
 {
-    for (int i = 0; i < BSIM4v5modelParamCount; i++) {
-        const ParamDescriptor& row = BSIM4v5modelParams[i];
+    for (int i = 0; i < BSIM4v5slots::modelParamCount; i++) {
+        const ParamDescriptor& row = BSIM4v5slots::modelParams[i];
         BSIM4v5model model {};
         const int flagRow = (row.dataType & PARM_ALIAS) ? i - 1 : i;
-        ASSERT_TRUE(BSIM4v5modelView.hasGivenFlag(flagRow)) << row.keyword;
-        EXPECT_FALSE(BSIM4v5modelView.isGiven(&model, flagRow)) << row.keyword;
+        ASSERT_TRUE(BSIM4v5slots::modelView.hasGivenFlag(flagRow)) << row.keyword;
+        EXPECT_FALSE(BSIM4v5slots::modelView.isGiven(&model, flagRow)) << row.keyword;
         ParamValue v {};
         static char text[] = "4.5.0";
         const int base = row.dataType & ~PARM_ALIAS;
@@ -154,14 +155,14 @@ TEST(Bsim4v5Tables, ModelRoundTrip)
             v.sValue = text;
         else
             v.rValue = 0.25 + i * 1e-3;
-        ASSERT_EQ(BSIM4v5setModelParam(row.paramId, &v, &model.header), ERR_OK) << row.keyword;
-        EXPECT_TRUE(BSIM4v5modelView.isGiven(&model, flagRow)) << row.keyword;
+        ASSERT_EQ(BSIM4v5slots::setModelParam(row.paramId, &v, &model.header), ERR_OK) << row.keyword;
+        EXPECT_TRUE(BSIM4v5slots::modelView.isGiven(&model, flagRow)) << row.keyword;
         int givenRows = 0;
-        for (int j = 0; j < BSIM4v5modelParamCount; j++)
-            givenRows += BSIM4v5modelView.hasGivenFlag(j) && BSIM4v5modelView.isGiven(&model, j) ? 1 : 0;
+        for (int j = 0; j < BSIM4v5slots::modelParamCount; j++)
+            givenRows += BSIM4v5slots::modelView.hasGivenFlag(j) && BSIM4v5slots::modelView.isGiven(&model, j) ? 1 : 0;
         EXPECT_EQ(givenRows, base == (PARM_IN | PARM_FLAG) ? 2 : 1) << row.keyword;
         ParamValue back {};
-        const ErrorCode asked = BSIM4v5modelAsk(nullptr, &model.header, row.paramId, &back);
+        const ErrorCode asked = BSIM4v5slots::modelAsk(nullptr, &model.header, row.paramId, &back);
         if (base == (PARM_IN | PARM_FLAG)) {
             EXPECT_EQ(asked, ERR_NO_PARAM) << row.keyword;
             continue;
@@ -188,14 +189,14 @@ TEST(Bsim4v5Tables, VersionIsCopied)
     ParamValue v {};
     v.sValue = text;
     const int id = modelRow("version")->paramId;
-    ASSERT_EQ(BSIM4v5setModelParam(id, &v, &model.header), ERR_OK);
+    ASSERT_EQ(BSIM4v5slots::setModelParam(id, &v, &model.header), ERR_OK);
     text[2] = '9';
     EXPECT_STREQ(model.version, "4.50");
     char again[] = "4.5";
     v.sValue = again;
-    ASSERT_EQ(BSIM4v5setModelParam(id, &v, &model.header), ERR_OK);
+    ASSERT_EQ(BSIM4v5slots::setModelParam(id, &v, &model.header), ERR_OK);
     ParamValue back {};
-    ASSERT_EQ(BSIM4v5modelAsk(nullptr, &model.header, id, &back), ERR_OK);
+    ASSERT_EQ(BSIM4v5slots::modelAsk(nullptr, &model.header, id, &back), ERR_OK);
     EXPECT_STREQ(back.sValue, "4.5");
     EXPECT_NE(back.sValue, again);
     mem_release(model.versionText);
@@ -229,16 +230,16 @@ TEST(Bsim4v5Setter, UnitConversionsAndSharedThreshold)
     // nothing stored.
     ParamValue v {};
     v.iValue = 1;
-    EXPECT_EQ(BSIM4v5setModelParam(77, &v, &model.header), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM4v5modelAsk(nullptr, &model.header, 77, &v), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM4v5modelAsk(nullptr, &model.header, modelRow("nmos")->paramId, &v), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v5slots::setModelParam(77, &v, &model.header), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v5slots::modelAsk(nullptr, &model.header, 77, &v), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v5slots::modelAsk(nullptr, &model.header, modelRow("nmos")->paramId, &v), ERR_NO_PARAM);
 }
 
 ErrorCode setInstance(BSIM4v5instance* here, int id, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    return BSIM4v5setParam(id, &v, &here->header, nullptr);
+    return BSIM4v5slots::setParam(id, &v, &here->header, nullptr);
 }
 
 // With "scale" 1e-6: lengths times 1e-6, areas times 1e-12, and (unlike
@@ -288,23 +289,23 @@ TEST(Bsim4v5Instance, AskTimesMAndRefusals)
     here.drainConductance = 10;
     ParamValue v {};
     auto ask = [&](int id) {
-        EXPECT_EQ(BSIM4v5ask(nullptr, &here.header, id, &v, nullptr), ERR_OK) << id;
+        EXPECT_EQ(BSIM4v5slots::ask(nullptr, &here.header, id, &v, nullptr), ERR_OK) << id;
         return v.rValue;
     };
     EXPECT_DOUBLE_EQ(ask(B4_GM), 2e-3);
     EXPECT_DOUBLE_EQ(ask(B4_VON), 0.7);
     EXPECT_DOUBLE_EQ(ask(B4_GTAU), 10);
     EXPECT_DOUBLE_EQ(ask(B4_DRAINCONDUCT), 20);
-    EXPECT_EQ(BSIM4v5ask(nullptr, &here.header, B4_VBS, &v, nullptr), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM4v5ask(nullptr, &here.header, 951, &v, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v5slots::ask(nullptr, &here.header, B4_VBS, &v, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v5slots::ask(nullptr, &here.header, 951, &v, nullptr), ERR_NO_PARAM);
     double three[] = { 0.5, 1.5, -0.5 };
     ParamValue vector {};
     vector.v.numValue = 3;
     vector.v.vec.rVec = three;
-    ASSERT_EQ(BSIM4v5setParam(B4_IC, &vector, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v5slots::setParam(B4_IC, &vector, &here.header, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(here.icVBS, -0.5);
     vector.v.numValue = 0;
-    EXPECT_EQ(BSIM4v5setParam(B4_IC, &vector, &here.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v5slots::setParam(B4_IC, &vector, &here.header, nullptr), ERR_NO_PARAM);
     EXPECT_EQ(setInstance(&here, B4_GM, 1), ERR_NO_PARAM);
     EXPECT_EQ(setInstance(&here, 21, 1), ERR_NO_PARAM);
 }

@@ -11,7 +11,8 @@
 #include "kit_checks.h"
 
 #include "devices/bsim4/bsim4v5/bsim4v5_defs.h"
-#include "devices/bsim4/bsim4v5/bsim4v5_smallsignal.h"
+#include "devices/bsim4/bsim4v5/bsim4v5_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, Bsim4v5SmallSignal, ::testing::ValuesIn(cards("4
 // The AC load with its (S', D') element off by 10 % of gds.
 ErrorCode wrongAcLoad(ModelHeader* head, CircuitRecord* circuit)
 {
-    if (ErrorCode error = BSIM4v5loadAc(head, circuit))
+    if (ErrorCode error = BSIM4v5slots::loadAc(head, circuit))
         return error;
     for (InstanceHeader* i = head->instances; i; i = i->nextInstance) {
         auto* here = reinterpret_cast<BSIM4v5instance*>(i);

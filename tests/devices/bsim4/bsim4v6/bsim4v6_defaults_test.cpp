@@ -2,6 +2,7 @@
 // type's values, the copies that follow another parameter, the selector
 // repairs and their warnings, the tunnelling triples.
 #include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 int idOf(const char* keyword)
 {
-    for (const ParamDescriptor& row : BSIM4v6modelParams) {
+    for (const ParamDescriptor& row : BSIM4v6slots::modelParams) {
         if (std::strcmp(row.keyword, keyword) == 0)
             return row.paramId;
     }
@@ -24,20 +25,20 @@ void setReal(BSIM4v6model* model, const char* keyword, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    ASSERT_EQ(BSIM4v6setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
+    ASSERT_EQ(BSIM4v6slots::setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
 }
 
 void setInt(BSIM4v6model* model, const char* keyword, int x)
 {
     ParamValue v {};
     v.iValue = x;
-    ASSERT_EQ(BSIM4v6setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
+    ASSERT_EQ(BSIM4v6slots::setModelParam(idOf(keyword), &v, &model->header), ERR_OK) << keyword;
 }
 
 std::string defaultsPrinting(BSIM4v6model* model, double tnom = 300.15)
 {
     testing::internal::CaptureStdout();
-    BSIM4v6modelDefaults(model, tnom);
+    BSIM4v6slots::modelDefaults(model, tnom);
     return testing::internal::GetCapturedStdout();
 }
 

@@ -7,6 +7,7 @@
 
 #include "circuit/util/errors.h"
 #include "devices/bsim4/common/b4_trunc.h"
+#include "devices/bsim4/common/b4_slots.h"
 #include "devices/common/dev_parallel.h"
 
 #include <gtest/gtest.h>
@@ -80,18 +81,18 @@ TEST(Bsim4Slots, ConvergenceTestCountsTheFirstFailureOnly)
     ASSERT_EQ(loadOn(many, 1, modeDcOp | initFloating), ERR_OK);
     CircuitRecord* c = &many.rig.circuit;
     c->nonConverged = 0;
-    EXPECT_EQ(BSIM4v6convCheck(&many.rig.model.header, c), ERR_OK);
+    EXPECT_EQ(BSIM4v6slots::convCheck(&many.rig.model.header, c), ERR_OK);
     EXPECT_EQ(c->nonConverged, 0);
     many.rhsOld[12 * 1 + RIG_DP] += 0.01;
     many.rhsOld[12 * 2 + RIG_DP] += 0.01;
-    EXPECT_EQ(BSIM4v6convCheck(&many.rig.model.header, c), ERR_OK);
+    EXPECT_EQ(BSIM4v6slots::convCheck(&many.rig.model.header, c), ERR_OK);
     EXPECT_EQ(c->nonConverged, 1);
     // Off in initFixed: not tested at all.
     c->nonConverged = 0;
     c->mode = modeDcOp | initFixed;
     for (auto& h : many.insts)
         h.off = 1;
-    EXPECT_EQ(BSIM4v6convCheck(&many.rig.model.header, c), ERR_OK);
+    EXPECT_EQ(BSIM4v6slots::convCheck(&many.rig.model.header, c), ERR_OK);
     EXPECT_EQ(c->nonConverged, 0);
 }
 
@@ -107,7 +108,7 @@ TEST(Bsim4Slots, InitialConditionsFillOnlyWhatWasNotGiven)
     many.rhs[RIG_B] = 0.5;
     h.icVDS = 0.3;
     DEVmarkGivenOf<BSIM4v6instanceTable, &BSIM4v6instance::icVDS>(&h);
-    EXPECT_EQ(BSIM4v6initialCond(&many.rig.model.header, &many.rig.circuit), ERR_OK);
+    EXPECT_EQ(BSIM4v6slots::initialCond(&many.rig.model.header, &many.rig.circuit), ERR_OK);
     EXPECT_EQ(h.icVDS, 0.3);
     EXPECT_DOUBLE_EQ(h.icVGS, -1.0);
     EXPECT_DOUBLE_EQ(h.icVBS, 0.3);
@@ -160,7 +161,7 @@ TEST(Bsim4Slots, TruncationEqualsTheChargesOneByOne)
         for (int slot : { B4_STATE_QS, B4_STATE_QCHEQ })
             many.states[0][h.header.stateBase + slot] = 1.0;
     double folded = 1e-6;
-    EXPECT_EQ(BSIM4v6trunc(&many.rig.model.header, c, &folded), ERR_OK);
+    EXPECT_EQ(BSIM4v6slots::trunc(&many.rig.model.header, c, &folded), ERR_OK);
     double oneByOne = 1e-6;
     const int slots[7] = { B4_STATE_QB, B4_STATE_QG, B4_STATE_QD, B4_STATE_QCDUMP, B4_STATE_QBS, B4_STATE_QBD,
         B4_STATE_QGMID };
@@ -217,7 +218,7 @@ TEST(Bsim4Slots, UnprepareClearsTheDrainAndSourceNodes)
 {
     B4v6Many many("nmos", 2);
     many.insts[1].dNodePrime = many.insts[1].header.terminalNodes[0];
-    EXPECT_EQ(BSIM4v6unprepare(&many.rig.model.header, &many.rig.circuit), ERR_OK);
+    EXPECT_EQ(BSIM4v6slots::unprepare(&many.rig.model.header, &many.rig.circuit), ERR_OK);
     EXPECT_EQ(many.insts[0].dNodePrime, 0);
     EXPECT_EQ(many.insts[0].sNodePrime, 0);
     EXPECT_EQ(many.insts[0].gNodePrime, RIG_GP);

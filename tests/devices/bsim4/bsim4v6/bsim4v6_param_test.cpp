@@ -4,6 +4,7 @@
 // shared vth0/vtho value, the channel type, the instance's scaled sizes and
 // the ids without a row.
 #include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include "circuit/util/memory.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 const ParamDescriptor* modelRow(const char* keyword)
 {
-    for (const ParamDescriptor& row : BSIM4v6modelParams) {
+    for (const ParamDescriptor& row : BSIM4v6slots::modelParams) {
         if (std::strcmp(row.keyword, keyword) == 0)
             return &row;
     }
@@ -30,8 +31,8 @@ const ParamDescriptor* modelRow(const char* keyword)
 
 int modelIndex(const char* keyword)
 {
-    for (int i = 0; i < BSIM4v6modelParamCount; i++) {
-        if (std::strcmp(BSIM4v6modelParams[i].keyword, keyword) == 0)
+    for (int i = 0; i < BSIM4v6slots::modelParamCount; i++) {
+        if (std::strcmp(BSIM4v6slots::modelParams[i].keyword, keyword) == 0)
             return i;
     }
     return -1;
@@ -39,7 +40,7 @@ int modelIndex(const char* keyword)
 
 const ParamDescriptor* instanceRow(const char* keyword)
 {
-    for (const ParamDescriptor& row : BSIM4v6instanceParams) {
+    for (const ParamDescriptor& row : BSIM4v6slots::instanceParams) {
         if (std::strcmp(row.keyword, keyword) == 0)
             return &row;
     }
@@ -50,13 +51,13 @@ ErrorCode setReal(BSIM4v6model* model, const char* keyword, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    return BSIM4v6setModelParam(modelRow(keyword)->paramId, &v, &model->header);
+    return BSIM4v6slots::setModelParam(modelRow(keyword)->paramId, &v, &model->header);
 }
 
 double askReal(BSIM4v6model* model, const char* keyword)
 {
     ParamValue v {};
-    EXPECT_EQ(BSIM4v6modelAsk(nullptr, &model->header, modelRow(keyword)->paramId, &v), ERR_OK) << keyword;
+    EXPECT_EQ(BSIM4v6slots::modelAsk(nullptr, &model->header, modelRow(keyword)->paramId, &v), ERR_OK) << keyword;
     return v.rValue;
 }
 
@@ -64,17 +65,17 @@ ErrorCode setFlag(BSIM4v6model* model, const char* keyword, int on)
 {
     ParamValue v {};
     v.iValue = on;
-    return BSIM4v6setModelParam(modelRow(keyword)->paramId, &v, &model->header);
+    return BSIM4v6slots::setModelParam(modelRow(keyword)->paramId, &v, &model->header);
 }
 
 TEST(Bsim4v6Tables, CountsTypesAndDistinctIds)
 {
-    EXPECT_EQ(BSIM4v6instanceParamCount, 81);
-    EXPECT_EQ(BSIM4v6modelParamCount, 824);
+    EXPECT_EQ(BSIM4v6slots::instanceParamCount, 81);
+    EXPECT_EQ(BSIM4v6slots::modelParamCount, 824);
     std::set<std::string> keywords;
     std::set<int> ids;
     std::map<int, int> byType;
-    for (const ParamDescriptor& row : BSIM4v6modelParams) {
+    for (const ParamDescriptor& row : BSIM4v6slots::modelParams) {
         EXPECT_TRUE(keywords.insert(row.keyword).second) << row.keyword;
         ids.insert(row.paramId);
         byType[row.dataType & ~PARM_ALIAS]++;
@@ -87,16 +88,16 @@ TEST(Bsim4v6Tables, CountsTypesAndDistinctIds)
     EXPECT_EQ(byType[PARM_IN | PARM_FLAG], 2);
     // The groups open and close where the table's order puts them: 341
     // base rows, 3 x 144 binned rows, then the layout rows.
-    EXPECT_STREQ(BSIM4v6modelParams[0].keyword, "cvchargemod");
-    EXPECT_STREQ(BSIM4v6modelParams[19].keyword, "version");
-    EXPECT_STREQ(BSIM4v6modelParams[340].keyword, "rbsdbynf");
-    EXPECT_STREQ(BSIM4v6modelParams[341].keyword, "lcdsc");
-    EXPECT_STREQ(BSIM4v6modelParams[484].keyword, "ltvoff");
-    EXPECT_STREQ(BSIM4v6modelParams[485].keyword, "wcdsc");
-    EXPECT_STREQ(BSIM4v6modelParams[629].keyword, "pcdsc");
-    EXPECT_STREQ(BSIM4v6modelParams[772].keyword, "ptvoff");
-    EXPECT_STREQ(BSIM4v6modelParams[773].keyword, "saref");
-    EXPECT_STREQ(BSIM4v6modelParams[823].keyword, "pmos");
+    EXPECT_STREQ(BSIM4v6slots::modelParams[0].keyword, "cvchargemod");
+    EXPECT_STREQ(BSIM4v6slots::modelParams[19].keyword, "version");
+    EXPECT_STREQ(BSIM4v6slots::modelParams[340].keyword, "rbsdbynf");
+    EXPECT_STREQ(BSIM4v6slots::modelParams[341].keyword, "lcdsc");
+    EXPECT_STREQ(BSIM4v6slots::modelParams[484].keyword, "ltvoff");
+    EXPECT_STREQ(BSIM4v6slots::modelParams[485].keyword, "wcdsc");
+    EXPECT_STREQ(BSIM4v6slots::modelParams[629].keyword, "pcdsc");
+    EXPECT_STREQ(BSIM4v6slots::modelParams[772].keyword, "ptvoff");
+    EXPECT_STREQ(BSIM4v6slots::modelParams[773].keyword, "saref");
+    EXPECT_STREQ(BSIM4v6slots::modelParams[823].keyword, "pmos");
 }
 
 // Columns: keyword, id the card tools use.
@@ -161,13 +162,13 @@ TEST(Bsim4v6Tables, DescriptionsAsWritten)
 // value back; tnom comes back 273.15 higher (kept in kelvin).
 TEST(Bsim4v6Tables, ModelRoundTrip)
 {
-    for (int i = 0; i < BSIM4v6modelParamCount; i++) {
-        const ParamDescriptor& row = BSIM4v6modelParams[i];
+    for (int i = 0; i < BSIM4v6slots::modelParamCount; i++) {
+        const ParamDescriptor& row = BSIM4v6slots::modelParams[i];
         BSIM4v6model model {};
         // A synonym's flag is that of the row before it.
         const int flagRow = (row.dataType & PARM_ALIAS) ? i - 1 : i;
-        ASSERT_TRUE(BSIM4v6modelView.hasGivenFlag(flagRow)) << row.keyword;
-        EXPECT_FALSE(BSIM4v6modelView.isGiven(&model, flagRow)) << row.keyword;
+        ASSERT_TRUE(BSIM4v6slots::modelView.hasGivenFlag(flagRow)) << row.keyword;
+        EXPECT_FALSE(BSIM4v6slots::modelView.isGiven(&model, flagRow)) << row.keyword;
         ParamValue v {};
         static char text[] = "4.6.5";
         const int base = row.dataType & ~PARM_ALIAS;
@@ -177,16 +178,16 @@ TEST(Bsim4v6Tables, ModelRoundTrip)
             v.sValue = text;
         else
             v.rValue = 0.25 + i * 1e-3;
-        ASSERT_EQ(BSIM4v6setModelParam(row.paramId, &v, &model.header), ERR_OK) << row.keyword;
-        EXPECT_TRUE(BSIM4v6modelView.isGiven(&model, flagRow)) << row.keyword;
+        ASSERT_EQ(BSIM4v6slots::setModelParam(row.paramId, &v, &model.header), ERR_OK) << row.keyword;
+        EXPECT_TRUE(BSIM4v6slots::modelView.isGiven(&model, flagRow)) << row.keyword;
         // One flag per distinct parameter: no other row reads given (nmos
         // and pmos share the channel type's).
         int givenRows = 0;
-        for (int j = 0; j < BSIM4v6modelParamCount; j++)
-            givenRows += BSIM4v6modelView.hasGivenFlag(j) && BSIM4v6modelView.isGiven(&model, j) ? 1 : 0;
+        for (int j = 0; j < BSIM4v6slots::modelParamCount; j++)
+            givenRows += BSIM4v6slots::modelView.hasGivenFlag(j) && BSIM4v6slots::modelView.isGiven(&model, j) ? 1 : 0;
         EXPECT_EQ(givenRows, base == (PARM_IN | PARM_FLAG) ? 2 : 1) << row.keyword;
         ParamValue back {};
-        const ErrorCode asked = BSIM4v6modelAsk(nullptr, &model.header, row.paramId, &back);
+        const ErrorCode asked = BSIM4v6slots::modelAsk(nullptr, &model.header, row.paramId, &back);
         if (base == (PARM_IN | PARM_FLAG)) {
             EXPECT_EQ(asked, ERR_NO_PARAM) << row.keyword;
             continue;
@@ -252,7 +253,7 @@ TEST(Bsim4v6Setter, Vth0AndVthoShareOneValue)
     setReal(&model, "vtho", 0.5);
     EXPECT_DOUBLE_EQ(askReal(&model, "vth0"), 0.5);
     EXPECT_DOUBLE_EQ(askReal(&model, "vtho"), 0.5);
-    EXPECT_TRUE(BSIM4v6modelView.isGiven(&model, modelIndex("vth0")));
+    EXPECT_TRUE(BSIM4v6slots::modelView.isGiven(&model, modelIndex("vth0")));
     EXPECT_TRUE((B4given<BSIM4v6kind, &B4model::vth0>(&model)));
     // The binned pair alike.
     setReal(&model, "wvth0", 0.1);
@@ -274,11 +275,11 @@ TEST(Bsim4v6Setter, ChannelTypeFlags)
     EXPECT_TRUE((B4given<BSIM4v6kind, &B4model::polarity>(&model)));
     // Ids of no row: 7 from both operations.
     ParamValue v {};
-    EXPECT_EQ(BSIM4v6setModelParam(12345, &v, &model.header), ERR_NO_PARAM);
-    EXPECT_EQ(BSIM4v6modelAsk(nullptr, &model.header, 12345, &v), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v6slots::setModelParam(12345, &v, &model.header), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v6slots::modelAsk(nullptr, &model.header, 12345, &v), ERR_NO_PARAM);
     // No version before setup: a null text.
     v.sValue = reinterpret_cast<char*>(&model);
-    ASSERT_EQ(BSIM4v6modelAsk(nullptr, &model.header, modelRow("version")->paramId, &v), ERR_OK);
+    ASSERT_EQ(BSIM4v6slots::modelAsk(nullptr, &model.header, modelRow("version")->paramId, &v), ERR_OK);
     EXPECT_EQ(v.sValue, nullptr);
 }
 
@@ -308,7 +309,7 @@ TEST(Bsim4v6Defaults, ConstantColumn)
     EXPECT_DOUBLE_EQ(model.lengthCoef[B4bin(&B4model::k1)], 7);
     for (const char* keyword : { "vth0", "u0", "eu", "ucs", "vddeot", "aigc", "noia", "cf", "k1", "k2", "cgso",
              "toxp", "dsub", "tnom", "version" })
-        EXPECT_FALSE(BSIM4v6modelView.hasDefault(modelIndex(keyword))) << keyword;
+        EXPECT_FALSE(BSIM4v6slots::modelView.hasDefault(modelIndex(keyword))) << keyword;
     // A given value is kept: defaults never replace a card's value.
     BSIM4v6model given {};
     setReal(&given, "toxe", 2e-9);
@@ -320,12 +321,12 @@ ErrorCode setInstance(BSIM4v6instance* here, int id, double x)
 {
     ParamValue v {};
     v.rValue = x;
-    return BSIM4v6setParam(id, &v, &here->header, nullptr);
+    return BSIM4v6slots::setParam(id, &v, &here->header, nullptr);
 }
 
 ErrorCode askInstance(BSIM4v6instance* here, int id, ParamValue* v, CircuitRecord* circuit = nullptr)
 {
-    return BSIM4v6ask(circuit, &here->header, id, v, nullptr);
+    return BSIM4v6slots::ask(circuit, &here->header, id, v, nullptr);
 }
 
 // With "scale" 1e-6: lengths times 1e-6, areas times 1e-12, the layout
@@ -366,7 +367,7 @@ TEST(Bsim4v6Instance, InitialConditionsAndRefusals)
     ParamValue v {};
     v.v.numValue = 2;
     v.v.vec.rVec = two;
-    ASSERT_EQ(BSIM4v6setParam(B4_IC, &v, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v6slots::setParam(B4_IC, &v, &here.header, nullptr), ERR_OK);
     EXPECT_DOUBLE_EQ(here.icVDS, 0.5);
     EXPECT_DOUBLE_EQ(here.icVGS, 1.5);
     EXPECT_TRUE((DEVisGiven<BSIM4v6instanceTable, &BSIM4v6instance::icVGS>(&here)));
@@ -374,7 +375,7 @@ TEST(Bsim4v6Instance, InitialConditionsAndRefusals)
     double four[] = { 9, 9, 9, 9 };
     v.v.numValue = 4;
     v.v.vec.rVec = four;
-    EXPECT_EQ(BSIM4v6setParam(B4_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
+    EXPECT_EQ(BSIM4v6slots::setParam(B4_IC, &v, &here.header, nullptr), ERR_NO_PARAM);
     EXPECT_DOUBLE_EQ(here.icVDS, 0.5);
     // Id 13 sets vbs alone; asked back by id.
     ASSERT_EQ(setInstance(&here, B4_IC_VBS, -0.25), ERR_OK);
@@ -388,7 +389,7 @@ TEST(Bsim4v6Instance, InitialConditionsAndRefusals)
     // off is stored without a given flag.
     ParamValue on {};
     on.iValue = 1;
-    ASSERT_EQ(BSIM4v6setParam(B4_OFF, &on, &here.header, nullptr), ERR_OK);
+    ASSERT_EQ(BSIM4v6slots::setParam(B4_OFF, &on, &here.header, nullptr), ERR_OK);
     ASSERT_EQ(askInstance(&here, B4_OFF, &back), ERR_OK);
     EXPECT_EQ(back.iValue, 1);
 }

@@ -15,6 +15,7 @@
 #include "circuit/integrate.h"
 #include "circuit/task.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_eval.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include <cmath>
 #include <cstring>
@@ -64,7 +65,7 @@ struct B4v6Rig {
     // trnqsmod, acnqsmod by name.
     B4v6Rig(const std::string& card, const std::map<std::string, double>& params, double celsius = 27.0)
     {
-        BSIM4v6modelDefaults(&model, 300.15);
+        BSIM4v6slots::modelDefaults(&model, 300.15);
         setCard(card);
         model.header.instances = &inst.header;
         inst.header.model = &model.header;
@@ -102,9 +103,9 @@ struct B4v6Rig {
             const size_t eq = word.find('=');
             const std::string key = word.substr(0, eq);
             const ParamDescriptor* row = nullptr;
-            for (int i = 0; i < BSIM4v6modelParamCount; i++)
-                if (key == BSIM4v6modelParams[i].keyword)
-                    row = &BSIM4v6modelParams[i];
+            for (int i = 0; i < BSIM4v6slots::modelParamCount; i++)
+                if (key == BSIM4v6slots::modelParams[i].keyword)
+                    row = &BSIM4v6slots::modelParams[i];
             if (!row) {
                 if (failure.empty())
                     failure = key;
@@ -117,7 +118,7 @@ struct B4v6Rig {
                 v.iValue = std::stoi(word.substr(eq + 1));
             else
                 v.rValue = std::stod(word.substr(eq + 1));
-            if (BSIM4v6setModelParam(row->paramId, &v, &model.header) != ERR_OK && failure.empty())
+            if (BSIM4v6slots::setModelParam(row->paramId, &v, &model.header) != ERR_OK && failure.empty())
                 failure = key;
         }
     }

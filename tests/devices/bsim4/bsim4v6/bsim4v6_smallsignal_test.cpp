@@ -13,7 +13,8 @@
 #include "kit_checks.h"
 
 #include "devices/bsim4/bsim4v6/bsim4v6_defs.h"
-#include "devices/bsim4/bsim4v6/bsim4v6_smallsignal.h"
+#include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ BSIM4v6instance* instanceOf(const KitBench& bench)
 // The AC load with its (D', G') element off by 10 % of gm.
 ErrorCode wrongAcLoad(ModelHeader* head, CircuitRecord* circuit)
 {
-    if (ErrorCode error = BSIM4v6loadAc(head, circuit))
+    if (ErrorCode error = BSIM4v6slots::loadAc(head, circuit))
         return error;
     for (InstanceHeader* i = head->instances; i; i = i->nextInstance) {
         auto* here = reinterpret_cast<BSIM4v6instance*>(i);

@@ -7,6 +7,7 @@
 #include "devices/bsim4/bsim4v4/bsim4v4_kind.h"
 #include "devices/bsim4/bsim4v5/bsim4v5_kind.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_kind.h"
+#include "devices/bsim4/common/b4_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,10 @@ struct Tables {
 TEST(B4Tables, EachVersionDerivesOneBitPerParameter)
 {
     const Tables tables[] = {
-        { "BSIM4", B4modelTableOf<BSIM4kind>, BSIM4instanceView, BSIM4_INSTANCE_GIVEN_WORDS },
-        { "BSIM4v6", B4modelTableOf<BSIM4v6kind>, BSIM4v6instanceView, BSIM4v6_INSTANCE_GIVEN_WORDS },
-        { "BSIM4v5", B4modelTableOf<BSIM4v5kind>, BSIM4v5instanceView, BSIM4v5_INSTANCE_GIVEN_WORDS },
-        { "BSIM4v4", B4modelTableOf<BSIM4v4kind>, BSIM4v4instanceView, BSIM4v4_INSTANCE_GIVEN_WORDS },
+        { "BSIM4", B4modelTableOf<BSIM4kind>, BSIM4slots::instanceView, BSIM4_INSTANCE_GIVEN_WORDS },
+        { "BSIM4v6", B4modelTableOf<BSIM4v6kind>, BSIM4v6slots::instanceView, BSIM4v6_INSTANCE_GIVEN_WORDS },
+        { "BSIM4v5", B4modelTableOf<BSIM4v5kind>, BSIM4v5slots::instanceView, BSIM4v5_INSTANCE_GIVEN_WORDS },
+        { "BSIM4v4", B4modelTableOf<BSIM4v4kind>, BSIM4v4slots::instanceView, BSIM4v4_INSTANCE_GIVEN_WORDS },
     };
     for (const Tables& t : tables) {
         std::set<int> bits;
