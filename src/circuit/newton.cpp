@@ -212,12 +212,19 @@ int CKTnewtonConverged(CircuitRecord* circuit)
     const double vntol = circuit->vntol;
     const double abstol = circuit->abstol;
     int end = std::min({ circuit->nextEquation, circuit->nodeIndexCapacity, circuit->solutionSize });
+    // A move within the absolute tolerance passes whatever the relative
+    // part adds (a sum with a non-negative term rounds to no less), so the
+    // product need not be formed: most unknowns of a large circuit barely
+    // move, and a product of tiny (subnormal) values is slow.
+    const bool shortcut = reltol >= 0.0 && std::isfinite(vntol) && std::isfinite(abstol);
     for (int i = 1; byEquation && i < end; i++) {
         const unsigned char kind = kinds ? kinds[i] : CKTequationKind(byEquation[i]);
         if (kind == CKT_EQUATION_NONE)
             continue;
         double now = rhs[i];
         double before = rhsOld[i];
+        if (shortcut && std::fabs(now - before) <= (kind == CKT_EQUATION_VOLTAGE ? vntol : abstol))
+            continue;
         double tolerance = reltol * std::max(std::fabs(now), std::fabs(before)) + (kind == CKT_EQUATION_VOLTAGE ? vntol : abstol);
         // Written so that a NaN (or an infinity on both sides) counts as
         // moved: such a solution never passes for a converged one.

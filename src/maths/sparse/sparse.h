@@ -230,6 +230,14 @@ struct SparseMatrix {
     int* LoadAt;
     int LoadCount;
     int LoadCapacity;
+    // The loaded values (LoadAt's order) and the added diagonal that the
+    // factors in LUValues were last made from by a real refactorisation,
+    // while LoadsKept holds: a load that gives the same values bit for bit
+    // keeps those factors instead of making them again (a linear circuit's
+    // matrix between Newton iterations and time steps of one size).
+    double* KeptLoads;
+    double KeptDiagonal;
+    bool LoadsKept;
     bool FillinsZero;
     bool FillinsSeen;
     long TraversalCapacity;

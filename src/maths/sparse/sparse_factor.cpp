@@ -112,6 +112,7 @@ ErrorCode sparse_pivot_factor(SparseMatrix* matrix, double relThreshold, double 
     SPARSE_CHECK("spfactor", matrix->ErrorState >= 0 && matrix->ErrorState <= 100, "IS_VALID( Matrix )");
     SPARSE_CHECK("spfactor", !matrix->Factored, "NOT Matrix->Factored");
     matrix->ErrorState = ERR_OK;
+    matrix->LoadsKept = false;
     if (relThreshold > 0.0 && relThreshold <= 1.0)
         matrix->RelPivotTol = relThreshold;
     if (absThreshold >= 0.0)

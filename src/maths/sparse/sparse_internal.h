@@ -130,6 +130,7 @@ inline void sparse_drop_traversal(SparseMatrix* matrix)
     matrix->TraversalReady = false;
     matrix->PartitionDone = false;
     matrix->FillinsZero = false;
+    matrix->LoadsKept = false;
 }
 // Whether a node lies in a block of fill-ins (no allocation, for lookups).
 inline bool sparse_in_fillin_block(const SparseMatrix* matrix, const SparseNode* e)

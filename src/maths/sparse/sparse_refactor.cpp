@@ -16,13 +16,16 @@
 #include "circuit/util/memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 void sparse_traversal_reserve(SparseMatrix* matrix, long total)
 {
+    matrix->LoadsKept = false;
     if (total <= matrix->TraversalCapacity && matrix->ColElems)
         return;
     long capacity = total > 0 ? total : 1;
@@ -104,6 +107,7 @@ static bool sparse_traversal_take_values(SparseMatrix* matrix)
     SparseElement** elems = matrix->ColElems;
     double* lu = matrix->LUValues;
     matrix->LUComplex = matrix->Complex;
+    matrix->LoadsKept = false;
     if (matrix->LUComplex) {
         for (int i = 0; i < count; i++) {
             lu[2 * i] = elems[i]->Re;
@@ -124,6 +128,14 @@ void sparse_traversal_gather(SparseMatrix* matrix)
     sparse_traversal_take_values(matrix);
 }
 
+// Whether a real refactorisation may take zeros for the fill-ins without
+// reading them: they are zero and no caller holds one.
+static bool sparse_fillins_stay_zero(const SparseMatrix* matrix)
+{
+    return !matrix->LUComplex && !matrix->PrevComplex && matrix->FillinsZero && !matrix->FillinsSeen &&
+           !matrix->FillinsHandedOut;
+}
+
 // The element values into LUValues, each element cleared as it is read:
 // the clear before the next load then has nothing left to do. Only the
 // parts a clear in the present mode zeroes are cleared.
@@ -133,8 +145,8 @@ static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
     SparseElement** elems = matrix->ColElems;
     double* lu = matrix->LUValues;
     matrix->LUComplex = matrix->Complex;
-    if (!matrix->LUComplex && !matrix->PrevComplex && matrix->FillinsZero && !matrix->FillinsSeen &&
-        !matrix->FillinsHandedOut) {
+    matrix->LoadsKept = false;
+    if (sparse_fillins_stay_zero(matrix)) {
         // The fill-ins are zero and stay so: only the other elements are read.
         std::memset(lu, 0, sizeof(double) * static_cast<size_t>(count));
         const int* loadAt = matrix->LoadAt;
@@ -168,6 +180,51 @@ static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
             e->Im = 0.0;
     }
     matrix->ElementsCleared = both ? 2 : 1;
+}
+
+// What sparse_traversal_take_unless_kept did.
+enum SparseTaken { SPARSE_TAKEN = 0, SPARSE_TAKEN_AND_KEPT = 1, SPARSE_UNCHANGED = 2 };
+
+// As sparse_traversal_take_and_clear for a real refactorisation that adds
+// diagonal to every pivot, but SPARSE_UNCHANGED, with LUValues untouched,
+// when the loaded values are bit for bit those the factors there were made
+// from: the same values in the same order make the same factors. The
+// values are compared (and kept) as they are read, so an unchanged matrix
+// costs one pass over its loads; a changed one writes them into LUValues
+// after (SPARSE_TAKEN_AND_KEPT). With fill-ins to read it is the plain
+// take (SPARSE_TAKEN), and nothing is kept.
+static SparseTaken sparse_traversal_take_unless_kept(SparseMatrix* matrix, double diagonal)
+{
+    matrix->LUComplex = false;
+    if (!sparse_fillins_stay_zero(matrix)) {
+        sparse_traversal_take_and_clear(matrix);
+        return SPARSE_TAKEN;
+    }
+    SparseElement** elems = matrix->ColElems;
+    const int* loadAt = matrix->LoadAt;
+    double* kept = matrix->KeptLoads;
+    const int loads = matrix->LoadCount;
+    std::uint64_t moved = matrix->LoadsKept && std::bit_cast<std::uint64_t>(diagonal) ==
+                                                   std::bit_cast<std::uint64_t>(matrix->KeptDiagonal)
+                              ? 0
+                              : 1;
+    for (int j = 0; j < loads; j++) {
+        SparseElement* e = elems[loadAt[j]];
+        const double value = e->Re;
+        e->Re = 0.0;
+        moved |= std::bit_cast<std::uint64_t>(value) ^ std::bit_cast<std::uint64_t>(kept[j]);
+        kept[j] = value;
+    }
+    matrix->ElementsCleared = 1;
+    matrix->KeptDiagonal = diagonal;
+    matrix->LoadsKept = false;
+    if (!moved)
+        return SPARSE_UNCHANGED;
+    double* lu = matrix->LUValues;
+    std::memset(lu, 0, sizeof(double) * static_cast<size_t>(matrix->ColStart[matrix->Size + 1]));
+    for (int j = 0; j < loads; j++)
+        lu[loadAt[j]] = kept[j];
+    return SPARSE_TAKEN_AND_KEPT;
 }
 
 // The factors back into the elements.
@@ -244,9 +301,12 @@ static void sparse_find_loads(SparseMatrix* matrix)
     int loads = 0;
     for (int i = 0; i < count; i++)
         loads += !isFillin(elems[i]);
+    matrix->LoadsKept = false;
     if (loads > matrix->LoadCapacity || !matrix->LoadAt) {
         mem_release(matrix->LoadAt);
+        mem_release(matrix->KeptLoads);
         matrix->LoadAt = mem_alloc_array<int>(loads > 0 ? loads : 1);
+        matrix->KeptLoads = mem_alloc_array<double>(loads > 0 ? loads : 1);
         matrix->LoadCapacity = loads;
     }
     loads = 0;
@@ -358,6 +418,7 @@ static void sparse_check_refactor(const SparseMatrix* matrix)
 
 static ErrorCode sparse_refactor_singular(SparseMatrix* matrix, int step)
 {
+    matrix->LoadsKept = false;
     sparse_traversal_scatter(matrix);
     matrix->SingularAtRow = matrix->RowIntToExt[step];
     matrix->SingularAtCol = matrix->ColIntToExt[step];
@@ -1050,7 +1111,11 @@ static ErrorCode sparse_refactor_done(SparseMatrix* matrix)
 
 static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
 {
-    sparse_traversal_take_and_clear(matrix);
+    const SparseTaken taken = sparse_traversal_take_unless_kept(matrix, diagonal);
+    if (taken == SPARSE_UNCHANGED) {
+        matrix->LoadsKept = true;
+        return sparse_refactor_done(matrix);
+    }
     double* lu = matrix->LUValues;
     if (diagonal != 0.0) {
         const int* diagAt = matrix->ColDiagAt;
@@ -1060,6 +1125,7 @@ static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
     int failed = sparse_refactor_real_columns(matrix, [lu](int, int diag, int) { return lu[diag] != 0.0; });
     if (failed)
         return sparse_refactor_singular(matrix, failed);
+    matrix->LoadsKept = taken == SPARSE_TAKEN_AND_KEPT;
     return sparse_refactor_done(matrix);
 }
 

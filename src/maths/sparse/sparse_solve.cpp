@@ -58,6 +58,9 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
             }
         }
     }
+    // Each unknown goes out as it is finished: the back substitution reads
+    // only the work vector, and the right-hand side was all read before.
+    const int* colToExt = matrix->ColIntToExt;
     double previous = 0.0;
     for (int k = n; k >= 1; k--) {
         double t = work[k];
@@ -66,10 +69,9 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
             t -= lu[upperAt[j]] * (col == k + 1 ? previous : work[col]);
         }
         work[k] = t;
+        solution[colToExt[k]] = t;
         previous = t;
     }
-    for (int k = 1; k <= n; k++)
-        solution[matrix->ColIntToExt[k]] = work[k];
 }
 
 void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,

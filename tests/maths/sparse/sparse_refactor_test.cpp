@@ -358,4 +358,74 @@ TEST(SparseRefactor, FillinValuesACallerWroteAreTaken)
     }
 }
 
+// A refactorisation whose loads are bit for bit those of the last one may
+// keep its factors; any other load must give the factors of its own
+// values. Each case is loaded between two plain loads, so stale factors
+// (the plain ones kept for a changed load, or the case's kept for the
+// plain load after it) show as a difference from the checked
+// factorisation of the same values.
+TEST(SparseRefactor, OnlyABitForBitEqualReloadKeepsTheFactors)
+{
+    const Grid grid = dissected_grid(8, 7, false, 11u);
+    Built b = build(grid, false);
+    SparseMatrix* m = b.matrix;
+    size_t coupling = 0;
+    size_t diagonal = 0;
+    while (grid.entries[coupling].row == grid.entries[coupling].col)
+        coupling++;
+    while (grid.entries[diagonal].row != grid.entries[diagonal].col || grid.entries[diagonal].row < grid.n / 2)
+        diagonal++;
+    struct Case {
+        const char* name;
+        size_t entry;   // the entry changed (with a non-zero change)
+        double change;
+        double gmin;    // added to every diagonal by the refactorisation
+    };
+    const Case cases[] = {
+        { "same values", 0, 0.0, 0.0 },
+        { "one coupling", coupling, 0.125, 0.0 },
+        { "one coupling by its last bit", coupling, std::ldexp(grid.entries[coupling].re, -52), 0.0 },
+        { "one later diagonal", diagonal, -1.5, 0.0 },
+        { "every diagonal through gmin", 0, 0.0, 1e-3 },
+        { "gmin and a coupling", coupling, 0.125, 1e-3 },
+    };
+    auto loadCase = [&](const Case& c, bool withGmin) {
+        load(b, grid);
+        if (c.change != 0.0)
+            b.elements[c.entry]->Re += c.change;
+        if (withGmin && c.gmin != 0.0)
+            for (int k = 1; k <= m->Size; k++)
+                m->DiagElems[k]->Val->Re += c.gmin;
+    };
+    // The references: the checked factorisation in the kept order reads
+    // every element, with the gmin loaded onto the diagonals.
+    load(b, grid);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.001, 0.0), ERR_OK);
+    const DenseView plain = dense_view(m);
+    std::vector<DenseView> references;
+    for (const Case& c : cases) {
+        loadCase(c, true);
+        ASSERT_EQ(sparse_pivot_factor(m, 0.001, 0.0), ERR_OK);
+        references.push_back(dense_view(m));
+        if (c.change != 0.0 || c.gmin != 0.0) {
+            EXPECT_NE(references.back().re, plain.re) << c.name;
+        }
+    }
+    load(b, grid);
+    ASSERT_EQ(sparse_refactor(m), ERR_OK);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        for (int repeat = 0; repeat < 2; repeat++) {
+            loadCase(c, false);
+            ASSERT_EQ(sparse_refactor_diagonal(m, c.gmin), ERR_OK);
+            EXPECT_EQ(dense_view(m).re, references[i].re) << "load " << repeat;
+        }
+        load(b, grid);
+        ASSERT_EQ(sparse_refactor(m), ERR_OK);
+        EXPECT_EQ(dense_view(m).re, plain.re) << "the plain load after";
+    }
+    sparse_destroy(m);
+}
+
 }  // namespace

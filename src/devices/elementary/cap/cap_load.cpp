@@ -75,8 +75,15 @@ ErrorCode CAPloadTransient(ModelHeader* head, CircuitRecord* circuit, int mode)
         }
         if (first)
             state1[q + 1] = state0[q + 1];
-        CKTstampConductanceAt(pos, neg, row.posPos, row.negNeg, row.posNeg, row.negPos, row.m * geq);
-        CKTstampCurrentAt(rhs, pos, neg, row.m * ceq);
+        // A single capacitor (the usual one) needs no products with its
+        // count: x * 1 is x, and a product of a tiny (subnormal) value is
+        // slow.
+        if (row.m != 1.0) {
+            geq *= row.m;
+            ceq *= row.m;
+        }
+        CKTstampConductanceAt(pos, neg, row.posPos, row.negNeg, row.posNeg, row.negPos, geq);
+        CKTstampCurrentAt(rhs, pos, neg, ceq);
         return ERR_OK;
     });
 }

@@ -38,9 +38,21 @@ double RESlastCurrent(const ResistorInstance* here)
 ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* solution = circuit->rhsOld;
+    // The currents serve the flicker noise, which takes them from the
+    // loads of its own operating point: a transient step's loads leave
+    // them as they are.
+    const bool stepping = circuit->mode & modeTransient;
     DEVvisitModels<ResistorModel>(head, [&](ResistorModel* model) {
         const ResistorLoadRow* rows = model->loadRows.rows;
         double* currents = model->loadCurrents;
+        if (stepping) {
+            for (int i = 0; i < model->loadRows.count; i++) {
+                const ResistorLoadRow& row = rows[i];
+                CKTstampConductanceAt(row.pos, row.neg, row.posPos, row.negNeg, row.posNeg, row.negPos,
+                                      row.loadConductance);
+            }
+            return;
+        }
         for (int i = 0; i < model->loadRows.count; i++) {
             const ResistorLoadRow& row = rows[i];
             currents[i] = (solution[row.pos] - solution[row.neg]) * row.conductance;
