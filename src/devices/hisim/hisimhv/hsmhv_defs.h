@@ -138,19 +138,24 @@ static_assert(sizeof(HSMHVoutputs) == HSMHV_OUTPUT_COUNT * sizeof(double));
 // first group is computed for every instance, the second only without
 // self-heating (else the evaluation computes it at its own temperature).
 struct HSMHVtempValues {
+    // What a load reads, on one line: the gate and body conductances, the
+    // thermal resistance and capacitance (first group), the power ratio
+    // (second group).
+    double gateConductance, bodyConductanceB, bodyConductanceD, bodyConductanceS, thermalResistance,
+        thermalCapacitance, powerRatio;
     double gateLength, gateWidthMicron, bandGapTnom, oxidePermittivity, instScp22;
     int pgd1Active;
     double clmLengthFactor, muephFactor, muesrFactor, ndepEff, ninvEff, ninvdWidth, effLength, wl1Length, wl2Eff;
     double wstiEff, effWidth, effWidthLD, effWidthCV, effWidthNf, effWidthCVNf, nsubEff, qNsub, qNsubEps;
     double twoQNsubEps, pocketPotential, stiCharge, invNstiSquared, overshootFactor, nsubPotential, nsubcPotential;
-    double pgdEff, gateConductance, drainSheetResistance, sourceSheetResistance, rdsFactor, rdvdFactor, rd23Eff;
-    double bodyConductanceB, bodyConductanceD, bodyConductanceS, ddltFactor, svgsEff, svbsEff, slgEff, sub1Eff;
-    double sub2Eff, polyFringeCap, xqyEff, thermalResistanceScale, thermalResistance, thermalCapacitance;
+    double pgdEff, drainSheetResistance, sourceSheetResistance, rdsFactor, rdvdFactor, rd23Eff;
+    double ddltFactor, svgsEff, svbsEff, slgEff, sub1Eff;
+    double sub2Eff, polyFringeCap, xqyEff, thermalResistanceScale;
     double lod; // the length of diffusion; 0: no stress correction
     // At the device temperature.
     double bandGap, sqrtBandGap, tunnelBarrierRoot, tunnelBarrier15, beta, invBeta, betaSquared, betaTnom;
     double intrinsicDensity, phononMobilityTemp, phononMobilityTemp0, pocketPotentialThermal, saturationVelocity;
-    double ninvdTemp, powerRatio, twoFermiPotential, bodyCoefficient, bodyCoefficientP, debyeCharge;
+    double ninvdTemp, twoFermiPotential, bodyCoefficient, bodyCoefficientP, debyeCharge;
     double niOverNsubSquared, overlapChargeD, overlapTermD, overlapChargeS, overlapTermS, drainResistance;
     double sourceResistance, driftResistanceD, driftResistanceS, junctionCurrentD, junctionCurrentD2;
     double junctionCurrentS, junctionCurrentS2, junctionKneeD, junctionKneeS, junctionCapTemp, junctionSlope;
@@ -257,14 +262,41 @@ struct HSMHVsmallSignalEntry {
 
 struct HSMHVinstance {
     InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
+    // What a load reads comes first: the nodes, the flags, the body
+    // resistances, the elements and the evaluation's outputs, one run of
+    // the record (the fewest lines a load of a large circuit fetches).
     // Internal nodes: made by the setup or the number of the terminal they
     // stand for. For drainPrimeNode a number below 1 means no node yet, for
     // the others 0 does.
     int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
     int qiNqsNode, qbNqsNode;
+    // The instances one to four places later in the model's list at the
+    // setup: the walks ask for their memory ahead without following the
+    // list (only requests use them, so a list changed since costs nothing
+    // but the use of a request).
+    HSMHVinstance* later[4];
+    int deviceMode;      // +1 normal, -1 drain and source exchanged
+    int evaluationCount; // evaluations so far
+    int off;
+    int coselfheat, corbnet, corg;
+    // Bit k set: place k's element is the ground's (written by the setup).
+    std::uint64_t groundPlaces[2];
+    // Bit k set: the load's requests fetch stampElement[k], the first slot
+    // of its element off the ground (written by the setup).
+    std::uint64_t requestSlots[2];
+    double rbpb, rbpd, rbps, rbdb, rbsb;
+    // The elements of the places the instance's DC form has (those of the
+    // substrate, temperature and NQS nodes only with the nodes), in the
+    // matrices' order, the ground's among them; stampElementCount of them
+    // (written by the setup).
+    int stampElementCount;
+    SparseElement* stampElement[HSMHV_ELEMENT_COUNT];
+    // The evaluation's outputs, the rest of what a load reads (its first
+    // fields).
+    HSMHVevaluation eval;
     double drainConductance, sourceConductance;
     // The matrix elements the instance stamps: elem_<row>_<column>, in the
-    // order of the small-signal matrices (the stamps read them in turn).
+    // order of the small-signal matrices.
     SparseElement *elem_d_d, *elem_d_dp, *elem_d_gp, *elem_d_s, *elem_d_bp, *elem_d_db;
     SparseElement *elem_d_sub, *elem_d_t, *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_s;
     SparseElement *elem_dp_sp, *elem_dp_bp, *elem_dp_sub, *elem_dp_t, *elem_dp_qi, *elem_g_g;
@@ -280,25 +312,8 @@ struct HSMHVinstance {
     SparseElement *elem_t_bp, *elem_t_t, *elem_qi_dp, *elem_qi_gp, *elem_qi_sp, *elem_qi_bp;
     SparseElement *elem_qi_t, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
     SparseElement *elem_qb_t, *elem_qb_qb;
-    // What every load reads beside the elements, kept with them.
-    int deviceMode;      // +1 normal, -1 drain and source exchanged
-    int evaluationCount; // evaluations so far
-    int off;
-    // The stamp places the instance has and whose element is not the
-    // ground's, by their index in the matrices' order (written by the
-    // setup).
-    int stampCount;
-    unsigned char stampPlace[HSMHV_ELEMENT_COUNT];
-    // Bit k set: place k's element is the ground's (written by the setup).
-    std::uint64_t groundPlaces[2];
-    int coselfheat, cosubnode;
+    int cosubnode;
     double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
-    int corbnet;
-    double rbpb, rbpd, rbps, rbdb, rbsb;
-    int corg;
-    // The evaluation's outputs, the rest of what a load reads, next to
-    // the above: a load's reads take the fewest lines and pages.
-    HSMHVevaluation eval;
     double ngcon, xgw, xgl, nf, sa, sb, sd, nsubcdfm, m, subld1, subld2, lover, lovers, loverld, ldrift1, ldrift2,
         ldrift1s, ldrift2s;
     HSMHVbinned bin;

@@ -26,6 +26,7 @@
 #include "devices/hisim/hisimhv/hsmhv_rows.h"
 #include "maths/sparse/sparse.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -170,26 +171,61 @@ unsigned HSMHVhas(const HSMHVmodel* model, const HSMHVinstance* here)
         | (model->HSMHV_conqs != 0 ? 4u : 0u);
 }
 
+// The same bits as the DC form reads them (the temperature by its node).
+unsigned HSMHVdcHas(const HSMHVmodel* model, const HSMHVinstance* here)
+{
+    return (here->header.terminalNodes[4] >= 1 ? 1u : 0u) | (here->header.terminalNodes[5] >= 1 ? 2u : 0u)
+        | (model->HSMHV_conqs != 0 ? 4u : 0u);
+}
+
+// The index of a place among those an instance with `has` keeps in
+// stampElement: the places before it that need nothing it lacks.
+constexpr std::size_t HSMHVelementSlot(unsigned has, std::size_t place)
+{
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < place; k++) {
+        if (!(HSMHVplaceInfos[k].needs & ~has))
+            n++;
+    }
+    return n;
+}
+
 } // namespace
 
 void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseElement* ground)
 {
     static_assert(HSMHV_ELEMENT_COUNT <= 128);
-    const unsigned has = HSMHVhas(model, here);
-    int n = 0;
     here->groundPlaces[0] = here->groundPlaces[1] = 0;
     for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
-        const HSMHVplaceInfo& info = HSMHVplaceInfos[k];
-        const HSMHVstampPlace& p = HSMHVstampPlaces[k];
-        SparseElement* e = here->*p.element;
         // Nothing reads the ground's element: what it receives is lost.
-        if (e == ground)
+        if (here->*HSMHVstampPlaces[k].element == ground)
             here->groundPlaces[k / 64] |= std::uint64_t { 1 } << (k % 64);
-        if ((info.needs & ~has) || e == ground)
-            continue;
-        here->stampPlace[n++] = static_cast<unsigned char>(k);
     }
-    here->stampCount = n;
+    const unsigned dcHas = HSMHVdcHas(model, here);
+    int slots = 0;
+    for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
+        if (!(HSMHVplaceInfos[k].needs & ~dcHas))
+            here->stampElement[slots++] = here->*HSMHVstampPlaces[k].element;
+    }
+    here->stampElementCount = slots;
+    // The slots whose element the load's requests fetch: each element off
+    // the ground once (places of nodes a network does not separate share
+    // their elements), found through a small open-addressed table.
+    here->requestSlots[0] = here->requestSlots[1] = 0;
+    constexpr std::size_t tableSize = 256; // over twice the most slots
+    const SparseElement* seen[tableSize] = {};
+    for (int k = 0; k < slots; k++) {
+        const SparseElement* e = here->stampElement[k];
+        if (e == ground)
+            continue;
+        std::size_t at = (reinterpret_cast<std::uintptr_t>(e) >> 4) % tableSize;
+        while (seen[at] && seen[at] != e)
+            at = (at + 1) % tableSize;
+        if (seen[at])
+            continue;
+        seen[at] = e;
+        here->requestSlots[k / 64] |= std::uint64_t { 1 } << (k % 64);
+    }
     // Matrices never written hold zeros: an empty stream, without reading
     // them.
     if (here->smallSignalStored)
@@ -203,10 +239,13 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here)
     const double type = model->HSMHV_type;
     const double* g = &here->smallSignalConductance[0][0];
     const double* c = &here->smallSignalCapacitance[0][0];
+    // The places the instance has, but those on the ground.
+    const unsigned has = HSMHVhas(model, here);
     int n = 0;
-    for (int k = 0; k < here->stampCount; k++) {
-        const int place = here->stampPlace[k];
+    for (std::size_t place = 0; place < HSMHVplaceInfos.size(); place++) {
         const HSMHVplaceInfo& info = HSMHVplaceInfos[place];
+        if ((info.needs & ~has) || (here->groundPlaces[place / 64] & (std::uint64_t { 1 } << (place % 64))))
+            continue;
         const unsigned at = info.entry;
         if (g[at] == 0.0 && c[at] == 0.0)
             continue;
@@ -287,6 +326,7 @@ constexpr std::size_t HSMHV_DC_MAX_ADDS = 1024;
 struct HSMHVdcProgram {
     std::size_t places;
     unsigned char place[HSMHV_ELEMENT_COUNT];
+    unsigned char slot[HSMHV_ELEMENT_COUNT]; // the place's index in stampElement
     unsigned short currentFirst[HSMHV_ELEMENT_COUNT + 1];
     unsigned short chargeFirst[HSMHV_ELEMENT_COUNT + 1];
     unsigned char term[HSMHV_DC_MAX_ADDS], quantity[HSMHV_DC_MAX_ADDS];
@@ -334,6 +374,7 @@ constexpr HSMHVdcProgram HSMHVmakeDcProgram(unsigned form)
         if (n == start)
             continue;
         p.chargeFirst[places] = static_cast<unsigned short>(charges);
+        p.slot[places] = static_cast<unsigned char>(HSMHVelementSlot(has, k));
         p.place[places++] = static_cast<unsigned char>(k);
     }
     p.currentFirst[places] = p.chargeFirst[places] = static_cast<unsigned short>(n);
@@ -387,7 +428,7 @@ inline void HSMHVstampPlaceDc(
     }
     if (v == 0.0)
         return;
-    SparseElement* e = here->*HSMHVstampPlaces[place].element;
+    SparseElement* e = here->stampElement[P.slot[k]];
     if constexpr (HSMHVplaceInfos[place].typed)
         e->Re += type * v;
     else
@@ -556,15 +597,17 @@ void HSMHVprefetchNodes(const HSMHVinstance* here, const CircuitRecord* circuit,
 
 } // namespace
 
-void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs)
+void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, bool charges, bool nqs)
 {
-    // The header, the elements, the mode, the stamp places, the networks'
-    // flags and resistances: one run of the record up to the evaluation's
+    // The header, the nodes, the flags, the body resistances and the
+    // first `elements` elements (the count of an instance before: a
+    // model's instances mostly have the same nodes), then the evaluation's
     // outputs, of which the charges and the NQS values only when read.
-    static_assert(offsetof(HSMHVinstance, deviceMode) > offsetof(HSMHVinstance, elem_d_d)
-        && offsetof(HSMHVinstance, stampPlace) < offsetof(HSMHVinstance, coselfheat)
-        && offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, eval));
-    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, eval));
+    static_assert(offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, stampElement)
+        && offsetof(HSMHVinstance, rbsb) < offsetof(HSMHVinstance, stampElement)
+        && offsetof(HSMHVinstance, stampElement) + sizeof(here->stampElement) == offsetof(HSMHVinstance, eval));
+    const std::size_t used = std::min(std::size_t { HSMHV_ELEMENT_COUNT }, static_cast<std::size_t>(std::max(elements, 0)));
+    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, stampElement) + sizeof(SparseElement*) * used);
     __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
     HSMHVprefetchRange<1>(&e, HSMHVbytesBetween(&e.rdBias, &e.qDrain));
@@ -578,19 +621,16 @@ void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circu
 {
     // The temperature values of the networks the instance has (its record
     // is near by now).
-    if (here->corg != 0)
+    if (here->corg != 0 || here->corbnet == 1 || here->coselfheat >= 1) {
         __builtin_prefetch(&here->tv.gateConductance);
-    if (here->corbnet == 1) {
-        __builtin_prefetch(&here->tv.bodyConductanceB);
-        __builtin_prefetch(&here->tv.bodyConductanceS);
+        __builtin_prefetch(&here->tv.powerRatio);
     }
-    if (here->coselfheat >= 1) {
-        for (const double* v :
-            { &here->tv.thermalResistance, &here->tv.thermalCapacitance, &here->tv.powerRatio, &here->bin.powrat })
-            __builtin_prefetch(v);
+    if (here->coselfheat >= 1)
+        __builtin_prefetch(&here->bin.powrat);
+    for (int word = 0; word < 2; word++) {
+        for (std::uint64_t bits = here->requestSlots[word]; bits != 0; bits &= bits - 1)
+            __builtin_prefetch(here->stampElement[64 * word + std::countr_zero(bits)], 1);
     }
-    for (int k = 0; k < here->stampCount; k++)
-        __builtin_prefetch(here->*HSMHVstampPlaces[here->stampPlace[k]].element, 1);
     // State 0: the biases, and the charges only for a load that
     // integrates them.
     const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
