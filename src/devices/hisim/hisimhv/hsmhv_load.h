@@ -124,15 +124,15 @@ void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);
 void HSMHVprefetchSmallSignalElements(const HSMHVinstance* here);
 
 // The instances of a model in list order, the function called on each
-// with the requests above issued ahead (load: the load's, with the
-// instance's state and solution entries, three instances ahead, the
-// evaluation's charges with the load's charge flag; else the small-signal
-// loads', whose instances take less time, four ahead); the first error
-// stops the walk.
+// with the requests above issued four instances ahead (load: the load's,
+// the evaluation's charges with the load's charge flag, and the next
+// instance's elements, state and solution entries; else the small-signal
+// loads'); the first error stops the walk.
 template <bool load, typename Visit>
 ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit, bool charges = false)
 {
-    constexpr int ahead = load ? 3 : 4;
+    constexpr int ahead = 4;
+    static_assert(ahead * sizeof(HSMHVinstance*) <= sizeof(HSMHVinstance::later));
     const bool nqs = model->HSMHV_conqs != 0;
     auto request = [&](HSMHVinstance* here, int entries) {
         if constexpr (load) {
