@@ -112,12 +112,12 @@ void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseE
 void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
 
 // Requests for the memory a load or a small-signal load of the instance
-// will touch, issued an instance or two ahead so that the misses of large
-// circuits overlap: what the load reads and writes of the record (the
-// first `elements` of its element list, the evaluation's charges and
-// their state with `charges`, the NQS values with `nqs`), the elements of
-// its stamps (once its own list is near), the
-// first entries of its small-signal stream, the elements of the stream.
+// will touch, issued ahead so that the misses of large circuits overlap:
+// what the load reads and writes of the record (the first `elements`
+// element fields, the evaluation's charges and their state with
+// `charges`, the NQS values with `nqs`), the elements of its stamps (once
+// its own record is near), the first entries of its small-signal stream,
+// the elements of the stream.
 void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, bool charges, bool nqs);
 void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs);
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);
@@ -145,7 +145,7 @@ ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit
     // model's instances mostly have the same nodes).
     auto count = [](const HSMHVinstance* here) {
         if constexpr (load)
-            return here->stampElementCount;
+            return here->elementsRead;
         else
             return here->smallSignalCount;
     };

@@ -290,22 +290,20 @@ ErrorCode HSMHVprepareInstance(
     return ERR_OK;
 }
 
-// Each instance's later[k]: the instance k + 1 places later in the list.
-void HSMHVlinkLater(HSMHVmodel* model)
+// The instance as the later[k] of the instances k + 1 places before it in
+// the list (before[k], records the setup has just written), then first of
+// those (called in list order).
+void HSMHVlinkLater(HSMHVinstance* (&before)[4], HSMHVinstance* here)
 {
-    HSMHVinstance* before[4] = {}; // before[k]: the instance k + 1 places back
-    for (auto* here = reinterpret_cast<HSMHVinstance*>(model->header.instances); here;
-         here = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance)) {
-        for (HSMHVinstance*& later : here->later)
-            later = nullptr;
-        for (int k = 0; k < 4; k++) {
-            if (before[k])
-                before[k]->later[k] = here;
-        }
-        for (int k = 3; k > 0; k--)
-            before[k] = before[k - 1];
-        before[0] = here;
+    for (HSMHVinstance*& later : here->later)
+        later = nullptr;
+    for (int k = 0; k < 4; k++) {
+        if (before[k])
+            before[k]->later[k] = here;
     }
+    for (int k = 3; k > 0; k--)
+        before[k] = before[k - 1];
+    before[0] = here;
 }
 
 } // namespace
@@ -314,13 +312,13 @@ ErrorCode HSMHVprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* c
 {
     const ErrorCode error = DEVvisitModels<HSMHVmodel>(head, [&](HSMHVmodel* model) {
         HSMHVmodelDefaults(model);
+        HSMHVinstance* before[4] = {};
         const ErrorCode failed = DEVvisitAllOf<HSMHVmodel, HSMHVinstance>(model, [&](HSMHVmodel*, HSMHVinstance* here) {
+            HSMHVlinkLater(before, here);
             return HSMHVprepareInstance(matrix, model, here, circuit, stateCount);
         });
-        if (!failed) {
+        if (!failed)
             HSMHVmodelChecks(model);
-            HSMHVlinkLater(model);
-        }
         return failed;
     });
     if (error)

@@ -178,17 +178,30 @@ unsigned HSMHVdcHas(const HSMHVmodel* model, const HSMHVinstance* here)
         | (model->HSMHV_conqs != 0 ? 4u : 0u);
 }
 
-// The index of a place among those an instance with `has` keeps in
-// stampElement: the places before it that need nothing it lacks.
-constexpr std::size_t HSMHVelementSlot(unsigned has, std::size_t place)
-{
-    std::size_t n = 0;
-    for (std::size_t k = 0; k < place; k++) {
-        if (!(HSMHVplaceInfos[k].needs & ~has))
-            n++;
+// The places an instance with the nodes `has` stamps, by bit (place k in
+// word k / 64).
+struct HSMHVplaceMask {
+    std::uint64_t bits[2];
+};
+constexpr std::array<HSMHVplaceMask, 8> HSMHVplacesOf = [] {
+    std::array<HSMHVplaceMask, 8> masks {};
+    for (unsigned has = 0; has < 8; has++) {
+        for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
+            if (!(HSMHVplaceInfos[k].needs & ~has))
+                masks[has].bits[k / 64] |= std::uint64_t { 1 } << (k % 64);
+        }
     }
+    return masks;
+}();
+
+// The element fields of the electrical nodes alone lead the record: a
+// load without the optional nodes reads those only.
+constexpr int HSMHV_PLAIN_ELEMENTS = [] {
+    int n = 0;
+    for (const HSMHVplaceInfo& info : HSMHVplaceInfos)
+        n += info.needs == 0 ? 1 : 0;
     return n;
-}
+}();
 
 } // namespace
 
@@ -201,31 +214,7 @@ void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseE
         if (here->*HSMHVstampPlaces[k].element == ground)
             here->groundPlaces[k / 64] |= std::uint64_t { 1 } << (k % 64);
     }
-    const unsigned dcHas = HSMHVdcHas(model, here);
-    int slots = 0;
-    for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
-        if (!(HSMHVplaceInfos[k].needs & ~dcHas))
-            here->stampElement[slots++] = here->*HSMHVstampPlaces[k].element;
-    }
-    here->stampElementCount = slots;
-    // The slots whose element the load's requests fetch: each element off
-    // the ground once (places of nodes a network does not separate share
-    // their elements), found through a small open-addressed table.
-    here->requestSlots[0] = here->requestSlots[1] = 0;
-    constexpr std::size_t tableSize = 256; // over twice the most slots
-    const SparseElement* seen[tableSize] = {};
-    for (int k = 0; k < slots; k++) {
-        const SparseElement* e = here->stampElement[k];
-        if (e == ground)
-            continue;
-        std::size_t at = (reinterpret_cast<std::uintptr_t>(e) >> 4) % tableSize;
-        while (seen[at] && seen[at] != e)
-            at = (at + 1) % tableSize;
-        if (seen[at])
-            continue;
-        seen[at] = e;
-        here->requestSlots[k / 64] |= std::uint64_t { 1 } << (k % 64);
-    }
+    here->elementsRead = HSMHVdcHas(model, here) == 0 ? HSMHV_PLAIN_ELEMENTS : HSMHV_ELEMENT_COUNT;
     // Matrices never written hold zeros: an empty stream, without reading
     // them.
     if (here->smallSignalStored)
@@ -326,7 +315,6 @@ constexpr std::size_t HSMHV_DC_MAX_ADDS = 1024;
 struct HSMHVdcProgram {
     std::size_t places;
     unsigned char place[HSMHV_ELEMENT_COUNT];
-    unsigned char slot[HSMHV_ELEMENT_COUNT]; // the place's index in stampElement
     unsigned short currentFirst[HSMHV_ELEMENT_COUNT + 1];
     unsigned short chargeFirst[HSMHV_ELEMENT_COUNT + 1];
     unsigned char term[HSMHV_DC_MAX_ADDS], quantity[HSMHV_DC_MAX_ADDS];
@@ -374,7 +362,6 @@ constexpr HSMHVdcProgram HSMHVmakeDcProgram(unsigned form)
         if (n == start)
             continue;
         p.chargeFirst[places] = static_cast<unsigned short>(charges);
-        p.slot[places] = static_cast<unsigned char>(HSMHVelementSlot(has, k));
         p.place[places++] = static_cast<unsigned char>(k);
     }
     p.currentFirst[places] = p.chargeFirst[places] = static_cast<unsigned short>(n);
@@ -428,7 +415,7 @@ inline void HSMHVstampPlaceDc(
     }
     if (v == 0.0)
         return;
-    SparseElement* e = here->stampElement[P.slot[k]];
+    SparseElement* e = here->*HSMHVstampPlaces[place].element;
     if constexpr (HSMHVplaceInfos[place].typed)
         e->Re += type * v;
     else
@@ -600,14 +587,16 @@ void HSMHVprefetchNodes(const HSMHVinstance* here, const CircuitRecord* circuit,
 void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, bool charges, bool nqs)
 {
     // The header, the nodes, the flags, the body resistances and the
-    // first `elements` elements (the count of an instance before: a
+    // first `elements` element fields (the count of an instance before: a
     // model's instances mostly have the same nodes), then the evaluation's
     // outputs, of which the charges and the NQS values only when read.
-    static_assert(offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, stampElement)
-        && offsetof(HSMHVinstance, rbsb) < offsetof(HSMHVinstance, stampElement)
-        && offsetof(HSMHVinstance, stampElement) + sizeof(here->stampElement) == offsetof(HSMHVinstance, eval));
+    static_assert(offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, elem_d_d)
+        && offsetof(HSMHVinstance, rbsb) < offsetof(HSMHVinstance, elem_d_d)
+        && offsetof(HSMHVinstance, elem_qb_qb) + sizeof(SparseElement*) == offsetof(HSMHVinstance, eval)
+        && offsetof(HSMHVinstance, elem_d_sub)
+            == offsetof(HSMHVinstance, elem_d_d) + sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS);
     const std::size_t used = std::min(std::size_t { HSMHV_ELEMENT_COUNT }, static_cast<std::size_t>(std::max(elements, 0)));
-    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, stampElement) + sizeof(SparseElement*) * used);
+    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elem_d_d) + sizeof(SparseElement*) * used);
     __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
     HSMHVprefetchRange<1>(&e, HSMHVbytesBetween(&e.rdBias, &e.qDrain));
@@ -627,9 +616,13 @@ void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circu
     }
     if (here->coselfheat >= 1)
         __builtin_prefetch(&here->bin.powrat);
+    // The elements of the places the load stamps, but the ground's.
+    const unsigned has = (here->header.terminalNodes[4] >= 1 ? 1u : 0u)
+        | (here->header.terminalNodes[5] >= 1 ? 2u : 0u) | (nqs ? 4u : 0u);
+    const HSMHVplaceMask& places = HSMHVplacesOf[has];
     for (int word = 0; word < 2; word++) {
-        for (std::uint64_t bits = here->requestSlots[word]; bits != 0; bits &= bits - 1)
-            __builtin_prefetch(here->stampElement[64 * word + std::countr_zero(bits)], 1);
+        for (std::uint64_t bits = places.bits[word] & ~here->groundPlaces[word]; bits != 0; bits &= bits - 1)
+            __builtin_prefetch(here->*HSMHVstampPlaces[64 * word + std::countr_zero(bits)].element, 1);
     }
     // State 0: the biases, and the charges only for a load that
     // integrates them.
