@@ -595,7 +595,8 @@ void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, bool charges, bo
         && offsetof(HSMHVinstance, elem_qb_qb) + sizeof(SparseElement*) == offsetof(HSMHVinstance, eval)
         && offsetof(HSMHVinstance, elem_d_sub)
             == offsetof(HSMHVinstance, elem_d_d) + sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS);
-    const std::size_t used = std::min(std::size_t { HSMHV_ELEMENT_COUNT }, static_cast<std::size_t>(std::max(elements, 0)));
+    const std::size_t used
+        = static_cast<std::size_t>(std::clamp(elements, 0, int { HSMHV_ELEMENT_COUNT }));
     HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elem_d_d) + sizeof(SparseElement*) * used);
     __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
