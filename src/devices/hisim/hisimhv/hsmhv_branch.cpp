@@ -374,15 +374,18 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
     const double gg = model->HSMHV_corg > 0 ? here->tv.gateConductance : 0.0;
     I[HSMHV_I_IGGP].v = gg * b.x[HSMHV_Q_VGGP];
     I[HSMHV_I_IGGP].d[HSMHV_Q_VGGP] = gg;
+    // The body conductances are read only with the network: they lie in
+    // the temperature values, lines a load without it never touches.
     const bool body = here->corbnet == 1;
-    const struct {
+    static constexpr struct {
         int index, q;
-        double r, g;
-    } bodies[] = { { HSMHV_I_IBPB, HSMHV_Q_VBPB, here->rbpb, here->tv.bodyConductanceB },
-        { HSMHV_I_IBPDB, HSMHV_Q_VBPDB, here->rbpd, here->tv.bodyConductanceD },
-        { HSMHV_I_IBPSB, HSMHV_Q_VBPSB, here->rbps, here->tv.bodyConductanceS } };
+        double HSMHVinstance::*r;
+        double HSMHVtempValues::*g;
+    } bodies[] = { { HSMHV_I_IBPB, HSMHV_Q_VBPB, &HSMHVinstance::rbpb, &HSMHVtempValues::bodyConductanceB },
+        { HSMHV_I_IBPDB, HSMHV_Q_VBPDB, &HSMHVinstance::rbpd, &HSMHVtempValues::bodyConductanceD },
+        { HSMHV_I_IBPSB, HSMHV_Q_VBPSB, &HSMHVinstance::rbps, &HSMHVtempValues::bodyConductanceS } };
     for (const auto& r : bodies) {
-        const double g = body && r.r > 0.0 ? r.g : 0.0;
+        const double g = body && here->*r.r > 0.0 ? here->tv.*r.g : 0.0;
         I[r.index].v = g * b.x[r.q];
         I[r.index].d[r.q] = g;
     }

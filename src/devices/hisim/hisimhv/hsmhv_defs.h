@@ -138,19 +138,24 @@ static_assert(sizeof(HSMHVoutputs) == HSMHV_OUTPUT_COUNT * sizeof(double));
 // first group is computed for every instance, the second only without
 // self-heating (else the evaluation computes it at its own temperature).
 struct HSMHVtempValues {
+    // What a load reads, on one line: the gate and body conductances, the
+    // thermal resistance and capacitance (first group), the power ratio
+    // (second group).
+    double gateConductance, bodyConductanceB, bodyConductanceD, bodyConductanceS, thermalResistance,
+        thermalCapacitance, powerRatio;
     double gateLength, gateWidthMicron, bandGapTnom, oxidePermittivity, instScp22;
     int pgd1Active;
     double clmLengthFactor, muephFactor, muesrFactor, ndepEff, ninvEff, ninvdWidth, effLength, wl1Length, wl2Eff;
     double wstiEff, effWidth, effWidthLD, effWidthCV, effWidthNf, effWidthCVNf, nsubEff, qNsub, qNsubEps;
     double twoQNsubEps, pocketPotential, stiCharge, invNstiSquared, overshootFactor, nsubPotential, nsubcPotential;
-    double pgdEff, gateConductance, drainSheetResistance, sourceSheetResistance, rdsFactor, rdvdFactor, rd23Eff;
-    double bodyConductanceB, bodyConductanceD, bodyConductanceS, ddltFactor, svgsEff, svbsEff, slgEff, sub1Eff;
-    double sub2Eff, polyFringeCap, xqyEff, thermalResistanceScale, thermalResistance, thermalCapacitance;
+    double pgdEff, drainSheetResistance, sourceSheetResistance, rdsFactor, rdvdFactor, rd23Eff;
+    double ddltFactor, svgsEff, svbsEff, slgEff, sub1Eff;
+    double sub2Eff, polyFringeCap, xqyEff, thermalResistanceScale;
     double lod; // the length of diffusion; 0: no stress correction
     // At the device temperature.
     double bandGap, sqrtBandGap, tunnelBarrierRoot, tunnelBarrier15, beta, invBeta, betaSquared, betaTnom;
     double intrinsicDensity, phononMobilityTemp, phononMobilityTemp0, pocketPotentialThermal, saturationVelocity;
-    double ninvdTemp, powerRatio, twoFermiPotential, bodyCoefficient, bodyCoefficientP, debyeCharge;
+    double ninvdTemp, twoFermiPotential, bodyCoefficient, bodyCoefficientP, debyeCharge;
     double niOverNsubSquared, overlapChargeD, overlapTermD, overlapChargeS, overlapTermS, drainResistance;
     double sourceResistance, driftResistanceD, driftResistanceS, junctionCurrentD, junctionCurrentD2;
     double junctionCurrentS, junctionCurrentS2, junctionKneeD, junctionKneeS, junctionCapTemp, junctionSlope;
@@ -257,48 +262,56 @@ struct HSMHVsmallSignalEntry {
 
 struct HSMHVinstance {
     InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
+    // What a load reads comes first: the nodes, the flags, the body
+    // resistances, the elements and the evaluation's outputs, one run of
+    // the record (the fewest lines a load of a large circuit fetches).
     // Internal nodes: made by the setup or the number of the terminal they
     // stand for. For drainPrimeNode a number below 1 means no node yet, for
     // the others 0 does.
     int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
     int qiNqsNode, qbNqsNode;
-    double drainConductance, sourceConductance;
-    // The matrix elements the instance stamps: elem_<row>_<column>, in the
-    // order of the small-signal matrices (the stamps read them in turn).
-    SparseElement *elem_d_d, *elem_d_dp, *elem_d_gp, *elem_d_s, *elem_d_bp, *elem_d_db;
-    SparseElement *elem_d_sub, *elem_d_t, *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_s;
-    SparseElement *elem_dp_sp, *elem_dp_bp, *elem_dp_sub, *elem_dp_t, *elem_dp_qi, *elem_g_g;
-    SparseElement *elem_g_gp, *elem_gp_d, *elem_gp_dp, *elem_gp_g, *elem_gp_gp, *elem_gp_s;
-    SparseElement *elem_gp_sp, *elem_gp_bp, *elem_gp_t, *elem_gp_qi, *elem_gp_qb, *elem_s_d;
-    SparseElement *elem_s_gp, *elem_s_s, *elem_s_sp, *elem_s_bp, *elem_s_sb, *elem_s_sub;
-    SparseElement *elem_s_t, *elem_sp_d, *elem_sp_dp, *elem_sp_gp, *elem_sp_s, *elem_sp_sp;
-    SparseElement *elem_sp_bp, *elem_sp_sub, *elem_sp_t, *elem_sp_qi, *elem_bp_d, *elem_bp_dp;
-    SparseElement *elem_bp_gp, *elem_bp_s, *elem_bp_sp, *elem_bp_bp, *elem_bp_b, *elem_bp_db;
-    SparseElement *elem_bp_sb, *elem_bp_t, *elem_bp_qb, *elem_b_bp, *elem_b_b, *elem_db_d;
-    SparseElement *elem_db_bp, *elem_db_db, *elem_db_t, *elem_sb_s, *elem_sb_bp, *elem_sb_sb;
-    SparseElement *elem_sb_t, *elem_t_d, *elem_t_dp, *elem_t_gp, *elem_t_s, *elem_t_sp;
-    SparseElement *elem_t_bp, *elem_t_t, *elem_qi_dp, *elem_qi_gp, *elem_qi_sp, *elem_qi_bp;
-    SparseElement *elem_qi_t, *elem_qi_qi, *elem_qb_dp, *elem_qb_gp, *elem_qb_sp, *elem_qb_bp;
-    SparseElement *elem_qb_t, *elem_qb_qb;
-    // What every load reads beside the elements, kept with them.
+    // The instances one to four places later in the model's list at the
+    // setup: the walks ask for their memory ahead without following the
+    // list (only requests use them, so a list changed since costs nothing
+    // but the use of a request).
+    HSMHVinstance* later[4];
     int deviceMode;      // +1 normal, -1 drain and source exchanged
     int evaluationCount; // evaluations so far
     int off;
-    // The stamp places the instance has and whose element is not the
-    // ground's, by their index in the matrices' order (written by the
-    // setup).
-    int stampCount;
-    unsigned char stampPlace[HSMHV_ELEMENT_COUNT];
+    int coselfheat, corbnet, corg;
     // Bit k set: place k's element is the ground's (written by the setup).
     std::uint64_t groundPlaces[2];
-    int coselfheat, cosubnode;
-    double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
-    int corbnet;
     double rbpb, rbpd, rbps, rbdb, rbsb;
-    int corg;
-    // The evaluation's outputs, the rest of what a load reads, next to
-    // the above: a load's reads take the fewest lines and pages.
+    // The number of leading element fields below a load reads: the first
+    // group's alone without a substrate, temperature or NQS node (written
+    // by the setup).
+    int elementsRead;
+    // The matrix elements the instance stamps, elem_<row>_<column>: those
+    // of the electrical nodes alone first (what a load without the
+    // optional nodes reads), then those of the substrate, the temperature
+    // and the NQS nodes.
+    SparseElement *elem_d_d, *elem_d_dp, *elem_d_gp, *elem_d_s, *elem_d_bp, *elem_d_db;
+    SparseElement *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_s, *elem_dp_sp, *elem_dp_bp;
+    SparseElement *elem_g_g, *elem_g_gp, *elem_gp_d, *elem_gp_dp, *elem_gp_g, *elem_gp_gp;
+    SparseElement *elem_gp_s, *elem_gp_sp, *elem_gp_bp, *elem_s_d, *elem_s_gp, *elem_s_s;
+    SparseElement *elem_s_sp, *elem_s_bp, *elem_s_sb, *elem_sp_d, *elem_sp_dp, *elem_sp_gp;
+    SparseElement *elem_sp_s, *elem_sp_sp, *elem_sp_bp, *elem_bp_d, *elem_bp_dp, *elem_bp_gp;
+    SparseElement *elem_bp_s, *elem_bp_sp, *elem_bp_bp, *elem_bp_b, *elem_bp_db, *elem_bp_sb;
+    SparseElement *elem_b_bp, *elem_b_b, *elem_db_d, *elem_db_bp, *elem_db_db, *elem_sb_s;
+    SparseElement *elem_sb_bp, *elem_sb_sb;
+    SparseElement *elem_d_sub, *elem_dp_sub, *elem_s_sub, *elem_sp_sub;
+    SparseElement *elem_d_t, *elem_dp_t, *elem_gp_t, *elem_s_t, *elem_sp_t, *elem_bp_t;
+    SparseElement *elem_db_t, *elem_sb_t, *elem_t_d, *elem_t_dp, *elem_t_gp, *elem_t_s;
+    SparseElement *elem_t_sp, *elem_t_bp, *elem_t_t;
+    SparseElement *elem_dp_qi, *elem_gp_qi, *elem_gp_qb, *elem_sp_qi, *elem_bp_qb, *elem_qi_dp;
+    SparseElement *elem_qi_gp, *elem_qi_sp, *elem_qi_bp, *elem_qi_t, *elem_qi_qi, *elem_qb_dp;
+    SparseElement *elem_qb_gp, *elem_qb_sp, *elem_qb_bp, *elem_qb_t, *elem_qb_qb;
+    // The evaluation's outputs, the rest of what a load reads (its first
+    // fields).
     HSMHVevaluation eval;
+    double drainConductance, sourceConductance;
+    int cosubnode;
+    double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
     double ngcon, xgw, xgl, nf, sa, sb, sd, nsubcdfm, m, subld1, subld2, lover, lovers, loverld, ldrift1, ldrift2,
         ldrift1s, ldrift2s;
     HSMHVbinned bin;

@@ -112,64 +112,68 @@ void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseE
 void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
 
 // Requests for the memory a load or a small-signal load of the instance
-// will touch, issued an instance or two ahead so that the misses of large
-// circuits overlap: what the load reads and writes of the record (the
-// evaluation's charges and their state with `charges`, the NQS values with
-// `nqs`), the elements of its stamps (once its own list is near), the
-// first entries of its small-signal stream, the elements of the stream.
-void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs);
+// will touch, issued ahead so that the misses of large circuits overlap:
+// what the load reads and writes of the record (the first `elements`
+// element fields, the evaluation's charges and their state with
+// `charges`, the NQS values with `nqs`), the elements of its stamps (once
+// its own record is near), the first entries of its small-signal stream,
+// the elements of the stream.
+void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, bool charges, bool nqs);
 void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs);
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);
 void HSMHVprefetchSmallSignalElements(const HSMHVinstance* here);
 
 // The instances of a model in list order, the function called on each
-// with the requests above issued ahead (load: the load's, with the
-// instance's state and solution entries, three instances ahead, the
-// evaluation's charges with the load's charge flag; else the small-signal
-// loads', whose instances take less time, four ahead); the first error
-// stops the walk.
+// with the requests above issued four instances ahead (load: the load's,
+// the evaluation's charges with the load's charge flag, and the next
+// instance's elements, state and solution entries; else the small-signal
+// loads'); the first error stops the walk.
 template <bool load, typename Visit>
 ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit, bool charges = false)
 {
-    constexpr int ahead = load ? 3 : 4;
+    constexpr int ahead = 4;
+    static_assert(ahead * sizeof(HSMHVinstance*) <= sizeof(HSMHVinstance::later));
     const bool nqs = model->HSMHV_conqs != 0;
     auto request = [&](HSMHVinstance* here, int entries) {
         if constexpr (load) {
-            (void)entries;
-            HSMHVprefetchLoad(here, charges, nqs);
+            HSMHVprefetchLoad(here, entries, charges, nqs);
         } else {
             HSMHVprefetchSmallSignal(here, entries);
         }
     };
-    HSMHVinstance* next[ahead] = {}; // the instances after the present one
+    // The present instance's count stands for the one requested (a
+    // model's instances mostly have the same nodes).
+    auto count = [](const HSMHVinstance* here) {
+        if constexpr (load)
+            return here->elementsRead;
+        else
+            return here->smallSignalCount;
+    };
+    // The instances ahead come from the setup's links, not the list: a
+    // request never waits for the record of the one before it.
     HSMHVinstance* here = reinterpret_cast<HSMHVinstance*>(model->header.instances);
-    HSMHVinstance* last = here;
-    for (int k = 0; k < ahead && last; k++) {
-        last = reinterpret_cast<HSMHVinstance*>(last->header.nextInstance);
-        next[k] = last;
-        if (last)
-            request(last, here->smallSignalCount);
+    if (here) {
+        for (int k = 0; k + 1 < ahead; k++) {
+            if (here->later[k])
+                request(here->later[k], count(here));
+        }
     }
     while (here) {
         // One more instance's record, and the elements (and for the load
         // the state and solution entries) of the next, whose record was
         // requested earlier.
-        HSMHVinstance* farthest = next[ahead - 1];
-        HSMHVinstance* added = farthest ? reinterpret_cast<HSMHVinstance*>(farthest->header.nextInstance) : nullptr;
-        if (added)
-            request(added, here->smallSignalCount);
-        if (next[0]) {
+        if (HSMHVinstance* added = here->later[ahead - 1])
+            request(added, count(here));
+        HSMHVinstance* next = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance);
+        if (next) {
             if constexpr (load)
-                HSMHVprefetchElements(next[0], circuit, charges, nqs);
+                HSMHVprefetchElements(next, circuit, charges, nqs);
             else
-                HSMHVprefetchSmallSignalElements(next[0]);
+                HSMHVprefetchSmallSignalElements(next);
         }
         if (ErrorCode error = visit(here))
             return error;
-        here = next[0];
-        for (int k = 0; k + 1 < ahead; k++)
-            next[k] = next[k + 1];
-        next[ahead - 1] = added;
+        here = next;
     }
     return ERR_OK;
 }

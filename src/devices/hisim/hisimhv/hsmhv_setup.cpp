@@ -290,13 +290,31 @@ ErrorCode HSMHVprepareInstance(
     return ERR_OK;
 }
 
+// The instance as the later[k] of the instances k + 1 places before it in
+// the list (before[k], records the setup has just written), then first of
+// those (called in list order).
+void HSMHVlinkLater(HSMHVinstance* (&before)[4], HSMHVinstance* here)
+{
+    for (HSMHVinstance*& later : here->later)
+        later = nullptr;
+    for (int k = 0; k < 4; k++) {
+        if (before[k])
+            before[k]->later[k] = here;
+    }
+    for (int k = 3; k > 0; k--)
+        before[k] = before[k - 1];
+    before[0] = here;
+}
+
 } // namespace
 
 ErrorCode HSMHVprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
     const ErrorCode error = DEVvisitModels<HSMHVmodel>(head, [&](HSMHVmodel* model) {
         HSMHVmodelDefaults(model);
+        HSMHVinstance* before[4] = {};
         const ErrorCode failed = DEVvisitAllOf<HSMHVmodel, HSMHVinstance>(model, [&](HSMHVmodel*, HSMHVinstance* here) {
+            HSMHVlinkLater(before, here);
             return HSMHVprepareInstance(matrix, model, here, circuit, stateCount);
         });
         if (!failed)

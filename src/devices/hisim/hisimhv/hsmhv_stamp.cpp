@@ -26,6 +26,7 @@
 #include "devices/hisim/hisimhv/hsmhv_rows.h"
 #include "maths/sparse/sparse.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -170,26 +171,50 @@ unsigned HSMHVhas(const HSMHVmodel* model, const HSMHVinstance* here)
         | (model->HSMHV_conqs != 0 ? 4u : 0u);
 }
 
+// The same bits as the DC form reads them (the temperature by its node).
+unsigned HSMHVdcHas(const HSMHVmodel* model, const HSMHVinstance* here)
+{
+    return (here->header.terminalNodes[4] >= 1 ? 1u : 0u) | (here->header.terminalNodes[5] >= 1 ? 2u : 0u)
+        | (model->HSMHV_conqs != 0 ? 4u : 0u);
+}
+
+// The places an instance with the nodes `has` stamps, by bit (place k in
+// word k / 64).
+struct HSMHVplaceMask {
+    std::uint64_t bits[2];
+};
+constexpr std::array<HSMHVplaceMask, 8> HSMHVplacesOf = [] {
+    std::array<HSMHVplaceMask, 8> masks {};
+    for (unsigned has = 0; has < 8; has++) {
+        for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
+            if (!(HSMHVplaceInfos[k].needs & ~has))
+                masks[has].bits[k / 64] |= std::uint64_t { 1 } << (k % 64);
+        }
+    }
+    return masks;
+}();
+
+// The element fields of the electrical nodes alone lead the record: a
+// load without the optional nodes reads those only.
+constexpr int HSMHV_PLAIN_ELEMENTS = [] {
+    int n = 0;
+    for (const HSMHVplaceInfo& info : HSMHVplaceInfos)
+        n += info.needs == 0 ? 1 : 0;
+    return n;
+}();
+
 } // namespace
 
 void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseElement* ground)
 {
     static_assert(HSMHV_ELEMENT_COUNT <= 128);
-    const unsigned has = HSMHVhas(model, here);
-    int n = 0;
     here->groundPlaces[0] = here->groundPlaces[1] = 0;
     for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
-        const HSMHVplaceInfo& info = HSMHVplaceInfos[k];
-        const HSMHVstampPlace& p = HSMHVstampPlaces[k];
-        SparseElement* e = here->*p.element;
         // Nothing reads the ground's element: what it receives is lost.
-        if (e == ground)
+        if (here->*HSMHVstampPlaces[k].element == ground)
             here->groundPlaces[k / 64] |= std::uint64_t { 1 } << (k % 64);
-        if ((info.needs & ~has) || e == ground)
-            continue;
-        here->stampPlace[n++] = static_cast<unsigned char>(k);
     }
-    here->stampCount = n;
+    here->elementsRead = HSMHVdcHas(model, here) == 0 ? HSMHV_PLAIN_ELEMENTS : HSMHV_ELEMENT_COUNT;
     // Matrices never written hold zeros: an empty stream, without reading
     // them.
     if (here->smallSignalStored)
@@ -203,10 +228,13 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here)
     const double type = model->HSMHV_type;
     const double* g = &here->smallSignalConductance[0][0];
     const double* c = &here->smallSignalCapacitance[0][0];
+    // The places the instance has, but those on the ground.
+    const unsigned has = HSMHVhas(model, here);
     int n = 0;
-    for (int k = 0; k < here->stampCount; k++) {
-        const int place = here->stampPlace[k];
+    for (std::size_t place = 0; place < HSMHVplaceInfos.size(); place++) {
         const HSMHVplaceInfo& info = HSMHVplaceInfos[place];
+        if ((info.needs & ~has) || (here->groundPlaces[place / 64] & (std::uint64_t { 1 } << (place % 64))))
+            continue;
         const unsigned at = info.entry;
         if (g[at] == 0.0 && c[at] == 0.0)
             continue;
@@ -556,15 +584,20 @@ void HSMHVprefetchNodes(const HSMHVinstance* here, const CircuitRecord* circuit,
 
 } // namespace
 
-void HSMHVprefetchLoad(const HSMHVinstance* here, bool charges, bool nqs)
+void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, bool charges, bool nqs)
 {
-    // The header, the elements, the mode, the stamp places, the networks'
-    // flags and resistances: one run of the record up to the evaluation's
+    // The header, the nodes, the flags, the body resistances and the
+    // first `elements` element fields (the count of an instance before: a
+    // model's instances mostly have the same nodes), then the evaluation's
     // outputs, of which the charges and the NQS values only when read.
-    static_assert(offsetof(HSMHVinstance, deviceMode) > offsetof(HSMHVinstance, elem_d_d)
-        && offsetof(HSMHVinstance, stampPlace) < offsetof(HSMHVinstance, coselfheat)
-        && offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, eval));
-    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, eval));
+    static_assert(offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, elem_d_d)
+        && offsetof(HSMHVinstance, rbsb) < offsetof(HSMHVinstance, elem_d_d)
+        && offsetof(HSMHVinstance, elem_qb_qb) + sizeof(SparseElement*) == offsetof(HSMHVinstance, eval)
+        && offsetof(HSMHVinstance, elem_d_sub)
+            == offsetof(HSMHVinstance, elem_d_d) + sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS);
+    const std::size_t used
+        = static_cast<std::size_t>(std::clamp(elements, 0, int { HSMHV_ELEMENT_COUNT }));
+    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elem_d_d) + sizeof(SparseElement*) * used);
     __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
     HSMHVprefetchRange<1>(&e, HSMHVbytesBetween(&e.rdBias, &e.qDrain));
@@ -578,19 +611,20 @@ void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circu
 {
     // The temperature values of the networks the instance has (its record
     // is near by now).
-    if (here->corg != 0)
+    if (here->corg != 0 || here->corbnet == 1 || here->coselfheat >= 1) {
         __builtin_prefetch(&here->tv.gateConductance);
-    if (here->corbnet == 1) {
-        __builtin_prefetch(&here->tv.bodyConductanceB);
-        __builtin_prefetch(&here->tv.bodyConductanceS);
+        __builtin_prefetch(&here->tv.powerRatio);
     }
-    if (here->coselfheat >= 1) {
-        for (const double* v :
-            { &here->tv.thermalResistance, &here->tv.thermalCapacitance, &here->tv.powerRatio, &here->bin.powrat })
-            __builtin_prefetch(v);
+    if (here->coselfheat >= 1)
+        __builtin_prefetch(&here->bin.powrat);
+    // The elements of the places the load stamps, but the ground's.
+    const unsigned has = (here->header.terminalNodes[4] >= 1 ? 1u : 0u)
+        | (here->header.terminalNodes[5] >= 1 ? 2u : 0u) | (nqs ? 4u : 0u);
+    const HSMHVplaceMask& places = HSMHVplacesOf[has];
+    for (int word = 0; word < 2; word++) {
+        for (std::uint64_t bits = places.bits[word] & ~here->groundPlaces[word]; bits != 0; bits &= bits - 1)
+            __builtin_prefetch(here->*HSMHVstampPlaces[64 * word + std::countr_zero(bits)].element, 1);
     }
-    for (int k = 0; k < here->stampCount; k++)
-        __builtin_prefetch(here->*HSMHVstampPlaces[here->stampPlace[k]].element, 1);
     // State 0: the biases, and the charges only for a load that
     // integrates them.
     const double* s0 = circuit->stateVectors[0] + here->header.stateBase;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,34 @@ TEST_F(HsmhvLoad, ReverseModeAndTheChannelType)
     session.command("option reltol=1e-9");
     session.command("op");
     EXPECT_NEAR(value("d"), -2.000669, 2e-6) << session.out << session.err;
+}
+
+// Eight amplifiers of one model, each with its own drain and gate
+// voltage, every other one with drain and source exchanged: the load's
+// walk, which asks for instances ahead of the one it loads, gives each
+// instance its own nodes and elements (the sweep's values above).
+TEST_F(HsmhvLoad, EachOfManyInstancesAtItsOwnPoint)
+{
+    const struct {
+        const char* gate;
+        double vd;
+    } cases[] = { { "0.6", 2.988691 }, { "1.0", 2.750006 }, { "1.5", 2.000669 }, { "2.0", 0.879580 } };
+    std::ostringstream deck;
+    deck << "amplifiers\nvdd dd 0 3\n";
+    for (int k = 0; k < 8; k++) {
+        deck << "vg" << k << " g" << k << " 0 " << cases[k % 4].gate << "\nrl" << k << " dd d" << k << " 10k\n";
+        if (k % 2 == 0)
+            deck << "m" << k << " d" << k << " g" << k << " 0 0 hv\n";
+        else
+            deck << "m" << k << " 0 g" << k << " d" << k << " 0 hv\n";
+    }
+    deck << ".model hv nmos level=62 corsrd=0\n.end\n";
+    session.load(deck.str());
+    session.command("option reltol=1e-9");
+    session.command("op");
+    const char* drains[] = { "d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7" };
+    for (int k = 0; k < 8; k++)
+        EXPECT_NEAR(value(drains[k]), cases[k % 4].vd, 2e-6) << k << session.err;
 }
 
 // 1 kohm into the gate charge Cg vgs (1 pF): tau = 1 ns.
