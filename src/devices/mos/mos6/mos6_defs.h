@@ -390,4 +390,3 @@ ErrorCode MOS6loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 ErrorCode MOS6noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
     double* outputNoise);
 ErrorCode MOS6distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS6freeAll(ModelHeader** head);

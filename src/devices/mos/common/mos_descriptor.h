@@ -1,0 +1,62 @@
+// The descriptor of a four-terminal MOSFET kind (levels 1, 2, 3, 6, 9 and
+// BSIM1, BSIM2) from the slots that are its own:
+//
+//   MOSdescriptor<Instance, Model>(slots)   the kind's slots, its records'
+//       sizes, and the terminals Drain, Gate, Source, Bulk; the prepare
+//       doubles as the pole-zero prepare; no code-model, branch, step,
+//       removal, sensitivity truncation, dump or statistics slots
+#pragma once
+
+#include "circuit/circuit.h"
+#include "circuit/device.h"
+
+// The five sensitivity slots of a kind that computes sensitivities ({}:
+// none of them).
+struct MosSensSlots {
+    decltype(DeviceDescriptor::sensPrepare) sensPrepare;
+    decltype(DeviceDescriptor::loadSens) loadSens;
+    decltype(DeviceDescriptor::updateSens) updateSens;
+    decltype(DeviceDescriptor::loadSensAc) loadSensAc;
+    decltype(DeviceDescriptor::printSens) printSens;
+};
+
+// A kind's own slots, in the order of its initializer (the paired ones
+// side by side).
+struct MosKindSlots {
+    const char *name, *description;
+    const int *instanceParamCount, *modelParamCount;
+    const ParamDescriptor *instanceParams, *modelParams;
+    decltype(DeviceDescriptor::setParam) setParam;
+    decltype(DeviceDescriptor::setModelParam) setModelParam;
+    decltype(DeviceDescriptor::load) load;
+    decltype(DeviceDescriptor::prepare) prepare; // also the pole-zero prepare
+    decltype(DeviceDescriptor::unprepare) unprepare;
+    decltype(DeviceDescriptor::temp) temp;
+    decltype(DeviceDescriptor::trunc) trunc;
+    decltype(DeviceDescriptor::loadAc) loadAc;
+    decltype(DeviceDescriptor::freeAll) freeAll;
+    decltype(DeviceDescriptor::initialCond) initialCond;
+    decltype(DeviceDescriptor::ask) ask;
+    decltype(DeviceDescriptor::modelAsk) modelAsk;
+    decltype(DeviceDescriptor::loadPz) loadPz;
+    decltype(DeviceDescriptor::convCheck) convCheck;
+    MosSensSlots sens;
+    decltype(DeviceDescriptor::distortion) distortion;
+    decltype(DeviceDescriptor::noiseEval) noiseEval;
+};
+
+// A record's size, for the size slots.
+template <class T> inline constexpr int MOSsizeOf = sizeof(T);
+
+inline constexpr int MOSterminalCount = 4;
+inline constexpr const char* MOSterminalNames[] = { "Drain", "Gate", "Source", "Bulk" };
+
+template <class Instance, class Model> constexpr DeviceDescriptor MOSdescriptor(const MosKindSlots& k)
+{
+    return { k.name, k.description, &MOSterminalCount, &MOSterminalCount, MOSterminalNames, k.instanceParamCount,
+        k.instanceParams, k.modelParamCount, k.modelParams, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, DEV_VISIT_DEFAULT, k.setParam, k.setModelParam, k.load, k.prepare, k.unprepare, k.prepare, k.temp,
+        k.trunc, nullptr, k.loadAc, nullptr, k.freeAll, nullptr, nullptr, k.initialCond, k.ask, k.modelAsk, k.loadPz,
+        k.convCheck, k.sens.sensPrepare, k.sens.loadSens, k.sens.updateSens, k.sens.loadSensAc, k.sens.printSens,
+        nullptr, k.distortion, k.noiseEval, nullptr, nullptr, &MOSsizeOf<Instance>, &MOSsizeOf<Model> };
+}
