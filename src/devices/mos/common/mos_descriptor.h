@@ -10,36 +10,35 @@
 #include "circuit/circuit.h"
 #include "circuit/device.h"
 
+// The signature most slots share: a pass over a kind's models.
+using MosPass = ErrorCode (*)(ModelHeader* head, CircuitRecord* circuit);
+
 // The five sensitivity slots of a kind that computes sensitivities ({}:
 // none of them).
 struct MosSensSlots {
-    decltype(DeviceDescriptor::sensPrepare) sensPrepare;
-    decltype(DeviceDescriptor::loadSens) loadSens;
-    decltype(DeviceDescriptor::updateSens) updateSens;
-    decltype(DeviceDescriptor::loadSensAc) loadSensAc;
-    decltype(DeviceDescriptor::printSens) printSens;
+    MosPass sensPrepare, loadSens, updateSens, loadSensAc, printSens;
 };
 
-// A kind's own slots, in the order of its initializer (the paired ones
-// side by side).
+// A kind's own slots, in the order of the descriptor.
 struct MosKindSlots {
     const char *name, *description;
-    const int *instanceParamCount, *modelParamCount;
-    const ParamDescriptor *instanceParams, *modelParams;
+    const int* instanceParamCount;
+    const ParamDescriptor* instanceParams;
+    const int* modelParamCount;
+    const ParamDescriptor* modelParams;
     decltype(DeviceDescriptor::setParam) setParam;
     decltype(DeviceDescriptor::setModelParam) setModelParam;
-    decltype(DeviceDescriptor::load) load;
+    MosPass load;
     decltype(DeviceDescriptor::prepare) prepare; // also the pole-zero prepare
-    decltype(DeviceDescriptor::unprepare) unprepare;
-    decltype(DeviceDescriptor::temp) temp;
+    MosPass unprepare, temp;
     decltype(DeviceDescriptor::trunc) trunc;
-    decltype(DeviceDescriptor::loadAc) loadAc;
+    MosPass loadAc;
     decltype(DeviceDescriptor::freeAll) freeAll;
-    decltype(DeviceDescriptor::initialCond) initialCond;
+    MosPass initialCond;
     decltype(DeviceDescriptor::ask) ask;
     decltype(DeviceDescriptor::modelAsk) modelAsk;
     decltype(DeviceDescriptor::loadPz) loadPz;
-    decltype(DeviceDescriptor::convCheck) convCheck;
+    MosPass convCheck;
     MosSensSlots sens;
     decltype(DeviceDescriptor::distortion) distortion;
     decltype(DeviceDescriptor::noiseEval) noiseEval;
