@@ -26,6 +26,7 @@
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/bsim_common.h"
 #include "devices/mos/common/mos_constants.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -132,12 +133,8 @@ enum : int { B1_INSTANCE_PARAM_COUNT = 14, B1_MODEL_PARAM_COUNT = 81 };
 extern DeviceDescriptor BSIM1descriptor;
 extern const DevParamTable<Bsim1Instance> B1instanceTable;
 extern const DevParamTable<Bsim1Model> B1modelTable;
-extern const DevTableView B1instanceView;
-extern const DevTableView B1modelView;
-extern const std::array<ParamDescriptor, B1_INSTANCE_PARAM_COUNT> B1instanceParams;
-extern const std::array<ParamDescriptor, B1_MODEL_PARAM_COUNT> B1modelParams;
-extern const int B1instanceParamCount;
-extern const int B1modelParamCount;
+extern const DevTableView B1instanceView, B1modelView;
+extern const MosParamLists<B1_INSTANCE_PARAM_COUNT, B1_MODEL_PARAM_COUNT> B1params;
 
 ErrorCode B1setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode B1setModelParam(int id, ParamValue* value, ModelHeader* model);

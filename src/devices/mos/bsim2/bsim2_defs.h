@@ -21,6 +21,7 @@
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/bsim_common.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -101,12 +102,8 @@ enum : int { B2_INSTANCE_PARAM_COUNT = 14, B2_MODEL_PARAM_COUNT = 137 };
 extern DeviceDescriptor BSIM2descriptor;
 extern const DevParamTable<Bsim2Instance> B2instanceTable;
 extern const DevParamTable<Bsim2Model> B2modelTable;
-extern const DevTableView B2instanceView;
-extern const DevTableView B2modelView;
-extern const std::array<ParamDescriptor, B2_INSTANCE_PARAM_COUNT> B2instanceParams;
-extern const std::array<ParamDescriptor, B2_MODEL_PARAM_COUNT> B2modelParams;
-extern const int B2instanceParamCount;
-extern const int B2modelParamCount;
+extern const DevTableView B2instanceView, B2modelView;
+extern const MosParamLists<B2_INSTANCE_PARAM_COUNT, B2_MODEL_PARAM_COUNT> B2params;
 
 ErrorCode B2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode B2setModelParam(int id, ParamValue* value, ModelHeader* model);

@@ -8,7 +8,7 @@
 
 // Slots in the order of the descriptor (MosKindSlots, mos_descriptor.h); BSIM2 has no
 // distortion terms.
-constinit DeviceDescriptor BSIM2descriptor = MOSdescriptor<Bsim2Instance, Bsim2Model>({ "BSIM2",
-    "Velstrand Short Channel IGFET Model", &B2instanceParamCount, B2instanceParams.data(), &B2modelParamCount,
-    B2modelParams.data(), B2setParam, B2setModelParam, B2load, B2prepare, BSIM3unprepare, B2temp, B1trunc, B2loadAc,
-    B2freeAll, B2initialCond, B2ask, B2modelAsk, B2loadPz, B2convCheck, {}, DEVnoDistortionTerms, B2noiseEval });
+constinit DeviceDescriptor BSIM2descriptor = MOSdescriptor<Bsim2Instance, Bsim2Model>(B2params,
+    { "BSIM2", "Velstrand Short Channel IGFET Model", B2setParam, B2setModelParam, B2load, B2prepare, BSIM3unprepare,
+        B2temp, B1trunc, B2loadAc, B2freeAll, B2initialCond, B2ask, B2modelAsk, B2loadPz, B2convCheck, {},
+        DEVnoDistortionTerms, B2noiseEval });

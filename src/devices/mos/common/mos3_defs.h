@@ -40,6 +40,7 @@
 #include "devices/mos/common/mos_constants.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -423,14 +424,9 @@ extern DeviceDescriptor MOS3descriptor;
 extern const DevParamTable<Mos3Instance> MOS3instanceTable;
 extern const DevParamTable<Mos3Instance> MOS9instanceTable;
 extern const DevParamTable<Mos3Model> MOS3modelTable;
-extern const DevTableView MOS3instanceView;
-extern const DevTableView MOS3modelView;
+extern const DevTableView MOS3instanceView, MOS3modelView;
 // The two kinds' instance rows differ in the description of dtemp.
-extern const std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS3instanceParams;
-extern const std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS9instanceParams;
-extern const std::array<ParamDescriptor, MOS3_MODEL_PARAM_COUNT> MOS3modelParams;
-extern const int MOS3instanceParamCount;
-extern const int MOS3modelParamCount;
+extern const MosParamLists<MOS3_INSTANCE_PARAM_COUNT, MOS3_MODEL_PARAM_COUNT> MOS3params, MOS9params;
 
 ErrorCode MOS3setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode MOS9setModelParam(int id, ParamValue* value, ModelHeader* model);

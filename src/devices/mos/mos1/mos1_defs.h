@@ -27,6 +27,7 @@
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -218,12 +219,8 @@ enum : int { MOS1_INSTANCE_PARAM_COUNT = 80, MOS1_MODEL_PARAM_COUNT = 35 };
 extern DeviceDescriptor MOS1descriptor;
 extern const DevParamTable<Mos1Instance> MOS1instanceTable;
 extern const DevParamTable<Mos1Model> MOS1modelTable;
-extern const DevTableView MOS1instanceView;
-extern const DevTableView MOS1modelView;
-extern const std::array<ParamDescriptor, MOS1_INSTANCE_PARAM_COUNT> MOS1instanceParams;
-extern const std::array<ParamDescriptor, MOS1_MODEL_PARAM_COUNT> MOS1modelParams;
-extern const int MOS1instanceParamCount;
-extern const int MOS1modelParamCount;
+extern const DevTableView MOS1instanceView, MOS1modelView;
+extern const MosParamLists<MOS1_INSTANCE_PARAM_COUNT, MOS1_MODEL_PARAM_COUNT> MOS1params;
 
 ErrorCode MOS1setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode MOS1setModelParam(int id, ParamValue* value, ModelHeader* model);

@@ -32,6 +32,7 @@
 #include "devices/mos/common/mos_constants.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -236,12 +237,8 @@ enum : int { MOS2_INSTANCE_PARAM_COUNT = 81, MOS2_MODEL_PARAM_COUNT = 42 };
 extern DeviceDescriptor MOS2descriptor;
 extern const DevParamTable<Mos2Instance> MOS2instanceTable;
 extern const DevParamTable<Mos2Model> MOS2modelTable;
-extern const DevTableView MOS2instanceView;
-extern const DevTableView MOS2modelView;
-extern const std::array<ParamDescriptor, MOS2_INSTANCE_PARAM_COUNT> MOS2instanceParams;
-extern const std::array<ParamDescriptor, MOS2_MODEL_PARAM_COUNT> MOS2modelParams;
-extern const int MOS2instanceParamCount;
-extern const int MOS2modelParamCount;
+extern const DevTableView MOS2instanceView, MOS2modelView;
+extern const MosParamLists<MOS2_INSTANCE_PARAM_COUNT, MOS2_MODEL_PARAM_COUNT> MOS2params;
 
 ErrorCode MOS2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode MOS2setModelParam(int id, ParamValue* value, ModelHeader* model);

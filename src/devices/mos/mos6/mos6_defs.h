@@ -33,6 +33,7 @@
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_record.h"
+#include "devices/mos/common/mos_descriptor.h"
 
 #include <array>
 #include <cstddef>
@@ -369,12 +370,8 @@ enum : int { MOS6_INSTANCE_PARAM_COUNT = 80, MOS6_MODEL_PARAM_COUNT = 42 };
 extern DeviceDescriptor MOS6descriptor;
 extern const DevParamTable<Mos6Instance> MOS6instanceTable;
 extern const DevParamTable<Mos6Model> MOS6modelTable;
-extern const DevTableView MOS6instanceView;
-extern const DevTableView MOS6modelView;
-extern const std::array<ParamDescriptor, MOS6_INSTANCE_PARAM_COUNT> MOS6instanceParams;
-extern const std::array<ParamDescriptor, MOS6_MODEL_PARAM_COUNT> MOS6modelParams;
-extern const int MOS6instanceParamCount;
-extern const int MOS6modelParamCount;
+extern const DevTableView MOS6instanceView, MOS6modelView;
+extern const MosParamLists<MOS6_INSTANCE_PARAM_COUNT, MOS6_MODEL_PARAM_COUNT> MOS6params;
 
 ErrorCode MOS6setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode MOS6setModelParam(int id, ParamValue* value, ModelHeader* model);

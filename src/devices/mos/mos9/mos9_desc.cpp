@@ -30,8 +30,8 @@ ErrorCode MOS9noiseEval(
 
 // Slots in the order of the descriptor (MosKindSlots, mos_descriptor.h);
 // the records and the instance and model counts are the level-3 kind's.
-constinit DeviceDescriptor MOS9descriptor = MOSdescriptor<Mos3Instance, Mos3Model>({ "Mos9",
-    "Modified Level 3 MOSfet model", &MOS3instanceParamCount, MOS9instanceParams.data(), &MOS3modelParamCount,
-    MOS3modelParams.data(), MOS3setParam, MOS9setModelParam, MOS9load, MOS9prepare, BSIM3unprepare, MOS9temp, MOS2trunc,
-    MOS9loadAc, MOS3freeAll, MOS3initialCond, MOS9ask, MOS3modelAsk, MOS9loadPz, MOS3convCheck,
-    { MOS3sensPrepare, MOS3loadSens, MOS3updateSens, MOS3loadSensAc, MOS9printSens }, MOS9distortion, MOS9noiseEval });
+constinit DeviceDescriptor MOS9descriptor = MOSdescriptor<Mos3Instance, Mos3Model>(MOS9params,
+    { "Mos9", "Modified Level 3 MOSfet model", MOS3setParam, MOS9setModelParam, MOS9load, MOS9prepare, BSIM3unprepare,
+        MOS9temp, MOS2trunc, MOS9loadAc, MOS3freeAll, MOS3initialCond, MOS9ask, MOS3modelAsk, MOS9loadPz, MOS3convCheck,
+        { MOS3sensPrepare, MOS3loadSens, MOS3updateSens, MOS3loadSensAc, MOS9printSens }, MOS9distortion,
+        MOS9noiseEval });
