@@ -23,6 +23,5 @@ ErrorCode MOS2freeAll(ModelHeader** head)
 constinit DeviceDescriptor MOS2descriptor = MOSdescriptor<Mos2Instance, Mos2Model>(MOS2params,
     { "Mos2", "Level 1 MOSfet model with Meyer capacitance model", MOS2setParam, MOS2setModelParam, MOS2load,
         MOS2prepare, MOS2unprepare, MOS2temp, MOS2trunc, MOS2loadAc, MOS2freeAll, MOS2initialCond, MOS2ask,
-        MOS2modelAsk, MOS2loadPz, MOS2convCheck,
-        { MOS2sensPrepare, MOS2loadSens, MOS2updateSens, MOS2loadSensAc, MOS2printSens }, MOS2distortion,
-        MOS2noiseEval });
+        MOS2modelAsk, MOS2loadPz, MOS2convCheck, { MOS2sensPrepare, MOS2loadSens, MOS2updateSens, MOS2loadSensAc,
+        MOS2printSens }, MOS2distortion, MOS2noiseEval });

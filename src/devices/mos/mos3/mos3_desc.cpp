@@ -9,6 +9,5 @@
 constinit DeviceDescriptor MOS3descriptor = MOSdescriptor<Mos3Instance, Mos3Model>(MOS3params,
     { "Mos3", "Level 3 MOSfet model with Meyer capacitance model", MOS3setParam, MOS9setModelParam, MOS3load,
         MOS9prepare, BSIM3unprepare, MOS3temp, MOS2trunc, MOS9loadAc, MOS3freeAll, MOS3initialCond, MOS3ask,
-        MOS3modelAsk, MOS9loadPz, MOS3convCheck,
-        { MOS3sensPrepare, MOS3loadSens, MOS3updateSens, MOS3loadSensAc, MOS3printSens }, MOS9distortion,
-        MOS3noiseEval });
+        MOS3modelAsk, MOS9loadPz, MOS3convCheck, { MOS3sensPrepare, MOS3loadSens, MOS3updateSens, MOS3loadSensAc,
+        MOS3printSens }, MOS9distortion, MOS3noiseEval });
