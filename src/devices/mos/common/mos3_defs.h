@@ -446,7 +446,6 @@ ErrorCode MOS3noiseEvalAs(Mos3Kind kind, int mode, int operation, ModelHeader* h
     NoiseData* data, double* outputNoise);
 ErrorCode MOS3noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
-ErrorCode MOS9distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS9distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS3freeAll(ModelHeader** head);
 ErrorCode MOS3sensPrepare(ModelHeader* head, CircuitRecord* circuit);

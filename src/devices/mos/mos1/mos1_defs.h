@@ -235,7 +235,6 @@ ErrorCode MOS1loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 ErrorCode MOS1noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
-ErrorCode MOS1distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 
 // The body-effect square root at the bulk voltage x (vbs in normal mode,

@@ -254,7 +254,6 @@ ErrorCode MOS2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 ErrorCode MOS2noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 ErrorCode MOS2unprepare(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2freeAll(ModelHeader** head);
 ErrorCode MOS2sensPrepare(ModelHeader* head, CircuitRecord* circuit);
