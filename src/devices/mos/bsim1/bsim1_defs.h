@@ -140,7 +140,8 @@ extern const MosParamLists<B1_INSTANCE_PARAM_COUNT, B1_MODEL_PARAM_COUNT> B1para
 // The set, model set and initial conditions: the tables' rows and the
 // family's rules (bsim_params.h) on the kind's given bits.
 inline constexpr BsimIcBits B1icBits { B1_ICVDS_GIVEN, B1_ICVGS_GIVEN, B1_ICVBS_GIVEN };
-inline constexpr BsimModelBits B1modelBits { B1_MOD_XPART, B1_MOD_XPART - 101, B1_MOD_NMOS, B1_MOD_PMOS, B1_TYPE_GIVEN };
+inline constexpr BsimModelBits B1modelBits { B1_MOD_XPART, B1_MOD_XPART - 101, B1_MOD_NMOS, B1_MOD_PMOS,
+    B1_TYPE_GIVEN };
 inline constexpr auto* B1setParam = &BSIMsetParamOf<B1instanceTable, B1icBits>;
 inline constexpr auto* B1setModelParam = &BSIMsetModelParamOf<B1modelTable, B1modelBits>;
 inline constexpr auto* B1initialCond = &BSIMinitialCondOf<Bsim1Model, Bsim1Instance, B1icBits>;

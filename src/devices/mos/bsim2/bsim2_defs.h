@@ -109,7 +109,8 @@ extern const MosParamLists<B2_INSTANCE_PARAM_COUNT, B2_MODEL_PARAM_COUNT> B2para
 // The set, model set and initial conditions: the tables' rows and the
 // family's rules (bsim_params.h) on the kind's given bits.
 inline constexpr BsimIcBits B2icBits { B2_ICVDS_GIVEN, B2_ICVGS_GIVEN, B2_ICVBS_GIVEN };
-inline constexpr BsimModelBits B2modelBits { B2_MOD_XPART, B2_MOD_XPART - 101, B2_MOD_NMOS, B2_MOD_PMOS, B2_TYPE_GIVEN };
+inline constexpr BsimModelBits B2modelBits { B2_MOD_XPART, B2_MOD_XPART - 101, B2_MOD_NMOS, B2_MOD_PMOS,
+    B2_TYPE_GIVEN };
 inline constexpr auto* B2setParam = &BSIMsetParamOf<B2instanceTable, B2icBits>;
 inline constexpr auto* B2setModelParam = &BSIMsetModelParamOf<B2modelTable, B2modelBits>;
 inline constexpr auto* B2initialCond = &BSIMinitialCondOf<Bsim2Model, Bsim2Instance, B2icBits>;

@@ -40,6 +40,7 @@
 #include "devices/mos/common/mos_constants.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
+#include "devices/mos/common/mos_set.h"
 #include "devices/mos/common/mos_descriptor.h"
 #include "maths/sparse/sparse.h"
 
@@ -428,8 +429,16 @@ extern const DevTableView MOS3instanceView, MOS3modelView;
 // The two kinds' instance rows differ in the description of dtemp.
 extern const MosParamLists<MOS3_INSTANCE_PARAM_COUNT, MOS3_MODEL_PARAM_COUNT> MOS3params, MOS9params;
 
-ErrorCode MOS3setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode MOS9setModelParam(int id, ParamValue* value, ModelHeader* model);
+// The set: the tables' rows, and ic, the sensitivity requests and the
+// channel type (mos_set.h).
+inline constexpr MosInstanceSetIds MOS3setIds { MOS3_IC, MOS3_L_SENS, MOS3_W_SENS,
+    MOS3_ICVDS_GIVEN, MOS3_ICVGS_GIVEN, MOS3_ICVBS_GIVEN };
+inline constexpr auto* MOS3setParam
+    = &MOSsensFlagSetParam<Mos3Instance, MOS3instanceTable, MOS3setIds, MOS3_SENS_L, MOS3_SENS_W>;
+// xd, alpha and input_delta are derived or asked only: setting them gives
+// 7, as an unknown id does.
+inline constexpr auto* MOS9setModelParam
+    = &MOSsetModelParamOf<Mos3Model, MOS3modelTable, MOS3_MOD_NMOS, MOS3_MOD_PMOS, MOS3_TYPE_GIVEN>;
 ErrorCode MOS3askAs(
     Mos3Kind kind, CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode MOS3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
