@@ -38,10 +38,10 @@
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_constants.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
 #include "devices/mos/common/mos_set.h"
-#include "devices/mos/common/mos_descriptor.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>

@@ -25,9 +25,9 @@
 #include "circuit/distortion.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
-#include "devices/mos/common/mos_descriptor.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>

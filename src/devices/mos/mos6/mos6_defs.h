@@ -32,9 +32,9 @@
 #include "circuit/circuit.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "devices/mos/common/mos_record.h"
 #include "devices/mos/common/mos_set.h"
-#include "devices/mos/common/mos_descriptor.h"
 
 #include <array>
 #include <cstddef>
