@@ -142,10 +142,9 @@ static_assert(DEVfirstBadId(B1modelRows) < 0 && DEVfirstRepeatedKeyword(B1modelR
 constexpr DevParamTable<Bsim1Instance> B1instanceTable { B1instanceRows, B1_INSTANCE_PARAM_COUNT, "B1ask.c",
     DEV_AC_ASK_TEXT, &Bsim1Instance::m };
 constexpr DevParamTable<Bsim1Model> B1modelTable { B1modelRows, B1_MODEL_PARAM_COUNT };
-constexpr DevTableView B1instanceView = DEVtableView<B1instanceTable>();
-constexpr DevTableView B1modelView = DEVtableView<B1modelTable>();
+constexpr DevTableView B1instanceView = DEVtableView<B1instanceTable>(),
+                       B1modelView = DEVtableView<B1modelTable>();
 
-constexpr std::array<ParamDescriptor, B1_INSTANCE_PARAM_COUNT> B1instanceParams = DEVdescriptors(B1instanceRows);
-constexpr std::array<ParamDescriptor, B1_MODEL_PARAM_COUNT> B1modelParams = DEVdescriptors(B1modelRows);
-const int B1instanceParamCount = B1_INSTANCE_PARAM_COUNT;
-const int B1modelParamCount = B1_MODEL_PARAM_COUNT;
+constexpr MosParamLists<B1_INSTANCE_PARAM_COUNT, B1_MODEL_PARAM_COUNT> B1params {
+    DEVdescriptors(B1instanceRows), DEVdescriptors(B1modelRows)
+};

@@ -21,6 +21,8 @@
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/bsim_common.h"
+#include "devices/mos/common/bsim_params.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -101,21 +103,22 @@ enum : int { B2_INSTANCE_PARAM_COUNT = 14, B2_MODEL_PARAM_COUNT = 137 };
 extern DeviceDescriptor BSIM2descriptor;
 extern const DevParamTable<Bsim2Instance> B2instanceTable;
 extern const DevParamTable<Bsim2Model> B2modelTable;
-extern const DevTableView B2instanceView;
-extern const DevTableView B2modelView;
-extern const std::array<ParamDescriptor, B2_INSTANCE_PARAM_COUNT> B2instanceParams;
-extern const std::array<ParamDescriptor, B2_MODEL_PARAM_COUNT> B2modelParams;
-extern const int B2instanceParamCount;
-extern const int B2modelParamCount;
+extern const DevTableView B2instanceView, B2modelView;
+extern const MosParamLists<B2_INSTANCE_PARAM_COUNT, B2_MODEL_PARAM_COUNT> B2params;
 
-ErrorCode B2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode B2setModelParam(int id, ParamValue* value, ModelHeader* model);
+// The set, model set and initial conditions: the tables' rows and the
+// family's rules (bsim_params.h) on the kind's given bits.
+inline constexpr BsimIcBits B2icBits { B2_ICVDS_GIVEN, B2_ICVGS_GIVEN, B2_ICVBS_GIVEN };
+inline constexpr BsimModelBits B2modelBits { B2_MOD_XPART, B2_MOD_XPART - 101, B2_MOD_NMOS, B2_MOD_PMOS,
+    B2_TYPE_GIVEN };
+inline constexpr auto* B2setParam = &BSIMsetParamOf<B2instanceTable, B2icBits>;
+inline constexpr auto* B2setModelParam = &BSIMsetModelParamOf<B2modelTable, B2modelBits>;
+inline constexpr auto* B2initialCond = &BSIMinitialCondOf<Bsim2Model, Bsim2Instance, B2icBits>;
 ErrorCode B2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode B2modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
 ErrorCode B2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode B2temp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode B2load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode B2initialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode B2loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode B2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 ErrorCode B2noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,

@@ -200,10 +200,9 @@ static_assert(DEVfirstBadId(B2modelRows) < 0 && DEVfirstRepeatedKeyword(B2modelR
 constexpr DevParamTable<Bsim2Instance> B2instanceTable { B2instanceRows, B2_INSTANCE_PARAM_COUNT, "B2ask.c",
     DEV_AC_ASK_TEXT, &Bsim2Instance::m };
 constexpr DevParamTable<Bsim2Model> B2modelTable { B2modelRows, B2_MODEL_PARAM_COUNT };
-constexpr DevTableView B2instanceView = DEVtableView<B2instanceTable>();
-constexpr DevTableView B2modelView = DEVtableView<B2modelTable>();
+constexpr DevTableView B2instanceView = DEVtableView<B2instanceTable>(),
+                       B2modelView = DEVtableView<B2modelTable>();
 
-constexpr std::array<ParamDescriptor, B2_INSTANCE_PARAM_COUNT> B2instanceParams = DEVdescriptors(B2instanceRows);
-constexpr std::array<ParamDescriptor, B2_MODEL_PARAM_COUNT> B2modelParams = DEVdescriptors(B2modelRows);
-const int B2instanceParamCount = B2_INSTANCE_PARAM_COUNT;
-const int B2modelParamCount = B2_MODEL_PARAM_COUNT;
+constexpr MosParamLists<B2_INSTANCE_PARAM_COUNT, B2_MODEL_PARAM_COUNT> B2params {
+    DEVdescriptors(B2instanceRows), DEVdescriptors(B2modelRows)
+};

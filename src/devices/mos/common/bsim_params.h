@@ -69,3 +69,23 @@ ErrorCode BSIMinitialConditions(ModelHeader* head, CircuitRecord* circuit, const
         BSIMinitialCond(circuit->rhs, here, here->given, bits);
     });
 }
+
+// A kind's set, model set and initial conditions as the descriptor's slots,
+// from its tables and given bits.
+template <auto& InstanceTable, const BsimIcBits& Ic>
+ErrorCode BSIMsetParamOf(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
+{
+    return BSIMsetParam(InstanceTable, Ic, id, value, instance);
+}
+
+template <auto& ModelTable, const BsimModelBits& Bits>
+ErrorCode BSIMsetModelParamOf(int id, ParamValue* value, ModelHeader* header)
+{
+    return BSIMsetModelParam(ModelTable, Bits, id, value, header);
+}
+
+template <typename Model, typename Instance, const BsimIcBits& Ic>
+ErrorCode BSIMinitialCondOf(ModelHeader* head, CircuitRecord* circuit)
+{
+    return BSIMinitialConditions<Model, Instance>(head, circuit, Ic);
+}

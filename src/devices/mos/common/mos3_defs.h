@@ -38,8 +38,10 @@
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_constants.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
+#include "devices/mos/common/mos_set.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -423,17 +425,20 @@ extern DeviceDescriptor MOS3descriptor;
 extern const DevParamTable<Mos3Instance> MOS3instanceTable;
 extern const DevParamTable<Mos3Instance> MOS9instanceTable;
 extern const DevParamTable<Mos3Model> MOS3modelTable;
-extern const DevTableView MOS3instanceView;
-extern const DevTableView MOS3modelView;
+extern const DevTableView MOS3instanceView, MOS3modelView;
 // The two kinds' instance rows differ in the description of dtemp.
-extern const std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS3instanceParams;
-extern const std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS9instanceParams;
-extern const std::array<ParamDescriptor, MOS3_MODEL_PARAM_COUNT> MOS3modelParams;
-extern const int MOS3instanceParamCount;
-extern const int MOS3modelParamCount;
+extern const MosParamLists<MOS3_INSTANCE_PARAM_COUNT, MOS3_MODEL_PARAM_COUNT> MOS3params, MOS9params;
 
-ErrorCode MOS3setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode MOS9setModelParam(int id, ParamValue* value, ModelHeader* model);
+// The set: the tables' rows, and ic, the sensitivity requests and the
+// channel type (mos_set.h).
+inline constexpr MosInstanceSetIds MOS3setIds { MOS3_IC, MOS3_L_SENS, MOS3_W_SENS,
+    MOS3_ICVDS_GIVEN, MOS3_ICVGS_GIVEN, MOS3_ICVBS_GIVEN };
+inline constexpr auto* MOS3setParam
+    = &MOSsensFlagSetParam<Mos3Instance, MOS3instanceTable, MOS3setIds, MOS3_SENS_L, MOS3_SENS_W>;
+// xd, alpha and input_delta are derived or asked only: setting them gives
+// 7, as an unknown id does.
+inline constexpr auto* MOS9setModelParam
+    = &MOSsetModelParamOf<Mos3Model, MOS3modelTable, MOS3_MOD_NMOS, MOS3_MOD_PMOS, MOS3_TYPE_GIVEN>;
 ErrorCode MOS3askAs(
     Mos3Kind kind, CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode MOS3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
@@ -450,7 +455,6 @@ ErrorCode MOS3noiseEvalAs(Mos3Kind kind, int mode, int operation, ModelHeader* h
     NoiseData* data, double* outputNoise);
 ErrorCode MOS3noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
-ErrorCode MOS9distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS9distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS3freeAll(ModelHeader** head);
 ErrorCode MOS3sensPrepare(ModelHeader* head, CircuitRecord* circuit);

@@ -23,12 +23,7 @@ MosPartials MOS3currentRecord(
     if (!out->channelOnly)
         return out->cdrain;
     here->gds = MOS3value(out->gds);
-    MosPartials current;
-    const PartialsRecord& g = out->gds.r;
-    current.r.d1_r = g.value;
-    current.r.d2_r2 = g.d1_r;
-    current.r.d3_r3 = g.d2_r2;
-    return current;
+    return MOSchannelRecord(out->gds.r);
 }
 
 void MOS3instanceCoefficients(const Mos3Model* model, Mos3Instance* here, const CircuitRecord* circuit)
@@ -36,43 +31,22 @@ void MOS3instanceCoefficients(const Mos3Model* model, Mos3Instance* here, const 
     const int type = model->channelType;
     const Mos3Scaled& s = here->scaled;
     const double vt = here->vt;
-    const MosBias bias = MOSbias(type, here->head, circuit->rhsOld);
-    const double vbd = bias.vbs - bias.vds;
-    const double vgd = bias.vgs - bias.vds;
-    MosDistortion& c = here->disto;
-
-    MOSjunctionCurrentCoefficients(bias.vbs, s.sourceSatCur, vt, type, &c.ibsCoef2, &c.ibsCoef3);
-    MOSjunctionCurrentCoefficients(vbd, s.drainSatCur, vt, type, &c.ibdCoef2, &c.ibdCoef3);
-
-    here->conductionMode = bias.vds >= 0.0 ? 1 : -1;
-    const bool normal = here->conductionMode > 0;
+    const auto [bias, vbd, vgd, normal] = MOSdistortionBias(model, here, circuit);
     const double lvgs = normal ? bias.vgs : vgd;
     const double lvbs = normal ? bias.vbs : vbd;
     const double lvds = here->conductionMode * bias.vds;
     const Mos3CurrentInput in { model, here->tPhi, here->tVbi, here->tSurfMob, &s, vt, here->m, true };
     Mos3Current<MosPartials> law;
     const MosPartials current = MOS3currentRecord(in, lvgs, lvbs, lvds, here, &law);
-    c.drain = MOSdrainCoefficients(MOSdrainDerivatives(current.r), normal, type);
+    here->disto.drain = MOSdrainCoefficients(MOSdrainDerivatives(current.r), normal, type);
 
-    const MosJunctionCharge source { here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
-        here->fwdCapS2 };
-    const MosJunctionCharge drain { here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
-        here->fwdCapD2 };
-    MOSjunctionChargeCoefficients(source, bias.vbs, type, &c.qbsCoef2, &c.qbsCoef3);
-    MOSjunctionChargeCoefficients(drain, vbd, type, &c.qbdCoef2, &c.qbdCoef3);
     MOSgateChargeCoefficients(
-        &c, lvgs - MOS3value(law.von), MOS3value(law.vdsat), lvds, here->tPhi, s.cox, normal, type);
+        &here->disto, lvgs - MOS3value(law.von), MOS3value(law.vdsat), lvds, here->tPhi, s.cox, normal, type);
 }
 
 } // namespace
 
-ErrorCode MOS9distortionSetup(ModelHeader* head, CircuitRecord* circuit)
-{
-    return DEVvisitOwned<const Mos3Model, Mos3Instance>(head,
-        [circuit](const Mos3Model* model, Mos3Instance* here) { MOS3instanceCoefficients(model, here, circuit); });
-}
-
 ErrorCode MOS9distortion(int mode, ModelHeader* head, CircuitRecord* circuit)
 {
-    return MOSdistortion<Mos3Model, Mos3Instance>(mode, head, circuit, MOS9distortionSetup);
+    return MOSlevelDistortion<Mos3Model, Mos3Instance, MOS3instanceCoefficients>(mode, head, circuit);
 }

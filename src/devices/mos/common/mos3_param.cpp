@@ -119,12 +119,12 @@ constexpr DevParamTable<Mos3Instance> MOS9instanceTable {
     MOS3instanceRows.data(), MOS3_INSTANCE_PARAM_COUNT, "MOS9ask"
 };
 constexpr DevParamTable<Mos3Model> MOS3modelTable { MOS3modelRows, MOS3_MODEL_PARAM_COUNT };
-constexpr DevTableView MOS3instanceView = DEVtableView<MOS3instanceTable>();
-constexpr DevTableView MOS3modelView = DEVtableView<MOS3modelTable>();
+constexpr DevTableView MOS3instanceView = DEVtableView<MOS3instanceTable>(),
+                       MOS3modelView = DEVtableView<MOS3modelTable>();
 
-constexpr std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS3instanceParams = DEVdescriptors(MOS3instanceRows);
-constexpr std::array<ParamDescriptor, MOS3_INSTANCE_PARAM_COUNT> MOS9instanceParams
-    = MOS9descriptorsOf(DEVdescriptors(MOS3instanceRows));
-constexpr std::array<ParamDescriptor, MOS3_MODEL_PARAM_COUNT> MOS3modelParams = DEVdescriptors(MOS3modelRows);
-const int MOS3instanceParamCount = MOS3_INSTANCE_PARAM_COUNT;
-const int MOS3modelParamCount = MOS3_MODEL_PARAM_COUNT;
+constexpr MosParamLists<MOS3_INSTANCE_PARAM_COUNT, MOS3_MODEL_PARAM_COUNT> MOS3params {
+    DEVdescriptors(MOS3instanceRows), DEVdescriptors(MOS3modelRows)
+};
+constexpr MosParamLists<MOS3_INSTANCE_PARAM_COUNT, MOS3_MODEL_PARAM_COUNT> MOS9params {
+    MOS9descriptorsOf(DEVdescriptors(MOS3instanceRows)), DEVdescriptors(MOS3modelRows)
+};

@@ -108,3 +108,19 @@ ErrorCode MOSdistortion(
         MOSdistortionProducts(mode, here->disto, nodes, job, circuit);
     });
 }
+
+// The distortion operation of a level kind from the setup of one
+// instance, coefficients(model, here, circuit): the setup mode runs it for
+// every owned instance, the product modes are MOSdistortion's.
+template <typename Model, typename Instance, void (*Coefficients)(const Model*, Instance*, const CircuitRecord*)>
+ErrorCode MOSdistortionSetupOf(ModelHeader* head, CircuitRecord* circuit)
+{
+    return DEVvisitOwned<const Model, Instance>(
+        head, [circuit](const Model* model, Instance* here) { Coefficients(model, here, circuit); });
+}
+
+template <typename Model, typename Instance, void (*Coefficients)(const Model*, Instance*, const CircuitRecord*)>
+ErrorCode MOSlevelDistortion(int mode, ModelHeader* head, CircuitRecord* circuit)
+{
+    return MOSdistortion<Model, Instance>(mode, head, circuit, MOSdistortionSetupOf<Model, Instance, Coefficients>);
+}

@@ -20,6 +20,18 @@ struct MosPartials {
     }
 };
 
+// The drain current's record at vds = 0, where the law gives no current
+// but the channel conductance G (record g): G r to third order in r
+// (dI/dr = G, d2I/dr2 = dG/dr, d3I/dr3 = d2G/dr2).
+inline MosPartials MOSchannelRecord(const PartialsRecord& g)
+{
+    MosPartials current;
+    current.r.d1_r = g.value;
+    current.r.d2_r2 = g.d1_r;
+    current.r.d3_r3 = g.d2_r2;
+    return current;
+}
+
 // A variable: its value and a first derivative of 1 in p (0), q (1) or r (2).
 inline MosPartials MOSseed(double value, int which)
 {

@@ -142,6 +142,37 @@ inline MosBias MOSbias(int type, const MosInstanceHead& head, const double* x)
         type * (x[head.drainPrimeNode] - vsp) };
 }
 
+// The first steps of a level kind's distortion setup at the operating
+// point: the bias, vbd and vgd, the conduction mode (kept in the
+// instance), and the junction branches' coefficients (currents and
+// charges) of an instance with the level kinds' junction fields: the
+// saturation currents in `scaled`, vt, the zero-bias capacitances, tPb,
+// tDepCorner, and the slopes fwdCapS2, fwdCapD2 above the corner.
+struct MosDistoBias {
+    MosBias bias;
+    double vbd, vgd;
+    bool normal; // conductionMode +1
+};
+
+template <typename Model, typename Instance>
+MosDistoBias MOSdistortionBias(const Model* model, Instance* here, const CircuitRecord* circuit)
+{
+    const int type = model->channelType;
+    const MosBias bias = MOSbias(type, here->head, circuit->rhsOld);
+    const double vbd = bias.vbs - bias.vds;
+    MosDistortion& c = here->disto;
+    MOSjunctionCurrentCoefficients(bias.vbs, here->scaled.sourceSatCur, here->vt, type, &c.ibsCoef2, &c.ibsCoef3);
+    MOSjunctionCurrentCoefficients(vbd, here->scaled.drainSatCur, here->vt, type, &c.ibdCoef2, &c.ibdCoef3);
+    const MosJunctionCharge source { here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
+        here->fwdCapS2 };
+    const MosJunctionCharge drain { here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
+        here->fwdCapD2 };
+    MOSjunctionChargeCoefficients(source, bias.vbs, type, &c.qbsCoef2, &c.qbsCoef3);
+    MOSjunctionChargeCoefficients(drain, vbd, type, &c.qbdCoef2, &c.qbdCoef3);
+    here->conductionMode = bias.vds >= 0.0 ? 1 : -1;
+    return { bias, vbd, bias.vgs - bias.vds, here->conductionMode > 0 };
+}
+
 // The voltages of one evaluation, n-channel form.
 struct MosVoltages {
     double vbs, vgs, vds, vbd, vgd, vgb;

@@ -77,3 +77,18 @@ ErrorCode MOSsetModelParam(const DevParamTable<M>& table, int id, const ParamVal
     MOSsetChannelType(id == nmosId, value, &model->channelType, model->given, typeGiven);
     return ERR_OK;
 }
+
+// The set slots of a kind that keeps its sensitivity requests in sensFlags
+// (MOSsensFlagRequest), and a kind's model set, from its tables and ids.
+template <typename I, const DevParamTable<I>& Table, const MosInstanceSetIds& Ids, unsigned LengthBit,
+    unsigned WidthBit>
+ErrorCode MOSsensFlagSetParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue*)
+{
+    return MOSsetInstanceParam(Table, Ids, id, value, instance, MOSsensFlagRequest<I>(LengthBit, WidthBit));
+}
+
+template <typename M, const DevParamTable<M>& Table, int NmosId, int PmosId, int TypeGiven>
+ErrorCode MOSsetModelParamOf(int id, ParamValue* value, ModelHeader* header)
+{
+    return MOSsetModelParam(Table, id, value, header, NmosId, PmosId, TypeGiven);
+}

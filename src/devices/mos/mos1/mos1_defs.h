@@ -25,6 +25,7 @@
 #include "circuit/distortion.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
 #include "maths/sparse/sparse.h"
@@ -218,12 +219,8 @@ enum : int { MOS1_INSTANCE_PARAM_COUNT = 80, MOS1_MODEL_PARAM_COUNT = 35 };
 extern DeviceDescriptor MOS1descriptor;
 extern const DevParamTable<Mos1Instance> MOS1instanceTable;
 extern const DevParamTable<Mos1Model> MOS1modelTable;
-extern const DevTableView MOS1instanceView;
-extern const DevTableView MOS1modelView;
-extern const std::array<ParamDescriptor, MOS1_INSTANCE_PARAM_COUNT> MOS1instanceParams;
-extern const std::array<ParamDescriptor, MOS1_MODEL_PARAM_COUNT> MOS1modelParams;
-extern const int MOS1instanceParamCount;
-extern const int MOS1modelParamCount;
+extern const DevTableView MOS1instanceView, MOS1modelView;
+extern const MosParamLists<MOS1_INSTANCE_PARAM_COUNT, MOS1_MODEL_PARAM_COUNT> MOS1params;
 
 ErrorCode MOS1setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode MOS1setModelParam(int id, ParamValue* value, ModelHeader* model);
@@ -238,7 +235,6 @@ ErrorCode MOS1loadAc(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
 ErrorCode MOS1noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
-ErrorCode MOS1distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS1distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 
 // The body-effect square root at the bulk voltage x (vbs in normal mode,

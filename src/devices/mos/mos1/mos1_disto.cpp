@@ -87,43 +87,22 @@ void MOS1instanceCoefficients(const Mos1Model* model, Mos1Instance* here, const 
 {
     const int type = model->channelType;
     const MosScaled& s = here->scaled;
-    const double vt = here->vt;
-    const MosBias bias = MOSbias(model->channelType, here->head, circuit->rhsOld);
-    const double vbd = bias.vbs - bias.vds;
-    const double vgd = bias.vgs - bias.vds;
-    MosDistortion& c = here->disto;
-
-    MOSjunctionCurrentCoefficients(bias.vbs, s.sourceSatCur, vt, type, &c.ibsCoef2, &c.ibsCoef3);
-    MOSjunctionCurrentCoefficients(vbd, s.drainSatCur, vt, type, &c.ibdCoef2, &c.ibdCoef3);
-
-    here->conductionMode = bias.vds >= 0.0 ? 1 : -1;
-    const bool normal = here->conductionMode > 0;
+    const auto [bias, vbd, vgd, normal] = MOSdistortionBias(model, here, circuit);
     const Mos1BodyDerivatives body = MOS1bodyDerivatives(here->tPhi, model->gamma, normal ? bias.vbs : vbd);
     const double von = type * here->tVbi + model->gamma * body.sarg;
     const double vgst = (normal ? bias.vgs : vgd) - von;
     const double vdsat = std::max(vgst, 0.0);
     const double vdsm = here->conductionMode * bias.vds;
     const double betap = s.beta * (1.0 + model->lambda * vdsm);
-    c.drain = MOSdrainCoefficients(MOS1drainDerivatives(s.beta, betap, model->lambda, vgst, vdsm, body), normal, type);
+    const MosDrainDerivatives d = MOS1drainDerivatives(s.beta, betap, model->lambda, vgst, vdsm, body);
+    here->disto.drain = MOSdrainCoefficients(d, normal, type);
 
-    const MosJunctionCharge source { here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
-        here->fwdCapS2 };
-    const MosJunctionCharge drain { here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
-        here->fwdCapD2 };
-    MOSjunctionChargeCoefficients(source, bias.vbs, type, &c.qbsCoef2, &c.qbsCoef3);
-    MOSjunctionChargeCoefficients(drain, vbd, type, &c.qbdCoef2, &c.qbdCoef3);
-    MOSgateChargeCoefficients(&c, vgst, vdsat, vdsm, here->tPhi, s.cox, normal, type);
+    MOSgateChargeCoefficients(&here->disto, vgst, vdsat, vdsm, here->tPhi, s.cox, normal, type);
 }
 
 } // namespace
 
-ErrorCode MOS1distortionSetup(ModelHeader* head, CircuitRecord* circuit)
-{
-    return DEVvisitOwned<const Mos1Model, Mos1Instance>(head,
-        [circuit](const Mos1Model* model, Mos1Instance* here) { MOS1instanceCoefficients(model, here, circuit); });
-}
-
 ErrorCode MOS1distortion(int mode, ModelHeader* head, CircuitRecord* circuit)
 {
-    return MOSdistortion<Mos1Model, Mos1Instance>(mode, head, circuit, MOS1distortionSetup);
+    return MOSlevelDistortion<Mos1Model, Mos1Instance, MOS1instanceCoefficients>(mode, head, circuit);
 }

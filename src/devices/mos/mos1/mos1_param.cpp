@@ -125,11 +125,9 @@ constexpr DevParamTable<Mos1Model> MOS1modelTable { MOS1modelRows.data(), MOS1_M
 static_assert(DEVidOfKeyword(MOS1modelTable, "type") == MOS1_MOD_TYPE
     && DEVidOfKeyword(MOS1modelTable, "nmos") == MOS1_MOD_NMOS
     && DEVidOfKeyword(MOS1modelTable, "pmos") == MOS1_MOD_PMOS);
-constexpr DevTableView MOS1instanceView = DEVtableView<MOS1instanceTable>();
-constexpr DevTableView MOS1modelView = DEVtableView<MOS1modelTable>();
+constexpr DevTableView MOS1instanceView = DEVtableView<MOS1instanceTable>(),
+                       MOS1modelView = DEVtableView<MOS1modelTable>();
 
-constexpr std::array<ParamDescriptor, MOS1_INSTANCE_PARAM_COUNT> MOS1instanceParams =
-    DEVdescriptors(MOS1instanceRows);
-constexpr std::array<ParamDescriptor, MOS1_MODEL_PARAM_COUNT> MOS1modelParams = DEVdescriptors(MOS1modelRows);
-const int MOS1instanceParamCount = MOS1_INSTANCE_PARAM_COUNT;
-const int MOS1modelParamCount = MOS1_MODEL_PARAM_COUNT;
+constexpr MosParamLists<MOS1_INSTANCE_PARAM_COUNT, MOS1_MODEL_PARAM_COUNT> MOS1params {
+    DEVdescriptors(MOS1instanceRows), DEVdescriptors(MOS1modelRows)
+};

@@ -30,6 +30,7 @@
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_constants.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
 #include "maths/sparse/sparse.h"
@@ -236,12 +237,8 @@ enum : int { MOS2_INSTANCE_PARAM_COUNT = 81, MOS2_MODEL_PARAM_COUNT = 42 };
 extern DeviceDescriptor MOS2descriptor;
 extern const DevParamTable<Mos2Instance> MOS2instanceTable;
 extern const DevParamTable<Mos2Model> MOS2modelTable;
-extern const DevTableView MOS2instanceView;
-extern const DevTableView MOS2modelView;
-extern const std::array<ParamDescriptor, MOS2_INSTANCE_PARAM_COUNT> MOS2instanceParams;
-extern const std::array<ParamDescriptor, MOS2_MODEL_PARAM_COUNT> MOS2modelParams;
-extern const int MOS2instanceParamCount;
-extern const int MOS2modelParamCount;
+extern const DevTableView MOS2instanceView, MOS2modelView;
+extern const MosParamLists<MOS2_INSTANCE_PARAM_COUNT, MOS2_MODEL_PARAM_COUNT> MOS2params;
 
 ErrorCode MOS2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
 ErrorCode MOS2setModelParam(int id, ParamValue* value, ModelHeader* model);
@@ -257,7 +254,6 @@ ErrorCode MOS2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 ErrorCode MOS2noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 ErrorCode MOS2unprepare(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2freeAll(ModelHeader** head);
 ErrorCode MOS2sensPrepare(ModelHeader* head, CircuitRecord* circuit);

@@ -2,19 +2,11 @@
 #include "devices/mos/mos2/mos2_defs.h"
 
 #include "devices/common/dev_free.h"
-#include "devices/mos/common/mos_trunc.h"
 #include "devices/common/dev_visit.h"
+#include "devices/mos/common/mos_descriptor.h"
+#include "devices/mos/common/mos_trunc.h"
 
 #include <cstdlib>
-
-namespace {
-
-const int MOS2terminalCount = 4;
-const char* const MOS2terminalNames[] = { "Drain", "Gate", "Source", "Bulk" };
-const int MOS2instanceSize = sizeof(Mos2Instance);
-const int MOS2modelSize = sizeof(Mos2Model);
-
-} // namespace
 
 // Frees the instances of every model with their sensitivity work arrays,
 // then the model.
@@ -27,53 +19,9 @@ ErrorCode MOS2freeAll(ModelHeader** head)
     return MUTfreeAll(head);
 }
 
-DeviceDescriptor MOS2descriptor = {
-    .deviceName = "Mos2",
-    .deviceDescription = "Level 1 MOSfet model with Meyer capacitance model",
-    .terminalCount = &MOS2terminalCount,
-    .terminalNameCount = &MOS2terminalCount,
-    .terminalNames = MOS2terminalNames,
-    .instanceParamCount = &MOS2instanceParamCount,
-    .instanceParams = MOS2instanceParams.data(),
-    .modelParamCount = &MOS2modelParamCount,
-    .modelParams = MOS2modelParams.data(),
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = MOS2setParam,
-    .setModelParam = MOS2setModelParam,
-    .load = MOS2load,
-    .prepare = MOS2prepare,
-    .unprepare = MOS2unprepare,
-    .pzPrepare = MOS2prepare,
-    .temp = MOS2temp,
-    .trunc = MOS2trunc,
-    .branchLookup = nullptr,
-    .loadAc = MOS2loadAc,
-    .stepAccepted = nullptr,
-    .freeAll = MOS2freeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = MOS2initialCond,
-    .ask = MOS2ask,
-    .modelAsk = MOS2modelAsk,
-    .loadPz = MOS2loadPz,
-    .convCheck = MOS2convCheck,
-    .sensPrepare = MOS2sensPrepare,
-    .loadSens = MOS2loadSens,
-    .updateSens = MOS2updateSens,
-    .loadSensAc = MOS2loadSensAc,
-    .printSens = MOS2printSens,
-    .truncSens = nullptr,
-    .distortion = MOS2distortion,
-    .noiseEval = MOS2noiseEval,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &MOS2instanceSize,
-    .modelSize = &MOS2modelSize,
-};
+// Slots in the order of the descriptor (MosKindSlots, mos_descriptor.h).
+constinit DeviceDescriptor MOS2descriptor = MOSdescriptor<Mos2Instance, Mos2Model>(MOS2params,
+    { "Mos2", "Level 1 MOSfet model with Meyer capacitance model", MOS2setParam, MOS2setModelParam, MOS2load,
+        MOS2prepare, MOS2unprepare, MOS2temp, MOS2trunc, MOS2loadAc, MOS2freeAll, MOS2initialCond, MOS2ask,
+        MOS2modelAsk, MOS2loadPz, MOS2convCheck, { MOS2sensPrepare, MOS2loadSens, MOS2updateSens, MOS2loadSensAc,
+        MOS2printSens }, MOS2distortion, MOS2noiseEval });

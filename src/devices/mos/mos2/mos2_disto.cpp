@@ -21,12 +21,7 @@ MosPartials MOS2currentRecord(
     *out = MOS2drainCurrent<MosPartials>(in, MOSseed(lvbs, 1), MOSseed(lvds, 2), MOSseed(lvgs, 0));
     if (lvds > 1e-10)
         return out->cdrain;
-    MosPartials current;
-    const PartialsRecord& g = out->gds.r;
-    current.r.d1_r = g.value;
-    current.r.d2_r2 = g.d1_r;
-    current.r.d3_r3 = g.d2_r2;
-    return current;
+    return MOSchannelRecord(out->gds.r);
 }
 
 void MOS2instanceCoefficients(const Mos2Model* model, Mos2Instance* here, const CircuitRecord* circuit)
@@ -34,42 +29,21 @@ void MOS2instanceCoefficients(const Mos2Model* model, Mos2Instance* here, const 
     const int type = model->channelType;
     const MosScaled& s = here->scaled;
     const double vt = here->vt;
-    const MosBias bias = MOSbias(model->channelType, here->head, circuit->rhsOld);
-    const double vbd = bias.vbs - bias.vds;
-    const double vgd = bias.vgs - bias.vds;
-    MosDistortion& c = here->disto;
-
-    MOSjunctionCurrentCoefficients(bias.vbs, s.sourceSatCur, vt, type, &c.ibsCoef2, &c.ibsCoef3);
-    MOSjunctionCurrentCoefficients(vbd, s.drainSatCur, vt, type, &c.ibdCoef2, &c.ibdCoef3);
-
-    here->conductionMode = bias.vds >= 0.0 ? 1 : -1;
-    const bool normal = here->conductionMode > 0;
+    const auto [bias, vbd, vgd, normal] = MOSdistortionBias(model, here, circuit);
     const double lvgs = normal ? bias.vgs : vgd;
     const double lvds = here->conductionMode * bias.vds;
     const Mos2CurrentInput in { model, here->tPhi, here->tVbi, here->tPb, s.leff, s.beta, s.cox, vt, here->m, here->w };
     Mos2Current<MosPartials> law;
     const MosPartials current = MOS2currentRecord(in, normal ? bias.vbs : vbd, lvds, lvgs, &law);
-    c.drain = MOSdrainCoefficients(MOSdrainDerivatives(current.r), normal, type);
+    here->disto.drain = MOSdrainCoefficients(MOSdrainDerivatives(current.r), normal, type);
 
-    const MosJunctionCharge source { here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
-        here->fwdCapS2 };
-    const MosJunctionCharge drain { here->cbd0, here->cbdsw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
-        here->fwdCapD2 };
-    MOSjunctionChargeCoefficients(source, bias.vbs, type, &c.qbsCoef2, &c.qbsCoef3);
-    MOSjunctionChargeCoefficients(drain, vbd, type, &c.qbdCoef2, &c.qbdCoef3);
     MOSgateChargeCoefficients(
-        &c, lvgs - MOS2value(law.von), MOS2value(law.vdsat), lvds, here->tPhi, s.cox, normal, type);
+        &here->disto, lvgs - MOS2value(law.von), MOS2value(law.vdsat), lvds, here->tPhi, s.cox, normal, type);
 }
 
 } // namespace
 
-ErrorCode MOS2distortionSetup(ModelHeader* head, CircuitRecord* circuit)
-{
-    return DEVvisitOwned<const Mos2Model, Mos2Instance>(head,
-        [circuit](const Mos2Model* model, Mos2Instance* here) { MOS2instanceCoefficients(model, here, circuit); });
-}
-
 ErrorCode MOS2distortion(int mode, ModelHeader* head, CircuitRecord* circuit)
 {
-    return MOSdistortion<Mos2Model, Mos2Instance>(mode, head, circuit, MOS2distortionSetup);
+    return MOSlevelDistortion<Mos2Model, Mos2Instance, MOS2instanceCoefficients>(mode, head, circuit);
 }

@@ -27,11 +27,9 @@ constexpr DevParamTable<Mos2Model> MOS2modelTable { MOS2modelRows.data(), MOS2_M
 static_assert(DEVidOfKeyword(MOS2modelTable, "type") == MOS2_MOD_TYPE
     && DEVidOfKeyword(MOS2modelTable, "nmos") == MOS2_MOD_NMOS
     && DEVidOfKeyword(MOS2modelTable, "pmos") == MOS2_MOD_PMOS);
-constexpr DevTableView MOS2instanceView = DEVtableView<MOS2instanceTable>();
-constexpr DevTableView MOS2modelView = DEVtableView<MOS2modelTable>();
+constexpr DevTableView MOS2instanceView = DEVtableView<MOS2instanceTable>(),
+                       MOS2modelView = DEVtableView<MOS2modelTable>();
 
-constexpr std::array<ParamDescriptor, MOS2_INSTANCE_PARAM_COUNT> MOS2instanceParams =
-    DEVdescriptors(MOS2instanceRows);
-constexpr std::array<ParamDescriptor, MOS2_MODEL_PARAM_COUNT> MOS2modelParams = DEVdescriptors(MOS2modelRows);
-const int MOS2instanceParamCount = MOS2_INSTANCE_PARAM_COUNT;
-const int MOS2modelParamCount = MOS2_MODEL_PARAM_COUNT;
+constexpr MosParamLists<MOS2_INSTANCE_PARAM_COUNT, MOS2_MODEL_PARAM_COUNT> MOS2params {
+    DEVdescriptors(MOS2instanceRows), DEVdescriptors(MOS2modelRows)
+};

@@ -32,7 +32,9 @@
 #include "circuit/circuit.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "devices/mos/common/mos_record.h"
+#include "devices/mos/common/mos_set.h"
 
 #include <array>
 #include <cstddef>
@@ -369,15 +371,17 @@ enum : int { MOS6_INSTANCE_PARAM_COUNT = 80, MOS6_MODEL_PARAM_COUNT = 42 };
 extern DeviceDescriptor MOS6descriptor;
 extern const DevParamTable<Mos6Instance> MOS6instanceTable;
 extern const DevParamTable<Mos6Model> MOS6modelTable;
-extern const DevTableView MOS6instanceView;
-extern const DevTableView MOS6modelView;
-extern const std::array<ParamDescriptor, MOS6_INSTANCE_PARAM_COUNT> MOS6instanceParams;
-extern const std::array<ParamDescriptor, MOS6_MODEL_PARAM_COUNT> MOS6modelParams;
-extern const int MOS6instanceParamCount;
-extern const int MOS6modelParamCount;
+extern const DevTableView MOS6instanceView, MOS6modelView;
+extern const MosParamLists<MOS6_INSTANCE_PARAM_COUNT, MOS6_MODEL_PARAM_COUNT> MOS6params;
 
-ErrorCode MOS6setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode MOS6setModelParam(int id, ParamValue* value, ModelHeader* model);
+// The set: the tables' rows, and ic, the sensitivity requests and the
+// channel type (mos_set.h).
+inline constexpr MosInstanceSetIds MOS6setIds { MOS6_IC, MOS6_L_SENS, MOS6_W_SENS,
+    MOS6_ICVDS_GIVEN, MOS6_ICVGS_GIVEN, MOS6_ICVBS_GIVEN };
+inline constexpr auto* MOS6setParam
+    = &MOSsensFlagSetParam<Mos6Instance, MOS6instanceTable, MOS6setIds, MOS6_SENS_L, MOS6_SENS_W>;
+inline constexpr auto* MOS6setModelParam
+    = &MOSsetModelParamOf<Mos6Model, MOS6modelTable, MOS6_MOD_NMOS, MOS6_MOD_PMOS, MOS6_TYPE_GIVEN>;
 ErrorCode MOS6ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
 ErrorCode MOS6modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
 ErrorCode MOS6prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
@@ -390,4 +394,3 @@ ErrorCode MOS6loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
 ErrorCode MOS6noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
     double* outputNoise);
 ErrorCode MOS6distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS6freeAll(ModelHeader** head);

@@ -183,11 +183,9 @@ static_assert(DEVfirstBadId(MOS6modelRows) < 0 && DEVfirstRepeatedKeyword(MOS6mo
 constexpr DevParamTable<Mos6Instance> MOS6instanceTable { MOS6instanceRows, MOS6_INSTANCE_PARAM_COUNT, "MOS6ask",
     DEV_AC_ASK_TEXT, &Mos6Instance::m };
 constexpr DevParamTable<Mos6Model> MOS6modelTable { MOS6modelRows, MOS6_MODEL_PARAM_COUNT };
-constexpr DevTableView MOS6instanceView = DEVtableView<MOS6instanceTable>();
-constexpr DevTableView MOS6modelView = DEVtableView<MOS6modelTable>();
+constexpr DevTableView MOS6instanceView = DEVtableView<MOS6instanceTable>(),
+                       MOS6modelView = DEVtableView<MOS6modelTable>();
 
-constexpr std::array<ParamDescriptor, MOS6_INSTANCE_PARAM_COUNT> MOS6instanceParams =
-    DEVdescriptors(MOS6instanceRows);
-constexpr std::array<ParamDescriptor, MOS6_MODEL_PARAM_COUNT> MOS6modelParams = DEVdescriptors(MOS6modelRows);
-const int MOS6instanceParamCount = MOS6_INSTANCE_PARAM_COUNT;
-const int MOS6modelParamCount = MOS6_MODEL_PARAM_COUNT;
+constexpr MosParamLists<MOS6_INSTANCE_PARAM_COUNT, MOS6_MODEL_PARAM_COUNT> MOS6params {
+    DEVdescriptors(MOS6instanceRows), DEVdescriptors(MOS6modelRows)
+};

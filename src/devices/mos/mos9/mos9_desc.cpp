@@ -3,16 +3,8 @@
 #include "devices/mos/mos9/mos9_defs.h"
 
 #include "devices/common/dev_visit.h"
+#include "devices/mos/common/mos_descriptor.h"
 #include "devices/mos/common/mos_trunc.h"
-
-namespace {
-
-const int MOS9terminalCount = 4;
-const char* const MOS9terminalNames[] = { "Drain", "Gate", "Source", "Bulk" };
-const int MOS9instanceSize = sizeof(Mos3Instance);
-const int MOS9modelSize = sizeof(Mos3Model);
-
-} // namespace
 
 ErrorCode MOS9temp(ModelHeader* head, CircuitRecord* circuit)
 {
@@ -36,53 +28,10 @@ ErrorCode MOS9noiseEval(
     return MOS3noiseEvalAs(Mos3Kind::Level9, mode, operation, head, circuit, data, outputNoise);
 }
 
-DeviceDescriptor MOS9descriptor = {
-    .deviceName = "Mos9",
-    .deviceDescription = "Modified Level 3 MOSfet model",
-    .terminalCount = &MOS9terminalCount,
-    .terminalNameCount = &MOS9terminalCount,
-    .terminalNames = MOS9terminalNames,
-    .instanceParamCount = &MOS3instanceParamCount,
-    .instanceParams = MOS9instanceParams.data(),
-    .modelParamCount = &MOS3modelParamCount,
-    .modelParams = MOS3modelParams.data(),
-    .codeModelFunction = nullptr,
-    .connectionCount = nullptr,
-    .connections = nullptr,
-    .codeParamCount = nullptr,
-    .codeParams = nullptr,
-    .instVarCount = nullptr,
-    .instVars = nullptr,
-    .deviceFlags = DEV_VISIT_DEFAULT,
-    .setParam = MOS3setParam,
-    .setModelParam = MOS9setModelParam,
-    .load = MOS9load,
-    .prepare = MOS9prepare,
-    .unprepare = BSIM3unprepare,
-    .pzPrepare = MOS9prepare,
-    .temp = MOS9temp,
-    .trunc = MOS2trunc,
-    .branchLookup = nullptr,
-    .loadAc = MOS9loadAc,
-    .stepAccepted = nullptr,
-    .freeAll = MOS3freeAll,
-    .removeModel = nullptr,
-    .removeInstance = nullptr,
-    .initialCond = MOS3initialCond,
-    .ask = MOS9ask,
-    .modelAsk = MOS3modelAsk,
-    .loadPz = MOS9loadPz,
-    .convCheck = MOS3convCheck,
-    .sensPrepare = MOS3sensPrepare,
-    .loadSens = MOS3loadSens,
-    .updateSens = MOS3updateSens,
-    .loadSensAc = MOS3loadSensAc,
-    .printSens = MOS9printSens,
-    .truncSens = nullptr,
-    .distortion = MOS9distortion,
-    .noiseEval = MOS9noiseEval,
-    .stateDump = nullptr,
-    .statsPrint = nullptr,
-    .instanceSize = &MOS9instanceSize,
-    .modelSize = &MOS9modelSize,
-};
+// Slots in the order of the descriptor (MosKindSlots, mos_descriptor.h);
+// the records and the instance and model counts are the level-3 kind's.
+constinit DeviceDescriptor MOS9descriptor = MOSdescriptor<Mos3Instance, Mos3Model>(MOS9params,
+    { "Mos9", "Modified Level 3 MOSfet model", MOS3setParam, MOS9setModelParam, MOS9load, MOS9prepare, BSIM3unprepare,
+        MOS9temp, MOS2trunc, MOS9loadAc, MOS3freeAll, MOS3initialCond, MOS9ask, MOS3modelAsk, MOS9loadPz, MOS3convCheck,
+        { MOS3sensPrepare, MOS3loadSens, MOS3updateSens, MOS3loadSensAc, MOS9printSens }, MOS9distortion,
+        MOS9noiseEval });
