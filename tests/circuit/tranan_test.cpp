@@ -719,3 +719,41 @@ TEST(TranRun, ARunOrdersAfreshWhenTheOperatingPointWasOrderedOnItsValues)
     EXPECT_GT(level1, 0);
     EXPECT_LE(bsim3, level1);
 }
+
+// A sine into an RC low pass with the step left to the capacitor's charge
+// estimate (tmax far above the steps it takes): v' = (sin(wt) - v) / tau
+// from v(0) = 0 gives
+//   v = (sin(wt) - w tau cos(wt) + w tau exp(-t / tau)) / (1 + (w tau)^2).
+// With tau = 1/w the output swings 1/sqrt(2) and lags 45 degrees; every
+// accepted point, by either method, stays within 0.5 % of the input's
+// amplitude of it, and the estimate, not tmax, set the steps.
+TEST(TranRun, SineThroughRcFollowsItsSolutionUnderTheChargeEstimate)
+{
+    DECK_RUN_REQUIRE("Vsource", "Resistor", "Capacitor");
+    for (const char* method : { "trap", "gear" }) {
+        DeckRun deck(std::string("rc sine\n"
+                                 "v1 in 0 sin(0 1 1k)\n"
+                                 "r1 in out 1k\n"
+                                 "c1 out 0 159.1549431n\n"
+                                 ".options reltol=1e-5 method=")
+                     + method + "\n.tran 1u 3m 0 0.5m\n.end\n");
+        ASSERT_EQ(deck.status, ERR_OK) << method;
+        ASSERT_EQ(deck.run(), ERR_OK) << method << deck.out << deck.err;
+        const RecordedPlot* plot = tranPlot(deck);
+        ASSERT_NE(plot, nullptr);
+        expectIncreasingTimes(plot);
+        const std::vector<double>& t = plot->references;
+        std::vector<double> out = DeckRun::column(plot, "out");
+        const double w = 2 * M_PI * 1e3;
+        const double tau = 1e-3 / (2 * M_PI);
+        double worst = 0;
+        for (size_t i = 0; i < t.size(); i++) {
+            double x = w * t[i];
+            double exact = (std::sin(x) - w * tau * std::cos(x) + w * tau * std::exp(-t[i] / tau))
+                / (1 + w * tau * w * tau);
+            worst = std::max(worst, std::fabs(out[i] - exact));
+        }
+        EXPECT_LT(worst, 0.005) << method;
+        EXPECT_LT(smallestStepIn(plot, 0.5e-3, 3e-3), 0.1e-3) << method;
+    }
+}
