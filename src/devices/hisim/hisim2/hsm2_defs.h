@@ -278,28 +278,13 @@ static_assert(std::is_standard_layout_v<HSM2model> && std::is_standard_layout_v<
 
 // State slots from stateBase.
 enum : int {
-    HSM2_st_vbd = 0,
-    HSM2_st_vbs = 1,
-    HSM2_st_vgs = 2,
-    HSM2_st_vds = 3,
-    HSM2_st_vdbs = 4,
-    HSM2_st_vdbd = 5,
-    HSM2_st_vsbs = 6,
-    HSM2_st_vges = 7,
-    HSM2_st_qb = 8,
-    HSM2_st_cqb = 9,
-    HSM2_st_qg = 10,
-    HSM2_st_cqg = 11,
-    HSM2_st_qd = 12,
-    HSM2_st_cqd = 13,
-    HSM2_st_qbs = 14,
-    HSM2_st_cqbs = 15,
-    HSM2_st_qbd = 16,
-    HSM2_st_cqbd = 17,
-    HSM2_st_nqs = 18, // 18 to 20, with conqs only
-    HSM2_STATE_COUNT = 18,
-    HSM2_STATE_COUNT_NQS = 21,
+    HSM2_st_vbd = 0, HSM2_st_vbs, HSM2_st_vgs, HSM2_st_vds, HSM2_st_vdbs, HSM2_st_vdbd, HSM2_st_vsbs, HSM2_st_vges,
+    HSM2_st_qb, HSM2_st_cqb, HSM2_st_qg, HSM2_st_cqg, HSM2_st_qd, HSM2_st_cqd, HSM2_st_qbs, HSM2_st_cqbs, HSM2_st_qbd,
+    HSM2_st_cqbd,
+    HSM2_st_nqs, // 18 to 20, with conqs only
+    HSM2_STATE_COUNT = 18, HSM2_STATE_COUNT_NQS = 21
 };
+static_assert(HSM2_st_cqbd == 17 && HSM2_st_nqs == HSM2_STATE_COUNT);
 
 // The ids the kind's own code handles (the tables hold the rest).
 enum : int {

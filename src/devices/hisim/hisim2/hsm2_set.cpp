@@ -3,6 +3,8 @@
 // ids 62 to 64 set without a row, and the channel-type flags.
 #include "devices/hisim/hisim2/hsm2_tables.h"
 
+#include "devices/hisim/common/hsm_set.h"
+
 namespace {
 
 using I = HSM2instance;
@@ -62,12 +64,6 @@ ErrorCode HSM2setParam(int id, ParamValue* value, InstanceHeader* instance, Para
 ErrorCode HSM2setModelParam(int id, ParamValue* value, ModelHeader* header)
 {
     auto* model = reinterpret_cast<HSM2model*>(header);
-    const ErrorCode done = HSM2setByTable(model, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    if (value->iValue != 0) {
-        model->HSM2_type = id == HSM2_MOD_NMOS ? 1 : -1;
-        DEVmarkGivenOf<HSM2modelTable, &HSM2model::HSM2_type>(model);
-    }
-    return ERR_OK;
+    return HSMsetChannelType<HSM2modelTable, &HSM2model::HSM2_type>(
+        model, HSM2setByTable(model, id, value), id == HSM2_MOD_NMOS, value);
 }

@@ -76,23 +76,15 @@ HSMHVterminalCaps HSMHVterminalCapacitances(const HSMHVinstance* here, const Cir
     const bool forward = here->deviceMode >= 1;
     t.cgg = e.qGateDvgs - cov[G][vG];
     t.cbg = e.qBulkDvgs - cov[B][vG];
-    if (forward) {
-        t.cgd = e.qGateDvds - cov[G][vD];
-        t.cgs = -sQg - cov[G][vS];
-        t.cbd = e.qBulkDvds - cov[B][vD];
-        t.cbs = -sQb - covBS;
-        t.cdg = e.qDrainDvgs - cov[D][vG];
-        t.cdd = e.qDrainDvds - cov[D][vD];
-        t.cds = -sQd - cov[D][vS];
-    } else {
-        t.cgd = -sQg - cov[G][vS];
-        t.cgs = e.qGateDvds - cov[G][vD];
-        t.cbd = -sQb - covBS;
-        t.cbs = e.qBulkDvds - cov[B][vD];
-        t.cdg = e.qSourceDvgs - cov[S][vG];
-        t.cdd = -sQs - cov[S][vS];
-        t.cds = e.qSourceDvds - cov[S][vD];
-    }
+    // The gate and body rows toward the drain and the source swap places in
+    // the reverse mode, where the drain row reads the source charge.
+    const double gateD = e.qGateDvds - cov[G][vD], gateS = -sQg - cov[G][vS];
+    const double bodyD = e.qBulkDvds - cov[B][vD], bodyS = -sQb - covBS;
+    t.cgd = forward ? gateD : gateS, t.cgs = forward ? gateS : gateD;
+    t.cbd = forward ? bodyD : bodyS, t.cbs = forward ? bodyS : bodyD;
+    t.cdg = forward ? e.qDrainDvgs - cov[D][vG] : e.qSourceDvgs - cov[S][vG];
+    t.cdd = forward ? e.qDrainDvds - cov[D][vD] : -sQs - cov[S][vS];
+    t.cds = forward ? -sQd - cov[D][vS] : e.qSourceDvds - cov[S][vD];
     if (here->elem_qi_qi) {
         const double qi = HSMHVstate(circuit, here, HSMHV_st_qi_nqs);
         const double r = e.nqsDrainRatio;

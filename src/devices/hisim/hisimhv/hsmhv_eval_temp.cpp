@@ -14,6 +14,7 @@
 #include "devices/hisim/common/hsm_smooth_dual.h"
 #include "devices/hisim/hisimhv/hsmhv_eval.h"
 #include "devices/hisim/hisimhv/hsmhv_tables.h"
+#include "devices/hisim/hisimhv/hsmhv_temp.h"
 
 #include <cmath>
 
@@ -154,17 +155,7 @@ HSMHVthermal HSMHVdeviceTemperature(
     t.bodyCoefficientP = std::sqrt(1291908996.1638799 / b.nsubp);
     t.debyeCharge = th.chargeCoeff.v;
     t.niOverNsubSquared = th.cnst1.v;
-    const double toxOverEps = m.HSMHV_tox / t.oxidePermittivity;
-    if (b.nover != 0.0) {
-        t.overlapChargeD = std::sqrt(b.nover / t.nsubEff) * t.debyeCharge;
-        const double c = t.overlapChargeD * toxOverEps;
-        t.overlapTermD = (b.nover / nin.v) * (b.nover / nin.v) / (c * c);
-    }
-    if (b.novers != 0.0) {
-        t.overlapChargeS = std::sqrt(b.novers / t.nsubEff) * t.debyeCharge;
-        const double c = t.overlapChargeS * toxOverEps;
-        t.overlapTermS = (b.novers / nin.v) * (b.novers / nin.v) / (c * c);
-    }
+    HSMHVoverlapCharges(&m, here);
     t.drainResistance = th.rdWidth.v, t.sourceResistance = th.rsWidth.v;
     t.driftResistanceD = th.rdvdD.v, t.driftResistanceS = th.rdvdS.v;
     t.junctionCurrentD = th.isD.v, t.junctionCurrentS = th.isS.v;

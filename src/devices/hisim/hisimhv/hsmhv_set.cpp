@@ -2,6 +2,8 @@
 // (hsmhv_param.cpp), the "ic" vector, and the channel-type flags.
 #include "devices/hisim/hisimhv/hsmhv_tables.h"
 
+#include "devices/hisim/common/hsm_set.h"
+
 namespace {
 
 using I = HSMHVinstance;
@@ -43,12 +45,6 @@ ErrorCode HSMHVsetParam(int id, ParamValue* value, InstanceHeader* instance, Par
 ErrorCode HSMHVsetModelParam(int id, ParamValue* value, ModelHeader* header)
 {
     auto* model = reinterpret_cast<HSMHVmodel*>(header);
-    const ErrorCode done = HSMHVsetByTable(model, id, value);
-    if (done != DEV_KIND_ROW)
-        return done;
-    if (value->iValue != 0) {
-        model->HSMHV_type = id == HSMHV_MOD_NMOS ? 1 : -1;
-        DEVmarkGivenOf<HSMHVmodelTable, &HSMHVmodel::HSMHV_type>(model);
-    }
-    return ERR_OK;
+    return HSMsetChannelType<HSMHVmodelTable, &HSMHVmodel::HSMHV_type>(
+        model, HSMHVsetByTable(model, id, value), id == HSMHV_MOD_NMOS, value);
 }

@@ -12,6 +12,9 @@ double HSMHVlengthOfDiffusion(const HSMHVinstance* here);
 ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here);
 // The values at the device temperature (kelvin).
 void HSMHVsecondHalf(const HSMHVmodel* model, HSMHVinstance* here, double temperature);
+// The drain and source overlap charges from the values already at the
+// device temperature.
+void HSMHVoverlapCharges(const HSMHVmodel* model, HSMHVinstance* here);
 void HSMHVrangeWarning(const char* name, double value, double min, double max);
 ErrorCode HSMHVfatal(const HSMHVinstance* here, const char* text);
 // The refusal of a branch this binary does not evaluate: "KEY needs the

@@ -180,6 +180,26 @@ ErrorCode HSMHVfirstHalf(const HSMHVmodel* model, HSMHVinstance* here)
     return ERR_OK;
 }
 
+// The overlap charges and their terms of a drain or source side with a
+// nonzero overlap doping, from the effective substrate doping, the Debye
+// charge and the intrinsic density already in the temperature values.
+void HSMHVoverlapCharges(const HSMHVmodel* model, HSMHVinstance* here)
+{
+    const HSMHVbinned& b = here->bin;
+    HSMHVtempValues& t = here->tv;
+    const double toxOverEps = model->HSMHV_tox / t.oxidePermittivity;
+    if (b.nover != 0.0) {
+        t.overlapChargeD = std::sqrt(b.nover / t.nsubEff) * t.debyeCharge;
+        const double c = t.overlapChargeD * toxOverEps;
+        t.overlapTermD = (b.nover / t.intrinsicDensity) * (b.nover / t.intrinsicDensity) / (c * c);
+    }
+    if (b.novers != 0.0) {
+        t.overlapChargeS = std::sqrt(b.novers / t.nsubEff) * t.debyeCharge;
+        const double c = t.overlapChargeS * toxOverEps;
+        t.overlapTermS = (b.novers / t.intrinsicDensity) * (b.novers / t.intrinsicDensity) / (c * c);
+    }
+}
+
 void HSMHVsecondHalf(const HSMHVmodel* model, HSMHVinstance* here, double temperature)
 {
     const HSMHVmodel& m = *model;
@@ -215,17 +235,7 @@ void HSMHVsecondHalf(const HSMHVmodel* model, HSMHVinstance* here, double temper
     t.bodyCoefficientP = std::sqrt(1291908996.1638799 / b.nsubp);
     t.debyeCharge = std::sqrt(3.3163543761348e-29 * t.nsubEff / t.beta);
     t.niOverNsubSquared = (t.intrinsicDensity / t.nsubEff) * (t.intrinsicDensity / t.nsubEff);
-    const double toxOverEps = m.HSMHV_tox / t.oxidePermittivity;
-    if (b.nover != 0.0) {
-        t.overlapChargeD = std::sqrt(b.nover / t.nsubEff) * t.debyeCharge;
-        const double c = t.overlapChargeD * toxOverEps;
-        t.overlapTermD = (b.nover / t.intrinsicDensity) * (b.nover / t.intrinsicDensity) / (c * c);
-    }
-    if (b.novers != 0.0) {
-        t.overlapChargeS = std::sqrt(b.novers / t.nsubEff) * t.debyeCharge;
-        const double c = t.overlapChargeS * toxOverEps;
-        t.overlapTermS = (b.novers / t.intrinsicDensity) * (b.novers / t.intrinsicDensity) / (c * c);
-    }
+    HSMHVoverlapCharges(model, here);
     // 11. Series resistances at the device temperature.
     const double rdtemp = m.scaled.rdtemp1 * dt + m.scaled.rdtemp2 * dt2;
     const double side2 = 1e6 * here->ldrift2 * m.HSMHV_rdslp2 + m.HSMHV_rdict2;
