@@ -4,6 +4,22 @@
 
 #include "devices/common/dev_visit.h"
 
+namespace {
+
+// The partials at the last solution, stamped.
+ErrorCode ASRCstampAtSolution(AsrcInstance* here, CircuitRecord* circuit)
+{
+    double f = 0.0;
+    const double* x = nullptr;
+    const double* d = nullptr;
+    if (ErrorCode error = ASRCevaluate(here, circuit, &f, &x, &d))
+        return error;
+    ASRCstampPartials(here, d);
+    return ERR_OK;
+}
+
+} // namespace
+
 ErrorCode ASRCloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     return DEVvisitOwned<ModelHeader, AsrcInstance>(head, [&](ModelHeader*, AsrcInstance* here) -> ErrorCode {
@@ -14,25 +30,12 @@ ErrorCode ASRCloadAc(ModelHeader* head, CircuitRecord* circuit)
         // No small-signal initialisation has run (an analysis that
         // assembles its AC points without one): the partials at the
         // last solution, as the pole-zero load takes them.
-        double f = 0.0;
-        const double* x = nullptr;
-        const double* d = nullptr;
-        if (ErrorCode error = ASRCevaluate(here, circuit, &f, &x, &d))
-            return error;
-        ASRCstampPartials(here, d);
-        return ERR_OK;
+        return ASRCstampAtSolution(here, circuit);
     });
 }
 
 ErrorCode ASRCloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue*)
 {
-    return DEVvisitOwned<ModelHeader, AsrcInstance>(head, [&](ModelHeader*, AsrcInstance* here) -> ErrorCode {
-        double f = 0.0;
-        const double* x = nullptr;
-        const double* d = nullptr;
-        if (ErrorCode error = ASRCevaluate(here, circuit, &f, &x, &d))
-            return error;
-        ASRCstampPartials(here, d);
-        return ERR_OK;
-    });
+    return DEVvisitOwned<ModelHeader, AsrcInstance>(
+        head, [&](ModelHeader*, AsrcInstance* here) -> ErrorCode { return ASRCstampAtSolution(here, circuit); });
 }

@@ -4,15 +4,32 @@
 #include "circuit/frontend_interface.h"
 #include "devices/common/dev_visit.h"
 
-ErrorCode ELTmakeBranch(CircuitRecord* circuit, char* name, int* branch)
+namespace {
+
+// Makes the unknown "<name>#<suffix>" through make into *equation unless it
+// is made already (nonzero).
+ErrorCode ELTmakeUnknownBy(ErrorCode (*make)(CircuitRecord*, NodeRecord**, char*, const char*), CircuitRecord* circuit,
+    char* name, int* equation, const char* suffix)
 {
-    if (*branch != 0)
+    if (*equation != 0)
         return ERR_OK;
     NodeRecord* node = nullptr;
-    if (ErrorCode error = CKTaddBranchUnknown(circuit, &node, name, "branch"))
+    if (ErrorCode error = make(circuit, &node, name, suffix))
         return error;
-    *branch = node->equation;
+    *equation = node->equation;
     return ERR_OK;
+}
+
+} // namespace
+
+ErrorCode ELTmakeBranch(CircuitRecord* circuit, char* name, int* branch)
+{
+    return ELTmakeUnknownBy(&CKTaddBranchUnknown, circuit, name, branch, "branch");
+}
+
+ErrorCode ELTmakeNodeUnknown(CircuitRecord* circuit, char* name, int* equation, const char* suffix)
+{
+    return ELTmakeUnknownBy(&CKTaddNodeUnknown, circuit, name, equation, suffix);
 }
 
 int ELTbranchLookup(CircuitRecord* circuit, ModelHeader* head, char* name)

@@ -22,6 +22,10 @@ static_assert(std::is_trivial_v<BranchInstanceHead>);
 // already (nonzero).
 ErrorCode ELTmakeBranch(CircuitRecord* circuit, char* name, int* branch);
 
+// Makes the node-voltage unknown "<name>#<suffix>" (the internal nodes of the
+// lines) into *equation unless it is made already (nonzero).
+ErrorCode ELTmakeNodeUnknown(CircuitRecord* circuit, char* name, int* equation, const char* suffix);
+
 // The branch lookup of a kind whose records start with BranchInstanceHead:
 // the branch equation of the instance whose name is the given uid (compared
 // as a pointer), made on first use; 0 when no instance has the name or the

@@ -4,6 +4,7 @@
 
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
+#include "devices/elementary/common/elt_branch.h"
 
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"
@@ -140,13 +141,7 @@ ErrorCode LTRAgetElements(SparseMatrix* matrix, LtraInstance* here)
 
 ErrorCode LTRAmakeUnknown(CircuitRecord* circuit, LtraInstance* here, int* equation, const char* suffix)
 {
-    if (*equation != 0)
-        return ERR_OK;
-    NodeRecord* node = nullptr;
-    if (ErrorCode error = CKTaddNodeUnknown(circuit, &node, here->header.instanceName, suffix))
-        return error;
-    *equation = node->equation;
-    return ERR_OK;
+    return ELTmakeNodeUnknown(circuit, here->header.instanceName, equation, suffix);
 }
 
 // The RLC type's safe step: the span after td over which h2 is still a

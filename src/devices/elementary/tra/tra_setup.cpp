@@ -5,6 +5,7 @@
 
 #include "devices/common/dev_free.h"
 #include "devices/common/dev_visit.h"
+#include "devices/elementary/common/elt_branch.h"
 
 #include "circuit/frontend_interface.h"
 #include "circuit/util/memory.h"
@@ -16,13 +17,7 @@ constexpr int TRA_FIRST_TABLE_ENTRIES = 5;
 
 ErrorCode TRANLINEmakeUnknown(CircuitRecord* circuit, TranlineInstance* here, int* equation, const char* suffix)
 {
-    if (*equation != 0)
-        return ERR_OK;
-    NodeRecord* node = nullptr;
-    if (ErrorCode error = CKTaddNodeUnknown(circuit, &node, here->header.instanceName, suffix))
-        return error;
-    *equation = node->equation;
-    return ERR_OK;
+    return ELTmakeNodeUnknown(circuit, here->header.instanceName, equation, suffix);
 }
 
 void TRANLINEreport(const char* format, const char* name)
