@@ -95,7 +95,7 @@ double B4slots<K>::flickerDensity(const Instance* here, const Model* model, doub
 template <class K> template <bool SharedArray> ErrorCode B4slots<K>::freeAll(ModelHeader** head)
 {
     void* array = nullptr;
-    DEVvisitModels<Model>(*head, [&array](Model* model) {
+    DEVvisitModels<Model>(*head, [&](Model* model) {
         DEVsizeRecordRelease(&model->sizeParamsList);
         mem_release(model->versionText);
         model->versionText = nullptr;
