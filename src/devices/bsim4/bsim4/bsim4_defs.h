@@ -5,19 +5,8 @@
 // order (bsim4_kind.h).
 #pragma once
 
-#include "circuit/circuit.h"
-#include "circuit/device.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_stamps.h"
-#include "devices/bsim4/common/b4_elements.h"
-#include "devices/bsim4/common/b4_instance_rows.h"
-#include "devices/bsim4/common/b4_records.h"
-#include "devices/bsim4/common/b4_states.h"
-#include "devices/common/dev_binning.h"
-#include "devices/common/dev_param.h"
-#include "maths/sparse/sparse.h"
-
-#include <array>
-#include <cstddef>
+#include "devices/bsim4/common/b4_kind_defs.h"
 
 enum : int { BSIM4_INSTANCE_GIVEN_WORDS = 2 };
 
@@ -33,12 +22,8 @@ inline constexpr const DevParamTable<BSIM4instance>& BSIM4instanceTable = B4inst
 using BSIM4model = B4model;
 using BSIM4sizeParams = B4sizeParams;
 
-// The model's shared array of every BSIM4 instance of the circuit (the
-// parallel load's), as the family's record keeps it untyped.
-inline BSIM4instance** BSIM4instances(const B4model* model)
-{
-    return static_cast<BSIM4instance**>(model->instanceArray);
-}
+// The model's shared array of every BSIM4 instance of the circuit.
+inline constexpr auto* BSIM4instances = &B4instancesOf<BSIM4instanceLayout>;
 
 // The parameter tables and their set, ask and default operations are the
 // family's on this kind: BSIM4slots (bsim4_kind.h, common/b4_slots.h).

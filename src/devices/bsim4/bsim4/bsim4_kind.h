@@ -7,25 +7,12 @@
 #pragma once
 
 #include "devices/bsim4/bsim4/bsim4_defs.h"
-#include "devices/bsim4/common/b4_eval.h"
-#include "devices/bsim4/common/b4_kind.h"
-#include "devices/bsim4/common/b4_size.h"
-#include "devices/bsim4/common/b4_tables.h"
+#include "devices/bsim4/common/b4_kind_base.h"
 
 #include <cstddef>
-#include <iterator>
 
-int BSIM4checkModel(BSIM4model* model, BSIM4instance* here, CircuitRecord* circuit);
-
-struct BSIM4kind {
-    using Model = B4model;
-    using Instance = BSIM4instance;
-    using Layout = BSIM4instanceLayout; // its instance record and table
-    using Size = B4sizeParams;
-    static constexpr unsigned version = B4_V47;
-    static constexpr bool v6 = true; // the 4.6 forms, and with v47 the 4.7 additions
-    static constexpr bool v47 = true;
-    static constexpr bool noise45 = false; // the 4.6 noise forms
+struct BSIM4kind : B4kindOf<BSIM4instanceLayout, true> {
+    static constexpr bool v47 = true; // the 4.7 additions to the 4.6 forms
     static constexpr const char* name = "BSIM4";
     static constexpr const char* reportName = "bsim4";
     static inline char defaultVersion[] = "4.7.0";
@@ -71,14 +58,11 @@ struct BSIM4kind {
         "gate-current-partition terms and the capacitance models use the BSIM4 4.6 equations; the 4.7 additions "
         "are included.\n";
     // The 4.6 evaluation with the 4.7 switches (the table in b4_eval.h).
-    static constexpr B4evalPolicy eval { .materialSelector = true, .chargeNeededFlag = true,
-        .atomicNonConverged = true, .grdswPerFinger = true, .mobility46 = true, .esatAfterOvershoot = true,
-        .centroidAdosBdos = true, .vascbeNeedsPscbe1 = true, .emptyJunctionIsat = false,
-        .drainTatCoefficients = true, .gislParameters = true, .overlapTunnelSides = true,
-        .capmod0BulkChain = true, .cvchargemod = true, .dvtp2Shift = true, .mobilityOffsetCompat = true,
-        .gidlNewForm = true };
-    static constexpr const DevParamTable<Instance>& instanceTable = BSIM4instanceTable;
-    static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4checkModel(m, here, circuit); }
+    static constexpr B4evalPolicy eval = [] {
+        B4evalPolicy p = B4eval46;
+        p.dvtp2Shift = p.mobilityOffsetCompat = p.gidlNewForm = true;
+        return p;
+    }();
 };
 
 using BSIM4slots = B4slots<BSIM4kind>; // its tables and the family's slots (b4_slots.h)

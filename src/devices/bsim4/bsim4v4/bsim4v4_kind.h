@@ -8,14 +8,7 @@
 #pragma once
 
 #include "devices/bsim4/bsim4v4/bsim4v4_defs.h"
-#include "devices/bsim4/common/b4_eval.h"
-#include "devices/bsim4/common/b4_kind.h"
-#include "devices/bsim4/common/b4_size.h"
-#include "devices/bsim4/common/b4_tables.h"
-
-#include <iterator>
-
-int BSIM4v4checkModel(BSIM4v4model* model, BSIM4v4instance* here, CircuitRecord* circuit);
+#include "devices/bsim4/common/b4_kind_base.h"
 
 struct B4PassTemps;
 
@@ -32,16 +25,8 @@ double BSIM4v4bodyBiasLimit(double k1, double k2, double phi, double vbm);
 // vtfbphi2 = 4 (type vth0 - vfb - phi), each at least 0.
 void BSIM4v4flatBandTerms(int polarity, double vth0, double vfb, double phi, double* vtfbphi1, double* vtfbphi2);
 
-struct BSIM4v4kind {
-    using Model = B4model;
-    using Instance = BSIM4v4instance;
-    using Layout = BSIM4v4instanceLayout; // its instance record and table
-    using Size = B4sizeParams;
-    static constexpr unsigned version = B4_V44;
-    static constexpr bool v6 = false;
-    static constexpr bool v47 = false;
+struct BSIM4v4kind : B4kindOf<BSIM4v4instanceLayout> {
     static constexpr bool v4 = true;
-    static constexpr bool noise45 = true; // the 4.5 noise forms
     static constexpr const char* name = "BSIM4v4";
     static constexpr const char* reportName = "bsim4v4";
     static inline char defaultVersion[] = "4.4.0";
@@ -54,16 +39,13 @@ struct BSIM4v4kind {
     static int versionCode(const char* version) { return BSIM4v4versionCode(version); }
     // The 4.5 evaluation with the charge flag and the releases' switches,
     // each tested against the model's versionCode (the table in b4_eval.h).
-    static constexpr B4evalPolicy eval { .materialSelector = false, .chargeNeededFlag = true,
-        .atomicNonConverged = false, .grdswPerFinger = false, .mobility46 = false, .esatAfterOvershoot = false,
-        .centroidAdosBdos = false, .vascbeNeedsPscbe1 = false, .emptyJunctionIsat = true,
-        .drainTatCoefficients = false, .gislParameters = false, .overlapTunnelSides = false,
-        .capmod0BulkChain = false, .cvchargemod = false, .bodyBias42 = true, .outputFloor42 = true,
-        .grdswPerFinger43 = true, .idovVdsFloor44 = true, .igcSplitOnVds42 = true, .overlapTunnelDrain44 = true,
-        .drainBreakdown44 = true, .trapAssisted44 = true, .capmod1Charge43 = true, .overlapMidGate44 = true,
-        .bypassQdef42 = true };
-    static constexpr const DevParamTable<Instance>& instanceTable = BSIM4v4instanceTable;
-    static int checkModel(Model* m, Instance* here, CircuitRecord* circuit) { return BSIM4v4checkModel(m, here, circuit); }
+    static constexpr B4evalPolicy eval = [] {
+        B4evalPolicy p = B4eval45;
+        p.chargeNeededFlag = p.bodyBias42 = p.outputFloor42 = p.grdswPerFinger43 = p.idovVdsFloor44 = true;
+        p.igcSplitOnVds42 = p.overlapTunnelDrain44 = p.drainBreakdown44 = p.trapAssisted44 = true;
+        p.capmod1Charge43 = p.overlapMidGate44 = p.bypassQdef42 = true;
+        return p;
+    }();
 };
 
 using BSIM4v4slots = B4slots<BSIM4v4kind>; // its tables and the family's slots (b4_slots.h)

@@ -112,16 +112,7 @@ void BSIM4v4stressReferences(const M* m, const B4PassTemps& t, S* s)
     const double ldrn = s->length;
     const double lnew = ldrn + m->xl;
     const double wlod = (s->nf != 0.0 ? s->width / s->nf : s->width) + m->xw + m->wlod;
-    const double lu = std::pow(lnew, m->llodku0);
-    const double wu = std::pow(wlod, m->wlodku0);
-    s->ku0Geom = 1.0 + m->lku0 / lu + m->wku0 / wu + m->pku0 / (lu * wu);
-    const double lv = std::pow(lnew, m->llodvth);
-    const double wv = std::pow(wlod, m->wlodvth);
-    const double k = 1.0 + m->lkvth0 / lv + m->wkvth0 / wv + m->pkvth0 / (lv * wv);
-    s->kvth0Geom = std::sqrt(k * k + 1.0e-9);
-    s->ku0Temp = s->ku0Geom * (1.0 + m->tku0 * t.tempRatio) + 1.0e-9;
-    s->invOdRef = 1.0 / (m->saref + 0.5 * ldrn) + 1.0 / (m->sbref + 0.5 * ldrn);
-    s->rhoRef = m->ku0 / s->ku0Temp * s->invOdRef;
+    b4_size_detail::B4stressReferences(m, t, s, ldrn, lnew, wlod);
 }
 
 } // namespace
@@ -153,17 +144,9 @@ void BSIM4v4flatBandTerms(int polarity, double vth0, double vfb, double phi, dou
 
 ErrorCode BSIM4v4sizeRecord(M* m, I* here, const B4PassTemps& t, const CircuitRecord* circuit)
 {
-    const double l = here->l, w = here->w, nf = here->nf;
-    bool created = false;
-    S* s = DEVsizeRecordFindOrAppend(
-        &m->sizeParamsList, [l, w, nf](const S& r) { return r.length == l && r.width == w && r.nf == nf; },
-        &created);
-    here->sizeParams = s;
-    if (!created)
+    S* s = B4newSizeRecord<K>(m, here);
+    if (!s)
         return ERR_OK;
-    s->length = l;
-    s->width = w;
-    s->nf = nf;
     if (ErrorCode error = B4effectiveSizes<K>(m, here, s))
         return error;
     B4binning<K>(m, s);

@@ -1,7 +1,8 @@
 // The BSIM4v4 temperature pass. Per model, in list order: the family's
 // model steps (with the 4.4 releases' limit resets); then per instance
 // this process owns, in list order: its size record (bsim4v4_size.cpp),
-// its own values and the parameter check. The instance values:
+// its own values and the family's parameter check as the card's release
+// has it (a text of no release is checked as 4.2.1). The instance values:
 //
 //   1. the threshold and flat-band set (u0temp, vsattemp, vth0, vfb,
 //      vfbzb, vtfbphi1, vtfbphi2, k2, vbsc, k2ox, eta0): the size's, with
@@ -16,6 +17,7 @@
 // the pass with 7; later instances and models keep their previous values.
 #include "devices/bsim4/bsim4v4/bsim4v4_kind.h"
 
+#include "devices/bsim4/common/b4_check.h"
 #include "devices/bsim4/common/b4_instance_temp.h"
 #include "devices/bsim4/common/b4_model_temp.h"
 #include "devices/common/dev_size.h"
@@ -183,7 +185,7 @@ ErrorCode BSIM4v4temp(ModelHeader* head, CircuitRecord* circuit)
             if (ErrorCode error = BSIM4v4sizeRecord(m, here, t, circuit))
                 return error;
             BSIM4v4instanceTemperature(m, here, t);
-            if (BSIM4v4checkModel(m, here, circuit))
+            if (B4checkModel<BSIM4v4kind>(m, here, circuit))
                 return B4fatal(BSIM4v4checkFailText(m->versionCode), here->header.instanceName, m->header.modelName);
             return ERR_OK;
         });

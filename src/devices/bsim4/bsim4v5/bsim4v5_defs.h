@@ -5,18 +5,7 @@
 // is B4modelTableOf<BSIM4v5kind>, spelt the 4.5 way (B4overrides45).
 #pragma once
 
-#include "circuit/circuit.h"
-#include "circuit/device.h"
-#include "devices/bsim4/common/b4_elements.h"
-#include "devices/bsim4/common/b4_instance_rows.h"
-#include "devices/bsim4/common/b4_records.h"
-#include "devices/bsim4/common/b4_states.h"
-#include "devices/common/dev_binning.h"
-#include "devices/common/dev_param.h"
-#include "maths/sparse/sparse.h"
-
-#include <array>
-#include <cstddef>
+#include "devices/bsim4/common/b4_kind_defs.h"
 
 enum : int { BSIM4v5_INSTANCE_GIVEN_WORDS = 2 };
 

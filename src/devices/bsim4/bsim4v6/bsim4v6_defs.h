@@ -4,19 +4,8 @@
 // kind's model table is B4modelTableOf<BSIM4v6kind>.
 #pragma once
 
-#include "circuit/circuit.h"
-#include "circuit/device.h"
 #include "devices/bsim4/bsim4v6/bsim4v6_stamps.h"
-#include "devices/bsim4/common/b4_elements.h"
-#include "devices/bsim4/common/b4_instance_rows.h"
-#include "devices/bsim4/common/b4_records.h"
-#include "devices/bsim4/common/b4_states.h"
-#include "devices/common/dev_binning.h"
-#include "devices/common/dev_param.h"
-#include "maths/sparse/sparse.h"
-
-#include <array>
-#include <cstddef>
+#include "devices/bsim4/common/b4_kind_defs.h"
 
 enum : int { BSIM4v6_INSTANCE_GIVEN_WORDS = 2 };
 
@@ -32,12 +21,8 @@ inline constexpr const DevParamTable<BSIM4v6instance>& BSIM4v6instanceTable = B4
 using BSIM4v6model = B4model;
 using BSIM4v6sizeParams = B4sizeParams;
 
-// The model's shared array of every BSIM4v6 instance of the circuit (the
-// parallel load's), as the family's record keeps it untyped.
-inline BSIM4v6instance** BSIM4v6instances(const B4model* model)
-{
-    return static_cast<BSIM4v6instance**>(model->instanceArray);
-}
+// The model's shared array of every BSIM4v6 instance of the circuit.
+inline constexpr auto* BSIM4v6instances = &B4instancesOf<BSIM4v6instanceLayout>;
 
 // The parameter tables and their set, ask and default operations are the
 // family's on this kind: BSIM4v6slots (bsim4v6_kind.h, common/b4_slots.h).

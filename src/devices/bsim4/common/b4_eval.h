@@ -112,20 +112,20 @@
 
 // A kind's version switches (see the table above).
 struct B4evalPolicy {
-    bool materialSelector;
-    bool chargeNeededFlag;
-    bool atomicNonConverged;
-    bool grdswPerFinger;
-    bool mobility46;
-    bool esatAfterOvershoot;
-    bool centroidAdosBdos;
-    bool vascbeNeedsPscbe1;
-    bool emptyJunctionIsat;
-    bool drainTatCoefficients;
-    bool gislParameters;
-    bool overlapTunnelSides;
-    bool capmod0BulkChain;
-    bool cvchargemod;
+    bool materialSelector = false;
+    bool chargeNeededFlag = false;
+    bool atomicNonConverged = false;
+    bool grdswPerFinger = false;
+    bool mobility46 = false;
+    bool esatAfterOvershoot = false;
+    bool centroidAdosBdos = false;
+    bool vascbeNeedsPscbe1 = false;
+    bool emptyJunctionIsat = false;
+    bool drainTatCoefficients = false;
+    bool gislParameters = false;
+    bool overlapTunnelSides = false;
+    bool capmod0BulkChain = false;
+    bool cvchargemod = false;
     bool dvtp2Shift = false;
     bool mobilityOffsetCompat = false;
     bool gidlNewForm = false;
@@ -142,6 +142,13 @@ struct B4evalPolicy {
     bool overlapMidGate44 = false;
     bool bypassQdef42 = false;
 };
+
+// The 4.5 evaluation, and the 4.6 one: what a kind starts from.
+inline constexpr B4evalPolicy B4eval45 { .emptyJunctionIsat = true };
+inline constexpr B4evalPolicy B4eval46 { .materialSelector = true, .chargeNeededFlag = true,
+    .atomicNonConverged = true, .grdswPerFinger = true, .mobility46 = true, .esatAfterOvershoot = true,
+    .centroidAdosBdos = true, .vascbeNeedsPscbe1 = true, .drainTatCoefficients = true, .gislParameters = true,
+    .overlapTunnelSides = true, .capmod0BulkChain = true, .cvchargemod = true };
 
 // What the stages of one evaluation pass on.
 template <class K> struct B4eval {

@@ -2,16 +2,12 @@
 // records, temperature pass, parameter check, evaluation) needs to know of
 // a kind. A kind describes itself once in a traits struct:
 //
-//   struct BSIM4v6kind {
-//       using Model = B4model; using Instance = BSIM4v6instance;
-//       using Size = B4sizeParams;                // the family's records
-//       static constexpr unsigned version = B4_V46; // its rows of the family
-//       static constexpr bool v6 = true;          // the 4.6 forms, else 4.5
-//       static constexpr bool v47 = false;        // the 4.7 additions (the BSIM4 kind)
+//   struct BSIM4v6kind : B4kindOf<BSIM4v6instanceLayout, true> {
+//       // from B4kindOf (b4_kind_base.h): Model, Instance, Layout, Size,
+//       // version (its rows of the family), v6 (the 4.6 forms, else 4.5),
+//       // v47 (the 4.7 additions), noise45, eval and instanceTable
 //       static constexpr const char* name = "BSIM4v6";
 //       static inline char defaultVersion[] = "4.6.4";
-//       static constexpr const DevParamTable<Instance>& instanceTable = ...;
-//       static int checkModel(Model*, Instance*, CircuitRecord*);
 //   };
 //
 // and, where its model table is spelt otherwise than the family's rows,

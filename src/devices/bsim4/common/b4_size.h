@@ -351,17 +351,12 @@ template <class K> void B4shortChannel(const typename K::Model* m, const B4PassT
         - s->k1 * s->sqrtPhi;
 }
 
-// Derived step 28: the stress geometry of the record's length and width.
-template <class K>
-void B4stressGeometry(const typename K::Model* m, const typename K::Instance* here, const B4PassTemps& t,
-    typename K::Size* s)
+// The stress references of a record of drawn length ldrn, length lnew
+// (ldrn + xl) and layout width wlod: the mobility and threshold geometry
+// factors, the temperature's ku0 and the reference inverse distances.
+template <class M, class S>
+void B4stressReferences(const M* m, const B4PassTemps& t, S* s, double ldrn, double lnew, double wlod)
 {
-    const double ldrn = here->l;
-    const double lnew = ldrn + m->xl;
-    const double wnew = (here->nf != 0.0 ? here->w / here->nf : here->w) + m->xw;
-    if (m->wlod < 0.0)
-        std::fprintf(stderr, "Warning: WLOD = %g is less than 0. 0.0 is used\n", m->wlod);
-    const double wlod = wnew + std::max(m->wlod, 0.0);
     const double lu = std::pow(lnew, m->llodku0);
     const double wu = std::pow(wlod, m->wlodku0);
     s->ku0Geom = 1.0 + m->lku0 / lu + m->wku0 / wu + m->pku0 / (lu * wu);
@@ -374,16 +369,28 @@ void B4stressGeometry(const typename K::Model* m, const typename K::Instance* he
     s->rhoRef = m->ku0 / s->ku0Temp * s->invOdRef;
 }
 
+// Derived step 28: the stress geometry of the record's length and width.
+template <class K>
+void B4stressGeometry(const typename K::Model* m, const typename K::Instance* here, const B4PassTemps& t,
+    typename K::Size* s)
+{
+    const double ldrn = here->l;
+    const double lnew = ldrn + m->xl;
+    const double wnew = (here->nf != 0.0 ? here->w / here->nf : here->w) + m->xw;
+    if (m->wlod < 0.0)
+        std::fprintf(stderr, "Warning: WLOD = %g is less than 0. 0.0 is used\n", m->wlod);
+    const double wlod = wnew + std::max(m->wlod, 0.0);
+    B4stressReferences(m, t, s, ldrn, lnew, wlod);
+}
+
 } // namespace b4_size_detail
 
-// The size record of `here`: found in the model's list by its exact
-// (l, w, nf), or appended and filled. 7 (after the fatal text) when an
-// effective size is not positive; the record then stays in the list.
-template <class K>
-ErrorCode B4sizeRecord(typename K::Model* m, typename K::Instance* here, const B4PassTemps& t, const CircuitRecord* circuit)
+// The size record of `here` found in the model's list by its exact
+// (l, w, nf): null when it is there (`here` then points to it), else
+// appended with that size, the rest to be filled.
+template <class K> typename K::Size* B4newSizeRecord(typename K::Model* m, typename K::Instance* here)
 {
     using Size = typename K::Size;
-    using namespace b4_size_detail;
     const double l = here->l, w = here->w, nf = here->nf;
     bool created = false;
     Size* s = DEVsizeRecordFindOrAppend(
@@ -391,10 +398,23 @@ ErrorCode B4sizeRecord(typename K::Model* m, typename K::Instance* here, const B
         [l, w, nf](const Size& r) { return r.length == l && r.width == w && r.nf == nf; }, &created);
     here->sizeParams = s;
     if (!created)
-        return ERR_OK;
+        return nullptr;
     s->length = l;
     s->width = w;
     s->nf = nf;
+    return s;
+}
+
+// The size record of `here`: found in the model's list by its exact
+// (l, w, nf), or appended and filled. 7 (after the fatal text) when an
+// effective size is not positive; the record then stays in the list.
+template <class K>
+ErrorCode B4sizeRecord(typename K::Model* m, typename K::Instance* here, const B4PassTemps& t, const CircuitRecord* circuit)
+{
+    using namespace b4_size_detail;
+    typename K::Size* s = B4newSizeRecord<K>(m, here);
+    if (!s)
+        return ERR_OK;
     if (ErrorCode error = B4effectiveSizes<K>(m, here, s))
         return error;
     B4binning<K>(m, s);
