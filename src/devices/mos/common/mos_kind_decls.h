@@ -1,6 +1,7 @@
 // The declarations every MOS kind makes of its tables and entry points,
 // written once: each kind's defs header names its prefix and records and
-// picks the groups its descriptor fills.
+// picks the groups its descriptor fills (MOS_KIND_TABLES wants
+// mos_descriptor.h).
 //
 //   MOS_KIND_TABLES(D, P, I, M, NI, NM)  D##descriptor, the instance and
 //       model tables and views and the parameter lists of prefix P;
@@ -14,7 +15,6 @@
 
 #include "circuit/circuit.h"
 #include "devices/common/dev_param.h"
-#include "devices/mos/common/mos_descriptor.h"
 
 #define MOS_KIND_TABLES(D, P, I, M, NI, NM)                                                                       \
     extern DeviceDescriptor D##descriptor;                                                                         \
