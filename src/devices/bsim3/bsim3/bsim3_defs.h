@@ -34,6 +34,7 @@
 #include "devices/bsim3/common/b3_tables.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_kind_decls.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -121,28 +122,7 @@ static_assert(std::is_trivial_v<BSIM3instance>);
 static_assert(offsetof(BSIM3instance, head) == 0);
 static_assert(offsetof(BSIM3instance, head.drainPrimeNode) == offsetof(MosInstanceHead, drainPrimeNode));
 
-// State slots from stateBase; qb, qg and qd (4, 6, 8) are the charges the
-// shared BSIM3 truncation reads.
-enum : int {
-    BSIM3_STATE_VBD = 0,
-    BSIM3_STATE_VBS = 1,
-    BSIM3_STATE_VGS = 2,
-    BSIM3_STATE_VDS = 3,
-    BSIM3_STATE_QB = 4,
-    BSIM3_STATE_CQB = 5,
-    BSIM3_STATE_QG = 6,
-    BSIM3_STATE_CQG = 7,
-    BSIM3_STATE_QD = 8,
-    BSIM3_STATE_CQD = 9,
-    BSIM3_STATE_QBS = 10,
-    BSIM3_STATE_QBD = 11,
-    BSIM3_STATE_QCHEQ = 12,
-    BSIM3_STATE_CQCHEQ = 13,
-    BSIM3_STATE_QCDUMP = 14,
-    BSIM3_STATE_CQCDUMP = 15,
-    BSIM3_STATE_QDEF = 16,
-    BSIM3_STATE_COUNT = 17,
-};
+B3_STATE_SLOTS(BSIM3);
 
 // Instance parameter ids.
 enum : int {
@@ -193,28 +173,15 @@ struct BSIM3instanceRows : B3instanceRowKit<BSIM3instance, BSIM3_M, BSIM3_VBS> {
 inline constexpr const DevParamTable<BSIM3instance>& BSIM3instanceTable = B3instanceTableOf<BSIM3instanceRows>;
 inline constexpr const DevParamTable<BSIM3model>& BSIM3modelTable = B3modelTableOf<B3_V33>;
 
-extern const DevTableView BSIM3instanceView;
-extern const DevTableView BSIM3modelView;
-extern const std::array<ParamDescriptor, BSIM3_INSTANCE_PARAM_COUNT> BSIM3instanceParams;
-extern const std::array<ParamDescriptor, BSIM3_MODEL_PARAM_COUNT> BSIM3modelParams;
-extern const int BSIM3instanceParamCount;
-extern const int BSIM3modelParamCount;
+B3_KIND_TABLES(BSIM3, BSIM3);
 
-ErrorCode BSIM3setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode BSIM3setModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode BSIM3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode BSIM3modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-ErrorCode BSIM3initialCond(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode BSIM3temp(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3load(ModelHeader* head, CircuitRecord* circuit);
+MOS_KIND_SETS(BSIM3);
+MOS_KIND_ASKS(BSIM3);
+MOS_KIND_PASSES(BSIM3);
 // The serial stamp after the parallel evaluation (bsim3_load.cpp).
 void BSIM3matrixStamp(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3convCheck(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode BSIM3noiseEval(
-    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+MOS_KIND_CONV_IC(BSIM3);
+MOS_KIND_SMALL(BSIM3);
 // The unified flicker-noise density of noiMod 2, 3 and 6 (bsim3_noise.cpp).
 double BSIM3flickerNoiseDensity(
     const BSIM3model* model, const BSIM3instance* here, double vds, double frequency, double temperature);

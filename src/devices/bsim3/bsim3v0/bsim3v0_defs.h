@@ -24,6 +24,7 @@
 #include "devices/bsim3/common/b3_constants.h"
 #include "devices/bsim3/common/b3_instance30.h"
 #include "devices/bsim3/common/b3_tables.h"
+#include "devices/mos/common/mos_kind_decls.h"
 
 // The model record is the family's (b3_records.h).
 using BSIM3v0model = B3model;
@@ -38,15 +39,10 @@ extern const int BSIM3v0modelParamCount;
 
 ErrorCode BSIM3v0setModelParam(int id, ParamValue* value, ModelHeader* model);
 ErrorCode BSIM3v0modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-ErrorCode BSIM3v0prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode BSIM3v0temp(ModelHeader* head, CircuitRecord* circuit);
-// The load (bsim3v0_load.cpp and the evaluation files), the small-signal
+// Prepare, temp, the load (bsim3v0_load.cpp and the evaluation files), the small-signal
 // and pole-zero loads at its stored operating point, the noise.
-ErrorCode BSIM3v0load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3v0loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3v0loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode BSIM3v0noiseEval(
-    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+MOS_KIND_PASSES(BSIM3v0);
+MOS_KIND_SMALL(BSIM3v0);
 // The unified flicker-noise density of noiMod 2 at vgs, vds (oriented).
 double BSIM3v0flickerNoiseDensity(const BSIM3v0model* model, const BSIM3v0instance* here, double vgs, double vds,
     double frequency, double temperature);

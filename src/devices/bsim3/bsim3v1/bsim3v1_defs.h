@@ -23,6 +23,7 @@
 
 #include "circuit/noise.h"
 #include "devices/bsim3/common/b3_instance30.h"
+#include "devices/mos/common/mos_kind_decls.h"
 
 #include <array>
 #include <cstddef>
@@ -61,15 +62,10 @@ extern const int BSIM3v1modelParamCount;
 
 ErrorCode BSIM3v1setModelParam(int id, ParamValue* value, ModelHeader* model);
 ErrorCode BSIM3v1modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-ErrorCode BSIM3v1prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode BSIM3v1temp(ModelHeader* head, CircuitRecord* circuit);
 // 1 when a finding is fatal, else 0 (also when the log cannot be opened).
 int BSIM3v1parameterCheck(BSIM3v1model* model, BSIM3v1instance* here);
-ErrorCode BSIM3v1load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3v1loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3v1loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode BSIM3v1noiseEval(
-    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+MOS_KIND_PASSES(BSIM3v1);
+MOS_KIND_SMALL(BSIM3v1);
 // The strong-inversion flicker-noise density of the unified model.
 double BSIM3v1flickerNoiseDensity(const BSIM3v1model* model, const BSIM3v1instance* here, double vgs, double vds,
     double frequency, double temperature);

@@ -31,6 +31,7 @@
 #include "devices/bsim3/common/b3_tables.h"
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
+#include "devices/mos/common/mos_kind_decls.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -112,28 +113,7 @@ static_assert(std::is_trivial_v<BSIM3v32instance>);
 // BSIM3unprepare walks the shared head.
 static_assert(offsetof(BSIM3v32instance, head) == 0);
 
-// State slots from stateBase; qb, qg and qd (4, 6, 8) are the charges the
-// shared BSIM3v32 truncation reads.
-enum : int {
-    BSIM3V32_STATE_VBD = 0,
-    BSIM3V32_STATE_VBS = 1,
-    BSIM3V32_STATE_VGS = 2,
-    BSIM3V32_STATE_VDS = 3,
-    BSIM3V32_STATE_QB = 4,
-    BSIM3V32_STATE_CQB = 5,
-    BSIM3V32_STATE_QG = 6,
-    BSIM3V32_STATE_CQG = 7,
-    BSIM3V32_STATE_QD = 8,
-    BSIM3V32_STATE_CQD = 9,
-    BSIM3V32_STATE_QBS = 10,
-    BSIM3V32_STATE_QBD = 11,
-    BSIM3V32_STATE_QCHEQ = 12,
-    BSIM3V32_STATE_CQCHEQ = 13,
-    BSIM3V32_STATE_QCDUMP = 14,
-    BSIM3V32_STATE_CQCDUMP = 15,
-    BSIM3V32_STATE_QDEF = 16,
-    BSIM3V32_STATE_COUNT = 17,
-};
+B3_STATE_SLOTS(BSIM3V32);
 
 // Instance parameter ids: 1 to 17 the parameters, 758 to 787 the asked
 // quantities.
@@ -190,32 +170,21 @@ struct BSIM3v32instanceRows : B3instanceRowKit<BSIM3v32instance, BSIM3V32_M, BSI
 inline constexpr const DevParamTable<BSIM3v32instance>& BSIM3v32instanceTable = B3instanceTableOf<BSIM3v32instanceRows>;
 inline constexpr const DevParamTable<BSIM3v32model>& BSIM3v32modelTable = B3modelTableOf<B3_V32>;
 
-extern const DevTableView BSIM3v32instanceView;
-extern const DevTableView BSIM3v32modelView;
-extern const std::array<ParamDescriptor, BSIM3V32_INSTANCE_PARAM_COUNT> BSIM3v32instanceParams;
-extern const std::array<ParamDescriptor, BSIM3V32_MODEL_PARAM_COUNT> BSIM3v32modelParams;
-extern const int BSIM3v32instanceParamCount;
-extern const int BSIM3v32modelParamCount;
+B3_KIND_TABLES(BSIM3v32, BSIM3V32);
 
-ErrorCode BSIM3v32setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode BSIM3v32setModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode BSIM3v32ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode BSIM3v32modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-ErrorCode BSIM3v32prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode BSIM3v32initialCond(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3v32temp(ModelHeader* head, CircuitRecord* circuit);
+MOS_KIND_SETS(BSIM3v32);
+MOS_KIND_ASKS(BSIM3v32);
+MOS_KIND_PASSES(BSIM3v32);
+MOS_KIND_CONV_IC(BSIM3v32);
 // 1 when a finding is fatal, else 0 (also when the log cannot be opened).
 int BSIM3v32parameterCheck(BSIM3v32model* model, BSIM3v32instance* here);
-ErrorCode BSIM3v32noiseEval(
-    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 // The strong-inversion flicker densities (bsim3v32_noise.cpp): version
 // 3.2.4's, and that of the older versions, at the given vgs.
 double BSIM3v32flickerDensity(
     const BSIM3v32model* model, const BSIM3v32instance* here, double vds, double frequency, double temperature);
 double BSIM3v32flickerDensityOld(const BSIM3v32model* model, const BSIM3v32instance* here, double vgs, double vds,
     double frequency, double temperature);
-ErrorCode BSIM3v32loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode BSIM3v32loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
+MOS_KIND_SMALL(BSIM3v32);
 // The small-signal stamps of one instance shared by the AC and pole-zero
 // loads (bsim3v32_acload.cpp): the conductances, and every capacitive term
 // (the charge node's too) times x = (re, im): (0, omega) or s.

@@ -41,3 +41,37 @@ template <class Instance, int MultiplierId, int OutputBase> struct B3instanceRow
     static constexpr R vgs = R::state("vgs", OutputBase + 1, RO, "Vgs", 2);
     static constexpr R vds = R::state("vds", OutputBase + 2, RO, "Vds", 3);
 };
+
+// The state slots of the BSIM3 3.2 and 3.3 instances from stateBase, P
+// the kind's id prefix; qb, qg and qd (4, 6, 8) are the charges the
+// shared truncation reads.
+#define B3_STATE_SLOTS(P)                                                                                         \
+    enum : int {                                                                                                  \
+        P##_STATE_VBD = 0,                                                                                        \
+        P##_STATE_VBS = 1,                                                                                        \
+        P##_STATE_VGS = 2,                                                                                        \
+        P##_STATE_VDS = 3,                                                                                        \
+        P##_STATE_QB = 4,                                                                                         \
+        P##_STATE_CQB = 5,                                                                                        \
+        P##_STATE_QG = 6,                                                                                         \
+        P##_STATE_CQG = 7,                                                                                        \
+        P##_STATE_QD = 8,                                                                                         \
+        P##_STATE_CQD = 9,                                                                                        \
+        P##_STATE_QBS = 10,                                                                                       \
+        P##_STATE_QBD = 11,                                                                                       \
+        P##_STATE_QCHEQ = 12,                                                                                     \
+        P##_STATE_CQCHEQ = 13,                                                                                    \
+        P##_STATE_QCDUMP = 14,                                                                                    \
+        P##_STATE_CQCDUMP = 15,                                                                                   \
+        P##_STATE_QDEF = 16,                                                                                      \
+        P##_STATE_COUNT = 17,                                                                                     \
+    }
+
+// The table views, descriptor arrays and counts of kind K (ids prefix P).
+#define B3_KIND_TABLES(K, P)                                                                                      \
+    extern const DevTableView K##instanceView;                                                                    \
+    extern const DevTableView K##modelView;                                                                       \
+    extern const std::array<ParamDescriptor, P##_INSTANCE_PARAM_COUNT> K##instanceParams;                         \
+    extern const std::array<ParamDescriptor, P##_MODEL_PARAM_COUNT> K##modelParams;                               \
+    extern const int K##instanceParamCount;                                                                       \
+    extern const int K##modelParamCount

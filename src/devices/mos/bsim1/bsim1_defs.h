@@ -28,6 +28,7 @@
 #include "devices/mos/common/bsim_params.h"
 #include "devices/mos/common/mos_constants.h"
 #include "devices/mos/common/mos_descriptor.h"
+#include "devices/mos/common/mos_kind_decls.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -131,29 +132,10 @@ enum : int { B1_MOD_XPART = 167, B1_MOD_NMOS = 178, B1_MOD_PMOS = 179 };
 
 enum : int { B1_INSTANCE_PARAM_COUNT = 14, B1_MODEL_PARAM_COUNT = 81 };
 
-extern DeviceDescriptor BSIM1descriptor;
-extern const DevParamTable<Bsim1Instance> B1instanceTable;
-extern const DevParamTable<Bsim1Model> B1modelTable;
-extern const DevTableView B1instanceView, B1modelView;
-extern const MosParamLists<B1_INSTANCE_PARAM_COUNT, B1_MODEL_PARAM_COUNT> B1params;
-
-// The set, model set and initial conditions: the tables' rows and the
-// family's rules (bsim_params.h) on the kind's given bits.
-inline constexpr BsimIcBits B1icBits { B1_ICVDS_GIVEN, B1_ICVGS_GIVEN, B1_ICVBS_GIVEN };
-inline constexpr BsimModelBits B1modelBits { B1_MOD_XPART, B1_MOD_XPART - 101, B1_MOD_NMOS, B1_MOD_PMOS,
-    B1_TYPE_GIVEN };
-inline constexpr auto* B1setParam = &BSIMsetParamOf<B1instanceTable, B1icBits>;
-inline constexpr auto* B1setModelParam = &BSIMsetModelParamOf<B1modelTable, B1modelBits>;
-inline constexpr auto* B1initialCond = &BSIMinitialCondOf<Bsim1Model, Bsim1Instance, B1icBits>;
-ErrorCode B1ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode B1modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-ErrorCode B1prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode B1temp(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode B1load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode B1loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode B1loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode B1noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
-    double* outputNoise);
+// The tables, the set, model set and initial conditions from the tables'
+// rows and the family's rules on the kind's given bits, and the entry
+// points (bsim_params.h).
+BSIM_KIND_DECLS(BSIM1, B1, Bsim1Instance, Bsim1Model);
 ErrorCode B1distortionSetup(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode B1distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 

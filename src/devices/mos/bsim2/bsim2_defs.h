@@ -23,6 +23,7 @@
 #include "devices/mos/common/bsim_common.h"
 #include "devices/mos/common/bsim_params.h"
 #include "devices/mos/common/mos_descriptor.h"
+#include "devices/mos/common/mos_kind_decls.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
@@ -100,29 +101,10 @@ enum : int { B2_MOD_XPART = 223, B2_MOD_NMOS = 234, B2_MOD_PMOS = 235 };
 
 enum : int { B2_INSTANCE_PARAM_COUNT = 14, B2_MODEL_PARAM_COUNT = 137 };
 
-extern DeviceDescriptor BSIM2descriptor;
-extern const DevParamTable<Bsim2Instance> B2instanceTable;
-extern const DevParamTable<Bsim2Model> B2modelTable;
-extern const DevTableView B2instanceView, B2modelView;
-extern const MosParamLists<B2_INSTANCE_PARAM_COUNT, B2_MODEL_PARAM_COUNT> B2params;
-
-// The set, model set and initial conditions: the tables' rows and the
-// family's rules (bsim_params.h) on the kind's given bits.
-inline constexpr BsimIcBits B2icBits { B2_ICVDS_GIVEN, B2_ICVGS_GIVEN, B2_ICVBS_GIVEN };
-inline constexpr BsimModelBits B2modelBits { B2_MOD_XPART, B2_MOD_XPART - 101, B2_MOD_NMOS, B2_MOD_PMOS,
-    B2_TYPE_GIVEN };
-inline constexpr auto* B2setParam = &BSIMsetParamOf<B2instanceTable, B2icBits>;
-inline constexpr auto* B2setModelParam = &BSIMsetModelParamOf<B2modelTable, B2modelBits>;
-inline constexpr auto* B2initialCond = &BSIMinitialCondOf<Bsim2Model, Bsim2Instance, B2icBits>;
-ErrorCode B2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode B2modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-ErrorCode B2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode B2temp(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode B2load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode B2loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode B2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode B2noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
-    double* outputNoise);
+// The tables, the set, model set and initial conditions from the tables'
+// rows and the family's rules on the kind's given bits, and the entry
+// points (bsim_params.h).
+BSIM_KIND_DECLS(BSIM2, B2, Bsim2Instance, Bsim2Model);
 ErrorCode B2freeAll(ModelHeader** head);
 
 // One evaluation at (vds >= 0, vbs, vgs) of the n-channel form; the

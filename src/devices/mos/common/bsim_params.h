@@ -8,6 +8,7 @@
 #include "devices/common/dev_param.h"
 #include "devices/common/dev_visit.h"
 #include "devices/mos/common/bsim_common.h"
+#include "devices/mos/common/mos_kind_decls.h"
 #include "devices/mos/common/mos_set.h"
 
 // Where a kind keeps the given bits of its kind-handled rows.
@@ -89,3 +90,18 @@ ErrorCode BSIMinitialCondOf(ModelHeader* head, CircuitRecord* circuit)
 {
     return BSIMinitialConditions<Model, Instance>(head, circuit, Ic);
 }
+
+// A BSIM kind's declarations (mos_kind_decls.h), D its descriptor's prefix
+// and P its tables' and ids': the set, model set and initial conditions
+// are the rules above on the kind's given bits and side-effect model rows.
+#define BSIM_KIND_DECLS(D, P, I, M)                                                                               \
+    MOS_KIND_TABLES(D, P, I, M, P##_INSTANCE_PARAM_COUNT, P##_MODEL_PARAM_COUNT);                                 \
+    inline constexpr BsimIcBits P##icBits { P##_ICVDS_GIVEN, P##_ICVGS_GIVEN, P##_ICVBS_GIVEN };                  \
+    inline constexpr BsimModelBits P##modelBits { P##_MOD_XPART, P##_MOD_XPART - 101, P##_MOD_NMOS,               \
+        P##_MOD_PMOS, P##_TYPE_GIVEN };                                                                           \
+    inline constexpr auto* P##setParam = &BSIMsetParamOf<P##instanceTable, P##icBits>;                            \
+    inline constexpr auto* P##setModelParam = &BSIMsetModelParamOf<P##modelTable, P##modelBits>;                  \
+    inline constexpr auto* P##initialCond = &BSIMinitialCondOf<M, I, P##icBits>;                                  \
+    MOS_KIND_ASKS(P);                                                                                             \
+    MOS_KIND_PASSES(P);                                                                                           \
+    MOS_KIND_SMALL(P)

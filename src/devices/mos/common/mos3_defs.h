@@ -39,6 +39,7 @@
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_constants.h"
 #include "devices/mos/common/mos_descriptor.h"
+#include "devices/mos/common/mos_kind_decls.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
 #include "devices/mos/common/mos_set.h"
@@ -441,8 +442,7 @@ inline constexpr auto* MOS9setModelParam
     = &MOSsetModelParamOf<Mos3Model, MOS3modelTable, MOS3_MOD_NMOS, MOS3_MOD_PMOS, MOS3_TYPE_GIVEN>;
 ErrorCode MOS3askAs(
     Mos3Kind kind, CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode MOS3ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode MOS3modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
+MOS_KIND_ASKS(MOS3);
 ErrorCode MOS9prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
 ErrorCode MOS3tempAs(Mos3Kind kind, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS3temp(ModelHeader* head, CircuitRecord* circuit);
@@ -457,11 +457,7 @@ ErrorCode MOS3noiseEval(
     int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
 ErrorCode MOS9distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS3freeAll(ModelHeader** head);
-ErrorCode MOS3sensPrepare(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS3loadSens(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS3updateSens(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS3loadSensAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS3printSens(ModelHeader* head, CircuitRecord* circuit);
+MOS_KIND_SENS(MOS3);
 ErrorCode MOS9printSens(ModelHeader* head, CircuitRecord* circuit);
 
 // The instance's sizes at its temperature (MOS3temp keeps them in

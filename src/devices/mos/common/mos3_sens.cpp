@@ -22,25 +22,7 @@ MosSensView MOS3sensView(Mos3Model* model, Mos3Instance* here)
 
 } // namespace
 
-ErrorCode MOS3sensPrepare(ModelHeader* head, CircuitRecord* circuit)
-{
-    return MOSsensPrepare<Mos3Model, Mos3Instance>(head, circuit, MOS_SENS_LEVEL3, MOS3sensView);
-}
-
-ErrorCode MOS3loadSens(ModelHeader* head, CircuitRecord* circuit)
-{
-    return MOSsensLoad<Mos3Model, Mos3Instance>(head, circuit, MOS_SENS_LEVEL3, MOS3sensView, MOS3load);
-}
-
-ErrorCode MOS3updateSens(ModelHeader* head, CircuitRecord* circuit)
-{
-    return MOSsensUpdate<Mos3Model, Mos3Instance>(head, circuit, MOS_SENS_LEVEL3, MOS3sensView);
-}
-
-ErrorCode MOS3loadSensAc(ModelHeader* head, CircuitRecord* circuit)
-{
-    return MOSsensLoadAc<Mos3Model, Mos3Instance>(head, circuit, MOS_SENS_LEVEL3, MOS3sensView, MOS3load);
-}
+MOS_SENS_PASSES(MOS3, Mos3Model, Mos3Instance, MOS_SENS_LEVEL3, MOS3sensView, MOS3load)
 
 ErrorCode MOS3printSens(ModelHeader* head, CircuitRecord* circuit)
 {

@@ -214,3 +214,12 @@ ErrorCode MOSsensPrint(ModelHeader* head, CircuitRecord* circuit, View view, con
         });
     });
 }
+
+// A kind's four passes over its records (P its prefix, M and I its model
+// and instance records, L its work-array layout, V its view and Load the
+// load that re-evaluates it), as MOS_KIND_SENS declares them.
+#define MOS_SENS_PASSES(P, M, I, L, V, Load)                                                                      \
+    ErrorCode P##sensPrepare(ModelHeader* h, CircuitRecord* c) { return MOSsensPrepare<M, I>(h, c, L, V); }       \
+    ErrorCode P##loadSens(ModelHeader* h, CircuitRecord* c) { return MOSsensLoad<M, I>(h, c, L, V, Load); }       \
+    ErrorCode P##updateSens(ModelHeader* h, CircuitRecord* c) { return MOSsensUpdate<M, I>(h, c, L, V); }         \
+    ErrorCode P##loadSensAc(ModelHeader* h, CircuitRecord* c) { return MOSsensLoadAc<M, I>(h, c, L, V, Load); }

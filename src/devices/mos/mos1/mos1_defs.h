@@ -26,6 +26,7 @@
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_descriptor.h"
+#include "devices/mos/common/mos_kind_decls.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
 #include "maths/sparse/sparse.h"
@@ -216,25 +217,13 @@ enum : int {
 
 enum : int { MOS1_INSTANCE_PARAM_COUNT = 80, MOS1_MODEL_PARAM_COUNT = 35 };
 
-extern DeviceDescriptor MOS1descriptor;
-extern const DevParamTable<Mos1Instance> MOS1instanceTable;
-extern const DevParamTable<Mos1Model> MOS1modelTable;
-extern const DevTableView MOS1instanceView, MOS1modelView;
-extern const MosParamLists<MOS1_INSTANCE_PARAM_COUNT, MOS1_MODEL_PARAM_COUNT> MOS1params;
+MOS_KIND_TABLES(MOS1, MOS1, Mos1Instance, Mos1Model, MOS1_INSTANCE_PARAM_COUNT, MOS1_MODEL_PARAM_COUNT);
 
-ErrorCode MOS1setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode MOS1setModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode MOS1ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode MOS1modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-ErrorCode MOS1prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode MOS1temp(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS1load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS1convCheck(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS1initialCond(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS1loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS1loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode MOS1noiseEval(
-    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+MOS_KIND_SETS(MOS1);
+MOS_KIND_ASKS(MOS1);
+MOS_KIND_PASSES(MOS1);
+MOS_KIND_CONV_IC(MOS1);
+MOS_KIND_SMALL(MOS1);
 ErrorCode MOS1distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 
 // The body-effect square root at the bulk voltage x (vbs in normal mode,

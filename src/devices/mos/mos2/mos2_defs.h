@@ -31,6 +31,7 @@
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_constants.h"
 #include "devices/mos/common/mos_descriptor.h"
+#include "devices/mos/common/mos_kind_decls.h"
 #include "devices/mos/common/mos_disto.h"
 #include "devices/mos/common/mos_record.h"
 #include "maths/sparse/sparse.h"
@@ -234,30 +235,14 @@ enum : int {
 
 enum : int { MOS2_INSTANCE_PARAM_COUNT = 81, MOS2_MODEL_PARAM_COUNT = 42 };
 
-extern DeviceDescriptor MOS2descriptor;
-extern const DevParamTable<Mos2Instance> MOS2instanceTable;
-extern const DevParamTable<Mos2Model> MOS2modelTable;
-extern const DevTableView MOS2instanceView, MOS2modelView;
-extern const MosParamLists<MOS2_INSTANCE_PARAM_COUNT, MOS2_MODEL_PARAM_COUNT> MOS2params;
+MOS_KIND_TABLES(MOS2, MOS2, Mos2Instance, Mos2Model, MOS2_INSTANCE_PARAM_COUNT, MOS2_MODEL_PARAM_COUNT);
 
-ErrorCode MOS2setParam(int id, ParamValue* value, InstanceHeader* instance, ParamValue* select);
-ErrorCode MOS2setModelParam(int id, ParamValue* value, ModelHeader* model);
-ErrorCode MOS2ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode MOS2modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-ErrorCode MOS2prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode MOS2temp(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2convCheck(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2initialCond(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode MOS2noiseEval(
-    int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data, double* outputNoise);
+MOS_KIND_SETS(MOS2);
+MOS_KIND_ASKS(MOS2);
+MOS_KIND_PASSES(MOS2);
+MOS_KIND_CONV_IC(MOS2);
+MOS_KIND_SMALL(MOS2);
 ErrorCode MOS2unprepare(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
 ErrorCode MOS2freeAll(ModelHeader** head);
-ErrorCode MOS2sensPrepare(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2loadSens(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2updateSens(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2loadSensAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS2printSens(ModelHeader* head, CircuitRecord* circuit);
+MOS_KIND_SENS(MOS2);

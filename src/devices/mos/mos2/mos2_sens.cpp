@@ -22,25 +22,7 @@ MosSensView MOS2sensView(Mos2Model* model, Mos2Instance* here)
 
 } // namespace
 
-ErrorCode MOS2sensPrepare(ModelHeader* head, CircuitRecord* circuit)
-{
-    return MOSsensPrepare<Mos2Model, Mos2Instance>(head, circuit, MOS_SENS_LEVEL2, MOS2sensView);
-}
-
-ErrorCode MOS2loadSens(ModelHeader* head, CircuitRecord* circuit)
-{
-    return MOSsensLoad<Mos2Model, Mos2Instance>(head, circuit, MOS_SENS_LEVEL2, MOS2sensView, MOS2load);
-}
-
-ErrorCode MOS2updateSens(ModelHeader* head, CircuitRecord* circuit)
-{
-    return MOSsensUpdate<Mos2Model, Mos2Instance>(head, circuit, MOS_SENS_LEVEL2, MOS2sensView);
-}
-
-ErrorCode MOS2loadSensAc(ModelHeader* head, CircuitRecord* circuit)
-{
-    return MOSsensLoadAc<Mos2Model, Mos2Instance>(head, circuit, MOS_SENS_LEVEL2, MOS2sensView, MOS2load);
-}
+MOS_SENS_PASSES(MOS2, Mos2Model, Mos2Instance, MOS_SENS_LEVEL2, MOS2sensView, MOS2load)
 
 ErrorCode MOS2printSens(ModelHeader* head, CircuitRecord* circuit)
 {

@@ -33,6 +33,7 @@
 #include "devices/common/dev_mos.h"
 #include "devices/common/dev_param.h"
 #include "devices/mos/common/mos_descriptor.h"
+#include "devices/mos/common/mos_kind_decls.h"
 #include "devices/mos/common/mos_record.h"
 #include "devices/mos/common/mos_set.h"
 
@@ -368,11 +369,7 @@ enum : int {
 
 enum : int { MOS6_INSTANCE_PARAM_COUNT = 80, MOS6_MODEL_PARAM_COUNT = 42 };
 
-extern DeviceDescriptor MOS6descriptor;
-extern const DevParamTable<Mos6Instance> MOS6instanceTable;
-extern const DevParamTable<Mos6Model> MOS6modelTable;
-extern const DevTableView MOS6instanceView, MOS6modelView;
-extern const MosParamLists<MOS6_INSTANCE_PARAM_COUNT, MOS6_MODEL_PARAM_COUNT> MOS6params;
+MOS_KIND_TABLES(MOS6, MOS6, Mos6Instance, Mos6Model, MOS6_INSTANCE_PARAM_COUNT, MOS6_MODEL_PARAM_COUNT);
 
 // The set: the tables' rows, and ic, the sensitivity requests and the
 // channel type (mos_set.h).
@@ -382,15 +379,8 @@ inline constexpr auto* MOS6setParam
     = &MOSsensFlagSetParam<Mos6Instance, MOS6instanceTable, MOS6setIds, MOS6_SENS_L, MOS6_SENS_W>;
 inline constexpr auto* MOS6setModelParam
     = &MOSsetModelParamOf<Mos6Model, MOS6modelTable, MOS6_MOD_NMOS, MOS6_MOD_PMOS, MOS6_TYPE_GIVEN>;
-ErrorCode MOS6ask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue* select);
-ErrorCode MOS6modelAsk(CircuitRecord* circuit, ModelHeader* model, int id, ParamValue* value);
-ErrorCode MOS6prepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount);
-ErrorCode MOS6temp(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS6load(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS6convCheck(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS6initialCond(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS6loadAc(ModelHeader* head, CircuitRecord* circuit);
-ErrorCode MOS6loadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s);
-ErrorCode MOS6noiseEval(int mode, int operation, ModelHeader* head, CircuitRecord* circuit, NoiseData* data,
-    double* outputNoise);
+MOS_KIND_ASKS(MOS6);
+MOS_KIND_PASSES(MOS6);
+MOS_KIND_CONV_IC(MOS6);
+MOS_KIND_SMALL(MOS6);
 ErrorCode MOS6distortion(int mode, ModelHeader* head, CircuitRecord* circuit);
