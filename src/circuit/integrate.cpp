@@ -166,6 +166,7 @@ void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan)
     // No method has an order outside 1 to 6; the table of differences
     // holds no more.
     plan->order = order >= 1 && order <= CKT_GEAR_MAX_ORDER ? order : 0;
+    plan->restRatio = 0.0;  // not positive: no shortcut for charges at rest
     if (!plan->order)
         return;
     plan->method = circuit->integMethod;
@@ -196,6 +197,7 @@ void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan)
         factor = CKT_GEAR_ERROR[order];
     plan->factor = factor;
 
+    // The ratio of a charge at rest, from states that are all zero.
     static const double rest[2] = { 0.0, 0.0 };
     CKTtruncationPlan atRest = *plan;
     for (int i = 0; i <= order + 1; i++)
