@@ -166,6 +166,7 @@ void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan)
     // No method has an order outside 1 to 6; the table of differences
     // holds no more.
     plan->order = order >= 1 && order <= CKT_GEAR_MAX_ORDER ? order : 0;
+    plan->restRatio = 0.0;  // not positive: no shortcut for charges at rest
     if (!plan->order)
         return;
     plan->method = circuit->integMethod;
@@ -195,6 +196,13 @@ void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan)
     else if (circuit->integMethod == METHOD_GEAR && order >= 1 && order <= CKT_GEAR_MAX_ORDER)
         factor = CKT_GEAR_ERROR[order];
     plan->factor = factor;
+
+    // The ratio of a charge at rest, from states that are all zero.
+    static const double rest[2] = { 0.0, 0.0 };
+    CKTtruncationPlan atRest = *plan;
+    for (int i = 0; i <= order + 1; i++)
+        atRest.states[i] = rest;
+    plan->restRatio = ckt_detail::CKTtruncationRatioOfOrder<0>(atRest, 0);
 }
 
 #if defined(__SSE2__)
@@ -315,16 +323,41 @@ bool CKTtruncationHasAvx()
 
 namespace {
 
+// Whether every state the estimate reads of the charge at slot q is zero
+// (either sign): the far end of a long line that the signal has not
+// reached, where the whole estimate comes to the plan's restRatio.
+inline bool CKTtruncationAtRest(const CKTtruncationPlan& plan, int q)
+{
+    if (plan.states[0][q + 1] != 0.0 || plan.states[1][q + 1] != 0.0)
+        return false;
+    for (int i = 0; i <= plan.order + 1; i++) {
+        if (plan.states[i][q] != 0.0)
+            return false;
+    }
+    return true;
+}
+
 // The ratios of the charges at slots[0..count) in order: fours through
 // AVX2 or pairs through SSE2 where there are such, the rest one at a time.
+// With restOnce, a four whose charges are all at rest hands the plan's
+// restRatio once instead of four times: for a take that keeps the
+// smallest ratio, where a positive finite one is taken makes no
+// difference (it ties no zero and is no NaN).
 template <typename Take>
-void CKTtruncationRatios(const CKTtruncationPlan& plan, const int* slots, int count, Take take)
+void CKTtruncationRatios(const CKTtruncationPlan& plan, const int* slots, int count, Take take, bool restOnce = false)
 {
     int k = 0;
 #if defined(CKT_TRUNCATION_AVX)
     if (CKTtruncationHasAvx()) {
+        const double rest = plan.restRatio;
+        restOnce = restOnce && rest > 0.0 && rest < std::numeric_limits<double>::infinity();
         auto quads = [&](auto quad) {
             for (; k + 3 < count; k += 4) {
+                if (restOnce && CKTtruncationAtRest(plan, slots[k]) && CKTtruncationAtRest(plan, slots[k + 1])
+                    && CKTtruncationAtRest(plan, slots[k + 2]) && CKTtruncationAtRest(plan, slots[k + 3])) {
+                    take(rest);
+                    continue;
+                }
                 double ratios[4];
                 quad(plan, slots + k, ratios);
                 for (double ratio : ratios)
@@ -388,10 +421,11 @@ double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int co
         return proposal;
     }
     double smallest = std::numeric_limits<double>::infinity();
-    CKTtruncationRatios(plan, slots, count, [&](double ratio) {
+    auto take = [&](double ratio) {
         if (ratio < smallest && (order != 2 || ratio >= 0.0))
             smallest = ratio;
-    });
+    };
+    CKTtruncationRatios(plan, slots, count, take, true);
     return std::min(proposal, ckt_detail::CKTtruncationRoot(order, smallest));
 }
 

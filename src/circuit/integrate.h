@@ -98,6 +98,9 @@ struct CKTtruncationPlan {
     // spans[k][i]: the divisor of difference i in pass k (pass 0 divides by
     // the steps themselves, each later pass by sums of one more step).
     double spans[CKT_TRUNCATION_MAX_ORDER + 1][CKT_TRUNCATION_MAX_ORDER + 1];
+    // The ratio of a charge at rest (every state the estimate reads is
+    // zero): the same for all such charges, so it is worked out once.
+    double restRatio;
 };
 
 void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan);

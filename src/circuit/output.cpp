@@ -9,6 +9,8 @@
 #include "circuit/util/memory.h"
 #include "circuit/util/paths.h"
 
+#include <algorithm>
+
 double CKTclock()
 {
     if (activeFrontEnd && activeFrontEnd->elapsedSeconds)
@@ -37,11 +39,16 @@ inline double CKTsolutionAt(const CircuitRecord* circuit, const double* vector, 
     return vector && equation < circuit->solutionSize ? vector[equation] : 0.0;
 }
 
-} // namespace
-
-ErrorCode CKTwritePoint(CircuitRecord* circuit, void* plot, double reference)
+// The point in list order: the solution itself past ground when the
+// unknowns hold equations 1 .. count without a gap (every linked unknown
+// is counted and indexed, so count unknowns below count + 1 leave none
+// out), otherwise a copy into the circuit's buffer.
+double* CKTpointValues(CircuitRecord* circuit)
 {
-    int count = circuit->unknownCount;
+    const int count = circuit->unknownCount;
+    const int end = std::min(circuit->nextEquation, circuit->nodeIndexCapacity);
+    if (circuit->rhsOld && circuit->nodeByEquation && count == end - 1 && end <= circuit->solutionSize)
+        return circuit->rhsOld + 1;
     if (count > circuit->outputCapacity) {
         circuit->outputValues =
             static_cast<double*>(mem_realloc(circuit->outputValues, static_cast<size_t>(count) * sizeof(double)));
@@ -52,12 +59,19 @@ ErrorCode CKTwritePoint(CircuitRecord* circuit, void* plot, double reference)
     CKTforEachUnknown(circuit, [&](int equation, NodeRecord*) {
         values[i++] = CKTsolutionAt(circuit, circuit->rhsOld, equation);
     });
+    return values;
+}
 
+} // namespace
+
+ErrorCode CKTwritePoint(CircuitRecord* circuit, void* plot, double reference)
+{
     ParamValue referenceValue;
     referenceValue.rValue = reference;
     ParamValue point;
-    point.v.numValue = count;
-    point.v.vec.rVec = circuit->outputValues;
+    point.v.numValue = circuit->unknownCount;
+    // The front end only reads the point.
+    point.v.vec.rVec = CKTpointValues(circuit);
     ErrorCode error = ERR_OK;
     if (activeFrontEnd && activeFrontEnd->OUTpData)
         error = activeFrontEnd->OUTpData(plot, &referenceValue, &point);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,17 @@ protected:
         for (double h : past)
             circuit->pastSteps[i++] = h;
         circuit->stepSize = circuit->pastSteps[0];
+    }
+    // Room for the given number of charges (a charge and its current
+    // each), the uneven steps of the batched estimates and trtol 7.
+    void batch(int charges)
+    {
+        for (double*& vector : circuit->stateVectors) {
+            mem_release(vector);
+            vector = mem_alloc_array<double>(2 * charges);
+        }
+        steps({ 1e-6, 1.5e-6, 1.5e-6, 0.5e-6, 2e-6, 1e-6, 1e-6 });
+        circuit->trtol = 7;
     }
     // The charge (slot 0) and its current (slot 1) in state vector k.
     void state(int k, double charge, double current = 0.0)
@@ -319,12 +331,7 @@ TEST_F(IntegrateTest, BatchedEstimateEqualsOneChargeAtATime)
         { "gear 4", METHOD_GEAR, 4 }, { "gear 5", METHOD_GEAR, 5 }, { "gear 6", METHOD_GEAR, 6 },
     };
     const int charges = 5;
-    for (double*& vector : circuit->stateVectors) {
-        mem_release(vector);
-        vector = mem_alloc_array<double>(2 * charges);
-    }
-    steps({ 1e-6, 1.5e-6, 1.5e-6, 0.5e-6, 2e-6, 1e-6, 1e-6 });
-    circuit->trtol = 7;
+    batch(charges);
     const double us = 1e-6;
     for (int k = 0; k < 8; k++) {
         double t = 10 * us;
@@ -364,6 +371,96 @@ TEST_F(IntegrateTest, BatchedEstimateEqualsOneChargeAtATime)
     EXPECT_EQ(plan.order, 0);
 }
 
+// Charges at rest (every state zero, of either sign) in fours, in mixed
+// fours and alone among moving ones: the batched estimate equals the
+// charge-by-charge one. With nothing but charges at rest, or (orders 1
+// and 2, where rounding leaves no difference of a straight line) moving
+// ones that change linearly and carry a current, the step is that of the
+// tolerance floors: the error
+// estimate sits at abstol = 1e-12 and the tolerance at chgtol * reltol / h
+// = 1e-14 * 1e-3 / 1e-6 = 1e-11, so the ratio is trtol * 1e-11 / 1e-12 = 70
+// and the step its order-th root.
+TEST_F(IntegrateTest, BatchedEstimateWithChargesAtRest)
+{
+    const int charges = 12;
+    batch(charges);
+    circuit->reltol = 1e-3;
+    circuit->abstol = 1e-12;
+    circuit->chgtol = 1e-14;
+    // Charges 0 .. 7 rest (7 at negative zero); 8 and 9 are cubics of the
+    // same third difference, 9 the smaller (so the smaller tolerance and
+    // step); 10 and 11 are straight lines with a current of 1 mA.
+    auto fill = [&](bool cubics) {
+        for (int k = 0; k < 8; k++) {
+            double t = 10e-6;
+            for (int back = 0; back < k; back++)
+                t -= circuit->pastSteps[back];
+            for (int c = 0; c < charges; c++) {
+                double charge = 0.0;
+                double current = 0.0;
+                if (c == 7) {
+                    charge = -0.0;
+                    current = -0.0;
+                } else if (c == 8 && cubics) {
+                    charge = 1e9 * t * t * t;
+                } else if (c == 9 && cubics) {
+                    charge = 1e9 * (t - 5e-6) * (t - 5e-6) * (t - 5e-6);
+                } else if (c >= 10) {
+                    charge = 1e-3 * t;
+                    current = 1e-3;
+                }
+                circuit->stateVectors[k][2 * c] = charge;
+                circuit->stateVectors[k][2 * c + 1] = current;
+            }
+        }
+    };
+    auto slots = [](std::initializer_list<int> charge) {
+        std::vector<int> list;
+        for (int c : charge)
+            list.push_back(2 * c);
+        return list;
+    };
+    // Charge 9, the one with the smallest step, alone in a four at each of
+    // its places; the fours of the others whole, mixed and cut short.
+    const std::vector<int> layouts[] = {
+        slots({ 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11 }), slots({ 0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11 }),
+        slots({ 0, 1, 9, 2, 3, 4, 5, 6, 7, 8, 10, 11 }), slots({ 0, 1, 2, 9, 3, 4, 5, 6, 7, 8, 10, 11 }),
+        slots({ 8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7 }), slots({ 0, 8, 1, 9, 2, 10, 3, 11, 4, 5, 6, 7 }),
+        slots({ 7, 6, 5, 4, 8, 3, 2, 1, 9 }), slots({ 0, 1, 2, 3, 4, 5, 6, 7 }),
+    };
+    struct Case {
+        const char* what;
+        int method;
+        int order;
+    };
+    const Case cases[] = { { "trapezoidal 1", METHOD_TRAPEZOIDAL, 1 }, { "trapezoidal 2", METHOD_TRAPEZOIDAL, 2 },
+                           { "gear 1", METHOD_GEAR, 1 }, { "gear 2", METHOD_GEAR, 2 },
+                           { "gear 3", METHOD_GEAR, 3 } };
+    for (bool cubics : { true, false }) {
+        fill(cubics);
+        for (const Case& c : cases) {
+            circuit->integMethod = c.method;
+            circuit->integOrder = c.order;
+            CKTtruncationPlan plan;
+            CKTtruncationPrepare(circuit, &plan);
+            const double floors = std::pow(70.0, 1.0 / c.order);
+            for (const std::vector<int>& layout : layouts) {
+                double expected = std::numeric_limits<double>::infinity();
+                for (int slot : layout)
+                    CKTchargeTruncation(slot, circuit, &expected);
+                const int count = static_cast<int>(layout.size());
+                const double folded = CKTtruncationFold(plan, layout.data(), count, std::numeric_limits<double>::infinity());
+                EXPECT_EQ(folded, expected) << c.what << ", " << count << " charges, cubics " << cubics;
+                if (count == 8 || (!cubics && c.order <= 2)) {
+                    EXPECT_NEAR(folded, floors, 1e-9 * floors) << c.what << ", " << count << " charges";
+                } else if (cubics) {
+                    EXPECT_LT(folded, 0.5 * floors) << c.what << ": the cubics hold the step";
+                }
+            }
+        }
+    }
+}
+
 // At the Gear orders above 2 the root is taken only near the smallest
 // ratio: charges a few ulps apart, equal ones, a zero and a constant one
 // (whose ratio has the abstol floor) still give exactly the step of the
@@ -371,12 +468,7 @@ TEST_F(IntegrateTest, BatchedEstimateEqualsOneChargeAtATime)
 TEST_F(IntegrateTest, BatchedGearRootsOfNearlyEqualChargesEqualOneAtATime)
 {
     const int charges = 6;
-    for (double*& vector : circuit->stateVectors) {
-        mem_release(vector);
-        vector = mem_alloc_array<double>(2 * charges);
-    }
-    steps({ 1e-6, 1.5e-6, 1.5e-6, 0.5e-6, 2e-6, 1e-6, 1e-6 });
-    circuit->trtol = 7;
+    batch(charges);
     circuit->integMethod = METHOD_GEAR;
     // Charge c is t^4 scaled by 1 + ulps[c] units of 2^-52: the ratios lie
     // within a few ulps of one another; charge 5 never changes.

@@ -54,6 +54,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -80,6 +83,18 @@ void main_line_buffer_shared_output()
         return;
     if (out.st_dev == err.st_dev && out.st_ino == err.st_ino)
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
+}
+
+// Results too small for a normal double are flushed to zero: the far end
+// of a long RC line decays through the subnormal range, where each
+// arithmetic operation costs a hundred cycles or more, for values that
+// print as zero anyway. The control word is per thread; the device pool's
+// workers start after this and take the starting thread's setting.
+void main_flush_subnormals()
+{
+#if defined(__SSE2__)
+    _mm_setcsr(_mm_getcsr() | _MM_FLUSH_ZERO_ON);
+#endif
 }
 
 [[noreturn]] void main_exit(int status)
@@ -346,6 +361,7 @@ int main(int argc, char** argv)
         std::fputs("main: Internal Error: jump to zero\n", stderr);
         std::exit(1);
     }
+    main_flush_subnormals();
     main_line_buffer_shared_output();
     processOwnerId = 0;
     processCount = 1;
