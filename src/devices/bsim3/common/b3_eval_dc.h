@@ -175,9 +175,11 @@ template <class Size> DevDual B3lambda(const Size* s, const DevDual& vgsteff)
     return 0.5 * (t1 + t2);
 }
 
-// The quantities of the saturation and output-resistance steps.
+// The quantities of the saturation and output-resistance steps, by
+// reference to the drain current's own values (a record of copies is
+// zero-filled and then copied into, some 300 bytes per evaluation).
 struct B3channel {
-    DevDual vgsteff, abulk, ueff, rds, wvcoxRds, esatL, lambda, vgst2Vtm, vdsat;
+    const DevDual &vgsteff, &abulk, &ueff, &rds, &wvcoxRds, &esatL, &lambda, &vgst2Vtm, &vdsat;
 };
 
 // Step 19.
@@ -268,43 +270,44 @@ template <class E> void B3drainCurrent(E& e, double vgsValue, double vdsValue, d
     // Steps 10 and 11.
     const DevDual vgsEff = B3polyDepletion(e, vgs);
     const DevDual vgst = vgsEff - vth;
-    B3channel c;
-    c.vgsteff = B3gateDrive(e, vgst, n);
-    here->Vgsteff = c.vgsteff.v;
+    const DevDual vgsteff = B3gateDrive(e, vgst, n);
+    here->Vgsteff = vgsteff.v;
 
     // Steps 12 to 14.
     const DevDual t9 = sqrtPhis - s->sqrtPhi;
-    DevDual weff = s->weff - 2.0 * (s->dwg * c.vgsteff + s->dwb * t9);
+    DevDual weff = s->weff - 2.0 * (s->dwg * vgsteff + s->dwb * t9);
     if (weff.v < 2.0e-8)
         weff = 2.0e-8 * (4.0e-8 - weff) / (6.0e-8 - 2.0 * weff);
-    const DevDual prw = s->prwg * c.vgsteff + s->prwb * t9;
-    c.rds = prw.v >= -0.9 ? s->rds0 * (1.0 + prw) : s->rds0 * (0.8 + prw) / (17.0 + 20.0 * prw);
-    here->rds = c.rds.v;
+    const DevDual prw = s->prwg * vgsteff + s->prwb * t9;
+    const DevDual rds = prw.v >= -0.9 ? s->rds0 * (1.0 + prw) : s->rds0 * (0.8 + prw) / (17.0 + 20.0 * prw);
+    here->rds = rds.v;
     const DevDual t1 = 0.5 * s->k1ox / sqrtPhis;
     const DevDual t5 = s->leff / (s->leff + 2.0 * DEVdualSqrt(s->xj * xdep));
     const DevDual abulk0Bare = 1.0 + t1 * (s->a0 * t5 + s->b0 / (s->weff + s->b1));
     const DevDual dAbulkDvg = -t1 * s->ags * s->a0 * t5 * t5 * t5;
     DevDual abulk0 = B3abulkFloor(abulk0Bare);
-    c.abulk = B3abulkFloorOf(e.rules, abulk0Bare + dAbulkDvg * c.vgsteff, dAbulkDvg.v * c.vgsteff);
-    here->Abulk = c.abulk.v;
+    DevDual abulk = B3abulkFloorOf(e.rules, abulk0Bare + dAbulkDvg * vgsteff, dAbulkDvg.v * vgsteff);
+    here->Abulk = abulk.v;
     const DevDual keta = s->keta * vbseff;
     const DevDual ketaFactor = keta.v >= -0.9 ? 1.0 / (1.0 + keta) : (17.0 + 20.0 * keta) / (0.8 + keta);
     abulk0 = abulk0 * ketaFactor;
-    c.abulk = c.abulk * ketaFactor;
+    abulk = abulk * ketaFactor;
 
     // Steps 15 to 18.
-    c.ueff = B3mobility(e, c.vgsteff, vth, vbseff);
-    here->ueff = c.ueff.v;
+    const DevDual ueff = B3mobility(e, vgsteff, vth, vbseff);
+    here->ueff = ueff.v;
     const DevDual wvcox = weff * s->vsattemp * m->cox;
-    c.wvcoxRds = wvcox * c.rds;
-    c.esatL = 2.0 * s->vsattemp / c.ueff * s->leff;
-    c.lambda = B3lambda(s, c.vgsteff);
-    c.vgst2Vtm = c.vgsteff + 2.0 * vtm;
-    here->AbovVgst2Vtm = (c.abulk / c.vgst2Vtm).v;
+    const DevDual wvcoxRds = wvcox * rds;
+    const DevDual esatL = 2.0 * s->vsattemp / ueff * s->leff;
+    const DevDual lambda = B3lambda(s, vgsteff);
+    const DevDual vgst2Vtm = vgsteff + 2.0 * vtm;
+    here->AbovVgst2Vtm = (abulk / vgst2Vtm).v;
+    DevDual vdsat;
+    const B3channel c { vgsteff, abulk, ueff, rds, wvcoxRds, esatL, lambda, vgst2Vtm, vdsat };
 
     // Steps 19 and 20.
-    c.vdsat = B3saturation(c);
-    here->vdsat = c.vdsat.v;
+    vdsat = B3saturation(c);
+    here->vdsat = vdsat.v;
     const DevDual d1 = c.vdsat - vds - s->delta;
     DevDual vdseff = c.vdsat - 0.5 * (d1 + DEVdualSqrt(d1 * d1 + 4.0 * s->delta * c.vdsat));
     if (vds.v == 0.0 && e.rules.zeroVdseffAtZeroVds) {
