@@ -58,7 +58,7 @@ void B3surface(const Size* s, const DevDual& vbseff, DevDual* phis, DevDual* sqr
 
 // Steps 3 to 8: the threshold voltage; Theta0 for the swing.
 template <class E>
-DevDual B3threshold(
+[[gnu::always_inline]] inline DevDual B3threshold(
     E& e, const DevDual& vbseff, const DevDual& sqrtPhis, const DevDual& xdep, const DevDual& vds, DevDual* theta0)
 {
     const auto* m = e.model;
@@ -140,7 +140,8 @@ inline DevDual B3abulkFloorOf(const B3rules& rules, const DevDual& a, const DevD
 }
 
 // Step 15: the effective mobility.
-template <class E> DevDual B3mobility(const E& e, const DevDual& vgsteff, const DevDual& vth, const DevDual& vbseff)
+template <class E>
+[[gnu::always_inline]] inline DevDual B3mobility(const E& e, const DevDual& vgsteff, const DevDual& vth, const DevDual& vbseff)
 {
     const auto* s = e.s;
     const double tox = e.model->tox;
@@ -160,7 +161,7 @@ template <class E> DevDual B3mobility(const E& e, const DevDual& vgsteff, const 
 }
 
 // Step 17.
-template <class Size> DevDual B3lambda(const Size* s, const DevDual& vgsteff)
+template <class Size> [[gnu::always_inline]] inline DevDual B3lambda(const Size* s, const DevDual& vgsteff)
 {
     if (s->a1 == 0.0)
         return s->a2;
@@ -183,7 +184,7 @@ struct B3channel {
 };
 
 // Step 19.
-inline DevDual B3saturation(const B3channel& c)
+[[gnu::always_inline]] inline DevDual B3saturation(const B3channel& c)
 {
     if (c.rds.v == 0.0 && c.lambda.v == 1.0)
         return c.esatL * c.vgst2Vtm / (c.abulk * c.esatL + c.vgst2Vtm);
@@ -195,7 +196,8 @@ inline DevDual B3saturation(const B3channel& c)
 }
 
 // Steps 21 to 23: the Early voltage.
-template <class E> DevDual B3earlyVoltage(const E& e, const B3channel& c, const DevDual& diffVds, const DevDual& vbseff)
+template <class E>
+[[gnu::always_inline]] inline DevDual B3earlyVoltage(const E& e, const B3channel& c, const DevDual& diffVds, const DevDual& vbseff)
 {
     const auto* s = e.s;
     DevDual vaclm = B3_MAX_EXP;
