@@ -64,7 +64,8 @@ ErrorCode BSIM3load(ModelHeader* head, CircuitRecord* circuit)
     auto* model = reinterpret_cast<BSIM3model*>(head);
     auto report = [](CircuitRecord* c, ErrorCode code) { CKTintegrateChargeReport(c, code); };
     if (DEVparallelThreadsFor(&model->parallelCost, model->instanceCount) == 1) {
-        return DEVparallelInstanceLoop(&model->parallelCost, model->instanceArray, model->instanceCount, circuit,
+        return DEVparallelInstanceLoop(
+            &model->parallelCost, model->instanceArray, model->instanceCount, circuit,
             [](BSIM3instance* here, CircuitRecord* c) {
                 const ErrorCode code = BSIM3instanceLoad(here, c);
                 BSIM3instanceStamp(here, c->rhs);
@@ -72,8 +73,9 @@ ErrorCode BSIM3load(ModelHeader* head, CircuitRecord* circuit)
             },
             report);
     }
-    const ErrorCode result = DEVparallelInstanceLoop(&model->parallelCost, model->instanceArray, model->instanceCount,
-        circuit, [](BSIM3instance* here, CircuitRecord* c) { return BSIM3instanceLoad(here, c); }, report);
+    const ErrorCode result = DEVparallelInstanceLoop(
+        &model->parallelCost, model->instanceArray, model->instanceCount, circuit,
+        [](BSIM3instance* here, CircuitRecord* c) { return BSIM3instanceLoad(here, c); }, report);
     BSIM3matrixStamp(head, circuit);
     return result;
 }

@@ -36,7 +36,8 @@ inline void B3reverseComponent(double v, double c, double m, double p, double* q
 
 // One junction (area, sidewall and gate-edge sidewall parts) at v.
 template <class E>
-[[gnu::always_inline]] inline void B3junctionSide(const E& e, double v, double cArea, double cSide, double cGate, double* q, double* cap)
+[[gnu::always_inline]] inline void B3junctionSide(
+    const E& e, double v, double cArea, double cSide, double cGate, double* q, double* cap)
 {
     const auto* m = e.model;
     const B3junctionValues& j = e.junction;

@@ -246,8 +246,7 @@ B3charges B3capMod2(const E& e, const V& vfb, const DevDual& vbseffCV, const Dev
 }
 
 // F.2: the accumulation and depletion centroid, smoothly below ldeb.
-template <class E>
-[[gnu::always_inline]] inline DevDual B3accumulationCentroid(const E& e, const DevDual& vbseffCV)
+template <class E> [[gnu::always_inline]] inline DevDual B3accumulationCentroid(const E& e, const DevDual& vbseffCV)
 {
     const auto* s = e.s;
     const double tox = e.model->tox;

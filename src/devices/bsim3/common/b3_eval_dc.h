@@ -141,7 +141,8 @@ inline DevDual B3abulkFloorOf(const B3rules& rules, const DevDual& a, const DevD
 
 // Step 15: the effective mobility.
 template <class E>
-[[gnu::always_inline]] inline DevDual B3mobility(const E& e, const DevDual& vgsteff, const DevDual& vth, const DevDual& vbseff)
+[[gnu::always_inline]] inline DevDual B3mobility(
+    const E& e, const DevDual& vgsteff, const DevDual& vth, const DevDual& vbseff)
 {
     const auto* s = e.s;
     const double tox = e.model->tox;
@@ -197,7 +198,8 @@ struct B3channel {
 
 // Steps 21 to 23: the Early voltage.
 template <class E>
-[[gnu::always_inline]] inline DevDual B3earlyVoltage(const E& e, const B3channel& c, const DevDual& diffVds, const DevDual& vbseff)
+[[gnu::always_inline]] inline DevDual B3earlyVoltage(
+    const E& e, const B3channel& c, const DevDual& diffVds, const DevDual& vbseff)
 {
     const auto* s = e.s;
     DevDual vaclm = B3_MAX_EXP;
