@@ -7,7 +7,9 @@
 //            kind's load (the parallel loop and the serial stamp) at 1, 2,
 //            4 and 8 threads (num_threads, applied by the setup), in DC
 //            mode with bypass off: ns per instance per call, and the heap
-//            allocations (operator new) during the calls;
+//            allocations (operator new) during the calls; at 1 thread
+//            also in a transient iteration (the charges and their
+//            integration, as in a transient run's iterations);
 //   chains   C chains of S CMOS inverters on card P (n 10u/1u, p 20u/1u,
 //            0.1 pF per stage, VDD 3.3 V), every chain driven by
 //            pulse(0 3.3 1n 0.1n 0.1n 100n 200n), "tran 0.1n 400n" at
@@ -50,6 +52,28 @@ void bench_threads(int threads)
     cp_evloop(command.c_str());
 }
 
+// The same instances in a transient iteration (trapezoidal, order 1, a
+// 0.1 ns step): the charges, their integration and companion stamps come
+// in, as in every iteration of a transient run. The states of the op stand
+// for the last time point.
+void bench_transient_load(ModelHeader* head, CircuitRecord* circuit, int instances, int calls, int runs)
+{
+    auto* model = reinterpret_cast<BSIM3model*>(head);
+    const int mode = circuit->mode;
+    circuit->mode = modeTransient | initFloating;
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    circuit->integOrder = 1;
+    circuit->stepSize = 1e-10;
+    circuit->integCoeffs[0] = 1.0 / circuit->stepSize;
+    circuit->integCoeffs[1] = -circuit->integCoeffs[0];
+    bench_time("BSIM3instanceLoad, transient", instances, calls, runs, [&] {
+        for (int i = 0; i < model->instanceCount; i++)
+            BSIM3instanceLoad(model->instanceArray[i], circuit);
+    });
+    bench_time("BSIM3load, transient", instances, calls, runs, [&] { BSIM3load(head, circuit); });
+    circuit->mode = mode;
+}
+
 void bench_load(int instances, int calls, int runs)
 {
     const std::string deck = bench_load_deck("BSIM3", benchModels, instances);
@@ -77,6 +101,8 @@ void bench_load(int instances, int calls, int runs)
         }
         const std::string what = "BSIM3load, " + std::to_string(threads) + (threads == 1 ? " thread" : " threads");
         bench_time(what.c_str(), instances, calls, runs, [&] { BSIM3load(head, circuit); });
+        if (threads == 1)
+            bench_transient_load(head, circuit, instances, calls, runs);
         cp_evloop("destroy all");
         cp_evloop("remcirc");
     }

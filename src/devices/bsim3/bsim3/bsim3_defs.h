@@ -17,7 +17,8 @@
 //   BSIM3initialCond  the initial voltages from the solution.
 //   BSIM3load      every instance evaluated in a parallel loop
 //                  (BSIM3instanceLoad, bsim3_eval*.cpp), then stamped in
-//                  array order on one thread (BSIM3matrixStamp);
+//                  array order on one thread (BSIM3matrixStamp); a loop on
+//                  one thread stamps each instance after its evaluation;
 //   BSIM3convCheck the predicted currents against the stored ones;
 //   BSIM3loadAc, BSIM3loadPz  the admittance at omega, at s;
 //   BSIM3noiseEval the series resistances, the channel and the flicker

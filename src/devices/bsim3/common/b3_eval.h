@@ -204,7 +204,7 @@ template <B3biasForm F = B3_BIAS_FORM, class E> void B3predictVoltages(E& e)
 
 // The voltages by the mode; true when the bypass test and the limiting
 // follow (the predictor and the plain iteration).
-template <B3biasForm F = B3_BIAS_FORM, class E> bool B3iterationVoltages(E& e)
+template <B3biasForm F = B3_BIAS_FORM, class E> [[gnu::always_inline]] inline bool B3iterationVoltages(E& e)
 {
     const int mode = e.circuit->mode;
     const auto* here = e.here;
@@ -458,7 +458,7 @@ template <auto Drain, class E> void B3orientedDrain(E& e)
 // The limiting of the gate, drain and junction steps against state 0; the
 // junction limiting clears check when it leaves the voltage alone. Its
 // thermal voltage is the fixed one at 300.15 K.
-template <class E> void B3limit(E& e)
+template <class E> [[gnu::always_inline]] inline void B3limit(E& e)
 {
     B3limitVoltages(e.state0, e.here->von, e.vcrit, B3_VT0, &e.vgs, &e.vds, &e.vbs, &e.check);
 }

@@ -36,7 +36,8 @@ inline void B3reverseComponent(double v, double c, double m, double p, double* q
 
 // One junction (area, sidewall and gate-edge sidewall parts) at v.
 template <class E>
-void B3junctionSide(const E& e, double v, double cArea, double cSide, double cGate, double* q, double* cap)
+[[gnu::always_inline]] inline void B3junctionSide(
+    const E& e, double v, double cArea, double cSide, double cGate, double* q, double* cap)
 {
     const auto* m = e.model;
     const B3junctionValues& j = e.junction;
@@ -133,6 +134,7 @@ void B3quasiStatic(E& e, B3chargeTerms& c, double ag0, double cgdov, double cgso
     c.ggtg = c.ggtd = c.ggts = c.ggtb = 0.0;
     c.ddxpart_dVd = c.ddxpart_dVg = c.ddxpart_dVb = c.ddxpart_dVs = 0.0;
     c.dsxpart_dVd = c.dsxpart_dVg = c.dsxpart_dVb = c.dsxpart_dVs = 0.0;
+    c.gqdef = c.gcqgb = c.gcqdb = c.gcqsb = c.gcqbb = 0.0;
     c.cqdef = c.cqcheq = 0.0;
 }
 
@@ -195,7 +197,7 @@ void B3nonQuasiStatic(
 
 // C.1 to C.4: the charge states and their integration; 0 or the first
 // code of the integration.
-template <class E> ErrorCode B3integrate(E& e, double qcheq, bool* smallSignalStop)
+template <class E> [[gnu::always_inline]] inline ErrorCode B3integrate(E& e, double qcheq, bool* smallSignalStop)
 {
     double* s0 = e.state0;
     double* s1 = e.state1;
@@ -271,7 +273,7 @@ template <class E> void B3chargeCurrents(E& e, B3chargeTerms& c)
 }
 
 // E: the right-hand side and the matrix values, times m.
-template <class E, class Out> void B3stampValues(E& e, B3chargeTerms& c, Out& out)
+template <class E, class Out> [[gnu::always_inline]] inline void B3stampValues(E& e, B3chargeTerms& c, Out& out)
 {
     auto* h = e.here;
     const double t = e.t;
@@ -343,7 +345,7 @@ template <class E, class Out> void B3stampValues(E& e, B3chargeTerms& c, Out& ou
     }
 }
 
-template <class E> void B3junctionCharges(E& e)
+template <class E> [[gnu::always_inline]] inline void B3junctionCharges(E& e)
 {
     auto* h = e.here;
     const double weff = e.s->weff;

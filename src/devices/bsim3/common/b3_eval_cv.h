@@ -124,7 +124,7 @@ template <class E> B3charges B3capMod0(const E& e)
 }
 
 // C: the smooth gate drive of capMod 1 to 3.
-template <class E> DevDual B3gateDriveCV(const E& e)
+template <class E> [[gnu::always_inline]] inline DevDual B3gateDriveCV(const E& e)
 {
     const DevDual noff = e.n * e.s->noff;
     const DevDual t0 = e.model->vtm * noff;
@@ -188,7 +188,8 @@ B3charges B3capMod1(const E& e, const V& vfb, const DevDual& vbseffCV, const Dev
 }
 
 // E.1: the smooth flat band.
-template <class E, class V> DevDual B3flatBand(const E& e, const V& vfbzb, const DevDual& vbseffCV)
+template <class E, class V>
+[[gnu::always_inline]] inline DevDual B3flatBand(const E& e, const V& vfbzb, const DevDual& vbseffCV)
 {
     const DevDual v3 = vfbzb - e.Vgs_eff + vbseffCV - B3_DELTA_3;
     const double sign = DEVdualValue(vfbzb) <= 0.0 ? -1.0 : 1.0;
@@ -198,7 +199,7 @@ template <class E, class V> DevDual B3flatBand(const E& e, const V& vfbzb, const
 
 // E.2: the depletion charge under the oxide capacitance coxWL.
 template <class E>
-DevDual B3depletionCharge(
+[[gnu::always_inline]] inline DevDual B3depletionCharge(
     const E& e, const DevDual& coxWL, const DevDual& vfbeff, const DevDual& vbseffCV, const DevDual& vgsteff)
 {
     const double k1ox = e.s->k1ox;
@@ -245,7 +246,7 @@ B3charges B3capMod2(const E& e, const V& vfb, const DevDual& vbseffCV, const Dev
 }
 
 // F.2: the accumulation and depletion centroid, smoothly below ldeb.
-template <class E> DevDual B3accumulationCentroid(const E& e, const DevDual& vbseffCV)
+template <class E> [[gnu::always_inline]] inline DevDual B3accumulationCentroid(const E& e, const DevDual& vbseffCV)
 {
     const auto* s = e.s;
     const double tox = e.model->tox;
@@ -262,7 +263,7 @@ template <class E> DevDual B3accumulationCentroid(const E& e, const DevDual& vbs
 }
 
 // The oxide capacitance in series with the centroid's: CoxWL Coxeff / cox.
-inline DevDual B3centroidCapacitance(double cox, double coxWL, const DevDual& tcen)
+[[gnu::always_inline]] inline DevDual B3centroidCapacitance(double cox, double coxWL, const DevDual& tcen)
 {
     const DevDual ccen = B3_EPSSI / tcen;
     const DevDual coxeff = cox * ccen / (cox + ccen);

@@ -58,7 +58,7 @@ void B3surface(const Size* s, const DevDual& vbseff, DevDual* phis, DevDual* sqr
 
 // Steps 3 to 8: the threshold voltage; Theta0 for the swing.
 template <class E>
-DevDual B3threshold(
+[[gnu::always_inline]] inline DevDual B3threshold(
     E& e, const DevDual& vbseff, const DevDual& sqrtPhis, const DevDual& xdep, const DevDual& vds, DevDual* theta0)
 {
     const auto* m = e.model;
@@ -140,7 +140,9 @@ inline DevDual B3abulkFloorOf(const B3rules& rules, const DevDual& a, const DevD
 }
 
 // Step 15: the effective mobility.
-template <class E> DevDual B3mobility(const E& e, const DevDual& vgsteff, const DevDual& vth, const DevDual& vbseff)
+template <class E>
+[[gnu::always_inline]] inline DevDual B3mobility(
+    const E& e, const DevDual& vgsteff, const DevDual& vth, const DevDual& vbseff)
 {
     const auto* s = e.s;
     const double tox = e.model->tox;
@@ -160,7 +162,7 @@ template <class E> DevDual B3mobility(const E& e, const DevDual& vgsteff, const 
 }
 
 // Step 17.
-template <class Size> DevDual B3lambda(const Size* s, const DevDual& vgsteff)
+template <class Size> [[gnu::always_inline]] inline DevDual B3lambda(const Size* s, const DevDual& vgsteff)
 {
     if (s->a1 == 0.0)
         return s->a2;
@@ -175,13 +177,15 @@ template <class Size> DevDual B3lambda(const Size* s, const DevDual& vgsteff)
     return 0.5 * (t1 + t2);
 }
 
-// The quantities of the saturation and output-resistance steps.
+// The quantities of the saturation and output-resistance steps, by
+// reference to the drain current's own values (a record of copies is
+// zero-filled and then copied into, some 300 bytes per evaluation).
 struct B3channel {
-    DevDual vgsteff, abulk, ueff, rds, wvcoxRds, esatL, lambda, vgst2Vtm, vdsat;
+    const DevDual &vgsteff, &abulk, &ueff, &rds, &wvcoxRds, &esatL, &lambda, &vgst2Vtm, &vdsat;
 };
 
 // Step 19.
-inline DevDual B3saturation(const B3channel& c)
+[[gnu::always_inline]] inline DevDual B3saturation(const B3channel& c)
 {
     if (c.rds.v == 0.0 && c.lambda.v == 1.0)
         return c.esatL * c.vgst2Vtm / (c.abulk * c.esatL + c.vgst2Vtm);
@@ -193,7 +197,9 @@ inline DevDual B3saturation(const B3channel& c)
 }
 
 // Steps 21 to 23: the Early voltage.
-template <class E> DevDual B3earlyVoltage(const E& e, const B3channel& c, const DevDual& diffVds, const DevDual& vbseff)
+template <class E>
+[[gnu::always_inline]] inline DevDual B3earlyVoltage(
+    const E& e, const B3channel& c, const DevDual& diffVds, const DevDual& vbseff)
 {
     const auto* s = e.s;
     DevDual vaclm = B3_MAX_EXP;
@@ -268,43 +274,44 @@ template <class E> void B3drainCurrent(E& e, double vgsValue, double vdsValue, d
     // Steps 10 and 11.
     const DevDual vgsEff = B3polyDepletion(e, vgs);
     const DevDual vgst = vgsEff - vth;
-    B3channel c;
-    c.vgsteff = B3gateDrive(e, vgst, n);
-    here->Vgsteff = c.vgsteff.v;
+    const DevDual vgsteff = B3gateDrive(e, vgst, n);
+    here->Vgsteff = vgsteff.v;
 
     // Steps 12 to 14.
     const DevDual t9 = sqrtPhis - s->sqrtPhi;
-    DevDual weff = s->weff - 2.0 * (s->dwg * c.vgsteff + s->dwb * t9);
+    DevDual weff = s->weff - 2.0 * (s->dwg * vgsteff + s->dwb * t9);
     if (weff.v < 2.0e-8)
         weff = 2.0e-8 * (4.0e-8 - weff) / (6.0e-8 - 2.0 * weff);
-    const DevDual prw = s->prwg * c.vgsteff + s->prwb * t9;
-    c.rds = prw.v >= -0.9 ? s->rds0 * (1.0 + prw) : s->rds0 * (0.8 + prw) / (17.0 + 20.0 * prw);
-    here->rds = c.rds.v;
+    const DevDual prw = s->prwg * vgsteff + s->prwb * t9;
+    const DevDual rds = prw.v >= -0.9 ? s->rds0 * (1.0 + prw) : s->rds0 * (0.8 + prw) / (17.0 + 20.0 * prw);
+    here->rds = rds.v;
     const DevDual t1 = 0.5 * s->k1ox / sqrtPhis;
     const DevDual t5 = s->leff / (s->leff + 2.0 * DEVdualSqrt(s->xj * xdep));
     const DevDual abulk0Bare = 1.0 + t1 * (s->a0 * t5 + s->b0 / (s->weff + s->b1));
     const DevDual dAbulkDvg = -t1 * s->ags * s->a0 * t5 * t5 * t5;
     DevDual abulk0 = B3abulkFloor(abulk0Bare);
-    c.abulk = B3abulkFloorOf(e.rules, abulk0Bare + dAbulkDvg * c.vgsteff, dAbulkDvg.v * c.vgsteff);
-    here->Abulk = c.abulk.v;
+    DevDual abulk = B3abulkFloorOf(e.rules, abulk0Bare + dAbulkDvg * vgsteff, dAbulkDvg.v * vgsteff);
+    here->Abulk = abulk.v;
     const DevDual keta = s->keta * vbseff;
     const DevDual ketaFactor = keta.v >= -0.9 ? 1.0 / (1.0 + keta) : (17.0 + 20.0 * keta) / (0.8 + keta);
     abulk0 = abulk0 * ketaFactor;
-    c.abulk = c.abulk * ketaFactor;
+    abulk = abulk * ketaFactor;
 
     // Steps 15 to 18.
-    c.ueff = B3mobility(e, c.vgsteff, vth, vbseff);
-    here->ueff = c.ueff.v;
+    const DevDual ueff = B3mobility(e, vgsteff, vth, vbseff);
+    here->ueff = ueff.v;
     const DevDual wvcox = weff * s->vsattemp * m->cox;
-    c.wvcoxRds = wvcox * c.rds;
-    c.esatL = 2.0 * s->vsattemp / c.ueff * s->leff;
-    c.lambda = B3lambda(s, c.vgsteff);
-    c.vgst2Vtm = c.vgsteff + 2.0 * vtm;
-    here->AbovVgst2Vtm = (c.abulk / c.vgst2Vtm).v;
+    const DevDual wvcoxRds = wvcox * rds;
+    const DevDual esatL = 2.0 * s->vsattemp / ueff * s->leff;
+    const DevDual lambda = B3lambda(s, vgsteff);
+    const DevDual vgst2Vtm = vgsteff + 2.0 * vtm;
+    here->AbovVgst2Vtm = (abulk / vgst2Vtm).v;
+    DevDual vdsat;
+    const B3channel c { vgsteff, abulk, ueff, rds, wvcoxRds, esatL, lambda, vgst2Vtm, vdsat };
 
     // Steps 19 and 20.
-    c.vdsat = B3saturation(c);
-    here->vdsat = c.vdsat.v;
+    vdsat = B3saturation(c);
+    here->vdsat = vdsat.v;
     const DevDual d1 = c.vdsat - vds - s->delta;
     DevDual vdseff = c.vdsat - 0.5 * (d1 + DEVdualSqrt(d1 * d1 + 4.0 * s->delta * c.vdsat));
     if (vds.v == 0.0 && e.rules.zeroVdseffAtZeroVds) {
