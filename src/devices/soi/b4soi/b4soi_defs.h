@@ -94,6 +94,13 @@ struct B4SOIsmallSignalEntry {
     double re, cap;
 };
 
+// One matrix entry of an instance's stamp: its element and the value the
+// last evaluation left for it, times m, with the entry's sign.
+struct B4SOIstampSlot {
+    SparseElement* element;
+    double value;
+};
+
 struct B4SOImodel {
     ModelHeader header;
     int type; // +1 n-channel, -1 p-channel (nmos, pmos)
@@ -135,6 +142,7 @@ struct B4SOImodel {
     int instanceCount;
     B4SOIinstance** instanceArray;
     B4SOIsmallSignalEntry* smallSignalStore; // every instance's store, in array order
+    B4SOIstampSlot* stampStore; // every instance's stamp slots, in array order
     DEVparallelCost parallelCost; // the parallel load's measurements
     unsigned given[B4SOI_MODEL_GIVEN_WORDS];
 };
@@ -160,8 +168,9 @@ extern const char* const B4SOIdebugSuffixes[B4SOI_DEBUG_NODES];
 // The noise sources of an instance, in the order the noise evaluation
 // takes them, and their name suffixes.
 enum : int { B4SOI_NOISE_SOURCES = 13 };
-// The stamp values of an evaluation (b4soi_stamp.h names them).
-enum : int { B4SOI_STAMP_VALUES = 117 };
+// The stamp values of an evaluation (b4soi_stamp.h names them), the
+// right-hand sides first.
+enum : int { B4SOI_STAMP_VALUES = 117, B4SOI_RHS_VALUES = 15 };
 extern const char* const B4SOInoiseNames[B4SOI_NOISE_SOURCES];
 
 // The matrix elements, named by their (row, column) nodes: D, GE, S, E
@@ -211,6 +220,16 @@ enum : int {
 
 struct B4SOIinstance {
     MosInstanceHead head; // the card's terminals; the internal drain and source
+    // What the serial stamp reads, at the head of the record so that it
+    // reads a few lines of it: the instance's matrix slots (in its model's
+    // stamp store) and how many, the right-hand-side rows and their values
+    // with their signs, and whether the debug nodes are stamped. The
+    // prepare lists the entries, the frame of the load copies the values
+    // after each evaluation.
+    B4SOIstampSlot* stampSlots;
+    int stampSlotCount, stampRhsCount, stampDebug;
+    int stampRhsRows[B4SOI_RHS_VALUES];
+    double stampRhsValues[B4SOI_RHS_VALUES];
     // The terminal nodes the loads use (0 ground): the body decision
     // rewrites the body contact, body and temperature node.
     int drainNode, gateNode, sourceNode, backgateNode, bodyContactNode, bodyNode, tempNode;
@@ -279,7 +298,10 @@ struct B4SOIinstance {
     // The entries the instance's selectors use, right-hand sides first
     // (the prepare lists them once).
     unsigned char stampEntries[B4SOI_STAMP_VALUES];
-    int stampRhsCount, stampEntryCount;
+    int stampEntryCount;
+    // The stamp value of each matrix slot (the used entries whose element
+    // is not the ground's).
+    unsigned char stampSlotEntries[B4SOI_STAMP_VALUES - B4SOI_RHS_VALUES];
     // The small-signal store: the matrix entries the instance uses, in
     // stamp order, formed by the first small-signal or pole-zero load after
     // an evaluation (smallSignalFresh 0 until then), so that the loads of

@@ -10,24 +10,29 @@
 
 namespace {
 
-// The size sets, the instance array and the small-signal stores of every
-// model, then the instances and models.
+// The size sets, the instance array, the small-signal and stamp stores of
+// every model, then the instances and models.
 ErrorCode B4SOIfreeAll(ModelHeader** head)
 {
     B4SOIinstance** array = nullptr;
     B4SOIsmallSignalEntry* store = nullptr;
-    DEVvisitModels<B4SOImodel>(*head, [&array, &store](B4SOImodel* model) {
+    B4SOIstampSlot* slots = nullptr;
+    DEVvisitModels<B4SOImodel>(*head, [&array, &store, &slots](B4SOImodel* model) {
         DEVsizeRecordRelease(&model->sizeParamsList);
         if (model->instanceArray)
             array = model->instanceArray;
         if (model->smallSignalStore)
             store = model->smallSignalStore;
+        if (model->stampStore)
+            slots = model->stampStore;
         model->instanceArray = nullptr;
         model->smallSignalStore = nullptr;
+        model->stampStore = nullptr;
         model->instanceCount = 0;
     });
     mem_release(array);
     mem_release(store);
+    mem_release(slots);
     return MUTfreeAll(head);
 }
 

@@ -316,7 +316,7 @@ ErrorCode B4SOIgetElements(SparseMatrix* matrix, const M* m, I* here)
                 return ERR_NO_MEMORY;
         }
     }
-    B4SOIstampPrepare(here, m->rdsmod);
+    B4SOIstampPrepare(here, m->rdsmod, &matrix->TrashElement);
     return ERR_OK;
 }
 
@@ -362,34 +362,45 @@ const char* const B4SOIdebugSuffixes[B4SOI_DEBUG_NODES] = {
 
 namespace {
 
-// One block of the small-signal stores of every instance, in the order of
-// the instance array (the loads' order), each marked not fresh; the block
-// of an earlier prepare released.
-void B4SOIbuildSmallSignalStore(ModelHeader* head)
+// One block of the small-signal stores of every instance and one of their
+// stamp slots, each in the order of the instance array (the loads' order),
+// each store marked not fresh; the blocks of an earlier prepare released.
+void B4SOIbuildStores(ModelHeader* head)
 {
     B4SOIsmallSignalEntry* previous = nullptr;
+    B4SOIstampSlot* previousSlots = nullptr;
     B4SOIinstance* const* array = nullptr;
     int count = 0;
     DEVvisitModels<M>(head, [&](M* model) {
         if (!previous)
             previous = model->smallSignalStore;
+        if (!previousSlots)
+            previousSlots = model->stampStore;
         array = model->instanceArray;
         count = model->instanceCount;
     });
     mem_release(previous);
-    std::size_t entries = 0;
+    mem_release(previousSlots);
+    std::size_t entries = 0, slots = 0;
     for (int i = 0; i < count; i++) {
         array[i]->smallSignalCount = array[i]->stampEntryCount - array[i]->stampRhsCount;
         entries += static_cast<std::size_t>(array[i]->smallSignalCount);
+        slots += static_cast<std::size_t>(array[i]->stampSlotCount);
     }
     B4SOIsmallSignalEntry* store = entries ? mem_alloc_array<B4SOIsmallSignalEntry>(entries) : nullptr;
-    std::size_t at = 0;
+    B4SOIstampSlot* stampStore = slots ? mem_alloc_array<B4SOIstampSlot>(slots) : nullptr;
+    std::size_t at = 0, slotAt = 0;
     for (int i = 0; i < count; i++) {
         array[i]->smallSignal = store + at;
         array[i]->smallSignalFresh = 0;
         at += static_cast<std::size_t>(array[i]->smallSignalCount);
+        B4SOIplaceStampSlots(array[i], stampStore + slotAt);
+        slotAt += static_cast<std::size_t>(array[i]->stampSlotCount);
     }
-    DEVvisitModels<M>(head, [store](M* model) { model->smallSignalStore = store; });
+    DEVvisitModels<M>(head, [store, stampStore](M* model) {
+        model->smallSignalStore = store;
+        model->stampStore = stampStore;
+    });
 }
 
 } // namespace
@@ -409,6 +420,6 @@ ErrorCode B4SOIprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* c
         return error;
     DEVparallelThreadCount("B4SOI");
     DEVbuildInstanceArray<M, I>(head);
-    B4SOIbuildSmallSignalStore(head);
+    B4SOIbuildStores(head);
     return ERR_OK;
 }

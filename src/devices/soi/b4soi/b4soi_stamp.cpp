@@ -140,7 +140,7 @@ bool B4SOIstampEntryUsed(int k, unsigned conditions)
     return (conditions & when) == when;
 }
 
-void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod)
+void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod, const SparseElement* ground)
 {
     const unsigned conditions = B4SOIstampConditions(h, rdsmod);
     int n = 0;
@@ -151,6 +151,30 @@ void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod)
             h->stampEntries[n++] = static_cast<unsigned char>(k);
     }
     h->stampEntryCount = n;
+    const int rows[ROW_COUNT] = {
+        h->gateInternalNode, h->head.drainPrimeNode, h->head.sourcePrimeNode, h->backgateNode, h->gateNode,
+        h->gateMidNode, h->bodyContactNode, h->bodyNode, h->drainBodyNode, h->sourceBodyNode, h->tempNode,
+        h->drainNode, h->sourceNode,
+    };
+    for (int j = 0; j < h->stampRhsCount; j++)
+        h->stampRhsRows[j] = rows[B4SOIstampTable[h->stampEntries[j]].target];
+    // Nothing reads the ground's element: what it would receive is lost.
+    int slots = 0;
+    for (int j = h->stampRhsCount; j < n; j++) {
+        const int k = h->stampEntries[j];
+        if (h->elements[B4SOIstampTable[k].target] != ground)
+            h->stampSlotEntries[slots++] = static_cast<unsigned char>(k);
+    }
+    h->stampSlotCount = slots;
+    h->stampSlots = nullptr;
+    h->stampDebug = h->debug != 0;
+}
+
+void B4SOIplaceStampSlots(B4SOIinstance* h, B4SOIstampSlot* slots)
+{
+    h->stampSlots = slots;
+    for (int s = 0; s < h->stampSlotCount; s++)
+        slots[s] = { h->elements[B4SOIstampTable[h->stampSlotEntries[s]].target], 0.0 };
 }
 
 void B4SOIaddMatrixValues(const B4SOIinstance* h, const double* re, const double* im)
@@ -187,34 +211,45 @@ void B4SOIaddDebugDiagonals(const B4SOIinstance* h)
         h->elements[B4SOI_DEBUG_FIRST + k]->Re += 1.0;
 }
 
-void B4SOIstampInstance(const B4SOIinstance* h, double* rhs)
+void B4SOIcopyStampValues(B4SOIinstance* h)
 {
-    const int rows[ROW_COUNT] = {
-        h->gateInternalNode, h->head.drainPrimeNode, h->head.sourcePrimeNode, h->backgateNode, h->gateNode,
-        h->gateMidNode, h->bodyContactNode, h->bodyNode, h->drainBodyNode, h->sourceBodyNode, h->tempNode,
-        h->drainNode, h->sourceNode,
-    };
     const double* v = h->stampValues;
     for (int j = 0; j < h->stampRhsCount; j++) {
         const int k = h->stampEntries[j];
-        rhs[rows[B4SOIstampTable[k].target]] += B4SOIstampSign[k] * v[k];
+        h->stampRhsValues[j] = B4SOIstampSign[k] * v[k];
     }
-    B4SOIaddMatrixValues(h, v, nullptr);
-    if (h->debug == 0)
+    B4SOIstampSlot* slot = h->stampSlots;
+    for (int s = 0; s < h->stampSlotCount; s++) {
+        const int k = h->stampSlotEntries[s];
+        slot[s].value = B4SOIstampSign[k] * v[k];
+    }
+}
+
+void B4SOIstampSlots(const B4SOIinstance* h, double* rhs)
+{
+    for (int j = 0; j < h->stampRhsCount; j++)
+        rhs[h->stampRhsRows[j]] += h->stampRhsValues[j];
+    const B4SOIstampSlot* slot = h->stampSlots;
+    for (int s = 0; s < h->stampSlotCount; s++)
+        slot[s].element->Re += slot[s].value;
+    if (h->stampDebug == 0)
         return;
     for (int k = 0; k < B4SOI_DEBUG_NODES; k++)
         rhs[h->debugNodes[k]] = h->debugValues[k];
     B4SOIaddDebugDiagonals(h);
 }
 
+void B4SOIstampInstance(B4SOIinstance* h, double* rhs)
+{
+    B4SOIcopyStampValues(h);
+    B4SOIstampSlots(h, rhs);
+}
+
 void B4SOIfetchStampRecord(const B4SOIinstance* h)
 {
-    // The node numbers of the right-hand-side rows, then the stamp's own
-    // arrays.
-    DEVprefetchBytes(&h->drainNode, offsetof(B4SOIinstance, debugNodes) - offsetof(B4SOIinstance, drainNode));
-    DEVprefetchBytes(h->stampValues, sizeof h->stampValues);
-    DEVprefetchBytes(h->stampEntries, offsetof(B4SOIinstance, sizeParams) - offsetof(B4SOIinstance, stampEntries));
-    DEVprefetchBytes(h->elements, sizeof h->elements);
+    // The head of the record: the slots' place and counts, the rows and
+    // their values.
+    DEVprefetchBytes(h, offsetof(B4SOIinstance, stampRhsValues) + sizeof h->stampRhsValues);
 }
 
 void B4SOIfetchStampElements(const B4SOIinstance* h)
@@ -225,10 +260,10 @@ void B4SOIfetchStampElements(const B4SOIinstance* h)
 
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit)
 {
-    // The parts of the record the stamp reads are asked for two instances
-    // ahead: at many instances they are not in the cache. (Asking for the
-    // matrix elements ahead as well was slower: it waits on the element
-    // pointers of a record not yet read in.)
+    // The records' heads are asked for two instances ahead, the next
+    // instance's slots and their elements one ahead: at many instances
+    // they are not in the cache. The slots lie in the array's order, so
+    // the next instance's follow this one's.
     B4SOIinstance* const* array = model->instanceArray;
     const int count = model->instanceCount;
     for (int i = 0; i < count && i < 2; i++)
@@ -236,6 +271,13 @@ void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit)
     for (int i = 0; i < count; i++) {
         if (i + 2 < count)
             B4SOIfetchStampRecord(array[i + 2]);
-        B4SOIstampInstance(array[i], circuit->rhs);
+        if (i + 1 < count) {
+            const B4SOIinstance* next = array[i + 1];
+            const B4SOIstampSlot* slot = next->stampSlots;
+            for (int s = 0; s < next->stampSlotCount; s++)
+                __builtin_prefetch(slot[s].element, 1);
+            DEVprefetchBytes(slot + next->stampSlotCount, static_cast<std::size_t>(next->stampSlotCount) * sizeof *slot);
+        }
+        B4SOIstampSlots(array[i], circuit->rhs);
     }
 }

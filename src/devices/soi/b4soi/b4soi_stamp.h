@@ -44,7 +44,7 @@ enum B4SOIstampValue : int {
     B4SOI_SV_SH_T_G, B4SOI_SV_SH_T_B, B4SOI_SV_SH_T_DP, B4SOI_SV_SH_T_SP, B4SOI_SV_SH_T_E,
     B4SOI_STAMP_COUNT,
 };
-static_assert(B4SOI_SV_RG1_GE_GE == 15 && B4SOI_SV_SOI_DP_E == 37 && B4SOI_SV_RB_DP_DB == 57
+static_assert(static_cast<int>(B4SOI_SV_RG1_GE_GE) == static_cast<int>(B4SOI_RHS_VALUES) && B4SOI_SV_RG1_GE_GE == 15 && B4SOI_SV_SOI_DP_E == 37 && B4SOI_SV_RB_DP_DB == 57
     && B4SOI_SV_E_E == 74 && B4SOI_SV_DP_G == 84 && B4SOI_SV_BC_B_P == 96 && B4SOI_SV_SH_DP_T == 106
     && static_cast<int>(B4SOI_STAMP_COUNT) == static_cast<int>(B4SOI_STAMP_VALUES));
 
@@ -61,8 +61,21 @@ unsigned B4SOIstampConditions(const B4SOIinstance* here, int rdsmod);
 // Whether entry k is written and read for an instance meeting `conditions`.
 bool B4SOIstampEntryUsed(int k, unsigned conditions);
 // Lists the entries the instance uses (its selectors and rdsmod as the
-// prepare left them), right-hand sides first.
-void B4SOIstampPrepare(B4SOIinstance* here, int rdsmod);
+// prepare left them), right-hand sides first, with the rows of the
+// right-hand sides and the matrix entries whose element is not `ground`
+// (the matrix's element of the ground's row and column); the slots are
+// placed later.
+void B4SOIstampPrepare(B4SOIinstance* here, int rdsmod, const SparseElement* ground);
+// Gives the instance its slots (stampSlotCount of them) with their
+// elements.
+void B4SOIplaceStampSlots(B4SOIinstance* here, B4SOIstampSlot* slots);
+// Copies the stamp values the instance uses, with their signs, to its
+// right-hand-side values and slots.
+void B4SOIcopyStampValues(B4SOIinstance* here);
+// Adds the copied values to the matrix and right-hand side; with debug
+// not 0 sets the debug nodes' right-hand sides and adds 1 (not times m) to
+// their diagonals.
+void B4SOIstampSlots(const B4SOIinstance* here, double* rhs);
 // Adds the instance's matrix entries of `re` (and of `im` to the
 // imaginary parts, when given) with their signs.
 void B4SOIaddMatrixValues(const B4SOIinstance* here, const double* re, const double* im);
@@ -72,13 +85,12 @@ void B4SOIaddMatrixValues(const B4SOIinstance* here, const double* re, const dou
 void B4SOIfillSmallSignal(B4SOIinstance* here, const double* re, const double* cap);
 // 1 on the diagonals of the debug nodes (debug not 0).
 void B4SOIaddDebugDiagonals(const B4SOIinstance* here);
-// Adds one instance's stamp values to the matrix and right-hand side;
-// with debug not 0 sets the debug nodes' right-hand sides and adds 1 (not
-// times m) to their diagonals.
-void B4SOIstampInstance(const B4SOIinstance* here, double* rhs);
-// Asks for the parts of an instance's record the stamp reads, and for
-// the matrix elements its stamp adds to (its element pointers read).
+// Both: one instance's stamp values added as the load adds them.
+void B4SOIstampInstance(B4SOIinstance* here, double* rhs);
+// Asks for the head of an instance's record, which the stamp reads, and
+// for the matrix elements its stamp adds to (its element pointers read).
 void B4SOIfetchStampRecord(const B4SOIinstance* here);
 void B4SOIfetchStampElements(const B4SOIinstance* here);
-// The serial stamp of the load: every instance of the array in order.
+// The serial stamp of the load: every instance's copied values, in the
+// array's order.
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit);
