@@ -101,6 +101,27 @@ struct B4SOIstampSlot {
     double value;
 };
 
+// One right-hand-side entry of an instance's stamp: its row and value.
+struct B4SOIrhsSlot {
+    int row;
+    double value;
+};
+
+// How many right-hand-side and matrix slots an instance has, and whether
+// it stamps its debug nodes.
+struct B4SOIstampRun {
+    unsigned char rhsCount, slotCount, debug;
+};
+
+// The stamps of every instance in the order of the instance array: the
+// runs, the right-hand-side slots and the matrix slots one instance after
+// another, so that the serial stamp reads three blocks front to back.
+struct B4SOIstampStore {
+    B4SOIstampRun* runs;
+    B4SOIrhsSlot* rhs;
+    B4SOIstampSlot* slots;
+};
+
 struct B4SOImodel {
     ModelHeader header;
     int type; // +1 n-channel, -1 p-channel (nmos, pmos)
@@ -142,7 +163,7 @@ struct B4SOImodel {
     int instanceCount;
     B4SOIinstance** instanceArray;
     B4SOIsmallSignalEntry* smallSignalStore; // every instance's store, in array order
-    B4SOIstampSlot* stampStore; // every instance's stamp slots, in array order
+    B4SOIstampStore stampStore; // every instance's stamp slots
     DEVparallelCost parallelCost; // the parallel load's measurements
     unsigned given[B4SOI_MODEL_GIVEN_WORDS];
 };
@@ -220,16 +241,6 @@ enum : int {
 
 struct B4SOIinstance {
     MosInstanceHead head; // the card's terminals; the internal drain and source
-    // What the serial stamp reads, at the head of the record so that it
-    // reads a few lines of it: the instance's matrix slots (in its model's
-    // stamp store) and how many, the right-hand-side rows and their values
-    // with their signs, and whether the debug nodes are stamped. The
-    // prepare lists the entries, the frame of the load copies the values
-    // after each evaluation.
-    B4SOIstampSlot* stampSlots;
-    int stampSlotCount, stampRhsCount, stampDebug;
-    int stampRhsRows[B4SOI_RHS_VALUES];
-    double stampRhsValues[B4SOI_RHS_VALUES];
     // The terminal nodes the loads use (0 ground): the body decision
     // rewrites the body contact, body and temperature node.
     int drainNode, gateNode, sourceNode, backgateNode, bodyContactNode, bodyNode, tempNode;
@@ -298,9 +309,14 @@ struct B4SOIinstance {
     // The entries the instance's selectors use, right-hand sides first
     // (the prepare lists them once).
     unsigned char stampEntries[B4SOI_STAMP_VALUES];
-    int stampEntryCount;
-    // The stamp value of each matrix slot (the used entries whose element
-    // is not the ground's).
+    int stampRhsCount, stampEntryCount;
+    // The instance's slots in its model's stamp store, which the frame of
+    // the load fills after each evaluation: the right-hand sides (the first
+    // stampRhsCount entries), and the matrix entries whose element is not
+    // the ground's, with the stamp value of each.
+    B4SOIrhsSlot* stampRhs;
+    B4SOIstampSlot* stampSlots;
+    int stampSlotCount;
     unsigned char stampSlotEntries[B4SOI_STAMP_VALUES - B4SOI_RHS_VALUES];
     // The small-signal store: the matrix entries the instance uses, in
     // stamp order, formed by the first small-signal or pole-zero load after

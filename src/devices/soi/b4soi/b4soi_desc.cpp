@@ -2,6 +2,7 @@
 // analysis reaches the small-signal, pole-zero and noise slots: its
 // operating point stops at the load.
 #include "devices/soi/b4soi/b4soi_defs.h"
+#include "devices/soi/b4soi/b4soi_stamp.h"
 
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_free.h"
@@ -16,23 +17,23 @@ ErrorCode B4SOIfreeAll(ModelHeader** head)
 {
     B4SOIinstance** array = nullptr;
     B4SOIsmallSignalEntry* store = nullptr;
-    B4SOIstampSlot* slots = nullptr;
-    DEVvisitModels<B4SOImodel>(*head, [&array, &store, &slots](B4SOImodel* model) {
+    B4SOIstampStore stamps {};
+    DEVvisitModels<B4SOImodel>(*head, [&array, &store, &stamps](B4SOImodel* model) {
         DEVsizeRecordRelease(&model->sizeParamsList);
         if (model->instanceArray)
             array = model->instanceArray;
         if (model->smallSignalStore)
             store = model->smallSignalStore;
-        if (model->stampStore)
-            slots = model->stampStore;
+        if (model->stampStore.runs)
+            stamps = model->stampStore;
         model->instanceArray = nullptr;
         model->smallSignalStore = nullptr;
-        model->stampStore = nullptr;
+        model->stampStore = {};
         model->instanceCount = 0;
     });
     mem_release(array);
     mem_release(store);
-    mem_release(slots);
+    B4SOIreleaseStampStore(&stamps);
     return MUTfreeAll(head);
 }
 

@@ -362,44 +362,53 @@ const char* const B4SOIdebugSuffixes[B4SOI_DEBUG_NODES] = {
 
 namespace {
 
-// One block of the small-signal stores of every instance and one of their
-// stamp slots, each in the order of the instance array (the loads' order),
-// each store marked not fresh; the blocks of an earlier prepare released.
+// One block of the small-signal stores of every instance and the stamp
+// store, each in the order of the instance array (the loads' order), each
+// small-signal store marked not fresh; the blocks of an earlier prepare
+// released.
 void B4SOIbuildStores(ModelHeader* head)
 {
     B4SOIsmallSignalEntry* previous = nullptr;
-    B4SOIstampSlot* previousSlots = nullptr;
+    B4SOIstampStore previousStamps {};
     B4SOIinstance* const* array = nullptr;
     int count = 0;
     DEVvisitModels<M>(head, [&](M* model) {
         if (!previous)
             previous = model->smallSignalStore;
-        if (!previousSlots)
-            previousSlots = model->stampStore;
+        if (!previousStamps.runs)
+            previousStamps = model->stampStore;
         array = model->instanceArray;
         count = model->instanceCount;
     });
     mem_release(previous);
-    mem_release(previousSlots);
-    std::size_t entries = 0, slots = 0;
+    B4SOIreleaseStampStore(&previousStamps);
+    std::size_t entries = 0, rhsSlots = 0, slots = 0;
     for (int i = 0; i < count; i++) {
         array[i]->smallSignalCount = array[i]->stampEntryCount - array[i]->stampRhsCount;
         entries += static_cast<std::size_t>(array[i]->smallSignalCount);
+        rhsSlots += static_cast<std::size_t>(array[i]->stampRhsCount);
         slots += static_cast<std::size_t>(array[i]->stampSlotCount);
     }
     B4SOIsmallSignalEntry* store = entries ? mem_alloc_array<B4SOIsmallSignalEntry>(entries) : nullptr;
-    B4SOIstampSlot* stampStore = slots ? mem_alloc_array<B4SOIstampSlot>(slots) : nullptr;
-    std::size_t at = 0, slotAt = 0;
+    B4SOIstampStore stamps {};
+    if (count > 0)
+        stamps.runs = mem_alloc_array<B4SOIstampRun>(static_cast<std::size_t>(count));
+    if (rhsSlots > 0)
+        stamps.rhs = mem_alloc_array<B4SOIrhsSlot>(rhsSlots);
+    if (slots > 0)
+        stamps.slots = mem_alloc_array<B4SOIstampSlot>(slots);
+    std::size_t at = 0, rhsAt = 0, slotAt = 0;
     for (int i = 0; i < count; i++) {
         array[i]->smallSignal = store + at;
         array[i]->smallSignalFresh = 0;
         at += static_cast<std::size_t>(array[i]->smallSignalCount);
-        B4SOIplaceStampSlots(array[i], stampStore + slotAt);
+        B4SOIplaceStamp(array[i], stamps.runs + i, stamps.rhs + rhsAt, stamps.slots + slotAt);
+        rhsAt += static_cast<std::size_t>(array[i]->stampRhsCount);
         slotAt += static_cast<std::size_t>(array[i]->stampSlotCount);
     }
-    DEVvisitModels<M>(head, [store, stampStore](M* model) {
+    DEVvisitModels<M>(head, [store, stamps](M* model) {
         model->smallSignalStore = store;
-        model->stampStore = stampStore;
+        model->stampStore = stamps;
     });
 }
 

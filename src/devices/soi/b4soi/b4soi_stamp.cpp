@@ -5,6 +5,7 @@
 #include "devices/soi/b4soi/b4soi_stamp.h"
 
 #include "devices/common/dev_parallel.h"
+#include "circuit/util/memory.h"
 
 #include <cmath>
 #include <cstddef>
@@ -151,13 +152,6 @@ void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod, const SparseElement* ground
             h->stampEntries[n++] = static_cast<unsigned char>(k);
     }
     h->stampEntryCount = n;
-    const int rows[ROW_COUNT] = {
-        h->gateInternalNode, h->head.drainPrimeNode, h->head.sourcePrimeNode, h->backgateNode, h->gateNode,
-        h->gateMidNode, h->bodyContactNode, h->bodyNode, h->drainBodyNode, h->sourceBodyNode, h->tempNode,
-        h->drainNode, h->sourceNode,
-    };
-    for (int j = 0; j < h->stampRhsCount; j++)
-        h->stampRhsRows[j] = rows[B4SOIstampTable[h->stampEntries[j]].target];
     // Nothing reads the ground's element: what it would receive is lost.
     int slots = 0;
     for (int j = h->stampRhsCount; j < n; j++) {
@@ -166,15 +160,33 @@ void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod, const SparseElement* ground
             h->stampSlotEntries[slots++] = static_cast<unsigned char>(k);
     }
     h->stampSlotCount = slots;
+    h->stampRhs = nullptr;
     h->stampSlots = nullptr;
-    h->stampDebug = h->debug != 0;
 }
 
-void B4SOIplaceStampSlots(B4SOIinstance* h, B4SOIstampSlot* slots)
+void B4SOIplaceStamp(B4SOIinstance* h, B4SOIstampRun* run, B4SOIrhsSlot* rhs, B4SOIstampSlot* slots)
 {
+    const int rows[ROW_COUNT] = {
+        h->gateInternalNode, h->head.drainPrimeNode, h->head.sourcePrimeNode, h->backgateNode, h->gateNode,
+        h->gateMidNode, h->bodyContactNode, h->bodyNode, h->drainBodyNode, h->sourceBodyNode, h->tempNode,
+        h->drainNode, h->sourceNode,
+    };
+    *run = { static_cast<unsigned char>(h->stampRhsCount), static_cast<unsigned char>(h->stampSlotCount),
+        static_cast<unsigned char>(h->debug != 0) };
+    h->stampRhs = rhs;
+    for (int j = 0; j < h->stampRhsCount; j++)
+        rhs[j] = { rows[B4SOIstampTable[h->stampEntries[j]].target], 0.0 };
     h->stampSlots = slots;
     for (int s = 0; s < h->stampSlotCount; s++)
         slots[s] = { h->elements[B4SOIstampTable[h->stampSlotEntries[s]].target], 0.0 };
+}
+
+void B4SOIreleaseStampStore(B4SOIstampStore* store)
+{
+    mem_release(store->runs);
+    mem_release(store->rhs);
+    mem_release(store->slots);
+    *store = {};
 }
 
 void B4SOIaddMatrixValues(const B4SOIinstance* h, const double* re, const double* im)
@@ -214,9 +226,10 @@ void B4SOIaddDebugDiagonals(const B4SOIinstance* h)
 void B4SOIcopyStampValues(B4SOIinstance* h)
 {
     const double* v = h->stampValues;
+    B4SOIrhsSlot* rhs = h->stampRhs;
     for (int j = 0; j < h->stampRhsCount; j++) {
         const int k = h->stampEntries[j];
-        h->stampRhsValues[j] = B4SOIstampSign[k] * v[k];
+        rhs[j].value = B4SOIstampSign[k] * v[k];
     }
     B4SOIstampSlot* slot = h->stampSlots;
     for (int s = 0; s < h->stampSlotCount; s++) {
@@ -225,31 +238,32 @@ void B4SOIcopyStampValues(B4SOIinstance* h)
     }
 }
 
-void B4SOIstampSlots(const B4SOIinstance* h, double* rhs)
+namespace {
+
+// One instance's slots added; its debug nodes are the caller's.
+inline void B4SOIaddSlots(const B4SOIrhsSlot* r, int rhsCount, const B4SOIstampSlot* s, int slotCount, double* rhs)
 {
-    for (int j = 0; j < h->stampRhsCount; j++)
-        rhs[h->stampRhsRows[j]] += h->stampRhsValues[j];
-    const B4SOIstampSlot* slot = h->stampSlots;
-    for (int s = 0; s < h->stampSlotCount; s++)
-        slot[s].element->Re += slot[s].value;
-    if (h->stampDebug == 0)
-        return;
+    for (int j = 0; j < rhsCount; j++)
+        rhs[r[j].row] += r[j].value;
+    for (int j = 0; j < slotCount; j++)
+        s[j].element->Re += s[j].value;
+}
+
+void B4SOIstampDebug(const B4SOIinstance* h, double* rhs)
+{
     for (int k = 0; k < B4SOI_DEBUG_NODES; k++)
         rhs[h->debugNodes[k]] = h->debugValues[k];
     B4SOIaddDebugDiagonals(h);
 }
 
+} // namespace
+
 void B4SOIstampInstance(B4SOIinstance* h, double* rhs)
 {
     B4SOIcopyStampValues(h);
-    B4SOIstampSlots(h, rhs);
-}
-
-void B4SOIfetchStampRecord(const B4SOIinstance* h)
-{
-    // The head of the record: the slots' place and counts, the rows and
-    // their values.
-    DEVprefetchBytes(h, offsetof(B4SOIinstance, stampRhsValues) + sizeof h->stampRhsValues);
+    B4SOIaddSlots(h->stampRhs, h->stampRhsCount, h->stampSlots, h->stampSlotCount, rhs);
+    if (h->debug != 0)
+        B4SOIstampDebug(h, rhs);
 }
 
 void B4SOIfetchStampElements(const B4SOIinstance* h)
@@ -260,24 +274,25 @@ void B4SOIfetchStampElements(const B4SOIinstance* h)
 
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit)
 {
-    // The records' heads are asked for two instances ahead, the next
-    // instance's slots and their elements one ahead: at many instances
-    // they are not in the cache. The slots lie in the array's order, so
-    // the next instance's follow this one's.
-    B4SOIinstance* const* array = model->instanceArray;
+    // The store's three blocks front to back, the next instance's
+    // elements asked for while one is added (the blocks themselves are
+    // read in order, which the processor sees coming).
+    const B4SOIstampRun* run = model->stampStore.runs;
+    const B4SOIrhsSlot* r = model->stampStore.rhs;
+    const B4SOIstampSlot* s = model->stampStore.slots;
+    double* rhs = circuit->rhs;
     const int count = model->instanceCount;
-    for (int i = 0; i < count && i < 2; i++)
-        B4SOIfetchStampRecord(array[i]);
     for (int i = 0; i < count; i++) {
-        if (i + 2 < count)
-            B4SOIfetchStampRecord(array[i + 2]);
+        const int rhsCount = run[i].rhsCount, slotCount = run[i].slotCount;
         if (i + 1 < count) {
-            const B4SOIinstance* next = array[i + 1];
-            const B4SOIstampSlot* slot = next->stampSlots;
-            for (int s = 0; s < next->stampSlotCount; s++)
-                __builtin_prefetch(slot[s].element, 1);
-            DEVprefetchBytes(slot + next->stampSlotCount, static_cast<std::size_t>(next->stampSlotCount) * sizeof *slot);
+            const B4SOIstampSlot* next = s + slotCount;
+            for (int j = 0; j < run[i + 1].slotCount; j++)
+                __builtin_prefetch(next[j].element, 1);
         }
-        B4SOIstampSlots(array[i], circuit->rhs);
+        B4SOIaddSlots(r, rhsCount, s, slotCount, rhs);
+        if (run[i].debug && model->instanceArray[i]->debug != 0)
+            B4SOIstampDebug(model->instanceArray[i], rhs);
+        r += rhsCount;
+        s += slotCount;
     }
 }

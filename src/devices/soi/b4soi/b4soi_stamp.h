@@ -61,21 +61,17 @@ unsigned B4SOIstampConditions(const B4SOIinstance* here, int rdsmod);
 // Whether entry k is written and read for an instance meeting `conditions`.
 bool B4SOIstampEntryUsed(int k, unsigned conditions);
 // Lists the entries the instance uses (its selectors and rdsmod as the
-// prepare left them), right-hand sides first, with the rows of the
-// right-hand sides and the matrix entries whose element is not `ground`
-// (the matrix's element of the ground's row and column); the slots are
-// placed later.
+// prepare left them), right-hand sides first, and the matrix entries whose
+// element is not `ground` (the matrix's element of the ground's row and
+// column); the slots are placed later.
 void B4SOIstampPrepare(B4SOIinstance* here, int rdsmod, const SparseElement* ground);
-// Gives the instance its slots (stampSlotCount of them) with their
-// elements.
-void B4SOIplaceStampSlots(B4SOIinstance* here, B4SOIstampSlot* slots);
+// Gives the instance its run and its slots (stampRhsCount and
+// stampSlotCount of them) with their rows and elements.
+void B4SOIplaceStamp(B4SOIinstance* here, B4SOIstampRun* run, B4SOIrhsSlot* rhs, B4SOIstampSlot* slots);
+void B4SOIreleaseStampStore(B4SOIstampStore* store);
 // Copies the stamp values the instance uses, with their signs, to its
-// right-hand-side values and slots.
+// slots.
 void B4SOIcopyStampValues(B4SOIinstance* here);
-// Adds the copied values to the matrix and right-hand side; with debug
-// not 0 sets the debug nodes' right-hand sides and adds 1 (not times m) to
-// their diagonals.
-void B4SOIstampSlots(const B4SOIinstance* here, double* rhs);
 // Adds the instance's matrix entries of `re` (and of `im` to the
 // imaginary parts, when given) with their signs.
 void B4SOIaddMatrixValues(const B4SOIinstance* here, const double* re, const double* im);
@@ -85,12 +81,13 @@ void B4SOIaddMatrixValues(const B4SOIinstance* here, const double* re, const dou
 void B4SOIfillSmallSignal(B4SOIinstance* here, const double* re, const double* cap);
 // 1 on the diagonals of the debug nodes (debug not 0).
 void B4SOIaddDebugDiagonals(const B4SOIinstance* here);
-// Both: one instance's stamp values added as the load adds them.
+// One instance's stamp values copied and added as the load adds them;
+// with debug not 0 sets the debug nodes' right-hand sides and adds 1 (not
+// times m) to their diagonals.
 void B4SOIstampInstance(B4SOIinstance* here, double* rhs);
-// Asks for the head of an instance's record, which the stamp reads, and
-// for the matrix elements its stamp adds to (its element pointers read).
-void B4SOIfetchStampRecord(const B4SOIinstance* here);
+// Asks for the matrix elements an instance's stamp adds to (its element
+// pointers read).
 void B4SOIfetchStampElements(const B4SOIinstance* here);
-// The serial stamp of the load: every instance's copied values, in the
-// array's order.
+// The serial stamp of the load: every instance's slots, in the array's
+// order.
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit);
