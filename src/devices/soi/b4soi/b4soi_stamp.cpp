@@ -274,9 +274,10 @@ void B4SOIfetchStampElements(const B4SOIinstance* h)
 
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit)
 {
-    // The store's three blocks front to back, the next instance's
-    // elements asked for while one is added (the blocks themselves are
-    // read in order, which the processor sees coming).
+    // The store's three blocks front to back, which the processor sees
+    // coming; the elements of one instance lie mostly side by side, and
+    // after the previous instance's. (Asking for the next instance's
+    // elements ahead was no faster.)
     const B4SOIstampRun* run = model->stampStore.runs;
     const B4SOIrhsSlot* r = model->stampStore.rhs;
     const B4SOIstampSlot* s = model->stampStore.slots;
@@ -284,11 +285,6 @@ void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit)
     const int count = model->instanceCount;
     for (int i = 0; i < count; i++) {
         const int rhsCount = run[i].rhsCount, slotCount = run[i].slotCount;
-        if (i + 1 < count) {
-            const B4SOIstampSlot* next = s + slotCount;
-            for (int j = 0; j < run[i + 1].slotCount; j++)
-                __builtin_prefetch(next[j].element, 1);
-        }
         B4SOIaddSlots(r, rhsCount, s, slotCount, rhs);
         if (run[i].debug && model->instanceArray[i]->debug != 0)
             B4SOIstampDebug(model->instanceArray[i], rhs);
