@@ -1,10 +1,14 @@
-// The serial stamp of the B4SOI load: the values the evaluation left in
-// each instance, added entry by entry, in the order of the table below,
-// to the right-hand side and, through the element pointers the prepare
-// took, to the matrix. It reads no voltage and changes no instance.
+// The stamp of the B4SOI load. The prepare lists the entries each
+// instance uses, in the order of the table below, and gives it slots in
+// its model's stamp store: one per right-hand-side entry (its row) and one
+// per matrix entry whose element is not the ground's (its element). After
+// each evaluation the frame copies the used values with their signs to
+// the slots, on the evaluation's thread; the serial stamp then adds the
+// slots of every instance in array order, reading the store front to
+// back, with no voltage, record or table. Each element and row receives
+// its additions in the table's order, as an addition per entry would.
 #include "devices/soi/b4soi/b4soi_stamp.h"
 
-#include "devices/common/dev_parallel.h"
 #include "circuit/util/memory.h"
 
 #include <cmath>
@@ -163,6 +167,9 @@ void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod, const SparseElement* ground
     h->stampRhs = nullptr;
     h->stampSlots = nullptr;
 }
+
+// A run's counts fit its bytes.
+static_assert(B4SOI_STAMP_VALUES <= 255);
 
 void B4SOIplaceStamp(B4SOIinstance* h, B4SOIstampRun* run, B4SOIrhsSlot* rhs, B4SOIstampSlot* slots)
 {

@@ -1,5 +1,5 @@
-// The stamp values of a B4SOI evaluation and the serial stamp that adds
-// them to the matrix and right-hand side.
+// The stamp values of a B4SOI evaluation, the slots they are copied to
+// and the serial stamp that adds those to the matrix and right-hand side.
 //
 // The evaluation leaves B4SOI_STAMP_COUNT values in the instance's
 // stampValues, each already times m; an entry is written only under its
