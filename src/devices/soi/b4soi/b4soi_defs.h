@@ -94,6 +94,34 @@ struct B4SOIsmallSignalEntry {
     double re, cap;
 };
 
+// One matrix entry of an instance's stamp: its element and the value the
+// last evaluation left for it, times m, with the entry's sign.
+struct B4SOIstampSlot {
+    SparseElement* element;
+    double value;
+};
+
+// One right-hand-side entry of an instance's stamp: its row and value.
+struct B4SOIrhsSlot {
+    int row;
+    double value;
+};
+
+// How many right-hand-side and matrix slots an instance has, and whether
+// it stamps its debug nodes.
+struct B4SOIstampRun {
+    unsigned char rhsCount, slotCount, debug;
+};
+
+// The stamps of every instance in the order of the instance array: the
+// runs, the right-hand-side slots and the matrix slots one instance after
+// another, so that the serial stamp reads three blocks front to back.
+struct B4SOIstampStore {
+    B4SOIstampRun* runs;
+    B4SOIrhsSlot* rhs;
+    B4SOIstampSlot* slots;
+};
+
 struct B4SOImodel {
     ModelHeader header;
     int type; // +1 n-channel, -1 p-channel (nmos, pmos)
@@ -135,6 +163,7 @@ struct B4SOImodel {
     int instanceCount;
     B4SOIinstance** instanceArray;
     B4SOIsmallSignalEntry* smallSignalStore; // every instance's store, in array order
+    B4SOIstampStore stampStore; // every instance's stamp slots
     DEVparallelCost parallelCost; // the parallel load's measurements
     unsigned given[B4SOI_MODEL_GIVEN_WORDS];
 };
@@ -160,8 +189,9 @@ extern const char* const B4SOIdebugSuffixes[B4SOI_DEBUG_NODES];
 // The noise sources of an instance, in the order the noise evaluation
 // takes them, and their name suffixes.
 enum : int { B4SOI_NOISE_SOURCES = 13 };
-// The stamp values of an evaluation (b4soi_stamp.h names them).
-enum : int { B4SOI_STAMP_VALUES = 117 };
+// The stamp values of an evaluation (b4soi_stamp.h names them), the
+// right-hand sides first.
+enum : int { B4SOI_STAMP_VALUES = 117, B4SOI_RHS_VALUES = 15 };
 extern const char* const B4SOInoiseNames[B4SOI_NOISE_SOURCES];
 
 // The matrix elements, named by their (row, column) nodes: D, GE, S, E
@@ -280,6 +310,14 @@ struct B4SOIinstance {
     // (the prepare lists them once).
     unsigned char stampEntries[B4SOI_STAMP_VALUES];
     int stampRhsCount, stampEntryCount;
+    // The instance's slots in its model's stamp store, which the frame of
+    // the load fills after each evaluation: the right-hand sides (the first
+    // stampRhsCount entries), and the matrix entries whose element is not
+    // the ground's, with the stamp value of each.
+    B4SOIrhsSlot* stampRhs;
+    B4SOIstampSlot* stampSlots;
+    int stampSlotCount;
+    unsigned char stampSlotEntries[B4SOI_STAMP_VALUES - B4SOI_RHS_VALUES];
     // The small-signal store: the matrix entries the instance uses, in
     // stamp order, formed by the first small-signal or pole-zero load after
     // an evaluation (smallSignalFresh 0 until then), so that the loads of

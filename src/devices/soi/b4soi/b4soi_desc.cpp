@@ -2,6 +2,7 @@
 // analysis reaches the small-signal, pole-zero and noise slots: its
 // operating point stops at the load.
 #include "devices/soi/b4soi/b4soi_defs.h"
+#include "devices/soi/b4soi/b4soi_stamp.h"
 
 #include "devices/common/dev_binning.h"
 #include "devices/common/dev_free.h"
@@ -10,24 +11,29 @@
 
 namespace {
 
-// The size sets, the instance array and the small-signal stores of every
-// model, then the instances and models.
+// The size sets, the instance array, the small-signal and stamp stores of
+// every model, then the instances and models.
 ErrorCode B4SOIfreeAll(ModelHeader** head)
 {
     B4SOIinstance** array = nullptr;
     B4SOIsmallSignalEntry* store = nullptr;
-    DEVvisitModels<B4SOImodel>(*head, [&array, &store](B4SOImodel* model) {
+    B4SOIstampStore stamps {};
+    DEVvisitModels<B4SOImodel>(*head, [&array, &store, &stamps](B4SOImodel* model) {
         DEVsizeRecordRelease(&model->sizeParamsList);
         if (model->instanceArray)
             array = model->instanceArray;
         if (model->smallSignalStore)
             store = model->smallSignalStore;
+        if (model->stampStore.runs)
+            stamps = model->stampStore;
         model->instanceArray = nullptr;
         model->smallSignalStore = nullptr;
+        model->stampStore = {};
         model->instanceCount = 0;
     });
     mem_release(array);
     mem_release(store);
+    B4SOIreleaseStampStore(&stamps);
     return MUTfreeAll(head);
 }
 

@@ -1,8 +1,9 @@
 // The frame of the B4SOI load: the shared parallel instance loop over the
 // one array of every B4SOI instance (runs of instances taken from one
 // counter, no owner test, the failure of the lowest index kept and its
-// text left after the join), then the serial stamp of every instance in
-// array order on the calling thread, also after a failure.
+// text left after the join), each evaluation's stamp values copied to the
+// instance's slots, then the serial stamp of every instance in array
+// order on the calling thread, also after a failure.
 //
 // `evaluate(instance, circuit)` evaluates one instance: it writes only
 // that instance and its own state slots, integrates with
@@ -35,8 +36,15 @@ template <typename Evaluate> ErrorCode B4SOIloadWith(ModelHeader* head, CircuitR
     if (!head)
         return ERR_OK;
     auto* model = reinterpret_cast<B4SOImodel*>(head);
+    // Each evaluation's values copied to the instance's slots on its own
+    // thread, so that the serial stamp reads the slots alone.
+    auto evaluateAndCopy = [&evaluate](B4SOIinstance* here, CircuitRecord* c) -> ErrorCode {
+        const ErrorCode code = evaluate(here, c);
+        B4SOIcopyStampValues(here);
+        return code;
+    };
     const ErrorCode code = DEVparallelInstanceLoop(&model->parallelCost, model->instanceArray, model->instanceCount,
-        circuit, evaluate, [](CircuitRecord* c, ErrorCode failed) { CKTintegrateChargeReport(c, failed); });
+        circuit, evaluateAndCopy, [](CircuitRecord* c, ErrorCode failed) { CKTintegrateChargeReport(c, failed); });
     B4SOIstampMatrix(model, circuit);
     return code;
 }

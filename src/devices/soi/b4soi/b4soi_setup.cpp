@@ -316,7 +316,7 @@ ErrorCode B4SOIgetElements(SparseMatrix* matrix, const M* m, I* here)
                 return ERR_NO_MEMORY;
         }
     }
-    B4SOIstampPrepare(here, m->rdsmod);
+    B4SOIstampPrepare(here, m->rdsmod, &matrix->TrashElement);
     return ERR_OK;
 }
 
@@ -362,34 +362,54 @@ const char* const B4SOIdebugSuffixes[B4SOI_DEBUG_NODES] = {
 
 namespace {
 
-// One block of the small-signal stores of every instance, in the order of
-// the instance array (the loads' order), each marked not fresh; the block
-// of an earlier prepare released.
-void B4SOIbuildSmallSignalStore(ModelHeader* head)
+// One block of the small-signal stores of every instance and the stamp
+// store, each in the order of the instance array (the loads' order), each
+// small-signal store marked not fresh; the blocks of an earlier prepare
+// released.
+void B4SOIbuildStores(ModelHeader* head)
 {
     B4SOIsmallSignalEntry* previous = nullptr;
+    B4SOIstampStore previousStamps {};
     B4SOIinstance* const* array = nullptr;
     int count = 0;
     DEVvisitModels<M>(head, [&](M* model) {
         if (!previous)
             previous = model->smallSignalStore;
+        if (!previousStamps.runs)
+            previousStamps = model->stampStore;
         array = model->instanceArray;
         count = model->instanceCount;
     });
     mem_release(previous);
-    std::size_t entries = 0;
+    B4SOIreleaseStampStore(&previousStamps);
+    std::size_t entries = 0, rhsSlots = 0, slots = 0;
     for (int i = 0; i < count; i++) {
         array[i]->smallSignalCount = array[i]->stampEntryCount - array[i]->stampRhsCount;
         entries += static_cast<std::size_t>(array[i]->smallSignalCount);
+        rhsSlots += static_cast<std::size_t>(array[i]->stampRhsCount);
+        slots += static_cast<std::size_t>(array[i]->stampSlotCount);
     }
     B4SOIsmallSignalEntry* store = entries ? mem_alloc_array<B4SOIsmallSignalEntry>(entries) : nullptr;
-    std::size_t at = 0;
+    B4SOIstampStore stamps {};
+    if (count > 0)
+        stamps.runs = mem_alloc_array<B4SOIstampRun>(static_cast<std::size_t>(count));
+    if (rhsSlots > 0)
+        stamps.rhs = mem_alloc_array<B4SOIrhsSlot>(rhsSlots);
+    if (slots > 0)
+        stamps.slots = mem_alloc_array<B4SOIstampSlot>(slots);
+    std::size_t at = 0, rhsAt = 0, slotAt = 0;
     for (int i = 0; i < count; i++) {
         array[i]->smallSignal = store + at;
         array[i]->smallSignalFresh = 0;
         at += static_cast<std::size_t>(array[i]->smallSignalCount);
+        B4SOIplaceStamp(array[i], stamps.runs + i, stamps.rhs + rhsAt, stamps.slots + slotAt);
+        rhsAt += static_cast<std::size_t>(array[i]->stampRhsCount);
+        slotAt += static_cast<std::size_t>(array[i]->stampSlotCount);
     }
-    DEVvisitModels<M>(head, [store](M* model) { model->smallSignalStore = store; });
+    DEVvisitModels<M>(head, [store, stamps](M* model) {
+        model->smallSignalStore = store;
+        model->stampStore = stamps;
+    });
 }
 
 } // namespace
@@ -409,6 +429,6 @@ ErrorCode B4SOIprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* c
         return error;
     DEVparallelThreadCount("B4SOI");
     DEVbuildInstanceArray<M, I>(head);
-    B4SOIbuildSmallSignalStore(head);
+    B4SOIbuildStores(head);
     return ERR_OK;
 }

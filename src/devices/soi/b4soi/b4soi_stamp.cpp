@@ -1,10 +1,15 @@
-// The serial stamp of the B4SOI load: the values the evaluation left in
-// each instance, added entry by entry, in the order of the table below,
-// to the right-hand side and, through the element pointers the prepare
-// took, to the matrix. It reads no voltage and changes no instance.
+// The stamp of the B4SOI load. The prepare lists the entries each
+// instance uses, in the order of the table below, and gives it slots in
+// its model's stamp store: one per right-hand-side entry (its row) and one
+// per matrix entry whose element is not the ground's (its element). After
+// each evaluation the frame copies the used values with their signs to
+// the slots, on the evaluation's thread; the serial stamp then adds the
+// slots of every instance in array order, reading the store front to
+// back, with no voltage, record or table. Each element and row receives
+// its additions in the table's order, as an addition per entry would.
 #include "devices/soi/b4soi/b4soi_stamp.h"
 
-#include "devices/common/dev_parallel.h"
+#include "circuit/util/memory.h"
 
 #include <cmath>
 #include <cstddef>
@@ -140,7 +145,7 @@ bool B4SOIstampEntryUsed(int k, unsigned conditions)
     return (conditions & when) == when;
 }
 
-void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod)
+void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod, const SparseElement* ground)
 {
     const unsigned conditions = B4SOIstampConditions(h, rdsmod);
     int n = 0;
@@ -151,6 +156,44 @@ void B4SOIstampPrepare(B4SOIinstance* h, int rdsmod)
             h->stampEntries[n++] = static_cast<unsigned char>(k);
     }
     h->stampEntryCount = n;
+    // Nothing reads the ground's element: what it would receive is lost.
+    int slots = 0;
+    for (int j = h->stampRhsCount; j < n; j++) {
+        const int k = h->stampEntries[j];
+        if (h->elements[B4SOIstampTable[k].target] != ground)
+            h->stampSlotEntries[slots++] = static_cast<unsigned char>(k);
+    }
+    h->stampSlotCount = slots;
+    h->stampRhs = nullptr;
+    h->stampSlots = nullptr;
+}
+
+// A run's counts fit its bytes.
+static_assert(B4SOI_STAMP_VALUES <= 255);
+
+void B4SOIplaceStamp(B4SOIinstance* h, B4SOIstampRun* run, B4SOIrhsSlot* rhs, B4SOIstampSlot* slots)
+{
+    const int rows[ROW_COUNT] = {
+        h->gateInternalNode, h->head.drainPrimeNode, h->head.sourcePrimeNode, h->backgateNode, h->gateNode,
+        h->gateMidNode, h->bodyContactNode, h->bodyNode, h->drainBodyNode, h->sourceBodyNode, h->tempNode,
+        h->drainNode, h->sourceNode,
+    };
+    *run = { static_cast<unsigned char>(h->stampRhsCount), static_cast<unsigned char>(h->stampSlotCount),
+        static_cast<unsigned char>(h->debug != 0) };
+    h->stampRhs = rhs;
+    for (int j = 0; j < h->stampRhsCount; j++)
+        rhs[j] = { rows[B4SOIstampTable[h->stampEntries[j]].target], 0.0 };
+    h->stampSlots = slots;
+    for (int s = 0; s < h->stampSlotCount; s++)
+        slots[s] = { h->elements[B4SOIstampTable[h->stampSlotEntries[s]].target], 0.0 };
+}
+
+void B4SOIreleaseStampStore(B4SOIstampStore* store)
+{
+    mem_release(store->runs);
+    mem_release(store->rhs);
+    mem_release(store->slots);
+    *store = {};
 }
 
 void B4SOIaddMatrixValues(const B4SOIinstance* h, const double* re, const double* im)
@@ -187,34 +230,47 @@ void B4SOIaddDebugDiagonals(const B4SOIinstance* h)
         h->elements[B4SOI_DEBUG_FIRST + k]->Re += 1.0;
 }
 
-void B4SOIstampInstance(const B4SOIinstance* h, double* rhs)
+void B4SOIcopyStampValues(B4SOIinstance* h)
 {
-    const int rows[ROW_COUNT] = {
-        h->gateInternalNode, h->head.drainPrimeNode, h->head.sourcePrimeNode, h->backgateNode, h->gateNode,
-        h->gateMidNode, h->bodyContactNode, h->bodyNode, h->drainBodyNode, h->sourceBodyNode, h->tempNode,
-        h->drainNode, h->sourceNode,
-    };
     const double* v = h->stampValues;
+    B4SOIrhsSlot* rhs = h->stampRhs;
     for (int j = 0; j < h->stampRhsCount; j++) {
         const int k = h->stampEntries[j];
-        rhs[rows[B4SOIstampTable[k].target]] += B4SOIstampSign[k] * v[k];
+        rhs[j].value = B4SOIstampSign[k] * v[k];
     }
-    B4SOIaddMatrixValues(h, v, nullptr);
-    if (h->debug == 0)
-        return;
+    B4SOIstampSlot* slot = h->stampSlots;
+    for (int s = 0; s < h->stampSlotCount; s++) {
+        const int k = h->stampSlotEntries[s];
+        slot[s].value = B4SOIstampSign[k] * v[k];
+    }
+}
+
+namespace {
+
+// One instance's slots added; its debug nodes are the caller's.
+inline void B4SOIaddSlots(const B4SOIrhsSlot* r, int rhsCount, const B4SOIstampSlot* s, int slotCount, double* rhs)
+{
+    for (int j = 0; j < rhsCount; j++)
+        rhs[r[j].row] += r[j].value;
+    for (int j = 0; j < slotCount; j++)
+        s[j].element->Re += s[j].value;
+}
+
+void B4SOIstampDebug(const B4SOIinstance* h, double* rhs)
+{
     for (int k = 0; k < B4SOI_DEBUG_NODES; k++)
         rhs[h->debugNodes[k]] = h->debugValues[k];
     B4SOIaddDebugDiagonals(h);
 }
 
-void B4SOIfetchStampRecord(const B4SOIinstance* h)
+} // namespace
+
+void B4SOIstampInstance(B4SOIinstance* h, double* rhs)
 {
-    // The node numbers of the right-hand-side rows, then the stamp's own
-    // arrays.
-    DEVprefetchBytes(&h->drainNode, offsetof(B4SOIinstance, debugNodes) - offsetof(B4SOIinstance, drainNode));
-    DEVprefetchBytes(h->stampValues, sizeof h->stampValues);
-    DEVprefetchBytes(h->stampEntries, offsetof(B4SOIinstance, sizeParams) - offsetof(B4SOIinstance, stampEntries));
-    DEVprefetchBytes(h->elements, sizeof h->elements);
+    B4SOIcopyStampValues(h);
+    B4SOIaddSlots(h->stampRhs, h->stampRhsCount, h->stampSlots, h->stampSlotCount, rhs);
+    if (h->debug != 0)
+        B4SOIstampDebug(h, rhs);
 }
 
 void B4SOIfetchStampElements(const B4SOIinstance* h)
@@ -225,17 +281,21 @@ void B4SOIfetchStampElements(const B4SOIinstance* h)
 
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit)
 {
-    // The parts of the record the stamp reads are asked for two instances
-    // ahead: at many instances they are not in the cache. (Asking for the
-    // matrix elements ahead as well was slower: it waits on the element
-    // pointers of a record not yet read in.)
-    B4SOIinstance* const* array = model->instanceArray;
+    // The store's three blocks front to back, which the processor sees
+    // coming; the elements of one instance lie mostly side by side, and
+    // after the previous instance's. (Asking for the next instance's
+    // elements ahead was no faster.)
+    const B4SOIstampRun* run = model->stampStore.runs;
+    const B4SOIrhsSlot* r = model->stampStore.rhs;
+    const B4SOIstampSlot* s = model->stampStore.slots;
+    double* rhs = circuit->rhs;
     const int count = model->instanceCount;
-    for (int i = 0; i < count && i < 2; i++)
-        B4SOIfetchStampRecord(array[i]);
     for (int i = 0; i < count; i++) {
-        if (i + 2 < count)
-            B4SOIfetchStampRecord(array[i + 2]);
-        B4SOIstampInstance(array[i], circuit->rhs);
+        const int rhsCount = run[i].rhsCount, slotCount = run[i].slotCount;
+        B4SOIaddSlots(r, rhsCount, s, slotCount, rhs);
+        if (run[i].debug && model->instanceArray[i]->debug != 0)
+            B4SOIstampDebug(model->instanceArray[i], rhs);
+        r += rhsCount;
+        s += slotCount;
     }
 }

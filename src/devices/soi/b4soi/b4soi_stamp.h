@@ -1,5 +1,5 @@
-// The stamp values of a B4SOI evaluation and the serial stamp that adds
-// them to the matrix and right-hand side.
+// The stamp values of a B4SOI evaluation, the slots they are copied to
+// and the serial stamp that adds those to the matrix and right-hand side.
 //
 // The evaluation leaves B4SOI_STAMP_COUNT values in the instance's
 // stampValues, each already times m; an entry is written only under its
@@ -44,7 +44,7 @@ enum B4SOIstampValue : int {
     B4SOI_SV_SH_T_G, B4SOI_SV_SH_T_B, B4SOI_SV_SH_T_DP, B4SOI_SV_SH_T_SP, B4SOI_SV_SH_T_E,
     B4SOI_STAMP_COUNT,
 };
-static_assert(B4SOI_SV_RG1_GE_GE == 15 && B4SOI_SV_SOI_DP_E == 37 && B4SOI_SV_RB_DP_DB == 57
+static_assert(static_cast<int>(B4SOI_SV_RG1_GE_GE) == static_cast<int>(B4SOI_RHS_VALUES) && B4SOI_SV_RG1_GE_GE == 15 && B4SOI_SV_SOI_DP_E == 37 && B4SOI_SV_RB_DP_DB == 57
     && B4SOI_SV_E_E == 74 && B4SOI_SV_DP_G == 84 && B4SOI_SV_BC_B_P == 96 && B4SOI_SV_SH_DP_T == 106
     && static_cast<int>(B4SOI_STAMP_COUNT) == static_cast<int>(B4SOI_STAMP_VALUES));
 
@@ -61,8 +61,17 @@ unsigned B4SOIstampConditions(const B4SOIinstance* here, int rdsmod);
 // Whether entry k is written and read for an instance meeting `conditions`.
 bool B4SOIstampEntryUsed(int k, unsigned conditions);
 // Lists the entries the instance uses (its selectors and rdsmod as the
-// prepare left them), right-hand sides first.
-void B4SOIstampPrepare(B4SOIinstance* here, int rdsmod);
+// prepare left them), right-hand sides first, and the matrix entries whose
+// element is not `ground` (the matrix's element of the ground's row and
+// column); the slots are placed later.
+void B4SOIstampPrepare(B4SOIinstance* here, int rdsmod, const SparseElement* ground);
+// Gives the instance its run and its slots (stampRhsCount and
+// stampSlotCount of them) with their rows and elements.
+void B4SOIplaceStamp(B4SOIinstance* here, B4SOIstampRun* run, B4SOIrhsSlot* rhs, B4SOIstampSlot* slots);
+void B4SOIreleaseStampStore(B4SOIstampStore* store);
+// Copies the stamp values the instance uses, with their signs, to its
+// slots.
+void B4SOIcopyStampValues(B4SOIinstance* here);
 // Adds the instance's matrix entries of `re` (and of `im` to the
 // imaginary parts, when given) with their signs.
 void B4SOIaddMatrixValues(const B4SOIinstance* here, const double* re, const double* im);
@@ -72,13 +81,13 @@ void B4SOIaddMatrixValues(const B4SOIinstance* here, const double* re, const dou
 void B4SOIfillSmallSignal(B4SOIinstance* here, const double* re, const double* cap);
 // 1 on the diagonals of the debug nodes (debug not 0).
 void B4SOIaddDebugDiagonals(const B4SOIinstance* here);
-// Adds one instance's stamp values to the matrix and right-hand side;
+// One instance's stamp values copied and added as the load adds them;
 // with debug not 0 sets the debug nodes' right-hand sides and adds 1 (not
 // times m) to their diagonals.
-void B4SOIstampInstance(const B4SOIinstance* here, double* rhs);
-// Asks for the parts of an instance's record the stamp reads, and for
-// the matrix elements its stamp adds to (its element pointers read).
-void B4SOIfetchStampRecord(const B4SOIinstance* here);
+void B4SOIstampInstance(B4SOIinstance* here, double* rhs);
+// Asks for the matrix elements an instance's stamp adds to (its element
+// pointers read).
 void B4SOIfetchStampElements(const B4SOIinstance* here);
-// The serial stamp of the load: every instance of the array in order.
+// The serial stamp of the load: every instance's slots, in the array's
+// order.
 void B4SOIstampMatrix(B4SOImodel* model, CircuitRecord* circuit);

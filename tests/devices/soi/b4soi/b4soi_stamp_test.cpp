@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,6 +214,78 @@ TEST(B4soiStamp, DebugNodesGetTheirValuesAndAUnitDiagonal)
         }
         EXPECT_EQ(found, 1) << B4SOIdebugSuffixes[k];
     }
+}
+
+// Instances of different cards in one circuit, some of their terminals on
+// the ground and some nodes shared, loaded through the frame with stamp
+// values of the test's own (distinct whole numbers, so every sum is
+// exact): the matrix and right-hand side are the sums, worked out from the
+// positions table, of each instance's used values at its own nodes; what
+// lands on the ground's row or column is nowhere in the matrix.
+TEST(B4soiStamp, EveryInstanceOfMixedCardsLandsOnItsOwnNodes)
+{
+    const std::vector<Position> expected = expectedPositions();
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(B4SOI_STAMP_COUNT));
+    DeckRun run("b4soi\nvd d 0 0\n"
+                "m1 d g s e p n1 w=10u l=1u\n"
+                "m2 d g 0 0 0 n1 w=10u l=1u\n"
+                "m3 d2 g 0 e p2 n2 w=10u l=1u rgatemod=2\n"
+                "m4 d 0 s e p n3 w=10u l=1u nrd=1 nrs=1 rgatemod=1\n"
+                "m5 d2 g s e n1 w=10u l=1u\n"
+                "m6 0 g s2 e p n4 w=10u l=1u rgatemod=3\n"
+                ".model n1 nmos level=58\n"
+                ".model n2 nmos level=58 rbody=1 rbodymod=1 rshg=10 xrcrg1=12\n"
+                ".model n3 nmos level=58 shmod=1 rth0=0.01 rdsmod=1 rsh=10 soimod=1\n"
+                ".model n4 nmos level=58 soimod=2 rshg=10 xrcrg1=12\n.end\n");
+    ASSERT_EQ(run.run(), ERR_OK) << run.err;
+    CircuitRecord* c = run.circuit;
+    ModelHeader* head = c->modelHeads[CKTdeviceTypeIndex("B4SOI")];
+    auto* model = reinterpret_cast<B4SOImodel*>(head);
+    ASSERT_EQ(model->instanceCount, 6);
+    std::vector<double> rhs(c->nextEquation + 1, 0.0), expectedRhs(rhs.size(), 0.0);
+    std::map<std::pair<int, int>, double> expectedMatrix;
+    std::map<const I*, int> index;
+    for (int i = 0; i < model->instanceCount; i++) {
+        const I* h = model->instanceArray[i];
+        index[h] = i;
+        const unsigned when
+            = B4SOIstampConditions(h, reinterpret_cast<const B4SOImodel*>(h->head.header.model)->rdsmod);
+        for (int k = 0; k < B4SOI_STAMP_COUNT; k++) {
+            if (!B4SOIstampEntryUsed(k, when))
+                continue;
+            const Position& p = expected[k];
+            const double value = p.sign * (1.0 + k + 200.0 * i);
+            const int row = nodeOf(h, p.row);
+            if (p.column == "-")
+                expectedRhs[row] += value;
+            else if (row != 0 && nodeOf(h, p.column) != 0)
+                expectedMatrix[{ row, nodeOf(h, p.column) }] += value;
+        }
+    }
+    std::erase_if(expectedMatrix, [](const auto& e) { return e.second == 0.0; });
+    double* savedRhs = c->rhs;
+    c->rhs = rhs.data();
+    for (int threads : { 1, 2 }) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        DEVparallelSetThreads(threads);
+        sparse_clear(c->matrix);
+        std::fill(rhs.begin(), rhs.end(), 0.0);
+        const ErrorCode code = B4SOIloadWith(head, c, [&index](I* h, CircuitRecord*) -> ErrorCode {
+            for (int k = 0; k < B4SOI_STAMP_COUNT; k++)
+                h->stampValues[k] = 1.0 + k + 200.0 * index.at(h);
+            return ERR_OK;
+        });
+        EXPECT_EQ(code, ERR_OK);
+        std::vector<Entry> entries;
+        sparse_visit_elements(c->matrix, collect, &entries);
+        std::map<std::pair<int, int>, double> matrix;
+        for (const Entry& e : entries)
+            matrix[{ e.row, e.column }] = e.value;
+        EXPECT_TRUE(matrix == expectedMatrix);
+        EXPECT_TRUE(rhs == expectedRhs);
+    }
+    DEVparallelSetThreads(0);
+    c->rhs = savedRhs;
 }
 
 // 1000 instances on the same five nodes; an evaluation of the test's own
