@@ -87,8 +87,9 @@ void main_line_buffer_shared_output()
 
 // Results too small for a normal double are flushed to zero: the far end
 // of a long RC line decays through the subnormal range, where each
-// arithmetic operation costs a hundred cycles or more, for values that
-// print as zero anyway. The control word is per thread; the device pool's
+// arithmetic operation costs a hundred cycles or more, for values some
+// three hundred decades below any voltage, current or charge a circuit
+// holds. The control word is per thread; the device pool's
 // workers start after this and take the starting thread's setting.
 void main_flush_subnormals()
 {
