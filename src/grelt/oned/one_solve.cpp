@@ -13,7 +13,9 @@
 #include "grelt/support/solver_support.h"
 #include "maths/sparse/sparse.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -237,7 +239,122 @@ void bookNewton(OneDimDevice* device, const NewtonTimes& t, bool newMatrix, bool
     s->iterations[column] += device->iteration;
 }
 
+// The values of an owned node a converged equilibrium leaves (the guess's
+// and the solve's): psi and psiEquil, and in a semiconductor n, p and
+// baseContactPotential too; kept in that order, five a node.
+constexpr int KEPT_NODE_VALUES = 5;
+
+template <typename Node, typename Move>
+void eachKeptNodeValue(Node* node, const OneDimElement* element, Move move)
+{
+    move(0, node->psi);
+    move(1, node->psiEquil);
+    if (element->kind != ONE_SEMICONDUCTOR)
+        return;
+    move(2, node->n);
+    move(3, node->p);
+    move(4, node->baseContactPotential);
+}
+
+// The device's converged equilibrium into its kept record, when it keeps one.
+void keepEquilibrium(OneDimDevice* device)
+{
+    OneDimEquilibrium* kept = device->equilKept;
+    if (!kept)
+        return;
+    oneForOwnedNodes(device, [&](const OneDimNode* node, const OneDimElement* element) {
+        double* to = kept->nodeValues + KEPT_NODE_VALUES * (node->number - 1);
+        eachKeptNodeValue(node, element, [&](int k, const double& value) { to[k] = value; });
+    });
+    for (int i = 1; i < device->nodeCount; i++)
+        kept->edgeDpsi[i] = device->elements[i]->edge->dpsi;
+    std::copy(device->solution, device->solution + device->poissonSize, kept->solution);
+    kept->iterations = device->iteration;
+    kept->fillIns = device->poissonFillIns;
+    kept->rhsNorm = device->rhsNorm;
+    kept->valid = true;
+}
+
+// The source's kept equilibrium into the device (its potential-only
+// system installed), as its own solve would have left it: true when there
+// was one to take.
+bool takeEquilibrium(OneDimDevice* device, bool newMatrix)
+{
+    const OneDimDevice* source = device->equilSource;
+    if (!source || source == device || !source->equilKept || !source->equilKept->valid
+        || numericalSettings.dcDebug1D || source->poissonSize != device->poissonSize
+        || source->nodeCount != device->nodeCount)
+        return false;
+    OneDimEquilibrium* kept = source->equilKept;
+    oneForOwnedNodes(device, [&](OneDimNode* node, const OneDimElement* element) {
+        const double* from = kept->nodeValues + KEPT_NODE_VALUES * (node->number - 1);
+        eachKeptNodeValue(node, element, [&](int k, double& value) { value = from[k]; });
+    });
+    for (int i = 1; i < device->nodeCount; i++)
+        device->elements[i]->edge->dpsi = kept->edgeDpsi[i];
+    std::copy(kept->solution, kept->solution + device->poissonSize, device->solution);
+    device->iteration = kept->iterations;
+    device->converged = 1;
+    device->rhsNorm = kept->rhsNorm;
+    if (newMatrix)
+        device->poissonFillIns = kept->fillIns;
+    device->statistics->iterations[STAT_SETUP] += kept->iterations;
+    kept->takes++;
+    return true;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 } // namespace
+
+void ONEequilibriumKeep(OneDimDevice* device)
+{
+    if (device->equilKept)
+        return;
+    auto* kept = mem_alloc_array<OneDimEquilibrium>(1);
+    kept->nodeValues = mem_alloc_array<double>(static_cast<size_t>(KEPT_NODE_VALUES * device->nodeCount));
+    kept->edgeDpsi = mem_alloc_array<double>(static_cast<size_t>(device->nodeCount));
+    kept->solution = mem_alloc_array<double>(static_cast<size_t>(device->poissonSize));
+    device->equilKept = kept;
+}
+
+void ONEequilibriumRelease(OneDimDevice* device)
+{
+    OneDimEquilibrium* kept = device->equilKept;
+    if (!kept)
+        return;
+    mem_release(kept->nodeValues);
+    mem_release(kept->edgeDpsi);
+    mem_release(kept->solution);
+    mem_release(kept);
+    device->equilKept = nullptr;
+}
+
+bool ONEsameEquilibriumInputs(const OneDimDevice* a, const OneDimDevice* b)
+{
+    if (a->nodeCount != b->nodeCount || a->poissonSize != b->poissonSize || !sameBits(a->abstol, b->abstol)
+        || !sameBits(a->reltol, b->reltol))
+        return false;
+    auto sameNode = [](const OneDimNode* x, const OneDimNode* y) {
+        return x->kind == y->kind && x->number == y->number && x->eqnPoisson == y->eqnPoisson
+               && sameBits(x->dopNet, y->dopNet) && sameBits(x->niEff, y->niEff)
+               && sameBits(x->fixedCharge, y->fixedCharge) && sameBits(x->affinity, y->affinity);
+    };
+    for (int i = 1; i < a->nodeCount; i++) {
+        const OneDimElement* x = a->elements[i];
+        const OneDimElement* y = b->elements[i];
+        if (x->kind != y->kind || x->ownsNode[0] != y->ownsNode[0] || x->ownsNode[1] != y->ownsNode[1]
+            || !sameBits(x->dx, y->dx) || !sameBits(x->dxInverse, y->dxInverse)
+            || !sameBits(x->permittivity, y->permittivity) || !x->material != !y->material
+            || (x->material && !sameBits(x->material->refPsi, y->material->refPsi))
+            || !sameNode(x->leftNode, y->leftNode) || !sameNode(x->rightNode, y->rightNode))
+            return false;
+    }
+    return true;
+}
 
 void ONEsystemsSetup(OneDimDevice* device, int avalanche)
 {
@@ -280,6 +397,10 @@ void ONEequilSolve(OneDimDevice* device)
     default: std::fprintf(stderr, "Panic: Unknown solver type in equil solution.\n"); std::exit(-1);
     }
     device->solverState = ONE_SOLVER_POISSON;
+    if (takeEquilibrium(device, newMatrix)) {
+        device->statistics->setupTime[STAT_SETUP] += oneElapsedSeconds() - start;
+        return;
+    }
     ONEequilGuess(device);
     double setupDone = oneElapsedSeconds();
     device->statistics->setupTime[STAT_SETUP] += setupDone - start;
@@ -298,6 +419,7 @@ void ONEequilSolve(OneDimDevice* device)
             if (element->ownsNode[1])
                 element->rightNode->psiEquil = element->rightNode->psi;
         }
+        keepEquilibrium(device);
     }
     device->statistics->miscTime[STAT_SETUP] += oneElapsedSeconds() - setupDone;
 }
