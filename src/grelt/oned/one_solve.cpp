@@ -202,14 +202,15 @@ const SparseMatrix* peerMatrix(const OneDimDevice* device)
 }
 
 // The first factorisation of a new matrix: it takes the pivot order of the
-// peer device's matrix of the same system when that is ordered (the
-// matrix orders itself when the structures differ or a pivot fails).
+// peer device's matrix of the same system when that is ordered, and is
+// factored down the device's list of that order (the matrix orders itself
+// when the structures differ or a pivot fails).
 ErrorCode firstFactor(OneDimDevice* device)
 {
     const SparseMatrix* lender = peerMatrix(device);
     if (!lender || !device->matrix->OrderingNeeded || device->matrix->Complex)
         return sparse_refactor(device->matrix);
-    return sparse_factor_in_order_of(device->matrix, lender, nullptr);
+    return ONEluFirstFactor(device, lender);
 }
 
 int dampStep(OneDimDevice* device, bool transient, const IntegrationInfo* info, bool* lastAtNext);
