@@ -180,6 +180,24 @@ struct OneDimEquilibrium {
     double* nodeValues;  // 5 per node, from node 1
     double* edgeDpsi;    // by element, 1 .. nodeCount - 1
     double* solution;    // 0 .. poissonSize - 1
+    // The converged bias solve that followed it, at the boundary values it
+    // left, with that iteration limit and avalanche setting: the nodes and
+    // edges by number, the full system's five vectors, the factors of its
+    // list on biasShape, and the state slots its terms wrote (per owned
+    // node psi, n, p; per edge dpsi). Invalid whenever the equilibrium is.
+    bool biasValid;
+    int biasTakes;  // the devices that took it
+    int biasLimit;
+    int biasAvalanche;
+    int biasIterations;
+    double biasRhsNorm;
+    const OneDimLUShape* biasShape;
+    int biasEntries;  // of biasFactors' storage
+    OneDimNode* biasNodes;
+    OneDimEdge* biasEdges;
+    double* biasVectors;  // fullSize each
+    double* biasFactors;
+    double* biasStates;  // 3 per node, 1 per edge
 };
 
 struct OneDimDevice {
@@ -199,6 +217,8 @@ struct OneDimDevice {
     OneDimElement** elements;  // 1 .. nodeCount - 1
     double** devStates;        // [0] present, [1] previous time point
     int nodeCount;
+    // Its last equilibrium was taken from equilSource.
+    bool equilTaken;
     MaterialInfo* materials;
     SolverStatistics* statistics;
     int converged;

@@ -298,6 +298,19 @@ ErrorCode ONErefactor(OneDimDevice* device)
     return sparse_refactor(m);
 }
 
+bool ONEluTakeFactors(OneDimDevice* device, const OneDimLUShape* shape, const double* values)
+{
+    SparseMatrix* m = device->matrix;
+    if (!m || !ONEluSetup(device) || device->lu->shape != shape) {
+        ONEluRelease(device);
+        return false;
+    }
+    OneDimLU* lu = device->lu;
+    std::copy(values, values + lu->entries, lu->values);
+    factored(lu, m);
+    return true;
+}
+
 ErrorCode ONEluFirstFactor(OneDimDevice* device, const SparseMatrix* ordered)
 {
     ONEluRelease(device);

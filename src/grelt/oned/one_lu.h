@@ -79,6 +79,10 @@ ErrorCode ONErefactor(OneDimDevice* device);
 // suit is factored by the package, and one whose pivot fails the test
 // orders itself.
 ErrorCode ONEluFirstFactor(OneDimDevice* device, const SparseMatrix* ordered);
+// The device's present matrix (ordered, its elements zero) takes the
+// factors `values` of another device's list on that shape: false, and no
+// list, when its own list would not have the shape.
+bool ONEluTakeFactors(OneDimDevice* device, const OneDimLUShape* shape, const double* values);
 // True when the list's factors are those of the matrix's present values.
 bool ONEluFactored(const OneDimDevice* device);
 // Solves with the present factors (the list's or the matrix's), real mode.

@@ -330,6 +330,11 @@ ErrorCode sparse_factor_in_order_of(SparseMatrix* matrix, const SparseMatrix* or
 using SparseOrderedFactor = int (*)(SparseMatrix* matrix, void* context);
 ErrorCode sparse_factor_in_order_by(SparseMatrix* matrix, const SparseMatrix* ordered, SparseOrderedFactor factor,
                                     void* context, bool* adopted);
+// Only the order: the never-ordered matrix takes the numbering and
+// fill-ins of `ordered` (as above) and its traversal, unfactored, for
+// factors that come from elsewhere; false, the matrix as it was, when the
+// order may not be lent or the structures differ.
+bool sparse_take_order_of(SparseMatrix* matrix, const SparseMatrix* ordered);
 
 // --- substitution (spsolve) ---
 // Vectors are indexed by external number; entry 0 is never touched. The

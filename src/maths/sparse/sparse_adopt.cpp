@@ -201,6 +201,19 @@ ErrorCode sparse_factor_in_order_of(SparseMatrix* matrix, const SparseMatrix* or
     return sparse_factor_in_order_by(matrix, ordered, nullptr, nullptr, adopted);
 }
 
+bool sparse_take_order_of(SparseMatrix* matrix, const SparseMatrix* ordered)
+{
+    SPARSE_CHECK_MATRIX("spfactor", matrix);
+    SPARSE_CHECK_MATRIX("spfactor", ordered);
+    SparseBuiltState built {};
+    if (matrix->Factored || !sparse_take_order(matrix, ordered, &built))
+        return false;
+    if (matrix->TraversalReady)
+        return true;
+    sparse_restore_built(matrix, built);
+    return false;
+}
+
 ErrorCode sparse_factor_in_order_by(SparseMatrix* matrix, const SparseMatrix* ordered, SparseOrderedFactor factor,
                                     void* context, bool* adopted)
 {

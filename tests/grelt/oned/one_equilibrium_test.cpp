@@ -7,6 +7,8 @@
 
 #include "grelt/devices/common/one_device_setup.h"
 #include "grelt/oned/one_dim.h"
+#include "grelt/oned/one_lu.h"
+#include "grelt/oned/one_projection.h"
 
 #include "one_device.h"
 
@@ -85,11 +87,12 @@ TEST_F(OneEquilibriumTest, DevicesOfEqualInputsTakeOneEquilibrium)
     ASSERT_TRUE(ONEsameEquilibriumInputs(keeper.device, taker.device));
     taker.device->equilSource = keeper.device;
 
-    // The keeper moves on to a bias before the others solve: what they
-    // take is what it kept, not its present nodes.
+    // The keeper solves at zero bias and moves on before the others
+    // solve: what they take is what it kept, not its present nodes.
     keeper.makeCurrent();
     ONEequilSolve(keeper.device);
     ASSERT_TRUE(keeper.device->converged);
+    keeper.solve();
     ASSERT_TRUE(keeper.ramp(0.0, 0.3, 0.1));
     for (OneDevice* d : { &taker, &separate }) {
         d->makeCurrent();
@@ -100,11 +103,31 @@ TEST_F(OneEquilibriumTest, DevicesOfEqualInputsTakeOneEquilibrium)
     // 1e16 / 1e17 silicon: Vt ln(Na Nd / ni^2) = 0.7550 V.
     EXPECT_NEAR(builtIn(taker), VT * std::log(1e16 * 1e17 / (1.13761e10 * 1.13761e10)), 1e-4);
 
-    // From there the bias solves go the same way to the bit.
+    // The zero-bias solve is taken too, and from there the bias solves
+    // (which project with its factors) go the same way to the bit.
     for (OneDevice* d : { &taker, &separate }) {
         d->makeCurrent();
         d->solve();
-        ASSERT_TRUE(d->ramp(0.0, 0.6, 0.1));
+        ASSERT_TRUE(d->device->converged);
+    }
+    EXPECT_EQ(keeper.device->equilKept->biasTakes, 1);
+    EXPECT_TRUE(ONEluFactored(taker.device));
+    int differing = 0;
+    for (int i = 0; i < taker.device->fullSize; i++) {
+        differing += !sameBits(taker.device->solution[i], separate.device->solution[i]);
+        differing += !sameBits(taker.device->update[i], separate.device->update[i]);
+    }
+    // The state slots its terms wrote too (the two devices number theirs
+    // alike).
+    for (int slot = 0; slot < taker.stateCount; slot++)
+        differing += !sameBits(taker.device->devStates[0][slot], separate.device->devStates[0][slot]);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(taker.device->statistics->iterations[STAT_DC], separate.device->statistics->iterations[STAT_DC]);
+    for (OneDevice* d : { &taker, &separate }) {
+        d->makeCurrent();
+        NUMDprojectVoltage(d->device, 0.3);
+        d->solve();
+        ASSERT_TRUE(d->ramp(0.3, 0.6, 0.1));
     }
     const OneDimEdge* a = taker.device->elements[1]->edge;
     const OneDimEdge* b = separate.device->elements[1]->edge;
