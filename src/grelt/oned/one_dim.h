@@ -164,6 +164,42 @@ struct OneDimSystem {
     int avalanche;  // full system: built with the avalanche entries
 };
 
+// What a converged equilibrium solve of a device left in it, kept for the
+// devices whose equilibrium has the same inputs (one_solve.h): per owned node
+// by number its psi, n, p, psiEquil and baseContactPotential, per element its
+// edge's dpsi, the potential-only solution, and the solve's iterations,
+// fill-ins and residual norm. Invalid from each temperature step of its
+// device to its next converged equilibrium; takes counts the devices that
+// took it.
+struct OneDimEquilibrium {
+    bool valid;
+    int iterations;
+    int fillIns;
+    int takes;
+    double rhsNorm;
+    double* nodeValues;  // 5 per node, from node 1
+    double* edgeDpsi;    // by element, 1 .. nodeCount - 1
+    double* solution;    // 0 .. poissonSize - 1
+    // The converged bias solve that followed it, at the boundary values it
+    // left, with that iteration limit and avalanche setting: the nodes and
+    // edges by number, the full system's five vectors, the factors of its
+    // list on biasShape, and the state slots its terms wrote (per owned
+    // node psi, n, p; per edge dpsi). Invalid whenever the equilibrium is.
+    bool biasValid;
+    int biasTakes;  // the devices that took it
+    int biasLimit;
+    int biasAvalanche;
+    int biasIterations;
+    double biasRhsNorm;
+    const OneDimLUShape* biasShape;
+    int biasEntries;  // of biasFactors' storage
+    OneDimNode* biasNodes;
+    OneDimEdge* biasEdges;
+    double* biasVectors;  // fullSize each
+    double* biasFactors;
+    double* biasStates;  // 3 per node, 1 per edge
+};
+
 struct OneDimDevice {
     double* solution;  // by equation number from 1; [0] takes contact writes
     double* update;
@@ -181,6 +217,8 @@ struct OneDimDevice {
     OneDimElement** elements;  // 1 .. nodeCount - 1
     double** devStates;        // [0] present, [1] previous time point
     int nodeCount;
+    // Its last equilibrium was taken from equilSource.
+    bool equilTaken;
     MaterialInfo* materials;
     SolverStatistics* statistics;
     int converged;
@@ -211,6 +249,14 @@ struct OneDimDevice {
     // The shapes of its last lists of the potential-only [0] and full [1]
     // systems, held for the devices that have it as their order peer.
     OneDimLUShape* luShapes[2];
+    // A device whose equilibrium has the same inputs as this one's (mesh,
+    // doping, materials, boundaries, tolerances, globals): its kept result,
+    // when valid, is taken instead of solving; null for none. The kind
+    // sets it at each temperature step.
+    const OneDimDevice* equilSource;
+    // The result this device keeps of its own equilibrium for the devices
+    // that have it as their source; null when it keeps none.
+    OneDimEquilibrium* equilKept;
 };
 
 static_assert(std::is_trivial_v<OneDimDevice> && std::is_trivial_v<OneDimNode> &&

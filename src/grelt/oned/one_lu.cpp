@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -39,8 +40,12 @@ bool gather(OneDimLU* lu, const SparseMatrix* m)
     return !nonFinite;
 }
 
-// The elimination, step by step in pivot order: false at a zero pivot.
-bool eliminate(OneDimLU* lu)
+// The elimination, step by step in pivot order: false at a zero pivot,
+// and with Checked at a pivot that is not above tolerance times the
+// largest entry below it (the test of a first factorisation in a taken
+// order).
+template <bool Checked = false>
+bool eliminate(OneDimLU* lu, double tolerance = 0.0)
 {
     const OneDimLUShape* shape = lu->shape;
     double* x = lu->values;
@@ -54,10 +59,17 @@ bool eliminate(OneDimLU* lu)
         const int d = diagAt[k];
         if (x[d] == 0.0)
             return false;
-        const double reciprocal = 1.0 / x[d];
-        x[d] = reciprocal;
         const double* l = x + d + 1;
         const int below = start[k + 1] - d - 1;
+        if constexpr (Checked) {
+            double largest = 0.0;
+            for (int b = 0; b < below; b++)
+                largest = std::max(largest, std::fabs(l[b]));
+            if (!(tolerance * largest < std::fabs(x[d])))
+                return false;
+        }
+        const double reciprocal = 1.0 / x[d];
+        x[d] = reciprocal;
         for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++) {
             const double u = x[upperAt[j]] * reciprocal;
             x[upperAt[j]] = u;
@@ -232,24 +244,77 @@ void ONEluShapesRelease(OneDimDevice* device)
     }
 }
 
+namespace {
+
+// The list's factors are the matrix's: the elements are cleared for the
+// next load while they are at hand, as the package's refactorisation
+// leaves them.
+void factored(OneDimLU* lu, SparseMatrix* m)
+{
+    lu->current = true;
+    if (!m->PrevComplex) {
+        SparseElement* const* elems = m->ColElems;
+        for (int i = 0, count = lu->entries; i < count; i++)
+            elems[i]->Re = 0.0;
+        m->ElementsCleared = 1;
+    }
+}
+
+// ONEluFirstFactor as the package's ordered-factor step.
+int firstFactorDown(SparseMatrix* m, void* context)
+{
+    auto* device = static_cast<OneDimDevice*>(context);
+    if (m != device->matrix || m->PrevComplex)
+        return -1;
+    // An imaginary part enters the package's pivot test: its own then.
+    SparseElement* const* elems = m->ColElems;
+    for (int i = 0, count = m->ColStart[m->Size + 1]; i < count; i++) {
+        if (elems[i]->Im != 0.0)
+            return -1;
+    }
+    if (!ONEluSetup(device))
+        return -1;
+    OneDimLU* lu = device->lu;
+    // The package's test fails a value that is not finite.
+    if (!gather(lu, m) || !eliminate<true>(lu, m->RelPivotTol)) {
+        ONEluRelease(device);
+        return 0;
+    }
+    factored(lu, m);
+    return 1;
+}
+
+} // namespace
+
 ErrorCode ONErefactor(OneDimDevice* device)
 {
     OneDimLU* lu = device->lu;
     SparseMatrix* m = device->matrix;
     if (listFits(lu, m) && !m->Factored && gather(lu, m) && eliminate(lu)) {
-        lu->current = true;
-        // The elements are cleared for the next load while they are at
-        // hand, as the package's refactorisation leaves them.
-        if (!m->PrevComplex) {
-            SparseElement* const* elems = m->ColElems;
-            for (int i = 0, count = lu->entries; i < count; i++)
-                elems[i]->Re = 0.0;
-            m->ElementsCleared = 1;
-        }
+        factored(lu, m);
         return ERR_OK;
     }
     ONEluStale(lu);
     return sparse_refactor(m);
+}
+
+bool ONEluTakeFactors(OneDimDevice* device, const OneDimLUShape* shape, const double* values)
+{
+    SparseMatrix* m = device->matrix;
+    if (!m || !ONEluSetup(device) || device->lu->shape != shape) {
+        ONEluRelease(device);
+        return false;
+    }
+    OneDimLU* lu = device->lu;
+    std::copy(values, values + lu->entries, lu->values);
+    factored(lu, m);
+    return true;
+}
+
+ErrorCode ONEluFirstFactor(OneDimDevice* device, const SparseMatrix* ordered)
+{
+    ONEluRelease(device);
+    return sparse_factor_in_order_by(device->matrix, ordered, firstFactorDown, device, nullptr);
 }
 
 bool ONEluFactored(const OneDimDevice* device)

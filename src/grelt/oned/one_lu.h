@@ -72,6 +72,17 @@ void ONEluShapesRelease(OneDimDevice* device);
 // The refactorisation of the device's present matrix: down the list when it
 // has one for the matrix, else (or when the list declines) sparse_refactor.
 ErrorCode ONErefactor(OneDimDevice* device);
+// The first factorisation of the device's present (never ordered) matrix
+// in the pivot order of `ordered`, an ordered matrix of the same structure
+// (sparse_factor_in_order_by): down a list built for the matrix, with the
+// package's pivot test of that factorisation; a matrix the list does not
+// suit is factored by the package, and one whose pivot fails the test
+// orders itself.
+ErrorCode ONEluFirstFactor(OneDimDevice* device, const SparseMatrix* ordered);
+// The device's present matrix (ordered, its elements zero) takes the
+// factors `values` of another device's list on that shape: false, and no
+// list, when its own list would not have the shape.
+bool ONEluTakeFactors(OneDimDevice* device, const OneDimLUShape* shape, const double* values);
 // True when the list's factors are those of the matrix's present values.
 bool ONEluFactored(const OneDimDevice* device);
 // Solves with the present factors (the list's or the matrix's), real mode.

@@ -205,6 +205,7 @@ void ONEdestroy(OneDimDevice* device)
     ONEluRelease(device);
     ONEluShapesRelease(device);
     ONEsystemsRelease(device);
+    ONEequilibriumRelease(device);
     if (device->elements) {
         for (int i = 1; i < device->nodeCount; i++) {
             OneDimElement* element = device->elements[i];

@@ -13,7 +13,9 @@
 #include "grelt/support/solver_support.h"
 #include "maths/sparse/sparse.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -200,14 +202,15 @@ const SparseMatrix* peerMatrix(const OneDimDevice* device)
 }
 
 // The first factorisation of a new matrix: it takes the pivot order of the
-// peer device's matrix of the same system when that is ordered (the
-// matrix orders itself when the structures differ or a pivot fails).
+// peer device's matrix of the same system when that is ordered, and is
+// factored down the device's list of that order (the matrix orders itself
+// when the structures differ or a pivot fails).
 ErrorCode firstFactor(OneDimDevice* device)
 {
     const SparseMatrix* lender = peerMatrix(device);
     if (!lender || !device->matrix->OrderingNeeded || device->matrix->Complex)
         return sparse_refactor(device->matrix);
-    return sparse_factor_in_order_of(device->matrix, lender, nullptr);
+    return ONEluFirstFactor(device, lender);
 }
 
 int dampStep(OneDimDevice* device, bool transient, const IntegrationInfo* info, bool* lastAtNext);
@@ -237,7 +240,269 @@ void bookNewton(OneDimDevice* device, const NewtonTimes& t, bool newMatrix, bool
     s->iterations[column] += device->iteration;
 }
 
+// The values of an owned node a converged equilibrium leaves (the guess's
+// and the solve's): psi and psiEquil, and in a semiconductor n, p and
+// baseContactPotential too; kept in that order, five a node.
+constexpr int KEPT_NODE_VALUES = 5;
+
+template <typename Node, typename Move>
+void eachKeptNodeValue(Node* node, const OneDimElement* element, Move move)
+{
+    move(0, node->psi);
+    move(1, node->psiEquil);
+    if (element->kind != ONE_SEMICONDUCTOR)
+        return;
+    move(2, node->n);
+    move(3, node->p);
+    move(4, node->baseContactPotential);
+}
+
+// The device's converged equilibrium into its kept record, when it keeps one.
+void keepEquilibrium(OneDimDevice* device)
+{
+    OneDimEquilibrium* kept = device->equilKept;
+    if (!kept)
+        return;
+    oneForOwnedNodes(device, [&](const OneDimNode* node, const OneDimElement* element) {
+        double* to = kept->nodeValues + KEPT_NODE_VALUES * (node->number - 1);
+        eachKeptNodeValue(node, element, [&](int k, const double& value) { to[k] = value; });
+    });
+    for (int i = 1; i < device->nodeCount; i++)
+        kept->edgeDpsi[i] = device->elements[i]->edge->dpsi;
+    std::copy(device->solution, device->solution + device->poissonSize, kept->solution);
+    kept->iterations = device->iteration;
+    kept->fillIns = device->poissonFillIns;
+    kept->rhsNorm = device->rhsNorm;
+    kept->valid = true;
+    kept->biasValid = false;
+}
+
+// The source's kept equilibrium into the device (its potential-only
+// system installed), as its own solve would have left it: true when there
+// was one to take.
+bool takeEquilibrium(OneDimDevice* device, bool newMatrix)
+{
+    const OneDimDevice* source = device->equilSource;
+    if (!source || source == device || !source->equilKept || !source->equilKept->valid
+        || numericalSettings.dcDebug1D || source->poissonSize != device->poissonSize
+        || source->nodeCount != device->nodeCount)
+        return false;
+    OneDimEquilibrium* kept = source->equilKept;
+    oneForOwnedNodes(device, [&](OneDimNode* node, const OneDimElement* element) {
+        const double* from = kept->nodeValues + KEPT_NODE_VALUES * (node->number - 1);
+        eachKeptNodeValue(node, element, [&](int k, double& value) { value = from[k]; });
+    });
+    for (int i = 1; i < device->nodeCount; i++)
+        device->elements[i]->edge->dpsi = kept->edgeDpsi[i];
+    std::copy(kept->solution, kept->solution + device->poissonSize, device->solution);
+    device->iteration = kept->iterations;
+    device->converged = 1;
+    device->rhsNorm = kept->rhsNorm;
+    if (newMatrix)
+        device->poissonFillIns = kept->fillIns;
+    device->statistics->iterations[STAT_SETUP] += kept->iterations;
+    kept->takes++;
+    device->equilTaken = true;
+    return true;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The node numbered `number` (1 to nodeCount).
+OneDimNode* nodeNumbered(const OneDimDevice* device, int number)
+{
+    return number == device->nodeCount ? device->elements[number - 1]->rightNode : device->elements[number]->leftNode;
+}
+
+// A node's or an edge's values from another device's of the same mesh: all
+// but what ties it to its own device (matrix elements, neighbours, state
+// slots).
+void takeNodeValues(OneDimNode* node, const OneDimNode& from)
+{
+    const OneDimNode own = *node;
+    *node = from;
+    SparseElement* OneDimNode::* const elements[] = {
+        &OneDimNode::jPsiPsiL, &OneDimNode::jPsiPsi, &OneDimNode::jPsiPsiR, &OneDimNode::jPsiN, &OneDimNode::jPsiP,
+        &OneDimNode::jNPsiL, &OneDimNode::jNPsi, &OneDimNode::jNPsiR, &OneDimNode::jNNL, &OneDimNode::jNN,
+        &OneDimNode::jNNR, &OneDimNode::jNP, &OneDimNode::jPPsiL, &OneDimNode::jPPsi, &OneDimNode::jPPsiR,
+        &OneDimNode::jPPL, &OneDimNode::jPP, &OneDimNode::jPPR, &OneDimNode::jPN, &OneDimNode::jNPL,
+        &OneDimNode::jNPR, &OneDimNode::jPNL, &OneDimNode::jPNR, &OneDimNode::jEquilL, &OneDimNode::jEquil,
+        &OneDimNode::jEquilR,
+    };
+    for (auto field : elements)
+        node->*field = own.*field;
+    node->leftElement = own.leftElement;
+    node->rightElement = own.rightElement;
+    node->stateBase = own.stateBase;
+}
+
+void takeEdgeValues(OneDimEdge* edge, const OneDimEdge& from)
+{
+    const int stateBase = edge->stateBase;
+    *edge = from;
+    edge->stateBase = stateBase;
+}
+
+// The slots a bias solve's terms write, in the order they are kept:
+// move(slot) for each.
+template <typename Move>
+void eachTermSlot(const OneDimDevice* device, Move move)
+{
+    oneForOwnedNodes(device, [&](const OneDimNode* node, const OneDimElement* element) {
+        move(node->stateBase);
+        if (element->kind == ONE_SEMICONDUCTOR) {
+            move(node->stateBase + 1);
+            move(node->stateBase + 3);
+        }
+    });
+    for (int i = 1; i < device->nodeCount; i++)
+        move(device->elements[i]->edge->stateBase);
+}
+
+// The converged bias solve that followed the device's kept equilibrium
+// into its kept record.
+void keepBiasSolve(OneDimDevice* device, int iterationLimit)
+{
+    OneDimEquilibrium* kept = device->equilKept;
+    if (!kept)
+        return;
+    kept->biasValid = false;
+    if (!kept->valid || !device->converged || !ONEluFactored(device))
+        return;
+    const OneDimLU* lu = device->lu;
+    if (!kept->biasNodes) {
+        kept->biasNodes = mem_alloc_array<OneDimNode>(static_cast<size_t>(device->nodeCount));
+        kept->biasEdges = mem_alloc_array<OneDimEdge>(static_cast<size_t>(device->nodeCount));
+        kept->biasVectors = mem_alloc_array<double>(5 * static_cast<size_t>(device->fullSize));
+        kept->biasStates = mem_alloc_array<double>(4 * static_cast<size_t>(device->nodeCount));
+    }
+    if (kept->biasEntries != lu->entries) {
+        mem_release(kept->biasFactors);
+        kept->biasFactors = mem_alloc_array<double>(static_cast<size_t>(lu->entries));
+        kept->biasEntries = lu->entries;
+    }
+    for (int number = 1; number <= device->nodeCount; number++)
+        kept->biasNodes[number - 1] = *nodeNumbered(device, number);
+    for (int i = 1; i < device->nodeCount; i++)
+        kept->biasEdges[i] = *device->elements[i]->edge;
+    const double* vectors[] = { device->solution, device->update, device->work, device->rhs, device->work2 };
+    for (int v = 0; v < 5; v++)
+        std::copy(vectors[v], vectors[v] + device->fullSize, kept->biasVectors + v * device->fullSize);
+    std::copy(lu->values, lu->values + lu->entries, kept->biasFactors);
+    const double* state = device->devStates[0];
+    double* to = kept->biasStates;
+    eachTermSlot(device, [&](int slot) { *to++ = state[slot]; });
+    kept->biasLimit = iterationLimit;
+    kept->biasAvalanche = numericalSettings.avalanche;
+    kept->biasIterations = device->iteration;
+    kept->biasRhsNorm = device->rhsNorm;
+    kept->biasShape = lu->shape;
+    kept->biasValid = true;
+}
+
+// The source's kept bias solve into the device whose equilibrium it took
+// (its full system just installed, never ordered), as its own solve would
+// have left it: true when there was one to take at the device's boundary
+// values.
+bool takeBiasSolve(OneDimDevice* device, int iterationLimit)
+{
+    const OneDimDevice* source = device->equilSource;
+    if (!device->equilTaken || !source || source != device->orderPeer || !source->equilKept)
+        return false;
+    OneDimEquilibrium* kept = source->equilKept;
+    if (!kept->valid || !kept->biasValid || kept->biasLimit != iterationLimit
+        || kept->biasAvalanche != numericalSettings.avalanche || numericalSettings.dcDebug1D
+        || source->fullSize != device->fullSize || source->nodeCount != device->nodeCount
+        || source->luShapes[1] != kept->biasShape)
+        return false;
+    for (int number = 1; number <= device->nodeCount; number++) {
+        const OneDimNode* node = nodeNumbered(device, number);
+        if (node->kind == ONE_CONTACT && !sameBits(node->psi, kept->biasNodes[number - 1].psi))
+            return false;
+    }
+    const SparseMatrix* lender = peerMatrix(device);
+    if (!lender || !device->matrix->OrderingNeeded || !sparse_take_order_of(device->matrix, lender))
+        return false;
+    // Taken the order, the device's own solve factors in it from here when
+    // the factors cannot be taken too.
+    if (!ONEluTakeFactors(device, kept->biasShape, kept->biasFactors))
+        return false;
+    for (int number = 1; number <= device->nodeCount; number++)
+        takeNodeValues(nodeNumbered(device, number), kept->biasNodes[number - 1]);
+    for (int i = 1; i < device->nodeCount; i++)
+        takeEdgeValues(device->elements[i]->edge, kept->biasEdges[i]);
+    double* vectors[] = { device->solution, device->update, device->work, device->rhs, device->work2 };
+    for (int v = 0; v < 5; v++) {
+        const double* from = kept->biasVectors + v * device->fullSize;
+        std::copy(from, from + device->fullSize, vectors[v]);
+    }
+    double* state = device->devStates[0];
+    const double* from = kept->biasStates;
+    eachTermSlot(device, [&](int slot) { state[slot] = *from++; });
+    device->converged = 1;
+    device->iteration = kept->biasIterations;
+    device->rhsNorm = kept->biasRhsNorm;
+    device->fullFillIns = sparse_fillin_count(device->matrix);
+    device->statistics->iterations[STAT_DC] += kept->biasIterations;
+    kept->biasTakes++;
+    return true;
+}
+
 } // namespace
+
+void ONEequilibriumKeep(OneDimDevice* device)
+{
+    if (device->equilKept)
+        return;
+    auto* kept = mem_alloc_array<OneDimEquilibrium>(1);
+    kept->nodeValues = mem_alloc_array<double>(static_cast<size_t>(KEPT_NODE_VALUES * device->nodeCount));
+    kept->edgeDpsi = mem_alloc_array<double>(static_cast<size_t>(device->nodeCount));
+    kept->solution = mem_alloc_array<double>(static_cast<size_t>(device->poissonSize));
+    device->equilKept = kept;
+}
+
+void ONEequilibriumRelease(OneDimDevice* device)
+{
+    OneDimEquilibrium* kept = device->equilKept;
+    if (!kept)
+        return;
+    mem_release(kept->nodeValues);
+    mem_release(kept->edgeDpsi);
+    mem_release(kept->solution);
+    mem_release(kept->biasNodes);
+    mem_release(kept->biasEdges);
+    mem_release(kept->biasVectors);
+    mem_release(kept->biasFactors);
+    mem_release(kept->biasStates);
+    mem_release(kept);
+    device->equilKept = nullptr;
+}
+
+bool ONEsameEquilibriumInputs(const OneDimDevice* a, const OneDimDevice* b)
+{
+    if (a->nodeCount != b->nodeCount || a->poissonSize != b->poissonSize || !sameBits(a->abstol, b->abstol)
+        || !sameBits(a->reltol, b->reltol))
+        return false;
+    auto sameNode = [](const OneDimNode* x, const OneDimNode* y) {
+        return x->kind == y->kind && x->number == y->number && x->eqnPoisson == y->eqnPoisson
+               && sameBits(x->dopNet, y->dopNet) && sameBits(x->niEff, y->niEff)
+               && sameBits(x->fixedCharge, y->fixedCharge) && sameBits(x->affinity, y->affinity);
+    };
+    for (int i = 1; i < a->nodeCount; i++) {
+        const OneDimElement* x = a->elements[i];
+        const OneDimElement* y = b->elements[i];
+        if (x->kind != y->kind || x->ownsNode[0] != y->ownsNode[0] || x->ownsNode[1] != y->ownsNode[1]
+            || !sameBits(x->dx, y->dx) || !sameBits(x->dxInverse, y->dxInverse)
+            || !sameBits(x->permittivity, y->permittivity) || !x->material != !y->material
+            || (x->material && !sameBits(x->material->refPsi, y->material->refPsi))
+            || !sameNode(x->leftNode, y->leftNode) || !sameNode(x->rightNode, y->rightNode))
+            return false;
+    }
+    return true;
+}
 
 void ONEsystemsSetup(OneDimDevice* device, int avalanche)
 {
@@ -280,6 +545,11 @@ void ONEequilSolve(OneDimDevice* device)
     default: std::fprintf(stderr, "Panic: Unknown solver type in equil solution.\n"); std::exit(-1);
     }
     device->solverState = ONE_SOLVER_POISSON;
+    device->equilTaken = false;
+    if (takeEquilibrium(device, newMatrix)) {
+        device->statistics->setupTime[STAT_SETUP] += oneElapsedSeconds() - start;
+        return;
+    }
     ONEequilGuess(device);
     double setupDone = oneElapsedSeconds();
     device->statistics->setupTime[STAT_SETUP] += setupDone - start;
@@ -298,6 +568,7 @@ void ONEequilSolve(OneDimDevice* device)
             if (element->ownsNode[1])
                 element->rightNode->psiEquil = element->rightNode->psi;
         }
+        keepEquilibrium(device);
     }
     device->statistics->miscTime[STAT_SETUP] += oneElapsedSeconds() - setupDone;
 }
@@ -306,6 +577,9 @@ void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, cons
 {
     double start = oneElapsedSeconds();
     bool newMatrix = false;
+    // The solve that follows an equilibrium is kept for, or taken from,
+    // the devices of its inputs.
+    const bool afterEquilibrium = device->solverState == ONE_SOLVER_POISSON && !transient;
     switch (device->solverState) {
     case ONE_SOLVER_POISSON: releaseVectors(device); [[fallthrough]];
     case ONE_SOLVER_NONE: {
@@ -333,6 +607,10 @@ void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, cons
     double setupDone = oneElapsedSeconds();
     device->statistics->setupTime[column] += setupDone - start;
 
+    if (afterEquilibrium && newMatrix && takeBiasSolve(device, iterationLimit)) {
+        device->statistics->miscTime[column] += oneElapsedSeconds() - setupDone;
+        return;
+    }
     const bool termsHere = newtonSolve(device, iterationLimit, newMatrix, transient, info);
     if (newMatrix)
         device->fullFillIns = sparse_fillin_count(device->matrix);
@@ -366,6 +644,8 @@ void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, cons
         if (converged && !termsHere)
             ONEfullTerms(device, transient, info);
     }
+    if (afterEquilibrium)
+        keepBiasSolve(device, iterationLimit);
     device->statistics->miscTime[column] += oneElapsedSeconds() - setupDone;
 }
 

@@ -24,7 +24,21 @@ void ONEsystemsSetup(OneDimDevice* device, int avalanche);
 // Frees the systems built ahead that no solve took.
 void ONEsystemsRelease(OneDimDevice* device);
 
+// The equilibrium solve. A device whose equilSource keeps a valid result
+// takes it (the state the solve would leave, bit for bit) unless the
+// solve's debug printout is on; a device that keeps one stores its own
+// converged result.
 void ONEequilSolve(OneDimDevice* device);
+// The storage for the device's kept equilibrium (invalid until its next
+// converged solve), once; and its release.
+void ONEequilibriumKeep(OneDimDevice* device);
+void ONEequilibriumRelease(OneDimDevice* device);
+// True when the equilibrium of a and of b is one function of the same
+// values: the same mesh with its equation numbers, node kinds, dopings,
+// intrinsic densities, fixed charges and work functions, the same element
+// kinds, lengths, permittivities and reference potentials, the same
+// tolerances. The globals the solve runs with are the caller's to compare.
+bool ONEsameEquilibriumInputs(const OneDimDevice* a, const OneDimDevice* b);
 void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, const IntegrationInfo* info);
 void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bool transient,
                     const IntegrationInfo* info);

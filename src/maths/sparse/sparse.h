@@ -321,6 +321,20 @@ int sparse_strip_fillins(SparseMatrix* matrix);
 // or when the structures differ, the matrix is left as it was built and
 // orders itself (sparse_pivot_factor). The error state comes back.
 ErrorCode sparse_factor_in_order_of(SparseMatrix* matrix, const SparseMatrix* ordered, bool* adopted);
+// The same with the factorisation in the taken order done by `factor`
+// (null: the package's), which keeps the matrix's element values as they
+// are and returns 1 when it factored the matrix with every pivot passing
+// the relative threshold (RelPivotTol times the largest entry below it in
+// its column), 0 when one failed (the matrix then orders itself) and -1
+// when it leaves the factorisation to the package.
+using SparseOrderedFactor = int (*)(SparseMatrix* matrix, void* context);
+ErrorCode sparse_factor_in_order_by(SparseMatrix* matrix, const SparseMatrix* ordered, SparseOrderedFactor factor,
+                                    void* context, bool* adopted);
+// Only the order: the never-ordered matrix takes the numbering and
+// fill-ins of `ordered` (as above) and its traversal, unfactored, for
+// factors that come from elsewhere; false, the matrix as it was, when the
+// order may not be lent or the structures differ.
+bool sparse_take_order_of(SparseMatrix* matrix, const SparseMatrix* ordered);
 
 // --- substitution (spsolve) ---
 // Vectors are indexed by external number; entry 0 is never touched. The

@@ -94,42 +94,49 @@ void sparse_relink(SparseMatrix* matrix, const std::vector<SparseNode*>& own,
     sparse_build_row_lists(matrix);
 }
 
-} // namespace
+// What a matrix was before it took another one's order: its numbering,
+// its elements' positions and where its fill-ins would come from.
+struct SparseBuiltState {
+    std::vector<SparseNode*> own;
+    std::vector<int> rowIntToExt, colIntToExt, rowExtToInt, colExtToInt;
+    std::vector<std::pair<int, int>> positions;
+    int fillinBlock;
+    SparseNode* nextFillin;
+    SparseElement* nextFillinValue;
+    int fillinsRemaining;
+    int elementCount;
+};
 
-ErrorCode sparse_factor_in_order_of(SparseMatrix* matrix, const SparseMatrix* ordered, bool* adopted)
+// The matrix takes the numbering, positions and fill-ins of `ordered` and
+// its traversal is built, unfactored: false (the matrix untouched) when
+// the order may not be lent or the structures differ. *built keeps what
+// the matrix was.
+bool sparse_take_order(SparseMatrix* matrix, const SparseMatrix* ordered, SparseBuiltState* built)
 {
-    SPARSE_CHECK_MATRIX("spfactor", matrix);
-    SPARSE_CHECK_MATRIX("spfactor", ordered);
-    SPARSE_CHECK("spfactor", !matrix->Factored, "NOT Matrix->Factored");
-    if (adopted)
-        *adopted = false;
     const bool usable = matrix != ordered && matrix->OrderingNeeded && matrix->FillinCount == 0 &&
                         !matrix->Complex && matrix->ErrorState == ERR_OK && !ordered->OrderingNeeded &&
                         ordered->RowListsBuilt && !ordered->FillinsHandedOut && ordered->ValuePivots == 0;
     if (!usable)
-        return sparse_pivot_factor(matrix, 0.0, 0.0);
-    std::vector<SparseNode*> own = sparse_block_nodes(matrix, false);
-    std::vector<SparseNode*> theirs = sparse_block_nodes(ordered, false);
-    if (!sparse_same_structure(matrix, ordered, own, theirs))
-        return sparse_pivot_factor(matrix, 0.0, 0.0);
-
-    // What the matrix was: its numbering and its elements' positions, and
-    // where its fill-ins would come from.
+        return false;
+    built->own = sparse_block_nodes(matrix, false);
+    const std::vector<SparseNode*> theirs = sparse_block_nodes(ordered, false);
+    if (!sparse_same_structure(matrix, ordered, built->own, theirs))
+        return false;
+    const std::vector<SparseNode*>& own = built->own;
     const int alloc = matrix->AllocSize;
     const int allocExt = matrix->AllocExtSize;
-    std::vector<int> rowIntToExt(matrix->RowIntToExt, matrix->RowIntToExt + alloc + 1);
-    std::vector<int> colIntToExt(matrix->ColIntToExt, matrix->ColIntToExt + alloc + 1);
-    std::vector<int> rowExtToInt(matrix->RowExtToInt, matrix->RowExtToInt + allocExt + 1);
-    std::vector<int> colExtToInt(matrix->ColExtToInt, matrix->ColExtToInt + allocExt + 1);
-    std::vector<std::pair<int, int>> positions;
-    positions.reserve(own.size());
+    built->rowIntToExt.assign(matrix->RowIntToExt, matrix->RowIntToExt + alloc + 1);
+    built->colIntToExt.assign(matrix->ColIntToExt, matrix->ColIntToExt + alloc + 1);
+    built->rowExtToInt.assign(matrix->RowExtToInt, matrix->RowExtToInt + allocExt + 1);
+    built->colExtToInt.assign(matrix->ColExtToInt, matrix->ColExtToInt + allocExt + 1);
+    built->positions.reserve(own.size());
     for (const SparseNode* e : own)
-        positions.emplace_back(e->Row, e->Col);
-    const int fillinBlock = matrix->FillinBlock;
-    SparseNode* const nextFillin = matrix->NextFillin;
-    SparseElement* const nextFillinValue = matrix->NextFillinValue;
-    const int fillinsRemaining = matrix->FillinsRemaining;
-    const int elementCount = matrix->ElementCount;
+        built->positions.emplace_back(e->Row, e->Col);
+    built->fillinBlock = matrix->FillinBlock;
+    built->nextFillin = matrix->NextFillin;
+    built->nextFillinValue = matrix->NextFillinValue;
+    built->fillinsRemaining = matrix->FillinsRemaining;
+    built->elementCount = matrix->ElementCount;
 
     // The ordered matrix's numbering, positions and fill-ins.
     sparse_make_work_vectors(matrix);
@@ -149,43 +156,85 @@ ErrorCode sparse_factor_in_order_of(SparseMatrix* matrix, const SparseMatrix* or
         fillins.push_back(e);
     }
     matrix->FillinCount = static_cast<int>(fillins.size());
-    matrix->ElementCount = elementCount + matrix->FillinCount;
+    matrix->ElementCount = built->elementCount + matrix->FillinCount;
     sparse_relink(matrix, own, fillins);
     matrix->OrderingNeeded = false;
     sparse_drop_traversal(matrix);
     sparse_build_traversal(matrix);
-    if (matrix->TraversalReady && sparse_refactor_checked_real(matrix)) {
-        if (adopted)
-            *adopted = true;
-        return matrix->ErrorState;
-    }
+    return true;
+}
 
-    // A pivot failed: the matrix as it was built (the values untouched),
-    // to be ordered from its own elements.
-    std::copy(rowIntToExt.begin(), rowIntToExt.end(), matrix->RowIntToExt);
-    std::copy(colIntToExt.begin(), colIntToExt.end(), matrix->ColIntToExt);
-    std::copy(rowExtToInt.begin(), rowExtToInt.end(), matrix->RowExtToInt);
-    std::copy(colExtToInt.begin(), colExtToInt.end(), matrix->ColExtToInt);
-    for (size_t i = 0; i < own.size(); i++) {
-        own[i]->Row = positions[i].first;
-        own[i]->Col = positions[i].second;
+// A pivot failed in the taken order: the matrix as it was built (the
+// values untouched), to be ordered from its own elements.
+void sparse_restore_built(SparseMatrix* matrix, const SparseBuiltState& built)
+{
+    std::copy(built.rowIntToExt.begin(), built.rowIntToExt.end(), matrix->RowIntToExt);
+    std::copy(built.colIntToExt.begin(), built.colIntToExt.end(), matrix->ColIntToExt);
+    std::copy(built.rowExtToInt.begin(), built.rowExtToInt.end(), matrix->RowExtToInt);
+    std::copy(built.colExtToInt.begin(), built.colExtToInt.end(), matrix->ColExtToInt);
+    for (size_t i = 0; i < built.own.size(); i++) {
+        built.own[i]->Row = built.positions[i].first;
+        built.own[i]->Col = built.positions[i].second;
     }
     for (int b = 0; b < matrix->ElemBlockCount; b++) {
         if (matrix->ElemBlocks[b].fillins)
             matrix->ElemBlocks[b].used = 0;
     }
-    matrix->FillinBlock = fillinBlock;
-    matrix->NextFillin = nextFillin;
-    matrix->NextFillinValue = nextFillinValue;
-    matrix->FillinsRemaining = fillinsRemaining;
+    matrix->FillinBlock = built.fillinBlock;
+    matrix->NextFillin = built.nextFillin;
+    matrix->NextFillinValue = built.nextFillinValue;
+    matrix->FillinsRemaining = built.fillinsRemaining;
     matrix->FillinCount = 0;
-    matrix->ElementCount = elementCount;
-    fillins.clear();
-    sparse_relink(matrix, own, fillins);
+    matrix->ElementCount = built.elementCount;
+    sparse_relink(matrix, built.own, {});
     matrix->OrderingNeeded = true;
     matrix->ValuePivots = 0;
     matrix->Factored = false;
     matrix->ErrorState = ERR_OK;
     sparse_drop_traversal(matrix);
+}
+
+} // namespace
+
+ErrorCode sparse_factor_in_order_of(SparseMatrix* matrix, const SparseMatrix* ordered, bool* adopted)
+{
+    return sparse_factor_in_order_by(matrix, ordered, nullptr, nullptr, adopted);
+}
+
+bool sparse_take_order_of(SparseMatrix* matrix, const SparseMatrix* ordered)
+{
+    SPARSE_CHECK_MATRIX("spfactor", matrix);
+    SPARSE_CHECK_MATRIX("spfactor", ordered);
+    SparseBuiltState built {};
+    if (matrix->Factored || !sparse_take_order(matrix, ordered, &built))
+        return false;
+    if (matrix->TraversalReady)
+        return true;
+    sparse_restore_built(matrix, built);
+    return false;
+}
+
+ErrorCode sparse_factor_in_order_by(SparseMatrix* matrix, const SparseMatrix* ordered, SparseOrderedFactor factor,
+                                    void* context, bool* adopted)
+{
+    SPARSE_CHECK_MATRIX("spfactor", matrix);
+    SPARSE_CHECK_MATRIX("spfactor", ordered);
+    SPARSE_CHECK("spfactor", !matrix->Factored, "NOT Matrix->Factored");
+    if (adopted)
+        *adopted = false;
+    SparseBuiltState built {};
+    if (!sparse_take_order(matrix, ordered, &built))
+        return sparse_pivot_factor(matrix, 0.0, 0.0);
+    if (matrix->TraversalReady) {
+        const int result = factor ? factor(matrix, context) : -1;
+        if (result > 0 || (result < 0 && sparse_refactor_checked_real(matrix))) {
+            if (result > 0)
+                matrix->ErrorState = ERR_OK;
+            if (adopted)
+                *adopted = true;
+            return matrix->ErrorState;
+        }
+    }
+    sparse_restore_built(matrix, built);
     return sparse_pivot_factor(matrix, 0.0, 0.0);
 }

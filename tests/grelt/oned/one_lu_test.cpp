@@ -162,6 +162,35 @@ TEST_F(OneLUTest, DevicesOfOneMeshShareOneList)
     }
 }
 
+TEST_F(OneLUTest, AFirstFactorisationInThePeersOrderIsThePackagesOwn)
+{
+    // The peer and a third device order their full systems themselves
+    // (the package); the second takes the peer's order and factors down its
+    // list at once. After one Newton step from zero bias the second's
+    // update and solution are the third's, bit for bit, and its factors are
+    // the list's.
+    OneDevice peer(diode("srh"), false, false);
+    OneDevice taking(diode("srh"), false, false);
+    OneDevice own(diode("srh"), false, false);
+    taking.device->orderPeer = peer.device;
+    for (OneDevice* d : { &peer, &taking, &own }) {
+        ASSERT_EQ(d->setupResult, ERR_OK) << numerical_messages();
+        d->makeCurrent();
+        ONEequilSolve(d->device);
+        ASSERT_TRUE(d->device->converged);
+        ONEbiasSolve(d->device, 0, false, nullptr);
+    }
+    ASSERT_FALSE(taking.device->matrix->OrderingNeeded);
+    EXPECT_TRUE(ONEluFactored(taking.device));
+    EXPECT_EQ(taking.device->matrix->FillinCount, own.device->matrix->FillinCount);
+    int differing = 0;
+    for (int i = 1; i <= own.device->numEqns; i++) {
+        differing += std::memcmp(&taking.device->update[i], &own.device->update[i], sizeof(double)) != 0;
+        differing += std::memcmp(&taking.device->solution[i], &own.device->solution[i], sizeof(double)) != 0;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(OneLUTest, ConductanceFollowsTheDiodeLaw)
 {
     // An abrupt junction in forward bias, low injection: the small-signal

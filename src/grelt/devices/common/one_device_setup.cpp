@@ -58,6 +58,9 @@ void oneDeviceTemperature(OneDimDevice* device, GLOBvalues* globals, double temp
                           const NumericalModel* model)
 {
     computeGlobals(globals, temperature);
+    // Its kept equilibrium belongs to the values this step replaces.
+    if (device->equilKept)
+        device->equilKept->valid = false;
     oneMaterialsAtTemperature(device->materials, model->materials, tnom);
     ONEnodeDoping(model->profiles, device, model->dopingTables);
     ONEmaterialParams(device);

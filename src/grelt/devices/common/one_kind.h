@@ -202,8 +202,11 @@ ErrorCode oneKindPrepareModel(const OneKindSetup<Instance>& kind, SparseMatrix* 
                 ONEsystemsSetup(here->device, model->modelsCard->avalanche);
             }
             here->device->orderPeer = first;
-            if (!first)
+            if (!first) {
                 first = here->device;
+                // It keeps its equilibrium for the devices of equal inputs.
+                ONEequilibriumKeep(here->device);
+            }
             ONEstateOffsets(stateCount, here->device);
             *here->device->statistics = SolverStatistics {};
             return ERR_OK;

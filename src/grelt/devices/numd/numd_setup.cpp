@@ -9,10 +9,13 @@
 #include "grelt/input/mesh_card.h"
 #include "grelt/input/structure_cards.h"
 #include "grelt/oned/one_dim.h"
+#include "grelt/oned/one_solve.h"
 #include "grelt/support/material.h"
 
 #include "circuit/util/memory.h"
 #include "devices/common/dev_visit.h"
+
+#include <cstring>
 
 namespace {
 
@@ -68,6 +71,8 @@ ErrorCode NUMDtemp(ModelHeader* head, CircuitRecord* circuit)
     return DEVvisitModels<NumericalModel>(head, [&](NumericalModel* model) {
         oneModelTemperature(model, circuit);
         const OptionsCardRec* options = model->optionsCard;
+        // The instance whose device keeps its equilibrium for the others.
+        const NUMDinstance* keeper = nullptr;
         return DEVvisitOwnedOf<NumericalModel, NUMDinstance>(model, [&](NumericalModel*, NUMDinstance* here) -> ErrorCode {
             if (!DEVgiven(here->given, NUMD_TEMP_GIVEN))
                 here->temp = circuit->temp;
@@ -76,6 +81,14 @@ ErrorCode NUMDtemp(ModelHeader* head, CircuitRecord* circuit)
             OneDimDevice* device = here->device;
             device->area = options->defa * here->area;
             oneDeviceTemperature(device, &here->globals, here->temp, options->tnom, model);
+            // A device takes the keeper's equilibrium when everything that
+            // enters it is the same (the area only scales the currents).
+            device->equilSource = nullptr;
+            if (device->equilKept)
+                keeper = here;
+            else if (keeper && std::memcmp(&keeper->globals, &here->globals, sizeof here->globals) == 0
+                     && ONEsameEquilibriumInputs(keeper->device, device))
+                device->equilSource = keeper->device;
             if (model->outputCard->globals)
                 printGlobals(stdout, &here->globals);
             // The polarity: +1 when the end the kind looks at is p-type.
