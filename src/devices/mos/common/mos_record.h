@@ -101,13 +101,15 @@ struct MosElements {
 // that each distinct element is written once per load. The first
 // singleCount elements take one stamp each. Two common layouts have their
 // own straight-line writes (MosStampLayout), their elements in that
-// layout's order.
+// layout's order. The elements come before the stamp sets, which only the
+// general layout reads: the special layouts' writes read the plan's first
+// cache lines only.
 struct MosStampPlan {
     int targetCount;
     int singleCount;
     int layout; // MosStampLayout
-    unsigned sources[MOS_ELEMENT_COUNT];
     SparseElement* targets[MOS_ELEMENT_COUNT];
+    unsigned sources[MOS_ELEMENT_COUNT];
 };
 
 // How the 22 stamps fall on the distinct elements. Both special layouts
@@ -246,11 +248,13 @@ struct MosLevelModel {
 };
 
 // The instance record of the level-1 and level-2 kinds: what the loads
-// read first, then the parameters, and each kind's sensitivity fields last.
+// read first, in the order the real load reads it, then the parameters,
+// and each kind's sensitivity fields last.
 struct MosLevelInstance {
     MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
     // What every load reads, first: the sizes and thresholds of the
-    // temperature pass, the last load's values, the merged stamps.
+    // temperature pass, the last load's values; then what the charges
+    // read; then the merged stamps, which the load writes last.
     MosScaled scaled; // the sizes at the instance temperature (set by the temperature pass)
     double vt; // kT/q at the instance temperature
     double tVbi;
@@ -271,7 +275,6 @@ struct MosLevelInstance {
     double drainconductance;
     int conductionMode; // +1 normal, -1 drain and source exchanged
     unsigned given[1]; // the kind's instance given bits (MOS1_OFF, MOS2_OFF, ...)
-    MosStampPlan stamps; // the real load's stamps merged by element
     // What the charges read (transient and small-signal loads).
     double tPb;
     double tDepCorner;
@@ -287,6 +290,7 @@ struct MosLevelInstance {
     double fwdCapS1;
     double fwdCapS2;
     double fwdChargeS0;
+    MosStampPlan stamps; // the real load's stamps merged by element
     // The parameters and the rest of the temperature pass's values.
     double m;
     double l;
@@ -373,4 +377,9 @@ enum : int {
 
 static_assert(std::is_trivial_v<MosLevelModel> && std::is_trivial_v<MosLevelInstance>);
 static_assert(std::is_standard_layout_v<MosLevelInstance> && offsetof(MosLevelInstance, head) == 0);
+
+// The part of a level-1 or level-2 record the real load of a transient
+// reads (the prefetch's extent): up to the nine elements of the tied
+// layout, the larger special one.
+inline constexpr size_t MOS_LEVEL_LOAD_EXTENT = offsetof(MosLevelInstance, stamps.targets) + 9 * sizeof(SparseElement*);
 static_assert(std::is_standard_layout_v<MosLevelModel> && offsetof(MosLevelModel, header) == 0);
