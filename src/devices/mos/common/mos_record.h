@@ -195,6 +195,19 @@ struct MosScaled {
     double cox;
 };
 
+// A bulk junction's last evaluation through the exponential: its inputs
+// (voltage, saturation current, vt, gmin) and its current and conductance.
+struct MosJunctionMemo {
+    double v;
+    double satCur;
+    double vt;
+    double gmin;
+    double current;
+    double conductance;
+};
+
+enum : int { MOS_MEMO_DRAIN = 0, MOS_MEMO_SOURCE = 1 };
+
 // The noise sources of the level-1 and level-2 kinds, in the order of their
 // suffixes "_rd", "_rs", "_id", "_1overf" and "" (the total).
 enum : int { MOS_NOISE_SOURCES = 5 };
@@ -290,6 +303,8 @@ struct MosLevelInstance {
     double fwdCapS1;
     double fwdCapS2;
     double fwdChargeS0;
+    // The junctions' last evaluations through the exponential (drain, source).
+    MosJunctionMemo junctionMemo[2];
     MosStampPlan stamps; // the real load's stamps merged by element
     // The parameters and the rest of the temperature pass's values.
     double m;
@@ -380,6 +395,6 @@ static_assert(std::is_standard_layout_v<MosLevelInstance> && offsetof(MosLevelIn
 
 // The part of a level-1 or level-2 record the real load of a transient
 // reads (the prefetch's extent): up to the nine elements of the tied
-// layout, the larger special one.
+// layout, the larger special one (the junction memos among it).
 inline constexpr size_t MOS_LEVEL_LOAD_EXTENT = offsetof(MosLevelInstance, stamps.targets) + 9 * sizeof(SparseElement*);
 static_assert(std::is_standard_layout_v<MosLevelModel> && offsetof(MosLevelModel, header) == 0);
