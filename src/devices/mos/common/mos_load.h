@@ -628,7 +628,14 @@ template <typename Instance> void MOSprefetch(const Instance* here, const Circui
     }
     for (int slot = 0; slot < ahead->stamps.targetCount; slot++)
         __builtin_prefetch(ahead->stamps.targets[slot], 1);
-    __builtin_prefetch(circuit->stateVectors[0] + ahead->head.header.stateBase, 1);
+    // The 17 states span three cache lines at most: slots 0, 8 and 16
+    // fall in each of them. The load writes state 0 and reads state 1.
+    const double* state0 = circuit->stateVectors[0] + ahead->head.header.stateBase;
+    const double* state1 = circuit->stateVectors[1] + ahead->head.header.stateBase;
+    for (int slot = 0; slot < MOS_STATE_COUNT; slot += 8) {
+        __builtin_prefetch(state0 + slot, 1);
+        __builtin_prefetch(state1 + slot);
+    }
 }
 
 // The whole load slot of a kind: every instance this process owns.
