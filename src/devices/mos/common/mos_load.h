@@ -230,6 +230,7 @@ inline void MOSjunction(double v, double satCur, double vt, double gmin, double*
     MOSjunctionForward(v, satCur, vt, gmin, current, conductance);
 }
 
+// The two values have the same bits (0 and -0 differ, a NaN equals itself).
 inline bool MOSsameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -628,8 +629,8 @@ template <typename Instance> void MOSprefetch(const Instance* here, const Circui
     }
     for (int slot = 0; slot < ahead->stamps.targetCount; slot++)
         __builtin_prefetch(ahead->stamps.targets[slot], 1);
-    // The 17 states span three cache lines at most: slots 0, 8 and 16
-    // fall in each of them. The load writes state 0 and reads state 1.
+    // The 17 states span at most three cache lines, and slots 0, 8 and 16
+    // reach every line they span. The load writes state 0 and reads state 1.
     const double* state0 = circuit->stateVectors[0] + ahead->head.header.stateBase;
     const double* state1 = circuit->stateVectors[1] + ahead->head.header.stateBase;
     for (int slot = 0; slot < MOS_STATE_COUNT; slot += 8) {
