@@ -40,9 +40,11 @@
 #include "devices/mos/common/mos_temp.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 
 // The gate capacitances of one evaluation (full values, with the overlap).
 struct MosGateCaps {
@@ -207,6 +209,16 @@ template <typename Traits> MosVoltages MOSvoltages(MosStep<Traits>& st)
     return v;
 }
 
+// A bulk junction's current and conductance above -3 vt.
+inline void MOSjunctionForward(double v, double satCur, double vt, double gmin, double* current, double* conductance)
+{
+    // A junction whose terminals share a node (the bulk tied to the
+    // source) sits at exactly 0 V: e^0 needs no exponential.
+    const double ev = v == 0.0 ? 1.0 : std::exp(std::min(v / vt, 709.0));
+    *conductance = satCur * ev / vt + gmin;
+    *current = satCur * (ev - 1.0) + gmin * v;
+}
+
 // A bulk junction's current and conductance.
 inline void MOSjunction(double v, double satCur, double vt, double gmin, double* current, double* conductance)
 {
@@ -215,11 +227,35 @@ inline void MOSjunction(double v, double satCur, double vt, double gmin, double*
         *current = gmin * v - satCur;
         return;
     }
-    // A junction whose terminals share a node (the bulk tied to the
-    // source) sits at exactly 0 V: e^0 needs no exponential.
-    const double ev = v == 0.0 ? 1.0 : std::exp(std::min(v / vt, 709.0));
-    *conductance = satCur * ev / vt + gmin;
-    *current = satCur * (ev - 1.0) + gmin * v;
+    MOSjunctionForward(v, satCur, vt, gmin, current, conductance);
+}
+
+// The two values have the same bits (0 and -0 differ, a NaN equals itself).
+inline bool MOSsameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// MOSjunction, taking the memo's result again when its inputs are those
+// of this call bit for bit: a junction held at one voltage (a drain at its
+// rail) sees the same bits iteration after iteration, and its exponential
+// and division would give the same result. The memo keeps the last
+// evaluation through the exponential.
+inline void MOSjunctionRemembered(double v, double satCur, double vt, double gmin, MosJunctionMemo* memo,
+    double* current, double* conductance)
+{
+    if (v <= -3.0 * vt || v == 0.0) {
+        MOSjunction(v, satCur, vt, gmin, current, conductance);
+        return;
+    }
+    if (MOSsameBits(v, memo->v) && MOSsameBits(satCur, memo->satCur) && MOSsameBits(vt, memo->vt)
+        && MOSsameBits(gmin, memo->gmin)) {
+        *current = memo->current;
+        *conductance = memo->conductance;
+        return;
+    }
+    MOSjunctionForward(v, satCur, vt, gmin, current, conductance);
+    *memo = { v, satCur, vt, gmin, *current, *conductance };
 }
 
 // The depletion charge and capacitance of one junction: the depletion law
@@ -546,8 +582,15 @@ ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::
             MOSkeepSensitivityCaps(st, caps);
         }
     } else {
-        MOSjunction(v.vbs, st.s.sourceSatCur, st.vt, circuit->gmin, &here->ibs, &here->gbs);
-        MOSjunction(v.vbd, st.s.drainSatCur, st.vt, circuit->gmin, &here->ibd, &here->gbd);
+        if constexpr (requires { here->junctionMemo; }) {
+            MOSjunctionRemembered(v.vbs, st.s.sourceSatCur, st.vt, circuit->gmin, &here->junctionMemo[MOS_MEMO_SOURCE],
+                &here->ibs, &here->gbs);
+            MOSjunctionRemembered(v.vbd, st.s.drainSatCur, st.vt, circuit->gmin, &here->junctionMemo[MOS_MEMO_DRAIN],
+                &here->ibd, &here->gbd);
+        } else {
+            MOSjunction(v.vbs, st.s.sourceSatCur, st.vt, circuit->gmin, &here->ibs, &here->gbs);
+            MOSjunction(v.vbd, st.s.drainSatCur, st.vt, circuit->gmin, &here->ibd, &here->gbd);
+        }
         cdrain = MOSchannel<Traits>(model, here, st.s, v);
         const bool charges = mode & (modeTransient | modeTransientOp | initSmallSignal);
         if (charges) {
@@ -586,7 +629,14 @@ template <typename Instance> void MOSprefetch(const Instance* here, const Circui
     }
     for (int slot = 0; slot < ahead->stamps.targetCount; slot++)
         __builtin_prefetch(ahead->stamps.targets[slot], 1);
-    __builtin_prefetch(circuit->stateVectors[0] + ahead->head.header.stateBase, 1);
+    // The 17 states span at most three cache lines, and slots 0, 8 and 16
+    // reach every line they span. The load writes state 0 and reads state 1.
+    const double* state0 = circuit->stateVectors[0] + ahead->head.header.stateBase;
+    const double* state1 = circuit->stateVectors[1] + ahead->head.header.stateBase;
+    for (int slot = 0; slot < MOS_STATE_COUNT; slot += 8) {
+        __builtin_prefetch(state0 + slot, 1);
+        __builtin_prefetch(state1 + slot);
+    }
 }
 
 // The whole load slot of a kind: every instance this process owns.

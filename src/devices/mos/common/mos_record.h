@@ -101,13 +101,15 @@ struct MosElements {
 // that each distinct element is written once per load. The first
 // singleCount elements take one stamp each. Two common layouts have their
 // own straight-line writes (MosStampLayout), their elements in that
-// layout's order.
+// layout's order. The elements come before the stamp sets, which only the
+// general layout reads: the special layouts' writes read the plan's first
+// cache lines only.
 struct MosStampPlan {
     int targetCount;
     int singleCount;
     int layout; // MosStampLayout
-    unsigned sources[MOS_ELEMENT_COUNT];
     SparseElement* targets[MOS_ELEMENT_COUNT];
+    unsigned sources[MOS_ELEMENT_COUNT];
 };
 
 // How the 22 stamps fall on the distinct elements. Both special layouts
@@ -193,6 +195,19 @@ struct MosScaled {
     double cox;
 };
 
+// A bulk junction's last evaluation through the exponential: its inputs
+// (voltage, saturation current, vt, gmin) and its current and conductance.
+struct MosJunctionMemo {
+    double v;
+    double satCur;
+    double vt;
+    double gmin;
+    double current;
+    double conductance;
+};
+
+enum : int { MOS_MEMO_DRAIN = 0, MOS_MEMO_SOURCE = 1 };
+
 // The noise sources of the level-1 and level-2 kinds, in the order of their
 // suffixes "_rd", "_rs", "_id", "_1overf" and "" (the total).
 enum : int { MOS_NOISE_SOURCES = 5 };
@@ -246,11 +261,13 @@ struct MosLevelModel {
 };
 
 // The instance record of the level-1 and level-2 kinds: what the loads
-// read first, then the parameters, and each kind's sensitivity fields last.
+// read first, in the order the real load reads it, then the parameters,
+// and each kind's sensitivity fields last.
 struct MosLevelInstance {
     MosInstanceHead head; // terminals D, G, S, B; the internal D' and S'
     // What every load reads, first: the sizes and thresholds of the
-    // temperature pass, the last load's values, the merged stamps.
+    // temperature pass, the last load's values; then what the charges
+    // read; then the merged stamps, which the load writes last.
     MosScaled scaled; // the sizes at the instance temperature (set by the temperature pass)
     double vt; // kT/q at the instance temperature
     double tVbi;
@@ -271,7 +288,6 @@ struct MosLevelInstance {
     double drainconductance;
     int conductionMode; // +1 normal, -1 drain and source exchanged
     unsigned given[1]; // the kind's instance given bits (MOS1_OFF, MOS2_OFF, ...)
-    MosStampPlan stamps; // the real load's stamps merged by element
     // What the charges read (transient and small-signal loads).
     double tPb;
     double tDepCorner;
@@ -287,6 +303,9 @@ struct MosLevelInstance {
     double fwdCapS1;
     double fwdCapS2;
     double fwdChargeS0;
+    // The junctions' last evaluations through the exponential (drain, source).
+    MosJunctionMemo junctionMemo[2];
+    MosStampPlan stamps; // the real load's stamps merged by element
     // The parameters and the rest of the temperature pass's values.
     double m;
     double l;
@@ -373,4 +392,9 @@ enum : int {
 
 static_assert(std::is_trivial_v<MosLevelModel> && std::is_trivial_v<MosLevelInstance>);
 static_assert(std::is_standard_layout_v<MosLevelInstance> && offsetof(MosLevelInstance, head) == 0);
+
+// The part of a level-1 or level-2 record the real load of a transient
+// reads (the prefetch's extent): up to the nine elements of the tied
+// layout, the larger special one (the junction memos among it).
+inline constexpr size_t MOS_LEVEL_LOAD_EXTENT = offsetof(MosLevelInstance, stamps.targets) + 9 * sizeof(SparseElement*);
 static_assert(std::is_standard_layout_v<MosLevelModel> && offsetof(MosLevelModel, header) == 0);

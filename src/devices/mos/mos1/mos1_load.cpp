@@ -74,5 +74,5 @@ struct Mos1LoadTraits {
 
 ErrorCode MOS1load(ModelHeader* head, CircuitRecord* circuit)
 {
-    return MOSload<Mos1LoadTraits>(head, circuit, offsetof(Mos1Instance, tPb));
+    return MOSload<Mos1LoadTraits>(head, circuit, MOS_LEVEL_LOAD_EXTENT);
 }

@@ -45,5 +45,5 @@ struct Mos2LoadTraits {
 
 ErrorCode MOS2load(ModelHeader* head, CircuitRecord* circuit)
 {
-    return MOSload<Mos2LoadTraits>(head, circuit, offsetof(Mos2Instance, tPb));
+    return MOSload<Mos2LoadTraits>(head, circuit, MOS_LEVEL_LOAD_EXTENT);
 }

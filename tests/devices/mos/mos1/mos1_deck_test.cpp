@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -412,6 +413,29 @@ TEST(Mos1Deck, InternalDrainNodeAcrossRuns)
     EXPECT_EQ(lineAt(v1), "v(d) = 6.000000e+00");
     EXPECT_EQ(lineAt(v1), lineAt(v2));
     EXPECT_NE(out.find("-1.00000e+08"), std::string::npos) << out;
+}
+
+// The bulk held 0.5 V above the other three terminals forward-biases both
+// junctions at the same voltage in three operating points: the supply
+// draws 2 Is (exp(0.5 / vt) - 1) with vt = k 300.15 K / q = 25.8649 mV,
+// 2e-12 * 2.4870e8 = 4.974e-4 A at is = 1e-12; four times that once is is
+// altered to 4e-12; at 77 C Is grows about 770 times (T^3 and the band
+// gap) while exp(0.5 / vt) falls about 16 times: some 48 times the
+// current. The junction voltage is the same in every run, so each run
+// must take its own saturation current and vt.
+TEST(Mos1Deck, ForwardJunctionFollowsSaturationCurrentAndTemperatureAtOneVoltage)
+{
+    const KitDeckRun run = kitRunDeck("junction\n" + baseModel + " is=1e-12\nM1 0 0 0 b nm W=10u L=1u\nVB b 0 0.5\n"
+        ".control\nop\nprint i(vb)\naltermod nm is=4e-12\nop\nprint i(vb)\nalter m1 temp=77\nop\nprint i(vb)\n"
+        ".endc\n.end\n", false);
+    std::vector<double> currents;
+    for (size_t at = run.out.find("i(vb) = "); at != std::string::npos; at = run.out.find("i(vb) = ", at + 1))
+        currents.push_back(-std::stod(run.out.substr(at + 8)));
+    ASSERT_EQ(currents.size(), 3u) << run.out;
+    EXPECT_LT(relative(currents[0], 4.974e-4), 1e-3) << currents[0];
+    EXPECT_LT(relative(currents[1], 4.0 * currents[0]), 1e-5) << currents[1];
+    EXPECT_GT(currents[2], 30.0 * currents[1]);
+    EXPECT_LT(currents[2], 70.0 * currents[1]);
 }
 
 } // namespace
