@@ -251,6 +251,16 @@ struct SparseMatrix {
     // already (1 the real parts, 2 both parts), so the clear skips them.
     bool FactorsInLUOnly;
     unsigned char ElementsCleared;
+    // The real refactorisation's elimination list, made with the partition
+    // (sparse_flat.cpp): for every entry above a diagonal, in column order,
+    // the entries of its column that its products with the multipliers of
+    // its row's pivot column go to. FlatReady says that it describes the
+    // present traversal; FlatDeclined keeps the column loops (a test
+    // compares the two ways).
+    int* FlatTargets;
+    long FlatCapacity;
+    bool FlatReady;
+    bool FlatDeclined;
 };
 
 // --- creation, destruction, queries (spalloc) ---

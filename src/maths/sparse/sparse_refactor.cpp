@@ -406,6 +406,7 @@ void sparse_partition(SparseMatrix* matrix)
     sparse_find_runs(matrix);
     sparse_find_pairs(matrix);
     sparse_find_loads(matrix);
+    sparse_flat_build(matrix);
     matrix->PartitionDone = true;
 }
 
@@ -1122,7 +1123,9 @@ static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
         for (int col = 1, size = matrix->Size; col <= size; col++)
             lu[diagAt[col]] += diagonal;
     }
-    int failed = sparse_refactor_real_columns(matrix, [lu](int, int diag, int) { return lu[diag] != 0.0; });
+    const int failed = matrix->FlatReady ? sparse_flat_refactor_real(matrix)
+                                         : sparse_refactor_real_columns(
+                                               matrix, [lu](int, int diag, int) { return lu[diag] != 0.0; });
     if (failed)
         return sparse_refactor_singular(matrix, failed);
     matrix->LoadsKept = taken == SPARSE_TAKEN_AND_KEPT;
