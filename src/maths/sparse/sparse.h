@@ -220,7 +220,8 @@ struct SparseMatrix {
     // partition first finds a group.
     double* QuadWork;
     // The entries of the traversal whose elements are not fill-ins, found
-    // with the partition: LoadAt[0 .. LoadCount - 1], in column order.
+    // with the partition: LoadAt[0 .. LoadCount - 1], in the elements'
+    // memory order; the fill-ins' entries follow them, in column order.
     // FillinsZero says that every fill-in's real part is zero now (a clear
     // or a refactorisation zeroed them, and nothing wrote them since), and
     // FillinsSeen that a caller was given a fill-in's value (a lookup or a

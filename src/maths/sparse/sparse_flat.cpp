@@ -94,19 +94,25 @@ int sparse_flat_refactor_real(SparseMatrix* matrix)
     const int* diagAt = matrix->ColDiagAt;
     const int* to = matrix->FlatTargets;
     // Along a chain each column's pivot waits for the one before: the last
-    // reciprocal pivot stays in a register (the same value, read earlier).
+    // reciprocal pivot and the pivot being formed stay in registers instead
+    // of going through memory on that path (the same values, read earlier).
     double previousReciprocal = 0.0;
     for (int col = 1, n = matrix->Size; col <= n; col++) {
         const int diag = diagAt[col];
+        double pivot = lu[diag];
         for (int i = start[col]; i < diag; i++) {
             const int k = rows[i];
             const int kDiag = diagAt[k];
             const double u = lu[i] * (k == col - 1 ? previousReciprocal : lu[kDiag]);
             lu[i] = u;
-            for (int j = kDiag + 1, stop = start[k + 1]; j < stop; j++)
-                lu[*to++] -= u * lu[j];
+            for (int j = kDiag + 1, stop = start[k + 1]; j < stop; j++) {
+                const int target = *to++;
+                const double value = lu[target] - u * lu[j];
+                lu[target] = value;
+                if (target == diag)
+                    pivot = value;
+            }
         }
-        const double pivot = lu[diag];
         if (pivot == 0.0)
             return col;
         previousReciprocal = 1.0 / pivot;
