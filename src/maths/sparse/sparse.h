@@ -220,7 +220,8 @@ struct SparseMatrix {
     // partition first finds a group.
     double* QuadWork;
     // The entries of the traversal whose elements are not fill-ins, found
-    // with the partition: LoadAt[0 .. LoadCount - 1], in column order.
+    // with the partition: LoadAt[0 .. LoadCount - 1], in the elements'
+    // memory order; the fill-ins' entries follow them, in column order.
     // FillinsZero says that every fill-in's real part is zero now (a clear
     // or a refactorisation zeroed them, and nothing wrote them since), and
     // FillinsSeen that a caller was given a fill-in's value (a lookup or a
@@ -251,6 +252,16 @@ struct SparseMatrix {
     // already (1 the real parts, 2 both parts), so the clear skips them.
     bool FactorsInLUOnly;
     unsigned char ElementsCleared;
+    // The real refactorisation's elimination list, made with the partition
+    // (sparse_flat.cpp): for every entry above a diagonal, in column order,
+    // the entries of its column that its products with the multipliers of
+    // its row's pivot column go to. FlatReady says that it describes the
+    // present traversal; FlatDeclined keeps the column loops (a test
+    // compares the two ways).
+    int* FlatTargets;
+    long FlatCapacity;
+    bool FlatReady;
+    bool FlatDeclined;
 };
 
 // --- creation, destruction, queries (spalloc) ---

@@ -222,7 +222,7 @@ static void sparse_release_index_arrays(SparseMatrix* matrix)
         matrix->LUValues,      matrix->RowSlot,
         matrix->RowUpperCols,  matrix->RowUpperStart,    matrix->RunFirst,       matrix->RunWidth,
         matrix->RealPair,      matrix->PairU,         matrix->QuadWork,       matrix->LoadAt,
-        matrix->KeptLoads,
+        matrix->KeptLoads,     matrix->FlatTargets,
     };
     for (void* array : arrays)
         mem_release(array);

@@ -131,6 +131,7 @@ inline void sparse_drop_traversal(SparseMatrix* matrix)
     matrix->PartitionDone = false;
     matrix->FillinsZero = false;
     matrix->LoadsKept = false;
+    matrix->FlatReady = false;
 }
 // Whether a node lies in a block of fill-ins (no allocation, for lookups).
 inline bool sparse_in_fillin_block(const SparseMatrix* matrix, const SparseNode* e)
@@ -150,6 +151,13 @@ void sparse_traversal_reserve(SparseMatrix* matrix, long total);
 void sparse_traversal_rows(SparseMatrix* matrix);
 // The element values into LUValues, in the present mode.
 void sparse_traversal_gather(SparseMatrix* matrix);
+// The elimination list for the present traversal (see FlatTargets), when
+// it is worth its memory; else FlatReady stays false.
+void sparse_flat_build(SparseMatrix* matrix);
+// The real refactorisation of LUValues down the list: the column where a
+// pivot turned zero (the columns before it factored, that one brought up
+// to date, the rest untouched, as the column loops leave them), or 0.
+int sparse_flat_refactor_real(SparseMatrix* matrix);
 // Refactors in the kept order when every pivot passes the relative
 // threshold; false, with the elements untouched, at the first that fails.
 bool sparse_refactor_checked_real(SparseMatrix* matrix);

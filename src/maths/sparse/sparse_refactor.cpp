@@ -19,7 +19,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -136,6 +135,14 @@ static bool sparse_fillins_stay_zero(const SparseMatrix* matrix)
            !matrix->FillinsHandedOut;
 }
 
+// Zeros where the fill-ins' entries are (see sparse_find_loads).
+static void sparse_zero_fillins(const SparseMatrix* matrix, double* lu)
+{
+    const int* fillinAt = matrix->LoadAt;
+    for (int j = matrix->LoadCount, count = matrix->ColStart[matrix->Size + 1]; j < count; j++)
+        lu[fillinAt[j]] = 0.0;
+}
+
 // The element values into LUValues, each element cleared as it is read:
 // the clear before the next load then has nothing left to do. Only the
 // parts a clear in the present mode zeroes are cleared.
@@ -148,14 +155,15 @@ static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
     matrix->LoadsKept = false;
     if (sparse_fillins_stay_zero(matrix)) {
         // The fill-ins are zero and stay so: only the other elements are read.
-        std::memset(lu, 0, sizeof(double) * static_cast<size_t>(count));
         const int* loadAt = matrix->LoadAt;
-        for (int j = 0, loads = matrix->LoadCount; j < loads; j++) {
+        const int loads = matrix->LoadCount;
+        for (int j = 0; j < loads; j++) {
             const int i = loadAt[j];
             SparseElement* e = elems[i];
             lu[i] = e->Re;
             e->Re = 0.0;
         }
+        sparse_zero_fillins(matrix, lu);
         matrix->ElementsCleared = 1;
         return;
     }
@@ -189,10 +197,11 @@ enum SparseTaken { SPARSE_TAKEN = 0, SPARSE_TAKEN_AND_KEPT = 1, SPARSE_UNCHANGED
 // diagonal to every pivot, but SPARSE_UNCHANGED, with LUValues untouched,
 // when the loaded values are bit for bit those the factors there were made
 // from: the same values in the same order make the same factors. The
-// values are compared (and kept) as they are read, so an unchanged matrix
-// costs one pass over its loads; a changed one writes them into LUValues
-// after (SPARSE_TAKEN_AND_KEPT). With fill-ins to read it is the plain
-// take (SPARSE_TAKEN), and nothing is kept.
+// values are compared with the kept ones as they are read; from the first
+// that differs on they go into LUValues and the kept ones at once, and the
+// equal ones before it follow from the kept ones (SPARSE_TAKEN_AND_KEPT).
+// With fill-ins to read it is the plain take (SPARSE_TAKEN), and nothing is
+// kept.
 static SparseTaken sparse_traversal_take_unless_kept(SparseMatrix* matrix, double diagonal)
 {
     matrix->LUComplex = false;
@@ -204,26 +213,33 @@ static SparseTaken sparse_traversal_take_unless_kept(SparseMatrix* matrix, doubl
     const int* loadAt = matrix->LoadAt;
     double* kept = matrix->KeptLoads;
     const int loads = matrix->LoadCount;
-    std::uint64_t moved = matrix->LoadsKept && std::bit_cast<std::uint64_t>(diagonal) ==
-                                                   std::bit_cast<std::uint64_t>(matrix->KeptDiagonal)
-                              ? 0
-                              : 1;
-    for (int j = 0; j < loads; j++) {
-        SparseElement* e = elems[loadAt[j]];
-        const double value = e->Re;
-        e->Re = 0.0;
-        moved |= std::bit_cast<std::uint64_t>(value) ^ std::bit_cast<std::uint64_t>(kept[j]);
-        kept[j] = value;
-    }
+    const bool comparable =
+        matrix->LoadsKept && std::bit_cast<std::uint64_t>(diagonal) == std::bit_cast<std::uint64_t>(matrix->KeptDiagonal);
     matrix->ElementsCleared = 1;
     matrix->KeptDiagonal = diagonal;
     matrix->LoadsKept = false;
-    if (!moved)
-        return SPARSE_UNCHANGED;
+    int same = 0;  // the loads from the first on that equal the kept ones
+    if (comparable) {
+        for (; same < loads; same++) {
+            SparseElement* e = elems[loadAt[same]];
+            if (std::bit_cast<std::uint64_t>(e->Re) != std::bit_cast<std::uint64_t>(kept[same]))
+                break;
+            e->Re = 0.0;
+        }
+        if (same == loads)
+            return SPARSE_UNCHANGED;
+    }
     double* lu = matrix->LUValues;
-    std::memset(lu, 0, sizeof(double) * static_cast<size_t>(matrix->ColStart[matrix->Size + 1]));
-    for (int j = 0; j < loads; j++)
+    for (int j = 0; j < same; j++)
         lu[loadAt[j]] = kept[j];
+    for (int j = same; j < loads; j++) {
+        SparseElement* e = elems[loadAt[j]];
+        const double value = e->Re;
+        e->Re = 0.0;
+        kept[j] = value;
+        lu[loadAt[j]] = value;
+    }
+    sparse_zero_fillins(matrix, lu);
     return SPARSE_TAKEN_AND_KEPT;
 }
 
@@ -278,8 +294,9 @@ static void sparse_find_runs(SparseMatrix* matrix)
     }
 }
 
-// The entries whose elements are not fill-ins (see LoadAt). The fill-ins
-// hold what the ordering left in them until the next clear.
+// The entries whose elements are not fill-ins (see LoadAt), and after
+// them, LoadAt[LoadCount ..], the fill-ins' entries. The fill-ins hold what
+// the ordering left in them until the next clear.
 static void sparse_find_loads(SparseMatrix* matrix)
 {
     matrix->FillinsZero = false;
@@ -298,22 +315,25 @@ static void sparse_find_loads(SparseMatrix* matrix)
                 return true;
         return false;
     };
-    int loads = 0;
-    for (int i = 0; i < count; i++)
-        loads += !isFillin(elems[i]);
     matrix->LoadsKept = false;
-    if (loads > matrix->LoadCapacity || !matrix->LoadAt) {
+    if (count > matrix->LoadCapacity || !matrix->LoadAt) {
         mem_release(matrix->LoadAt);
         mem_release(matrix->KeptLoads);
-        matrix->LoadAt = mem_alloc_array<int>(loads > 0 ? loads : 1);
-        matrix->KeptLoads = mem_alloc_array<double>(loads > 0 ? loads : 1);
-        matrix->LoadCapacity = loads;
+        matrix->LoadAt = mem_alloc_array<int>(count > 0 ? count : 1);
+        matrix->KeptLoads = mem_alloc_array<double>(count > 0 ? count : 1);
+        matrix->LoadCapacity = count;
     }
-    loads = 0;
+    int loads = 0;
     for (int i = 0; i < count; i++)
         if (!isFillin(elems[i]))
             matrix->LoadAt[loads++] = i;
+    for (int i = 0, fillins = loads; i < count; i++)
+        if (isFillin(elems[i]))
+            matrix->LoadAt[fillins++] = i;
     matrix->LoadCount = loads;
+    // In the elements' memory order: the refactorisation that reads and
+    // clears them then walks their memory forwards, as the loads wrote it.
+    std::sort(matrix->LoadAt, matrix->LoadAt + loads, [elems](int a, int b) { return elems[a] < elems[b]; });
 }
 
 // Whether columns col .. col + size - 1 go together as a group: all
@@ -406,6 +426,7 @@ void sparse_partition(SparseMatrix* matrix)
     sparse_find_runs(matrix);
     sparse_find_pairs(matrix);
     sparse_find_loads(matrix);
+    sparse_flat_build(matrix);
     matrix->PartitionDone = true;
 }
 
@@ -1122,7 +1143,9 @@ static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
         for (int col = 1, size = matrix->Size; col <= size; col++)
             lu[diagAt[col]] += diagonal;
     }
-    int failed = sparse_refactor_real_columns(matrix, [lu](int, int diag, int) { return lu[diag] != 0.0; });
+    const int failed = matrix->FlatReady ? sparse_flat_refactor_real(matrix)
+                                         : sparse_refactor_real_columns(
+                                               matrix, [lu](int, int diag, int) { return lu[diag] != 0.0; });
     if (failed)
         return sparse_refactor_singular(matrix, failed);
     matrix->LoadsKept = taken == SPARSE_TAKEN_AND_KEPT;

@@ -1,0 +1,122 @@
+// The real refactorisation down a fixed elimination list.
+//
+// Once the order and the fill-ins stand, every product a refactorisation
+// forms goes to an entry known in advance: entry i above the diagonal of
+// column c (row k) becomes a factor of U and subtracts its multiple of the
+// part of column k below the diagonal from the entries of column c in those
+// rows. The list holds, entry after entry in column order, the places in
+// LUValues of those targets, so the refactorisation runs down LUValues and
+// the list with no work vector, slot table or search for its way. Each
+// column takes its earlier rows in increasing order, as the column loops
+// do: every entry receives the same products and differences in the same
+// order, and the factors are those of the column loops bit for bit, at a
+// pivot that turns zero as well.
+//
+// The list costs an index per product: it is made only for matrices whose
+// elimination forms few products per entry (circuit matrices, chains and
+// ladders), where finding the way is most of a column loop's work. Dense
+// parts (runs, groups) keep the column loops, which take them in vector
+// registers.
+#include "maths/sparse/sparse_internal.h"
+
+#include "circuit/util/memory.h"
+
+namespace {
+
+// Products per traversal entry above which the list is not made.
+constexpr long SPARSE_FLAT_PRODUCTS_PER_ENTRY = 4;
+
+// The products of the refactorisation, or -1 when some column takes a run.
+long sparse_flat_products(const SparseMatrix* matrix)
+{
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* rows = matrix->ColElemRows;
+    long products = 0;
+    for (int col = 1, n = matrix->Size; col <= n; col++) {
+        if (matrix->RunWidth[matrix->RunFirst[col]] > 1 || matrix->RealPair[col] >= 2)
+            return -1;
+        for (int i = start[col]; i < diagAt[col]; i++) {
+            const int k = rows[i];
+            products += start[k + 1] - diagAt[k] - 1;
+        }
+    }
+    return products;
+}
+
+} // namespace
+
+void sparse_flat_build(SparseMatrix* matrix)
+{
+    matrix->FlatReady = false;
+    if (matrix->FlatDeclined || !matrix->TraversalReady)
+        return;
+    const int n = matrix->Size;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* rows = matrix->ColElemRows;
+    const long entries = start[n + 1];
+    const long products = sparse_flat_products(matrix);
+    if (products < 0 || products > SPARSE_FLAT_PRODUCTS_PER_ENTRY * entries)
+        return;
+    if (products > matrix->FlatCapacity || !matrix->FlatTargets) {
+        mem_release(matrix->FlatTargets);
+        matrix->FlatTargets = mem_alloc_array<int>(products > 0 ? products : 1);
+        matrix->FlatCapacity = products;
+    }
+    int* slot = matrix->RowSlot;  // scratch until a refactorisation
+    int* to = matrix->FlatTargets;
+    for (int col = 1; col <= n; col++) {
+        const int first = start[col];
+        const int end = start[col + 1];
+        for (int i = first; i < end; i++)
+            slot[rows[i]] = i;
+        for (int i = first; i < diagAt[col]; i++) {
+            const int k = rows[i];
+            for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++) {
+                const int target = slot[rows[j]];
+                // The ordering made every fill-in: a target outside the
+                // column would be a structure the list cannot describe.
+                if (target < first || target >= end || rows[target] != rows[j])
+                    return;
+                *to++ = target;
+            }
+        }
+    }
+    matrix->FlatReady = true;
+}
+
+int sparse_flat_refactor_real(SparseMatrix* matrix)
+{
+    double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* to = matrix->FlatTargets;
+    // Along a chain each column's pivot waits for the one before: the last
+    // reciprocal pivot and the pivot being formed stay in registers instead
+    // of going through memory on that path (the same values, read earlier).
+    double previousReciprocal = 0.0;
+    for (int col = 1, n = matrix->Size; col <= n; col++) {
+        const int diag = diagAt[col];
+        double pivot = lu[diag];
+        for (int i = start[col]; i < diag; i++) {
+            const int k = rows[i];
+            const int kDiag = diagAt[k];
+            const double u = lu[i] * (k == col - 1 ? previousReciprocal : lu[kDiag]);
+            lu[i] = u;
+            for (int j = kDiag + 1, stop = start[k + 1]; j < stop; j++) {
+                const int target = *to++;
+                const double value = lu[target] - u * lu[j];
+                lu[target] = value;
+                if (target == diag)
+                    pivot = value;
+            }
+        }
+        if (pivot == 0.0)
+            return col;
+        previousReciprocal = 1.0 / pivot;
+        lu[diag] = previousReciprocal;
+    }
+    return 0;
+}
