@@ -125,9 +125,9 @@ void HSMHVprefetchSmallSignalElements(const HSMHVinstance* here);
 
 // The instances of a model in list order, the function called on each
 // with the requests above issued four instances ahead (load: the load's,
-// the evaluation's charges with the load's charge flag, and the next
-// instance's elements, state and solution entries; else the small-signal
-// loads'); the first error stops the walk.
+// the evaluation's charges with the load's charge flag, and the
+// elements, state and solution entries of the instance two places on;
+// else the small-signal loads'); the first error stops the walk.
 template <bool load, typename Visit>
 ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit, bool charges = false)
 {
@@ -153,17 +153,18 @@ ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit
         }
     }
     while (here) {
-        // One more instance's record, and the elements (and for the load
-        // the state and solution entries) of the next, whose record was
-        // requested earlier.
+        // One more instance's record, and the elements (for the load, with
+        // the state and solution entries, of the one two places on, for the
+        // small-signal loads of the next), whose record was requested
+        // earlier.
         if (HSMHVinstance* added = here->later[ahead - 1])
             request(added, here);
         HSMHVinstance* next = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance);
-        if (next) {
-            if constexpr (load)
-                HSMHVprefetchElements(next, circuit, charges, nqs);
-            else
-                HSMHVprefetchSmallSignalElements(next);
+        if constexpr (load) {
+            if (HSMHVinstance* second = here->later[1])
+                HSMHVprefetchElements(second, circuit, charges, nqs);
+        } else if (next) {
+            HSMHVprefetchSmallSignalElements(next);
         }
         if (ErrorCode error = visit(here))
             return error;
