@@ -254,6 +254,9 @@ enum : int {
 
 enum : int { HSMHV_NOISE_SOURCES = 6 };
 
+// The most element lines an instance lists for the load's requests.
+enum : int { HSMHV_ELEMENT_LINES = 20 };
+
 // One entry of the small-signal stream of an instance.
 struct HSMHVsmallSignalEntry {
     SparseElement* element;
@@ -286,6 +289,12 @@ struct HSMHVinstance {
     // group's alone without a substrate, temperature or NQS node (written
     // by the setup).
     int elementsRead;
+    // The distinct cache lines of the elements a load stamps (not the
+    // ground's), for the walk's requests: an instance's elements mostly
+    // share a few lines. -1: more lines than the list holds, the requests
+    // then go element by element (written by the setup).
+    int elementLineCount;
+    const void* elementLines[HSMHV_ELEMENT_LINES];
     // The matrix elements the instance stamps, elem_<row>_<column>: those
     // of the electrical nodes alone first (what a load without the
     // optional nodes reads), then those of the substrate, the temperature

@@ -113,41 +113,35 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
 
 // Requests for the memory a load or a small-signal load of the instance
 // will touch, issued ahead so that the misses of large circuits overlap:
-// what the load reads and writes of the record (the first `elements`
-// element fields, the evaluation's charges and their state with
-// `charges`, the NQS values with `nqs`), the elements of its stamps (once
-// its own record is near), the first entries of its small-signal stream,
+// what the load reads and writes of the record (the first `lines`
+// entries of its element lines, the first `elements` element fields, the
+// evaluation's charges and their state with `charges`, the NQS values
+// with `nqs`), the elements of its stamps (once its own record is near), the first entries of its small-signal stream,
 // the elements of the stream.
-void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, bool charges, bool nqs);
+void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, int lines, bool charges, bool nqs);
 void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs);
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);
 void HSMHVprefetchSmallSignalElements(const HSMHVinstance* here);
 
 // The instances of a model in list order, the function called on each
 // with the requests above issued four instances ahead (load: the load's,
-// the evaluation's charges with the load's charge flag, and the next
-// instance's elements, state and solution entries; else the small-signal
-// loads'); the first error stops the walk.
+// the evaluation's charges with the load's charge flag, and the
+// elements, state and solution entries of the instance two places on;
+// else the small-signal loads'); the first error stops the walk.
 template <bool load, typename Visit>
 ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit, bool charges = false)
 {
     constexpr int ahead = 4;
     static_assert(ahead * sizeof(HSMHVinstance*) <= sizeof(HSMHVinstance::later));
     const bool nqs = model->HSMHV_conqs != 0;
-    auto request = [&](HSMHVinstance* here, int entries) {
-        if constexpr (load) {
-            HSMHVprefetchLoad(here, entries, charges, nqs);
-        } else {
-            HSMHVprefetchSmallSignal(here, entries);
-        }
-    };
-    // The present instance's count stands for the one requested (a
+    // The present instance's counts stand for the one requested (a
     // model's instances mostly have the same nodes).
-    auto count = [](const HSMHVinstance* here) {
-        if constexpr (load)
-            return here->elementsRead;
-        else
-            return here->smallSignalCount;
+    auto request = [&](HSMHVinstance* requested, const HSMHVinstance* present) {
+        if constexpr (load) {
+            HSMHVprefetchLoad(requested, present->elementsRead, present->elementLineCount, charges, nqs);
+        } else {
+            HSMHVprefetchSmallSignal(requested, present->smallSignalCount);
+        }
     };
     // The instances ahead come from the setup's links, not the list: a
     // request never waits for the record of the one before it.
@@ -155,21 +149,22 @@ ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit
     if (here) {
         for (int k = 0; k + 1 < ahead; k++) {
             if (here->later[k])
-                request(here->later[k], count(here));
+                request(here->later[k], here);
         }
     }
     while (here) {
-        // One more instance's record, and the elements (and for the load
-        // the state and solution entries) of the next, whose record was
-        // requested earlier.
+        // One more instance's record, and the elements (for the load, with
+        // the state and solution entries, of the one two places on, for the
+        // small-signal loads of the next), whose record was requested
+        // earlier.
         if (HSMHVinstance* added = here->later[ahead - 1])
-            request(added, count(here));
+            request(added, here);
         HSMHVinstance* next = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance);
-        if (next) {
-            if constexpr (load)
-                HSMHVprefetchElements(next, circuit, charges, nqs);
-            else
-                HSMHVprefetchSmallSignalElements(next);
+        if constexpr (load) {
+            if (HSMHVinstance* second = here->later[1])
+                HSMHVprefetchElements(second, circuit, charges, nqs);
+        } else if (next) {
+            HSMHVprefetchSmallSignalElements(next);
         }
         if (ErrorCode error = visit(here))
             return error;

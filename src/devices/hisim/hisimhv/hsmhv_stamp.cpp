@@ -39,6 +39,8 @@ namespace {
 
 using I = HSMHVinstance;
 
+constexpr std::size_t HSMHV_LINE = 64;
+
 struct HSMHVstampPlace {
     SparseElement* I::*element;
     signed char row, column; // ports
@@ -215,6 +217,25 @@ void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseE
             here->groundPlaces[k / 64] |= std::uint64_t { 1 } << (k % 64);
     }
     here->elementsRead = HSMHVdcHas(model, here) == 0 ? HSMHV_PLAIN_ELEMENTS : HSMHV_ELEMENT_COUNT;
+    // The distinct lines of the elements the DC form stamps, in the order
+    // of the places.
+    const HSMHVplaceMask& places = HSMHVplacesOf[HSMHVdcHas(model, here)];
+    int lines = 0;
+    for (int word = 0; word < 2 && lines >= 0; word++) {
+        for (std::uint64_t bits = places.bits[word] & ~here->groundPlaces[word]; bits != 0 && lines >= 0;
+             bits &= bits - 1) {
+            const SparseElement* e = here->*HSMHVstampPlaces[64 * word + std::countr_zero(bits)].element;
+            const std::uintptr_t line = reinterpret_cast<std::uintptr_t>(e) & ~std::uintptr_t { HSMHV_LINE - 1 };
+            const void* start = reinterpret_cast<const void*>(line);
+            if (std::find(here->elementLines, here->elementLines + lines, start) != here->elementLines + lines)
+                continue;
+            if (lines == HSMHV_ELEMENT_LINES)
+                lines = -1;
+            else
+                here->elementLines[lines++] = start;
+        }
+    }
+    here->elementLineCount = lines;
     // Matrices never written hold zeros: an empty stream, without reading
     // them.
     if (here->smallSignalStored)
@@ -558,8 +579,6 @@ void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag
 
 namespace {
 
-constexpr std::size_t HSMHV_LINE = 64;
-
 template <int write> void HSMHVprefetchRange(const void* start, std::size_t bytes)
 {
     const char* p = static_cast<const char*>(start);
@@ -584,20 +603,24 @@ void HSMHVprefetchNodes(const HSMHVinstance* here, const CircuitRecord* circuit,
 
 } // namespace
 
-void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, bool charges, bool nqs)
+void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, int lines, bool charges, bool nqs)
 {
-    // The header, the nodes, the flags, the body resistances and the
-    // first `elements` element fields (the count of an instance before: a
-    // model's instances mostly have the same nodes), then the evaluation's
-    // outputs, of which the charges and the NQS values only when read.
-    static_assert(offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, elem_d_d)
-        && offsetof(HSMHVinstance, rbsb) < offsetof(HSMHVinstance, elem_d_d)
+    // The header, the nodes, the flags, the body resistances, the first
+    // `lines` element lines and the first `elements` element fields (the
+    // counts of an instance before: a model's instances mostly have the
+    // same nodes), then the evaluation's outputs, of which the charges and
+    // the NQS values only when read.
+    static_assert(offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, elementLines)
+        && offsetof(HSMHVinstance, rbsb) < offsetof(HSMHVinstance, elementLines)
+        && offsetof(HSMHVinstance, elementLines) < offsetof(HSMHVinstance, elem_d_d)
         && offsetof(HSMHVinstance, elem_qb_qb) + sizeof(SparseElement*) == offsetof(HSMHVinstance, eval)
         && offsetof(HSMHVinstance, elem_d_sub)
             == offsetof(HSMHVinstance, elem_d_d) + sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS);
     const std::size_t used
         = static_cast<std::size_t>(std::clamp(elements, 0, int { HSMHV_ELEMENT_COUNT }));
-    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elem_d_d) + sizeof(SparseElement*) * used);
+    const std::size_t listed = static_cast<std::size_t>(std::clamp(lines, 0, int { HSMHV_ELEMENT_LINES }));
+    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elementLines) + sizeof(const void*) * listed);
+    HSMHVprefetchRange<0>(&here->elem_d_d, sizeof(SparseElement*) * used);
     __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
     HSMHVprefetchRange<1>(&e, HSMHVbytesBetween(&e.rdBias, &e.qDrain));
@@ -617,13 +640,19 @@ void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circu
     }
     if (here->coselfheat >= 1)
         __builtin_prefetch(&here->bin.powrat);
-    // The elements of the places the load stamps, but the ground's.
-    const unsigned has = (here->header.terminalNodes[4] >= 1 ? 1u : 0u)
-        | (here->header.terminalNodes[5] >= 1 ? 2u : 0u) | (nqs ? 4u : 0u);
-    const HSMHVplaceMask& places = HSMHVplacesOf[has];
-    for (int word = 0; word < 2; word++) {
-        for (std::uint64_t bits = places.bits[word] & ~here->groundPlaces[word]; bits != 0; bits &= bits - 1)
-            __builtin_prefetch(here->*HSMHVstampPlaces[64 * word + std::countr_zero(bits)].element, 1);
+    // The elements of the places the load stamps, but the ground's: by
+    // their lines where the setup could list them.
+    if (const int lines = here->elementLineCount; lines >= 0) {
+        for (int k = 0; k < lines; k++)
+            __builtin_prefetch(here->elementLines[k], 1);
+    } else {
+        const unsigned has = (here->header.terminalNodes[4] >= 1 ? 1u : 0u)
+            | (here->header.terminalNodes[5] >= 1 ? 2u : 0u) | (nqs ? 4u : 0u);
+        const HSMHVplaceMask& places = HSMHVplacesOf[has];
+        for (int word = 0; word < 2; word++) {
+            for (std::uint64_t bits = places.bits[word] & ~here->groundPlaces[word]; bits != 0; bits &= bits - 1)
+                __builtin_prefetch(here->*HSMHVstampPlaces[64 * word + std::countr_zero(bits)].element, 1);
+        }
     }
     // State 0: the biases, and the charges only for a load that
     // integrates them.
