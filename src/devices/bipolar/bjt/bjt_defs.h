@@ -162,6 +162,7 @@ struct BjtInstance {
     SparseElement* colPrimeBase;       // 23
     // The distinct elements of the 24 above off the ground rows and
     // columns, the ones the load fetches ahead.
+    int stampLayout;  // BjtStampLayout, chosen with the elements
     int distinctCount;
     SparseElement* distinct[24];
     unsigned given[1];  // bit id of the instance rows; BJT_OFF holds "off"
@@ -181,6 +182,16 @@ struct BjtInstance {
 };
 
 static_assert(std::is_trivial_v<BjtModel> && std::is_trivial_v<BjtInstance>);
+
+// The node layouts the real load stamps in straight lines: no internal
+// nodes (rc, rb, re 0), the substrate on ground, a vertical device, the
+// collector, base and emitter distinct nodes off ground; the same with the
+// emitter on ground. Any other layout stamps the 24 elements one by one.
+enum BjtStampLayout : int {
+    BJT_LAYOUT_GENERAL = 0,
+    BJT_LAYOUT_PLAIN = 1,
+    BJT_LAYOUT_PLAIN_GROUNDED_EMITTER = 2,
+};
 
 // State slots from stateBase. After a small-signal initialisation load the
 // charge-current slots hold the capacitances and cexbc holds geqcb.

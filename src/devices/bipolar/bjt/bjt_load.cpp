@@ -242,7 +242,9 @@ void BJTexcessPhase(const BjtModel* model, BjtInstance* here, CircuitRecord* cir
 // the current-dependent law in z; 0 without base resistance.
 double BJTbaseConductance(const BjtScaled& s, double qb, double cb)
 {
-    double rbb = s.rbpr + s.rbpi / qb;
+    // Without rbpi the quotient is a signed 0 for every finite qb other than
+    // 0, and rbpr plus it is rbpr: the division is left out.
+    double rbb = s.rbpi == 0.0 && std::isfinite(qb) && qb != 0.0 ? s.rbpr : s.rbpr + s.rbpi / qb;
     if (s.xjrb != 0.0) {
         const double z0 = std::max(cb / s.xjrb, 1e-9);
         const double z = (-1.0 + std::sqrt(1.0 + 14.59025 * z0)) / 2.4317 / std::sqrt(z0);
@@ -363,12 +365,19 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
     return true;
 }
 
-// Step 4: the companion stamps, times m.
+// Step 4: the companion stamps, times m: the right-hand side's six (base,
+// colPrime, substCon, basePrime, emitPrime, substrate) and the 24
+// elements' in the order of the instance's element pointers.
+struct BjtStamps {
+    double rhs[6];
+    double element[24];
+};
+
 // With Scaled false (m = 1, nearly every instance) the products by m are
 // left out: 1 * x is x exactly.
 template <bool Scaled>
-void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
-    const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
+void BJTstampValues(const BjtModel* model, const BjtInstance* here, const CircuitRecord* circuit, const BjtScaled& s,
+    const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0, BjtStamps* out)
 {
     const double m = Scaled ? here->m : 1.0;
     const double type = model->type;
@@ -384,39 +393,126 @@ void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circ
     const double ceqbe
         = type * (op.cc + op.cb - j.vbe * (op.gm + op.go + op.gpi) + j.vbc * (op.go - op.geqcb));
     const double ceqbc = type * (-op.cc + j.vbe * (op.gm + op.go) - j.vbc * (op.gmu + op.go));
-    double* rhs = circuit->rhs;
-    const int* t = here->header.terminalNodes;
-    rhs[t[1]] += -m * ceqbx;
-    rhs[here->colPrimeNode] += m * (ceqbx + ceqbc);
-    rhs[here->substConNode] += m * ceqsub;
-    rhs[here->basePrimeNode] += m * (-ceqbe - ceqbc);
-    rhs[here->emitPrimeNode] += m * ceqbe;
-    rhs[t[3]] += -m * ceqsub;
+    double* r = out->rhs;
+    r[0] = -m * ceqbx;
+    r[1] = m * (ceqbx + ceqbc);
+    r[2] = m * ceqsub;
+    r[3] = m * (-ceqbe - ceqbc);
+    r[4] = m * ceqbe;
+    r[5] = -m * ceqsub;
+    double* v = out->element;
+    v[0] = m * s.gcpr;
+    v[1] = m * (op.gx + op.geqbx);
+    v[2] = m * s.gepr;
+    v[3] = m * (op.gmu + op.go + s.gcpr + op.geqbx);
+    v[4] = m * geqsub;
+    v[5] = m * (op.gx + op.gpi + op.gmu + op.geqcb);
+    v[6] = m * (op.gpi + s.gepr + op.gm + op.go);
+    v[7] = m * -s.gcpr;
+    v[8] = m * -op.gx;
+    v[9] = m * -s.gepr;
+    v[10] = m * -s.gcpr;
+    v[11] = m * (-op.gmu + op.gm);
+    v[12] = m * (-op.gm - op.go);
+    v[13] = m * -op.gx;
+    v[14] = m * (-op.gmu - op.geqcb);
+    v[15] = m * -op.gpi;
+    v[16] = m * -s.gepr;
+    v[17] = m * (-op.go + op.geqcb);
+    v[18] = m * (-op.gpi - op.gm - op.geqcb);
+    v[19] = m * geqsub;
+    v[20] = m * -geqsub;
+    v[21] = m * -geqsub;
+    v[22] = m * -op.geqbx;
+    v[23] = m * -op.geqbx;
+}
 
-    here->colCol->Re += m * s.gcpr;
-    here->baseBase->Re += m * (op.gx + op.geqbx);
-    here->emitEmit->Re += m * s.gepr;
-    here->colPrimeColPrime->Re += m * (op.gmu + op.go + s.gcpr + op.geqbx);
-    here->substConSubstCon->Re += m * geqsub;
-    here->basePrimeBasePrime->Re += m * (op.gx + op.gpi + op.gmu + op.geqcb);
-    here->emitPrimeEmitPrime->Re += m * (op.gpi + s.gepr + op.gm + op.go);
-    here->colColPrime->Re += m * -s.gcpr;
-    here->baseBasePrime->Re += m * -op.gx;
-    here->emitEmitPrime->Re += m * -s.gepr;
-    here->colPrimeCol->Re += m * -s.gcpr;
-    here->colPrimeBasePrime->Re += m * (-op.gmu + op.gm);
-    here->colPrimeEmitPrime->Re += m * (-op.gm - op.go);
-    here->basePrimeBase->Re += m * -op.gx;
-    here->basePrimeColPrime->Re += m * (-op.gmu - op.geqcb);
-    here->basePrimeEmitPrime->Re += m * -op.gpi;
-    here->emitPrimeEmit->Re += m * -s.gepr;
-    here->emitPrimeColPrime->Re += m * (-op.go + op.geqcb);
-    here->emitPrimeBasePrime->Re += m * (-op.gpi - op.gm - op.geqcb);
-    here->substSubst->Re += m * geqsub;
-    here->substConSubst->Re += m * -geqsub;
-    here->substSubstCon->Re += m * -geqsub;
-    here->baseColPrime->Re += m * -op.geqbx;
-    here->colPrimeBase->Re += m * -op.geqbx;
+// Any layout: each value added through its own pointer, in order.
+void BJTwriteGeneral(BjtInstance* here, double* rhs, const BjtStamps& stamps)
+{
+    const double* r = stamps.rhs;
+    const int* t = here->header.terminalNodes;
+    rhs[t[1]] += r[0];
+    rhs[here->colPrimeNode] += r[1];
+    rhs[here->substConNode] += r[2];
+    rhs[here->basePrimeNode] += r[3];
+    rhs[here->emitPrimeNode] += r[4];
+    rhs[t[3]] += r[5];
+    SparseElement* const element[24] = { here->colCol, here->baseBase, here->emitEmit, here->colPrimeColPrime,
+        here->substConSubstCon, here->basePrimeBasePrime, here->emitPrimeEmitPrime, here->colColPrime,
+        here->baseBasePrime, here->emitEmitPrime, here->colPrimeCol, here->colPrimeBasePrime, here->colPrimeEmitPrime,
+        here->basePrimeBase, here->basePrimeColPrime, here->basePrimeEmitPrime, here->emitPrimeEmit,
+        here->emitPrimeColPrime, here->emitPrimeBasePrime, here->substSubst, here->substConSubst, here->substSubstCon,
+        here->baseColPrime, here->colPrimeBase };
+    for (int k = 0; k < 24; k++)
+        element[k]->Re += stamps.element[k];
+}
+
+// The plain layouts (BjtStampLayout): every element read once, its values
+// added in their order in registers, written once; nothing goes to ground
+// rows. Collector and base take 4 elements, the emitter off ground 5 more.
+template <bool Emitter> void BJTwritePlain(BjtInstance* here, double* rhs, const BjtStamps& stamps)
+{
+    const double* r = stamps.rhs;
+    const double* v = stamps.element;
+    const int* t = here->header.terminalNodes;
+    double rc = rhs[t[0]];
+    double rb = rhs[t[1]];
+    rb += r[0];
+    rc += r[1];
+    rc += r[2];
+    rb += r[3];
+    rhs[t[0]] = rc;
+    rhs[t[1]] = rb;
+    if (Emitter)
+        rhs[t[2]] += r[4];
+
+    double cc = here->colCol->Re;
+    double bb = here->baseBase->Re;
+    double cb = here->colPrimeBasePrime->Re;
+    double bc = here->basePrimeColPrime->Re;
+    cc += v[0];
+    cc += v[3];
+    cc += v[4];
+    cc += v[7];
+    cc += v[10];
+    bb += v[1];
+    bb += v[5];
+    bb += v[8];
+    bb += v[13];
+    cb += v[11];
+    cb += v[23];
+    bc += v[14];
+    bc += v[22];
+    here->colCol->Re = cc;
+    here->baseBase->Re = bb;
+    here->colPrimeBasePrime->Re = cb;
+    here->basePrimeColPrime->Re = bc;
+    if (Emitter) {
+        double ee = here->emitEmit->Re;
+        ee += v[2];
+        ee += v[6];
+        ee += v[9];
+        ee += v[16];
+        here->emitEmit->Re = ee;
+        here->colPrimeEmitPrime->Re += v[12];
+        here->basePrimeEmitPrime->Re += v[15];
+        here->emitPrimeColPrime->Re += v[17];
+        here->emitPrimeBasePrime->Re += v[18];
+    }
+}
+
+template <bool Scaled>
+void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
+    const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
+{
+    BjtStamps stamps;
+    BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
+    switch (here->stampLayout) {
+    case BJT_LAYOUT_PLAIN_GROUNDED_EMITTER: BJTwritePlain<false>(here, circuit->rhs, stamps); return;
+    case BJT_LAYOUT_PLAIN: BJTwritePlain<true>(here, circuit->rhs, stamps); return;
+    default: BJTwriteGeneral(here, circuit->rhs, stamps); return;
+    }
 }
 
 void BJTstamp(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
@@ -446,9 +542,12 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     const int base = here->header.stateBase;
     double* s0 = circuit->stateVectors[0] + base;
     const BjtScaled& s = here->scaled;
-    BjtVoltages j {};
+    // Every path below sets every voltage; of the operating point the
+    // evaluation sets all but the three charge conductances, which stay 0
+    // in the modes that integrate no charge. No record is filled whole.
+    BjtVoltages j;
     int icheck = 1;
-    BjtOperatingPoint op {};
+    BjtOperatingPoint op;
 
     if (BJTjunctionVoltages(model, here, circuit, s, &j, &icheck) == BjtStart::Bypass) {
         j.vbe = s0[BJT_VBE];
@@ -461,6 +560,9 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     }
 
     // Step 2: the currents and conductances.
+    op.geqcb = 0.0;
+    op.gcsub = 0.0;
+    op.geqbx = 0.0;
     const BjtDiodes d = BJTdiodes(s, j, circuit->gmin, &op);
     const BjtBaseCharge q = BJTbaseCharge(model, here, s, j, d);
     double cex = 0.0;

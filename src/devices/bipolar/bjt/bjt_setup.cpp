@@ -101,6 +101,9 @@ ErrorCode BJTgetElements(SparseMatrix* matrix, const BjtModel* model, BjtInstanc
             return ERR_NO_MEMORY;
     }
     here->substConSubstCon = model->subs == -1 ? here->basePrimeBasePrime : here->colPrimeColPrime;
+    here->stampLayout = BJT_LAYOUT_GENERAL;
+    if (cp == c && bp == b && ep == e && s == 0 && sc == cp && c != 0 && b != 0 && c != b && e != c && e != b)
+        here->stampLayout = e == 0 ? BJT_LAYOUT_PLAIN_GROUNDED_EMITTER : BJT_LAYOUT_PLAIN;
     // substConSubstCon is one of the 23: the distinct ones are among them.
     static_assert(sizeof(BjtInstance::distinct) / sizeof(SparseElement*) >= std::size(entries));
     here->distinctCount = 0;
