@@ -142,4 +142,55 @@ const BjtVariant variants[] = {
 INSTANTIATE_TEST_SUITE_P(
     Variants, BjtHarness, ::testing::ValuesIn(variants), [](const auto& info) { return std::string(info.param.name); });
 
+// Three-terminal cards (the substrate on ground) without series
+// resistances, the emitter on its own node or on ground, as circuits wire
+// most transistors: the DC and transient Jacobians at forward-active and
+// saturated bias, with and without a multiplier.
+struct BjtGroundedCase {
+    const char* name;
+    int type;
+    bool emitterGrounded;
+    const char* instance;
+};
+
+TEST(BjtHarnessGrounded, JacobiansOfTheThreeTerminalLayouts)
+{
+    const BjtGroundedCase cases[] = {
+        { "npn, emitter on its node", 1, false, "area=1.5 m=2" },
+        { "npn, emitter on ground", 1, true, "area=1.5 m=2" },
+        { "pnp, emitter on its node", -1, false, "" },
+        { "pnp, emitter on ground", -1, true, "" },
+        { "npn, emitter on ground, m = 1", 1, true, "area=1.5" },
+    };
+    for (const BjtGroundedCase& c : cases) {
+        const std::string model = std::string(c.type == 1 ? "npn " : "pnp ") + staticCard + " subs=1";
+        const std::vector<std::string> nodes { "collector", "base", c.emitterGrounded ? "0" : "emitter", "0" };
+        KitBench dc("BJT", model, c.instance, 27.0, "x1", nodes);
+        ASSERT_EQ(dc.failure(), "") << c.name;
+        ASSERT_EQ(dc.unknowns().size(), c.emitterGrounded ? 2u : 3u) << c.name;
+        KitBiasPlan plan;
+        for (const BjtPlanRegion& r : { BjtPlanRegion { "forward active", 0.55, 0.8, -5.0, -0.5, 0.0, 0.0 },
+                 BjtPlanRegion { "saturation", 0.6, 0.8, 0.45, 0.7, 0.0, 0.0 } }) {
+            const double ep = c.emitterGrounded ? 0.0 : 0.2;
+            const int type = c.type;
+            plan.regions.push_back({ r.name, { { r.vbeLow, r.vbeHigh }, { r.vbcLow, r.vbcHigh } },
+                [ep, type](const std::vector<double>& a) {
+                    std::map<std::string, double> x { { "base", type * (ep + a[0]) },
+                        { "collector", type * (ep + a[0] - a[1]) } };
+                    if (ep != 0.0)
+                        x["emitter"] = type * ep;
+                    return x;
+                } });
+        }
+        plan.gridPoints = 6;
+        plan.randomPoints = 4;
+        plan.seed = 29;
+        const std::vector<KitBiasPoint> points = kitBiasPoints(dc, plan);
+        EXPECT_EQ(kitReport(kitJacobianCheck(dc, points, KitForm::Dc)), "") << c.name;
+        KitBench tran("BJT", model + charges + " ptf=30", c.instance, 27.0, "x1", nodes);
+        ASSERT_EQ(tran.failure(), "") << c.name;
+        EXPECT_EQ(kitReport(kitJacobianCheck(tran, points, KitForm::Transient)), "") << c.name;
+    }
+}
+
 } // namespace
