@@ -376,7 +376,7 @@ struct BjtStamps {
 // With Scaled false (m = 1, nearly every instance) the products by m are
 // left out: 1 * x is x exactly.
 template <bool Scaled>
-void BJTstampValues(const BjtModel* model, const BjtInstance* here, const CircuitRecord* circuit, const BjtScaled& s,
+[[gnu::always_inline]] inline void BJTstampValues(const BjtModel* model, const BjtInstance* here, const CircuitRecord* circuit, const BjtScaled& s,
     const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0, BjtStamps* out)
 {
     const double m = Scaled ? here->m : 1.0;
@@ -451,7 +451,7 @@ void BJTwriteGeneral(BjtInstance* here, double* rhs, const BjtStamps& stamps)
 // The plain layouts (BjtStampLayout): every element read once, its values
 // added in their order in registers, written once; nothing goes to ground
 // rows. Collector and base take 4 elements, the emitter off ground 5 more.
-template <bool Emitter> void BJTwritePlain(BjtInstance* here, double* rhs, const BjtStamps& stamps)
+template <bool Emitter> [[gnu::always_inline]] inline void BJTwritePlain(BjtInstance* here, double* rhs, const BjtStamps& stamps)
 {
     const double* r = stamps.rhs;
     const double* v = stamps.element;
@@ -503,7 +503,7 @@ template <bool Emitter> void BJTwritePlain(BjtInstance* here, double* rhs, const
 }
 
 template <bool Scaled>
-void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
+[[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
     const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
 {
     BjtStamps stamps;
@@ -515,9 +515,15 @@ void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circ
     }
 }
 
-void BJTstamp(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
-    const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
+// The stamps of a bypassed instance, from its states (vbx of this
+// iterate); the evaluating path has them inline, where its values are
+// still in registers, and keeps its records off memory.
+[[gnu::noinline]] void BJTstampHeld(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
+    const BjtScaled& s, double vbx, const double* s0)
 {
+    const BjtVoltages j { s0[BJT_VBE], s0[BJT_VBC], vbx, s0[BJT_VSUB] };
+    const BjtOperatingPoint op { s0[BJT_CC], s0[BJT_CB], s0[BJT_GPI], s0[BJT_GMU], s0[BJT_GM], s0[BJT_GO], s0[BJT_GX],
+        s0[BJT_GEQCB], s0[BJT_GCSUB], s0[BJT_GEQBX], s0[BJT_GDSUB], s0[BJT_CDSUB] };
     if (here->m == 1.0)
         BJTstampTimes<false>(model, here, circuit, s, j, op, s0);
     else
@@ -550,12 +556,7 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     BjtOperatingPoint op;
 
     if (BJTjunctionVoltages(model, here, circuit, s, &j, &icheck) == BjtStart::Bypass) {
-        j.vbe = s0[BJT_VBE];
-        j.vbc = s0[BJT_VBC];
-        j.vsub = s0[BJT_VSUB];
-        op = { s0[BJT_CC], s0[BJT_CB], s0[BJT_GPI], s0[BJT_GMU], s0[BJT_GM], s0[BJT_GO], s0[BJT_GX], s0[BJT_GEQCB],
-            s0[BJT_GCSUB], s0[BJT_GEQBX], s0[BJT_GDSUB], s0[BJT_CDSUB] };
-        BJTstamp(model, here, circuit, s, j, op, s0);
+        BJTstampHeld(model, here, circuit, s, j.vbx, s0);
         return ERR_OK;
     }
 
@@ -597,11 +598,16 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
         s0[BJT_CQSUB] = 0.0;
         s0[BJT_CQBX] = 0.0;
     } else if (mode & (modeTransient | modeSmallSignal)) {
+        // Through locals: a pointer into op would keep all of it in memory.
         double ceq = 0.0;
-        if (ErrorCode error = CKTintegrateChargeInline(circuit, base + BJT_QSUB, &op.gcsub, &ceq, capsub))
+        double gcsub = 0.0;
+        double geqbx = 0.0;
+        if (ErrorCode error = CKTintegrateChargeInline(circuit, base + BJT_QSUB, &gcsub, &ceq, capsub))
             return error;
-        if (ErrorCode error = CKTintegrateChargeInline(circuit, base + BJT_QBX, &op.geqbx, &ceq, capbx))
+        if (ErrorCode error = CKTintegrateChargeInline(circuit, base + BJT_QBX, &geqbx, &ceq, capbx))
             return error;
+        op.gcsub = gcsub;
+        op.geqbx = geqbx;
         if (mode & initTransient) {
             double* s1 = circuit->stateVectors[1] + base;
             s1[BJT_CQBX] = s0[BJT_CQBX];
@@ -625,7 +631,10 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     s0[BJT_VSUB] = j.vsub;
     s0[BJT_GDSUB] = op.gdsub;
     s0[BJT_CDSUB] = op.cdsub;
-    BJTstamp(model, here, circuit, s, j, op, s0);
+    if (here->m == 1.0)
+        BJTstampTimes<false>(model, here, circuit, s, j, op, s0);
+    else
+        BJTstampTimes<true>(model, here, circuit, s, j, op, s0);
     return ERR_OK;
 }
 
