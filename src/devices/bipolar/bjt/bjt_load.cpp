@@ -184,12 +184,22 @@ struct BjtBaseCharge {
     double qb, dqbdve, dqbdvc;
 };
 
+// x / qb, without the division where qb is 1 (no Early voltage, no roll-off
+// current): x / 1 is x exactly.
+double BJTover(double x, double qb)
+{
+    return qb == 1.0 ? x : x / qb;
+}
+
 BjtBaseCharge BJTbaseCharge(const BjtModel* model, const BjtInstance* here, const BjtScaled& s, const BjtVoltages& j,
     const BjtDiodes& d)
 {
     const double ief = here->invEarlyForwardT;
     const double ier = here->invEarlyReverseT;
-    const double q1 = 1.0 / (1.0 - ief * j.vbc - ier * j.vbe);
+    // Without Early voltages the denominator is 1 - 0 - 0 for finite
+    // voltages, and q1 is 1 without the division.
+    const bool early = ief != 0.0 || ier != 0.0 || !std::isfinite(j.vbc) || !std::isfinite(j.vbe);
+    const double q1 = early ? 1.0 / (1.0 - ief * j.vbc - ier * j.vbe) : 1.0;
     if (s.oik == 0.0 && s.oikr == 0.0)
         return { q1, q1 * q1 * ier, q1 * q1 * ief };
     const double q2 = s.oik * d.cbe + s.oikr * d.cbc;
@@ -307,9 +317,9 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
             }
             tfc = d.cbe * tfa * ovtf;
         }
-        d.cbe = d.cbe * (1.0 + tfa) / q.qb;
-        d.gbe = (d.gbe * (1.0 + tfb) - d.cbe * q.dqbdve) / q.qb;
-        op->geqcb = tf * (tfc - d.cbe * q.dqbdvc) / q.qb;
+        d.cbe = BJTover(d.cbe * (1.0 + tfa), q.qb);
+        d.gbe = BJTover(d.gbe * (1.0 + tfb) - d.cbe * q.dqbdve, q.qb);
+        op->geqcb = BJTover(tf * (tfc - d.cbe * q.dqbdvc), q.qb);
     }
     const DevCharge be = DEVdepletionAdd({ tf * d.cbe, tf * d.gbe }, j.vbe, czbe, here->vjeT, here->mjeT,
         here->depletionCornerBE, czbe * here->chargeFactorBE, model->beCornerPower, model->beCornerSlope);
@@ -569,7 +579,7 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     double cex = 0.0;
     double gex = 0.0;
     BJTexcessPhase(model, here, circuit, d, q.qb, &op.cc, &cex, &gex);
-    const double invQb = 1.0 / q.qb;
+    const double invQb = BJTover(1.0, q.qb);
     op.cc = op.cc + (cex - d.cbc) * invQb - d.cbc * s.invBetaR - d.cbcn;
     op.cb = d.cbe * s.invBetaF + d.cben + d.cbc * s.invBetaR + d.cbcn;
     op.gx = BJTbaseConductance(s, q.qb, op.cb);
