@@ -477,10 +477,11 @@ template <bool Emitter> [[gnu::always_inline]] inline void BJTwritePlain(BjtInst
     if (Emitter)
         rhs[t[2]] += r[4];
 
-    double cc = here->colCol->Re;
-    double bb = here->baseBase->Re;
-    double cb = here->colPrimeBasePrime->Re;
-    double bc = here->basePrimeColPrime->Re;
+    SparseElement* const* e = here->distinct;
+    double cc = e[BJT_PLAIN_CC]->Re;
+    double bb = e[BJT_PLAIN_BB]->Re;
+    double cb = e[BJT_PLAIN_CB]->Re;
+    double bc = e[BJT_PLAIN_BC]->Re;
     cc += v[0];
     cc += v[3];
     cc += v[4];
@@ -494,21 +495,21 @@ template <bool Emitter> [[gnu::always_inline]] inline void BJTwritePlain(BjtInst
     cb += v[23];
     bc += v[14];
     bc += v[22];
-    here->colCol->Re = cc;
-    here->baseBase->Re = bb;
-    here->colPrimeBasePrime->Re = cb;
-    here->basePrimeColPrime->Re = bc;
+    e[BJT_PLAIN_CC]->Re = cc;
+    e[BJT_PLAIN_BB]->Re = bb;
+    e[BJT_PLAIN_CB]->Re = cb;
+    e[BJT_PLAIN_BC]->Re = bc;
     if (Emitter) {
-        double ee = here->emitEmit->Re;
+        double ee = e[BJT_PLAIN_EE]->Re;
         ee += v[2];
         ee += v[6];
         ee += v[9];
         ee += v[16];
-        here->emitEmit->Re = ee;
-        here->colPrimeEmitPrime->Re += v[12];
-        here->basePrimeEmitPrime->Re += v[15];
-        here->emitPrimeColPrime->Re += v[17];
-        here->emitPrimeBasePrime->Re += v[18];
+        e[BJT_PLAIN_EE]->Re = ee;
+        e[BJT_PLAIN_CE]->Re += v[12];
+        e[BJT_PLAIN_BE]->Re += v[15];
+        e[BJT_PLAIN_EC]->Re += v[17];
+        e[BJT_PLAIN_EB]->Re += v[18];
     }
 }
 
