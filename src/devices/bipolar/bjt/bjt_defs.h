@@ -193,12 +193,20 @@ static_assert(std::is_trivial_v<BjtModel> && std::is_trivial_v<BjtInstance>);
 // The node layouts the real load stamps in straight lines: no internal
 // nodes (rc, rb, re 0), the substrate on ground, a vertical device, the
 // collector, base and emitter distinct nodes off ground; the same with the
-// emitter on ground. Any other layout stamps the 24 elements one by one.
+// emitter on ground; the two again with all three internal nodes (rc, rb,
+// re not 0). Any other layout stamps the 24 elements one by one.
 enum BjtStampLayout : int {
     BJT_LAYOUT_GENERAL = 0,
     BJT_LAYOUT_PLAIN = 1,
     BJT_LAYOUT_PLAIN_GROUNDED_EMITTER = 2,
+    BJT_LAYOUT_INTERNAL = 3,
+    BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER = 4,
 };
+
+// The internal layouts' elements in BjtInstance::distinct: (c', c') first,
+// the one that takes two stamps, then the others of one stamp each, those
+// of the emitter terminal last (none with the emitter on ground).
+enum : int { BJT_INTERNAL_ELEMENTS = 20, BJT_INTERNAL_GROUNDED_EMITTER_ELEMENTS = 17 };
 
 // The places of the plain layouts' elements in BjtInstance::distinct: the
 // collector's and base's four, then the emitter's five (the plain layout

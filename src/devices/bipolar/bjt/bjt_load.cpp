@@ -513,6 +513,33 @@ template <bool Emitter> [[gnu::always_inline]] inline void BJTwritePlain(BjtInst
     }
 }
 
+// The internal layouts (BjtStampLayout): (c', c') takes its two values in
+// their order, every other element one value; nothing goes to ground rows.
+template <bool Emitter>
+[[gnu::always_inline]] inline void BJTwriteInternal(BjtInstance* here, double* rhs, const BjtStamps& stamps)
+{
+    // The value of each element of one stamp, in the order of distinct.
+    static constexpr int sources[BJT_INTERNAL_ELEMENTS]
+        = { -1, 0, 1, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17, 18, 22, 23, 2, 9, 16 };
+    const double* r = stamps.rhs;
+    const double* v = stamps.element;
+    rhs[here->header.terminalNodes[1]] += r[0];
+    double rcp = rhs[here->colPrimeNode];
+    rcp += r[1];
+    rcp += r[2];
+    rhs[here->colPrimeNode] = rcp;
+    rhs[here->basePrimeNode] += r[3];
+    rhs[here->emitPrimeNode] += r[4];
+    SparseElement* const* e = here->distinct;
+    double cpcp = e[0]->Re;
+    cpcp += v[3];
+    cpcp += v[4];
+    e[0]->Re = cpcp;
+    constexpr int count = Emitter ? BJT_INTERNAL_ELEMENTS : BJT_INTERNAL_GROUNDED_EMITTER_ELEMENTS;
+    for (int k = 1; k < count; k++)
+        e[k]->Re += v[sources[k]];
+}
+
 template <bool Scaled>
 [[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
     const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
@@ -522,6 +549,8 @@ template <bool Scaled>
     switch (here->stampLayout) {
     case BJT_LAYOUT_PLAIN_GROUNDED_EMITTER: BJTwritePlain<false>(here, circuit->rhs, stamps); return;
     case BJT_LAYOUT_PLAIN: BJTwritePlain<true>(here, circuit->rhs, stamps); return;
+    case BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER: BJTwriteInternal<false>(here, circuit->rhs, stamps); return;
+    case BJT_LAYOUT_INTERNAL: BJTwriteInternal<true>(here, circuit->rhs, stamps); return;
     default: BJTwriteGeneral(here, circuit->rhs, stamps); return;
     }
 }
