@@ -570,13 +570,16 @@ template <bool Scaled>
         BJTstampTimes<true>(model, here, circuit, s, j, op, s0);
 }
 
-// The matrix elements an instance stamps lie all over the matrix: their
-// fetches (each distinct element once; those of ground rows and columns,
-// the one trash element, not) start before the physics, so that they
-// overlap with it.
+// The matrix elements a general layout stamps lie all over the matrix:
+// their fetches (each distinct element once; those of ground rows and
+// columns, the one trash element, not) start before the physics, so that
+// they overlap with it. The straight-line layouts read their elements at
+// the end in one go, and fetching them ahead cost more than it saved.
 void BJTprefetch(const BjtInstance* here)
 {
     __builtin_prefetch(here->header.nextInstance);
+    if (here->stampLayout != BJT_LAYOUT_GENERAL)
+        return;
     for (int k = 0; k < here->distinctCount; k++)
         __builtin_prefetch(here->distinct[k], 1);
 }
