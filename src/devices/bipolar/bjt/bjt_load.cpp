@@ -386,8 +386,9 @@ struct BjtStamps {
 // With Scaled false (m = 1, nearly every instance) the products by m are
 // left out: 1 * x is x exactly.
 template <bool Scaled>
-[[gnu::always_inline]] inline void BJTstampValues(const BjtModel* model, const BjtInstance* here, const CircuitRecord* circuit, const BjtScaled& s,
-    const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0, BjtStamps* out)
+[[gnu::always_inline]] inline void BJTstampValues(const BjtModel* model, const BjtInstance* here,
+    const CircuitRecord* circuit, const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op,
+    const double* s0, BjtStamps* out)
 {
     const double m = Scaled ? here->m : 1.0;
     const double type = model->type;
@@ -461,7 +462,8 @@ void BJTwriteGeneral(BjtInstance* here, double* rhs, const BjtStamps& stamps)
 // The plain layouts (BjtStampLayout): every element read once, its values
 // added in their order in registers, written once; nothing goes to ground
 // rows. Collector and base take 4 elements, the emitter off ground 5 more.
-template <bool Emitter> [[gnu::always_inline]] inline void BJTwritePlain(BjtInstance* here, double* rhs, const BjtStamps& stamps)
+template <bool Emitter>
+[[gnu::always_inline]] inline void BJTwritePlain(BjtInstance* here, double* rhs, const BjtStamps& stamps)
 {
     const double* r = stamps.rhs;
     const double* v = stamps.element;
@@ -541,8 +543,8 @@ template <bool Emitter>
 }
 
 template <bool Scaled>
-[[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
-    const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
+[[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
+    const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
 {
     BjtStamps stamps;
     BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
@@ -558,8 +560,8 @@ template <bool Scaled>
 // The stamps of a bypassed instance, from its states (vbx of this
 // iterate); the evaluating path has them inline, where its values are
 // still in registers, and keeps its records off memory.
-[[gnu::noinline]] void BJTstampHeld(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
-    const BjtScaled& s, double vbx, const double* s0)
+[[gnu::noinline]] void BJTstampHeld(
+    const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s, double vbx, const double* s0)
 {
     const BjtVoltages j { s0[BJT_VBE], s0[BJT_VBC], vbx, s0[BJT_VSUB] };
     const BjtOperatingPoint op { s0[BJT_CC], s0[BJT_CB], s0[BJT_GPI], s0[BJT_GMU], s0[BJT_GM], s0[BJT_GO], s0[BJT_GX],

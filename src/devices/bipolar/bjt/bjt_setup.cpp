@@ -104,9 +104,9 @@ ErrorCode BJTgetElements(SparseMatrix* matrix, const BjtModel* model, BjtInstanc
     here->stampLayout = BJT_LAYOUT_GENERAL;
     if (cp == c && bp == b && ep == e && s == 0 && sc == cp && c != 0 && b != 0 && c != b && e != c && e != b) {
         // The plain layouts' elements, in the order of BjtPlainElement.
-        SparseElement* const plain[] = { here->colCol, here->baseBase, here->colPrimeBasePrime,
-            here->basePrimeColPrime, here->emitEmit, here->colPrimeEmitPrime, here->basePrimeEmitPrime,
-            here->emitPrimeColPrime, here->emitPrimeBasePrime };
+        SparseElement* const plain[] = { here->colCol, here->baseBase, here->colPrimeBasePrime, here->basePrimeColPrime,
+            here->emitEmit, here->colPrimeEmitPrime, here->basePrimeEmitPrime, here->emitPrimeColPrime,
+            here->emitPrimeBasePrime };
         here->stampLayout = e == 0 ? BJT_LAYOUT_PLAIN_GROUNDED_EMITTER : BJT_LAYOUT_PLAIN;
         here->distinctCount = e == 0 ? 4 : 9;
         std::copy(plain, plain + here->distinctCount, here->distinct);

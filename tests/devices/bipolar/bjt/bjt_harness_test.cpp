@@ -168,8 +168,8 @@ TEST(BjtHarnessGrounded, JacobiansOfTheThreeTerminalLayouts)
         { "pnp, series, emitter on ground", -1, true, true, "m=2" },
     };
     for (const BjtGroundedCase& c : cases) {
-        const std::string model = std::string(c.type == 1 ? "npn " : "pnp ") + staticCard + " subs=1"
-            + (c.series ? resistances : "");
+        const std::string model
+            = std::string(c.type == 1 ? "npn " : "pnp ") + staticCard + " subs=1" + (c.series ? resistances : "");
         const std::vector<std::string> nodes { "collector", "base", c.emitterGrounded ? "0" : "emitter", "0" };
         KitBench dc("BJT", model, c.instance, 27.0, "x1", nodes);
         ASSERT_EQ(dc.failure(), "") << c.name;
@@ -188,9 +188,8 @@ TEST(BjtHarnessGrounded, JacobiansOfTheThreeTerminalLayouts)
                 [=](const std::vector<double>& a) {
                     const double bp = ep + a[0];
                     const double cp = bp - a[1];
-                    std::map<std::string, double> x { { in + "base", type * bp },
-                        { "base", type * (bp + 0.03 * drop) }, { in + "collector", type * cp },
-                        { "collector", type * (cp + 0.02 * drop) } };
+                    std::map<std::string, double> x { { in + "base", type * bp }, { "base", type * (bp + 0.03 * drop) },
+                        { in + "collector", type * cp }, { "collector", type * (cp + 0.02 * drop) } };
                     if (c.series)
                         x[in + "emitter"] = type * ep;
                     if (!grounded)
