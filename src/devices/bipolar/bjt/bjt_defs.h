@@ -119,12 +119,12 @@ struct BjtInstance {
     int basePrimeNode;
     int emitPrimeNode;
     int substConNode;  // basePrime (lateral) or colPrime (vertical)
-    int stampLayout; // BjtStampLayout, chosen with the elements
+    int stampLayout;  // BjtStampLayout, chosen with the elements
     // The distinct elements of the 24 below off the ground rows and
     // columns, the ones the load fetches ahead; for the plain layouts in
     // the order of BjtPlainElement.
     int distinctCount;
-    unsigned given[1]; // bit id of the instance rows; BJT_OFF holds "off"
+    unsigned given[1];  // bit id of the instance rows; BJT_OFF holds "off"
     int sensArea;
     double m, area, areab, areac;
     double criticalVoltage, subCriticalVoltage;
@@ -168,7 +168,7 @@ struct BjtInstance {
     SparseElement* baseColPrime;       // 22
     SparseElement* colPrimeBase;       // 23
     double icvbe, icvce;
-    double temp; // kelvin
+    double temp;  // kelvin
     double dtemp;
     // The rest of the temperature pass's values.
     double satCurrentT, betaFT, betaRT, leakBECurrentT, leakBCCurrentT;
