@@ -196,9 +196,10 @@ KitBench::KitBench(const std::string& kind, const std::string& modelParams, cons
     const int terminals = kind_->terminalCount ? *kind_->terminalCount : 0;
     const int connected = nodes.empty() ? terminals : static_cast<int>(nodes.size());
     for (int t = 0; t < connected; t++) {
-        NodeRecord* node = nullptr;
+        NodeRecord* node = ground;
         const std::string name = nodes.empty() ? kind_->terminalNames[t] : nodes[t];
-        CKTaddNode(circuit_, &node, kitUid(circuit_, name, UID_OTHER));
+        if (name != "0")
+            CKTaddNode(circuit_, &node, kitUid(circuit_, name, UID_OTHER));
         CKTconnectTerminal(circuit_, instance_, t + 1, node);
     }
     for (int t = connected; t < terminals && t < INSTANCE_TERMINALS; t++)

@@ -63,8 +63,8 @@ public:
 
     // nodes: the names of the nodes of the first terminals, as an element
     // card gives fewer terminals than the kind has (the others, up to the
-    // header's seven, not connected: -1); empty, every terminal on a node
-    // named after it.
+    // header's seven, not connected: -1), "0" the ground; empty, every
+    // terminal on a node named after it.
     KitBench(const std::string& kind, const std::string& modelParams, const std::string& instanceParams,
         double celsius = 27.0, const std::string& instanceName = "x1", const std::vector<std::string>& nodes = {});
     ~KitBench();

@@ -111,29 +111,36 @@ struct BjtScaled {
     double invBetaR; // 1 / betaRT
 };
 
+// The fields the real load reads come first, in the order it reads them,
+// so that an instance's load touches few and adjacent cache lines.
 struct BjtInstance {
     InstanceHeader header;  // terminals collector, base, emitter, substrate
     int colPrimeNode;
     int basePrimeNode;
     int emitPrimeNode;
     int substConNode;  // basePrime (lateral) or colPrime (vertical)
-    double area, areab, areac, m;
-    double icvbe, icvce;
-    double temp;  // kelvin
-    double dtemp;
-    // The temperature pass's values.
-    double satCurrentT, betaFT, betaRT, leakBECurrentT, leakBCCurrentT;
-    double cjeT, vjeT, cjcT, vjcT, cjsT, vjsT;
-    double depletionCornerBE, chargeFactorBE, depletionCornerBC, chargeFactorBC;
-    double criticalVoltage, subCriticalVoltage, subSatCurrentT;
+    int stampLayout;  // BjtStampLayout, chosen with the elements
+    // The distinct elements of the 24 below off the ground rows and
+    // columns, the ones the load fetches ahead; for the plain layouts in
+    // the order of BjtPlainElement.
+    int distinctCount;
+    unsigned given[1];  // bit id of the instance rows; BJT_OFF holds "off"
+    int sensArea;
+    double m, area, areab, areac;
+    double criticalVoltage, subCriticalVoltage;
+    BjtScaled scaled;
+    double invEarlyForwardT, invEarlyReverseT;
+    // The charges' temperature values.
+    double tfT, itfT, cjeT, vjeT, mjeT, depletionCornerBE, chargeFactorBE;
+    double trT, cjcT, vjcT, mjcT, depletionCornerBC, chargeFactorBC;
+    double cjsT, vjsT, mjsT;
     // The base-collector and substrate depletion laws give exactly 0 for a
     // zero-bias capacitance of 0 (a potential above 0, the corner below it,
     // a grading other than 1): the temperature pass's finding.
     bool bcDepletionVanishes, subDepletionVanishes;
-    double collectorConductT, emitterConductT, rbT, irbT, rbmT;
-    double invEarlyForwardT, invEarlyReverseT, invRollOffForwardT, invRollOffReverseT;
-    double nfT, nrT, neT, ncT, itfT, tfT, trT, mjeT, mjcT, mjsT, nsT;
-    BjtScaled scaled;
+    // The small-signal capacitances of the last load that computed charges.
+    double cpi, cmu, csub, cbx;
+    SparseElement* distinct[24];
     // The matrix elements (row, column), in the order the loads stamp
     // them; the number is the order of their setup (bjt_setup.cpp).
     SparseElement* colCol;             // 13 collector, collector
@@ -160,14 +167,15 @@ struct BjtInstance {
     SparseElement* substSubstCon;      // 21
     SparseElement* baseColPrime;       // 22
     SparseElement* colPrimeBase;       // 23
-    // The distinct elements of the 24 above off the ground rows and
-    // columns, the ones the load fetches ahead.
-    int distinctCount;
-    SparseElement* distinct[24];
-    unsigned given[1];  // bit id of the instance rows; BJT_OFF holds "off"
-    int sensArea;
-    // The small-signal capacitances of the last load that computed charges.
-    double cpi, cmu, csub, cbx;
+    double icvbe, icvce;
+    double temp;  // kelvin
+    double dtemp;
+    // The rest of the temperature pass's values.
+    double satCurrentT, betaFT, betaRT, leakBECurrentT, leakBCCurrentT;
+    double subSatCurrentT;
+    double collectorConductT, emitterConductT, rbT, irbT, rbmT;
+    double invRollOffForwardT, invRollOffReverseT;
+    double nfT, nrT, neT, ncT, nsT;
     // Distortion coefficients (set-up mode).
     BjtDistoTerms distoIc;   // x vbe, y vbc, z delayed vbe
     BjtDistoTerms distoIb;   // x vbe, y vbc
@@ -181,6 +189,39 @@ struct BjtInstance {
 };
 
 static_assert(std::is_trivial_v<BjtModel> && std::is_trivial_v<BjtInstance>);
+
+// The node layouts the real load stamps in straight lines: no internal
+// nodes (rc, rb, re 0), the substrate on ground, a vertical device, the
+// collector, base and emitter distinct nodes off ground; the same with the
+// emitter on ground; the two again with all three internal nodes (rc, rb,
+// re not 0). Any other layout stamps the 24 elements one by one.
+enum BjtStampLayout : int {
+    BJT_LAYOUT_GENERAL = 0,
+    BJT_LAYOUT_PLAIN = 1,
+    BJT_LAYOUT_PLAIN_GROUNDED_EMITTER = 2,
+    BJT_LAYOUT_INTERNAL = 3,
+    BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER = 4,
+};
+
+// The internal layouts' elements in BjtInstance::distinct: (c', c') first,
+// the one that takes two stamps, then the others of one stamp each, those
+// of the emitter terminal last (none with the emitter on ground).
+enum : int { BJT_INTERNAL_ELEMENTS = 20, BJT_INTERNAL_GROUNDED_EMITTER_ELEMENTS = 17 };
+
+// The places of the plain layouts' elements in BjtInstance::distinct: the
+// collector's and base's four, then the emitter's five (the plain layout
+// with the emitter off ground).
+enum BjtPlainElement : int {
+    BJT_PLAIN_CC = 0,
+    BJT_PLAIN_BB = 1,
+    BJT_PLAIN_CB = 2,
+    BJT_PLAIN_BC = 3,
+    BJT_PLAIN_EE = 4,
+    BJT_PLAIN_CE = 5,
+    BJT_PLAIN_BE = 6,
+    BJT_PLAIN_EC = 7,
+    BJT_PLAIN_EB = 8,
+};
 
 // State slots from stateBase. After a small-signal initialisation load the
 // charge-current slots hold the capacitances and cexbc holds geqcb.

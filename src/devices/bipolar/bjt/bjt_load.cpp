@@ -184,12 +184,22 @@ struct BjtBaseCharge {
     double qb, dqbdve, dqbdvc;
 };
 
+// x / qb, without the division where qb is 1 (no Early voltage, no roll-off
+// current): x / 1 is x exactly.
+double BJTover(double x, double qb)
+{
+    return qb == 1.0 ? x : x / qb;
+}
+
 BjtBaseCharge BJTbaseCharge(const BjtModel* model, const BjtInstance* here, const BjtScaled& s, const BjtVoltages& j,
     const BjtDiodes& d)
 {
     const double ief = here->invEarlyForwardT;
     const double ier = here->invEarlyReverseT;
-    const double q1 = 1.0 / (1.0 - ief * j.vbc - ier * j.vbe);
+    // Without Early voltages the denominator is 1 - 0 - 0 for finite
+    // voltages, and q1 is 1 without the division.
+    const bool early = ief != 0.0 || ier != 0.0 || !std::isfinite(j.vbc) || !std::isfinite(j.vbe);
+    const double q1 = early ? 1.0 / (1.0 - ief * j.vbc - ier * j.vbe) : 1.0;
     if (s.oik == 0.0 && s.oikr == 0.0)
         return { q1, q1 * q1 * ier, q1 * q1 * ief };
     const double q2 = s.oik * d.cbe + s.oikr * d.cbc;
@@ -242,7 +252,9 @@ void BJTexcessPhase(const BjtModel* model, BjtInstance* here, CircuitRecord* cir
 // the current-dependent law in z; 0 without base resistance.
 double BJTbaseConductance(const BjtScaled& s, double qb, double cb)
 {
-    double rbb = s.rbpr + s.rbpi / qb;
+    // Without rbpi the quotient is a signed 0 for every finite qb other than
+    // 0, and rbpr plus it is rbpr: the division is left out.
+    double rbb = s.rbpi == 0.0 && std::isfinite(qb) && qb != 0.0 ? s.rbpr : s.rbpr + s.rbpi / qb;
     if (s.xjrb != 0.0) {
         const double z0 = std::max(cb / s.xjrb, 1e-9);
         const double z = (-1.0 + std::sqrt(1.0 + 14.59025 * z0)) / 2.4317 / std::sqrt(z0);
@@ -305,9 +317,9 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
             }
             tfc = d.cbe * tfa * ovtf;
         }
-        d.cbe = d.cbe * (1.0 + tfa) / q.qb;
-        d.gbe = (d.gbe * (1.0 + tfb) - d.cbe * q.dqbdve) / q.qb;
-        op->geqcb = tf * (tfc - d.cbe * q.dqbdvc) / q.qb;
+        d.cbe = BJTover(d.cbe * (1.0 + tfa), q.qb);
+        d.gbe = BJTover(d.gbe * (1.0 + tfb) - d.cbe * q.dqbdve, q.qb);
+        op->geqcb = BJTover(tf * (tfc - d.cbe * q.dqbdvc), q.qb);
     }
     const DevCharge be = DEVdepletionAdd({ tf * d.cbe, tf * d.gbe }, j.vbe, czbe, here->vjeT, here->mjeT,
         here->depletionCornerBE, czbe * here->chargeFactorBE, model->beCornerPower, model->beCornerSlope);
@@ -363,12 +375,20 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
     return true;
 }
 
-// Step 4: the companion stamps, times m.
+// Step 4: the companion stamps, times m: the right-hand side's six (base,
+// colPrime, substCon, basePrime, emitPrime, substrate) and the 24
+// elements' in the order of the instance's element pointers.
+struct BjtStamps {
+    double rhs[6];
+    double element[24];
+};
+
 // With Scaled false (m = 1, nearly every instance) the products by m are
 // left out: 1 * x is x exactly.
 template <bool Scaled>
-void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
-    const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
+[[gnu::always_inline]] inline void BJTstampValues(const BjtModel* model, const BjtInstance* here,
+    const CircuitRecord* circuit, const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op,
+    const double* s0, BjtStamps* out)
 {
     const double m = Scaled ? here->m : 1.0;
     const double type = model->type;
@@ -384,57 +404,184 @@ void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circ
     const double ceqbe
         = type * (op.cc + op.cb - j.vbe * (op.gm + op.go + op.gpi) + j.vbc * (op.go - op.geqcb));
     const double ceqbc = type * (-op.cc + j.vbe * (op.gm + op.go) - j.vbc * (op.gmu + op.go));
-    double* rhs = circuit->rhs;
-    const int* t = here->header.terminalNodes;
-    rhs[t[1]] += -m * ceqbx;
-    rhs[here->colPrimeNode] += m * (ceqbx + ceqbc);
-    rhs[here->substConNode] += m * ceqsub;
-    rhs[here->basePrimeNode] += m * (-ceqbe - ceqbc);
-    rhs[here->emitPrimeNode] += m * ceqbe;
-    rhs[t[3]] += -m * ceqsub;
-
-    here->colCol->Re += m * s.gcpr;
-    here->baseBase->Re += m * (op.gx + op.geqbx);
-    here->emitEmit->Re += m * s.gepr;
-    here->colPrimeColPrime->Re += m * (op.gmu + op.go + s.gcpr + op.geqbx);
-    here->substConSubstCon->Re += m * geqsub;
-    here->basePrimeBasePrime->Re += m * (op.gx + op.gpi + op.gmu + op.geqcb);
-    here->emitPrimeEmitPrime->Re += m * (op.gpi + s.gepr + op.gm + op.go);
-    here->colColPrime->Re += m * -s.gcpr;
-    here->baseBasePrime->Re += m * -op.gx;
-    here->emitEmitPrime->Re += m * -s.gepr;
-    here->colPrimeCol->Re += m * -s.gcpr;
-    here->colPrimeBasePrime->Re += m * (-op.gmu + op.gm);
-    here->colPrimeEmitPrime->Re += m * (-op.gm - op.go);
-    here->basePrimeBase->Re += m * -op.gx;
-    here->basePrimeColPrime->Re += m * (-op.gmu - op.geqcb);
-    here->basePrimeEmitPrime->Re += m * -op.gpi;
-    here->emitPrimeEmit->Re += m * -s.gepr;
-    here->emitPrimeColPrime->Re += m * (-op.go + op.geqcb);
-    here->emitPrimeBasePrime->Re += m * (-op.gpi - op.gm - op.geqcb);
-    here->substSubst->Re += m * geqsub;
-    here->substConSubst->Re += m * -geqsub;
-    here->substSubstCon->Re += m * -geqsub;
-    here->baseColPrime->Re += m * -op.geqbx;
-    here->colPrimeBase->Re += m * -op.geqbx;
+    double* r = out->rhs;
+    r[0] = -m * ceqbx;
+    r[1] = m * (ceqbx + ceqbc);
+    r[2] = m * ceqsub;
+    r[3] = m * (-ceqbe - ceqbc);
+    r[4] = m * ceqbe;
+    r[5] = -m * ceqsub;
+    double* v = out->element;
+    v[0] = m * s.gcpr;
+    v[1] = m * (op.gx + op.geqbx);
+    v[2] = m * s.gepr;
+    v[3] = m * (op.gmu + op.go + s.gcpr + op.geqbx);
+    v[4] = m * geqsub;
+    v[5] = m * (op.gx + op.gpi + op.gmu + op.geqcb);
+    v[6] = m * (op.gpi + s.gepr + op.gm + op.go);
+    v[7] = m * -s.gcpr;
+    v[8] = m * -op.gx;
+    v[9] = m * -s.gepr;
+    v[10] = m * -s.gcpr;
+    v[11] = m * (-op.gmu + op.gm);
+    v[12] = m * (-op.gm - op.go);
+    v[13] = m * -op.gx;
+    v[14] = m * (-op.gmu - op.geqcb);
+    v[15] = m * -op.gpi;
+    v[16] = m * -s.gepr;
+    v[17] = m * (-op.go + op.geqcb);
+    v[18] = m * (-op.gpi - op.gm - op.geqcb);
+    v[19] = m * geqsub;
+    v[20] = m * -geqsub;
+    v[21] = m * -geqsub;
+    v[22] = m * -op.geqbx;
+    v[23] = m * -op.geqbx;
 }
 
-void BJTstamp(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
-    const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
+// Any layout: each value added through its own pointer, in order.
+void BJTwriteGeneral(BjtInstance* here, double* rhs, const BjtStamps& stamps)
 {
+    const double* r = stamps.rhs;
+    const int* t = here->header.terminalNodes;
+    rhs[t[1]] += r[0];
+    rhs[here->colPrimeNode] += r[1];
+    rhs[here->substConNode] += r[2];
+    rhs[here->basePrimeNode] += r[3];
+    rhs[here->emitPrimeNode] += r[4];
+    rhs[t[3]] += r[5];
+    SparseElement* const element[24] = { here->colCol, here->baseBase, here->emitEmit, here->colPrimeColPrime,
+        here->substConSubstCon, here->basePrimeBasePrime, here->emitPrimeEmitPrime, here->colColPrime,
+        here->baseBasePrime, here->emitEmitPrime, here->colPrimeCol, here->colPrimeBasePrime, here->colPrimeEmitPrime,
+        here->basePrimeBase, here->basePrimeColPrime, here->basePrimeEmitPrime, here->emitPrimeEmit,
+        here->emitPrimeColPrime, here->emitPrimeBasePrime, here->substSubst, here->substConSubst, here->substSubstCon,
+        here->baseColPrime, here->colPrimeBase };
+    for (int k = 0; k < 24; k++)
+        element[k]->Re += stamps.element[k];
+}
+
+// The plain layouts (BjtStampLayout): every element read once, its values
+// added in their order in registers, written once; nothing goes to ground
+// rows. Collector and base take 4 elements, the emitter off ground 5 more.
+template <bool Emitter>
+[[gnu::always_inline]] inline void BJTwritePlain(BjtInstance* here, double* rhs, const BjtStamps& stamps)
+{
+    const double* r = stamps.rhs;
+    const double* v = stamps.element;
+    const int* t = here->header.terminalNodes;
+    double rc = rhs[t[0]];
+    double rb = rhs[t[1]];
+    rb += r[0];
+    rc += r[1];
+    rc += r[2];
+    rb += r[3];
+    rhs[t[0]] = rc;
+    rhs[t[1]] = rb;
+    if (Emitter)
+        rhs[t[2]] += r[4];
+
+    SparseElement* const* e = here->distinct;
+    double cc = e[BJT_PLAIN_CC]->Re;
+    double bb = e[BJT_PLAIN_BB]->Re;
+    double cb = e[BJT_PLAIN_CB]->Re;
+    double bc = e[BJT_PLAIN_BC]->Re;
+    cc += v[0];
+    cc += v[3];
+    cc += v[4];
+    cc += v[7];
+    cc += v[10];
+    bb += v[1];
+    bb += v[5];
+    bb += v[8];
+    bb += v[13];
+    cb += v[11];
+    cb += v[23];
+    bc += v[14];
+    bc += v[22];
+    e[BJT_PLAIN_CC]->Re = cc;
+    e[BJT_PLAIN_BB]->Re = bb;
+    e[BJT_PLAIN_CB]->Re = cb;
+    e[BJT_PLAIN_BC]->Re = bc;
+    if (Emitter) {
+        double ee = e[BJT_PLAIN_EE]->Re;
+        ee += v[2];
+        ee += v[6];
+        ee += v[9];
+        ee += v[16];
+        e[BJT_PLAIN_EE]->Re = ee;
+        e[BJT_PLAIN_CE]->Re += v[12];
+        e[BJT_PLAIN_BE]->Re += v[15];
+        e[BJT_PLAIN_EC]->Re += v[17];
+        e[BJT_PLAIN_EB]->Re += v[18];
+    }
+}
+
+// The internal layouts (BjtStampLayout): (c', c') takes its two values in
+// their order, every other element one value; nothing goes to ground rows.
+template <bool Emitter>
+[[gnu::always_inline]] inline void BJTwriteInternal(BjtInstance* here, double* rhs, const BjtStamps& stamps)
+{
+    // The value of each element of one stamp, in the order of distinct.
+    static constexpr int sources[BJT_INTERNAL_ELEMENTS]
+        = { -1, 0, 1, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17, 18, 22, 23, 2, 9, 16 };
+    const double* r = stamps.rhs;
+    const double* v = stamps.element;
+    rhs[here->header.terminalNodes[1]] += r[0];
+    double rcp = rhs[here->colPrimeNode];
+    rcp += r[1];
+    rcp += r[2];
+    rhs[here->colPrimeNode] = rcp;
+    rhs[here->basePrimeNode] += r[3];
+    rhs[here->emitPrimeNode] += r[4];
+    SparseElement* const* e = here->distinct;
+    double cpcp = e[0]->Re;
+    cpcp += v[3];
+    cpcp += v[4];
+    e[0]->Re = cpcp;
+    constexpr int count = Emitter ? BJT_INTERNAL_ELEMENTS : BJT_INTERNAL_GROUNDED_EMITTER_ELEMENTS;
+    for (int k = 1; k < count; k++)
+        e[k]->Re += v[sources[k]];
+}
+
+template <bool Scaled>
+[[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
+    const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
+{
+    BjtStamps stamps;
+    BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
+    switch (here->stampLayout) {
+    case BJT_LAYOUT_PLAIN_GROUNDED_EMITTER: BJTwritePlain<false>(here, circuit->rhs, stamps); return;
+    case BJT_LAYOUT_PLAIN: BJTwritePlain<true>(here, circuit->rhs, stamps); return;
+    case BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER: BJTwriteInternal<false>(here, circuit->rhs, stamps); return;
+    case BJT_LAYOUT_INTERNAL: BJTwriteInternal<true>(here, circuit->rhs, stamps); return;
+    default: BJTwriteGeneral(here, circuit->rhs, stamps); return;
+    }
+}
+
+// The stamps of a bypassed instance, from its states (vbx of this
+// iterate); the evaluating path has them inline, where its values are
+// still in registers, and keeps its records off memory.
+[[gnu::noinline]] void BJTstampHeld(
+    const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s, double vbx, const double* s0)
+{
+    const BjtVoltages j { s0[BJT_VBE], s0[BJT_VBC], vbx, s0[BJT_VSUB] };
+    const BjtOperatingPoint op { s0[BJT_CC], s0[BJT_CB], s0[BJT_GPI], s0[BJT_GMU], s0[BJT_GM], s0[BJT_GO], s0[BJT_GX],
+        s0[BJT_GEQCB], s0[BJT_GCSUB], s0[BJT_GEQBX], s0[BJT_GDSUB], s0[BJT_CDSUB] };
     if (here->m == 1.0)
         BJTstampTimes<false>(model, here, circuit, s, j, op, s0);
     else
         BJTstampTimes<true>(model, here, circuit, s, j, op, s0);
 }
 
-// The matrix elements an instance stamps lie all over the matrix: their
-// fetches (each distinct element once; those of ground rows and columns,
-// the one trash element, not) start before the physics, so that they
-// overlap with it.
+// The matrix elements a general layout stamps lie all over the matrix:
+// their fetches (each distinct element once; those of ground rows and
+// columns, the one trash element, not) start before the physics, so that
+// they overlap with it. The straight-line layouts read their elements at
+// the end in one go, and fetching them ahead cost more than it saved.
 void BJTprefetch(const BjtInstance* here)
 {
     __builtin_prefetch(here->header.nextInstance);
+    if (here->stampLayout != BJT_LAYOUT_GENERAL)
+        return;
     for (int k = 0; k < here->distinctCount; k++)
         __builtin_prefetch(here->distinct[k], 1);
 }
@@ -446,27 +593,28 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     const int base = here->header.stateBase;
     double* s0 = circuit->stateVectors[0] + base;
     const BjtScaled& s = here->scaled;
-    BjtVoltages j {};
+    // Every path below sets every voltage; of the operating point the
+    // evaluation sets all but the three charge conductances, which stay 0
+    // in the modes that integrate no charge. No record is filled whole.
+    BjtVoltages j;
     int icheck = 1;
-    BjtOperatingPoint op {};
+    BjtOperatingPoint op;
 
     if (BJTjunctionVoltages(model, here, circuit, s, &j, &icheck) == BjtStart::Bypass) {
-        j.vbe = s0[BJT_VBE];
-        j.vbc = s0[BJT_VBC];
-        j.vsub = s0[BJT_VSUB];
-        op = { s0[BJT_CC], s0[BJT_CB], s0[BJT_GPI], s0[BJT_GMU], s0[BJT_GM], s0[BJT_GO], s0[BJT_GX], s0[BJT_GEQCB],
-            s0[BJT_GCSUB], s0[BJT_GEQBX], s0[BJT_GDSUB], s0[BJT_CDSUB] };
-        BJTstamp(model, here, circuit, s, j, op, s0);
+        BJTstampHeld(model, here, circuit, s, j.vbx, s0);
         return ERR_OK;
     }
 
     // Step 2: the currents and conductances.
+    op.geqcb = 0.0;
+    op.gcsub = 0.0;
+    op.geqbx = 0.0;
     const BjtDiodes d = BJTdiodes(s, j, circuit->gmin, &op);
     const BjtBaseCharge q = BJTbaseCharge(model, here, s, j, d);
     double cex = 0.0;
     double gex = 0.0;
     BJTexcessPhase(model, here, circuit, d, q.qb, &op.cc, &cex, &gex);
-    const double invQb = 1.0 / q.qb;
+    const double invQb = BJTover(1.0, q.qb);
     op.cc = op.cc + (cex - d.cbc) * invQb - d.cbc * s.invBetaR - d.cbcn;
     op.cb = d.cbe * s.invBetaF + d.cben + d.cbc * s.invBetaR + d.cbcn;
     op.gx = BJTbaseConductance(s, q.qb, op.cb);
@@ -495,11 +643,16 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
         s0[BJT_CQSUB] = 0.0;
         s0[BJT_CQBX] = 0.0;
     } else if (mode & (modeTransient | modeSmallSignal)) {
+        // Through locals: a pointer into op would keep all of it in memory.
         double ceq = 0.0;
-        if (ErrorCode error = CKTintegrateChargeInline(circuit, base + BJT_QSUB, &op.gcsub, &ceq, capsub))
+        double gcsub = 0.0;
+        double geqbx = 0.0;
+        if (ErrorCode error = CKTintegrateChargeInline(circuit, base + BJT_QSUB, &gcsub, &ceq, capsub))
             return error;
-        if (ErrorCode error = CKTintegrateChargeInline(circuit, base + BJT_QBX, &op.geqbx, &ceq, capbx))
+        if (ErrorCode error = CKTintegrateChargeInline(circuit, base + BJT_QBX, &geqbx, &ceq, capbx))
             return error;
+        op.gcsub = gcsub;
+        op.geqbx = geqbx;
         if (mode & initTransient) {
             double* s1 = circuit->stateVectors[1] + base;
             s1[BJT_CQBX] = s0[BJT_CQBX];
@@ -523,7 +676,10 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     s0[BJT_VSUB] = j.vsub;
     s0[BJT_GDSUB] = op.gdsub;
     s0[BJT_CDSUB] = op.cdsub;
-    BJTstamp(model, here, circuit, s, j, op, s0);
+    if (here->m == 1.0)
+        BJTstampTimes<false>(model, here, circuit, s, j, op, s0);
+    else
+        BJTstampTimes<true>(model, here, circuit, s, j, op, s0);
     return ERR_OK;
 }
 

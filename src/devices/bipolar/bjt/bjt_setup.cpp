@@ -101,6 +101,33 @@ ErrorCode BJTgetElements(SparseMatrix* matrix, const BjtModel* model, BjtInstanc
             return ERR_NO_MEMORY;
     }
     here->substConSubstCon = model->subs == -1 ? here->basePrimeBasePrime : here->colPrimeColPrime;
+    here->stampLayout = BJT_LAYOUT_GENERAL;
+    if (cp == c && bp == b && ep == e && s == 0 && sc == cp && c != 0 && b != 0 && c != b && e != c && e != b) {
+        // The plain layouts' elements, in the order of BjtPlainElement.
+        SparseElement* const plain[] = { here->colCol, here->baseBase, here->colPrimeBasePrime, here->basePrimeColPrime,
+            here->emitEmit, here->colPrimeEmitPrime, here->basePrimeEmitPrime, here->emitPrimeColPrime,
+            here->emitPrimeBasePrime };
+        here->stampLayout = e == 0 ? BJT_LAYOUT_PLAIN_GROUNDED_EMITTER : BJT_LAYOUT_PLAIN;
+        here->distinctCount = e == 0 ? 4 : 9;
+        std::copy(plain, plain + here->distinctCount, here->distinct);
+        return ERR_OK;
+    }
+    const bool internalApart = cp != c && bp != b && ep != e && cp != bp && cp != ep && bp != ep;
+    const bool externalApart = c != 0 && b != 0 && c != b && e != c && e != b;
+    const bool internalOff = cp != b && cp != e && bp != c && bp != e && ep != c && ep != b;
+    if (internalApart && externalApart && internalOff && s == 0 && sc == cp) {
+        // The internal layouts' elements (BJT_INTERNAL_ELEMENTS).
+        SparseElement* const internal[] = { here->colPrimeColPrime, here->colCol, here->baseBase,
+            here->basePrimeBasePrime, here->emitPrimeEmitPrime, here->colColPrime, here->baseBasePrime,
+            here->colPrimeCol, here->colPrimeBasePrime, here->colPrimeEmitPrime, here->basePrimeBase,
+            here->basePrimeColPrime, here->basePrimeEmitPrime, here->emitPrimeColPrime, here->emitPrimeBasePrime,
+            here->baseColPrime, here->colPrimeBase, here->emitEmit, here->emitEmitPrime, here->emitPrimeEmit };
+        static_assert(std::size(internal) == BJT_INTERNAL_ELEMENTS);
+        here->stampLayout = e == 0 ? BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER : BJT_LAYOUT_INTERNAL;
+        here->distinctCount = e == 0 ? BJT_INTERNAL_GROUNDED_EMITTER_ELEMENTS : BJT_INTERNAL_ELEMENTS;
+        std::copy(internal, internal + here->distinctCount, here->distinct);
+        return ERR_OK;
+    }
     // substConSubstCon is one of the 23: the distinct ones are among them.
     static_assert(sizeof(BjtInstance::distinct) / sizeof(SparseElement*) >= std::size(entries));
     here->distinctCount = 0;

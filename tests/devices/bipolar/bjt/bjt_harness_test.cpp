@@ -142,4 +142,70 @@ const BjtVariant variants[] = {
 INSTANTIATE_TEST_SUITE_P(
     Variants, BjtHarness, ::testing::ValuesIn(variants), [](const auto& info) { return std::string(info.param.name); });
 
+// Three-terminal cards (the substrate on ground), the emitter on its own
+// node or on ground, as circuits wire most transistors, without series
+// resistances and with all three: the DC and transient Jacobians at
+// forward-active and saturated bias, with and without a multiplier.
+struct BjtGroundedCase {
+    const char* name;
+    int type;
+    bool emitterGrounded;
+    bool series;
+    const char* instance;
+};
+
+TEST(BjtHarnessGrounded, JacobiansOfTheThreeTerminalLayouts)
+{
+    const BjtGroundedCase cases[] = {
+        { "npn, emitter on its node", 1, false, false, "area=1.5 m=2" },
+        { "npn, emitter on ground", 1, true, false, "area=1.5 m=2" },
+        { "pnp, emitter on its node", -1, false, false, "" },
+        { "pnp, emitter on ground", -1, true, false, "" },
+        { "npn, emitter on ground, m = 1", 1, true, false, "area=1.5" },
+        { "npn, series, emitter on its node", 1, false, true, "area=1.5 m=2" },
+        { "npn, series, emitter on ground", 1, true, true, "area=1.5" },
+        { "pnp, series, emitter on its node", -1, false, true, "" },
+        { "pnp, series, emitter on ground", -1, true, true, "m=2" },
+    };
+    for (const BjtGroundedCase& c : cases) {
+        const std::string model
+            = std::string(c.type == 1 ? "npn " : "pnp ") + staticCard + " subs=1" + (c.series ? resistances : "");
+        const std::vector<std::string> nodes { "collector", "base", c.emitterGrounded ? "0" : "emitter", "0" };
+        KitBench dc("BJT", model, c.instance, 27.0, "x1", nodes);
+        ASSERT_EQ(dc.failure(), "") << c.name;
+        ASSERT_EQ(dc.unknowns().size(), (c.emitterGrounded ? 2u : 3u) + (c.series ? 3u : 0u)) << c.name;
+        // The internal nodes a little off the terminals (the drops of the
+        // series resistances), onto them without resistances.
+        const double ep = c.emitterGrounded ? (c.series ? 0.01 : 0.0) : 0.2;
+        const double drop = c.series ? 1.0 : 0.0;
+        const std::string in = c.series ? "x1#" : "";
+        KitBiasPlan plan;
+        for (const BjtPlanRegion& r : { BjtPlanRegion { "forward active", 0.55, 0.8, -5.0, -0.5, 0.0, 0.0 },
+                 BjtPlanRegion { "saturation", 0.6, 0.8, 0.45, 0.7, 0.0, 0.0 } }) {
+            const int type = c.type;
+            const bool grounded = c.emitterGrounded;
+            plan.regions.push_back({ r.name, { { r.vbeLow, r.vbeHigh }, { r.vbcLow, r.vbcHigh } },
+                [=](const std::vector<double>& a) {
+                    const double bp = ep + a[0];
+                    const double cp = bp - a[1];
+                    std::map<std::string, double> x { { in + "base", type * bp }, { "base", type * (bp + 0.03 * drop) },
+                        { in + "collector", type * cp }, { "collector", type * (cp + 0.02 * drop) } };
+                    if (c.series)
+                        x[in + "emitter"] = type * ep;
+                    if (!grounded)
+                        x["emitter"] = type * (ep - 0.01 * drop);
+                    return x;
+                } });
+        }
+        plan.gridPoints = 6;
+        plan.randomPoints = 4;
+        plan.seed = 29;
+        const std::vector<KitBiasPoint> points = kitBiasPoints(dc, plan);
+        EXPECT_EQ(kitReport(kitJacobianCheck(dc, points, KitForm::Dc)), "") << c.name;
+        KitBench tran("BJT", model + charges + " ptf=30", c.instance, 27.0, "x1", nodes);
+        ASSERT_EQ(tran.failure(), "") << c.name;
+        EXPECT_EQ(kitReport(kitJacobianCheck(tran, points, KitForm::Transient)), "") << c.name;
+    }
+}
+
 } // namespace
