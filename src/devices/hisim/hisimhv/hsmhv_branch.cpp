@@ -157,7 +157,7 @@ struct HSMHVgroup {
 // the temperature.
 static_assert(HSMHV_Q_VGS == HSMHV_Q_VDS + 1 && HSMHV_Q_VBS == HSMHV_Q_VDS + 2 && HSMHV_Q_VGSE == HSMHV_Q_VDSE + 1
     && HSMHV_Q_VBSE == HSMHV_Q_VDSE + 2);
-void HSMHVsetGroup(HSMHVterm* x, double v, HSMHVgroup g, int mode, int first)
+[[gnu::always_inline]] inline void HSMHVsetGroup(HSMHVterm* x, double v, HSMHVgroup g, int mode, int first)
 {
     x->v = v;
     x->d[first] = mode > 0 ? g.ds : -(g.ds + g.gs + g.bs);
@@ -166,12 +166,12 @@ void HSMHVsetGroup(HSMHVterm* x, double v, HSMHVgroup g, int mode, int first)
     x->d[HSMHV_Q_T] = g.t;
 }
 
-void HSMHVsetInternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
+[[gnu::always_inline]] inline void HSMHVsetInternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
 {
     HSMHVsetGroup(x, v, g, mode, HSMHV_Q_VDS);
 }
 
-void HSMHVsetExternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
+[[gnu::always_inline]] inline void HSMHVsetExternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
 {
     HSMHVsetGroup(x, v, g, mode, HSMHV_Q_VDSE);
 }
@@ -308,16 +308,16 @@ void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBias
 }
 
 // The drain-source exchange of a pair of values with their groups.
-void HSMHVpair(HSMHVterm* drainSide, HSMHVterm* sourceSide, double vd, HSMHVgroup gd, double vs, HSMHVgroup gs,
+inline void HSMHVpair(HSMHVterm* drainSide, HSMHVterm* sourceSide, double vd, HSMHVgroup gd, double vs, HSMHVgroup gs,
     int mode, bool external)
 {
-    auto set = external ? HSMHVsetExternal : HSMHVsetInternal;
+    const int first = external ? HSMHV_Q_VDSE : HSMHV_Q_VDS;
     if (mode > 0) {
-        set(drainSide, vd, gd, 1);
-        set(sourceSide, vs, gs, 1);
+        HSMHVsetGroup(drainSide, vd, gd, 1, first);
+        HSMHVsetGroup(sourceSide, vs, gs, 1, first);
     } else {
-        set(drainSide, vs, gs, -1);
-        set(sourceSide, vd, gd, -1);
+        HSMHVsetGroup(drainSide, vs, gs, -1, first);
+        HSMHVsetGroup(sourceSide, vd, gd, -1, first);
     }
 }
 
