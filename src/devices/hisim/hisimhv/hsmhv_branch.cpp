@@ -69,17 +69,14 @@ template <int k> inline void HSMHVclearCurrent(HSMHVbranches* br)
         HSMHVclearTerm<HSMHVclearedCount(HSMHVcurrentQuantities[k] | (HSMHVpredicted(k) ? Q_PREDICTED : 0u))>(
             &br->current[k]);
 }
-template <std::size_t... c> inline void HSMHVclearCharges(HSMHVbranches* br, std::index_sequence<c...>)
-{
-    (HSMHVclearTerm<HSMHVclearedCount(HSMHVchargeQuantities[c])>(&br->charge[c]), ...);
-    ((br->chargeCurrent[c] = 0.0), ...);
-}
 template <std::size_t... i, std::size_t... c>
-inline void HSMHVclearTerms(HSMHVbranches* br, bool charges, std::index_sequence<i...>, std::index_sequence<c...> cs)
+inline void HSMHVclearTerms(HSMHVbranches* br, bool charges, std::index_sequence<i...>, std::index_sequence<c...>)
 {
     (HSMHVclearCurrent<static_cast<int>(i)>(br), ...);
-    if (charges)
-        HSMHVclearCharges(br, cs);
+    if (!charges)
+        return;
+    (HSMHVclearTerm<HSMHVclearedCount(HSMHVchargeQuantities[c])>(&br->charge[c]), ...);
+    ((br->chargeCurrent[c] = 0.0), ...);
 }
 
 // A DC load reads of each current only what its form stamps (the value
@@ -133,11 +130,27 @@ void HSMHVclearDcCurrents(HSMHVbranches* br, std::index_sequence<k...>)
 {
     (HSMHVclearDcCurrent<form, k>(br), ...);
 }
-template <unsigned form> void HSMHVclearDc(HSMHVbranches* br)
+// With the charges: the branch quantities write every charge the form
+// reads, with its value, but the thermal charge without the temperature
+// node (whose value goes to the state all the same); the NQS parts add to
+// the channel charges' derivatives by qi and qb, which are cleared first.
+// The charge currents come from the state, but the NQS ones without NQS.
+template <unsigned form> void HSMHVclearDc(HSMHVbranches* br, bool charges)
 {
     HSMHVclearDcCurrents<form>(br, std::make_index_sequence<HSMHV_I_COUNT>());
+    if (!charges)
+        return;
+    HSMHVterm* Q = br->charge;
+    if constexpr (!(form & HSMHV_DC_TEMP))
+        Q[HSMHV_C_QTH].v = 0.0;
+    if constexpr ((form & HSMHV_DC_NQS) != 0) {
+        Q[HSMHV_C_QD].d[HSMHV_Q_QI] = Q[HSMHV_C_QS].d[HSMHV_Q_QI] = 0.0;
+        Q[HSMHV_C_QG].d[HSMHV_Q_QI] = Q[HSMHV_C_QG].d[HSMHV_Q_QB] = Q[HSMHV_C_QB].d[HSMHV_Q_QB] = 0.0;
+    } else {
+        br->chargeCurrent[HSMHV_C_QINQS] = br->chargeCurrent[HSMHV_C_QBNQS] = 0.0;
+    }
 }
-using HSMHVdcClear = void (*)(HSMHVbranches*);
+using HSMHVdcClear = void (*)(HSMHVbranches*, bool);
 template <std::size_t... f>
 constexpr std::array<HSMHVdcClear, sizeof...(f)> HSMHVdcClearTable(std::index_sequence<f...>)
 {
@@ -558,11 +571,9 @@ ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, Circui
         HSMHVbranchQuantities(model, here, c, b, &br);
     } else {
         // The DC form reads no temperature derivative without the
-        // temperature node, and of the currents only what HSMHVdcClear
+        // temperature node, and of the terms only what HSMHVclearDc
         // leaves right.
-        HSMHVdcClears[HSMHVdcFormOf(model, here)](&br);
-        if (b.charges)
-            HSMHVclearCharges(&br, std::make_index_sequence<HSMHV_C_COUNT>());
+        HSMHVdcClears[HSMHVdcFormOf(model, here)](&br, b.charges);
         HSMHVfillBranches(model, here, c, b, b.charges, &br);
     }
     if (model->HSMHV_info >= 4)
