@@ -69,6 +69,10 @@ template <int k> inline void HSMHVclearCurrent(HSMHVbranches* br)
         HSMHVclearTerm<HSMHVclearedCount(HSMHVcurrentQuantities[k] | (HSMHVpredicted(k) ? Q_PREDICTED : 0u))>(
             &br->current[k]);
 }
+template <std::size_t... i> inline void HSMHVclearPredicted(HSMHVbranches* br, std::index_sequence<i...>)
+{
+    ((HSMHVpredicted(static_cast<int>(i)) ? HSMHVclearCurrent<static_cast<int>(i)>(br) : (void)0), ...);
+}
 template <std::size_t... i, std::size_t... c>
 inline void HSMHVclearTerms(HSMHVbranches* br, bool charges, std::index_sequence<i...>, std::index_sequence<c...>)
 {
@@ -507,6 +511,20 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
         if (charges) {
             for (HSMHVterm& t : br->charge)
                 t.d[HSMHV_Q_T] = 0.0;
+        }
+    }
+}
+
+void HSMHVpredictedCurrents(
+    const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit, HSMHVbranches* br)
+{
+    HSMHVclearPredicted(br, std::make_index_sequence<HSMHV_I_COUNT>());
+    const HSMHVloadBiases stored {};
+    HSMHVfillBranches(model, here, circuit, stored, false, br);
+    if (!br->tempNode) {
+        for (int k = 0; k < HSMHV_I_COUNT; k++) {
+            if (HSMHVpredicted(k))
+                br->current[k].d[HSMHV_Q_T] = 0.0;
         }
     }
 }
