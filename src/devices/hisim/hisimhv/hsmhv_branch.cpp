@@ -20,6 +20,7 @@
 #include "circuit/integrate.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -68,6 +69,10 @@ template <int k> inline void HSMHVclearCurrent(HSMHVbranches* br)
         HSMHVclearTerm<HSMHVclearedCount(HSMHVcurrentQuantities[k] | (HSMHVpredicted(k) ? Q_PREDICTED : 0u))>(
             &br->current[k]);
 }
+template <std::size_t... i> inline void HSMHVclearPredicted(HSMHVbranches* br, std::index_sequence<i...>)
+{
+    ((HSMHVpredicted(static_cast<int>(i)) ? HSMHVclearCurrent<static_cast<int>(i)>(br) : (void)0), ...);
+}
 template <std::size_t... i, std::size_t... c>
 inline void HSMHVclearTerms(HSMHVbranches* br, bool charges, std::index_sequence<i...>, std::index_sequence<c...>)
 {
@@ -77,6 +82,86 @@ inline void HSMHVclearTerms(HSMHVbranches* br, bool charges, std::index_sequence
     (HSMHVclearTerm<HSMHVclearedCount(HSMHVchargeQuantities[c])>(&br->charge[c]), ...);
     ((br->chargeCurrent[c] = 0.0), ...);
 }
+
+// A DC load reads of each current only what its form stamps (the value
+// and the derivatives of HSMHVdcCurrentMask). Of those the branch
+// quantities write on every load of the form the ones below (a current
+// written at all is written with its value); the series resistors'
+// currents only with a positive resistance. Only the rest is cleared: a
+// load of the form reads the same values as after clearing them all.
+constexpr unsigned HSMHVdcWritten(unsigned form, std::size_t k)
+{
+    const bool reverse = (form & HSMHV_DC_REVERSE) != 0;
+    const bool temp = (form & HSMHV_DC_TEMP) != 0, nqs = (form & HSMHV_DC_NQS) != 0;
+    switch (k) {
+    case HSMHV_I_IDS: return Q_INT | Q_EXT;
+    case HSMHV_I_ISUB: return reverse ? 0u : Q_INT | HSMHVbit(HSMHV_Q_VDSE);
+    case HSMHV_I_ISUBS: return reverse ? Q_INT | HSMHVbit(HSMHV_Q_VDSE) : 0u;
+    case HSMHV_I_IGIDL:
+    case HSMHV_I_IGISL:
+    case HSMHV_I_IGD:
+    case HSMHV_I_IGS:
+    case HSMHV_I_IGB: return Q_INT;
+    case HSMHV_I_IGGP:
+    case HSMHV_I_IBPB:
+    case HSMHV_I_IBPDB:
+    case HSMHV_I_IBPSB:
+    case HSMHV_I_IBD:
+    case HSMHV_I_IBS: return HSMHVcurrentQuantities[k];
+    case HSMHV_I_ITH:
+    case HSMHV_I_P: return temp ? HSMHVcurrentQuantities[k] : 0u;
+    case HSMHV_I_IQI:
+    case HSMHV_I_IQB: return nqs ? HSMHVcurrentQuantities[k] : 0u;
+    default: return 0u;
+    }
+}
+template <unsigned mask> inline void HSMHVzeroDerivatives(HSMHVterm* t)
+{
+    if constexpr (mask != 0u) {
+        t->d[std::countr_zero(mask)] = 0.0;
+        HSMHVzeroDerivatives<mask & (mask - 1u)>(t);
+    }
+}
+template <unsigned form, std::size_t k> inline void HSMHVclearDcCurrent(HSMHVbranches* br)
+{
+    constexpr unsigned read = HSMHVdcCurrentMask(form, k), written = HSMHVdcWritten(form, k) & read;
+    if constexpr (read != 0u && written == 0u)
+        br->current[k].v = 0.0;
+    HSMHVzeroDerivatives<read & ~written>(&br->current[k]);
+}
+template <unsigned form, std::size_t... k>
+void HSMHVclearDcCurrents(HSMHVbranches* br, std::index_sequence<k...>)
+{
+    (HSMHVclearDcCurrent<form, k>(br), ...);
+}
+// With the charges: the branch quantities write every charge the form
+// reads, with its value, but the thermal charge without the temperature
+// node (whose value goes to the state all the same); the NQS parts add to
+// the channel charges' derivatives by qi and qb, which are cleared first.
+// The charge currents come from the state, but the NQS ones without NQS.
+template <unsigned form> void HSMHVclearDc(HSMHVbranches* br, bool charges)
+{
+    HSMHVclearDcCurrents<form>(br, std::make_index_sequence<HSMHV_I_COUNT>());
+    if (!charges)
+        return;
+    HSMHVterm* Q = br->charge;
+    if constexpr (!(form & HSMHV_DC_TEMP))
+        Q[HSMHV_C_QTH].v = 0.0;
+    if constexpr ((form & HSMHV_DC_NQS) != 0) {
+        Q[HSMHV_C_QD].d[HSMHV_Q_QI] = Q[HSMHV_C_QS].d[HSMHV_Q_QI] = 0.0;
+        Q[HSMHV_C_QG].d[HSMHV_Q_QI] = Q[HSMHV_C_QG].d[HSMHV_Q_QB] = Q[HSMHV_C_QB].d[HSMHV_Q_QB] = 0.0;
+    } else {
+        br->chargeCurrent[HSMHV_C_QINQS] = br->chargeCurrent[HSMHV_C_QBNQS] = 0.0;
+    }
+}
+using HSMHVdcClear = void (*)(HSMHVbranches*, bool);
+template <std::size_t... f>
+constexpr std::array<HSMHVdcClear, sizeof...(f)> HSMHVdcClearTable(std::index_sequence<f...>)
+{
+    return { &HSMHVclearDc<static_cast<unsigned>(f)>... };
+}
+constexpr std::array<HSMHVdcClear, HSMHV_DC_FORMS> HSMHVdcClears
+    = HSMHVdcClearTable(std::make_index_sequence<HSMHV_DC_FORMS>());
 
 // A stored group of derivatives by the internal biases and the
 // temperature, carried to the external orientation.
@@ -89,7 +174,7 @@ struct HSMHVgroup {
 // the temperature.
 static_assert(HSMHV_Q_VGS == HSMHV_Q_VDS + 1 && HSMHV_Q_VBS == HSMHV_Q_VDS + 2 && HSMHV_Q_VGSE == HSMHV_Q_VDSE + 1
     && HSMHV_Q_VBSE == HSMHV_Q_VDSE + 2);
-void HSMHVsetGroup(HSMHVterm* x, double v, HSMHVgroup g, int mode, int first)
+[[gnu::always_inline]] inline void HSMHVsetGroup(HSMHVterm* x, double v, HSMHVgroup g, int mode, int first)
 {
     x->v = v;
     x->d[first] = mode > 0 ? g.ds : -(g.ds + g.gs + g.bs);
@@ -98,12 +183,12 @@ void HSMHVsetGroup(HSMHVterm* x, double v, HSMHVgroup g, int mode, int first)
     x->d[HSMHV_Q_T] = g.t;
 }
 
-void HSMHVsetInternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
+[[gnu::always_inline]] inline void HSMHVsetInternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
 {
     HSMHVsetGroup(x, v, g, mode, HSMHV_Q_VDS);
 }
 
-void HSMHVsetExternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
+[[gnu::always_inline]] inline void HSMHVsetExternal(HSMHVterm* x, double v, HSMHVgroup g, int mode)
 {
     HSMHVsetGroup(x, v, g, mode, HSMHV_Q_VDSE);
 }
@@ -240,16 +325,16 @@ void HSMHVnonQuasiStatic(const HSMHVevaluation& e, int mode, const HSMHVloadBias
 }
 
 // The drain-source exchange of a pair of values with their groups.
-void HSMHVpair(HSMHVterm* drainSide, HSMHVterm* sourceSide, double vd, HSMHVgroup gd, double vs, HSMHVgroup gs,
+inline void HSMHVpair(HSMHVterm* drainSide, HSMHVterm* sourceSide, double vd, HSMHVgroup gd, double vs, HSMHVgroup gs,
     int mode, bool external)
 {
-    auto set = external ? HSMHVsetExternal : HSMHVsetInternal;
+    const int first = external ? HSMHV_Q_VDSE : HSMHV_Q_VDS;
     if (mode > 0) {
-        set(drainSide, vd, gd, 1);
-        set(sourceSide, vs, gs, 1);
+        HSMHVsetGroup(drainSide, vd, gd, 1, first);
+        HSMHVsetGroup(sourceSide, vs, gs, 1, first);
     } else {
-        set(drainSide, vs, gs, -1);
-        set(sourceSide, vd, gd, -1);
+        HSMHVsetGroup(drainSide, vs, gs, -1, first);
+        HSMHVsetGroup(sourceSide, vd, gd, -1, first);
     }
 }
 
@@ -306,21 +391,11 @@ ErrorCode HSMHVcharges(HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBia
 // from the constant bit sets: the same operations in the same order as a
 // loop over the set bits, without the loop.
 
-} // namespace
-
-void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
-    const HSMHVloadBiases& b, HSMHVbranches* br)
+// The branch quantities into terms cleared before (the charges with
+// `charges`); the temperature derivatives as the evaluation gives them.
+void HSMHVfillBranches(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+    const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
 {
-    (void)circuit;
-    // The charges only for a load that integrates them (and the trace,
-    // which prints every entry).
-    const bool trace = model->HSMHV_info >= 4;
-    const bool charges = b.charges || trace;
-    if (trace)
-        std::memset(static_cast<void*>(br), 0, sizeof(*br));
-    else
-        HSMHVclearTerms(
-            br, charges, std::make_index_sequence<HSMHV_I_COUNT>(), std::make_index_sequence<HSMHV_C_COUNT>());
     const HSMHVevaluation& e = here->eval;
     const int mode = here->deviceMode;
     br->subNode = here->header.terminalNodes[4] >= 1;
@@ -412,6 +487,23 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
         HSMHVselfHeating(model, here, b, charges, br);
     if (br->nqs)
         HSMHVnonQuasiStatic(e, mode, b, charges, br);
+}
+
+} // namespace
+
+void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+    const HSMHVloadBiases& b, HSMHVbranches* br)
+{
+    // The charges only for a load that integrates them (and the trace,
+    // which prints every entry).
+    const bool trace = model->HSMHV_info >= 4;
+    const bool charges = b.charges || trace;
+    if (trace)
+        std::memset(static_cast<void*>(br), 0, sizeof(*br));
+    else
+        HSMHVclearTerms(
+            br, charges, std::make_index_sequence<HSMHV_I_COUNT>(), std::make_index_sequence<HSMHV_C_COUNT>());
+    HSMHVfillBranches(model, here, circuit, b, charges, br);
     // No temperature node: nothing depends on the temperature rise.
     if (!br->tempNode) {
         for (HSMHVterm& t : br->current)
@@ -419,6 +511,20 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
         if (charges) {
             for (HSMHVterm& t : br->charge)
                 t.d[HSMHV_Q_T] = 0.0;
+        }
+    }
+}
+
+void HSMHVpredictedCurrents(
+    const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit, HSMHVbranches* br)
+{
+    HSMHVclearPredicted(br, std::make_index_sequence<HSMHV_I_COUNT>());
+    const HSMHVloadBiases stored {};
+    HSMHVfillBranches(model, here, circuit, stored, false, br);
+    if (!br->tempNode) {
+        for (int k = 0; k < HSMHV_I_COUNT; k++) {
+            if (HSMHVpredicted(k))
+                br->current[k].d[HSMHV_Q_T] = 0.0;
         }
     }
 }
@@ -479,7 +585,15 @@ void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], doubl
 ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b)
 {
     HSMHVbranches br;
-    HSMHVbranchQuantities(model, here, c, b, &br);
+    if (model->HSMHV_info >= 4 || (b.charges && (c->mode & initSmallSignal))) {
+        HSMHVbranchQuantities(model, here, c, b, &br);
+    } else {
+        // The DC form reads no temperature derivative without the
+        // temperature node, and of the terms only what HSMHVclearDc
+        // leaves right.
+        HSMHVdcClears[HSMHVdcFormOf(model, here)](&br, b.charges);
+        HSMHVfillBranches(model, here, c, b, b.charges, &br);
+    }
     if (model->HSMHV_info >= 4)
         HSMHVtraceReturned(model, here, c, br);
     if (b.charges) {

@@ -121,9 +121,8 @@ bool HSMHVcurrentWithin(double hat, double stored, const CircuitRecord* c)
 bool HSMHVpredictionsWithin(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c,
     const HSMHVvoltages& v, const double* s0, bool withSubstrateDrain)
 {
-    HSMHVloadBiases stored {};
     HSMHVbranches br;
-    HSMHVbranchQuantities(model, here, c, stored, &br);
+    HSMHVpredictedCurrents(model, here, c, &br);
     double dx[HSMHV_Q_COUNT] = {};
     dx[HSMHV_Q_VDS] = v.vds - s0[HSMHV_st_vds];
     dx[HSMHV_Q_VGS] = v.vgs - s0[HSMHV_st_vgs];

@@ -89,6 +89,14 @@ struct HSMHVbranches {
 void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
     const HSMHVloadBiases& b, HSMHVbranches* br);
 
+// Of the branch quantities of the stored evaluation, what the bypass and
+// convergence predictions read: the channel, impact-ionisation, gate and
+// junction currents, their values and derivatives by the internal and
+// external biases, the temperature (0 without its node) and the junction
+// voltages. The other terms are left as they were.
+void HSMHVpredictedCurrents(
+    const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit, HSMHVbranches* br);
+
 // The conductance and capacitance matrices of one instance (no type
 // factors), from its branch quantities, into g and c.
 void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS]);

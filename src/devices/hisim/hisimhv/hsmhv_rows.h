@@ -7,6 +7,8 @@
 
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 
+#include <cstddef>
+
 // The two ports of each quantity (type times V(a) - V(b); the temperature
 // and NQS quantities are the node's voltage, without the type).
 struct HSMHVqPorts {
@@ -83,3 +85,61 @@ inline constexpr unsigned HSMHVchargeQuantities[HSMHV_C_COUNT] = {
     HSMHVbit(HSMHV_Q_VDBD) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_VSBS) | HSMHVbit(HSMHV_Q_T), HSMHVbit(HSMHV_Q_T),
     HSMHVbit(HSMHV_Q_QI), HSMHVbit(HSMHV_Q_QB),
 };
+
+// The DC form of an instance depends on what it has and on its
+// orientation: which quantities can move (the substrate, temperature and
+// NQS ones only with their nodes), and which branches can carry anything
+// (the series resistors only with corsrd 1 or 3, the impact-ionisation
+// current on the drain side of the evaluation only). What cannot move is
+// an exact zero, and a zero adds nothing: every sum here starts at +0 and
+// so is never -0, and x + 0 and x - 0 are x. Leaving those out therefore
+// changes no bit of the stamps or the right-hand side.
+enum : unsigned {
+    HSMHV_DC_SUB = 1u, // as in HSMHVneeds
+    HSMHV_DC_TEMP = 2u,
+    HSMHV_DC_NQS = 4u,
+    HSMHV_DC_REVERSE = 8u,
+    HSMHV_DC_SERIES = 16u,
+    HSMHV_DC_FORMS = 32u
+};
+
+inline constexpr unsigned HSMHVdcQuantities(unsigned form)
+{
+    unsigned all = (1u << HSMHV_Q_COUNT) - 1u;
+    if (!(form & HSMHV_DC_SUB))
+        all &= ~HSMHVbit(HSMHV_Q_VSUBS);
+    if (!(form & HSMHV_DC_TEMP))
+        all &= ~HSMHVbit(HSMHV_Q_T);
+    if (!(form & HSMHV_DC_NQS))
+        all &= ~(HSMHVbit(HSMHV_Q_QI) | HSMHVbit(HSMHV_Q_QB));
+    return all;
+}
+
+// The quantities current k can depend on in the form (none: it is zero).
+inline constexpr unsigned HSMHVdcCurrentMask(unsigned form, std::size_t k)
+{
+    bool on = true;
+    switch (k) {
+    case HSMHV_I_IQI:
+    case HSMHV_I_IQB: on = (form & HSMHV_DC_NQS) != 0; break;
+    case HSMHV_I_ITH:
+    case HSMHV_I_P: on = (form & HSMHV_DC_TEMP) != 0; break;
+    case HSMHV_I_ISUB: on = (form & HSMHV_DC_REVERSE) == 0; break;
+    case HSMHV_I_ISUBS: on = (form & HSMHV_DC_REVERSE) != 0; break;
+    case HSMHV_I_IDDP:
+    case HSMHV_I_ISSP: on = (form & HSMHV_DC_SERIES) != 0; break;
+    default: break;
+    }
+    return on ? HSMHVcurrentQuantities[k] & HSMHVdcQuantities(form) : 0u;
+}
+
+// The form of an instance's DC load (the nodes as the branch quantities
+// read them: the substrate and temperature by their nodes, NQS by the
+// model).
+inline unsigned HSMHVdcFormOf(const HSMHVmodel* model, const HSMHVinstance* here)
+{
+    return (here->header.terminalNodes[4] >= 1 ? HSMHV_DC_SUB : 0u)
+        | (here->header.terminalNodes[5] >= 1 ? HSMHV_DC_TEMP : 0u) | (model->HSMHV_conqs != 0 ? HSMHV_DC_NQS : 0u)
+        | (here->deviceMode > 0 ? 0u : HSMHV_DC_REVERSE)
+        | (model->HSMHV_corsrd == 1 || model->HSMHV_corsrd == 3 ? HSMHV_DC_SERIES : 0u);
+}

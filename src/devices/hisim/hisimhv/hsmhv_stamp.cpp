@@ -270,53 +270,6 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here)
 
 namespace {
 
-// The DC form of an instance depends on what it has and on its
-// orientation: which quantities can move (the substrate, temperature and
-// NQS ones only with their nodes), and which branches can carry anything
-// (the series resistors only with corsrd 1 or 3, the impact-ionisation
-// current on the drain side of the evaluation only). What cannot move is
-// an exact zero, and a zero adds nothing: every sum here starts at +0 and
-// so is never -0, and x + 0 and x - 0 are x. Leaving those out therefore
-// changes no bit of the stamps or the right-hand side.
-enum : unsigned {
-    HSMHV_DC_SUB = 1u, // as in HSMHVneeds
-    HSMHV_DC_TEMP = 2u,
-    HSMHV_DC_NQS = 4u,
-    HSMHV_DC_REVERSE = 8u,
-    HSMHV_DC_SERIES = 16u,
-    HSMHV_DC_FORMS = 32u
-};
-
-constexpr unsigned HSMHVdcQuantities(unsigned form)
-{
-    unsigned all = (1u << HSMHV_Q_COUNT) - 1u;
-    if (!(form & HSMHV_DC_SUB))
-        all &= ~HSMHVbit(HSMHV_Q_VSUBS);
-    if (!(form & HSMHV_DC_TEMP))
-        all &= ~HSMHVbit(HSMHV_Q_T);
-    if (!(form & HSMHV_DC_NQS))
-        all &= ~(HSMHVbit(HSMHV_Q_QI) | HSMHVbit(HSMHV_Q_QB));
-    return all;
-}
-
-// The quantities current k can depend on in the form (none: it is zero).
-constexpr unsigned HSMHVdcCurrentMask(unsigned form, std::size_t k)
-{
-    bool on = true;
-    switch (k) {
-    case HSMHV_I_IQI:
-    case HSMHV_I_IQB: on = (form & HSMHV_DC_NQS) != 0; break;
-    case HSMHV_I_ITH:
-    case HSMHV_I_P: on = (form & HSMHV_DC_TEMP) != 0; break;
-    case HSMHV_I_ISUB: on = (form & HSMHV_DC_REVERSE) == 0; break;
-    case HSMHV_I_ISUBS: on = (form & HSMHV_DC_REVERSE) != 0; break;
-    case HSMHV_I_IDDP:
-    case HSMHV_I_ISSP: on = (form & HSMHV_DC_SERIES) != 0; break;
-    default: break;
-    }
-    return on ? HSMHVcurrentQuantities[k] & HSMHVdcQuantities(form) : 0u;
-}
-
 constexpr unsigned HSMHVdcChargeMask(unsigned form, std::size_t k)
 {
     bool on = true;
@@ -556,10 +509,7 @@ constexpr std::array<HSMHVdcFormFunction, HSMHV_DC_FORMS> HSMHVdcForms
 void HSMHVloadDc(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit, const HSMHVbranches& br,
     const HSMHVloadBiases& b)
 {
-    const unsigned form = (br.subNode ? HSMHV_DC_SUB : 0u) | (br.tempNode ? HSMHV_DC_TEMP : 0u)
-        | (br.nqs ? HSMHV_DC_NQS : 0u) | (here->deviceMode > 0 ? 0u : HSMHV_DC_REVERSE)
-        | (model->HSMHV_corsrd == 1 || model->HSMHV_corsrd == 3 ? HSMHV_DC_SERIES : 0u);
-    HSMHVdcForms[form](model, here, circuit, br, b);
+    HSMHVdcForms[HSMHVdcFormOf(model, here)](model, here, circuit, br, b);
 }
 
 void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag)
