@@ -387,19 +387,6 @@ ErrorCode sparse_factor_in_order_of(SparseMatrix* matrix, const SparseMatrix* or
     return sparse_factor_in_order_by(matrix, ordered, nullptr, nullptr, adopted);
 }
 
-bool sparse_take_order_of(SparseMatrix* matrix, const SparseMatrix* ordered)
-{
-    SPARSE_CHECK_MATRIX("spfactor", matrix);
-    SPARSE_CHECK_MATRIX("spfactor", ordered);
-    SparseBuiltState built {};
-    if (matrix->Factored || !sparse_take_order(matrix, ordered, &built))
-        return false;
-    if (matrix->TraversalReady)
-        return true;
-    sparse_restore_built(matrix, built);
-    return false;
-}
-
 bool sparse_take_order_copying(SparseMatrix* matrix, const SparseMatrix* ordered, SparseOrderCopy** copy)
 {
     SPARSE_CHECK_MATRIX("spfactor", matrix);
