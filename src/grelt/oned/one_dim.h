@@ -32,6 +32,7 @@
 
 struct SparseMatrix;
 struct SparseElement;
+struct SparseOrderCopy;
 struct MaterialInfo;
 struct MeshLineRec;
 struct DomainBoxRec;
@@ -198,6 +199,9 @@ struct OneDimEquilibrium {
     double* biasVectors;  // fullSize each
     double* biasFactors;
     double* biasStates;  // 3 per node, 1 per edge
+    // The first taker's take of the order of this device's full matrix,
+    // copied by the takers after it (null until a device took it).
+    SparseOrderCopy* biasOrder;
 };
 
 struct OneDimDevice {

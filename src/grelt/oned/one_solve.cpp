@@ -424,7 +424,8 @@ bool takeBiasSolve(OneDimDevice* device, int iterationLimit)
             return false;
     }
     const SparseMatrix* lender = peerMatrix(device);
-    if (!lender || !device->matrix->OrderingNeeded || !sparse_take_order_of(device->matrix, lender))
+    if (!lender || !device->matrix->OrderingNeeded
+        || !sparse_take_order_copying(device->matrix, lender, &kept->biasOrder))
         return false;
     // Taken the order, the device's own solve factors in it from here when
     // the factors cannot be taken too.
@@ -477,6 +478,7 @@ void ONEequilibriumRelease(OneDimDevice* device)
     mem_release(kept->biasVectors);
     mem_release(kept->biasFactors);
     mem_release(kept->biasStates);
+    sparse_order_copy_release(kept->biasOrder);
     mem_release(kept);
     device->equilKept = nullptr;
 }

@@ -344,8 +344,14 @@ ErrorCode sparse_factor_in_order_by(SparseMatrix* matrix, const SparseMatrix* or
 // Only the order: the never-ordered matrix takes the numbering and
 // fill-ins of `ordered` (as above) and its traversal, unfactored, for
 // factors that come from elsewhere; false, the matrix as it was, when the
-// order may not be lent or the structures differ.
-bool sparse_take_order_of(SparseMatrix* matrix, const SparseMatrix* ordered);
+// order may not be lent or the structures differ. For a run of matrices
+// of one structure taking one order: the first take is recorded in *copy
+// (made when null), and a later matrix of the structure becomes what that
+// one became by copying it, without building its lists and traversal
+// again. The copy is the caller's (sparse_order_copy_release).
+struct SparseOrderCopy;
+bool sparse_take_order_copying(SparseMatrix* matrix, const SparseMatrix* ordered, SparseOrderCopy** copy);
+void sparse_order_copy_release(SparseOrderCopy* copy);
 
 // --- substitution (spsolve) ---
 // Vectors are indexed by external number; entry 0 is never touched. The

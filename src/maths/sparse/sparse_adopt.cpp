@@ -13,8 +13,32 @@
 #include "maths/sparse/sparse_internal.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+// What a matrix became when it took an ordered matrix's order, by element
+// (its own ones in the order they were handed out, then its fill-ins in
+// the order taken, -1 for none): another matrix of the same structure
+// taking the same order becomes the same, and copies it.
+struct SparseOrderCopy {
+    const SparseMatrix* ordered;
+    int size;
+    int own;
+    int orderedElements;
+    int orderedFillins;
+    // The external positions of the own elements before the take.
+    std::vector<int> extRow, extCol;
+    // The ordered matrix's numbering at the take.
+    std::vector<int> rowIntToExt, colIntToExt, rowExtToInt, colExtToInt;
+    std::vector<int> row, col, rowNext, colNext;
+    // 1 .. size: the heads of the rows and columns, the diagonals and the
+    // columns' last elements.
+    std::vector<int> rowHead, colHead, diag, colTail;
+    // The traversal, its values by element.
+    std::vector<int> colStart, colDiagAt, colElemRows, colElem, upperIndex, upperCols, upperStart;
+    std::vector<SparseNode*> nodes;  // the taking matrix's, while it takes
+};
 
 namespace {
 
@@ -111,7 +135,8 @@ struct SparseBuiltState {
 // its traversal is built, unfactored: false (the matrix untouched) when
 // the order may not be lent or the structures differ. *built keeps what
 // the matrix was.
-bool sparse_take_order(SparseMatrix* matrix, const SparseMatrix* ordered, SparseBuiltState* built)
+bool sparse_take_order(SparseMatrix* matrix, const SparseMatrix* ordered, SparseBuiltState* built,
+                       std::vector<SparseNode*>* taken = nullptr)
 {
     const bool usable = matrix != ordered && matrix->OrderingNeeded && matrix->FillinCount == 0 &&
                         !matrix->Complex && matrix->ErrorState == ERR_OK && !ordered->OrderingNeeded &&
@@ -161,6 +186,8 @@ bool sparse_take_order(SparseMatrix* matrix, const SparseMatrix* ordered, Sparse
     matrix->OrderingNeeded = false;
     sparse_drop_traversal(matrix);
     sparse_build_traversal(matrix);
+    if (taken)
+        *taken = std::move(fillins);
     return true;
 }
 
@@ -194,6 +221,165 @@ void sparse_restore_built(SparseMatrix* matrix, const SparseBuiltState& built)
     sparse_drop_traversal(matrix);
 }
 
+// *copy from a matrix that has just taken the order of `ordered`: `built`
+// what it was, `fillins` its fill-ins in the order taken.
+void sparse_record_take(SparseOrderCopy* copy, const SparseMatrix* matrix, const SparseMatrix* ordered,
+                        const SparseBuiltState& built, const std::vector<SparseNode*>& fillins)
+{
+    const int size = matrix->Size;
+    const int own = static_cast<int>(built.own.size());
+    const int total = own + static_cast<int>(fillins.size());
+    copy->ordered = ordered;
+    copy->size = size;
+    copy->own = own;
+    copy->orderedElements = ordered->ElementCount;
+    copy->orderedFillins = ordered->FillinCount;
+    copy->extRow.resize(own);
+    copy->extCol.resize(own);
+    for (int i = 0; i < own; i++) {
+        copy->extRow[i] = built.rowIntToExt[built.positions[i].first];
+        copy->extCol[i] = built.colIntToExt[built.positions[i].second];
+    }
+    copy->rowIntToExt.assign(ordered->RowIntToExt, ordered->RowIntToExt + matrix->AllocSize + 1);
+    copy->colIntToExt.assign(ordered->ColIntToExt, ordered->ColIntToExt + matrix->AllocSize + 1);
+    copy->rowExtToInt.assign(ordered->RowExtToInt, ordered->RowExtToInt + matrix->AllocExtSize + 1);
+    copy->colExtToInt.assign(ordered->ColExtToInt, ordered->ColExtToInt + matrix->AllocExtSize + 1);
+    copy->nodes.assign(built.own.begin(), built.own.end());
+    copy->nodes.insert(copy->nodes.end(), fillins.begin(), fillins.end());
+    std::unordered_map<const SparseNode*, int> nodeAt;
+    std::unordered_map<const SparseElement*, int> valueAt;
+    for (int i = 0; i < total; i++) {
+        nodeAt[copy->nodes[i]] = i;
+        valueAt[copy->nodes[i]->Val] = i;
+    }
+    auto at = [&](const SparseNode* e) { return e ? nodeAt.at(e) : -1; };
+    copy->row.resize(total);
+    copy->col.resize(total);
+    copy->rowNext.resize(total);
+    copy->colNext.resize(total);
+    for (int i = 0; i < total; i++) {
+        const SparseNode* e = copy->nodes[i];
+        copy->row[i] = e->Row;
+        copy->col[i] = e->Col;
+        copy->rowNext[i] = at(e->RowNext);
+        copy->colNext[i] = at(e->ColNext);
+    }
+    copy->rowHead.assign(size + 1, -1);
+    copy->colHead.assign(size + 1, -1);
+    copy->diag.assign(size + 1, -1);
+    copy->colTail.assign(size + 1, -1);
+    for (int i = 1; i <= size; i++) {
+        copy->rowHead[i] = at(matrix->RowHeads[i]);
+        copy->colHead[i] = at(matrix->ColHeads[i]);
+        copy->diag[i] = at(matrix->DiagElems[i]);
+        copy->colTail[i] = at(matrix->Scratch[i]);
+    }
+    const int entries = matrix->ColStart[size + 1];
+    const int uppers = matrix->RowUpperStart[size + 1];
+    copy->colStart.assign(matrix->ColStart, matrix->ColStart + size + 2);
+    copy->colDiagAt.assign(matrix->ColDiagAt, matrix->ColDiagAt + size + 1);
+    copy->colElemRows.assign(matrix->ColElemRows, matrix->ColElemRows + entries);
+    copy->colElem.resize(entries);
+    for (int i = 0; i < entries; i++)
+        copy->colElem[i] = valueAt.at(matrix->ColElems[i]);
+    copy->upperIndex.assign(matrix->RowUpperIndex, matrix->RowUpperIndex + uppers);
+    copy->upperCols.assign(matrix->RowUpperCols, matrix->RowUpperCols + uppers);
+    copy->upperStart.assign(matrix->RowUpperStart, matrix->RowUpperStart + size + 2);
+}
+
+// Whether the never-ordered matrix may take the order of `ordered` as the
+// matrix `copy` was made from did: the order may be lent, it is the one
+// that matrix took, and the matrix has that one's elements at the same
+// external positions in the same order (its nodes then in copy->nodes).
+bool sparse_take_copy_fits(SparseMatrix* matrix, const SparseMatrix* ordered, SparseOrderCopy* copy)
+{
+    const bool usable = matrix != ordered && matrix->OrderingNeeded && matrix->FillinCount == 0 &&
+                        !matrix->Complex && matrix->ErrorState == ERR_OK && !ordered->OrderingNeeded &&
+                        ordered->RowListsBuilt && !ordered->FillinsHandedOut && ordered->ValuePivots == 0;
+    if (!usable || copy->ordered != ordered || matrix->Size != copy->size || matrix->ElementCount != copy->own ||
+        ordered->ElementCount != copy->orderedElements || ordered->FillinCount != copy->orderedFillins ||
+        matrix->Size != ordered->Size || matrix->ActiveSize != ordered->ActiveSize ||
+        matrix->ExternalSize != ordered->ExternalSize || matrix->AllocSize != ordered->AllocSize ||
+        matrix->AllocExtSize != ordered->AllocExtSize)
+        return false;
+    auto same = [](const std::vector<int>& kept, const int* now) { return std::equal(kept.begin(), kept.end(), now); };
+    if (!same(copy->rowIntToExt, ordered->RowIntToExt) || !same(copy->colIntToExt, ordered->ColIntToExt) ||
+        !same(copy->rowExtToInt, ordered->RowExtToInt) || !same(copy->colExtToInt, ordered->ColExtToInt))
+        return false;
+    int i = 0;
+    for (int b = 0; b < matrix->ElemBlockCount; b++) {
+        const SparseElementBlock& block = matrix->ElemBlocks[b];
+        if (block.fillins)
+            continue;
+        for (SparseNode *e = block.start, *stop = block.start + block.used; e < stop; e++, i++) {
+            if (i >= copy->own || matrix->RowIntToExt[e->Row] != copy->extRow[i] ||
+                matrix->ColIntToExt[e->Col] != copy->extCol[i])
+                return false;
+            copy->nodes[i] = e;
+        }
+    }
+    return i == copy->own;
+}
+
+// The matrix (sparse_take_copy_fits) becomes what the copy's matrix became.
+void sparse_take_copied(SparseMatrix* matrix, const SparseMatrix* ordered, SparseOrderCopy* copy)
+{
+    const int size = copy->size;
+    const int own = copy->own;
+    const int total = static_cast<int>(copy->row.size());
+    sparse_make_work_vectors(matrix);
+    std::copy(ordered->RowIntToExt, ordered->RowIntToExt + matrix->AllocSize + 1, matrix->RowIntToExt);
+    std::copy(ordered->ColIntToExt, ordered->ColIntToExt + matrix->AllocSize + 1, matrix->ColIntToExt);
+    std::copy(ordered->RowExtToInt, ordered->RowExtToInt + matrix->AllocExtSize + 1, matrix->RowExtToInt);
+    std::copy(ordered->ColExtToInt, ordered->ColExtToInt + matrix->AllocExtSize + 1, matrix->ColExtToInt);
+    SparseNode** nodes = copy->nodes.data();
+    for (int i = own; i < total; i++)
+        nodes[i] = sparse_take_fillin(matrix);
+    auto node = [nodes](int at) { return at < 0 ? nullptr : nodes[at]; };
+    for (int i = 0; i < total; i++) {
+        SparseNode* e = nodes[i];
+        e->Row = copy->row[i];
+        e->Col = copy->col[i];
+        e->RowNext = node(copy->rowNext[i]);
+        e->ColNext = node(copy->colNext[i]);
+    }
+    for (int i = 1; i <= size; i++) {
+        matrix->RowHeads[i] = node(copy->rowHead[i]);
+        matrix->ColHeads[i] = node(copy->colHead[i]);
+        matrix->DiagElems[i] = node(copy->diag[i]);
+        matrix->Scratch[i] = node(copy->colTail[i]);
+    }
+    matrix->FillinCount = total - own;
+    matrix->ElementCount = total;
+    // The row lists built, as sparse_build_row_lists leaves them.
+    matrix->ColumnsUnsorted = false;
+    matrix->RowListsBuilt = true;
+    mem_release(matrix->LookupSlots);
+    matrix->LookupSlots = nullptr;
+    matrix->LookupMask = 0;
+    matrix->LookupCount = 0;
+    mem_release(matrix->ColTails);
+    matrix->ColTails = nullptr;
+    mem_release(matrix->ColOutOfOrder);
+    matrix->ColOutOfOrder = nullptr;
+    matrix->OrderingNeeded = false;
+    sparse_drop_traversal(matrix);
+    // The traversal, as sparse_build_traversal leaves it.
+    const int entries = static_cast<int>(copy->colElem.size());
+    sparse_traversal_reserve(matrix, entries);
+    std::copy(copy->colStart.begin() + 1, copy->colStart.end(), matrix->ColStart + 1);
+    std::copy(copy->colDiagAt.begin() + 1, copy->colDiagAt.end(), matrix->ColDiagAt + 1);
+    std::copy(copy->colElemRows.begin(), copy->colElemRows.end(), matrix->ColElemRows);
+    for (int i = 0; i < entries; i++)
+        matrix->ColElems[i] = nodes[copy->colElem[i]]->Val;
+    std::copy(copy->upperIndex.begin(), copy->upperIndex.end(), matrix->RowUpperIndex);
+    std::copy(copy->upperCols.begin(), copy->upperCols.end(), matrix->RowUpperCols);
+    std::copy(copy->upperStart.begin() + 1, copy->upperStart.end(), matrix->RowUpperStart + 1);
+    for (int r = 1; r <= size; r++)
+        matrix->RowSlot[r] = copy->upperStart[r + 1];
+    matrix->TraversalReady = true;
+}
+
 } // namespace
 
 ErrorCode sparse_factor_in_order_of(SparseMatrix* matrix, const SparseMatrix* ordered, bool* adopted)
@@ -201,17 +387,33 @@ ErrorCode sparse_factor_in_order_of(SparseMatrix* matrix, const SparseMatrix* or
     return sparse_factor_in_order_by(matrix, ordered, nullptr, nullptr, adopted);
 }
 
-bool sparse_take_order_of(SparseMatrix* matrix, const SparseMatrix* ordered)
+bool sparse_take_order_copying(SparseMatrix* matrix, const SparseMatrix* ordered, SparseOrderCopy** copy)
 {
     SPARSE_CHECK_MATRIX("spfactor", matrix);
     SPARSE_CHECK_MATRIX("spfactor", ordered);
-    SparseBuiltState built {};
-    if (matrix->Factored || !sparse_take_order(matrix, ordered, &built))
+    if (matrix->Factored)
         return false;
-    if (matrix->TraversalReady)
+    if (*copy && sparse_take_copy_fits(matrix, ordered, *copy)) {
+        sparse_take_copied(matrix, ordered, *copy);
         return true;
-    sparse_restore_built(matrix, built);
-    return false;
+    }
+    SparseBuiltState built {};
+    std::vector<SparseNode*> fillins;
+    if (!sparse_take_order(matrix, ordered, &built, &fillins))
+        return false;
+    if (!matrix->TraversalReady) {
+        sparse_restore_built(matrix, built);
+        return false;
+    }
+    if (!*copy)
+        *copy = new SparseOrderCopy {};
+    sparse_record_take(*copy, matrix, ordered, built, fillins);
+    return true;
+}
+
+void sparse_order_copy_release(SparseOrderCopy* copy)
+{
+    delete copy;
 }
 
 ErrorCode sparse_factor_in_order_by(SparseMatrix* matrix, const SparseMatrix* ordered, SparseOrderedFactor factor,

@@ -223,4 +223,61 @@ TEST(SparseAdopt, NoOrderIsLentAcrossDifferentStructuresOrFromAnUnorderedOrValue
     }
 }
 
+// A run of matrices of one structure taking one order: the first take is
+// recorded and the later ones copy it. Each taken matrix factors in the
+// order and solves as its own ordering does, bit for bit, and every
+// element is where its position says; one of another structure is
+// refused, untouched (it orders itself as if never offered the order),
+// and the run goes on after it.
+TEST(SparseAdopt, MatricesTakingOneOrderInARunSolveAsTheirOwnOrderings)
+{
+    const TestCircuit first = chain(30, 1.0, 1);
+    Built source = build(first);
+    ASSERT_EQ(sparse_pivot_factor(source.matrix, 0.0, -1.0), ERR_OK);
+    ASSERT_GT(sparse_fillin_count(source.matrix), 0);
+    SparseOrderCopy* copy = nullptr;
+    struct Case {
+        unsigned seed;
+        bool extraElement;
+    };
+    const Case cases[] = { { 2, false }, { 3, false }, { 4, true }, { 5, false }, { 6, false } };
+    for (const Case& c : cases) {
+        TestCircuit circuit = chain(30, 1.0, c.seed);
+        if (c.extraElement)
+            circuit.add(1, 90, 0.5);
+        const Reference reference = ownOrdering(circuit);
+        Built target = build(circuit);
+        ASSERT_EQ(sparse_take_order_copying(target.matrix, source.matrix, &copy), !c.extraElement) << c.seed;
+        if (c.extraElement) {
+            EXPECT_EQ(sparse_fillin_count(target.matrix), 0) << c.seed;
+            ASSERT_EQ(sparse_pivot_factor(target.matrix, 0.0, -1.0), ERR_OK) << c.seed;
+        } else {
+            EXPECT_EQ(sparse_fillin_count(target.matrix), sparse_fillin_count(source.matrix)) << c.seed;
+            EXPECT_EQ(sparse_element_count(target.matrix), sparse_element_count(source.matrix)) << c.seed;
+            ASSERT_EQ(sparse_refactor(target.matrix), ERR_OK) << c.seed;
+        }
+        EXPECT_EQ(sparse_fillin_count(target.matrix), reference.fillins) << c.seed;
+        const std::vector<double> x = solveAndCheck(target.matrix, circuit);
+        for (int k = 1; k <= circuit.size; k++)
+            EXPECT_EQ(x[k], reference.x[k]) << c.seed << " unknown " << k;
+        for (size_t i = 0; i < target.elements.size(); i++) {
+            const TestStamp& s = circuit.stamps[i];
+            EXPECT_EQ(sparse_find_element(target.matrix, s.row, s.col), target.elements[i])
+                << c.seed << ": " << s.row << "," << s.col;
+        }
+        // A later load refactors in the taken order and still solves.
+        TestCircuit next = chain(30, 1.0, c.seed + 10);
+        if (c.extraElement)
+            next.add(1, 90, 0.25);
+        test_load(target.matrix, next, target.elements);
+        ASSERT_EQ(sparse_refactor(target.matrix), ERR_OK) << c.seed;
+        solveAndCheck(target.matrix, next);
+        sparse_destroy(target.matrix);
+    }
+    EXPECT_NE(copy, nullptr);
+    sparse_order_copy_release(copy);
+    solveAndCheck(source.matrix, first);
+    sparse_destroy(source.matrix);
+}
+
 } // namespace
