@@ -546,14 +546,31 @@ template <bool Scaled>
 [[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
     const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
 {
+    // The values are worked out in each case, next to their writes: a
+    // layout's writes take only some of them, and the others need not be
+    // formed.
     BjtStamps stamps;
-    BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
     switch (here->stampLayout) {
-    case BJT_LAYOUT_PLAIN_GROUNDED_EMITTER: BJTwritePlain<false>(here, circuit->rhs, stamps); return;
-    case BJT_LAYOUT_PLAIN: BJTwritePlain<true>(here, circuit->rhs, stamps); return;
-    case BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER: BJTwriteInternal<false>(here, circuit->rhs, stamps); return;
-    case BJT_LAYOUT_INTERNAL: BJTwriteInternal<true>(here, circuit->rhs, stamps); return;
-    default: BJTwriteGeneral(here, circuit->rhs, stamps); return;
+    case BJT_LAYOUT_PLAIN_GROUNDED_EMITTER:
+        BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
+        BJTwritePlain<false>(here, circuit->rhs, stamps);
+        return;
+    case BJT_LAYOUT_PLAIN:
+        BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
+        BJTwritePlain<true>(here, circuit->rhs, stamps);
+        return;
+    case BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER:
+        BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
+        BJTwriteInternal<false>(here, circuit->rhs, stamps);
+        return;
+    case BJT_LAYOUT_INTERNAL:
+        BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
+        BJTwriteInternal<true>(here, circuit->rhs, stamps);
+        return;
+    default:
+        BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
+        BJTwriteGeneral(here, circuit->rhs, stamps);
+        return;
     }
 }
 
