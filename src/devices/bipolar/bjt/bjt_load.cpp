@@ -542,35 +542,29 @@ template <bool Emitter>
         e[k]->Re += v[sources[k]];
 }
 
+// The stamp values formed next to one layout's writes: the values it does
+// not write are left out.
+template <bool Scaled, void (*Write)(BjtInstance*, double*, const BjtStamps&)>
+[[gnu::always_inline]] inline void BJTstampWith(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
+    const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
+{
+    BjtStamps stamps;
+    BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
+    Write(here, circuit->rhs, stamps);
+}
+
 template <bool Scaled>
 [[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
     const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
 {
-    // The values are worked out in each case, next to their writes: a
-    // layout's writes take only some of them, and the others need not be
-    // formed.
-    BjtStamps stamps;
     switch (here->stampLayout) {
     case BJT_LAYOUT_PLAIN_GROUNDED_EMITTER:
-        BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
-        BJTwritePlain<false>(here, circuit->rhs, stamps);
-        return;
-    case BJT_LAYOUT_PLAIN:
-        BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
-        BJTwritePlain<true>(here, circuit->rhs, stamps);
-        return;
+        return BJTstampWith<Scaled, BJTwritePlain<false>>(model, here, circuit, s, j, op, s0);
+    case BJT_LAYOUT_PLAIN: return BJTstampWith<Scaled, BJTwritePlain<true>>(model, here, circuit, s, j, op, s0);
     case BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER:
-        BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
-        BJTwriteInternal<false>(here, circuit->rhs, stamps);
-        return;
-    case BJT_LAYOUT_INTERNAL:
-        BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
-        BJTwriteInternal<true>(here, circuit->rhs, stamps);
-        return;
-    default:
-        BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
-        BJTwriteGeneral(here, circuit->rhs, stamps);
-        return;
+        return BJTstampWith<Scaled, BJTwriteInternal<false>>(model, here, circuit, s, j, op, s0);
+    case BJT_LAYOUT_INTERNAL: return BJTstampWith<Scaled, BJTwriteInternal<true>>(model, here, circuit, s, j, op, s0);
+    default: return BJTstampWith<Scaled, BJTwriteGeneral>(model, here, circuit, s, j, op, s0);
     }
 }
 
