@@ -542,18 +542,29 @@ template <bool Emitter>
         e[k]->Re += v[sources[k]];
 }
 
-template <bool Scaled>
-[[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
+// The stamp values formed next to one layout's writes: the values it does
+// not write are left out.
+template <bool Scaled, void (*Write)(BjtInstance*, double*, const BjtStamps&)>
+[[gnu::always_inline]] inline void BJTstampWith(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
     const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
 {
     BjtStamps stamps;
     BJTstampValues<Scaled>(model, here, circuit, s, j, op, s0, &stamps);
+    Write(here, circuit->rhs, stamps);
+}
+
+template <bool Scaled>
+[[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
+    const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
+{
     switch (here->stampLayout) {
-    case BJT_LAYOUT_PLAIN_GROUNDED_EMITTER: BJTwritePlain<false>(here, circuit->rhs, stamps); return;
-    case BJT_LAYOUT_PLAIN: BJTwritePlain<true>(here, circuit->rhs, stamps); return;
-    case BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER: BJTwriteInternal<false>(here, circuit->rhs, stamps); return;
-    case BJT_LAYOUT_INTERNAL: BJTwriteInternal<true>(here, circuit->rhs, stamps); return;
-    default: BJTwriteGeneral(here, circuit->rhs, stamps); return;
+    case BJT_LAYOUT_PLAIN_GROUNDED_EMITTER:
+        return BJTstampWith<Scaled, BJTwritePlain<false>>(model, here, circuit, s, j, op, s0);
+    case BJT_LAYOUT_PLAIN: return BJTstampWith<Scaled, BJTwritePlain<true>>(model, here, circuit, s, j, op, s0);
+    case BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER:
+        return BJTstampWith<Scaled, BJTwriteInternal<false>>(model, here, circuit, s, j, op, s0);
+    case BJT_LAYOUT_INTERNAL: return BJTstampWith<Scaled, BJTwriteInternal<true>>(model, here, circuit, s, j, op, s0);
+    default: return BJTstampWith<Scaled, BJTwriteGeneral>(model, here, circuit, s, j, op, s0);
     }
 }
 
