@@ -61,7 +61,6 @@ template <class E>
 [[gnu::always_inline]] inline DevDual B3threshold(
     E& e, const DevDual& vbseff, const DevDual& sqrtPhis, const DevDual& xdep, const DevDual& vds, DevDual* theta0)
 {
-    const auto* m = e.model;
     const auto* s = e.s;
     const DevDual t3 = DEVdualSqrt(xdep);
     const double v0 = s->vbi - s->phi;
@@ -72,17 +71,13 @@ template <class E>
     e.here->thetavth = thetavth.v;
     const DevDual deltVth = thetavth * v0;
     const DevDual narrow = s->dvt0w * B3shortChannel(-0.5 * s->dvt1w * s->weff * s->leff / ltw) * v0;
-    const double tempRatio = e.circuit->temp / m->tnom - 1.0;
-    const double lateral = std::sqrt(1.0 + s->nlx / s->leff);
-    const DevDual temperature
-        = s->k1ox * (lateral - 1.0) * s->sqrtPhi + (s->kt1 + s->kt1l / s->leff + s->kt2 * vbseff) * tempRatio;
-    const double tmp2 = m->tox * s->phi / (s->weff + s->w0);
+    const DevDual temperature = s->lateralShift + (s->kt1Length + s->kt2 * vbseff) * s->tempRatio;
     DevDual eta = s->eta0 + s->etab * vbseff;
     if (eta.v < 1.0e-4)
         eta = (2.0e-4 - eta) / (3.0 - 2.0e4 * eta);
     const DevDual diblShift = eta * s->theta0vb0 * vds;
     return e.t * e.vth0 - s->k1 * s->sqrtPhi + s->k1ox * sqrtPhis - s->k2ox * vbseff - deltVth - narrow
-        + (s->k3 + s->k3b * vbseff) * tmp2 + temperature - diblShift;
+        + (s->k3 + s->k3b * vbseff) * s->widthShift + temperature - diblShift;
 }
 
 // Step 10: the gate voltage after the poly-gate depletion.
@@ -107,16 +102,15 @@ template <class E> DevDual B3gateDrive(const E& e, const DevDual& vgst, const De
 {
     const auto* s = e.s;
     const double vtm = e.model->vtm;
-    const double cox = e.model->cox;
     const DevDual t10 = 2.0 * n * vtm;
     const DevDual vgstNVt = vgst / t10;
     const DevDual expArg = (2.0 * s->voff - vgst) / t10;
     if (vgstNVt.v > B3_EXP_THRESHOLD)
         return vgst;
     if (expArg.v > B3_EXP_THRESHOLD)
-        return vtm * s->cdep0 / cox * DEVdualExp((vgst - s->voff) / (n * vtm));
+        return s->subthresholdScale * DEVdualExp((vgst - s->voff) / (n * vtm));
     const DevDual t1 = t10 * DEVdualLog(1.0 + DEVdualExp(vgstNVt));
-    const DevDual t2 = -cox / (vtm * s->cdep0) * DEVdualExp(expArg);
+    const DevDual t2 = s->driveRatio * DEVdualExp(expArg);
     return t1 / (1.0 - t10 * t2);
 }
 
@@ -228,19 +222,18 @@ template <class Size> DevDual B3scbeVoltage(const Size* s, const DevDual& diffVd
 {
     if (!(s->pscbe2 > 0.0))
         return B3_MAX_EXP;
-    if (diffVds.v > s->pscbe1 * s->litl / B3_EXP_THRESHOLD)
+    if (diffVds.v > s->scbeKnee)
         return s->leff * DEVdualExp(s->pscbe1 * s->litl / diffVds) / s->pscbe2;
-    return B3_MAX_EXP * s->leff / s->pscbe2;
+    return s->scbeCeiling;
 }
 
 // Step 26.
 template <class Size> DevDual B3substrate(const Size* s, const DevDual& diffVds, const DevDual& idsa)
 {
-    double t2 = s->alpha0 + s->alpha1 * s->leff;
-    if (t2 <= 0.0 || s->beta0 <= 0.0)
+    if (!s->substrateOn)
         return 0.0;
-    t2 /= s->leff;
-    const DevDual t1 = diffVds.v > s->beta0 / B3_EXP_THRESHOLD ? t2 * diffVds * DEVdualExp(-s->beta0 / diffVds)
+    const double t2 = s->substrateScale;
+    const DevDual t1 = diffVds.v > s->substrateKnee ? t2 * diffVds * DEVdualExp(-s->beta0 / diffVds)
                                                                : t2 * B3_MIN_EXP * diffVds;
     return t1 * idsa;
 }
@@ -287,7 +280,7 @@ template <class E> void B3drainCurrent(E& e, double vgsValue, double vdsValue, d
     here->rds = rds.v;
     const DevDual t1 = 0.5 * s->k1ox / sqrtPhis;
     const DevDual t5 = s->leff / (s->leff + 2.0 * DEVdualSqrt(s->xj * xdep));
-    const DevDual abulk0Bare = 1.0 + t1 * (s->a0 * t5 + s->b0 / (s->weff + s->b1));
+    const DevDual abulk0Bare = 1.0 + t1 * (s->a0 * t5 + s->b0Width);
     const DevDual dAbulkDvg = -t1 * s->ags * s->a0 * t5 * t5 * t5;
     DevDual abulk0 = B3abulkFloor(abulk0Bare);
     DevDual abulk = B3abulkFloorOf(e.rules, abulk0Bare + dAbulkDvg * vgsteff, dAbulkDvg.v * vgsteff);

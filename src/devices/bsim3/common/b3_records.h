@@ -41,6 +41,20 @@ struct B3sizeParams {
     double dw, dl, leff, weff, dwc, dlc, leffCV, weffCV, abulkCVfactor;
     double cgso, cgdo, cgbo, tconst, u0temp, vsattemp, sqrtPhi, phis3, Xdep0, sqrtXdep0, theta0vb0, thetaRout;
     double cdep0, vfbzb, ldeb, k1ox, k2ox;
+    // The drain current's terms of the size and temperature alone, formed
+    // once after the threshold values (B3drainTerms).
+    double lateralShift; // k1ox (sqrt(1 + nlx / leff) - 1) sqrtPhi
+    double kt1Length; // kt1 + kt1l / leff
+    double tempRatio; // T / Tnom - 1
+    double widthShift; // tox phi / (weff + w0)
+    double b0Width; // b0 / (weff + b1)
+    double driveRatio; // -cox / (vtm cdep0)
+    double subthresholdScale; // vtm cdep0 / cox
+    double scbeKnee; // pscbe1 litl / B3_EXP_THRESHOLD
+    double scbeCeiling; // B3_MAX_EXP leff / pscbe2 (pscbe2 > 0)
+    double substrateScale; // (alpha0 + alpha1 leff) / leff (substrateOn)
+    double substrateKnee; // beta0 / B3_EXP_THRESHOLD
+    int substrateOn; // alpha0 + alpha1 leff and beta0 both positive
     B3sizeParams* next;
 };
 
