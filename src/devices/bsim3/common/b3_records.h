@@ -58,6 +58,33 @@ struct B3sizeParams {
     B3sizeParams* next;
 };
 
+// A value with its gate, drain and bulk derivatives as a plain record
+// (a DevDual kept in a trivial instance record).
+struct B3dualValue {
+    double v, g, d, b;
+};
+
+// The terms of an instance's drain current that follow from its oriented
+// body bias alone (with its size record and its temperature values),
+// kept from its last evaluation: the next one at the same body bias, to
+// the bit, takes them as they are (a bulk tied to its source sees the same
+// bias in every iteration). The same operations on the same operands give
+// the same bits, so taking them changes no result. valid is cleared by
+// every temperature pass (a new size record, new temperature values).
+struct B3bodyTerms {
+    double vbs; // the oriented body bias they were formed at
+    int valid;
+    double thetavth; // dvt0 Theta0
+    B3dualValue vbseff, phis, sqrtPhis, theta0;
+    B3dualValue vthBody; // the threshold without its DIBL shift
+    B3dualValue etaDibl; // eta theta0vb0, the DIBL shift per Vds
+    B3dualValue depletionSwing; // nfactor EPSSI / Xdep
+    B3dualValue cdscBody; // cdsc + cdscb Vbseff
+    B3dualValue abulk0Bare, dAbulkDvg; // Abulk0 before its floor, and its gate slope
+    B3dualValue abulk0; // Abulk0 after its floor and keta
+    B3dualValue ketaFactor;
+};
+
 struct BSIM3instance;
 
 struct B3model {
