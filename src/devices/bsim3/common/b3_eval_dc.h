@@ -252,6 +252,16 @@ template <class Size> DevDual B3substrate(const Size* s, const DevDual& diffVds,
     return t1 * idsa;
 }
 
+// Whether the kept body terms are those of vbs.
+inline bool B3sameBody(const B3bodyTerms& b, double vbs)
+{
+    if (!b.valid)
+        return false;
+    if (std::bit_cast<std::uint64_t>(b.vbs) == std::bit_cast<std::uint64_t>(vbs))
+        return true;
+    return b.vbs == vbs && !b.raised;
+}
+
 // The body terms at the oriented vbs (steps 1 and 2, the body parts of 3
 // to 9, the bulk charge factor's of 12 to 14).
 template <class E> [[gnu::noinline]] void B3bodyTermsAt(const E& e, double vbsValue, B3bodyTerms& b)
@@ -262,7 +272,8 @@ template <class E> [[gnu::noinline]] void B3bodyTermsAt(const E& e, double vbsVa
     // Steps 1 and 2.
     const DevDual t0 = vbs - s->vbsc - 0.001;
     DevDual vbseff = s->vbsc + 0.5 * (t0 + DEVdualSqrt(t0 * t0 - 0.004 * s->vbsc));
-    if (vbseff.v < vbs.v)
+    b.raised = vbseff.v < vbs.v;
+    if (b.raised)
         vbseff.v = vbs.v;
     DevDual phis, sqrtPhis, xdep;
     B3surface(s, vbseff, &phis, &sqrtPhis, &xdep);
@@ -298,7 +309,7 @@ template <class E> void B3drainCurrent(E& e, double vgsValue, double vdsValue, d
     const DevDual vgs = DevDual::variable(vgsValue, 0);
     const DevDual vds = DevDual::variable(vdsValue, 1);
     B3bodyTerms& b = here->body;
-    if (!b.valid || std::bit_cast<std::uint64_t>(b.vbs) != std::bit_cast<std::uint64_t>(vbsValue))
+    if (!B3sameBody(b, vbsValue))
         B3bodyTermsAt(e, vbsValue, b);
     here->thetavth = b.thetavth;
     const DevDual vbseff = B3dual(b.vbseff);

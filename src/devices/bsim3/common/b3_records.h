@@ -68,12 +68,16 @@ struct B3dualValue {
 // body bias alone (with its size record and its temperature values),
 // kept from its last evaluation: the next one at the same body bias, to
 // the bit, takes them as they are (a bulk tied to its source sees the same
-// bias in every iteration). The same operations on the same operands give
-// the same bits, so taking them changes no result. valid is cleared by
+// bias in every iteration; 0 and -0 are the same bias unless Vbseff was
+// raised to it). The same operations on the same operands give the same
+// bits, so taking them changes no result. valid is cleared by
 // every temperature pass (a new size record, new temperature values).
 struct B3bodyTerms {
     double vbs; // the oriented body bias they were formed at
     int valid;
+    // Vbseff was raised to vbs: its value then carries the sign of a zero
+    // vbs, and only the same bits of vbs give the same terms.
+    int raised;
     double thetavth; // dvt0 Theta0
     B3dualValue vbseff, phis, sqrtPhis, theta0;
     B3dualValue vthBody; // the threshold without its DIBL shift
