@@ -104,6 +104,7 @@ struct BSIM3instance {
     double cggb, cgdb, cgsb, cbgb, cbdb, cbsb, cdgb, cddb, cdsb, capbd, capbs, cqgb, cqdb, cqsb, cqbb;
     double qgate, qbulk, qdrn, gtau, gtg, gtd, gts, gtb, rds, Vgsteff, Vdseff, Abulk, AbovVgst2Vtm, taunet;
     BSIM3sizeParams* sizeParams;
+    B3bodyTerms body; // of the last evaluation's body bias
     unsigned given[1]; // the bits of BSIM3instanceTable (derived)
     SparseElement* elements[BSIM3_ELEMENT_COUNT];
     // The stamp values of the parallel evaluation, added by the serial stamp.

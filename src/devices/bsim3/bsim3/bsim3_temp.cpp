@@ -86,6 +86,7 @@ ErrorCode BSIM3instanceTemperature(
                 [&] { return BSIM3parameterCheck(m, here); }, s);
         }))
         return error;
+    here->body.valid = 0;
     // Step 30.
     here->drainConductance = B3seriesConductance(m->rsh, here->nrd);
     here->sourceConductance = B3seriesConductance(m->rsh, here->nrs);

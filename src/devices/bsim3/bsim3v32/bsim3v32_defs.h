@@ -105,6 +105,7 @@ struct BSIM3v32instance {
     double noiseOutputIntegral[5];
     double noiseInputIntegral[5];
     BSIM3v32sizeParams* sizeDependParam;
+    B3bodyTerms body; // of the last evaluation's body bias
     unsigned given[1]; // the bits of BSIM3v32instanceTable (derived)
     SparseElement* elements[BSIM3V32_ELEMENT_COUNT];
 };

@@ -157,6 +157,7 @@ ErrorCode BSIM3v32instanceTemperature(
                 here->head.header.instanceName, t, circuit, [&] { return BSIM3v32parameterCheck(m, here); }, s);
         }))
         return error;
+    here->body.valid = 0;
     BSIM3v32instanceValues(m, here, here->sizeDependParam);
     return ERR_OK;
 }

@@ -358,10 +358,23 @@ inline void B3overlap(
             *q = *cap * v;
         }
     } else {
+        const double t3 = weffCV * cgxl;
+        // Without the bias-dependent part (cgxl 0, the default) the smooth
+        // form's corrections are t3 = 0 times finite values (t4 >= 1; |v|,
+        // ckappa and 1 / ckappa bounded): zeros, which leave a nonzero
+        // cgxo v and cgxo + t3 as they are. Those are the values, to the bit.
+        if (t3 == 0.0 && ckappa > 1.0e-50 && ckappa < 1.0e50 && std::fabs(v) < 1.0e50) {
+            const double c = cgxo + t3;
+            const double cv = c * v;
+            if (cv != 0.0) {
+                *cap = c;
+                *q = cv;
+                return;
+            }
+        }
         const double t0 = v + 0.02;
         const double t1 = std::sqrt(t0 * t0 + 0.08);
         const double t2 = 0.5 * (t0 - t1);
-        const double t3 = weffCV * cgxl;
         const double t4 = std::sqrt(1.0 - 4.0 * t2 / ckappa);
         *cap = cgxo + t3 - t3 * (1.0 - 1.0 / t4) * (0.5 - 0.5 * t0 / t1);
         *q = (cgxo + t3) * v - t3 * (t2 + 0.5 * ckappa * (t4 - 1.0));

@@ -24,6 +24,18 @@
 #include "devices/bsim3/common/b3_constants.h"
 #include "devices/bsim3/common/b3_eval.h"
 
+#include <bit>
+#include <cstdint>
+
+inline DevDual B3dual(const B3dualValue& x)
+{
+    return { x.v, x.g, x.d, x.b };
+}
+inline B3dualValue B3kept(const DevDual& x)
+{
+    return { x.v, x.g, x.d, x.b };
+}
+
 // e^x (1 + 2 e^x), or its floor.
 inline DevDual B3shortChannel(const DevDual& x)
 {
@@ -56,33 +68,30 @@ void B3surface(const Size* s, const DevDual& vbseff, DevDual* phis, DevDual* sqr
     *xdep = s->Xdep0 * *sqrtPhis / s->sqrtPhi;
 }
 
-// Steps 3 to 8: the threshold voltage; Theta0 for the swing.
+// Steps 3 to 8 without the DIBL shift, which alone takes Vds: the
+// threshold's body part, theta0 for the swing, eta theta0vb0.
 template <class E>
-[[gnu::always_inline]] inline DevDual B3threshold(
-    E& e, const DevDual& vbseff, const DevDual& sqrtPhis, const DevDual& xdep, const DevDual& vds, DevDual* theta0)
+[[gnu::always_inline]] inline void B3thresholdBody(
+    const E& e, const DevDual& vbseff, const DevDual& sqrtPhis, const DevDual& xdep, B3bodyTerms& b)
 {
-    const auto* m = e.model;
     const auto* s = e.s;
     const DevDual t3 = DEVdualSqrt(xdep);
     const double v0 = s->vbi - s->phi;
     const DevDual lt1 = e.factor1 * t3 * B3onePlusHalf(s->dvt2 * vbseff);
     const DevDual ltw = e.factor1 * t3 * B3onePlusHalf(s->dvt2w * vbseff);
-    *theta0 = B3shortChannel(-0.5 * s->dvt1 * s->leff / lt1);
-    const DevDual thetavth = s->dvt0 * *theta0;
-    e.here->thetavth = thetavth.v;
+    const DevDual theta0 = B3shortChannel(-0.5 * s->dvt1 * s->leff / lt1);
+    b.theta0 = B3kept(theta0);
+    const DevDual thetavth = s->dvt0 * theta0;
+    b.thetavth = thetavth.v;
     const DevDual deltVth = thetavth * v0;
     const DevDual narrow = s->dvt0w * B3shortChannel(-0.5 * s->dvt1w * s->weff * s->leff / ltw) * v0;
-    const double tempRatio = e.circuit->temp / m->tnom - 1.0;
-    const double lateral = std::sqrt(1.0 + s->nlx / s->leff);
-    const DevDual temperature
-        = s->k1ox * (lateral - 1.0) * s->sqrtPhi + (s->kt1 + s->kt1l / s->leff + s->kt2 * vbseff) * tempRatio;
-    const double tmp2 = m->tox * s->phi / (s->weff + s->w0);
+    const DevDual temperature = s->lateralShift + (s->kt1Length + s->kt2 * vbseff) * s->tempRatio;
     DevDual eta = s->eta0 + s->etab * vbseff;
     if (eta.v < 1.0e-4)
         eta = (2.0e-4 - eta) / (3.0 - 2.0e4 * eta);
-    const DevDual diblShift = eta * s->theta0vb0 * vds;
-    return e.t * e.vth0 - s->k1 * s->sqrtPhi + s->k1ox * sqrtPhis - s->k2ox * vbseff - deltVth - narrow
-        + (s->k3 + s->k3b * vbseff) * tmp2 + temperature - diblShift;
+    b.etaDibl = B3kept(eta * s->theta0vb0);
+    b.vthBody = B3kept(e.t * e.vth0 - s->k1 * s->sqrtPhi + s->k1ox * sqrtPhis - s->k2ox * vbseff - deltVth
+        - narrow + (s->k3 + s->k3b * vbseff) * s->widthShift + temperature);
 }
 
 // Step 10: the gate voltage after the poly-gate depletion.
@@ -107,16 +116,15 @@ template <class E> DevDual B3gateDrive(const E& e, const DevDual& vgst, const De
 {
     const auto* s = e.s;
     const double vtm = e.model->vtm;
-    const double cox = e.model->cox;
     const DevDual t10 = 2.0 * n * vtm;
     const DevDual vgstNVt = vgst / t10;
     const DevDual expArg = (2.0 * s->voff - vgst) / t10;
     if (vgstNVt.v > B3_EXP_THRESHOLD)
         return vgst;
     if (expArg.v > B3_EXP_THRESHOLD)
-        return vtm * s->cdep0 / cox * DEVdualExp((vgst - s->voff) / (n * vtm));
+        return s->subthresholdScale * DEVdualExp((vgst - s->voff) / (n * vtm));
     const DevDual t1 = t10 * DEVdualLog(1.0 + DEVdualExp(vgstNVt));
-    const DevDual t2 = -cox / (vtm * s->cdep0) * DEVdualExp(expArg);
+    const DevDual t2 = s->driveRatio * DEVdualExp(expArg);
     return t1 / (1.0 - t10 * t2);
 }
 
@@ -228,21 +236,68 @@ template <class Size> DevDual B3scbeVoltage(const Size* s, const DevDual& diffVd
 {
     if (!(s->pscbe2 > 0.0))
         return B3_MAX_EXP;
-    if (diffVds.v > s->pscbe1 * s->litl / B3_EXP_THRESHOLD)
+    if (diffVds.v > s->scbeKnee)
         return s->leff * DEVdualExp(s->pscbe1 * s->litl / diffVds) / s->pscbe2;
-    return B3_MAX_EXP * s->leff / s->pscbe2;
+    return s->scbeCeiling;
 }
 
 // Step 26.
 template <class Size> DevDual B3substrate(const Size* s, const DevDual& diffVds, const DevDual& idsa)
 {
-    double t2 = s->alpha0 + s->alpha1 * s->leff;
-    if (t2 <= 0.0 || s->beta0 <= 0.0)
+    if (!s->substrateOn)
         return 0.0;
-    t2 /= s->leff;
-    const DevDual t1 = diffVds.v > s->beta0 / B3_EXP_THRESHOLD ? t2 * diffVds * DEVdualExp(-s->beta0 / diffVds)
+    const double t2 = s->substrateScale;
+    const DevDual t1 = diffVds.v > s->substrateKnee ? t2 * diffVds * DEVdualExp(-s->beta0 / diffVds)
                                                                : t2 * B3_MIN_EXP * diffVds;
     return t1 * idsa;
+}
+
+// Whether the kept body terms are those of vbs.
+inline bool B3sameBody(const B3bodyTerms& b, double vbs)
+{
+    if (!b.valid)
+        return false;
+    if (std::bit_cast<std::uint64_t>(b.vbs) == std::bit_cast<std::uint64_t>(vbs))
+        return true;
+    return b.vbs == vbs && !b.raised;
+}
+
+// The body terms at the oriented vbs (steps 1 and 2, the body parts of 3
+// to 9, the bulk charge factor's of 12 to 14).
+template <class E> [[gnu::noinline]] void B3bodyTermsAt(const E& e, double vbsValue, B3bodyTerms& b)
+{
+    const auto* s = e.s;
+    const DevDual vbs = DevDual::variable(vbsValue, 2);
+
+    // Steps 1 and 2.
+    const DevDual t0 = vbs - s->vbsc - 0.001;
+    DevDual vbseff = s->vbsc + 0.5 * (t0 + DEVdualSqrt(t0 * t0 - 0.004 * s->vbsc));
+    b.raised = vbseff.v < vbs.v;
+    if (b.raised)
+        vbseff.v = vbs.v;
+    DevDual phis, sqrtPhis, xdep;
+    B3surface(s, vbseff, &phis, &sqrtPhis, &xdep);
+    b.vbseff = B3kept(vbseff);
+    b.phis = B3kept(phis);
+    b.sqrtPhis = B3kept(sqrtPhis);
+
+    // Steps 3 to 9.
+    B3thresholdBody(e, vbseff, sqrtPhis, xdep, b);
+    b.depletionSwing = B3kept(s->nfactor * B3_EPSSI / xdep);
+    b.cdscBody = B3kept(s->cdsc + s->cdscb * vbseff);
+
+    // Steps 12 to 14.
+    const DevDual t1 = 0.5 * s->k1ox / sqrtPhis;
+    const DevDual t5 = s->leff / (s->leff + 2.0 * DEVdualSqrt(s->xj * xdep));
+    const DevDual abulk0Bare = 1.0 + t1 * (s->a0 * t5 + s->b0Width);
+    b.abulk0Bare = B3kept(abulk0Bare);
+    b.dAbulkDvg = B3kept(-t1 * s->ags * s->a0 * t5 * t5 * t5);
+    const DevDual keta = s->keta * vbseff;
+    const DevDual ketaFactor = keta.v >= -0.9 ? 1.0 / (1.0 + keta) : (17.0 + 20.0 * keta) / (0.8 + keta);
+    b.ketaFactor = B3kept(ketaFactor);
+    b.abulk0 = B3kept(B3abulkFloor(abulk0Bare) * ketaFactor);
+    b.vbs = vbsValue;
+    b.valid = 1;
 }
 
 template <class E> void B3drainCurrent(E& e, double vgsValue, double vdsValue, double vbsValue)
@@ -253,22 +308,18 @@ template <class E> void B3drainCurrent(E& e, double vgsValue, double vdsValue, d
     const double vtm = m->vtm;
     const DevDual vgs = DevDual::variable(vgsValue, 0);
     const DevDual vds = DevDual::variable(vdsValue, 1);
-    const DevDual vbs = DevDual::variable(vbsValue, 2);
+    B3bodyTerms& b = here->body;
+    if (!B3sameBody(b, vbsValue))
+        B3bodyTermsAt(e, vbsValue, b);
+    here->thetavth = b.thetavth;
+    const DevDual vbseff = B3dual(b.vbseff);
+    const DevDual sqrtPhis = B3dual(b.sqrtPhis);
 
-    // Steps 1 and 2.
-    const DevDual t0 = vbs - s->vbsc - 0.001;
-    DevDual vbseff = s->vbsc + 0.5 * (t0 + DEVdualSqrt(t0 * t0 - 0.004 * s->vbsc));
-    if (vbseff.v < vbs.v)
-        vbseff.v = vbs.v;
-    DevDual phis, sqrtPhis, xdep;
-    B3surface(s, vbseff, &phis, &sqrtPhis, &xdep);
-
-    // Steps 3 to 9.
-    DevDual theta0;
-    const DevDual vth = B3threshold(e, vbseff, sqrtPhis, xdep, vds, &theta0);
+    // Step 9, with the DIBL shift of steps 3 to 8.
+    const DevDual vth = B3dual(b.vthBody) - B3dual(b.etaDibl) * vds;
     here->von = vth.v;
     const DevDual tmp4
-        = (s->nfactor * B3_EPSSI / xdep + (s->cdsc + s->cdscb * vbseff + s->cdscd * vds) * theta0 + s->cit) / m->cox;
+        = (B3dual(b.depletionSwing) + (B3dual(b.cdscBody) + s->cdscd * vds) * B3dual(b.theta0) + s->cit) / m->cox;
     const DevDual n = B3onePlusHalf(tmp4);
 
     // Steps 10 and 11.
@@ -285,17 +336,10 @@ template <class E> void B3drainCurrent(E& e, double vgsValue, double vdsValue, d
     const DevDual prw = s->prwg * vgsteff + s->prwb * t9;
     const DevDual rds = prw.v >= -0.9 ? s->rds0 * (1.0 + prw) : s->rds0 * (0.8 + prw) / (17.0 + 20.0 * prw);
     here->rds = rds.v;
-    const DevDual t1 = 0.5 * s->k1ox / sqrtPhis;
-    const DevDual t5 = s->leff / (s->leff + 2.0 * DEVdualSqrt(s->xj * xdep));
-    const DevDual abulk0Bare = 1.0 + t1 * (s->a0 * t5 + s->b0 / (s->weff + s->b1));
-    const DevDual dAbulkDvg = -t1 * s->ags * s->a0 * t5 * t5 * t5;
-    DevDual abulk0 = B3abulkFloor(abulk0Bare);
-    DevDual abulk = B3abulkFloorOf(e.rules, abulk0Bare + dAbulkDvg * vgsteff, dAbulkDvg.v * vgsteff);
+    DevDual abulk = B3abulkFloorOf(
+        e.rules, B3dual(b.abulk0Bare) + B3dual(b.dAbulkDvg) * vgsteff, b.dAbulkDvg.v * vgsteff);
     here->Abulk = abulk.v;
-    const DevDual keta = s->keta * vbseff;
-    const DevDual ketaFactor = keta.v >= -0.9 ? 1.0 / (1.0 + keta) : (17.0 + 20.0 * keta) / (0.8 + keta);
-    abulk0 = abulk0 * ketaFactor;
-    abulk = abulk * ketaFactor;
+    abulk = abulk * B3dual(b.ketaFactor);
 
     // Steps 15 to 18.
     const DevDual ueff = B3mobility(e, vgsteff, vth, vbseff);
@@ -352,10 +396,10 @@ template <class E> void B3drainCurrent(E& e, double vgsValue, double vdsValue, d
     e.dVbseff_dVbs = vbseff.b;
     e.Vgs_eff = vgsEff;
     e.Vbseff = vbseff;
-    e.Phis = phis;
+    e.Phis = B3dual(b.phis);
     e.sqrtPhis = sqrtPhis;
     e.Vth = vth;
     e.n = n;
     e.Vgst = vgst;
-    e.Abulk0 = abulk0;
+    e.Abulk0 = B3dual(b.abulk0);
 }

@@ -41,7 +41,52 @@ struct B3sizeParams {
     double dw, dl, leff, weff, dwc, dlc, leffCV, weffCV, abulkCVfactor;
     double cgso, cgdo, cgbo, tconst, u0temp, vsattemp, sqrtPhi, phis3, Xdep0, sqrtXdep0, theta0vb0, thetaRout;
     double cdep0, vfbzb, ldeb, k1ox, k2ox;
+    // The drain current's terms of the size and temperature alone, formed
+    // once after the threshold values (B3drainTerms).
+    double lateralShift; // k1ox (sqrt(1 + nlx / leff) - 1) sqrtPhi
+    double kt1Length; // kt1 + kt1l / leff
+    double tempRatio; // T / Tnom - 1
+    double widthShift; // tox phi / (weff + w0)
+    double b0Width; // b0 / (weff + b1)
+    double driveRatio; // -cox / (vtm cdep0)
+    double subthresholdScale; // vtm cdep0 / cox
+    double scbeKnee; // pscbe1 litl / B3_EXP_THRESHOLD
+    double scbeCeiling; // B3_MAX_EXP leff / pscbe2 (pscbe2 > 0)
+    double substrateScale; // (alpha0 + alpha1 leff) / leff (substrateOn)
+    double substrateKnee; // beta0 / B3_EXP_THRESHOLD
+    int substrateOn; // alpha0 + alpha1 leff and beta0 both positive
     B3sizeParams* next;
+};
+
+// A value with its gate, drain and bulk derivatives as a plain record
+// (a DevDual kept in a trivial instance record).
+struct B3dualValue {
+    double v, g, d, b;
+};
+
+// The terms of an instance's drain current that follow from its oriented
+// body bias alone (with its size record and its temperature values),
+// kept from its last evaluation: the next one at the same body bias, to
+// the bit, takes them as they are (a bulk tied to its source sees the same
+// bias in every iteration; 0 and -0 are the same bias unless Vbseff was
+// raised to it). The same operations on the same operands give the same
+// bits, so taking them changes no result. valid is cleared by
+// every temperature pass (a new size record, new temperature values).
+struct B3bodyTerms {
+    double vbs; // the oriented body bias they were formed at
+    int valid;
+    // Vbseff was raised to vbs: its value then carries the sign of a zero
+    // vbs, and only the same bits of vbs give the same terms.
+    int raised;
+    double thetavth; // dvt0 Theta0
+    B3dualValue vbseff, phis, sqrtPhis, theta0;
+    B3dualValue vthBody; // the threshold without its DIBL shift
+    B3dualValue etaDibl; // eta theta0vb0, the DIBL shift per Vds
+    B3dualValue depletionSwing; // nfactor EPSSI / Xdep
+    B3dualValue cdscBody; // cdsc + cdscb Vbseff
+    B3dualValue abulk0Bare, dAbulkDvg; // Abulk0 before its floor, and its gate slope
+    B3dualValue abulk0; // Abulk0 after its floor and keta
+    B3dualValue ketaFactor;
 };
 
 struct BSIM3instance;

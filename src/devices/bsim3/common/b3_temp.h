@@ -11,10 +11,13 @@
 //                                   kind's four fatal messages
 //   B3binning<V>(m, s)              the binned values of the size (b3_tables.h)
 //   B3sizeTemperature ... B3flatBandAtZeroBias   the record's steps in order
+//                                   (B3drainTerms: what the drain current
+//                                   takes from the size and T alone)
 #pragma once
 
 #include "circuit/analysis_jobs.h"
 #include "circuit/circuit.h"
+#include "devices/bsim3/common/b3_constants.h"
 #include "devices/bsim3/common/b3_family.h"
 #include "devices/bsim3/common/b3_tables.h"
 #include "devices/common/dev_check.h"
@@ -265,18 +268,38 @@ template <unsigned V> void B3thresholdValues(const B3model* m, B3sizeParams* s)
     B3lengthFactors(m, s);
 }
 
-// The flat-band voltage at zero bias; factor1 = sqrt(EPSSI / EPSOX tox),
-// k3 the kind's (the 3.3 kind reads the model's, the 3.2 kind the size's).
-inline void B3flatBandAtZeroBias(const B3model* m, const B3PassTemps& t, double factor1, double k3, B3sizeParams* s)
+// The terms of the drain current that depend on the size and the
+// temperature alone, each formed as the evaluation formed it, so that an
+// evaluation reading them gets the same bits (after the threshold values:
+// k1ox; the model's vtm at T).
+inline void B3drainTerms(const B3model* m, const B3PassTemps& t, B3sizeParams* s)
+{
+    s->lateralShift = s->k1ox * (std::sqrt(1.0 + s->nlx / s->leff) - 1.0) * s->sqrtPhi;
+    s->kt1Length = s->kt1 + s->kt1l / s->leff;
+    s->tempRatio = t.ratio - 1.0;
+    s->widthShift = m->tox * s->phi / (s->weff + s->w0);
+    s->b0Width = s->b0 / (s->weff + s->b1);
+    s->driveRatio = -m->cox / (m->vtm * s->cdep0);
+    s->subthresholdScale = m->vtm * s->cdep0 / m->cox;
+    s->scbeKnee = s->pscbe1 * s->litl / B3_EXP_THRESHOLD;
+    s->scbeCeiling = s->pscbe2 > 0.0 ? B3_MAX_EXP * s->leff / s->pscbe2 : 0.0;
+    const double alpha = s->alpha0 + s->alpha1 * s->leff;
+    s->substrateOn = !(alpha <= 0.0 || s->beta0 <= 0.0);
+    s->substrateScale = s->substrateOn ? alpha / s->leff : 0.0;
+    s->substrateKnee = s->beta0 / B3_EXP_THRESHOLD;
+}
+
+// The flat-band voltage at zero bias (after B3drainTerms); factor1 =
+// sqrt(EPSSI / EPSOX tox), k3 the kind's (the 3.3 kind reads the model's,
+// the 3.2 kind the size's).
+inline void B3flatBandAtZeroBias(const B3model* m, double factor1, double k3, B3sizeParams* s)
 {
     const double tmp1 = s->vbi - s->phi;
     const double tmp2 = factor1 * std::sqrt(s->Xdep0);
     const double t2 = s->dvt0w * B3shortChannelTerm(-0.5 * s->dvt1w * s->weff * s->leff / tmp2) * tmp1;
     const double t3 = s->dvt0 * B3shortChannelTerm(-0.5 * s->dvt1 * s->leff / tmp2) * tmp1;
-    const double t4 = m->tox * s->phi / (s->weff + s->w0);
-    const double t5 = s->k1ox * (std::sqrt(1.0 + s->nlx / s->leff) - 1.0) * s->sqrtPhi
-        + (s->kt1 + s->kt1l / s->leff) * (t.ratio - 1.0);
-    s->vfbzb = m->type * s->vth0 - t2 - t3 + k3 * t4 + t5 - s->phi - s->k1 * s->sqrtPhi;
+    const double t5 = s->lateralShift + s->kt1Length * s->tempRatio;
+    s->vfbzb = m->type * s->vth0 - t2 - t3 + k3 * s->widthShift + t5 - s->phi - s->k1 * s->sqrtPhi;
 }
 
 // 1 / (rsh squares), or 0 when that is not positive.
@@ -329,7 +352,8 @@ ErrorCode B3sizeRecord32(B3model* m, double l, double w, double xl, double xw, d
     B3depletionValues<V>(m, t, s);
     B3bodyEffect<V>(m, circuit, s);
     B3thresholdValues<V>(m, s);
-    B3flatBandAtZeroBias(m, t, factor1, form.modelK3 ? m->k3 : s->k3, s);
+    B3drainTerms(m, t, s);
+    B3flatBandAtZeroBias(m, factor1, form.modelK3 ? m->k3 : s->k3, s);
     return ERR_OK;
 }
 

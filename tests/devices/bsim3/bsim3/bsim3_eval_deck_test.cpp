@@ -150,6 +150,35 @@ TEST(Bsim3LongChannel, ThresholdAndCurrent)
     }
 }
 
+// Within one run the threshold follows the body bias and the temperature,
+// on the 3.3 and the 3.2 kinds (the long channel above, Vds 0.1, Vgs 1.5):
+// at Vbs 0, -0.5 and -1 it is 0.7, 0.822004 (Vbseff -0.499983: 0.7 +
+// 0.5 (sqrt(phi - Vbseff) - sqrt(phi))) and 0.922258; at Vbs -1 from 27
+// to 77 degrees kt1 = -0.11 and kt2 = 0.022 move it by (kt1 + kt2 Vbseff)
+// (T / Tnom - 1) = -0.1319992 x 0.1665834 = -0.021989, to 0.900269.
+TEST(Bsim3LongChannel, ThresholdFollowsBodyAndTemperature)
+{
+    for (const char* version : { "3.3.0", "3.2.4" }) {
+        const KitDeckRun run = kitRunDeck(std::string("body and temperature\n.model nm nmos level=49 version=")
+            + version
+            + " vth0=0.7 k1=0.5 k2=0 k3=0 nlx=0 dvt0=0 dvt0w=0 eta0=0 etab=0 tox=1e-8 nch=1e17\n"
+              "m1 d g 0 b nm w=100u l=100u\nvd d 0 0.1\nvg g 0 1.5\nvb b 0 -1\n.save all @m1[vth]\n"
+              ".dc vb 0 -1 -0.5\n.dc temp 27 77 50\n.end\n");
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        ASSERT_EQ(run.plots.size(), 2u) << version;
+        // The two sweeps, told apart by their point counts.
+        const bool bodyFirst = run.plots[0].values("v(@m1[vth])").size() == 3;
+        const std::vector<double> body = run.plots[bodyFirst ? 0 : 1].values("v(@m1[vth])");
+        const std::vector<double> hot = run.plots[bodyFirst ? 1 : 0].values("v(@m1[vth])");
+        ASSERT_EQ(body.size(), 3u) << version;
+        ASSERT_EQ(hot.size(), 2u) << version;
+        const double expected[] = { 0.7, 0.822004, 0.922258, 0.922258, 0.900269 };
+        const double got[] = { body[0], body[1], body[2], hot[0], hot[1] };
+        for (int i = 0; i < 5; i++)
+            EXPECT_NEAR(got[i], expected[i], 2e-6) << version << " " << i;
+    }
+}
+
 // Below threshold the current grows by a decade per n Vtm ln 10 with
 // n = 1 + epsSi / (Xdep0 cox): Xdep0 = sqrt(2 epsSi / (q nch)) sqrt(phi) =
 // 1.02632e-7 m, cox = 3.453133e-3 F/m^2, so n = 1.29231 and the swing is
