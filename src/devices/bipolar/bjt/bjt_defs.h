@@ -111,26 +111,6 @@ struct BjtScaled {
     double invBetaR; // 1 / betaRT
 };
 
-// An exponential's last argument and value: a junction held at one
-// voltage gives its load the same argument bit for bit, iteration after
-// iteration, and the load takes the value again in place of the
-// exponential (the same call would give the same bits).
-struct BjtExpMemo {
-    double argument;
-    double value;
-};
-
-// The same for a depletion law's power (1 - v / pot)^-grading, by its base
-// and exponent.
-struct BjtPowerMemo {
-    double base;
-    double grading;
-    double value;
-};
-
-// The memos of the base-emitter and base-collector junctions.
-enum : int { BJT_MEMO_BE = 0, BJT_MEMO_BC = 1 };
-
 // The fields the real load reads come first, in the order it reads them,
 // so that an instance's load touches few and adjacent cache lines.
 struct BjtInstance {
@@ -149,8 +129,6 @@ struct BjtInstance {
     double m, area, areab, areac;
     double criticalVoltage, subCriticalVoltage;
     BjtScaled scaled;
-    BjtExpMemo diodeMemo[2];  // the ideal diodes' e^(v / (n vt)), BJT_MEMO_BE and _BC
-    BjtPowerMemo depletionMemo[2];  // the depletion charges' powers
     double invEarlyForwardT, invEarlyReverseT;
     // The charges' temperature values.
     double tfT, itfT, cjeT, vjeT, mjeT, depletionCornerBE, chargeFactorBE;

@@ -16,9 +16,7 @@
 #include "devices/common/dev_visit.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace {
 
@@ -124,29 +122,12 @@ BjtStart BJTjunctionVoltages(const BjtModel* model, BjtInstance* here, CircuitRe
     return BjtStart::Evaluate;
 }
 
-// The two values have the same bits (0 and -0 differ, a NaN equals itself).
-bool BJTsameBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-// e^x, through the memo of the last argument.
-[[gnu::always_inline]] inline double BJTexpRemembered(double x, BjtExpMemo* memo)
-{
-    if (BJTsameBits(x, memo->argument))
-        return memo->value;
-    const double value = std::exp(x);
-    *memo = { x, value };
-    return value;
-}
-
 // A diode of saturation current sat and slope n at v: sat (e^(v/n) - 1)
-// from -3n up, the cubic tail -sat (1 + (3n / (v e))^3) below. With a memo
-// the exponential goes through it.
-void BJTdiode(double v, double sat, double n, double* c, double* g, BjtExpMemo* memo = nullptr)
+// from -3n up, the cubic tail -sat (1 + (3n / (v e))^3) below.
+void BJTdiode(double v, double sat, double n, double* c, double* g)
 {
     if (v >= -3.0 * n) {
-        const double ev = memo ? BJTexpRemembered(v / n, memo) : std::exp(v / n);
+        const double ev = std::exp(v / n);
         *c = sat * (ev - 1.0);
         *g = sat * ev / n;
     } else {
@@ -162,15 +143,16 @@ struct BjtDiodes {
     double cbe, gbe, cben, gben, cbc, gbc, cbcn, gbcn;
 };
 
-BjtDiodes BJTdiodes(BjtInstance* here, const BjtScaled& s, const BjtVoltages& j, double gmin, BjtOperatingPoint* op)
+BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, double gmin,
+    BjtOperatingPoint* op)
 {
     BjtDiodes d {};
-    BJTdiode(j.vbe, s.csat, s.vtf, &d.cbe, &d.gbe, &here->diodeMemo[BJT_MEMO_BE]);
+    BJTdiode(j.vbe, s.csat, s.vtf, &d.cbe, &d.gbe);
     if (s.c2 != 0.0)
         BJTdiode(j.vbe, s.c2, s.vte, &d.cben, &d.gben);
     d.gben += gmin;
     d.cben += gmin * j.vbe;
-    BJTdiode(j.vbc, s.csat, s.vtr, &d.cbc, &d.gbc, &here->diodeMemo[BJT_MEMO_BC]);
+    BJTdiode(j.vbc, s.csat, s.vtr, &d.cbc, &d.gbc);
     if (s.c4 != 0.0)
         BJTdiode(j.vbc, s.c4, s.vtc, &d.cbcn, &d.gbcn);
     d.gbcn += gmin;
@@ -296,22 +278,6 @@ DevCharge BJTdepletionOnly(bool vanishes, double v, double czero, double pot, do
     return DEVdepletionAdd({ 0.0, 0.0 }, v, czero, pot, grading, corner, cornerCharge, power, slope);
 }
 
-// DEVdepletionAdd with the power a^-grading of the abrupt law through the
-// memo, by the same operations.
-[[gnu::always_inline]] inline DevCharge BJTdepletionRemembered(DevCharge sum, double v, double czero, double pot, double grading, double corner,
-    double cornerCharge, double power, double slope, BjtPowerMemo* memo)
-{
-    if (!(v < corner))
-        return DEVdepletionAboveCorner(sum, v, czero, pot, grading, corner, cornerCharge, power, slope);
-    const double a = 1.0 - v / pot;
-    double sa = memo->value;
-    if (!BJTsameBits(a, memo->base) || !BJTsameBits(grading, memo->grading)) {
-        sa = std::exp(-grading * std::log(a));
-        *memo = { a, grading, sa };
-    }
-    return { sum.charge + pot * czero * (1.0 - a * sa) / (1.0 - grading), sum.capacitance + czero * sa };
-}
-
 // Step 3: the charges, their capacitances and integration. False when
 // the instance is finished (a small-signal initialisation); an
 // integration error in *error.
@@ -355,12 +321,10 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
         d.gbe = BJTover(d.gbe * (1.0 + tfb) - d.cbe * q.dqbdve, q.qb);
         op->geqcb = BJTover(tf * (tfc - d.cbe * q.dqbdvc), q.qb);
     }
-    const DevCharge be = BJTdepletionRemembered({ tf * d.cbe, tf * d.gbe }, j.vbe, czbe, here->vjeT, here->mjeT,
-        here->depletionCornerBE, czbe * here->chargeFactorBE, model->beCornerPower, model->beCornerSlope,
-        &here->depletionMemo[BJT_MEMO_BE]);
-    const DevCharge bc = BJTdepletionRemembered({ here->trT * d.cbc, here->trT * d.gbc }, j.vbc, czbc, here->vjcT,
-        here->mjcT, here->depletionCornerBC, czbc * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope,
-        &here->depletionMemo[BJT_MEMO_BC]);
+    const DevCharge be = DEVdepletionAdd({ tf * d.cbe, tf * d.gbe }, j.vbe, czbe, here->vjeT, here->mjeT,
+        here->depletionCornerBE, czbe * here->chargeFactorBE, model->beCornerPower, model->beCornerSlope);
+    const DevCharge bc = DEVdepletionAdd({ here->trT * d.cbc, here->trT * d.gbc }, j.vbc, czbc, here->vjcT, here->mjcT,
+        here->depletionCornerBC, czbc * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
     const DevCharge bx = BJTdepletionOnly(here->bcDepletionVanishes, j.vbx, czbx, here->vjcT, here->mjcT,
         here->depletionCornerBC, czbx * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
     // The substrate's continuation starts at 0 V.
@@ -656,7 +620,7 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     op.geqcb = 0.0;
     op.gcsub = 0.0;
     op.geqbx = 0.0;
-    const BjtDiodes d = BJTdiodes(here, s, j, circuit->gmin, &op);
+    const BjtDiodes d = BJTdiodes(s, j, circuit->gmin, &op);
     const BjtBaseCharge q = BJTbaseCharge(model, here, s, j, d);
     double cex = 0.0;
     double gex = 0.0;

@@ -154,11 +154,6 @@ ErrorCode BJTprepareInstance(SparseMatrix* matrix, const BjtModel* model, BjtIns
         here->header.stateBase = *stateCount;
         *stateCount += BJT_STATE_COUNT;
     }
-    // Memos that hold true values from the start: e^0 = 1, 1^-0 = 1.
-    for (int k : { BJT_MEMO_BE, BJT_MEMO_BC }) {
-        here->diodeMemo[k] = { 0.0, 1.0 };
-        here->depletionMemo[k] = { 1.0, 0.0, 1.0 };
-    }
     if (ErrorCode error = BJTinternalNode(here, circuit, model->rc, 0, "collector", &here->colPrimeNode))
         return error;
     if (ErrorCode error = BJTinternalNode(here, circuit, model->rb, 1, "base", &here->basePrimeNode))

@@ -503,13 +503,13 @@ TEST_F(BjtHarnessBites, AWrongEmitterCapacitanceFailsTheChargeCheck)
 
 } // namespace
 
-// A junction held at one bias load after load takes its exponentials and
-// depletion powers again from the last load's; a change of a parameter or
-// of the temperature must still reach them. Held at vbe 0.3, vbc -2.7
-// (both below the depletion corner fc vj): gpi = is e^(vbe/vt) / (bf vt) +
-// gmin, cpi = cje (1 - vbe/vje)^-mje, cmu = cjc (1 - vbc/vjc)^-mjc; each
-// step alters the one bench and must read what a bench built anew with
-// the final parameters reads, bit for bit.
+// Junctions held at one bias load after load see the same voltages bit
+// for bit; a change of a parameter or of the temperature must still reach
+// every value the load keeps or the temperature pass derives. Held at vbe
+// 0.3, vbc -2.7 (both below the depletion corner fc vj): gpi = is e^(vbe/vt)
+// / (bf vt) + gmin, cpi = cje (1 - vbe/vje)^-mje, cmu = cjc (1 -
+// vbc/vjc)^-mjc; each step alters the one bench and must read what a bench
+// built anew with the final parameters reads, bit for bit.
 TEST(BjtLoad, HeldJunctionsFollowEveryChangeOfTheirInputs)
 {
     struct Reading {
