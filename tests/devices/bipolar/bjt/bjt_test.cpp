@@ -502,3 +502,85 @@ TEST_F(BjtHarnessBites, AWrongEmitterCapacitanceFailsTheChargeCheck)
 }
 
 } // namespace
+
+// Junctions held at one bias load after load see the same voltages bit
+// for bit; a change of a parameter or of the temperature must still reach
+// every value the load keeps or the temperature pass derives. Held at vbe
+// 0.3, vbc -2.7 (both below the depletion corner fc vj): gpi = is e^(vbe/vt)
+// / (bf vt) + gmin, cpi = cje (1 - vbe/vje)^-mje, cmu = cjc (1 -
+// vbc/vjc)^-mjc; each step alters the one bench and must read what a bench
+// built anew with the final parameters reads, bit for bit.
+TEST(BjtLoad, HeldJunctionsFollowEveryChangeOfTheirInputs)
+{
+    struct Reading {
+        double gpi, cpi, cmu;
+    };
+    auto read = [](KitBench& bench) {
+        std::vector<double> x(bench.unknowns().size(), 0.0);
+        x[static_cast<size_t>(bench.unknownIndex("collector"))] = 3.0;
+        x[static_cast<size_t>(bench.unknownIndex("base"))] = 0.3;
+        const auto* here = instanceOf(bench);
+        const double* s = bench.circuit()->stateVectors[0] + here->header.stateBase;
+        Reading r {};
+        EXPECT_TRUE(bench.settle(modeDcOp | initFloating, x));
+        r.gpi = s[BJT_GPI];
+        bench.holdHistory(1e-9);
+        EXPECT_TRUE(bench.settle(modeTransient | initFloating, x));
+        r.cpi = here->cpi;
+        r.cmu = here->cmu;
+        return r;
+    };
+    const std::string card = "is=1e-12 bf=100 cje=1p vje=0.75 mje=0.33 cjc=2p vjc=0.6 mjc=0.4";
+    const double gmin = 1e-12;
+    auto vt = [](double kelvin) { return kelvin * 8.617086918058125e-5; };
+    // is(T) / is for eg 1.11, xti 3.
+    auto isScale = [&](double kelvin) {
+        return std::exp((kelvin / 300.15 - 1.0) * 1.11 / vt(kelvin) + 3.0 * std::log(kelvin / 300.15));
+    };
+    struct Step {
+        const char* name;
+        const char* alter;  // the model parameter set on the held bench
+        int id;
+        double value;
+        double celsius;
+        double is, vje, mje, vjc, mjc;  // the hand values' parameters (vj at 27 degrees)
+    };
+    const Step steps[] = {
+        { "as built", "", 0, 0.0, 27.0, 1e-12, 0.75, 0.33, 0.6, 0.4 },
+        { "is", "is=3e-12", BJT_MOD_IS, 3e-12, 27.0, 3e-12, 0.75, 0.33, 0.6, 0.4 },
+        { "mje", "mje=0.5", BJT_MOD_MJE, 0.5, 27.0, 3e-12, 0.75, 0.5, 0.6, 0.4 },
+        { "vjc", "vjc=0.8", BJT_MOD_VJC, 0.8, 27.0, 3e-12, 0.75, 0.5, 0.8, 0.4 },
+        { "temperature", "", 0, 0.0, 60.0, 3e-12, 0.75, 0.5, 0.8, 0.4 },
+    };
+    KitBench held("BJT", card, "");
+    ASSERT_EQ(held.failure(), "");
+    std::string applied = card;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (*step.alter) {
+            ParamValue value {};
+            value.rValue = step.value;
+            ASSERT_EQ(BJTsetModelParam(step.id, &value, held.model()), ERR_OK);
+            applied += std::string(" ") + step.alter;
+        }
+        held.circuit()->temp = step.celsius + 273.15;
+        ASSERT_EQ(BJTtemp(held.model(), held.circuit()), ERR_OK);
+        const Reading first = read(held);
+        const Reading again = read(held);
+        KitBench fresh("BJT", applied, "", step.celsius);
+        ASSERT_EQ(fresh.failure(), "");
+        const Reading truth = read(fresh);
+        for (const Reading& r : { first, again }) {
+            EXPECT_EQ(r.gpi, truth.gpi);
+            EXPECT_EQ(r.cpi, truth.cpi);
+            EXPECT_EQ(r.cmu, truth.cmu);
+        }
+        const double kelvin = step.celsius + 273.15;
+        const double gbe = step.is * isScale(kelvin) * std::exp(0.3 / vt(kelvin)) / vt(kelvin);
+        EXPECT_NEAR(first.gpi, gbe / 100.0 + gmin, 1e-9 * gbe);
+        if (step.celsius == 27.0) {
+            EXPECT_NEAR(first.cpi, 1e-12 * std::pow(1.0 - 0.3 / step.vje, -step.mje), 1e-24);
+            EXPECT_NEAR(first.cmu, 2e-12 * std::pow(1.0 + 2.7 / step.vjc, -step.mjc), 1e-24);
+        }
+    }
+}
