@@ -35,6 +35,23 @@ double RESlastCurrent(const ResistorInstance* here)
     return model->loadCurrents[row - model->loadRows.rows];
 }
 
+// Rows far ahead of row i into the cache, and the elements of a nearer
+// one, whose row came in before: in a large circuit the rows and elements
+// lie beyond the caches, and a load that waits for each in turn waits for
+// memory.
+static inline void RESprefetchAhead(const ResistorLoadRow* rows, int i, int count)
+{
+    constexpr int ROWS_AHEAD = 16;
+    constexpr int ELEMENTS_AHEAD = 8;
+    if (i + ROWS_AHEAD < count)
+        __builtin_prefetch(rows + i + ROWS_AHEAD);
+    if (i + ELEMENTS_AHEAD < count) {
+        const ResistorLoadRow& row = rows[i + ELEMENTS_AHEAD];
+        __builtin_prefetch(row.posPos, 1);
+        __builtin_prefetch(row.negPos, 1);
+    }
+}
+
 ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* solution = circuit->rhsOld;
@@ -47,6 +64,7 @@ ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
         double* currents = model->loadCurrents;
         if (stepping) {
             for (int i = 0; i < model->loadRows.count; i++) {
+                RESprefetchAhead(rows, i, model->loadRows.count);
                 const ResistorLoadRow& row = rows[i];
                 CKTstampConductanceAt(row.pos, row.neg, row.posPos, row.negNeg, row.posNeg, row.negPos,
                                       row.loadConductance);
