@@ -35,22 +35,9 @@ double RESlastCurrent(const ResistorInstance* here)
     return model->loadCurrents[row - model->loadRows.rows];
 }
 
-// Rows far ahead of row i into the cache, and the elements of a nearer
-// one, whose row came in before: in a large circuit the rows and elements
-// lie beyond the caches, and a load that waits for each in turn waits for
-// memory.
-static inline void RESprefetchAhead(const ResistorLoadRow* rows, int i, int count)
-{
-    constexpr int ROWS_AHEAD = 16;
-    constexpr int ELEMENTS_AHEAD = 8;
-    if (i + ROWS_AHEAD < count)
-        __builtin_prefetch(rows + i + ROWS_AHEAD);
-    if (i + ELEMENTS_AHEAD < count) {
-        const ResistorLoadRow& row = rows[i + ELEMENTS_AHEAD];
-        __builtin_prefetch(row.posPos, 1);
-        __builtin_prefetch(row.negPos, 1);
-    }
-}
+// How far ahead of the row being loaded its rows and elements are fetched.
+constexpr int RES_ROWS_AHEAD = 32;
+constexpr int RES_ELEMENTS_AHEAD = 16;
 
 ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
 {
@@ -64,7 +51,16 @@ ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
         double* currents = model->loadCurrents;
         if (stepping) {
             for (int i = 0; i < model->loadRows.count; i++) {
-                RESprefetchAhead(rows, i, model->loadRows.count);
+                // Rows far ahead into the cache, and the elements of a
+                // nearer one, whose row came in before: in a large circuit
+                // they lie beyond the caches, and a load that waited for
+                // each in turn would wait for memory.
+                if (i + RES_ROWS_AHEAD < model->loadRows.count)
+                    __builtin_prefetch(rows + i + RES_ROWS_AHEAD);
+                if (i + RES_ELEMENTS_AHEAD < model->loadRows.count) {
+                    __builtin_prefetch(rows[i + RES_ELEMENTS_AHEAD].posPos, 1);
+                    __builtin_prefetch(rows[i + RES_ELEMENTS_AHEAD].negPos, 1);
+                }
                 const ResistorLoadRow& row = rows[i];
                 CKTstampConductanceAt(row.pos, row.neg, row.posPos, row.negNeg, row.posNeg, row.negPos,
                                       row.loadConductance);
