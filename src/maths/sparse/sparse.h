@@ -84,6 +84,18 @@ struct SparseAllocRecord {
     SparseAllocRecord* previous;
 };
 
+// Entries from..to-1 of LoadAt whose elements lie one after the other in
+// memory, from first on.
+struct SparseLoadRun {
+    SparseElement* first;
+    int from;
+    int to;
+};
+
+// At most this many runs are kept; a matrix whose loads lie in more
+// places reaches them through LoadAt and ColElems.
+constexpr int SPARSE_LOAD_RUNS = 32;
+
 struct SparseMatrix {
     double AbsPivotTol;
     int AllocSize;
@@ -231,6 +243,11 @@ struct SparseMatrix {
     int* LoadAt;
     int LoadCount;
     int LoadCapacity;
+    // The loads' elements as a few stretches of memory (the value blocks
+    // they were handed out from), when LoadRunCount is not 0: a take then
+    // reads them as streams instead of through LoadAt and ColElems.
+    SparseLoadRun LoadRuns[SPARSE_LOAD_RUNS];
+    int LoadRunCount;
     // The loaded values (LoadAt's order) and the added diagonal that the
     // factors in LUValues were last made from by a real refactorisation,
     // while LoadsKept holds: a load that gives the same values bit for bit

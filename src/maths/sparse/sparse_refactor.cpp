@@ -135,6 +135,34 @@ static bool sparse_fillins_stay_zero(const SparseMatrix* matrix)
            !matrix->FillinsHandedOut;
 }
 
+// visit(j, element) for the loads' entries j from `from` on, in LoadAt's
+// order, until it returns false; where it stopped (LoadCount when it did
+// not). With the loads in few stretches of memory they are walked as
+// streams, without LoadAt and ColElems.
+template <typename Visit> static int sparse_visit_loads(const SparseMatrix* matrix, int from, Visit&& visit)
+{
+    const int loads = matrix->LoadCount;
+    if (matrix->LoadRunCount == 0) {
+        SparseElement* const* elems = matrix->ColElems;
+        const int* loadAt = matrix->LoadAt;
+        for (int j = from; j < loads; j++)
+            if (!visit(j, elems[loadAt[j]]))
+                return j;
+        return loads;
+    }
+    for (int r = 0; r < matrix->LoadRunCount; r++) {
+        const SparseLoadRun& run = matrix->LoadRuns[r];
+        if (run.to <= from)
+            continue;
+        const int first = std::max(from, run.from);
+        SparseElement* e = run.first + (first - run.from);
+        for (int j = first; j < run.to; j++, e++)
+            if (!visit(j, e))
+                return j;
+    }
+    return loads;
+}
+
 // Zeros where the fill-ins' entries are (see sparse_find_loads).
 static void sparse_zero_fillins(const SparseMatrix* matrix, double* lu)
 {
@@ -156,13 +184,11 @@ static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
     if (sparse_fillins_stay_zero(matrix)) {
         // The fill-ins are zero and stay so: only the other elements are read.
         const int* loadAt = matrix->LoadAt;
-        const int loads = matrix->LoadCount;
-        for (int j = 0; j < loads; j++) {
-            const int i = loadAt[j];
-            SparseElement* e = elems[i];
-            lu[i] = e->Re;
+        sparse_visit_loads(matrix, 0, [lu, loadAt](int j, SparseElement* e) {
+            lu[loadAt[j]] = e->Re;
             e->Re = 0.0;
-        }
+            return true;
+        });
         sparse_zero_fillins(matrix, lu);
         matrix->ElementsCleared = 1;
         return;
@@ -209,7 +235,6 @@ static SparseTaken sparse_traversal_take_unless_kept(SparseMatrix* matrix, doubl
         sparse_traversal_take_and_clear(matrix);
         return SPARSE_TAKEN;
     }
-    SparseElement** elems = matrix->ColElems;
     const int* loadAt = matrix->LoadAt;
     double* kept = matrix->KeptLoads;
     const int loads = matrix->LoadCount;
@@ -220,25 +245,25 @@ static SparseTaken sparse_traversal_take_unless_kept(SparseMatrix* matrix, doubl
     matrix->LoadsKept = false;
     int same = 0;  // the loads from the first on that equal the kept ones
     if (comparable) {
-        for (; same < loads; same++) {
-            SparseElement* e = elems[loadAt[same]];
-            if (std::bit_cast<std::uint64_t>(e->Re) != std::bit_cast<std::uint64_t>(kept[same]))
-                break;
+        same = sparse_visit_loads(matrix, 0, [kept](int j, SparseElement* e) {
+            if (std::bit_cast<std::uint64_t>(e->Re) != std::bit_cast<std::uint64_t>(kept[j]))
+                return false;
             e->Re = 0.0;
-        }
+            return true;
+        });
         if (same == loads)
             return SPARSE_UNCHANGED;
     }
     double* lu = matrix->LUValues;
     for (int j = 0; j < same; j++)
         lu[loadAt[j]] = kept[j];
-    for (int j = same; j < loads; j++) {
-        SparseElement* e = elems[loadAt[j]];
+    sparse_visit_loads(matrix, same, [lu, loadAt, kept](int j, SparseElement* e) {
         const double value = e->Re;
         e->Re = 0.0;
         kept[j] = value;
         lu[loadAt[j]] = value;
-    }
+        return true;
+    });
     sparse_zero_fillins(matrix, lu);
     return SPARSE_TAKEN_AND_KEPT;
 }
@@ -334,6 +359,21 @@ static void sparse_find_loads(SparseMatrix* matrix)
     // In the elements' memory order: the refactorisation that reads and
     // clears them then walks their memory forwards, as the loads wrote it.
     std::sort(matrix->LoadAt, matrix->LoadAt + loads, [elems](int a, int b) { return elems[a] < elems[b]; });
+    // The stretches of memory they make up.
+    int runs = 0;
+    for (int j = 0; j < loads; j++) {
+        SparseElement* e = elems[matrix->LoadAt[j]];
+        if (runs > 0 && matrix->LoadRuns[runs - 1].first + (j - matrix->LoadRuns[runs - 1].from) == e) {
+            matrix->LoadRuns[runs - 1].to = j + 1;
+            continue;
+        }
+        if (runs == SPARSE_LOAD_RUNS) {
+            runs = 0;
+            break;
+        }
+        matrix->LoadRuns[runs++] = {e, j, j + 1};
+    }
+    matrix->LoadRunCount = runs;
 }
 
 // Whether columns col .. col + size - 1 go together as a group: all

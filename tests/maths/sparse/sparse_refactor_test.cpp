@@ -413,17 +413,25 @@ TEST(SparseRefactor, OnlyABitForBitEqualReloadKeepsTheFactors)
     }
     load(b, grid);
     ASSERT_EQ(sparse_refactor(m), ERR_OK);
-    for (size_t i = 0; i < std::size(cases); i++) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.name);
-        for (int repeat = 0; repeat < 2; repeat++) {
-            loadCase(c, false);
-            ASSERT_EQ(sparse_refactor_diagonal(m, c.gmin), ERR_OK);
-            EXPECT_EQ(dense_view(m).re, references[i].re) << "load " << repeat;
+    // The loads' elements lie in a few blocks of memory, read as streams;
+    // without those the take reaches them through the entries' index.
+    ASSERT_GT(m->LoadRunCount, 1);
+    const int runs = m->LoadRunCount;
+    for (bool streams : {true, false}) {
+        SCOPED_TRACE(streams ? "streams" : "through the index");
+        m->LoadRunCount = streams ? runs : 0;
+        for (size_t i = 0; i < std::size(cases); i++) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            for (int repeat = 0; repeat < 2; repeat++) {
+                loadCase(c, false);
+                ASSERT_EQ(sparse_refactor_diagonal(m, c.gmin), ERR_OK);
+                EXPECT_EQ(dense_view(m).re, references[i].re) << "load " << repeat;
+            }
+            load(b, grid);
+            ASSERT_EQ(sparse_refactor(m), ERR_OK);
+            EXPECT_EQ(dense_view(m).re, plain.re) << "the plain load after";
         }
-        load(b, grid);
-        ASSERT_EQ(sparse_refactor(m), ERR_OK);
-        EXPECT_EQ(dense_view(m).re, plain.re) << "the plain load after";
     }
     sparse_destroy(m);
 }

@@ -17,6 +17,10 @@ namespace {
 // CKTintegrateCharge), every other rule goes through CKTintegrateCharge.
 enum CapRule { CAP_RULE_GENERAL = 0, CAP_RULE_TRAP1 = 1, CAP_RULE_TRAP2 = 2 };
 
+// How far ahead of the row being loaded its rows and elements are fetched.
+constexpr int CAP_ROWS_AHEAD = 32;
+constexpr int CAP_ELEMENTS_AHEAD = 16;
+
 // Every row with the initial voltage of its instance when the load uses
 // it (0 otherwise, and the record is not touched).
 template <typename Visit> ErrorCode CAPvisitRowsWithIc(ModelHeader* head, bool useIc, Visit&& visit)
@@ -24,6 +28,16 @@ template <typename Visit> ErrorCode CAPvisitRowsWithIc(ModelHeader* head, bool u
     for (ModelHeader* header = head; header; header = header->nextModel) {
         const auto& array = reinterpret_cast<CapacitorModel*>(header)->loadRows;
         for (int i = 0; i < array.count; i++) {
+            // Rows far ahead into the cache, and the element of a nearer
+            // one, whose row came in before: in a large circuit they lie
+            // beyond the caches, and a load that waited for each in turn
+            // would wait for memory. (Written here, not in a function of
+            // their own, which the compiler takes for one without effect
+            // and drops.)
+            if (i + CAP_ROWS_AHEAD < array.count)
+                __builtin_prefetch(array.rows + i + CAP_ROWS_AHEAD);
+            if (i + CAP_ELEMENTS_AHEAD < array.count)
+                __builtin_prefetch(array.rows[i + CAP_ELEMENTS_AHEAD].posPos, 1);
             const double ic = useIc ? DEVloadRowRecord<CapacitorInstance>(array, i)->ic : 0.0;
             if (ErrorCode error = visit(array.rows[i], ic))
                 return error;

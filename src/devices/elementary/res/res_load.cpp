@@ -35,6 +35,10 @@ double RESlastCurrent(const ResistorInstance* here)
     return model->loadCurrents[row - model->loadRows.rows];
 }
 
+// How far ahead of the row being loaded its rows and elements are fetched.
+constexpr int RES_ROWS_AHEAD = 32;
+constexpr int RES_ELEMENTS_AHEAD = 16;
+
 ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* solution = circuit->rhsOld;
@@ -47,6 +51,16 @@ ErrorCode RESload(ModelHeader* head, CircuitRecord* circuit)
         double* currents = model->loadCurrents;
         if (stepping) {
             for (int i = 0; i < model->loadRows.count; i++) {
+                // Rows far ahead into the cache, and the elements of a
+                // nearer one, whose row came in before: in a large circuit
+                // they lie beyond the caches, and a load that waited for
+                // each in turn would wait for memory.
+                if (i + RES_ROWS_AHEAD < model->loadRows.count)
+                    __builtin_prefetch(rows + i + RES_ROWS_AHEAD);
+                if (i + RES_ELEMENTS_AHEAD < model->loadRows.count) {
+                    __builtin_prefetch(rows[i + RES_ELEMENTS_AHEAD].posPos, 1);
+                    __builtin_prefetch(rows[i + RES_ELEMENTS_AHEAD].negPos, 1);
+                }
                 const ResistorLoadRow& row = rows[i];
                 CKTstampConductanceAt(row.pos, row.neg, row.posPos, row.negNeg, row.posNeg, row.negPos,
                                       row.loadConductance);
