@@ -508,7 +508,7 @@ ErrorCode CKTdevicesTruncate(CircuitRecord* circuit, double* timeStep)
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];
-        if (!kind || !kind->trunc || !head)
+        if (!head || !kind || !kind->trunc)
             continue;
         if (ErrorCode error = kind->trunc(head, circuit, &proposal))
             return error;
