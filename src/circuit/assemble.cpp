@@ -152,7 +152,7 @@ ErrorCode CKTassemble(CircuitRecord* circuit)
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];
-        if (!kind || !kind->load || !head)
+        if (!head || !kind || !kind->load)
             continue;
         ErrorCode error = kind->load(head, circuit);
         // A device that knows it has not converged is the cause, not a node.
@@ -193,7 +193,7 @@ ErrorCode CKTacAssemble(CircuitRecord* circuit)
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];
-        if (!kind || !kind->loadAc || !head)
+        if (!head || !kind || !kind->loadAc)
             continue;
         if (ErrorCode error = kind->loadAc(head, circuit))
             return error;

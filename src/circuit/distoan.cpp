@@ -323,7 +323,7 @@ ErrorCode DISTOdeviceSlots(CircuitRecord* circuit, int mode)
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];
-        if (!kind || !kind->distortion || !head)
+        if (!head || !kind || !kind->distortion)
             continue;
         if (ErrorCode error = kind->distortion(mode, head, circuit))
             return error;

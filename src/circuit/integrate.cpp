@@ -258,6 +258,24 @@ void CKTtruncationRatioPair(const CKTtruncationPlan& plan, int qa, int qb, doubl
 } // namespace
 #endif
 
+namespace {
+
+// Whether every state the estimate reads of the charge at slot q is zero
+// (either sign): the far end of a long line that the signal has not
+// reached, where the whole estimate comes to the plan's restRatio.
+inline bool CKTtruncationAtRest(const CKTtruncationPlan& plan, int q)
+{
+    if (plan.states[0][q + 1] != 0.0 || plan.states[1][q + 1] != 0.0)
+        return false;
+    for (int i = 0; i <= plan.order + 1; i++) {
+        if (plan.states[i][q] != 0.0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 #if defined(CKT_TRUNCATION_AVX)
 namespace {
 
@@ -285,8 +303,8 @@ __attribute__((target("avx2"))) inline __m256d CKTgatherQuad(const double* s, co
 // have it known at compile time, so that the differences stay in
 // registers.
 template <int Order>
-__attribute__((target("avx2"))) void CKTtruncationRatioQuad(const CKTtruncationPlan& plan, const int* q,
-                                                             double* ratios)
+__attribute__((target("avx2"), always_inline)) inline __m256d CKTtruncationRatioQuadValue(
+    const CKTtruncationPlan& plan, const int* q)
 {
     const int order = Order ? Order : plan.order;
     const double* s0 = plan.states[0];
@@ -309,7 +327,52 @@ __attribute__((target("avx2"))) void CKTtruncationRatioQuad(const CKTtruncationP
     }
     __m256d denominator
         = CKTmaxQuad(_mm256_mul_pd(_mm256_set1_pd(plan.factor), CKTabsQuad(d[0])), _mm256_set1_pd(plan.abstol));
-    _mm256_storeu_pd(ratios, _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(plan.trtol), tolerance), denominator));
+    return _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(plan.trtol), tolerance), denominator);
+}
+
+template <int Order>
+__attribute__((target("avx2"))) void CKTtruncationRatioQuad(const CKTtruncationPlan& plan, const int* q,
+                                                             double* ratios)
+{
+    _mm256_storeu_pd(ratios, CKTtruncationRatioQuadValue<Order>(plan, q));
+}
+
+// The smallest ratio of the fours of charges at slots[0..count) that
+// CKTtruncationFold takes (at order 2 no negative one; never a NaN), lane
+// by lane in one loop; *done is the number of charges gone through. A four
+// all at rest gives the plan's restRatio, as CKTtruncationRatios with
+// restOnce has it (rest must then be positive and finite). Each lane keeps
+// its first smallest, so only a zero, whose sign the first one found
+// decides, can differ from the smallest taken one charge after the other.
+template <int Order>
+__attribute__((target("avx2"))) double CKTtruncationSmallestOfQuads(
+    const CKTtruncationPlan& plan, const int* slots, int count, bool restOnce, int* done)
+{
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d rest = _mm256_set1_pd(plan.restRatio);
+    __m256d best = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    int k = 0;
+    for (; k + 3 < count; k += 4) {
+        __m256d ratio;
+        if (restOnce && CKTtruncationAtRest(plan, slots[k]) && CKTtruncationAtRest(plan, slots[k + 1])
+            && CKTtruncationAtRest(plan, slots[k + 2]) && CKTtruncationAtRest(plan, slots[k + 3]))
+            ratio = rest;
+        else
+            ratio = CKTtruncationRatioQuadValue<Order>(plan, slots + k);
+        __m256d lower = _mm256_cmp_pd(ratio, best, _CMP_LT_OQ);
+        if (Order == 2)
+            lower = _mm256_and_pd(lower, _mm256_cmp_pd(ratio, zero, _CMP_GE_OQ));
+        best = _mm256_blendv_pd(best, ratio, lower);
+    }
+    *done = k;
+    double lanes[4];
+    _mm256_storeu_pd(lanes, best);
+    double smallest = std::numeric_limits<double>::infinity();
+    for (double lane : lanes) {
+        if (lane < smallest)
+            smallest = lane;
+    }
+    return smallest;
 }
 
 bool CKTtruncationHasAvx()
@@ -322,20 +385,6 @@ bool CKTtruncationHasAvx()
 #endif
 
 namespace {
-
-// Whether every state the estimate reads of the charge at slot q is zero
-// (either sign): the far end of a long line that the signal has not
-// reached, where the whole estimate comes to the plan's restRatio.
-inline bool CKTtruncationAtRest(const CKTtruncationPlan& plan, int q)
-{
-    if (plan.states[0][q + 1] != 0.0 || plan.states[1][q + 1] != 0.0)
-        return false;
-    for (int i = 0; i <= plan.order + 1; i++) {
-        if (plan.states[i][q] != 0.0)
-            return false;
-    }
-    return true;
-}
 
 // The ratios of the charges at slots[0..count) in order: fours through
 // AVX2 or pairs through SSE2 where there are such, the rest one at a time.
@@ -425,6 +474,20 @@ double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int co
         if (ratio < smallest && (order != 2 || ratio >= 0.0))
             smallest = ratio;
     };
+#if defined(CKT_TRUNCATION_AVX)
+    const double rest = plan.restRatio;
+    const bool restOnce = rest > 0.0 && rest < std::numeric_limits<double>::infinity();
+    if (CKTtruncationHasAvx() && (order == 1 || order == 2)) {
+        int done = 0;
+        smallest = order == 1 ? CKTtruncationSmallestOfQuads<1>(plan, slots, count, restOnce, &done)
+                              : CKTtruncationSmallestOfQuads<2>(plan, slots, count, restOnce, &done);
+        CKTtruncationRatios(plan, slots + done, count - done, take);
+        if (smallest != 0.0)
+            return std::min(proposal, ckt_detail::CKTtruncationRoot(order, smallest));
+        // A zero: its sign as the charges give it one after the other.
+        smallest = std::numeric_limits<double>::infinity();
+    }
+#endif
     CKTtruncationRatios(plan, slots, count, take, true);
     return std::min(proposal, ckt_detail::CKTtruncationRoot(order, smallest));
 }
@@ -445,7 +508,7 @@ ErrorCode CKTdevicesTruncate(CircuitRecord* circuit, double* timeStep)
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];
-        if (!kind || !kind->trunc || !head)
+        if (!head || !kind || !kind->trunc)
             continue;
         if (ErrorCode error = kind->trunc(head, circuit, &proposal))
             return error;

@@ -250,7 +250,7 @@ ErrorCode CKTdevicesConverged(CircuitRecord* circuit)
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];
-        if (!kind || !kind->convCheck || !head)
+        if (!head || !kind || !kind->convCheck)
             continue;
         if (ErrorCode error = kind->convCheck(head, circuit))
             return error;

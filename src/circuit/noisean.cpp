@@ -306,7 +306,7 @@ ErrorCode CKTnoiseAccumulate(CircuitRecord* circuit, int mode, int operation)
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];
-        if (!kind || !kind->noiseEval || !head)
+        if (!head || !kind || !kind->noiseEval)
             continue;
         if (ErrorCode error = kind->noiseEval(mode, operation, head, circuit, data, &density))
             return error;

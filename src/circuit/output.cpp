@@ -23,7 +23,7 @@ ErrorCode CKTdevicesAccept(CircuitRecord* circuit)
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];
-        if (!kind || !kind->stepAccepted || !head)
+        if (!head || !kind || !kind->stepAccepted)
             continue;
         if (ErrorCode error = kind->stepAccepted(circuit, head))
             return error;

@@ -265,7 +265,7 @@ ErrorCode CKTpzMatrixLoad(CircuitRecord* circuit, ComplexValue* s)
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];
-        if (!kind || !kind->loadPz || !head)
+        if (!head || !kind || !kind->loadPz)
             continue;
         if (ErrorCode error = kind->loadPz(head, circuit, s))
             return error;

@@ -461,6 +461,85 @@ TEST_F(IntegrateTest, BatchedEstimateWithChargesAtRest)
     }
 }
 
+// A charge whose states hold a NaN has a NaN ratio and lowers nothing. A
+// negative reltol with abstol 1 uA gives every charge but the first, whose
+// current is 0, a negative tolerance (reltol * 1.5 mA or more, plus abstol,
+// is below zero) and ratio, which order 1 takes (the step goes negative)
+// and order 2 passes over for the first one's positive ratio (a negative
+// one's root would be NaN); a negative trtol makes every ratio negative,
+// and order 2 then leaves the proposal. With no tolerance at all every
+// ratio is zero (the constant charge's 0 / 0 is NaN), and so is the step.
+// Wherever the NaN sits among the fours, the batched estimate equals the
+// charge-by-charge one.
+TEST_F(IntegrateTest, BatchedEstimateWithNaNAndNegativeRatios)
+{
+    const int charges = 9;
+    batch(charges);
+    for (int k = 0; k < 8; k++) {
+        double t = 10e-6;
+        for (int back = 0; back < k; back++)
+            t -= circuit->pastSteps[back];
+        for (int c = 0; c < charges; c++) {
+            // Cubics of different sizes; charge 4 is NaN at the newest
+            // point, charge 6 constant; currents of 1.5 c mA.
+            double charge = (c + 1) * 1e9 * (t - c * 1e-6) * (t - c * 1e-6) * (t - c * 1e-6);
+            if (c == 4 && k == 0)
+                charge = std::nan("");
+            if (c == 6)
+                charge = 1e-9;
+            circuit->stateVectors[k][2 * c] = charge;
+            circuit->stateVectors[k][2 * c + 1] = 1.5e-3 * c;
+        }
+    }
+    const int layouts[][charges] = {
+        { 0, 2, 4, 6, 8, 10, 12, 14, 16 }, { 8, 12, 2, 0, 6, 10, 4, 14, 16 }, { 16, 14, 12, 10, 8, 6, 4, 2, 0 },
+        { 0, 2, 6, 12, 10, 14, 16, 4, 8 },
+    };
+    enum Sign { POSITIVE, NEGATIVE, ZERO, PROPOSAL };
+    struct Case {
+        const char* what;
+        int order;
+        double trtol;
+        double reltol;
+        double abstol;
+        Sign step;
+    };
+    const Case cases[] = {
+        { "order 1", 1, 7.0, 1e-3, 1e-12, POSITIVE },
+        { "order 2", 2, 7.0, 1e-3, 1e-12, POSITIVE },
+        { "order 1, negative reltol", 1, 7.0, -1e-3, 1e-6, NEGATIVE },
+        { "order 2, negative reltol", 2, 7.0, -1e-3, 1e-6, POSITIVE },
+        { "order 1, negative trtol", 1, -7.0, 1e-3, 1e-12, NEGATIVE },
+        { "order 2, negative trtol", 2, -7.0, 1e-3, 1e-12, PROPOSAL },
+        { "order 1, no tolerance", 1, 7.0, 0.0, 0.0, ZERO },
+        { "order 2, no tolerance", 2, 7.0, 0.0, 0.0, ZERO },
+    };
+    for (const Case& c : cases) {
+        circuit->integMethod = METHOD_TRAPEZOIDAL;
+        circuit->integOrder = c.order;
+        circuit->trtol = c.trtol;
+        circuit->reltol = c.reltol;
+        circuit->abstol = c.abstol;
+        CKTtruncationPlan plan;
+        CKTtruncationPrepare(circuit, &plan);
+        for (const auto& layout : layouts) {
+            double expected = 1.0;
+            for (int slot : layout)
+                CKTchargeTruncation(slot, circuit, &expected);
+            const double folded = CKTtruncationFold(plan, layout, charges, 1.0);
+            EXPECT_EQ(folded, expected) << c.what << ", first slot " << layout[0];
+            if (c.step == PROPOSAL)
+                EXPECT_EQ(folded, 1.0) << c.what;
+            else if (c.step == ZERO)
+                EXPECT_EQ(folded, 0.0) << c.what;
+            else if (c.step == NEGATIVE)
+                EXPECT_LT(folded, 0.0) << c.what;
+            else
+                EXPECT_TRUE(folded > 0.0 && folded < 1e-3) << c.what << ": " << folded;
+        }
+    }
+}
+
 // At the Gear orders above 2 the root is taken only near the smallest
 // ratio: charges a few ulps apart, equal ones, a zero and a constant one
 // (whose ratio has the abstol floor) still give exactly the step of the
