@@ -64,7 +64,9 @@ int DEVparallelThreadsFor(DEVparallelCost* cost, int count)
         return 1;
     if (cost->parallelShare >= DEV_PARALLEL_NO_GAIN && cost->serialLoads < DEV_PARALLEL_PROBE_LOADS)
         return 1;
-    return std::min(DEV_AUTOMATIC_THREADS, processors);
+    const int most = std::min(DEV_AUTOMATIC_THREADS, processors);
+    const double shares = 1.0 + work / DEV_PARALLEL_SHARE_NS;
+    return shares >= most ? most : std::max(2, static_cast<int>(shares));
 }
 
 void DEVparallelMeasured(DEVparallelCost* cost, int count, int threads, double elapsedNs, double firstShareNs)
@@ -104,8 +106,10 @@ int DEVparallelThreadCount(const char* kindName)
         }
     }
     DEVparallelSetThreads(threads);
-    const int shown = threads > 0 ? threads : DEV_AUTOMATIC_THREADS;
-    DEVpoolReserve(shown);
+    const int shown = threads > 0 ? threads : DEV_DEFAULT_THREADS;
+    // The workers start here, not in a load: as many as the loads may use.
+    static const int processors = DEVpoolProcessors();
+    DEVpoolReserve(threads > 0 ? threads : std::min(DEV_AUTOMATIC_THREADS, processors));
     if (shown == 1)
         std::printf("OpenMP: %d thread is requested in %s\n", shown, kindName);
     else

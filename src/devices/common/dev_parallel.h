@@ -24,8 +24,9 @@
 // How many threads: the count the variable "num_threads" sets, when it is
 // set (every loop then uses that many); otherwise the loop decides for
 // itself, from the instance count and the cost per instance it measures
-// (the time of its own loads): up to DEV_AUTOMATIC_THREADS threads, and
-// one when a load is too short for a second thread to pay for waking it,
+// (the time of its own loads): one thread more for each share of work
+// that pays for waking it, up to DEV_AUTOMATIC_THREADS and the processors
+// there are, and one when a load is too short for a second thread to pay,
 // or when parallel loads turn out no shorter than serial ones (a busy
 // machine, where a woken worker waits for a core).
 // The threads are the pool's (dev_pool.h), which sleep between loads.
@@ -33,9 +34,10 @@
 // The kind's setup prepares the loop:
 //   DEVparallelThreadCount(kindName)   reads "num_threads" and prints
 //       "OpenMP: 1 thread is requested in <kind>" or "OpenMP: N threads are
-//       requested in <kind>" (N the count set, or the automatic policy's
-//       most, 2); a count outside 1 .. DEV_MOST_THREADS is brought into
-//       that range with a warning before any load runs;
+//       requested in <kind>" (N the count set, or DEV_DEFAULT_THREADS,
+//       2, when the automatic policy decides); a count outside
+//       1 .. DEV_MOST_THREADS is brought into that range with a warning
+//       before any load runs;
 //   DEVbuildInstanceArray<Model, Instance>(head)   one array of every
 //       instance of every model, whatever its owner, model by model in list
 //       order, stored with its count in every model (instanceArray,
@@ -60,14 +62,21 @@
 
 // The most threads "num_threads" can ask for.
 constexpr int DEV_MOST_THREADS = DEV_POOL_MOST_SHARES;
-// The most threads the automatic policy uses.
-constexpr int DEV_AUTOMATIC_THREADS = 2;
-// The automatic policy goes to a second thread when a load's serial work
+// The count the setup's message gives when "num_threads" is not set.
+constexpr int DEV_DEFAULT_THREADS = 2;
+// The most threads the automatic policy uses (and never more than the
+// processors the process may run on).
+constexpr int DEV_AUTOMATIC_THREADS = 8;
+// The automatic policy goes to several threads when a load's serial work
 // is estimated at DEV_PARALLEL_START_NS or more, and back to one below
-// DEV_PARALLEL_STOP_NS: waking a sleeping worker and joining it costs some
-// ten microseconds, more on a busy machine.
-constexpr double DEV_PARALLEL_START_NS = 300e3;
-constexpr double DEV_PARALLEL_STOP_NS = 150e3;
+// DEV_PARALLEL_STOP_NS: waking a worker and joining it costs a few
+// microseconds while it still watches for the next load (dev_pool.h),
+// more once it sleeps or on a busy machine. Above that it takes one thread
+// more for every DEV_PARALLEL_SHARE_NS of work, so that each thread's
+// share stays well above what waking it costs.
+constexpr double DEV_PARALLEL_START_NS = 20e3;
+constexpr double DEV_PARALLEL_STOP_NS = 12e3;
+constexpr double DEV_PARALLEL_SHARE_NS = 12.5e3;
 // The instances a thread takes at a time: few enough that the threads on
 // a core share out the work of one that is not, enough that the shared
 // counter is touched once per some microseconds of evaluations.

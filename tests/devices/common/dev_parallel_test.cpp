@@ -1,14 +1,16 @@
 // The thread policy of the parallel instance loops: a count set is used
 // whatever the work; without one, a load runs on one thread until it has
-// been measured, on two once the serial work of a load reaches 300 us
-// (and back on one below 150 us), and on one again when parallel loads
-// turn out no shorter than serial ones, with a second thread tried anew
-// every 100th load. And the pool runs every share once, on as many
+// been measured, on several once the serial work of a load reaches 20 us
+// (and back on one below 12 us), one thread more for every 12.5 us of
+// work up to 8 and the processors there are, and on one again when
+// parallel loads turn out no shorter than serial ones, with several
+// threads tried anew every 100th load. And the pool runs every share once, on as many
 // threads as asked.
 #include "devices/common/dev_parallel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -19,8 +21,13 @@ namespace {
 class ParallelPolicy : public ::testing::Test {
 protected:
     void TearDown() override { DEVparallelSetThreads(0); }
-    // Two threads when the machine has two processors, else one.
-    static int two() { return DEVpoolProcessors() >= 2 ? 2 : 1; }
+    // n threads, or as many as the machine and the policy allow.
+    static int upTo(int n)
+    {
+        const int processors = DEVpoolProcessors();
+        return processors >= 2 ? std::min({ n, processors, DEV_AUTOMATIC_THREADS }) : 1;
+    }
+    static int most() { return upTo(DEV_MOST_THREADS); }
 };
 
 TEST_F(ParallelPolicy, AutomaticCountFollowsTheMeasuredWork)
@@ -30,48 +37,53 @@ TEST_F(ParallelPolicy, AutomaticCountFollowsTheMeasuredWork)
         double nsPerInstance;
         int lastThreads;
         int count;
-        int expected;  // 2 stands for two(): one where there is one processor
+        int expected;  // at most this many, as upTo() gives it
     };
     const Case cases[] = {
         { "not measured yet", 0.0, 0, 100000, 1 },
-        { "1000 instances of 1 us: 1 ms", 1000.0, 1, 1000, 2 },
-        { "100 instances of 1 us: 100 us", 1000.0, 1, 100, 1 },
-        { "200 us on one thread stays on one", 1000.0, 1, 200, 1 },
-        { "200 us on two threads stays on two", 1000.0, 2, 200, 2 },
-        { "140 us on two threads goes back to one", 1000.0, 2, 140, 1 },
-        { "exactly 300 us starts a second thread", 1000.0, 1, 300, 2 },
+        { "1000 instances of 1 us: 1 ms, the most there are", 1000.0, 1, 1000, 8 },
+        { "10 instances of 1 us: 10 us", 1000.0, 1, 10, 1 },
+        { "15 us on one thread stays on one", 1000.0, 1, 15, 1 },
+        { "15 us on two threads stays on two", 1000.0, 2, 15, 2 },
+        { "11 us on two threads goes back to one", 1000.0, 2, 11, 1 },
+        { "exactly 20 us starts a second thread", 1000.0, 1, 20, 2 },
+        { "25 us: a thread more for each 12.5 us", 500.0, 1, 50, 3 },
+        { "50 us: five threads", 250.0, 1, 200, 5 },
+        { "87.5 us: eight", 87.5, 1, 1000, 8 },
+        { "10 ms: no more than eight", 1000.0, 4, 10000, 8 },
     };
     for (const Case& c : cases) {
         DEVparallelCost cost {};
         cost.nsPerInstance = c.nsPerInstance;
         cost.threads = c.lastThreads;
-        EXPECT_EQ(DEVparallelThreadsFor(&cost, c.count), c.expected == 2 ? two() : 1) << c.what;
+        EXPECT_EQ(DEVparallelThreadsFor(&cost, c.count), c.expected == 1 ? 1 : upTo(c.expected)) << c.what;
     }
 }
 
 TEST_F(ParallelPolicy, ParallelLoadsThatDoNotPayFallBackToOneThread)
 {
-    if (two() < 2)
+    if (most() < 2)
         GTEST_SKIP() << "one processor";
+    const int n = most();
     DEVparallelCost cost {};
     // A serial load of 1000 instances in 1 ms, then a parallel one in
-    // which the calling thread's half took 0.5 ms but the whole 0.95 ms:
-    // the worker came late.
+    // which the calling thread's share took 1 / n of it but the whole 0.95
+    // ms: the workers came late.
     DEVparallelMeasured(&cost, 1000, 1, 1e6, 0.0);
     EXPECT_DOUBLE_EQ(cost.nsPerInstance, 1000.0);
-    ASSERT_EQ(DEVparallelThreadsFor(&cost, 1000), 2);
-    DEVparallelMeasured(&cost, 1000, 2, 0.95e6, 0.5e6);
-    EXPECT_DOUBLE_EQ(cost.parallelShare, 0.95);
+    ASSERT_EQ(DEVparallelThreadsFor(&cost, 1000), n);
+    DEVparallelMeasured(&cost, 1000, n, 0.95e6, 1e6 / n);
+    EXPECT_NEAR(cost.parallelShare, 0.95, 1e-12);
     for (int load = 0; load < 100; load++) {
         ASSERT_EQ(DEVparallelThreadsFor(&cost, 1000), 1) << load;
         DEVparallelMeasured(&cost, 1000, 1, 1e6, 0.0);
     }
-    // The 101st load tries two threads again; this time they pay (0.55 of
-    // the serial time), and the loads stay on two.
-    ASSERT_EQ(DEVparallelThreadsFor(&cost, 1000), 2);
-    DEVparallelMeasured(&cost, 1000, 2, 0.55e6, 0.5e6);
-    EXPECT_DOUBLE_EQ(cost.parallelShare, 0.55);
-    EXPECT_EQ(DEVparallelThreadsFor(&cost, 1000), 2);
+    // The 101st load tries several threads again; this time they pay
+    // (0.55 of the serial time), and the loads stay on them.
+    ASSERT_EQ(DEVparallelThreadsFor(&cost, 1000), n);
+    DEVparallelMeasured(&cost, 1000, n, 0.55e6, 1e6 / n);
+    EXPECT_NEAR(cost.parallelShare, 0.55, 1e-12);
+    EXPECT_EQ(DEVparallelThreadsFor(&cost, 1000), n);
 }
 
 TEST_F(ParallelPolicy, ASetCountIsUsedWhateverTheWork)
