@@ -236,6 +236,13 @@ inline bool MOSsameBits(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// a != 0 || b != 0 (a NaN is not 0), from the bits: the two zeros differ
+// in the sign bit only.
+inline bool MOSeitherNonZero(double a, double b)
+{
+    return ((std::bit_cast<std::uint64_t>(a) | std::bit_cast<std::uint64_t>(b)) << 1) != 0;
+}
+
 // MOSjunction, taking the memo's result again when its inputs are those
 // of this call bit for bit: a junction held at one voltage (a drain at its
 // rail) sees the same bits iteration after iteration, and its exponential
@@ -293,8 +300,8 @@ template <typename Traits>
     // A junction without capacitance has a charge and capacitance of 0 (read
     // once: the state writes below might alias the record for all the
     // compiler knows).
-    const bool sourceCaps = here->cbs0 != 0.0 || here->cbssw0 != 0.0;
-    const bool drainCaps = here->cbd0 != 0.0 || here->cbdsw0 != 0.0;
+    const bool sourceCaps = MOSeitherNonZero(here->cbs0, here->cbssw0);
+    const bool drainCaps = MOSeitherNonZero(here->cbd0, here->cbdsw0);
     if (sourceCaps) {
         MOSdepletion(v.vbs, here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
             here->fwdCapS1, here->fwdCapS2, here->fwdChargeS0, &state0[MOS_QBS], &here->capBS);
@@ -407,39 +414,59 @@ ErrorCode MOSgateCompanion(MosStep<Traits>& st, int slot, double cap, double v, 
     return ERR_OK;
 }
 
+// The trapezoidal companion of the gate charge at slot q of order ORDER
+// (1 or 2), with the arithmetic of CKTtrapezoidalCompanion and
+// MOSgateCompanion.
+template <int ORDER>
+[[gnu::always_inline]] inline void MOStrapezoidalGate(
+    double* s0, const double* s1, double c0, double c1, int q, double cap, double volt, double* g, double* ceq)
+{
+    const double current = ORDER == 1 ? c0 * s0[q] + c1 * s1[q] : -c1 * s1[q + 1] + c0 * (s0[q] - s1[q]);
+    s0[q + 1] = current;
+    *g = c0 * cap;
+    const double companion = current - c0 * s0[q];
+    *ceq = companion - *g * volt + c0 * s0[q];
+}
+
+// The three gate charges' trapezoidal companions of order ORDER.
+template <int ORDER>
+[[gnu::always_inline]] inline void MOStrapezoidalGates(
+    double* s0, const double* s1, const double* coeffs, const MosGateCaps& caps, const MosVoltages& v, double* g,
+    double* ceq)
+{
+    const double c0 = coeffs[0];
+    const double c1 = coeffs[1];
+    MOStrapezoidalGate<ORDER>(s0, s1, c0, c1, MOS_QGS, caps.gs, v.vgs, &g[0], &ceq[0]);
+    MOStrapezoidalGate<ORDER>(s0, s1, c0, c1, MOS_QGD, caps.gd, v.vgd, &g[1], &ceq[1]);
+    MOStrapezoidalGate<ORDER>(s0, s1, c0, c1, MOS_QGB, caps.gb, v.vgb, &g[2], &ceq[2]);
+}
+
 // The companion conductances g and currents ceq of the three gate charges
-// (gs, gd, gb). The trapezoidal orders 1 and 2 are written out with the
-// arithmetic of CKTtrapezoidalCompanion and MOSgateCompanion, the rule and
-// the coefficients read once; the current a charge of no capacitance
-// would have cleared is written by the rule anyway. Every other rule goes
-// through MOSgateCompanion.
+// (gs, gd, gb). The trapezoidal orders 1 and 2 are written out
+// (MOStrapezoidalGates), the rule, its order and the coefficients read
+// once; the current a charge of no capacitance would have cleared is
+// written by the rule anyway. Every other rule goes through
+// MOSgateCompanion.
 template <typename Traits>
 [[gnu::always_inline]] inline ErrorCode MOSgateCompanions(
     MosStep<Traits>& st, const MosGateCaps& caps, const MosVoltages& v, double* g, double* ceq)
 {
     const CircuitRecord* circuit = st.circuit;
     const int order = circuit->integOrder;
+    if (circuit->integMethod == METHOD_TRAPEZOIDAL && order == 1) {
+        MOStrapezoidalGates<1>(st.state0, st.state1, circuit->integCoeffs, caps, v, g, ceq);
+        return ERR_OK;
+    }
+    if (circuit->integMethod == METHOD_TRAPEZOIDAL && order == 2) {
+        MOStrapezoidalGates<2>(st.state0, st.state1, circuit->integCoeffs, caps, v, g, ceq);
+        return ERR_OK;
+    }
     const double cap[3] = { caps.gs, caps.gd, caps.gb };
     const double volt[3] = { v.vgs, v.vgd, v.vgb };
     constexpr int slot[3] = { MOS_QGS, MOS_QGD, MOS_QGB };
-    if (circuit->integMethod != METHOD_TRAPEZOIDAL || (order != 1 && order != 2)) {
-        for (int i = 0; i < 3; i++) {
-            if (ErrorCode error = MOSgateCompanion(st, slot[i], cap[i], volt[i], &g[i], &ceq[i]))
-                return error;
-        }
-        return ERR_OK;
-    }
-    double* s0 = st.state0;
-    const double* s1 = st.state1;
-    const double c0 = circuit->integCoeffs[0];
-    const double c1 = circuit->integCoeffs[1];
     for (int i = 0; i < 3; i++) {
-        const int q = slot[i];
-        const double current = order == 1 ? c0 * s0[q] + c1 * s1[q] : -c1 * s1[q + 1] + c0 * (s0[q] - s1[q]);
-        s0[q + 1] = current;
-        g[i] = c0 * cap[i];
-        const double companion = current - c0 * s0[q];
-        ceq[i] = companion - g[i] * volt[i] + c0 * s0[q];
+        if (ErrorCode error = MOSgateCompanion(st, slot[i], cap[i], volt[i], &g[i], &ceq[i]))
+            return error;
     }
     return ERR_OK;
 }
