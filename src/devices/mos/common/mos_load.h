@@ -60,6 +60,30 @@ concept MosSensitiveTraits = requires(const typename Traits::Instance* here)
         } -> std::convertible_to<bool>;
 };
 
+// A kind's traits for a load in one circuit mode without bypass: every
+// test of the mode and of the bypass folds away (MOSmode, MOSbypass).
+template <typename Traits, int MODE> struct MosFixedMode : Traits {
+    static constexpr int FIXED_MODE = MODE;
+};
+
+// The circuit's mode, or the one the traits fix.
+template <typename Traits> [[gnu::always_inline]] inline int MOSmode(const CircuitRecord* circuit)
+{
+    if constexpr (requires { Traits::FIXED_MODE; })
+        return Traits::FIXED_MODE;
+    else
+        return circuit->mode;
+}
+
+// The circuit's bypass option (none where the traits fix the mode).
+template <typename Traits> [[gnu::always_inline]] inline bool MOSbypass(const CircuitRecord* circuit)
+{
+    if constexpr (requires { Traits::FIXED_MODE; })
+        return false;
+    else
+        return circuit->bypass;
+}
+
 template <typename Traits> struct MosStep {
     const typename Traits::Model* model;
     typename Traits::Instance* here;
@@ -114,7 +138,7 @@ template <typename Traits> MosVoltages MOSvoltages(MosStep<Traits>& st)
     const typename Traits::Model* model = st.model;
     typename Traits::Instance* here = st.here;
     CircuitRecord* circuit = st.circuit;
-    const int mode = circuit->mode;
+    const int mode = MOSmode<Traits>(circuit);
     const int type = model->channelType;
     double* state0 = st.state0;
     const bool off = DEVgiven(here->given, Traits::OFF);
@@ -147,7 +171,7 @@ template <typename Traits> MosVoltages MOSvoltages(MosStep<Traits>& st)
         const double delvgd = v.vgd - vgdo;
 
         // The predicted currents serve the bypass test only.
-        if (!(mode & (initSmallSignal | initTransient | initPredictor)) && circuit->bypass) {
+        if (!(mode & (initSmallSignal | initTransient | initPredictor)) && MOSbypass<Traits>(circuit)) {
             const MosPrediction p = MOSpredict(here, delvbs, delvbd, delvgs, delvds, delvgd);
             const double cdhat = p.cdhat;
             const double ibulk = here->ibs + here->ibd;
@@ -316,7 +340,7 @@ template <typename Traits>
         state0[MOS_QBD] = 0.0;
         here->capBD = 0.0;
     }
-    const int mode = st.circuit->mode;
+    const int mode = MOSmode<Traits>(st.circuit);
     if (!integrate
         || (!(mode & modeTransient)
             && !(Traits::INTEGRATES_AT_INIT_TRANSIENT && (mode & initTransient) && !(mode & useInitialConditions))))
@@ -363,7 +387,7 @@ template <typename Traits>
     typename Traits::Instance* here = st.here;
     double* state0 = st.state0;
     const double* state1 = st.state1;
-    const int mode = st.circuit->mode;
+    const int mode = MOSmode<Traits>(st.circuit);
     const double von = st.model->channelType * here->von;
     const double vdsat = st.model->channelType * here->vdsat;
     if (here->conductionMode > 0)
@@ -500,7 +524,7 @@ template <typename Traits>
 {
     double g[3] = { 0.0, 0.0, 0.0 };
     double ceq[3] = { 0.0, 0.0, 0.0 };
-    const int mode = st.circuit->mode;
+    const int mode = MOSmode<Traits>(st.circuit);
     if (!(mode & initTransient) && (mode & modeTransient)) {
         if (ErrorCode error = MOSgateCompanions(st, caps, v, g, ceq))
             return error;
@@ -596,7 +620,7 @@ ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::
     const int base = here->head.header.stateBase;
     MosStep<Traits> st { model, here, circuit, here->scaled, circuit->stateVectors[0] + base,
         circuit->stateVectors[1] + base, circuit->stateVectors[2] + base, here->vt, 0.0, 1, false };
-    const int mode = circuit->mode;
+    const int mode = MOSmode<Traits>(circuit);
     const MosVoltages v = MOSvoltages(st);
     MosGateCaps caps;
     double cdrain = 0.0;
@@ -666,8 +690,8 @@ template <typename Instance> void MOSprefetch(const Instance* here, const Circui
     }
 }
 
-// The whole load slot of a kind: every instance this process owns.
-template <typename Traits> ErrorCode MOSload(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
+// Every instance this process owns, under the traits given.
+template <typename Traits> ErrorCode MOSloadEach(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
 {
     using Model = typename Traits::Model;
     using Instance = typename Traits::Instance;
@@ -675,4 +699,19 @@ template <typename Traits> ErrorCode MOSload(ModelHeader* head, CircuitRecord* c
         MOSprefetch(here, circuit, prefetchEnd);
         return MOSloadInstance<Traits>(model, here, circuit);
     });
+}
+
+// The whole load slot of a kind: every instance this process owns. The
+// two modes of a transient's iterations without bypass (the points'
+// predictions and their corrections) have loads of their own, with the
+// tests of the mode folded.
+template <typename Traits> ErrorCode MOSload(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
+{
+    constexpr int correcting = modeTransient | initFloating;
+    constexpr int predicting = modeTransient | initPredictor;
+    if (!circuit->bypass && circuit->mode == correcting)
+        return MOSloadEach<MosFixedMode<Traits, correcting>>(head, circuit, prefetchEnd);
+    if (!circuit->bypass && circuit->mode == predicting)
+        return MOSloadEach<MosFixedMode<Traits, predicting>>(head, circuit, prefetchEnd);
+    return MOSloadEach<Traits>(head, circuit, prefetchEnd);
 }
