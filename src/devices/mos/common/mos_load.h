@@ -454,9 +454,8 @@ template <int ORDER>
 
 // The three gate charges' trapezoidal companions of order ORDER.
 template <int ORDER>
-[[gnu::always_inline]] inline void MOStrapezoidalGates(
-    double* s0, const double* s1, const double* coeffs, const MosGateCaps& caps, const MosVoltages& v, double* g,
-    double* ceq)
+[[gnu::always_inline]] inline void MOStrapezoidalGates(double* s0, const double* s1, const double* coeffs,
+    const MosGateCaps& caps, const MosVoltages& v, double* g, double* ceq)
 {
     const double c0 = coeffs[0];
     const double c1 = coeffs[1];
