@@ -60,10 +60,12 @@ concept MosSensitiveTraits = requires(const typename Traits::Instance* here)
         } -> std::convertible_to<bool>;
 };
 
-// A kind's traits for a load in one circuit mode without bypass: every
-// test of the mode and of the bypass folds away (MOSmode, MOSbypass).
-template <typename Traits, int MODE> struct MosFixedMode : Traits {
+// A kind's traits for a load in one circuit mode without bypass, under the
+// trapezoidal rule of order ORDER (1 or 2): every test of the mode, of the
+// bypass and of the rule folds away (MOSmode, MOSbypass, MOSgateCompanions).
+template <typename Traits, int MODE, int ORDER> struct MosFixedMode : Traits {
     static constexpr int FIXED_MODE = MODE;
+    static constexpr int FIXED_ORDER = ORDER;
 };
 
 // The circuit's mode, or the one the traits fix.
@@ -475,6 +477,10 @@ template <typename Traits>
     MosStep<Traits>& st, const MosGateCaps& caps, const MosVoltages& v, double* g, double* ceq)
 {
     const CircuitRecord* circuit = st.circuit;
+    if constexpr (requires { Traits::FIXED_ORDER; }) {
+        MOStrapezoidalGates<Traits::FIXED_ORDER>(st.state0, st.state1, circuit->integCoeffs, caps, v, g, ceq);
+        return ERR_OK;
+    }
     const int order = circuit->integOrder;
     if (circuit->integMethod == METHOD_TRAPEZOIDAL && order == 1) {
         MOStrapezoidalGates<1>(st.state0, st.state1, circuit->integCoeffs, caps, v, g, ceq);
@@ -700,17 +706,28 @@ template <typename Traits> ErrorCode MOSloadEach(ModelHeader* head, CircuitRecor
     });
 }
 
+// The loads of one mode under the trapezoidal rule of either order.
+template <typename Traits, int MODE>
+ErrorCode MOSloadTrapezoidal(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
+{
+    if (circuit->integOrder == 1)
+        return MOSloadEach<MosFixedMode<Traits, MODE, 1>>(head, circuit, prefetchEnd);
+    return MOSloadEach<MosFixedMode<Traits, MODE, 2>>(head, circuit, prefetchEnd);
+}
+
 // The whole load slot of a kind: every instance this process owns. The
-// two modes of a transient's iterations without bypass (the points'
-// predictions and their corrections) have loads of their own, with the
-// tests of the mode folded.
+// two modes of a transient's iterations without bypass under the
+// trapezoidal rule (the points' predictions and their corrections) have
+// loads of their own, with the tests of the mode and the rule folded.
 template <typename Traits> ErrorCode MOSload(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
 {
     constexpr int correcting = modeTransient | initFloating;
     constexpr int predicting = modeTransient | initPredictor;
-    if (!circuit->bypass && circuit->mode == correcting)
-        return MOSloadEach<MosFixedMode<Traits, correcting>>(head, circuit, prefetchEnd);
-    if (!circuit->bypass && circuit->mode == predicting)
-        return MOSloadEach<MosFixedMode<Traits, predicting>>(head, circuit, prefetchEnd);
+    const bool trapezoidal
+        = circuit->integMethod == METHOD_TRAPEZOIDAL && (circuit->integOrder == 1 || circuit->integOrder == 2);
+    if (trapezoidal && !circuit->bypass && circuit->mode == correcting)
+        return MOSloadTrapezoidal<Traits, correcting>(head, circuit, prefetchEnd);
+    if (trapezoidal && !circuit->bypass && circuit->mode == predicting)
+        return MOSloadTrapezoidal<Traits, predicting>(head, circuit, prefetchEnd);
     return MOSloadEach<Traits>(head, circuit, prefetchEnd);
 }
