@@ -148,7 +148,10 @@ template <typename Traits> MosVoltages MOSvoltages(MosStep<Traits>& st)
 
     if ((mode & (initFloating | initSmallSignal | initTransient | initPredictor)) || ((mode & initFixed) && !off)) {
         if (mode & (initTransient | initPredictor)) {
-            st.xfact = circuit->stepSize / circuit->pastSteps[1];
+            // A load of a fixed mode brings the factor, made once for all
+            // its instances.
+            if constexpr (!requires { Traits::FIXED_MODE; })
+                st.xfact = circuit->stepSize / circuit->pastSteps[1];
             const double xf = st.xfact;
             state0[MOS_VBS] = st.state1[MOS_VBS];
             v.vbs = (1.0 + xf) * st.state1[MOS_VBS] - xf * st.state2[MOS_VBS];
@@ -615,7 +618,8 @@ template <typename Traits>
 }
 
 template <typename Traits>
-ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::Instance* here, CircuitRecord* circuit)
+ErrorCode MOSloadInstance(
+    const typename Traits::Model* model, typename Traits::Instance* here, CircuitRecord* circuit, double xfact)
 {
     if constexpr (MosSensitiveTraits<Traits>) {
         if (const SensitivityRecord* sens = circuit->sensitivityInfo;
@@ -624,7 +628,7 @@ ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::
     }
     const int base = here->head.header.stateBase;
     MosStep<Traits> st { model, here, circuit, here->scaled, circuit->stateVectors[0] + base,
-        circuit->stateVectors[1] + base, circuit->stateVectors[2] + base, here->vt, 0.0, 1, false };
+        circuit->stateVectors[1] + base, circuit->stateVectors[2] + base, here->vt, xfact, 1, false };
     const int mode = MOSmode<Traits>(circuit);
     const MosVoltages v = MOSvoltages(st);
     MosGateCaps caps;
@@ -695,15 +699,22 @@ template <typename Instance> void MOSprefetch(const Instance* here, const Circui
     }
 }
 
-// Every instance this process owns, under the traits given.
+// Every instance this process owns, under the traits given. Traits that
+// fix a predicting mode have the prediction's factor made here, once.
 template <typename Traits> ErrorCode MOSloadEach(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
 {
     using Model = typename Traits::Model;
     using Instance = typename Traits::Instance;
-    return DEVvisitOwned<const Model, Instance>(head, [circuit, prefetchEnd](const Model* model, Instance* here) {
-        MOSprefetch(here, circuit, prefetchEnd);
-        return MOSloadInstance<Traits>(model, here, circuit);
-    });
+    double xfact = 0.0;
+    if constexpr (requires { Traits::FIXED_MODE; }) {
+        if constexpr ((Traits::FIXED_MODE & (initTransient | initPredictor)) != 0)
+            xfact = circuit->stepSize / circuit->pastSteps[1];
+    }
+    return DEVvisitOwned<const Model, Instance>(
+        head, [circuit, prefetchEnd, xfact](const Model* model, Instance* here) {
+            MOSprefetch(here, circuit, prefetchEnd);
+            return MOSloadInstance<Traits>(model, here, circuit, xfact);
+        });
 }
 
 // The loads of one mode under the trapezoidal rule of either order.
