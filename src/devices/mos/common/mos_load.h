@@ -60,6 +60,32 @@ concept MosSensitiveTraits = requires(const typename Traits::Instance* here)
         } -> std::convertible_to<bool>;
 };
 
+// A kind's traits for a load in one circuit mode without bypass, under the
+// trapezoidal rule of order ORDER (1 or 2): every test of the mode, of the
+// bypass and of the rule folds away (MOSmode, MOSbypass, MOSgateCompanions).
+template <typename Traits, int MODE, int ORDER> struct MosFixedMode : Traits {
+    static constexpr int FIXED_MODE = MODE;
+    static constexpr int FIXED_ORDER = ORDER;
+};
+
+// The circuit's mode, or the one the traits fix.
+template <typename Traits> [[gnu::always_inline]] inline int MOSmode(const CircuitRecord* circuit)
+{
+    if constexpr (requires { Traits::FIXED_MODE; })
+        return Traits::FIXED_MODE;
+    else
+        return circuit->mode;
+}
+
+// The circuit's bypass option (none where the traits fix the mode).
+template <typename Traits> [[gnu::always_inline]] inline bool MOSbypass(const CircuitRecord* circuit)
+{
+    if constexpr (requires { Traits::FIXED_MODE; })
+        return false;
+    else
+        return circuit->bypass;
+}
+
 template <typename Traits> struct MosStep {
     const typename Traits::Model* model;
     typename Traits::Instance* here;
@@ -114,7 +140,7 @@ template <typename Traits> MosVoltages MOSvoltages(MosStep<Traits>& st)
     const typename Traits::Model* model = st.model;
     typename Traits::Instance* here = st.here;
     CircuitRecord* circuit = st.circuit;
-    const int mode = circuit->mode;
+    const int mode = MOSmode<Traits>(circuit);
     const int type = model->channelType;
     double* state0 = st.state0;
     const bool off = DEVgiven(here->given, Traits::OFF);
@@ -122,7 +148,10 @@ template <typename Traits> MosVoltages MOSvoltages(MosStep<Traits>& st)
 
     if ((mode & (initFloating | initSmallSignal | initTransient | initPredictor)) || ((mode & initFixed) && !off)) {
         if (mode & (initTransient | initPredictor)) {
-            st.xfact = circuit->stepSize / circuit->pastSteps[1];
+            // A load of a fixed mode brings the factor, made once for all
+            // its instances.
+            if constexpr (!requires { Traits::FIXED_MODE; })
+                st.xfact = circuit->stepSize / circuit->pastSteps[1];
             const double xf = st.xfact;
             state0[MOS_VBS] = st.state1[MOS_VBS];
             v.vbs = (1.0 + xf) * st.state1[MOS_VBS] - xf * st.state2[MOS_VBS];
@@ -147,7 +176,7 @@ template <typename Traits> MosVoltages MOSvoltages(MosStep<Traits>& st)
         const double delvgd = v.vgd - vgdo;
 
         // The predicted currents serve the bypass test only.
-        if (!(mode & (initSmallSignal | initTransient | initPredictor)) && circuit->bypass) {
+        if (!(mode & (initSmallSignal | initTransient | initPredictor)) && MOSbypass<Traits>(circuit)) {
             const MosPrediction p = MOSpredict(here, delvbs, delvbd, delvgs, delvds, delvgd);
             const double cdhat = p.cdhat;
             const double ibulk = here->ibs + here->ibd;
@@ -236,6 +265,13 @@ inline bool MOSsameBits(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// a != 0 || b != 0 (a NaN is not 0), from the bits: the two zeros differ
+// in the sign bit only.
+inline bool MOSeitherNonZero(double a, double b)
+{
+    return ((std::bit_cast<std::uint64_t>(a) | std::bit_cast<std::uint64_t>(b)) << 1) != 0;
+}
+
 // MOSjunction, taking the memo's result again when its inputs are those
 // of this call bit for bit: a junction held at one voltage (a drain at its
 // rail) sees the same bits iteration after iteration, and its exponential
@@ -293,8 +329,8 @@ template <typename Traits>
     // A junction without capacitance has a charge and capacitance of 0 (read
     // once: the state writes below might alias the record for all the
     // compiler knows).
-    const bool sourceCaps = here->cbs0 != 0.0 || here->cbssw0 != 0.0;
-    const bool drainCaps = here->cbd0 != 0.0 || here->cbdsw0 != 0.0;
+    const bool sourceCaps = MOSeitherNonZero(here->cbs0, here->cbssw0);
+    const bool drainCaps = MOSeitherNonZero(here->cbd0, here->cbdsw0);
     if (sourceCaps) {
         MOSdepletion(v.vbs, here->cbs0, here->cbssw0, model->mj, model->mjsw, here->tPb, here->tDepCorner,
             here->fwdCapS1, here->fwdCapS2, here->fwdChargeS0, &state0[MOS_QBS], &here->capBS);
@@ -309,7 +345,7 @@ template <typename Traits>
         state0[MOS_QBD] = 0.0;
         here->capBD = 0.0;
     }
-    const int mode = st.circuit->mode;
+    const int mode = MOSmode<Traits>(st.circuit);
     if (!integrate
         || (!(mode & modeTransient)
             && !(Traits::INTEGRATES_AT_INIT_TRANSIENT && (mode & initTransient) && !(mode & useInitialConditions))))
@@ -356,7 +392,7 @@ template <typename Traits>
     typename Traits::Instance* here = st.here;
     double* state0 = st.state0;
     const double* state1 = st.state1;
-    const int mode = st.circuit->mode;
+    const int mode = MOSmode<Traits>(st.circuit);
     const double von = st.model->channelType * here->von;
     const double vdsat = st.model->channelType * here->vdsat;
     if (here->conductionMode > 0)
@@ -407,39 +443,62 @@ ErrorCode MOSgateCompanion(MosStep<Traits>& st, int slot, double cap, double v, 
     return ERR_OK;
 }
 
+// The trapezoidal companion of the gate charge at slot q of order ORDER
+// (1 or 2), with the arithmetic of CKTtrapezoidalCompanion and
+// MOSgateCompanion.
+template <int ORDER>
+[[gnu::always_inline]] inline void MOStrapezoidalGate(
+    double* s0, const double* s1, double c0, double c1, int q, double cap, double volt, double* g, double* ceq)
+{
+    const double current = ORDER == 1 ? c0 * s0[q] + c1 * s1[q] : -c1 * s1[q + 1] + c0 * (s0[q] - s1[q]);
+    s0[q + 1] = current;
+    *g = c0 * cap;
+    const double companion = current - c0 * s0[q];
+    *ceq = companion - *g * volt + c0 * s0[q];
+}
+
+// The three gate charges' trapezoidal companions of order ORDER.
+template <int ORDER>
+[[gnu::always_inline]] inline void MOStrapezoidalGates(double* s0, const double* s1, const double* coeffs,
+    const MosGateCaps& caps, const MosVoltages& v, double* g, double* ceq)
+{
+    const double c0 = coeffs[0];
+    const double c1 = coeffs[1];
+    MOStrapezoidalGate<ORDER>(s0, s1, c0, c1, MOS_QGS, caps.gs, v.vgs, &g[0], &ceq[0]);
+    MOStrapezoidalGate<ORDER>(s0, s1, c0, c1, MOS_QGD, caps.gd, v.vgd, &g[1], &ceq[1]);
+    MOStrapezoidalGate<ORDER>(s0, s1, c0, c1, MOS_QGB, caps.gb, v.vgb, &g[2], &ceq[2]);
+}
+
 // The companion conductances g and currents ceq of the three gate charges
-// (gs, gd, gb). The trapezoidal orders 1 and 2 are written out with the
-// arithmetic of CKTtrapezoidalCompanion and MOSgateCompanion, the rule and
-// the coefficients read once; the current a charge of no capacitance
-// would have cleared is written by the rule anyway. Every other rule goes
-// through MOSgateCompanion.
+// (gs, gd, gb). The trapezoidal orders 1 and 2 are written out
+// (MOStrapezoidalGates), the rule, its order and the coefficients read
+// once; the current a charge of no capacitance would have cleared is
+// written by the rule anyway. Every other rule goes through
+// MOSgateCompanion.
 template <typename Traits>
 [[gnu::always_inline]] inline ErrorCode MOSgateCompanions(
     MosStep<Traits>& st, const MosGateCaps& caps, const MosVoltages& v, double* g, double* ceq)
 {
     const CircuitRecord* circuit = st.circuit;
+    if constexpr (requires { Traits::FIXED_ORDER; }) {
+        MOStrapezoidalGates<Traits::FIXED_ORDER>(st.state0, st.state1, circuit->integCoeffs, caps, v, g, ceq);
+        return ERR_OK;
+    }
     const int order = circuit->integOrder;
+    if (circuit->integMethod == METHOD_TRAPEZOIDAL && order == 1) {
+        MOStrapezoidalGates<1>(st.state0, st.state1, circuit->integCoeffs, caps, v, g, ceq);
+        return ERR_OK;
+    }
+    if (circuit->integMethod == METHOD_TRAPEZOIDAL && order == 2) {
+        MOStrapezoidalGates<2>(st.state0, st.state1, circuit->integCoeffs, caps, v, g, ceq);
+        return ERR_OK;
+    }
     const double cap[3] = { caps.gs, caps.gd, caps.gb };
     const double volt[3] = { v.vgs, v.vgd, v.vgb };
     constexpr int slot[3] = { MOS_QGS, MOS_QGD, MOS_QGB };
-    if (circuit->integMethod != METHOD_TRAPEZOIDAL || (order != 1 && order != 2)) {
-        for (int i = 0; i < 3; i++) {
-            if (ErrorCode error = MOSgateCompanion(st, slot[i], cap[i], volt[i], &g[i], &ceq[i]))
-                return error;
-        }
-        return ERR_OK;
-    }
-    double* s0 = st.state0;
-    const double* s1 = st.state1;
-    const double c0 = circuit->integCoeffs[0];
-    const double c1 = circuit->integCoeffs[1];
     for (int i = 0; i < 3; i++) {
-        const int q = slot[i];
-        const double current = order == 1 ? c0 * s0[q] + c1 * s1[q] : -c1 * s1[q + 1] + c0 * (s0[q] - s1[q]);
-        s0[q + 1] = current;
-        g[i] = c0 * cap[i];
-        const double companion = current - c0 * s0[q];
-        ceq[i] = companion - g[i] * volt[i] + c0 * s0[q];
+        if (ErrorCode error = MOSgateCompanion(st, slot[i], cap[i], volt[i], &g[i], &ceq[i]))
+            return error;
     }
     return ERR_OK;
 }
@@ -473,7 +532,7 @@ template <typename Traits>
 {
     double g[3] = { 0.0, 0.0, 0.0 };
     double ceq[3] = { 0.0, 0.0, 0.0 };
-    const int mode = st.circuit->mode;
+    const int mode = MOSmode<Traits>(st.circuit);
     if (!(mode & initTransient) && (mode & modeTransient)) {
         if (ErrorCode error = MOSgateCompanions(st, caps, v, g, ceq))
             return error;
@@ -559,7 +618,8 @@ template <typename Traits>
 }
 
 template <typename Traits>
-ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::Instance* here, CircuitRecord* circuit)
+ErrorCode MOSloadInstance(
+    const typename Traits::Model* model, typename Traits::Instance* here, CircuitRecord* circuit, double xfact)
 {
     if constexpr (MosSensitiveTraits<Traits>) {
         if (const SensitivityRecord* sens = circuit->sensitivityInfo;
@@ -568,8 +628,8 @@ ErrorCode MOSloadInstance(const typename Traits::Model* model, typename Traits::
     }
     const int base = here->head.header.stateBase;
     MosStep<Traits> st { model, here, circuit, here->scaled, circuit->stateVectors[0] + base,
-        circuit->stateVectors[1] + base, circuit->stateVectors[2] + base, here->vt, 0.0, 1, false };
-    const int mode = circuit->mode;
+        circuit->stateVectors[1] + base, circuit->stateVectors[2] + base, here->vt, xfact, 1, false };
+    const int mode = MOSmode<Traits>(circuit);
     const MosVoltages v = MOSvoltages(st);
     MosGateCaps caps;
     double cdrain = 0.0;
@@ -639,13 +699,46 @@ template <typename Instance> void MOSprefetch(const Instance* here, const Circui
     }
 }
 
-// The whole load slot of a kind: every instance this process owns.
-template <typename Traits> ErrorCode MOSload(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
+// Every instance this process owns, under the traits given. Traits that
+// fix a predicting mode have the prediction's factor made here, once.
+template <typename Traits> ErrorCode MOSloadEach(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
 {
     using Model = typename Traits::Model;
     using Instance = typename Traits::Instance;
-    return DEVvisitOwned<const Model, Instance>(head, [circuit, prefetchEnd](const Model* model, Instance* here) {
-        MOSprefetch(here, circuit, prefetchEnd);
-        return MOSloadInstance<Traits>(model, here, circuit);
-    });
+    double xfact = 0.0;
+    if constexpr (requires { Traits::FIXED_MODE; }) {
+        if constexpr ((Traits::FIXED_MODE & (initTransient | initPredictor)) != 0)
+            xfact = circuit->stepSize / circuit->pastSteps[1];
+    }
+    return DEVvisitOwned<const Model, Instance>(
+        head, [circuit, prefetchEnd, xfact](const Model* model, Instance* here) {
+            MOSprefetch(here, circuit, prefetchEnd);
+            return MOSloadInstance<Traits>(model, here, circuit, xfact);
+        });
+}
+
+// The loads of one mode under the trapezoidal rule of either order.
+template <typename Traits, int MODE>
+ErrorCode MOSloadTrapezoidal(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
+{
+    if (circuit->integOrder == 1)
+        return MOSloadEach<MosFixedMode<Traits, MODE, 1>>(head, circuit, prefetchEnd);
+    return MOSloadEach<MosFixedMode<Traits, MODE, 2>>(head, circuit, prefetchEnd);
+}
+
+// The whole load slot of a kind: every instance this process owns. The
+// two modes of a transient's iterations without bypass under the
+// trapezoidal rule (the points' predictions and their corrections) have
+// loads of their own, with the tests of the mode and the rule folded.
+template <typename Traits> ErrorCode MOSload(ModelHeader* head, CircuitRecord* circuit, size_t prefetchEnd)
+{
+    constexpr int correcting = modeTransient | initFloating;
+    constexpr int predicting = modeTransient | initPredictor;
+    const bool trapezoidal
+        = circuit->integMethod == METHOD_TRAPEZOIDAL && (circuit->integOrder == 1 || circuit->integOrder == 2);
+    if (trapezoidal && !circuit->bypass && circuit->mode == correcting)
+        return MOSloadTrapezoidal<Traits, correcting>(head, circuit, prefetchEnd);
+    if (trapezoidal && !circuit->bypass && circuit->mode == predicting)
+        return MOSloadTrapezoidal<Traits, predicting>(head, circuit, prefetchEnd);
+    return MOSloadEach<Traits>(head, circuit, prefetchEnd);
 }

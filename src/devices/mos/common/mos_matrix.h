@@ -120,7 +120,8 @@ inline void MOSstampPlanned(const MosStampPlan& plan, const double* value)
 // The stamps of a linearisation added through the plan. Each layout
 // computes its values apart: with constant indices they stay in registers,
 // and the grounded layout computes only the 7 it writes.
-inline void MOSstampLinearised(const MosStampPlan& plan, const MosLinearised& g, double gcgs, double gcgd, double gcgb)
+[[gnu::always_inline]] inline void MOSstampLinearised(
+    const MosStampPlan& plan, const MosLinearised& g, double gcgs, double gcgd, double gcgb)
 {
     double value[MOS_ELEMENT_COUNT];
     if (plan.layout == MOS_LAYOUT_GROUNDED) {
