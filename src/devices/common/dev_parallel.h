@@ -58,6 +58,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <type_traits>
 
 // The most threads "num_threads" can ask for.
@@ -113,6 +114,20 @@ inline void DEVprefetchBytes(const void* p, std::size_t bytes)
 }
 
 namespace dev_detail {
+
+// The code of the failure with the lowest index among the threads' own.
+template <typename Failure> ErrorCode DEVlowestFailure(const Failure* failures, int threads)
+{
+    int firstIndex = INT_MAX;
+    ErrorCode firstCode = ERR_OK;
+    for (int s = 0; s < threads; s++) {
+        if (failures[s].code != ERR_OK && failures[s].index < firstIndex) {
+            firstIndex = failures[s].index;
+            firstCode = failures[s].code;
+        }
+    }
+    return firstCode;
+}
 
 template <typename Instance, typename Evaluate> struct DEVparallelRun {
     Instance* const* array;
@@ -203,14 +218,172 @@ ErrorCode DEVparallelInstanceLoop(DEVparallelCost* cost, Instance* const* array,
     const auto stop = std::chrono::steady_clock::now();
     DEVparallelMeasured(cost, count, threads, std::chrono::duration<double, std::nano>(stop - start).count(),
                         run.firstShareNs);
-    int firstIndex = INT_MAX;
-    ErrorCode firstCode = ERR_OK;
-    for (int s = 0; s < threads; s++) {
-        if (run.failures[s].code != ERR_OK && run.failures[s].index < firstIndex) {
-            firstIndex = run.failures[s].index;
-            firstCode = run.failures[s].code;
+    const ErrorCode firstCode = dev_detail::DEVlowestFailure(run.failures, threads);
+    if (firstCode != ERR_OK)
+        report(circuit, firstCode);
+    return firstCode;
+}
+
+// As DEVparallelInstanceLoop, and stamp(array[i], circuit) on the calling
+// thread for every instance in array order, each after its evaluation, so
+// that the stamps add to the matrix in the same order at any thread count.
+// On several threads the array is cut into chunks that each thread's block
+// hands out in turn; a worker marks each chunk it has evaluated, and the
+// calling thread, between its own chunks and then while the others finish,
+// stamps the marked chunks in order: the serial stamps overlap the other
+// threads' evaluations, and the workers that run out of their own chunks
+// take the calling thread's, which has the stamps to do as well.
+constexpr int DEV_STAMPED_CHUNK = 4;
+constexpr int DEV_STAMPED_MOST_CHUNKS = 512;
+
+namespace dev_detail {
+
+template <typename Instance, typename Evaluate, typename Stamp> struct DEVstampedRun {
+    Instance* const* array;
+    int count;
+    CircuitRecord* circuit;
+    Evaluate* evaluate;
+    Stamp* stamp;
+    int chunk;   // instances in every chunk but perhaps the last
+    int chunks;  // chunks in the array
+    double firstShareNs;
+    // Each thread's block of chunks: from `next` up to `end` not taken yet.
+    struct alignas(64) Block {
+        std::atomic<int> next;
+        int end;
+    } blocks[DEV_MOST_THREADS];
+    struct alignas(64) Failure {
+        int index;
+        ErrorCode code;
+    } failures[DEV_MOST_THREADS];
+    // 1 once a chunk's instances are evaluated (stored with release order,
+    // so that their results are seen by the stamping thread).
+    unsigned char evaluated[DEV_STAMPED_MOST_CHUNKS];
+
+    void split(int shares)
+    {
+        for (int s = 0; s < shares; s++) {
+            blocks[s].next.store(static_cast<int>(static_cast<long long>(chunks) * s / shares), std::memory_order_relaxed);
+            blocks[s].end = static_cast<int>(static_cast<long long>(chunks) * (s + 1) / shares);
+        }
+        std::fill(evaluated, evaluated + chunks, static_cast<unsigned char>(0));
+    }
+
+    // Evaluates chunk c; the count of instances in it.
+    int evaluateChunk(int c, Failure& failure)
+    {
+        const int first = c * chunk;
+        const int last = std::min(first + chunk, count);
+        for (int i = first; i < last; i++) {
+            if constexpr (DEVfetchAhead<Instance>::enabled) {
+                if (i + 1 < count)
+                    DEVfetchAhead<Instance>::fetch(array[i + 1], circuit);
+            }
+            const ErrorCode r = (*evaluate)(array[i], circuit);
+            if (r != ERR_OK && i < failure.index)
+                failure = { i, r };
+        }
+        std::atomic_ref<unsigned char>(evaluated[c]).store(1, std::memory_order_release);
+        return last - first;
+    }
+
+    // Stamps the chunks from *stamped on that are evaluated, in order.
+    void stampReady(int* stamped)
+    {
+        while (*stamped < chunks
+               && std::atomic_ref<unsigned char>(evaluated[*stamped]).load(std::memory_order_acquire)) {
+            const int first = *stamped * chunk;
+            const int last = std::min(first + chunk, count);
+            for (int i = first; i < last; i++)
+                (*stamp)(array[i], circuit);
+            ++*stamped;
         }
     }
+
+    static void share(void* context, int share, int shares)
+    {
+        auto* run = static_cast<DEVstampedRun*>(context);
+        Failure failure { INT_MAX, ERR_OK };
+        const bool stamping = share == 0;
+        int stamped = 0;
+        int done = 0;
+        double ns = 0.0;
+        for (int k = 0; k < shares; k++) {
+            Block& block = run->blocks[(share + k) % shares];
+            for (;;) {
+                const int c = block.next.fetch_add(1, std::memory_order_relaxed);
+                if (c >= block.end)
+                    break;
+                if (!stamping) {
+                    run->evaluateChunk(c, failure);
+                    continue;
+                }
+                const auto start = std::chrono::steady_clock::now();
+                done += run->evaluateChunk(c, failure);
+                ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+                run->stampReady(&stamped);
+            }
+        }
+        if (stamping) {
+            // Every chunk is taken: stamp the rest as the others finish.
+            for (int idle = 0; stamped < run->chunks;) {
+                const int before = stamped;
+                run->stampReady(&stamped);
+                if (stamped != before) {
+                    idle = 0;
+                } else if (++idle < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+                    __builtin_ia32_pause();
+#endif
+                } else {
+                    std::this_thread::yield();
+                }
+            }
+            if (shares > 1 && done > 0)
+                run->firstShareNs = ns / done * run->count / shares;
+        }
+        run->failures[share] = failure;
+    }
+};
+
+} // namespace dev_detail
+
+template <typename Instance, typename Evaluate, typename Stamp, typename Report>
+ErrorCode DEVparallelStampedLoop(DEVparallelCost* cost, Instance* const* array, int count, CircuitRecord* circuit,
+                                 Evaluate&& evaluate, Stamp&& stamp, Report&& report)
+{
+    if (count < 1)
+        return ERR_OK;
+    using Run = dev_detail::DEVstampedRun<Instance, std::remove_reference_t<Evaluate>, std::remove_reference_t<Stamp>>;
+    const int chunk = std::max(DEV_STAMPED_CHUNK, (count + DEV_STAMPED_MOST_CHUNKS - 1) / DEV_STAMPED_MOST_CHUNKS);
+    const int chunks = (count + chunk - 1) / chunk;
+    const int threads = std::min(DEVparallelThreadsFor(cost, count), chunks);
+    if (threads < 2) {
+        return DEVparallelInstanceLoop(
+            cost, array, count, circuit,
+            [&evaluate, &stamp](Instance* here, CircuitRecord* c) {
+                const ErrorCode code = evaluate(here, c);
+                stamp(here, c);
+                return code;
+            },
+            report);
+    }
+    Run run;
+    run.array = array;
+    run.count = count;
+    run.circuit = circuit;
+    run.evaluate = &evaluate;
+    run.stamp = &stamp;
+    run.chunk = chunk;
+    run.chunks = chunks;
+    run.firstShareNs = 0.0;
+    run.split(threads);
+    const auto start = std::chrono::steady_clock::now();
+    DEVpoolRun(threads, &Run::share, &run);
+    const auto stop = std::chrono::steady_clock::now();
+    DEVparallelMeasured(cost, count, threads, std::chrono::duration<double, std::nano>(stop - start).count(),
+                        run.firstShareNs);
+    const ErrorCode firstCode = dev_detail::DEVlowestFailure(run.failures, threads);
     if (firstCode != ERR_OK)
         report(circuit, firstCode);
     return firstCode;

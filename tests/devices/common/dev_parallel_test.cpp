@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -133,6 +134,65 @@ TEST(ParallelPool, EveryShareRunsOnceOnAThreadOfItsOwn)
             EXPECT_EQ(static_cast<int>(threads.size()), shares);
         }
     }
+}
+
+// The stamped loop: at every thread count and size (the chunks grow past
+// 2048 instances), every instance is evaluated once and stamped once, on
+// the calling thread, in array order, each stamp after its instance's
+// evaluation; the lowest failing index is the result and every instance
+// is still stamped.
+TEST(ParallelStampedLoop, StampsInArrayOrderOnTheCallingThreadAfterEachEvaluation)
+{
+    struct Item {
+        int index;
+        int evaluations;
+        long long value;  // what the evaluation leaves for the stamp
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int threads : { 1, 2, 3, 8 }) {
+        for (int count : { 1, 5, 203, 5000 }) {
+            DEVparallelSetThreads(threads);
+            std::vector<Item> items(count);
+            std::vector<Item*> array;
+            for (int i = 0; i < count; i++) {
+                items[i] = { i, 0, -1 };
+                array.push_back(&items[i]);
+            }
+            CircuitRecord circuit {};
+            DEVparallelCost cost {};
+            std::vector<int> stamped;
+            stamped.reserve(count);
+            bool everyStampAfterItsEvaluation = true;
+            bool everyStampOnTheCaller = true;
+            int reports = 0;
+            const ErrorCode code = DEVparallelStampedLoop(
+                &cost, array.data(), count, &circuit,
+                [](Item* item, CircuitRecord*) -> ErrorCode {
+                    item->evaluations++;
+                    item->value = 3LL * item->index + 7;
+                    if (item->index == 150 || item->index == 4000)
+                        return ERR_BAD_ORDER;
+                    return item->index == 170 ? ERR_BAD_METHOD : ERR_OK;
+                },
+                [&](Item* item, CircuitRecord*) {
+                    everyStampAfterItsEvaluation &= item->value == 3LL * item->index + 7;
+                    everyStampOnTheCaller &= std::this_thread::get_id() == caller;
+                    stamped.push_back(item->index);
+                },
+                [&](CircuitRecord*, ErrorCode) { reports++; });
+            const std::string what = std::to_string(threads) + " threads, " + std::to_string(count) + " instances";
+            EXPECT_EQ(code, count > 150 ? ERR_BAD_ORDER : ERR_OK) << what;
+            EXPECT_EQ(reports, count > 150 ? 1 : 0) << what;
+            EXPECT_TRUE(everyStampAfterItsEvaluation) << what;
+            EXPECT_TRUE(everyStampOnTheCaller) << what;
+            ASSERT_EQ(static_cast<int>(stamped.size()), count) << what;
+            for (int i = 0; i < count; i++) {
+                ASSERT_EQ(stamped[i], i) << what;
+                ASSERT_EQ(items[i].evaluations, 1) << what << ", instance " << i;
+            }
+        }
+    }
+    DEVparallelSetThreads(0);
 }
 
 } // namespace

@@ -16,9 +16,9 @@
 //                  new one checked by BSIM3parameterCheck ("b3v3check.log");
 //   BSIM3initialCond  the initial voltages from the solution.
 //   BSIM3load      every instance evaluated in a parallel loop
-//                  (BSIM3instanceLoad, bsim3_eval*.cpp), then stamped in
-//                  array order on one thread (BSIM3matrixStamp); a loop on
-//                  one thread stamps each instance after its evaluation;
+//                  (BSIM3instanceLoad, bsim3_eval*.cpp) and stamped in
+//                  array order on the calling thread, each after its
+//                  evaluation, while the other threads evaluate theirs;
 //   BSIM3convCheck the predicted currents against the stored ones;
 //   BSIM3loadAc, BSIM3loadPz  the admittance at omega, at s;
 //   BSIM3noiseEval the series resistances, the channel and the flicker
@@ -181,7 +181,6 @@ MOS_KIND_SETS(BSIM3);
 MOS_KIND_ASKS(BSIM3);
 MOS_KIND_PASSES(BSIM3);
 // The serial stamp after the parallel evaluation (bsim3_load.cpp).
-void BSIM3matrixStamp(ModelHeader* head, CircuitRecord* circuit);
 MOS_KIND_CONV_IC(BSIM3);
 MOS_KIND_SMALL(BSIM3);
 // The unified flicker-noise density of noiMod 2, 3 and 6 (bsim3_noise.cpp).

@@ -63,26 +63,10 @@ ErrorCode BSIM3load(ModelHeader* head, CircuitRecord* circuit)
 {
     auto* model = reinterpret_cast<BSIM3model*>(head);
     auto report = [](CircuitRecord* c, ErrorCode code) { CKTintegrateChargeReport(c, code); };
-    if (DEVparallelThreadsFor(&model->parallelCost, model->instanceCount) == 1) {
-        return DEVparallelInstanceLoop(
-            &model->parallelCost, model->instanceArray, model->instanceCount, circuit,
-            [](BSIM3instance* here, CircuitRecord* c) {
-                const ErrorCode code = BSIM3instanceLoad(here, c);
-                BSIM3instanceStamp(here, c->rhs);
-                return code;
-            },
-            report);
-    }
-    const ErrorCode result = DEVparallelInstanceLoop(
+    // Each instance is stamped on this thread in array order after its
+    // evaluation, while the other threads evaluate theirs.
+    return DEVparallelStampedLoop(
         &model->parallelCost, model->instanceArray, model->instanceCount, circuit,
-        [](BSIM3instance* here, CircuitRecord* c) { return BSIM3instanceLoad(here, c); }, report);
-    BSIM3matrixStamp(head, circuit);
-    return result;
-}
-
-void BSIM3matrixStamp(ModelHeader* head, CircuitRecord* circuit)
-{
-    const auto* model = reinterpret_cast<const BSIM3model*>(head);
-    for (int i = 0; i < model->instanceCount; i++)
-        BSIM3instanceStamp(model->instanceArray[i], circuit->rhs);
+        [](BSIM3instance* here, CircuitRecord* c) { return BSIM3instanceLoad(here, c); },
+        [](BSIM3instance* here, CircuitRecord* c) { BSIM3instanceStamp(here, c->rhs); }, report);
 }
