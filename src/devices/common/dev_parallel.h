@@ -115,6 +115,28 @@ inline void DEVprefetchBytes(const void* p, std::size_t bytes)
 
 namespace dev_detail {
 
+// A thread's block of the work: the items from `next` up to `end` are not
+// taken yet; on a line of its own.
+struct alignas(64) DEVblock {
+    std::atomic<int> next;
+    int end;
+};
+
+// A thread's lowest failing index and its code, on a line of its own.
+struct alignas(64) DEVfailure {
+    int index;
+    ErrorCode code;
+};
+
+// Items 0 .. items-1 in `shares` even blocks.
+inline void DEVsplitBlocks(DEVblock* blocks, int items, int shares)
+{
+    for (int s = 0; s < shares; s++) {
+        blocks[s].next.store(static_cast<int>(static_cast<long long>(items) * s / shares), std::memory_order_relaxed);
+        blocks[s].end = static_cast<int>(static_cast<long long>(items) * (s + 1) / shares);
+    }
+}
+
 // The code of the failure with the lowest index among the threads' own.
 template <typename Failure> ErrorCode DEVlowestFailure(const Failure* failures, int threads)
 {
@@ -143,23 +165,12 @@ template <typename Instance, typename Evaluate> struct DEVparallelRun {
     // their records in its own cache; a thread done with its own block
     // takes runs from the others', so one that is not on a core is not
     // waited for.
-    struct alignas(64) Block {
-        std::atomic<int> next;
-        int end;
-    } blocks[DEV_MOST_THREADS];
-    // Each thread's lowest failing index and its code, on a line of its own.
-    struct alignas(64) Failure {
-        int index;
-        ErrorCode code;
-    } failures[DEV_MOST_THREADS];
+    using Block = DEVblock;
+    Block blocks[DEV_MOST_THREADS];
+    using Failure = DEVfailure;
+    Failure failures[DEV_MOST_THREADS];
 
-    void split(int shares)
-    {
-        for (int s = 0; s < shares; s++) {
-            blocks[s].next.store(static_cast<int>(static_cast<long long>(count) * s / shares), std::memory_order_relaxed);
-            blocks[s].end = static_cast<int>(static_cast<long long>(count) * (s + 1) / shares);
-        }
-    }
+    void split(int shares) { DEVsplitBlocks(blocks, count, shares); }
 
     static void share(void* context, int share, int shares)
     {
@@ -247,25 +258,18 @@ template <typename Instance, typename Evaluate, typename Stamp> struct DEVstampe
     int chunk;   // instances in every chunk but perhaps the last
     int chunks;  // chunks in the array
     double firstShareNs;
-    // Each thread's block of chunks: from `next` up to `end` not taken yet.
-    struct alignas(64) Block {
-        std::atomic<int> next;
-        int end;
-    } blocks[DEV_MOST_THREADS];
-    struct alignas(64) Failure {
-        int index;
-        ErrorCode code;
-    } failures[DEV_MOST_THREADS];
+    // Each thread's block of chunks.
+    using Block = DEVblock;
+    Block blocks[DEV_MOST_THREADS];
+    using Failure = DEVfailure;
+    Failure failures[DEV_MOST_THREADS];
     // 1 once a chunk's instances are evaluated (stored with release order,
     // so that their results are seen by the stamping thread).
     unsigned char evaluated[DEV_STAMPED_MOST_CHUNKS];
 
     void split(int shares)
     {
-        for (int s = 0; s < shares; s++) {
-            blocks[s].next.store(static_cast<int>(static_cast<long long>(chunks) * s / shares), std::memory_order_relaxed);
-            blocks[s].end = static_cast<int>(static_cast<long long>(chunks) * (s + 1) / shares);
-        }
+        DEVsplitBlocks(blocks, chunks, shares);
         std::fill(evaluated, evaluated + chunks, static_cast<unsigned char>(0));
     }
 
