@@ -77,9 +77,14 @@ int reportLUFailure(int code)
 
 double maxNorm(const double* v, int n)
 {
+    // A comparison rather than a call per entry: a NaN entry compares
+    // false and leaves the largest as it was, as fmax would.
     double largest = 0.0;
-    for (int i = 1; i <= n; i++)
-        largest = std::fmax(largest, std::fabs(v[i]));
+    for (int i = 1; i <= n; i++) {
+        const double a = std::fabs(v[i]);
+        if (a > largest)
+            largest = a;
+    }
     return largest;
 }
 
