@@ -116,12 +116,8 @@ void installSystem(OneDimDevice* device, OneDimSystem* system)
 
 bool valuePasses(double x, double delta, double reltol, double abstol)
 {
-    // Written so that a NaN fails. The larger magnitude as fmax gives it
-    // (a NaN one yields to the other), without a call per value.
-    const double before = std::fabs(x);
-    const double after = std::fabs(x + delta);
-    const double larger = std::isnan(before) || after > before ? after : before;
-    return std::fabs(delta) <= reltol * larger + abstol;
+    // Written so that a NaN fails.
+    return std::fabs(delta) <= reltol * largerMagnitude(std::fabs(x), std::fabs(x + delta)) + abstol;
 }
 
 double residualNorm(const OneDimDevice* device)

@@ -53,7 +53,7 @@ double dampToPositive(double a, double b)
 int hasSORconverged(const double* oldValues, const double* newValues, int n)
 {
     for (int i = 1; i <= n; i++) {
-        double tolerance = 0.001 * std::fmax(std::fabs(newValues[i]), std::fabs(oldValues[i])) + 1e-12;
+        double tolerance = 0.001 * largerMagnitude(std::fabs(newValues[i]), std::fabs(oldValues[i])) + 1e-12;
         if (std::fabs(newValues[i] - oldValues[i]) > tolerance) {
             std::printf("hasSORconverged failed\n");
             return 0;
@@ -77,14 +77,9 @@ int reportLUFailure(int code)
 
 double maxNorm(const double* v, int n)
 {
-    // A comparison rather than a call per entry: a NaN entry compares
-    // false and leaves the largest as it was, as fmax would.
     double largest = 0.0;
-    for (int i = 1; i <= n; i++) {
-        const double a = std::fabs(v[i]);
-        if (a > largest)
-            largest = a;
-    }
+    for (int i = 1; i <= n; i++)
+        largest = largerMagnitude(largest, std::fabs(v[i]));
     return largest;
 }
 
