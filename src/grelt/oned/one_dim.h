@@ -223,6 +223,10 @@ struct OneDimDevice {
     int nodeCount;
     // Its last equilibrium was taken from equilSource.
     bool equilTaken;
+    // update holds the solve of the last contact's unit-voltage
+    // right-hand side in the present factors (the diode's conductance
+    // just made it), for the small-signal block that follows to start from.
+    bool unitSolveInUpdate;
     MaterialInfo* materials;
     SolverStatistics* statistics;
     int converged;
