@@ -94,6 +94,7 @@ void addCapacitance(OneDimDevice* device, OneComplex s)
 // solves the present right-hand side (rhs, work2) into (update, work).
 void directSolve(OneDimDevice* device, OneComplex s, bool setRhs)
 {
+    device->unitSolveInUpdate = false;
     // Complex before the load, so that the clear also removes the
     // imaginary parts an earlier complex factorisation left.
     sparse_mode_complex(device->matrix);
@@ -248,6 +249,7 @@ OneComplex computeAdmittance(const OneDimDevice* device, const OneDimNode* conta
 
 int ONEblockIteration(OneDimDevice* device, double* xR, double* xI, double omegaN, bool realKept)
 {
+    device->unitSolveInUpdate = false;
     int size = device->numEqns;
     double* w = device->work2;
     const double* b = device->rhs;
@@ -416,12 +418,14 @@ void NUMDincrementalConductance(OneDimDevice* device, bool transient, double a0,
     clearVector(device->rhs, device->numEqns);
     ONEunitVoltageRhs(device);
     ONEsolve(device, device->rhs, device->update);
+    device->unitSolveInUpdate = true;
     *g = -scaleAdmittance(device) * firstElementCurrent(device, device->update, transient, a0);
 }
 
 void NBJTconductance(OneDimDevice* device, bool transient, double a0, double* dIeDVc, double* dIcDVc,
                      double* dIeDVb, double* dIcDVb)
 {
+    device->unitSolveInUpdate = false;
     clearVector(device->rhs, device->numEqns);
     ONEunitVoltageRhs(device);
     ONEsolve(device, device->rhs, device->update);

@@ -508,6 +508,7 @@ bool ONEsameEquilibriumInputs(const OneDimDevice* a, const OneDimDevice* b)
 
 void ONEsystemsSetup(OneDimDevice* device, int avalanche)
 {
+    device->unitSolveInUpdate = false;
     if (!device->readyPoisson.matrix)
         device->readyPoisson = buildPoisson(device);
     if (device->readyFull.matrix && device->readyFull.avalanche != avalanche)
@@ -527,6 +528,7 @@ void ONEsystemsRelease(OneDimDevice* device)
 
 void ONEequilSolve(OneDimDevice* device)
 {
+    device->unitSolveInUpdate = false;
     double start = oneElapsedSeconds();
     bool newMatrix = false;
     switch (device->solverState) {
@@ -577,6 +579,7 @@ void ONEequilSolve(OneDimDevice* device)
 
 void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, const IntegrationInfo* info)
 {
+    device->unitSolveInUpdate = false;
     double start = oneElapsedSeconds();
     bool newMatrix = false;
     // The solve that follows an equilibrium is kept for, or taken from,

@@ -170,7 +170,7 @@ TEST_F(OneAdmittanceTest, BlockIterationFromTheConductanceSolveIsTheSameAsSolvin
         double g = 0.0;
         NUMDincrementalConductance(d.device, false, 0.0, &g);
         EXPECT_GT(g, 0.0) << c.volts;
-        d.device->unitSolveInUpdate = true;
+        EXPECT_TRUE(d.device->unitSolveInUpdate);
         OneComplex kept;
         // The iteration's passes print their convergence misses.
         testing::internal::CaptureStdout();

@@ -34,21 +34,10 @@ void NUMDterminalValues(OneDimDevice* device, const CircuitRecord*, bool transie
     NUMDincrementalConductance(device, transient, a0, &values[1]);
 }
 
-// The load's small-signal block: the terminal values just before it left
-// the unit-voltage solve of the conductance in update, where the block
-// iteration's first real solve would put it again.
-ErrorCode NUMDloadSmallSignal(NumericalModel* model, NUMDinstance* here)
-{
-    here->device->unitSolveInUpdate = true;
-    const ErrorCode error = numericalInitSmallSignal<NUMDacKind>(model, here);
-    here->device->unitSolveInUpdate = false;
-    return error;
-}
-
 constexpr NumericalLoadKind<NUMDinstance, OneDimDevice, 1> NUMDloadKind = {
     &oneDeviceOps, "NUMD", NUMD_SMALL_SIGNAL_VALID, { 0 }, { { NUMD_STATE_CONDUCTANCE } }, 0,
     NUMdiodeJunctionStart<500>, NUMdiodeNodeVoltage<NUMDinstance>, NUMdiodeLimit<NUMDinstance>, NUMDsetBias,
-    NUMDmove, NUMdiodeClearSmallSignal<NUMDinstance>, NUMDterminalValues, NUMDloadSmallSignal,
+    NUMDmove, NUMdiodeClearSmallSignal<NUMDinstance>, NUMDterminalValues, numericalInitSmallSignal<NUMDacKind>,
     NUMdiodeLoadStamp<NUMDinstance>,
 };
 
