@@ -12,6 +12,7 @@
 #include "maths/sparse/sparse.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -93,6 +94,7 @@ void addCapacitance(OneDimDevice* device, OneComplex s)
 // solves the present right-hand side (rhs, work2) into (update, work).
 void directSolve(OneDimDevice* device, OneComplex s, bool setRhs)
 {
+    device->unitSolveInUpdate = false;
     // Complex before the load, so that the clear also removes the
     // imaginary parts an earlier complex factorisation left.
     sparse_mode_complex(device->matrix);
@@ -245,19 +247,31 @@ OneComplex computeAdmittance(const OneDimDevice* device, const OneDimNode* conta
     return y;
 }
 
-int ONEblockIteration(OneDimDevice* device, double* xR, double* xI, double omegaN)
+int ONEblockIteration(OneDimDevice* device, double* xR, double* xI, double omegaN, bool realKept)
 {
+    device->unitSolveInUpdate = false;
     int size = device->numEqns;
     double* w = device->work2;
     const double* b = device->rhs;
-    clearVector(xR, size);
+    // Only xR[0] of the cleared vector is read before the first pass sets
+    // the rest.
+    if (realKept)
+        xR[0] = 0.0;
+    else
+        clearVector(xR, size);
     clearVector(xI, size);
     for (int pass = 1;; pass++) {
         clearVector(w, size);
         blockCoupling(device, w, xI, omegaN);
         for (int i = 1; i <= size; i++)
             w[i] += b[i];
-        ONEsolve(device, w, w);
+        // The first real solve (xI zero) is that of b: the kept one when
+        // the zero coupling left every bit of b as it was (a -0 entry
+        // becomes +0, which the solve could carry to its result).
+        if (pass == 1 && realKept && std::memcmp(w + 1, b + 1, sizeof(double) * static_cast<size_t>(size)) == 0)
+            copyVector(w, xR, size);
+        else
+            ONEsolve(device, w, w);
         bool realDone = pass >= 2 && hasSORconverged(xR, w, size);
         copyVector(xR, w, size);
         clearVector(w, size);
@@ -283,13 +297,15 @@ int NUMDacAdmittance(OneDimDevice* device, double omega, OneComplex* y)
     device->solverState = ONE_SOLVER_SMALL_SIGNAL;
     int method = numericalSettings.acAnalysis;
     OneComplex s(0.0, omegaN);
+    const bool kept = device->unitSolveInUpdate;
+    device->unitSolveInUpdate = false;
     if (method == AC_METHOD_SOR || method == AC_METHOD_SOR_ONLY) {
         clearVector(device->rhs, device->numEqns);
         clearVector(device->work2, device->numEqns);
         ONEunitVoltageRhs(device);
         double loaded = oneElapsedSeconds();
         stats->loadTime[STAT_AC] += loaded - start;
-        int failed = ONEblockIteration(device, device->update, device->work, omegaN);
+        int failed = ONEblockIteration(device, device->update, device->work, omegaN, kept);
         stats->solveTime[STAT_AC] += oneElapsedSeconds() - loaded;
         if (failed && !handleBlockFailure(device, omegaN, &method)) {
             *y = OneComplex(0.0, 0.0);
@@ -402,12 +418,14 @@ void NUMDincrementalConductance(OneDimDevice* device, bool transient, double a0,
     clearVector(device->rhs, device->numEqns);
     ONEunitVoltageRhs(device);
     ONEsolve(device, device->rhs, device->update);
+    device->unitSolveInUpdate = true;
     *g = -scaleAdmittance(device) * firstElementCurrent(device, device->update, transient, a0);
 }
 
 void NBJTconductance(OneDimDevice* device, bool transient, double a0, double* dIeDVc, double* dIcDVc,
                      double* dIeDVb, double* dIcDVb)
 {
+    device->unitSolveInUpdate = false;
     clearVector(device->rhs, device->numEqns);
     ONEunitVoltageRhs(device);
     ONEsolve(device, device->rhs, device->update);

@@ -223,6 +223,12 @@ struct OneDimDevice {
     int nodeCount;
     // Its last equilibrium was taken from equilSource.
     bool equilTaken;
+    // The diode's conductance left the solve of the last contact's
+    // unit-voltage right-hand side in update and that right-hand side in
+    // rhs, in the present factors and terms: the projection to the next
+    // voltage and the small-signal block start from them. Every solve or
+    // factorisation other than those clears it.
+    bool unitSolveInUpdate;
     MaterialInfo* materials;
     SolverStatistics* statistics;
     int converged;

@@ -212,14 +212,19 @@ bool ONEluSetup(OneDimDevice* device)
         device->luShapes[system] = shape;
     }
     shape->users++;
-    OneDimLU* lu = mem_alloc_array<OneDimLU>(1);
+    // The record, its values and its work vector in one zeroed block.
+    constexpr size_t head = (sizeof(OneDimLU) + alignof(double) - 1) / alignof(double) * alignof(double);
+    const size_t values = static_cast<size_t>(shape->entries);
+    const size_t work = static_cast<size_t>(shape->size) + 2;
+    auto* block = static_cast<unsigned char*>(mem_alloc(head + sizeof(double) * (values + work)));
+    auto* lu = reinterpret_cast<OneDimLU*>(block);
     lu->matrix = m;
     lu->traversalRows = m->ColElemRows;
     lu->entries = shape->entries;
     lu->size = shape->size;
     lu->shape = shape;
-    lu->values = mem_alloc_array<double>(static_cast<size_t>(lu->entries));
-    lu->work = mem_alloc_array<double>(static_cast<size_t>(lu->size + 2));
+    lu->values = reinterpret_cast<double*>(block + head);
+    lu->work = lu->values + values;
     device->lu = lu;
     return true;
 }
@@ -230,8 +235,6 @@ void ONEluRelease(OneDimDevice* device)
     if (!lu)
         return;
     dropShape(lu->shape);
-    mem_release(lu->values);
-    mem_release(lu->work);
     mem_release(lu);
     device->lu = nullptr;
 }

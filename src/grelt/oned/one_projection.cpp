@@ -85,14 +85,19 @@ void NUMDprojectVoltage(OneDimDevice* device, double deltaV)
             ONEnodesToSolution(device);
         return;
     }
-    clearRhs(device);
-    ONEunitVoltageRhs(device);
-    ONEsolve(device, device->rhs, device->update);
+    // The conductance's solve is this one, when nothing has been solved
+    // or factored since.
+    if (!device->unitSolveInUpdate) {
+        clearRhs(device);
+        ONEunitVoltageRhs(device);
+        ONEsolve(device, device->rhs, device->update);
+    }
     projectFromNodes(device, dv);
 }
 
 void NBJTprojectVoltages(OneDimDevice* device, double deltaVce, double deltaVbe, double vbe)
 {
+    device->unitSolveInUpdate = false;
     double dvC = deltaVce / currentGlobals.VNorm;
     double dvB = deltaVbe / currentGlobals.VNorm;
     lastNode(device)->psi += dvC;

@@ -37,8 +37,9 @@ void BJTcomplexAdmittance(OneDimDevice* device, OneComplex s, OneComplex* yEC, O
                           OneComplex* yCB);
 
 // Solves (J + j omegaN C) (xR + j xI) = rhs by alternating real solves: 0
-// converged, 1 failed (at the fifth pass).
-int ONEblockIteration(OneDimDevice* device, double* xR, double* xI, double omegaN);
+// converged, 1 failed (at the fifth pass). realKept: xR holds the solve of
+// rhs alone in the present factors already.
+int ONEblockIteration(OneDimDevice* device, double* xR, double* xI, double omegaN, bool realKept = false);
 
 // The normalised current at a contact (node 1 or the last node) of the
 // incremental solution in update (real part) and work (imaginary part);

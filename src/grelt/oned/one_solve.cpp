@@ -14,8 +14,10 @@
 #include "maths/sparse/sparse.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -114,10 +116,62 @@ void installSystem(OneDimDevice* device, OneDimSystem* system)
     *system = OneDimSystem {};
 }
 
+inline bool quasiFermiSurelyPasses(double psi, double dpsi, double q, double qNew, double ni, double sign,
+                                   double reltol, double abstol)
+{
+    // What the exact test computes: phi = psi - sign log(q / ni), phiNew =
+    // (psi + dpsi) - sign log(qNew / ni), and valuePasses(phi, phiNew -
+    // phi). Each value below bounds a computed one, every rounding taken
+    // at its worst (a relative 2^-53 per operation, one unit in the last
+    // place per log, 1e-15 covering them with room), so that when the
+    // bound passes the computed test passes too; everything else goes to
+    // the exact test, which then decides as it always did.
+    //  - ratio = q / ni lies in [2^e, 2^(e+1)), its log in [e, e + 1] ln 2,
+    //    |log| <= B = (|e| + 2) ln 2 (qNew's is within a factor 1.5 of q's,
+    //    one binade more at most);
+    //  - |phi| >= low, the distance of psi - sign [e, e + 1] ln 2 from zero
+    //    less the roundings of the log and the subtraction;
+    //  - |phiNew - phi| <= |dpsi| + |log(qNew / q)| + roundings, and with
+    //    r = (qNew - q) / q (qNew - q exact for |r| < 1/2), |log(1 + r)| <=
+    //    |r| / (1 - |r|) <= |r| (1 + 2 |r|);
+    //  - the test's right side, reltol max(|phi|, |phiNew|) + abstol >=
+    //    reltol low + abstol less two roundings (rounding is monotone, and
+    //    reltol, abstol >= 0 keep it so); no NaN arises from finite values.
+    constexpr double LN2 = 0.6931471805599453;
+    constexpr double ROUND = 1e-15;
+    if (!(reltol >= 0.0) || !(abstol >= 0.0) || !(q > 0.0) || !(ni > 0.0) || !std::isfinite(psi) ||
+        !std::isfinite(dpsi) || !std::isfinite(q))
+        return false;
+    const double ratio = q / ni;
+    const int biased = static_cast<int>((std::bit_cast<std::uint64_t>(ratio) >> 52) & 0x7ff);
+    if (biased == 0 || biased == 0x7ff)
+        return false;  // subnormal, zero or infinite: no binade to bound
+    const double r = (qNew - q) / q;
+    const double ra = std::fabs(r) * (1.0 + ROUND);
+    if (!(ra < 0.5))
+        return false;
+    const int e = biased - 1023;
+    const double spread = 1e-12 * (std::abs(e) + 1);
+    const double lowLog = e * LN2 - spread;
+    const double highLog = (e + 1) * LN2 + spread;
+    const double bound = (std::abs(e) + 2) * LN2;
+    const double psiNew = psi + dpsi;
+    const double slack = ROUND * (std::fabs(psi) + std::fabs(psiNew) + 2.0 * bound + 4.0);
+    // psi - sign log: an interval for electrons (sign 1) or holes (-1).
+    const double a = sign > 0.0 ? psi - highLog : psi + lowLog;
+    const double b = sign > 0.0 ? psi - lowLog : psi + highLog;
+    const double distance = a > 0.0 ? a : (b < 0.0 ? -b : 0.0);
+    const double low = (distance - slack) * (1.0 - ROUND);
+    if (!(low > 0.0) && abstol == 0.0)
+        return false;
+    const double change = (std::fabs(dpsi) * (1.0 + ROUND) + ra * (1.0 + 2.0 * ra) + slack) * (1.0 + ROUND);
+    return change <= (reltol * (low > 0.0 ? low : 0.0) + abstol) * (1.0 - ROUND);
+}
+
 bool valuePasses(double x, double delta, double reltol, double abstol)
 {
     // Written so that a NaN fails.
-    return std::fabs(delta) <= reltol * std::fmax(std::fabs(x), std::fabs(x + delta)) + abstol;
+    return std::fabs(delta) <= reltol * largerMagnitude(std::fabs(x), std::fabs(x + delta)) + abstol;
 }
 
 double residualNorm(const OneDimDevice* device)
@@ -508,6 +562,7 @@ bool ONEsameEquilibriumInputs(const OneDimDevice* a, const OneDimDevice* b)
 
 void ONEsystemsSetup(OneDimDevice* device, int avalanche)
 {
+    device->unitSolveInUpdate = false;
     if (!device->readyPoisson.matrix)
         device->readyPoisson = buildPoisson(device);
     if (device->readyFull.matrix && device->readyFull.avalanche != avalanche)
@@ -527,6 +582,7 @@ void ONEsystemsRelease(OneDimDevice* device)
 
 void ONEequilSolve(OneDimDevice* device)
 {
+    device->unitSolveInUpdate = false;
     double start = oneElapsedSeconds();
     bool newMatrix = false;
     switch (device->solverState) {
@@ -577,6 +633,7 @@ void ONEequilSolve(OneDimDevice* device)
 
 void ONEbiasSolve(OneDimDevice* device, int iterationLimit, bool transient, const IntegrationInfo* info)
 {
+    device->unitSolveInUpdate = false;
     double start = oneElapsedSeconds();
     bool newMatrix = false;
     // The solve that follows an equilibrium is kept for, or taken from,
@@ -794,6 +851,12 @@ void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bo
     newtonSolve(device, iterationLimit, newMatrix, transient, info);
 }
 
+bool ONEquasiFermiSurelyPasses(double psi, double dpsi, double q, double qNew, double ni, double sign,
+                               double reltol, double abstol)
+{
+    return quasiFermiSurelyPasses(psi, dpsi, q, qNew, ni, sign, reltol, abstol);
+}
+
 int ONEnewtonConverged(OneDimDevice* device, int* negative)
 {
     const double* x = device->solution;
@@ -828,6 +891,12 @@ int ONEnewtonConverged(OneDimDevice* device, int* negative)
                 *negative = 1;
                 return 0;
             }
+            // Shown to pass without the logs: the exact test would pass
+            // too, and nothing else follows from it.
+            const double dpsi = delta[node->eqnPsi];
+            if (quasiFermiSurelyPasses(psi, dpsi, n, nNew, node->niEff, 1.0, reltol, abstol) &&
+                quasiFermiSurelyPasses(psi, dpsi, p, pNew, node->niEff, -1.0, reltol, abstol))
+                continue;
             double phiN = psi - std::log(n / node->niEff);
             double phiNNew = psiNew - std::log(nNew / node->niEff);
             double phiP = psi + std::log(p / node->niEff);

@@ -47,6 +47,12 @@ void ONEnewtonSolve(OneDimDevice* device, int iterationLimit, bool newMatrix, bo
 // potentials in the full system); a density that the update makes
 // non-positive sets *negative and fails.
 int ONEnewtonConverged(OneDimDevice* device, int* negative);
+// true only when the quasi-Fermi test of one carrier of density q (sign 1
+// electrons, -1 holes; phi = psi - sign log(q / ni)) that the update dpsi,
+// qNew - q gives certainly passes; it is shown without the logs, from
+// bounds with every rounding at its worst. false leaves it to the test.
+bool ONEquasiFermiSurelyPasses(double psi, double dpsi, double q, double qNew, double ni, double sign,
+                               double reltol, double abstol);
 // 1 when every update entry passes |d| <= reltol max(|x|, |x + d|) + abstol.
 int ONEupdateSmall(const OneDimDevice* device);
 // ONEupdateSmall with no negative density; negative densities become 0.

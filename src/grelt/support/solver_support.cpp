@@ -53,7 +53,7 @@ double dampToPositive(double a, double b)
 int hasSORconverged(const double* oldValues, const double* newValues, int n)
 {
     for (int i = 1; i <= n; i++) {
-        double tolerance = 0.001 * std::fmax(std::fabs(newValues[i]), std::fabs(oldValues[i])) + 1e-12;
+        double tolerance = 0.001 * largerMagnitude(std::fabs(newValues[i]), std::fabs(oldValues[i])) + 1e-12;
         if (std::fabs(newValues[i] - oldValues[i]) > tolerance) {
             std::printf("hasSORconverged failed\n");
             return 0;
@@ -77,10 +77,24 @@ int reportLUFailure(int code)
 
 double maxNorm(const double* v, int n)
 {
-    double largest = 0.0;
-    for (int i = 1; i <= n; i++)
-        largest = std::fmax(largest, std::fabs(v[i]));
-    return largest;
+    // Four running maxima side by side rather than one chain; the largest
+    // of a set is the same in any order. A NaN entry compares false and is
+    // passed over, as fmax passes it.
+    double lanes[4] = {};
+    int i = 1;
+    for (; i + 3 <= n; i += 4) {
+        for (int k = 0; k < 4; k++) {
+            const double a = std::fabs(v[i + k]);
+            lanes[k] = a > lanes[k] ? a : lanes[k];
+        }
+    }
+    for (; i <= n; i++) {
+        const double a = std::fabs(v[i]);
+        lanes[0] = a > lanes[0] ? a : lanes[0];
+    }
+    const double left = lanes[1] > lanes[0] ? lanes[1] : lanes[0];
+    const double right = lanes[3] > lanes[2] ? lanes[3] : lanes[2];
+    return right > left ? right : left;
 }
 
 double* fetchPlotVector(void* plot, const char* name, int length)

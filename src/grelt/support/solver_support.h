@@ -5,7 +5,15 @@
 // of terminal voltages. Vectors are indexed from 1.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
+
+// fmax of two magnitudes (each >= 0 or a NaN) by a comparison, without a
+// library call per value: the larger, the other one when one is a NaN.
+inline double largerMagnitude(double a, double b)
+{
+    return std::isnan(a) || b > a ? b : a;
+}
 
 // Appends "<00000> name: description" to grelt.log in the working
 // directory. A log that cannot be opened is reported once (until an append

@@ -117,6 +117,8 @@ struct SparseMatrix {
     unsigned ID;
     double* WorkVector;  // two doubles per internal row, plus two
     bool WorkVectorsReady;
+    // The one block the work vectors of sparse_make_work_vectors lie in.
+    void* WorkBlock;
     int* ColIntToExt;  // 1..AllocSize
     int* RowIntToExt;  // 1..AllocSize
     int* MarkowitzRowCount;

@@ -9,6 +9,7 @@
 #include "circuit/util/memory.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #if defined(__GLIBC__)
@@ -208,21 +209,93 @@ SparseMatrix* sparse_create(int size, bool complex, ErrorCode* error)
     return matrix;
 }
 
+namespace {
+
+// A work vector: the pointer set, its bytes.
+struct SparseWorkSlot {
+    void** vector;
+    size_t bytes;
+};
+
+constexpr int SPARSE_WORK_VECTORS = 16;
+
+// The work vectors of a matrix of n rows (AllocSize + 2) and a product
+// tree of that many leaves, the wide ones first.
+std::array<SparseWorkSlot, SPARSE_WORK_VECTORS> sparse_work_slots(SparseMatrix* matrix, size_t n, size_t leaves)
+{
+    auto slot = [](auto** vector, size_t count) {
+        return SparseWorkSlot { reinterpret_cast<void**>(vector), sizeof(**vector) * count };
+    };
+    return {
+        slot(&matrix->WorkVector, 2 * n),     slot(&matrix->PairU, n),
+        slot(&matrix->Scratch, n),            slot(&matrix->MarkowitzRowCount, n),
+        slot(&matrix->MarkowitzColCount, n),  slot(&matrix->MarkowitzProduct, n),
+        slot(&matrix->ProductTree, 2 * leaves),
+        slot(&matrix->ColStart, n),           slot(&matrix->ColDiagAt, n),
+        slot(&matrix->RowUpperStart, n),      slot(&matrix->RowSlot, n),
+        slot(&matrix->RunFirst, n),           slot(&matrix->RunWidth, n),
+        slot(&matrix->ComplexDirect, n),      slot(&matrix->RealDirect, n),
+        slot(&matrix->RealPair, n),
+    };
+}
+
+// A vector's bytes rounded up so that the next one starts aligned as
+// calloc's blocks are.
+size_t sparse_aligned(size_t bytes)
+{
+    constexpr size_t alignment = 16;
+    return (bytes + alignment - 1) / alignment * alignment;
+}
+
+} // namespace
+
+void sparse_make_work_vectors(SparseMatrix* matrix)
+{
+    if (matrix->WorkVectorsReady)
+        return;
+    sparse_release_work_vectors(matrix);
+    const size_t n = static_cast<size_t>(matrix->AllocSize) + 2;
+    int leaves = 1;
+    while (static_cast<size_t>(leaves) < n)
+        leaves *= 2;
+    matrix->TreeLeaves = leaves;
+    // The vectors zeroed in one block: one allocation per matrix size
+    // rather than one per vector.
+    const auto slots = sparse_work_slots(matrix, n, static_cast<size_t>(leaves));
+    size_t total = 0;
+    for (const SparseWorkSlot& s : slots)
+        total += sparse_aligned(s.bytes);
+    auto* block = static_cast<unsigned char*>(mem_alloc(total));
+    matrix->WorkBlock = block;
+    for (const SparseWorkSlot& s : slots) {
+        *s.vector = block;
+        block += sparse_aligned(s.bytes);
+    }
+    matrix->WorkVectorsReady = true;
+}
+
+void sparse_release_work_vectors(SparseMatrix* matrix)
+{
+    mem_release(matrix->WorkBlock);
+    matrix->WorkBlock = nullptr;
+    for (const SparseWorkSlot& s : sparse_work_slots(matrix, 0, 0))
+        *s.vector = nullptr;
+    mem_release(matrix->QuadWork);
+    matrix->QuadWork = nullptr;
+    matrix->WorkVectorsReady = false;
+    sparse_drop_traversal(matrix);
+}
+
 static void sparse_release_index_arrays(SparseMatrix* matrix)
 {
     void* arrays[] = {
         matrix->DiagElems,     matrix->ColHeads,          matrix->RowHeads,       matrix->ColTails,
         matrix->ColOutOfOrder,
         matrix->ColIntToExt,   matrix->RowIntToExt,       matrix->ColExtToInt,    matrix->RowExtToInt,
-        matrix->ComplexDirect, matrix->RealDirect,        matrix->WorkVector,     matrix->MarkowitzRowCount,
-        matrix->MarkowitzColCount, matrix->MarkowitzProduct, matrix->ProductTree, matrix->ElemBlocks,
-        matrix->ValueBlocks,
-        matrix->Scratch,       matrix->LookupSlots,       matrix->ColElems,
-        matrix->ColElemRows,   matrix->ColStart,          matrix->ColDiagAt,      matrix->RowUpperIndex,
-        matrix->LUValues,      matrix->RowSlot,
-        matrix->RowUpperCols,  matrix->RowUpperStart,    matrix->RunFirst,       matrix->RunWidth,
-        matrix->RealPair,      matrix->PairU,         matrix->QuadWork,       matrix->LoadAt,
-        matrix->KeptLoads,     matrix->FlatTargets,
+        matrix->WorkBlock,     matrix->ElemBlocks,        matrix->ValueBlocks,    matrix->LookupSlots,
+        matrix->ColElems,      matrix->ColElemRows,       matrix->RowUpperIndex,  matrix->LUValues,
+        matrix->RowUpperCols,  matrix->QuadWork,          matrix->LoadAt,         matrix->KeptLoads,
+        matrix->FlatTargets,
     };
     for (void* array : arrays)
         mem_release(array);

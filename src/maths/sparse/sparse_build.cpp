@@ -82,27 +82,6 @@ static T* sparse_resize(T* array, int oldEntries, int newEntries)
     return grown;
 }
 
-static void sparse_release_work_vectors(SparseMatrix* matrix)
-{
-    void** arrays[] = {
-        reinterpret_cast<void**>(&matrix->MarkowitzRowCount), reinterpret_cast<void**>(&matrix->MarkowitzColCount),
-        reinterpret_cast<void**>(&matrix->MarkowitzProduct),  reinterpret_cast<void**>(&matrix->ComplexDirect),
-        reinterpret_cast<void**>(&matrix->RealDirect),        reinterpret_cast<void**>(&matrix->WorkVector),
-        reinterpret_cast<void**>(&matrix->ProductTree),       reinterpret_cast<void**>(&matrix->Scratch),
-        reinterpret_cast<void**>(&matrix->ColStart),          reinterpret_cast<void**>(&matrix->ColDiagAt),
-        reinterpret_cast<void**>(&matrix->RowUpperStart),     reinterpret_cast<void**>(&matrix->RowSlot),
-        reinterpret_cast<void**>(&matrix->RunFirst),          reinterpret_cast<void**>(&matrix->RunWidth),
-        reinterpret_cast<void**>(&matrix->RealPair),          reinterpret_cast<void**>(&matrix->PairU),
-        reinterpret_cast<void**>(&matrix->QuadWork),
-    };
-    for (void** array : arrays) {
-        mem_release(*array);
-        *array = nullptr;
-    }
-    matrix->WorkVectorsReady = false;
-    sparse_drop_traversal(matrix);
-}
-
 static void sparse_grow_internal(SparseMatrix* matrix, int size)
 {
     matrix->Size = size;
@@ -390,35 +369,6 @@ void sparse_build_row_lists(SparseMatrix* matrix)
     matrix->ColTails = nullptr;
     mem_release(matrix->ColOutOfOrder);
     matrix->ColOutOfOrder = nullptr;
-}
-
-void sparse_make_work_vectors(SparseMatrix* matrix)
-{
-    if (matrix->WorkVectorsReady)
-        return;
-    sparse_release_work_vectors(matrix);
-    int n = matrix->AllocSize + 2;
-    matrix->MarkowitzRowCount = mem_alloc_array<int>(n);
-    matrix->MarkowitzColCount = mem_alloc_array<int>(n);
-    matrix->MarkowitzProduct = mem_alloc_array<int>(n);
-    matrix->ComplexDirect = mem_alloc_array<bool>(n);
-    matrix->RealDirect = mem_alloc_array<bool>(n);
-    matrix->WorkVector = mem_alloc_array<double>(2 * static_cast<size_t>(n));
-    int leaves = 1;
-    while (leaves < n)
-        leaves *= 2;
-    matrix->TreeLeaves = leaves;
-    matrix->ProductTree = mem_alloc_array<int>(2 * static_cast<size_t>(leaves));
-    matrix->Scratch = mem_alloc_array<SparseNode*>(n);
-    matrix->ColStart = mem_alloc_array<int>(n);
-    matrix->ColDiagAt = mem_alloc_array<int>(n);
-    matrix->RowUpperStart = mem_alloc_array<int>(n);
-    matrix->RowSlot = mem_alloc_array<int>(n);
-    matrix->RunFirst = mem_alloc_array<int>(n);
-    matrix->RunWidth = mem_alloc_array<int>(n);
-    matrix->RealPair = mem_alloc_array<unsigned char>(n);
-    matrix->PairU = mem_alloc_array<double>(n);
-    matrix->WorkVectorsReady = true;
 }
 
 void sparse_clear(SparseMatrix* matrix)

@@ -122,6 +122,9 @@ void sparse_sort_columns(SparseMatrix* matrix);
 void sparse_build_row_lists(SparseMatrix* matrix);
 // The Markowitz arrays, direct-addressing flags, work and scratch vectors.
 void sparse_make_work_vectors(SparseMatrix* matrix);
+// Releases them (their one block and QuadWork), clears their pointers and
+// drops the traversal.
+void sparse_release_work_vectors(SparseMatrix* matrix);
 // Element of internal (row, col) by walking the column; null when absent.
 SparseNode* sparse_walk_column_for(SparseMatrix* matrix, int row, int col, SparseNode** above);
 // Marks the traversal arrays and the partition out of date.

@@ -151,6 +151,44 @@ TEST_F(OneAdmittanceTest, BlockIterationAgreesWithTheDirectSolveAndFallsBack)
     EXPECT_NE(y, OneComplex(0.0, 0.0));
 }
 
+// The block iteration started from the unit-voltage solve the conductance
+// leaves gives every bit the iteration that makes that solve itself gives;
+// the mark is used up by the one iteration. The admittance is that of a
+// conductance and a capacitance (both parts positive).
+TEST_F(OneAdmittanceTest, BlockIterationFromTheConductanceSolveIsTheSameAsSolvingAgain)
+{
+    OneDevice d(junction("+ models srh\n"));
+    ASSERT_EQ(d.setupResult, ERR_OK);
+    struct Case {
+        double volts, hertz;
+    };
+    double from = 0.0;
+    for (const Case& c : { Case { -1.0, 1e6 }, Case { 0.0, 1e3 }, Case { 0.5, 1e5 }, Case { 0.6, 1e5 } }) {
+        ASSERT_TRUE(d.ramp(from, c.volts, 0.1)) << c.volts;
+        from = c.volts;
+        numericalSettings.acAnalysis = AC_METHOD_SOR;
+        double g = 0.0;
+        NUMDincrementalConductance(d.device, false, 0.0, &g);
+        EXPECT_GT(g, 0.0) << c.volts;
+        EXPECT_TRUE(d.device->unitSolveInUpdate);
+        OneComplex kept;
+        // The iteration's passes print their convergence misses.
+        testing::internal::CaptureStdout();
+        const int keptMethod = NUMDacAdmittance(d.device, TWO_PI * c.hertz, &kept);
+        const bool markLeft = d.device->unitSolveInUpdate;
+        OneComplex solved;
+        const int solvedMethod = NUMDacAdmittance(d.device, TWO_PI * c.hertz, &solved);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(keptMethod, AC_METHOD_SOR) << c.volts;
+        EXPECT_EQ(solvedMethod, AC_METHOD_SOR) << c.volts;
+        EXPECT_FALSE(markLeft);
+        EXPECT_EQ(kept.real(), solved.real()) << c.volts;
+        EXPECT_EQ(kept.imag(), solved.imag()) << c.volts;
+        EXPECT_GT(kept.real(), 0.0) << c.volts;
+        EXPECT_GT(kept.imag(), 0.0) << c.volts;
+    }
+}
+
 std::string bipolar()
 {
     return "+ x.mesh location=0\n+ x.mesh width=6 number=120\n+ material number=1 silicon\n"

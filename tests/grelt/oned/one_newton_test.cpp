@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -164,6 +165,53 @@ TEST_F(OneNewtonTest, NegativeDensities)
     // A large update is not small.
     device->update[node->eqnPsi] = 1.0;
     EXPECT_EQ(ONEupdateSmall(device), 0);
+}
+
+// The quasi-Fermi test shown to pass without its logs passes when the
+// logs are taken: over potentials, densities from far below to far above
+// ni, relative density changes from none to 0.6, potential changes up to
+// and just across the test's own threshold, and tolerances with and
+// without their relative or absolute parts. The bound is taken for most of
+// the small updates a converging solve makes, and for none that fails.
+TEST(OneQuasiFermiBound, ShownToPassOnlyWhatTheLogsPass)
+{
+    const double ni = 1.13e-3;
+    long shown = 0, passing = 0, small = 0, smallShown = 0;
+    for (double reltol : { 1e-3, 1e-9, 0.0 })
+        for (double abstol : { 1e-12, 0.0 })
+            for (double sign : { 1.0, -1.0 })
+                for (double psi : { -30.0, -5.0, -0.3, 0.0, 0.3, 5.0, 41.0 })
+                    for (double ratio : { 1e-12, 1e-3, 0.7, 1.0, 1.5, 1e6, 1e12 })
+                        for (double r : { 0.0, 1e-12, -1e-12, 1e-8, -1e-8, 1e-5, -1e-5, 1e-3, -1e-3, 3e-2, 0.3, -0.45,
+                                          0.6 }) {
+                            const double q = ratio * ni;
+                            const double qNew = q + r * q;
+                            const double phi = psi - sign * std::log(q / ni);
+                            const double threshold = reltol * std::fabs(phi) + abstol;
+                            for (double dpsi : { 0.0, 1e-12, -1e-9, 1e-6, -1e-4, 1e-3, 0.5 * threshold,
+                                                 -0.999 * threshold, 0.999999 * threshold, 1.000001 * threshold,
+                                                 -1.01 * threshold }) {
+                                const double phiNew = (psi + dpsi) - sign * std::log(qNew / ni);
+                                const double d = phiNew - phi;
+                                const bool passes = std::fabs(d) <= reltol * std::fmax(std::fabs(phi), std::fabs(phi + d)) + abstol;
+                                const bool sure = ONEquasiFermiSurelyPasses(psi, dpsi, q, qNew, ni, sign, reltol, abstol);
+                                EXPECT_TRUE(passes || !sure) << psi << " " << ratio << " " << r << " " << dpsi << " "
+                                                             << reltol << " " << abstol;
+                                shown += sure;
+                                passing += passes;
+                                if (reltol == 1e-3 && std::fabs(r) <= 1e-5 && std::fabs(dpsi) <= 1e-6 && std::fabs(phi) > 1.0) {
+                                    small++;
+                                    smallShown += sure;
+                                }
+                            }
+                        }
+    EXPECT_GT(shown, passing / 2);
+    EXPECT_EQ(smallShown, small);
+    // Values the bound does not cover go to the logs.
+    EXPECT_FALSE(ONEquasiFermiSurelyPasses(1.0, 0.0, 0.0, 1.0, ni, 1.0, 1e-3, 1e-12));
+    EXPECT_FALSE(ONEquasiFermiSurelyPasses(1.0, 0.0, 4.9e-324, 4.9e-324, 1.0, 1.0, 1e-3, 1e-12));
+    EXPECT_FALSE(ONEquasiFermiSurelyPasses(std::nan(""), 0.0, 1.0, 1.0, ni, 1.0, 1e-3, 1e-12));
+    EXPECT_FALSE(ONEquasiFermiSurelyPasses(1.0, 0.0, 1.0, 1.0, ni, 1.0, -1e-3, 1e-12));
 }
 
 TEST_F(OneNewtonTest, SystemsSwitchWithFreshMatricesOfTheRightSize)

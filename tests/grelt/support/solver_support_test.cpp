@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 const auto* const ownDirectory = ::testing::AddGlobalTestEnvironment(new OwnWorkingDirectory);
 
@@ -85,6 +87,20 @@ TEST(SolverSupport, SorConvergenceAndNorm)
     const double v[] = { 99.0, 1.0, -3.0, 2.0 };
     EXPECT_EQ(maxNorm(v, 3), 3.0);
     EXPECT_EQ(maxNorm(v, 0), 0.0);
+    // The largest magnitude at every place of 1 to 9 entries, with a NaN
+    // beside it passed over as fmax passes it, and an infinity.
+    for (int n = 1; n <= 9; n++) {
+        for (int at = 1; at <= n; at++) {
+            std::vector<double> w(static_cast<size_t>(n) + 1, -0.5);
+            w[0] = 99.0;
+            w[at] = -7.0;
+            if (n > 1)
+                w[at % n + 1] = std::nan("");
+            EXPECT_EQ(maxNorm(w.data(), n), 7.0) << n << " " << at;
+            w[at] = HUGE_VAL;
+            EXPECT_EQ(maxNorm(w.data(), n), HUGE_VAL) << n << " " << at;
+        }
+    }
 }
 
 TEST(SolverSupport, FactorisationTexts)

@@ -68,6 +68,8 @@ struct NumericalLoadKind {
     // The currents and conductances in slot order from slot N on.
     void (*terminalValues)(Device* device, const CircuitRecord* circuit, bool transient, double a0, const double* v,
                            double* values);
+    // The small-signal block at the operating point; the load calls it
+    // right after terminalValues.
     ErrorCode (*initSmallSignal)(NumericalModel* model, Instance* here);
     void (*stamp)(Instance* here, CircuitRecord* circuit, const double* s0);
 };

@@ -179,6 +179,7 @@ ErrorCode (*oneStepBackRefactor)(SparseMatrix* matrix) = sparse_refactor;
 
 ErrorCode oneStepBack(OneDimDevice* device, CircuitRecord* circuit, InstanceHeader* instance)
 {
+    device->unitSolveInUpdate = false;
     ONEnodesToSolution(device);
     ONEfullJacobianLoad(device);
     if (reportLUFailure(oneStepBackRefactor(device->matrix))) {
