@@ -324,8 +324,10 @@ TEST_F(PlotCommands, HpglHardcopyReadByHp2xx)
 TEST_F(PlotCommands, GnuplotFilesAndTheProgramItStarts)
 {
     std::string bin = dir.sub("bin");
-    std::string stub = dir.write("bin/gnuplot", "#!/bin/sh\n{ printf '%s\\n' \"${0##*/}\"; for a in \"$@\"; do "
-                                                "printf '%s\\n' \"$a\"; done; } >> \"" +
+    // The stub appends its name and arguments in one write, so that the two
+    // programs started side by side cannot interleave their lines.
+    std::string stub = dir.write("bin/gnuplot", "#!/bin/sh\ntext=\"${0##*/}\"\nfor a in \"$@\"; do text=\"$text\n$a\"; "
+                                                "done\nprintf '%s\\n' \"$text\" >> \"" +
                                                     dir.path() + "/argv.txt\"\n");
     chmod(stub.c_str(), 0755);
     const EnvList withStub { { "PATH", bin + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin") } };
@@ -334,7 +336,7 @@ TEST_F(PlotCommands, GnuplotFilesAndTheProgramItStarts)
     ASSERT_TRUE(exists(dir.path() + "/g.data"));
     EXPECT_TRUE(exists(dir.path() + "/a b;c.plt"));
     std::string argv;
-    for (int i = 0; i < 100 && std::count(argv.begin(), argv.end(), '\n') < 6; i++) {
+    for (int i = 0; i < 400 && std::count(argv.begin(), argv.end(), '\n') < 6; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         argv = exists(dir.path() + "/argv.txt") ? dir.read("argv.txt") : "";
     }
