@@ -97,6 +97,22 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
 void HSMHVpredictedCurrents(
     const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit, HSMHVbranches* br);
 
+// The two halves of HSMHVloadBranches: the branch quantities of the
+// load, then the charges and the small-signal matrices or the stamps.
+void HSMHVbuildBranches(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+    const HSMHVloadBiases& b, HSMHVbranches* br);
+ErrorCode HSMHVfinishBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit,
+    const HSMHVloadBiases& b, HSMHVbranches* br);
+
+// The bypass's five current sums (drain, gate, source, drain junction,
+// source junction) of branches HSMHVbuildBranches made of the stored
+// evaluation: each current's value into value[test] and its first-order
+// prediction at the quantities' changes dx (by HSMHVq) into hat[test],
+// the impact-ionisation current's vdse term included. They equal those of
+// HSMHVpredictedCurrents' terms but for the sign of a zero sum.
+void HSMHVbypassPredictions(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVbranches& br,
+    const double* dx, double* value, double* hat);
+
 // The conductance and capacitance matrices of one instance (no type
 // factors), from its branch quantities, into g and c.
 void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], double (*c)[HSMHV_SS_COLUMNS]);
