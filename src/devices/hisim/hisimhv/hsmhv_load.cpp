@@ -326,6 +326,26 @@ void HSMHVwriteState(double* s0, const HSMHVvoltages& v, bool nqs)
     }
 }
 
+// The bypass after its tests on the biases: the branch terms of the
+// stored evaluation, built once for the current predictions and, when
+// they pass, the stamps (*error: theirs). False when a prediction fails
+// (b->x is then the stored biases', which the load sets again). Apart
+// from the load so that its frame keeps the terms only on this path.
+[[gnu::noinline]] bool HSMHVbypassLoad(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c,
+    const HSMHVvoltages& v, const double* s0, HSMHVloadBiases* b, ErrorCode* error)
+{
+    b->bypassed = true;
+    HSMHVquantities(here, c->rhsOld, model->HSMHV_type, HSMHVfromState(here, s0, model->HSMHV_conqs != 0), b);
+    HSMHVbranches br;
+    HSMHVbuildBranches(model, here, c, *b, &br);
+    if (!HSMHVbypassCurrentsWithin(model, here, c, v, s0, br)) {
+        b->bypassed = false;
+        return false;
+    }
+    *error = HSMHVfinishBranches(model, here, c, *b, &br);
+    return true;
+}
+
 ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
 {
     CircuitRecord* c = x.circuit;
@@ -371,17 +391,12 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
     b.bypassed = false;
     b.charges = x.charges;
     if (solution && c->bypass != 0 && model->HSMHV_coselfheat == 0 && HSMHVbypassBiasesPass(model, here, c, v, s0)) {
-        b.bypassed = true;
-        HSMHVquantities(here, c->rhsOld, type, HSMHVfromState(here, s0, nqs), &b);
-        HSMHVbranches br;
-        HSMHVbuildBranches(model, here, c, b, &br);
-        if (HSMHVbypassCurrentsWithin(model, here, c, v, s0, br)) {
-            const ErrorCode error = HSMHVfinishBranches(model, here, c, b, &br);
+        ErrorCode error = ERR_OK;
+        if (HSMHVbypassLoad(model, here, c, v, s0, &b, &error)) {
             if (c->nonConverged != nonConvergedBefore)
                 c->troubleInstance = &here->header;
             return error;
         }
-        b.bypassed = false;
     }
     bool check = true;
     if (solution || predicted)

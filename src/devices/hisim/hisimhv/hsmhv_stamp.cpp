@@ -374,19 +374,20 @@ inline double HSMHVfoldCharges(double sum, const HSMHVbranches& br, double c0, s
 // One element of the form; its sum, when not zero, times the type where
 // the entry is typed. Nothing for an element on the ground (the matrix's
 // trash element, which nothing reads).
-template <const HSMHVdcProgram& P, std::size_t k>
+template <const HSMHVdcProgram& P, bool charges, std::size_t k>
 inline void HSMHVstampPlaceDc(
-    HSMHVinstance* here, const std::uint64_t* ground, const HSMHVbranches& br, double c0, bool charges, double type)
+    HSMHVinstance* here, const std::uint64_t* ground, const HSMHVbranches& br, double c0, double type)
 {
     constexpr std::size_t place = P.place[k];
+    constexpr std::size_t first = P.currentFirst[k], chargeFirst = P.chargeFirst[k], last = P.currentFirst[k + 1];
+    // A place with charge additions alone adds nothing without them.
+    if constexpr (!charges && chargeFirst == first)
+        return;
     if (ground[place / 64] & (std::uint64_t { 1 } << (place % 64)))
         return;
-    constexpr std::size_t first = P.currentFirst[k], chargeFirst = P.chargeFirst[k], last = P.currentFirst[k + 1];
     double v = HSMHVfoldCurrents<P, first>(0.0, br, std::make_index_sequence<chargeFirst - first>());
-    if constexpr (last > chargeFirst) {
-        if (charges)
-            v = HSMHVfoldCharges<P, chargeFirst>(v, br, c0, std::make_index_sequence<last - chargeFirst>());
-    }
+    if constexpr (charges && last > chargeFirst)
+        v = HSMHVfoldCharges<P, chargeFirst>(v, br, c0, std::make_index_sequence<last - chargeFirst>());
     if (v == 0.0)
         return;
     SparseElement* e = here->*HSMHVstampPlaces[place].element;
@@ -396,12 +397,14 @@ inline void HSMHVstampPlaceDc(
         e->Re += v;
 }
 
-template <const HSMHVdcProgram& P, std::size_t... k>
+// The charges' additions (with the load's charge flag and a nonzero c0)
+// chosen once for all places.
+template <const HSMHVdcProgram& P, bool charges, std::size_t... k>
 inline void HSMHVstampPlacesDc(
-    HSMHVinstance* here, const HSMHVbranches& br, double c0, bool charges, double type, std::index_sequence<k...>)
+    HSMHVinstance* here, const HSMHVbranches& br, double c0, double type, std::index_sequence<k...>)
 {
     const std::uint64_t ground[2] = { here->groundPlaces[0], here->groundPlaces[1] };
-    (HSMHVstampPlaceDc<P, k>(here, ground, br, c0, charges, type), ...);
+    (HSMHVstampPlaceDc<P, charges, k>(here, ground, br, c0, type), ...);
 }
 
 // t.v less the derivatives in `mask` times the quantities, in the order of
@@ -489,8 +492,11 @@ void HSMHVdcForm(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c,
     }
     HSMHVwriteRows<form>(here, c->rhs, row, type, std::make_index_sequence<HSMHV_SS_ROWS>());
     // The matrix G + c0 C, the charges' additions only with a nonzero c0.
-    HSMHVstampPlacesDc<HSMHVdcPlan<form>::program>(here, br, c0, b.charges && c0 != 0.0, type,
-        std::make_index_sequence<HSMHVdcPlan<form>::program.places>());
+    constexpr auto places = std::make_index_sequence<HSMHVdcPlan<form>::program.places>();
+    if (b.charges && c0 != 0.0)
+        HSMHVstampPlacesDc<HSMHVdcPlan<form>::program, true>(here, br, c0, type, places);
+    else
+        HSMHVstampPlacesDc<HSMHVdcPlan<form>::program, false>(here, br, c0, type, places);
 }
 
 using HSMHVdcFormFunction = void (*)(
