@@ -385,10 +385,19 @@ inline void HSMHVstampPlaceDc(
         return;
     if (ground[place / 64] & (std::uint64_t { 1 } << (place % 64)))
         return;
-    double v = HSMHVfoldCurrents<P, first>(0.0, br, std::make_index_sequence<chargeFirst - first>());
+    // A sum that starts at its first addition rather than at +0 + it
+    // differs only when that is -0, and then only in the sign of a zero
+    // sum, which adds nothing either way.
+    double v;
+    if constexpr (chargeFirst > first && P.sign[first] > 0)
+        v = HSMHVfoldCurrents<P, first + 1>(br.current[P.term[first]].d[P.quantity[first]], br,
+            std::make_index_sequence<chargeFirst - first - 1>());
+    else
+        v = HSMHVfoldCurrents<P, first>(0.0, br, std::make_index_sequence<chargeFirst - first>());
     if constexpr (charges && last > chargeFirst)
         v = HSMHVfoldCharges<P, chargeFirst>(v, br, c0, std::make_index_sequence<last - chargeFirst>());
-    if (v == 0.0)
+    // +0 and -0 alone have no bit set but the sign's (a NaN is added).
+    if ((std::bit_cast<std::uint64_t>(v) << 1) == 0u)
         return;
     SparseElement* e = here->*HSMHVstampPlaces[place].element;
     if constexpr (HSMHVplaceInfos[place].typed)
