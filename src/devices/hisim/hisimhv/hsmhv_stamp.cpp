@@ -552,9 +552,18 @@ template <int write> void HSMHVprefetchRange(const void* start, std::size_t byte
     __builtin_prefetch(p + bytes - 1, write);
 }
 
-template <typename T> std::size_t HSMHVbytesBetween(const T* first, const T* last)
+// The same requests for a size known at compile time, without the loop.
+template <int write, std::size_t bytes, std::size_t... k>
+inline void HSMHVprefetchLines(const char* p, std::index_sequence<k...>)
 {
-    return static_cast<std::size_t>(last - first) * sizeof(T);
+    static_assert(bytes > 0);
+    (__builtin_prefetch(p + HSMHV_LINE * k, write), ...);
+    __builtin_prefetch(p + bytes - 1, write);
+}
+template <int write, std::size_t bytes> inline void HSMHVprefetchFixed(const void* start)
+{
+    HSMHVprefetchLines<write, bytes>(
+        static_cast<const char*>(start), std::make_index_sequence<(bytes + HSMHV_LINE - 1) / HSMHV_LINE>());
 }
 
 // The solution and right-hand side entries of every port.
@@ -585,14 +594,22 @@ void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, int lines, bool 
         = static_cast<std::size_t>(std::clamp(elements, 0, int { HSMHV_ELEMENT_COUNT }));
     const std::size_t listed = static_cast<std::size_t>(std::clamp(lines, 0, int { HSMHV_ELEMENT_LINES }));
     HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elementLines) + sizeof(const void*) * listed);
-    HSMHVprefetchRange<0>(&here->elem_d_d, sizeof(SparseElement*) * used);
+    if (used == HSMHV_ELEMENT_COUNT)
+        HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_ELEMENT_COUNT>(&here->elem_d_d);
+    else if (used == HSMHV_PLAIN_ELEMENTS)
+        HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS>(&here->elem_d_d);
+    else
+        HSMHVprefetchRange<0>(&here->elem_d_d, sizeof(SparseElement*) * used);
     __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
-    HSMHVprefetchRange<1>(&e, HSMHVbytesBetween(&e.rdBias, &e.qDrain));
+    constexpr std::size_t outputs = offsetof(HSMHVevaluation, qDrain) - offsetof(HSMHVevaluation, rdBias);
+    constexpr std::size_t chargeValues = offsetof(HSMHVevaluation, nqsTau) - offsetof(HSMHVevaluation, qDrain);
+    constexpr std::size_t nqsValues = offsetof(HSMHVevaluation, noiseFlicker) - offsetof(HSMHVevaluation, nqsTau);
+    HSMHVprefetchFixed<1, outputs>(&e);
     if (charges)
-        HSMHVprefetchRange<1>(&e.qDrain, HSMHVbytesBetween(&e.qDrain, &e.nqsTau));
+        HSMHVprefetchFixed<1, chargeValues>(&e.qDrain);
     if (nqs)
-        HSMHVprefetchRange<1>(&e.nqsTau, HSMHVbytesBetween(&e.nqsTau, &e.noiseFlicker));
+        HSMHVprefetchFixed<1, nqsValues>(&e.nqsTau);
 }
 
 void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs)
