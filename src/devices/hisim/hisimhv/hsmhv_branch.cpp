@@ -587,15 +587,17 @@ namespace {
 [[gnu::always_inline]] inline void HSMHVbuild(
     const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
 {
+    const unsigned form = HSMHVdcFormOf(model, here);
     if (model->HSMHV_info >= 4 || (b.charges && (c->mode & initSmallSignal))) {
         HSMHVbranchQuantities(model, here, c, b, br);
     } else {
         // The DC form reads no temperature derivative without the
         // temperature node, and of the terms only what HSMHVclearDc
         // leaves right.
-        HSMHVdcClears[HSMHVdcFormOf(model, here)](br, b.charges);
+        HSMHVdcClears[form](br, b.charges);
         HSMHVfillBranches(model, here, c, b, b.charges, br);
     }
+    br->dcForm = form;
 }
 
 [[gnu::always_inline]] inline ErrorCode HSMHVfinish(
@@ -700,8 +702,7 @@ constexpr std::array<HSMHVpredictFunction, HSMHV_DC_FORMS> HSMHVpredictForms
 
 } // namespace
 
-void HSMHVbypassPredictions(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVbranches& br,
-    const double* dx, double* value, double* hat)
+void HSMHVbypassPredictions(const HSMHVbranches& br, const double* dx, double* value, double* hat)
 {
-    HSMHVpredictForms[HSMHVdcFormOf(model, here)](br, dx, value, hat);
+    HSMHVpredictForms[br.dcForm](br, dx, value, hat);
 }

@@ -190,13 +190,13 @@ bool HSMHVbypassBiasesPass(const HSMHVmodel* model, const HSMHVinstance* here, c
 // The bypass's current predictions at the biases v, from the branches
 // of the stored evaluation the load stamps when they pass (one build of
 // them serves both).
-bool HSMHVbypassCurrentsWithin(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c,
-    const HSMHVvoltages& v, const double* s0, const HSMHVbranches& br)
+bool HSMHVbypassCurrentsWithin(const HSMHVinstance* here, const CircuitRecord* c, const HSMHVvoltages& v,
+    const double* s0, const HSMHVbranches& br)
 {
     double dx[HSMHV_Q_COUNT]; // the predictions read the entries HSMHVbiasChanges sets
     HSMHVbiasChanges(here, v, s0, dx);
     double value[5] = {}, hat[5] = {};
-    HSMHVbypassPredictions(model, here, br, dx, value, hat);
+    HSMHVbypassPredictions(br, dx, value, hat);
     for (int k = 0; k < 5; k++) {
         if (!HSMHVcurrentWithin(hat[k], value[k], c))
             return false;
@@ -338,7 +338,7 @@ void HSMHVwriteState(double* s0, const HSMHVvoltages& v, bool nqs)
     HSMHVquantities(here, c->rhsOld, model->HSMHV_type, HSMHVfromState(here, s0, model->HSMHV_conqs != 0), b);
     HSMHVbranches br;
     HSMHVbuildBranches(model, here, c, *b, &br);
-    if (!HSMHVbypassCurrentsWithin(model, here, c, v, s0, br)) {
+    if (!HSMHVbypassCurrentsWithin(here, c, v, s0, br)) {
         b->bypassed = false;
         return false;
     }

@@ -82,6 +82,7 @@ struct HSMHVbranches {
     HSMHVterm charge[HSMHV_C_COUNT];
     double chargeCurrent[HSMHV_C_COUNT]; // from state 0 after the integration
     bool subNode, tempNode, nqs;
+    unsigned dcForm; // the DC form of the load (HSMHVdcFormOf), set by HSMHVbuildBranches
 };
 
 // The branch quantities of one load from the evaluation's outputs; the
@@ -110,8 +111,7 @@ ErrorCode HSMHVfinishBranches(const HSMHVmodel* model, HSMHVinstance* here, Circ
 // prediction at the quantities' changes dx (by HSMHVq) into hat[test],
 // the impact-ionisation current's vdse term included. They equal those of
 // HSMHVpredictedCurrents' terms but for the sign of a zero sum.
-void HSMHVbypassPredictions(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVbranches& br,
-    const double* dx, double* value, double* hat);
+void HSMHVbypassPredictions(const HSMHVbranches& br, const double* dx, double* value, double* hat);
 
 // The conductance and capacitance matrices of one instance (no type
 // factors), from its branch quantities, into g and c.

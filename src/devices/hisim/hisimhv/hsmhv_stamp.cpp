@@ -524,7 +524,7 @@ constexpr std::array<HSMHVdcFormFunction, HSMHV_DC_FORMS> HSMHVdcForms
 void HSMHVloadDc(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit, const HSMHVbranches& br,
     const HSMHVloadBiases& b)
 {
-    HSMHVdcForms[HSMHVdcFormOf(model, here)](model, here, circuit, br, b);
+    HSMHVdcForms[br.dcForm](model, here, circuit, br, b);
 }
 
 void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag)
