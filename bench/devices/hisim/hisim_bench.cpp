@@ -15,10 +15,11 @@
 //   HiSIMHV  the same preparation and temperature pass of N HiSIMHV
 //            instances (W from 2u to 11u, L 2u, the default drain node
 //            each; then with every optional node), and their load with a
-//            trivial evaluation, small-signal load and pole-zero load (from
-//            the matrices a small-signal initialisation with the trivial
-//            evaluation leaves), ns per instance per call, with the
-//            allocations in them.
+//            trivial evaluation (also with the bypass allowed),
+//            small-signal load and pole-zero load (from the matrices a
+//            small-signal initialisation with the trivial evaluation
+//            leaves), ns per instance per call, with the allocations in
+//            them.
 //
 //   HiSIMHV evaluation  the program's evaluation of N instances (W from
 //            2u to 11u, L 2u) at spread biases (Vgs 0.2 to 5 V, Vds 0.05 to
@@ -325,6 +326,16 @@ void bench_hisimhv(const char* form, const char* card, int instances, int runs)
         if (kind->load(head, circuit) != ERR_OK)
             std::exit(1);
     });
+    // The same with the bypass allowed: the biases stand still, so every
+    // load after the first reuses the stored evaluation (but with
+    // self-heating, which never bypasses).
+    const int bypass = circuit->bypass;
+    circuit->bypass = 1;
+    bench_hv_calls("load with bypass", form, instances, runs, [&] {
+        if (kind->load(head, circuit) != ERR_OK)
+            std::exit(1);
+    });
+    circuit->bypass = bypass;
     // The small-signal matrices as the small-signal initialisation leaves
     // them with the trivial evaluation, for the two loads below (without
     // it they would hold zeros only).

@@ -582,27 +582,36 @@ void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], doubl
     HSMHVcarryRows(br, g, c, 1.0);
 }
 
-ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b)
+namespace {
+
+[[gnu::always_inline]] inline void HSMHVbuild(
+    const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
 {
-    HSMHVbranches br;
+    const unsigned form = HSMHVdcFormOf(model, here);
     if (model->HSMHV_info >= 4 || (b.charges && (c->mode & initSmallSignal))) {
-        HSMHVbranchQuantities(model, here, c, b, &br);
+        HSMHVbranchQuantities(model, here, c, b, br);
     } else {
         // The DC form reads no temperature derivative without the
         // temperature node, and of the terms only what HSMHVclearDc
         // leaves right.
-        HSMHVdcClears[HSMHVdcFormOf(model, here)](&br, b.charges);
-        HSMHVfillBranches(model, here, c, b, b.charges, &br);
+        HSMHVdcClears[form](br, b.charges);
+        HSMHVfillBranches(model, here, c, b, b.charges, br);
     }
+    br->dcForm = form;
+}
+
+[[gnu::always_inline]] inline ErrorCode HSMHVfinish(
+    const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+{
     if (model->HSMHV_info >= 4)
-        HSMHVtraceReturned(model, here, c, br);
+        HSMHVtraceReturned(model, here, c, *br);
     if (b.charges) {
-        if (ErrorCode error = HSMHVcharges(here, c, b, &br))
+        if (ErrorCode error = HSMHVcharges(here, c, b, br))
             return error;
     }
     if (b.charges && (c->mode & initSmallSignal)) {
-        HSMHVmatrices(br, here->smallSignalConductance, here->smallSignalCapacitance);
-        if (!br.nqs) {
+        HSMHVmatrices(*br, here->smallSignalConductance, here->smallSignalCapacitance);
+        if (!br->nqs) {
             for (int r = R_QI; r <= R_QB; r++) {
                 for (int k = 0; k < HSMHV_SS_COLUMNS; k++)
                     here->smallSignalConductance[r][k] = here->smallSignalCapacitance[r][k] = 0.0;
@@ -612,6 +621,88 @@ ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, Circui
         HSMHVstreamSmallSignal(model, here);
         return ERR_OK;
     }
-    HSMHVloadDc(model, here, c, br, b);
+    HSMHVloadDc(model, here, c, *br, b);
     return ERR_OK;
+}
+
+} // namespace
+
+void HSMHVbuildBranches(
+    const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+{
+    HSMHVbuild(model, here, c, b, br);
+}
+
+ErrorCode HSMHVfinishBranches(
+    const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+{
+    return HSMHVfinish(model, here, c, b, br);
+}
+
+ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b)
+{
+    HSMHVbranches br;
+    HSMHVbuild(model, here, c, b, &br);
+    return HSMHVfinish(model, here, c, b, &br);
+}
+
+namespace {
+
+// The bypass's predictions from the branches HSMHVbuildBranches made of
+// the stored evaluation. Those hold of each current what its DC form
+// reads; what the form leaves out is an exact zero in the full set of
+// terms (a current the orientation or the nodes switch off, a quantity
+// the current cannot depend on, the temperature without its node), and
+// adding a zero to a sum changes at most the sign of a zero result, which
+// the tests' absolute values cannot see. The sums take the terms in the
+// order of the convergence test's (HSMHVpredictedTerms).
+template <unsigned mask, std::size_t... j>
+inline double HSMHVpredictedHat(const HSMHVterm& x, const double* dx, std::index_sequence<j...>)
+{
+    double h = x.v;
+    (((mask & HSMHVbit(HSMHVpredictedOrder[j])) != 0u
+             ? (void)(h += x.d[HSMHVpredictedOrder[j]] * dx[HSMHVpredictedOrder[j]])
+             : (void)0),
+        ...);
+    return h;
+}
+
+template <unsigned form, std::size_t t>
+inline void HSMHVpredictTerm(const HSMHVbranches& br, const double* dx, double* value, double* hat)
+{
+    constexpr HSMHVpredictedTerm p = HSMHVpredictedTerms[t];
+    constexpr unsigned mask = HSMHVdcCurrentMask(form, static_cast<std::size_t>(p.index));
+    if constexpr (mask != 0u) {
+        const HSMHVterm& x = br.current[p.index];
+        constexpr double sign = p.sign;
+        value[p.test] += sign * x.v;
+        hat[p.test] += sign * HSMHVpredictedHat<mask>(x, dx, std::make_index_sequence<std::size(HSMHVpredictedOrder)>());
+    }
+}
+
+template <unsigned form, std::size_t... t>
+void HSMHVpredictTerms(const HSMHVbranches& br, const double* dx, double* value, double* hat, std::index_sequence<t...>)
+{
+    (HSMHVpredictTerm<form, t>(br, dx, value, hat), ...);
+}
+
+template <unsigned form> void HSMHVpredictForm(const HSMHVbranches& br, const double* dx, double* value, double* hat)
+{
+    HSMHVpredictTerms<form>(br, dx, value, hat, std::make_index_sequence<std::size(HSMHVpredictedTerms)>());
+}
+
+using HSMHVpredictFunction = void (*)(const HSMHVbranches&, const double*, double*, double*);
+template <std::size_t... f>
+constexpr std::array<HSMHVpredictFunction, sizeof...(f)> HSMHVpredictTable(std::index_sequence<f...>)
+{
+    return { &HSMHVpredictForm<static_cast<unsigned>(f)>... };
+}
+constexpr std::array<HSMHVpredictFunction, HSMHV_DC_FORMS> HSMHVpredictForms
+    = HSMHVpredictTable(std::make_index_sequence<HSMHV_DC_FORMS>());
+
+} // namespace
+
+void HSMHVbypassPredictions(const HSMHVbranches& br, const double* dx, double* value, double* hat)
+{
+    HSMHVpredictForms[br.dcForm](br, dx, value, hat);
 }

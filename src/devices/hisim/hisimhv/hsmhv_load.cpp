@@ -8,6 +8,7 @@
 #include "circuit/limiting.h"
 #include "devices/common/dev_visit.h"
 #include "devices/hisim/common/hsm_const.h"
+#include "devices/hisim/hisimhv/hsmhv_rows.h"
 #include "devices/hisim/hisimhv/hsmhv_tables.h"
 
 #include <algorithm>
@@ -113,17 +114,9 @@ bool HSMHVcurrentWithin(double hat, double stored, const CircuitRecord* c)
     return std::fabs(hat - stored) < c->reltol * std::max(std::fabs(hat), std::fabs(stored)) + c->abstol;
 }
 
-// The five currents of the stored evaluation (drain, gate, source, drain
-// junction, source junction, in the external orientation of the stored
-// deviceMode), each predicted at the biases v to first order, against
-// their stored values; the first outside the tolerance ends the test. The
-// load's bypass also carries the impact-ionisation current's vdse term.
-bool HSMHVpredictionsWithin(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c,
-    const HSMHVvoltages& v, const double* s0, bool withSubstrateDrain)
+// The changes of the biases the predictions read, from state 0.
+void HSMHVbiasChanges(const HSMHVinstance* here, const HSMHVvoltages& v, const double* s0, double* dx)
 {
-    HSMHVbranches br;
-    HSMHVpredictedCurrents(model, here, c, &br);
-    double dx[HSMHV_Q_COUNT] = {};
     dx[HSMHV_Q_VDS] = v.vds - s0[HSMHV_st_vds];
     dx[HSMHV_Q_VGS] = v.vgs - s0[HSMHV_st_vgs];
     dx[HSMHV_Q_VBS] = v.vbs - s0[HSMHV_st_vbs];
@@ -133,27 +126,34 @@ bool HSMHVpredictionsWithin(const HSMHVmodel* model, const HSMHVinstance* here, 
     dx[HSMHV_Q_VBSE] = v.vbse - s0[HSMHV_st_vbse];
     dx[HSMHV_Q_VDBD] = v.vdbd - s0[HSMHV_st_vdbd];
     dx[HSMHV_Q_VSBS] = v.vsbs - s0[HSMHV_st_vsbs];
-    static constexpr struct {
-        int index;
-        double sign;
-        int test;
-    } terms[] = { { HSMHV_I_IDS, 1, 0 }, { HSMHV_I_ISUB, 1, 0 }, { HSMHV_I_IGIDL, 1, 0 }, { HSMHV_I_IGD, -1, 0 },
-        { HSMHV_I_IGB, 1, 1 }, { HSMHV_I_IGD, 1, 1 }, { HSMHV_I_IGS, 1, 1 }, { HSMHV_I_IDS, -1, 2 },
-        { HSMHV_I_ISUBS, 1, 2 }, { HSMHV_I_IGISL, 1, 2 }, { HSMHV_I_IGS, -1, 2 }, { HSMHV_I_IBD, 1, 3 },
-        { HSMHV_I_IBS, 1, 4 } };
+}
+
+// The five currents of the stored evaluation (drain, gate, source, drain
+// junction, source junction, in the external orientation of the stored
+// deviceMode), each predicted at the biases v to first order, against
+// their stored values; the first outside the tolerance ends the test.
+// The impact-ionisation current's vdse term is left out (the load's
+// bypass carries it: HSMHVbypassPredictions).
+bool HSMHVpredictionsWithin(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c,
+    const HSMHVvoltages& v, const double* s0)
+{
+    HSMHVbranches br;
+    HSMHVpredictedCurrents(model, here, c, &br);
+    double dx[HSMHV_Q_COUNT] = {};
+    HSMHVbiasChanges(here, v, s0, dx);
     double value[5] = {}, hat[5] = {};
-    for (const auto& t : terms) {
+    for (const HSMHVpredictedTerm& t : HSMHVpredictedTerms) {
         const HSMHVterm& x = br.current[t.index];
-        value[t.test] += t.sign * x.v;
+        const double sign = t.sign;
+        value[t.test] += sign * x.v;
         double h = x.v;
-        for (int q : { HSMHV_Q_VDS, HSMHV_Q_VGS, HSMHV_Q_VBS, HSMHV_Q_T, HSMHV_Q_VDSE, HSMHV_Q_VGSE, HSMHV_Q_VBSE,
-                 HSMHV_Q_VDBD, HSMHV_Q_VSBS }) {
+        for (int q : HSMHVpredictedOrder) {
             const bool substrateDrain
                 = q == HSMHV_Q_VDSE && (t.index == HSMHV_I_ISUB || t.index == HSMHV_I_ISUBS);
-            if (!substrateDrain || withSubstrateDrain)
+            if (!substrateDrain)
                 h += x.d[q] * dx[q];
         }
-        hat[t.test] += t.sign * h;
+        hat[t.test] += sign * h;
     }
     for (int k = 0; k < 5; k++) {
         if (!HSMHVcurrentWithin(hat[k], value[k], c))
@@ -162,8 +162,10 @@ bool HSMHVpredictionsWithin(const HSMHVmodel* model, const HSMHVinstance* here, 
     return true;
 }
 
-// The bypass test in its order; the first failure ends it.
-bool HSMHVbypassPasses(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c,
+// The bypass test on the biases in its order, the first failure ending
+// it: the voltages, the substrate's, the NQS charges. The current
+// predictions follow (HSMHVbypassCurrentsWithin).
+bool HSMHVbypassBiasesPass(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c,
     const HSMHVvoltages& v, const double* s0)
 {
     const double pairs[][2] = { { v.vds, s0[HSMHV_st_vds] }, { v.vgs, s0[HSMHV_st_vgs] }, { v.vbs, s0[HSMHV_st_vbs] },
@@ -175,16 +177,31 @@ bool HSMHVbypassPasses(const HSMHVmodel* model, const HSMHVinstance* here, const
     }
     if (HSMHVhasSub(here) && !HSMHVvoltageWithin(v.vsubs, s0[HSMHV_st_vsubs], c))
         return false;
-    const bool nqs = model->HSMHV_conqs != 0;
-    double dqi = 0.0, dqb = 0.0;
-    if (nqs) {
-        dqi = v.qi - s0[HSMHV_st_qi_nqs];
-        dqb = v.qb - s0[HSMHV_st_qb_nqs];
+    if (model->HSMHV_conqs != 0) {
+        const double dqi = v.qi - s0[HSMHV_st_qi_nqs];
+        const double dqb = v.qb - s0[HSMHV_st_qb_nqs];
         const double floor = c->chgtol * c->abstol + 1e-20;
         if (!(std::fabs(dqi) < c->reltol * std::fabs(v.qi) + floor && std::fabs(dqb) < c->reltol * std::fabs(v.qb) + floor))
             return false;
     }
-    return HSMHVpredictionsWithin(model, here, c, v, s0, true);
+    return true;
+}
+
+// The bypass's current predictions at the biases v, from the branches
+// of the stored evaluation the load stamps when they pass (one build of
+// them serves both).
+bool HSMHVbypassCurrentsWithin(const HSMHVinstance* here, const CircuitRecord* c, const HSMHVvoltages& v,
+    const double* s0, const HSMHVbranches& br)
+{
+    double dx[HSMHV_Q_COUNT]; // the predictions read the entries HSMHVbiasChanges sets
+    HSMHVbiasChanges(here, v, s0, dx);
+    double value[5] = {}, hat[5] = {};
+    HSMHVbypassPredictions(br, dx, value, hat);
+    for (int k = 0; k < 5; k++) {
+        if (!HSMHVcurrentWithin(hat[k], value[k], c))
+            return false;
+    }
+    return true;
 }
 
 // One limited gate voltage; *changed is set when it moved.
@@ -309,6 +326,26 @@ void HSMHVwriteState(double* s0, const HSMHVvoltages& v, bool nqs)
     }
 }
 
+// The bypass after its tests on the biases: the branch terms of the
+// stored evaluation, built once for the current predictions and, when
+// they pass, the stamps (*error: theirs). False when a prediction fails
+// (b->x is then the stored biases', which the load sets again). Apart
+// from the load so that its frame keeps the terms only on this path.
+[[gnu::noinline]] bool HSMHVbypassLoad(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c,
+    const HSMHVvoltages& v, const double* s0, HSMHVloadBiases* b, ErrorCode* error)
+{
+    b->bypassed = true;
+    HSMHVquantities(here, c->rhsOld, model->HSMHV_type, HSMHVfromState(here, s0, model->HSMHV_conqs != 0), b);
+    HSMHVbranches br;
+    HSMHVbuildBranches(model, here, c, *b, &br);
+    if (!HSMHVbypassCurrentsWithin(here, c, v, s0, br)) {
+        b->bypassed = false;
+        return false;
+    }
+    *error = HSMHVfinishBranches(model, here, c, *b, &br);
+    return true;
+}
+
 ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
 {
     CircuitRecord* c = x.circuit;
@@ -353,14 +390,13 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
     HSMHVloadBiases b; // HSMHVquantities sets every quantity
     b.bypassed = false;
     b.charges = x.charges;
-    if (solution && c->bypass != 0 && model->HSMHV_coselfheat == 0 && HSMHVbypassPasses(model, here, c, v, s0)) {
-        v = HSMHVfromState(here, s0, nqs);
-        b.bypassed = true;
-        HSMHVquantities(here, c->rhsOld, type, v, &b);
-        const ErrorCode error = HSMHVloadBranches(model, here, c, b);
-        if (c->nonConverged != nonConvergedBefore)
-            c->troubleInstance = &here->header;
-        return error;
+    if (solution && c->bypass != 0 && model->HSMHV_coselfheat == 0 && HSMHVbypassBiasesPass(model, here, c, v, s0)) {
+        ErrorCode error = ERR_OK;
+        if (HSMHVbypassLoad(model, here, c, v, s0, &b, &error)) {
+            if (c->nonConverged != nonConvergedBefore)
+                c->troubleInstance = &here->header;
+            return error;
+        }
     }
     bool check = true;
     if (solution || predicted)
@@ -427,7 +463,7 @@ ErrorCode HSMHVconvCheck(ModelHeader* head, CircuitRecord* circuit)
             const bool nqs = model->HSMHV_conqs != 0;
             const HSMHVvoltages v = HSMHVfromSolution(here, circuit->rhsOld, model->HSMHV_type, nqs);
             const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
-            if (!HSMHVpredictionsWithin(model, here, circuit, v, s0, false)) {
+            if (!HSMHVpredictionsWithin(model, here, circuit, v, s0)) {
                 circuit->nonConverged++;
                 return ERR_OK;
             }

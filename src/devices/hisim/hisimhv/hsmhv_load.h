@@ -82,6 +82,7 @@ struct HSMHVbranches {
     HSMHVterm charge[HSMHV_C_COUNT];
     double chargeCurrent[HSMHV_C_COUNT]; // from state 0 after the integration
     bool subNode, tempNode, nqs;
+    unsigned dcForm; // the DC form of the load (HSMHVdcFormOf), set by HSMHVbuildBranches
 };
 
 // The branch quantities of one load from the evaluation's outputs; the
@@ -96,6 +97,21 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
 // voltages. The other terms are left as they were.
 void HSMHVpredictedCurrents(
     const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit, HSMHVbranches* br);
+
+// The two halves of HSMHVloadBranches: the branch quantities of the
+// load, then the charges and the small-signal matrices or the stamps.
+void HSMHVbuildBranches(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+    const HSMHVloadBiases& b, HSMHVbranches* br);
+ErrorCode HSMHVfinishBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit,
+    const HSMHVloadBiases& b, HSMHVbranches* br);
+
+// The bypass's five current sums (drain, gate, source, drain junction,
+// source junction) of branches HSMHVbuildBranches made of the stored
+// evaluation: each current's value into value[test] and its first-order
+// prediction at the quantities' changes dx (by HSMHVq) into hat[test],
+// the impact-ionisation current's vdse term included. They equal those of
+// HSMHVpredictedCurrents' terms but for the sign of a zero sum.
+void HSMHVbypassPredictions(const HSMHVbranches& br, const double* dx, double* value, double* hat);
 
 // The conductance and capacitance matrices of one instance (no type
 // factors), from its branch quantities, into g and c.

@@ -143,3 +143,17 @@ inline unsigned HSMHVdcFormOf(const HSMHVmodel* model, const HSMHVinstance* here
         | (here->deviceMode > 0 ? 0u : HSMHV_DC_REVERSE)
         | (model->HSMHV_corsrd == 1 || model->HSMHV_corsrd == 3 ? HSMHV_DC_SERIES : 0u);
 }
+
+// The current predictions of the bypass and the convergence test: the
+// terms of each of the five sums (drain, gate, source, drain junction,
+// source junction) in their order, and the quantities each term's
+// prediction visits, in theirs.
+struct HSMHVpredictedTerm {
+    int index, sign, test;
+};
+inline constexpr HSMHVpredictedTerm HSMHVpredictedTerms[] = { { HSMHV_I_IDS, 1, 0 }, { HSMHV_I_ISUB, 1, 0 },
+    { HSMHV_I_IGIDL, 1, 0 }, { HSMHV_I_IGD, -1, 0 }, { HSMHV_I_IGB, 1, 1 }, { HSMHV_I_IGD, 1, 1 },
+    { HSMHV_I_IGS, 1, 1 }, { HSMHV_I_IDS, -1, 2 }, { HSMHV_I_ISUBS, 1, 2 }, { HSMHV_I_IGISL, 1, 2 },
+    { HSMHV_I_IGS, -1, 2 }, { HSMHV_I_IBD, 1, 3 }, { HSMHV_I_IBS, 1, 4 } };
+inline constexpr int HSMHVpredictedOrder[] = { HSMHV_Q_VDS, HSMHV_Q_VGS, HSMHV_Q_VBS, HSMHV_Q_T, HSMHV_Q_VDSE,
+    HSMHV_Q_VGSE, HSMHV_Q_VBSE, HSMHV_Q_VDBD, HSMHV_Q_VSBS };

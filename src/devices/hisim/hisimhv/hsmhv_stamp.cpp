@@ -374,20 +374,30 @@ inline double HSMHVfoldCharges(double sum, const HSMHVbranches& br, double c0, s
 // One element of the form; its sum, when not zero, times the type where
 // the entry is typed. Nothing for an element on the ground (the matrix's
 // trash element, which nothing reads).
-template <const HSMHVdcProgram& P, std::size_t k>
+template <const HSMHVdcProgram& P, bool charges, std::size_t k>
 inline void HSMHVstampPlaceDc(
-    HSMHVinstance* here, const std::uint64_t* ground, const HSMHVbranches& br, double c0, bool charges, double type)
+    HSMHVinstance* here, const std::uint64_t* ground, const HSMHVbranches& br, double c0, double type)
 {
     constexpr std::size_t place = P.place[k];
+    constexpr std::size_t first = P.currentFirst[k], chargeFirst = P.chargeFirst[k], last = P.currentFirst[k + 1];
+    // A place with charge additions alone adds nothing without them.
+    if constexpr (!charges && chargeFirst == first)
+        return;
     if (ground[place / 64] & (std::uint64_t { 1 } << (place % 64)))
         return;
-    constexpr std::size_t first = P.currentFirst[k], chargeFirst = P.chargeFirst[k], last = P.currentFirst[k + 1];
-    double v = HSMHVfoldCurrents<P, first>(0.0, br, std::make_index_sequence<chargeFirst - first>());
-    if constexpr (last > chargeFirst) {
-        if (charges)
-            v = HSMHVfoldCharges<P, chargeFirst>(v, br, c0, std::make_index_sequence<last - chargeFirst>());
-    }
-    if (v == 0.0)
+    // A sum that starts at its first addition rather than at +0 + it
+    // differs only when that is -0, and then only in the sign of a zero
+    // sum, which adds nothing either way.
+    double v;
+    if constexpr (chargeFirst > first && P.sign[first] > 0)
+        v = HSMHVfoldCurrents<P, first + 1>(br.current[P.term[first]].d[P.quantity[first]], br,
+            std::make_index_sequence<chargeFirst - first - 1>());
+    else
+        v = HSMHVfoldCurrents<P, first>(0.0, br, std::make_index_sequence<chargeFirst - first>());
+    if constexpr (charges && last > chargeFirst)
+        v = HSMHVfoldCharges<P, chargeFirst>(v, br, c0, std::make_index_sequence<last - chargeFirst>());
+    // +0 and -0 alone have no bit set but the sign's (a NaN is added).
+    if ((std::bit_cast<std::uint64_t>(v) << 1) == 0u)
         return;
     SparseElement* e = here->*HSMHVstampPlaces[place].element;
     if constexpr (HSMHVplaceInfos[place].typed)
@@ -396,12 +406,14 @@ inline void HSMHVstampPlaceDc(
         e->Re += v;
 }
 
-template <const HSMHVdcProgram& P, std::size_t... k>
+// The charges' additions (with the load's charge flag and a nonzero c0)
+// chosen once for all places.
+template <const HSMHVdcProgram& P, bool charges, std::size_t... k>
 inline void HSMHVstampPlacesDc(
-    HSMHVinstance* here, const HSMHVbranches& br, double c0, bool charges, double type, std::index_sequence<k...>)
+    HSMHVinstance* here, const HSMHVbranches& br, double c0, double type, std::index_sequence<k...>)
 {
     const std::uint64_t ground[2] = { here->groundPlaces[0], here->groundPlaces[1] };
-    (HSMHVstampPlaceDc<P, k>(here, ground, br, c0, charges, type), ...);
+    (HSMHVstampPlaceDc<P, charges, k>(here, ground, br, c0, type), ...);
 }
 
 // t.v less the derivatives in `mask` times the quantities, in the order of
@@ -489,8 +501,11 @@ void HSMHVdcForm(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c,
     }
     HSMHVwriteRows<form>(here, c->rhs, row, type, std::make_index_sequence<HSMHV_SS_ROWS>());
     // The matrix G + c0 C, the charges' additions only with a nonzero c0.
-    HSMHVstampPlacesDc<HSMHVdcPlan<form>::program>(here, br, c0, b.charges && c0 != 0.0, type,
-        std::make_index_sequence<HSMHVdcPlan<form>::program.places>());
+    constexpr auto places = std::make_index_sequence<HSMHVdcPlan<form>::program.places>();
+    if (b.charges && c0 != 0.0)
+        HSMHVstampPlacesDc<HSMHVdcPlan<form>::program, true>(here, br, c0, type, places);
+    else
+        HSMHVstampPlacesDc<HSMHVdcPlan<form>::program, false>(here, br, c0, type, places);
 }
 
 using HSMHVdcFormFunction = void (*)(
@@ -509,7 +524,7 @@ constexpr std::array<HSMHVdcFormFunction, HSMHV_DC_FORMS> HSMHVdcForms
 void HSMHVloadDc(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit, const HSMHVbranches& br,
     const HSMHVloadBiases& b)
 {
-    HSMHVdcForms[HSMHVdcFormOf(model, here)](model, here, circuit, br, b);
+    HSMHVdcForms[br.dcForm](model, here, circuit, br, b);
 }
 
 void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag)
@@ -537,9 +552,18 @@ template <int write> void HSMHVprefetchRange(const void* start, std::size_t byte
     __builtin_prefetch(p + bytes - 1, write);
 }
 
-template <typename T> std::size_t HSMHVbytesBetween(const T* first, const T* last)
+// The same requests for a size known at compile time, without the loop.
+template <int write, std::size_t bytes, std::size_t... k>
+inline void HSMHVprefetchLines(const char* p, std::index_sequence<k...>)
 {
-    return static_cast<std::size_t>(last - first) * sizeof(T);
+    static_assert(bytes > 0);
+    (__builtin_prefetch(p + HSMHV_LINE * k, write), ...);
+    __builtin_prefetch(p + bytes - 1, write);
+}
+template <int write, std::size_t bytes> inline void HSMHVprefetchFixed(const void* start)
+{
+    HSMHVprefetchLines<write, bytes>(
+        static_cast<const char*>(start), std::make_index_sequence<(bytes + HSMHV_LINE - 1) / HSMHV_LINE>());
 }
 
 // The solution and right-hand side entries of every port.
@@ -570,14 +594,22 @@ void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, int lines, bool 
         = static_cast<std::size_t>(std::clamp(elements, 0, int { HSMHV_ELEMENT_COUNT }));
     const std::size_t listed = static_cast<std::size_t>(std::clamp(lines, 0, int { HSMHV_ELEMENT_LINES }));
     HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elementLines) + sizeof(const void*) * listed);
-    HSMHVprefetchRange<0>(&here->elem_d_d, sizeof(SparseElement*) * used);
+    if (used == HSMHV_ELEMENT_COUNT)
+        HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_ELEMENT_COUNT>(&here->elem_d_d);
+    else if (used == HSMHV_PLAIN_ELEMENTS)
+        HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS>(&here->elem_d_d);
+    else
+        HSMHVprefetchRange<0>(&here->elem_d_d, sizeof(SparseElement*) * used);
     __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
-    HSMHVprefetchRange<1>(&e, HSMHVbytesBetween(&e.rdBias, &e.qDrain));
+    constexpr std::size_t outputs = offsetof(HSMHVevaluation, qDrain) - offsetof(HSMHVevaluation, rdBias);
+    constexpr std::size_t chargeValues = offsetof(HSMHVevaluation, nqsTau) - offsetof(HSMHVevaluation, qDrain);
+    constexpr std::size_t nqsValues = offsetof(HSMHVevaluation, noiseFlicker) - offsetof(HSMHVevaluation, nqsTau);
+    HSMHVprefetchFixed<1, outputs>(&e);
     if (charges)
-        HSMHVprefetchRange<1>(&e.qDrain, HSMHVbytesBetween(&e.qDrain, &e.nqsTau));
+        HSMHVprefetchFixed<1, chargeValues>(&e.qDrain);
     if (nqs)
-        HSMHVprefetchRange<1>(&e.nqsTau, HSMHVbytesBetween(&e.nqsTau, &e.noiseFlicker));
+        HSMHVprefetchFixed<1, nqsValues>(&e.nqsTau);
 }
 
 void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs)

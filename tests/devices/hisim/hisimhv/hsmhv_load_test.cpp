@@ -261,6 +261,62 @@ TEST_F(HsmhvLoad, BypassOfAnUnchangedSolution)
     }
 }
 
+// A bypassed load stamps what an evaluating load at the same solution
+// stamps, entry by entry and on the right-hand side: the stored
+// evaluation is that of these very biases. Forward and reverse (drain and
+// source exchanged), with and without the series resistances, with NQS
+// and with a body node on a source behind a resistor.
+TEST_F(HsmhvLoad, BypassStampsWhatTheEvaluationStamps)
+{
+    const struct {
+        const char* device;
+        const char* model;
+    } cases[] = {
+        { "m1 d g 0 0 hv", "corsrd=0" },
+        { "m1 0 g d 0 hv", "corsrd=0" },
+        { "m1 d g s b hv\nrs s 0 10\nvb b 0 -0.2", "corsrd=1 rs=1e-3 rd=1e-3 corg=1 rshg=10 corbnet=1" },
+        { "m1 s g d b hv\nrs s 0 10\nvb b 0 -0.2", "corsrd=1 rs=1e-3 rd=1e-3 conqs=1" },
+    };
+    for (const auto& c : cases) {
+        session.load(amplifier(c.device, std::string("nmos level=62 ") + c.model));
+        session.command("op");
+        CircuitRecord* circuit = nullptr;
+        ModelHeader* head = nullptr;
+        HSMHVinstance* here = instance(&circuit, &head);
+        ASSERT_NE(here, nullptr) << c.device << "\n" << session.err;
+        const int size = mat_size(circuit->matrix);
+        // The matrix and the right-hand side after one load from zero.
+        auto loaded = [&](int bypass) {
+            circuit->bypass = bypass;
+            circuit->mode = modeDcOp | initFloating;
+            sparse_clear(circuit->matrix);
+            for (int k = 0; k <= size; k++)
+                circuit->rhs[k] = 0.0;
+            EXPECT_EQ(HSMHVload(head, circuit), ERR_OK);
+            std::vector<double> values;
+            for (int r = 1; r <= size; r++) {
+                values.push_back(circuit->rhs[r]);
+                for (int k = 1; k <= size; k++) {
+                    const SparseElement* e = sparse_find_element(circuit->matrix, r, k);
+                    values.push_back(e ? e->Re : 0.0);
+                }
+            }
+            return values;
+        };
+        const std::vector<double> evaluated = loaded(0);
+        const int count = here->evaluationCount;
+        const std::vector<double> bypassed = loaded(1);
+        EXPECT_EQ(here->evaluationCount, count) << c.device << " " << c.model << ": not bypassed";
+        ASSERT_EQ(bypassed.size(), evaluated.size());
+        int nonzero = 0;
+        for (std::size_t k = 0; k < evaluated.size(); k++) {
+            EXPECT_EQ(bypassed[k], evaluated[k]) << c.device << " " << c.model << " entry " << k;
+            nonzero += evaluated[k] != 0.0;
+        }
+        EXPECT_GE(nonzero, 3) << c.device << " " << c.model;
+    }
+}
+
 // A temperature-rise jump of 10 K in one iteration becomes 1 + log10(10) =
 // 2 K, and counts as not converged; a jump of 0.5 K is kept.
 TEST_F(HsmhvLoad, TemperatureRiseLimit)
