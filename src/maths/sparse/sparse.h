@@ -281,6 +281,15 @@ struct SparseMatrix {
     long FlatCapacity;
     bool FlatReady;
     bool FlatDeclined;
+    // Where the columns fall apart into independent chains, the order of
+    // the columns by their depth in the elimination (each after the columns
+    // it reads) and each column's first list entry, Size entries each:
+    // columns of one depth do not wait for each other. FlatInterleaved says
+    // that they are made for the present list.
+    int* FlatOrder;
+    int* FlatColumnTargets;
+    int FlatOrderCapacity;
+    bool FlatInterleaved;
 };
 
 // --- creation, destruction, queries (spalloc) ---

@@ -161,6 +161,11 @@ void sparse_flat_build(SparseMatrix* matrix);
 // pivot turned zero (the columns before it factored, that one brought up
 // to date, the rest untouched, as the column loops leave them), or 0.
 int sparse_flat_refactor_real(SparseMatrix* matrix);
+// The same products and differences in the columns' order by depth (see
+// FlatOrder): every entry ends as the list leaves it, but at a zero pivot
+// the other columns are factored on (some from infinite or undefined
+// values). Nonzero when some pivot turned zero.
+int sparse_flat_refactor_interleaved(SparseMatrix* matrix);
 // Refactors in the kept order when every pivot passes the relative
 // threshold; false, with the elements untouched, at the first that fails.
 bool sparse_refactor_checked_real(SparseMatrix* matrix);

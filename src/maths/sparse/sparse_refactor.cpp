@@ -1170,6 +1170,17 @@ static ErrorCode sparse_refactor_done(SparseMatrix* matrix)
     return matrix->ErrorState = ERR_OK;
 }
 
+// diagonal added to every pivot entry of LUValues.
+static void sparse_add_to_pivots(SparseMatrix* matrix, double diagonal)
+{
+    if (diagonal == 0.0)
+        return;
+    double* lu = matrix->LUValues;
+    const int* diagAt = matrix->ColDiagAt;
+    for (int col = 1, size = matrix->Size; col <= size; col++)
+        lu[diagAt[col]] += diagonal;
+}
+
 static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
 {
     const SparseTaken taken = sparse_traversal_take_unless_kept(matrix, diagonal);
@@ -1178,10 +1189,21 @@ static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
         return sparse_refactor_done(matrix);
     }
     double* lu = matrix->LUValues;
-    if (diagonal != 0.0) {
-        const int* diagAt = matrix->ColDiagAt;
-        for (int col = 1, size = matrix->Size; col <= size; col++)
-            lu[diagAt[col]] += diagonal;
+    sparse_add_to_pivots(matrix, diagonal);
+    // The columns go by depth when the loads are kept: at a zero pivot
+    // the values are taken again from them and factored in column order,
+    // which leaves the factors as the column loops do.
+    if (matrix->FlatReady && matrix->FlatInterleaved && taken == SPARSE_TAKEN_AND_KEPT) {
+        if (sparse_flat_refactor_interleaved(matrix) == 0) {
+            matrix->LoadsKept = true;
+            return sparse_refactor_done(matrix);
+        }
+        const int* loadAt = matrix->LoadAt;
+        const double* kept = matrix->KeptLoads;
+        for (int j = 0, loads = matrix->LoadCount; j < loads; j++)
+            lu[loadAt[j]] = kept[j];
+        sparse_zero_fillins(matrix, lu);
+        sparse_add_to_pivots(matrix, diagonal);
     }
     const int failed = matrix->FlatReady ? sparse_flat_refactor_real(matrix)
                                          : sparse_refactor_real_columns(

@@ -85,6 +85,25 @@ Circuit bused_ladder(int n)
     return c;
 }
 
+// count ladders of length 1-ohm resistors hung from one supply node that
+// a voltage source holds, each ladder's end to ground through 1 ohm: the
+// ladders are eliminated as independent chains, side by side.
+Circuit supplied_ladders(int count, int length)
+{
+    Circuit c;
+    const int branch = count * length + 2;
+    c.add(1, branch, 1.0);
+    c.add(branch, 1, 1.0);
+    for (int m = 0; m < count; m++) {
+        const int first = 2 + m * length;
+        c.conductance(1, first, 1.0);
+        for (int k = first; k < first + length - 1; k++)
+            c.conductance(k, k + 1, 1.0 + 0.125 * m);
+        c.conductance(first + length - 1, 0, 1.0);
+    }
+    return c;
+}
+
 // Every node tied to every other: far more products per entry than the
 // list is made for.
 Circuit dense(int n)
@@ -146,12 +165,14 @@ TEST(SparseFlat, RefactorAndSolveEqualTheColumnLoopsBitForBit)
         const char* name;
         Circuit circuit;
         bool fillins;
+        bool interleaved;  // the columns taken by depth
     };
     const Case cases[] = {
-        { "ladder", ladder(400), false },
-        { "ring", ring(101), true },
-        { "held ring", held_ring(101), false },
-        { "bused ladder", bused_ladder(300), true },
+        { "ladder", ladder(400), false, false },
+        { "ring", ring(101), true, false },
+        { "held ring", held_ring(101), false, false },
+        { "bused ladder", bused_ladder(300), true, true },
+        { "supplied ladders", supplied_ladders(12, 40), false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +196,7 @@ TEST(SparseFlat, RefactorAndSolveEqualTheColumnLoopsBitForBit)
             }
             EXPECT_TRUE(flat.matrix->FlatReady);
             EXPECT_FALSE(loops.matrix->FlatReady);
+            EXPECT_EQ(flat.matrix->FlatInterleaved, c.interleaved);
             expect_same_factors_and_solution(flat, loops, rhs);
         }
         sparse_destroy(flat.matrix);
@@ -207,7 +229,7 @@ TEST(SparseFlat, LadderSolvesToItsNodeVoltages)
 // whose second pivot is 1/2 - (-1) (1/2) (-1) = 0.
 TEST(SparseFlat, FallbacksGiveTheColumnLoopsResults)
 {
-    enum Turn { ZERO_PIVOT, MANY_PRODUCTS, NEW_ELEMENT, COMPLEX_BETWEEN };
+    enum Turn { ZERO_PIVOT, ZERO_PIVOT_SIDE_BY_SIDE, MANY_PRODUCTS, NEW_ELEMENT, COMPLEX_BETWEEN };
     struct Case {
         const char* name;
         Turn turn;
@@ -215,6 +237,7 @@ TEST(SparseFlat, FallbacksGiveTheColumnLoopsResults)
     };
     const Case cases[] = {
         { "zero pivot", ZERO_PIVOT, true },
+        { "zero pivot in the first of eight chains", ZERO_PIVOT_SIDE_BY_SIDE, true },
         { "many products", MANY_PRODUCTS, false },
         { "element added after the ordering", NEW_ELEMENT, true },
         { "a complex refactorisation between", COMPLEX_BETWEEN, true },
@@ -225,9 +248,10 @@ TEST(SparseFlat, FallbacksGiveTheColumnLoopsResults)
         if (c.turn == MANY_PRODUCTS) {
             circuit = dense(24);
         } else {
-            for (int k = 1; k <= 8; k++) {
+            const int chains = c.turn == ZERO_PIVOT_SIDE_BY_SIDE ? 8 : 1;
+            for (int k = 1; k <= 8 * chains; k++) {
                 circuit.add(k, k, 2.0);
-                if (k < 8) {
+                if (k % 8 != 0) {
                     circuit.add(k, k + 1, -1.0);
                     circuit.add(k + 1, k, -1.0);
                 }
@@ -260,14 +284,21 @@ TEST(SparseFlat, FallbacksGiveTheColumnLoopsResults)
                 sparse_solve(m, rhs.data(), x.data(), rhs.data(), xi.data());
                 sparse_mode_real(m);
             }
+            if (c.turn == ZERO_PIVOT_SIDE_BY_SIDE) {
+                // The loads are kept from a refactorisation on.
+                load(*b, circuit);
+                ASSERT_EQ(sparse_refactor(m), ERR_OK);
+            }
             load(*b, circuit);
-            if (c.turn == ZERO_PIVOT)
+            const bool zeroPivot = c.turn == ZERO_PIVOT || c.turn == ZERO_PIVOT_SIDE_BY_SIDE;
+            if (zeroPivot)
                 sparse_find_element(m, 2, 2)->Re = 0.5;
             const ErrorCode code = sparse_refactor(m);
-            ASSERT_EQ(code, c.turn == ZERO_PIVOT ? ERR_SINGULAR : ERR_OK);
+            ASSERT_EQ(code, zeroPivot ? ERR_SINGULAR : ERR_OK);
         }
         EXPECT_EQ(flat.matrix->FlatReady, c.listUsed);
-        if (c.turn == ZERO_PIVOT) {
+        EXPECT_EQ(flat.matrix->FlatInterleaved, c.turn == ZERO_PIVOT_SIDE_BY_SIDE);
+        if (c.turn == ZERO_PIVOT || c.turn == ZERO_PIVOT_SIDE_BY_SIDE) {
             int row = 0;
             int col = 0;
             sparse_singular_position(flat.matrix, &row, &col);
