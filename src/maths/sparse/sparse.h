@@ -290,6 +290,12 @@ struct SparseMatrix {
     int* FlatColumnTargets;
     int FlatOrderCapacity;
     bool FlatInterleaved;
+    // The same for the back substitution, made with the rows of U: the rows
+    // by their depth from the last (each after the rows it reads), when
+    // BackInterleaved.
+    int* BackOrder;
+    int BackOrderCapacity;
+    bool BackInterleaved;
 };
 
 // --- creation, destruction, queries (spalloc) ---

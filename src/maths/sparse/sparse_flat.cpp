@@ -50,6 +50,23 @@ long sparse_flat_products(const SparseMatrix* matrix)
 // and the chains are too few to overlap.
 constexpr int SPARSE_FLAT_COLUMNS_PER_DEPTH = 4;
 
+// order, n entries: the indices 1 .. n by depth[index], in index order
+// within one depth, when there are at least SPARSE_FLAT_COLUMNS_PER_DEPTH
+// per depth of the deepest + 1; count has deepest + 2 entries of scratch.
+bool sparse_order_by_depth(const int* depth, int n, int deepest, int* order, int* count)
+{
+    if (static_cast<long>(deepest + 1) * SPARSE_FLAT_COLUMNS_PER_DEPTH > n)
+        return false;
+    std::fill(count, count + deepest + 2, 0);
+    for (int k = 1; k <= n; k++)
+        count[depth[k] + 1]++;
+    for (int d = 1; d <= deepest + 1; d++)
+        count[d] += count[d - 1];
+    for (int k = 1; k <= n; k++)
+        order[count[depth[k]]++] = k;
+    return true;
+}
+
 // The order by depth (see FlatOrder), when the columns are that many per
 // depth; each column's first list entry is set by sparse_flat_build. Uses
 // RowSlot as scratch.
@@ -78,22 +95,37 @@ void sparse_flat_order(SparseMatrix* matrix)
         depth[col] = d;
         deepest = std::max(deepest, d);
     }
-    if (static_cast<long>(deepest + 1) * SPARSE_FLAT_COLUMNS_PER_DEPTH > n)
-        return;
-    // Counted by depth, in column order within one depth.
-    int* order = matrix->FlatOrder;
-    int* count = matrix->FlatColumnTargets;  // scratch until the build sets it
-    std::fill(count, count + deepest + 2, 0);
-    for (int col = 1; col <= n; col++)
-        count[depth[col] + 1]++;
-    for (int d = 1; d <= deepest + 1; d++)
-        count[d] += count[d - 1];
-    for (int col = 1; col <= n; col++)
-        order[count[depth[col]]++] = col;
-    matrix->FlatInterleaved = true;
+    // The build sets FlatColumnTargets after the count is done with it.
+    matrix->FlatInterleaved = sparse_order_by_depth(depth, n, deepest, matrix->FlatOrder, matrix->FlatColumnTargets);
 }
 
 } // namespace
+
+void sparse_back_order(SparseMatrix* matrix)
+{
+    matrix->BackInterleaved = false;
+    const int n = matrix->Size;
+    if (n + 1 > matrix->BackOrderCapacity || !matrix->BackOrder) {
+        mem_release(matrix->BackOrder);
+        matrix->BackOrder = mem_alloc_array<int>(static_cast<size_t>(2 * (n + 1)));
+        matrix->BackOrderCapacity = n + 1;
+    }
+    const int* upperStart = matrix->RowUpperStart;
+    const int* upperCols = matrix->RowUpperCols;
+    // A row's depth: one more than the deepest row it reads (the columns of
+    // its U entries, all after it), 0 without any.
+    int* depth = matrix->RowSlot;
+    int deepest = 0;
+    for (int k = n; k >= 1; k--) {
+        int d = 0;
+        for (int j = upperStart[k]; j < upperStart[k + 1]; j++)
+            d = std::max(d, depth[upperCols[j]] + 1);
+        depth[k] = d;
+        deepest = std::max(deepest, d);
+    }
+    int* count = matrix->BackOrder + (n + 1);
+    matrix->BackInterleaved = sparse_order_by_depth(depth, n, deepest, matrix->BackOrder, count);
+}
 
 void sparse_flat_build(SparseMatrix* matrix)
 {

@@ -154,6 +154,9 @@ void sparse_traversal_reserve(SparseMatrix* matrix, long total);
 void sparse_traversal_rows(SparseMatrix* matrix);
 // The element values into LUValues, in the present mode.
 void sparse_traversal_gather(SparseMatrix* matrix);
+// The order of the back substitution by depth (see BackOrder), when the
+// rows are enough per depth; else BackInterleaved false. Uses RowSlot.
+void sparse_back_order(SparseMatrix* matrix);
 // The elimination list for the present traversal (see FlatTargets), when
 // it is worth its memory; else FlatReady stays false.
 void sparse_flat_build(SparseMatrix* matrix);

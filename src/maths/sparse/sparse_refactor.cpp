@@ -66,6 +66,7 @@ void sparse_traversal_rows(SparseMatrix* matrix)
             matrix->RowUpperCols[slot] = c;
         }
     }
+    sparse_back_order(matrix);
 }
 
 void sparse_build_traversal(SparseMatrix* matrix)

@@ -61,6 +61,19 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
     // Each unknown goes out as it is finished: the back substitution reads
     // only the work vector, and the right-hand side was all read before.
     const int* colToExt = matrix->ColIntToExt;
+    if (matrix->BackInterleaved) {
+        // Rows of one depth do not wait for each other: the chains overlap.
+        const int* order = matrix->BackOrder;
+        for (int p = 0; p < n; p++) {
+            const int k = order[p];
+            double t = work[k];
+            for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
+                t -= lu[upperAt[j]] * work[upperCols[j]];
+            work[k] = t;
+            solution[colToExt[k]] = t;
+        }
+        return;
+    }
     double previous = 0.0;
     for (int k = n; k >= 1; k--) {
         double t = work[k];

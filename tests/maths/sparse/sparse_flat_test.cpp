@@ -204,6 +204,16 @@ TEST(SparseFlat, RefactorAndSolveEqualTheColumnLoopsBitForBit)
     }
 }
 
+// Ordered and factored from one load, refactored from the next.
+bool order_and_refactor(Built& b, const Circuit& c)
+{
+    load(b, c);
+    if (sparse_pivot_factor(b.matrix, 0.001, 0.0) != ERR_OK)
+        return false;
+    load(b, c);
+    return sparse_refactor(b.matrix) == ERR_OK;
+}
+
 // 1 A into the ladder's first node: node k sits at (n + 2 - k) V, every
 // resistor carrying the ampere, the sums exact in floating point.
 TEST(SparseFlat, LadderSolvesToItsNodeVoltages)
@@ -211,16 +221,41 @@ TEST(SparseFlat, LadderSolvesToItsNodeVoltages)
     const int n = 400;
     const Circuit c = ladder(n);
     Built b = build(c, false);
-    load(b, c);
-    ASSERT_EQ(sparse_pivot_factor(b.matrix, 0.001, 0.0), ERR_OK);
-    load(b, c);
-    ASSERT_EQ(sparse_refactor(b.matrix), ERR_OK);
+    ASSERT_TRUE(order_and_refactor(b, c));
     ASSERT_TRUE(b.matrix->FlatReady);
     std::vector<double> rhs(n + 2, 0.0), x(n + 2, 0.0);
     rhs[1] = 1.0;
     sparse_solve(b.matrix, rhs.data(), x.data(), nullptr, nullptr);
     for (int k = 1; k <= n + 1; k++)
         ASSERT_NEAR(x[k], n + 2 - k, 1e-9 * n) << "node " << k;
+    sparse_destroy(b.matrix);
+}
+
+// 1 V on the supply: ladder m carries 1 / R_m through R_m = 2 + (length -
+// 1) / g_m, g_m = 1 + m / 8, and its node i sits at 1 - (1 + i / g_m) / R_m.
+// The rows and columns go by depth, and the back substitution in row order
+// gives the same bits.
+TEST(SparseFlat, SuppliedLaddersSolveToTheirNodeVoltages)
+{
+    const int count = 12;
+    const int length = 40;
+    const Circuit c = supplied_ladders(count, length);
+    Built b = build(c, false);
+    ASSERT_TRUE(order_and_refactor(b, c));
+    ASSERT_TRUE(b.matrix->FlatInterleaved);
+    ASSERT_TRUE(b.matrix->BackInterleaved);
+    std::vector<double> rhs(c.size + 1, 0.0), x(c.size + 1, 0.0), inOrder(c.size + 1, 0.0);
+    rhs[c.size] = 1.0;
+    sparse_solve(b.matrix, rhs.data(), x.data(), nullptr, nullptr);
+    for (int m = 0; m < count; m++) {
+        const double g = 1.0 + 0.125 * m;
+        const double r = 2.0 + (length - 1) / g;
+        for (int i = 0; i < length; i++)
+            ASSERT_NEAR(x[2 + m * length + i], 1.0 - (1.0 + i / g) / r, 1e-12) << "ladder " << m << " node " << i;
+    }
+    b.matrix->BackInterleaved = false;
+    sparse_solve(b.matrix, rhs.data(), inOrder.data(), nullptr, nullptr);
+    EXPECT_TRUE(same_bits(x.data() + 1, inOrder.data() + 1, x.size() - 1));
     sparse_destroy(b.matrix);
 }
 
