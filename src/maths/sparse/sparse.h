@@ -296,6 +296,18 @@ struct SparseMatrix {
     int* BackOrder;
     int BackOrderCapacity;
     bool BackInterleaved;
+    // And for the forward substitution, each row taking what the columns
+    // before it leave in it: the entries left of each diagonal by row
+    // (LowerStart 1..Size+1; LowerIndex the entry of ColElems, LowerCols its
+    // column, in column order within a row), the rows by depth, and whether
+    // each row's value went on to the rows below (ForwardPassed, Size + 1).
+    int* LowerIndex;
+    int* LowerCols;
+    int* LowerStart;
+    int* ForwardOrder;
+    unsigned char* ForwardPassed;
+    long LowerCapacity;
+    bool ForwardInterleaved;
 };
 
 // --- creation, destruction, queries (spalloc) ---

@@ -99,6 +99,48 @@ void sparse_flat_order(SparseMatrix* matrix)
     matrix->FlatInterleaved = sparse_order_by_depth(depth, n, deepest, matrix->FlatOrder, matrix->FlatColumnTargets);
 }
 
+// The rows of the entries left of the diagonals and the forward order by
+// depth (see LowerStart), when the rows are enough per depth.
+void sparse_forward_order(SparseMatrix* matrix)
+{
+    matrix->ForwardInterleaved = false;
+    const int n = matrix->Size;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    long lower = 0;
+    for (int col = 1; col <= n; col++)
+        lower += start[col + 1] - diagAt[col] - 1;
+    // Every array is made for capacity entries (the order twice that), so
+    // that the one capacity covers the rows and the entries.
+    if (lower + n + 2 > matrix->LowerCapacity || !matrix->LowerIndex) {
+        for (void* old : { static_cast<void*>(matrix->LowerIndex), static_cast<void*>(matrix->LowerCols),
+                           static_cast<void*>(matrix->LowerStart), static_cast<void*>(matrix->ForwardOrder),
+                           static_cast<void*>(matrix->ForwardPassed) })
+            mem_release(old);
+        const auto capacity = static_cast<size_t>(lower + n + 2);
+        matrix->LowerIndex = mem_alloc_array<int>(capacity);
+        matrix->LowerCols = mem_alloc_array<int>(capacity);
+        matrix->LowerStart = mem_alloc_array<int>(capacity);
+        matrix->ForwardOrder = mem_alloc_array<int>(2 * capacity);
+        matrix->ForwardPassed = mem_alloc_array<unsigned char>(capacity);
+        matrix->LowerCapacity = static_cast<long>(capacity);
+    }
+    const int* lowerStart = matrix->LowerStart;
+    sparse_entries_by_row(matrix, true, matrix->LowerStart, matrix->LowerIndex, matrix->LowerCols);
+    // A row's depth: one more than the deepest row it takes from.
+    int* depth = matrix->RowSlot;
+    int deepest = 0;
+    for (int k = 1; k <= n; k++) {
+        int d = 0;
+        for (int j = lowerStart[k]; j < lowerStart[k + 1]; j++)
+            d = std::max(d, depth[matrix->LowerCols[j]] + 1);
+        depth[k] = d;
+        deepest = std::max(deepest, d);
+    }
+    int* count = matrix->ForwardOrder + (n + 1);
+    matrix->ForwardInterleaved = sparse_order_by_depth(depth, n, deepest, matrix->ForwardOrder, count);
+}
+
 } // namespace
 
 void sparse_back_order(SparseMatrix* matrix)
@@ -125,6 +167,7 @@ void sparse_back_order(SparseMatrix* matrix)
     }
     int* count = matrix->BackOrder + (n + 1);
     matrix->BackInterleaved = sparse_order_by_depth(depth, n, deepest, matrix->BackOrder, count);
+    sparse_forward_order(matrix);
 }
 
 void sparse_flat_build(SparseMatrix* matrix)

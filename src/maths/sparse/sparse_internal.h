@@ -154,6 +154,10 @@ void sparse_traversal_reserve(SparseMatrix* matrix, long total);
 void sparse_traversal_rows(SparseMatrix* matrix);
 // The element values into LUValues, in the present mode.
 void sparse_traversal_gather(SparseMatrix* matrix);
+// The entries above the diagonals (lower false) or below them by row:
+// rowStart 1..Size+1, each entry's place in ColElems in index and its column
+// in cols, in column order within a row. Uses RowSlot.
+void sparse_entries_by_row(SparseMatrix* matrix, bool lower, int* rowStart, int* index, int* cols);
 // The order of the back substitution by depth (see BackOrder), when the
 // rows are enough per depth; else BackInterleaved false. Uses RowSlot.
 void sparse_back_order(SparseMatrix* matrix);

@@ -41,31 +41,38 @@ void sparse_traversal_reserve(SparseMatrix* matrix, long total)
     matrix->TraversalCapacity = capacity;
 }
 
-void sparse_traversal_rows(SparseMatrix* matrix)
+void sparse_entries_by_row(SparseMatrix* matrix, bool lower, int* rowStart, int* index, int* cols)
 {
     const int n = matrix->Size;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
     const int* rows = matrix->ColElemRows;
-    int* upperStart = matrix->RowUpperStart;
+    // Column c's entries above its diagonal, or below it.
+    auto first = [&](int c) { return lower ? diagAt[c] + 1 : start[c]; };
+    auto end = [&](int c) { return lower ? start[c + 1] : diagAt[c]; };
     int* fill = matrix->RowSlot;
     for (int r = 1; r <= n + 1; r++)
-        upperStart[r] = 0;
+        rowStart[r] = 0;
     for (int c = 1; c <= n; c++)
-        for (int at = start[c]; at < diagAt[c]; at++)
-            upperStart[rows[at] + 1]++;
-    upperStart[1] = 0;
+        for (int at = first(c); at < end(c); at++)
+            rowStart[rows[at] + 1]++;
+    rowStart[1] = 0;
     for (int r = 1; r <= n; r++) {
-        upperStart[r + 1] += upperStart[r];
-        fill[r] = upperStart[r];
+        rowStart[r + 1] += rowStart[r];
+        fill[r] = rowStart[r];
     }
     for (int c = 1; c <= n; c++) {
-        for (int at = start[c]; at < diagAt[c]; at++) {
+        for (int at = first(c); at < end(c); at++) {
             int slot = fill[rows[at]]++;
-            matrix->RowUpperIndex[slot] = at;
-            matrix->RowUpperCols[slot] = c;
+            index[slot] = at;
+            cols[slot] = c;
         }
     }
+}
+
+void sparse_traversal_rows(SparseMatrix* matrix)
+{
+    sparse_entries_by_row(matrix, false, matrix->RowUpperStart, matrix->RowUpperIndex, matrix->RowUpperCols);
     sparse_back_order(matrix);
 }
 

@@ -18,6 +18,33 @@ static void sparse_check_solve(SparseMatrix* matrix)
     }
 }
 
+// The forward substitution column after column, each column's value
+// subtracted from the rows below.
+static void sparse_forward_in_order(
+    int n, double* work, const double* lu, const int* rows, const int* start, const int* diagAt)
+{
+    // In a chain each unknown waits for the one before it: the value just
+    // formed for the neighbouring row stays in a register instead of going
+    // through memory on that path (the same value, read earlier).
+    double next = n >= 1 ? work[1] : 0.0;
+    for (int k = 1; k <= n; k++) {
+        double t = next;
+        next = k < n ? work[k + 1] : 0.0;
+        if (t != 0.0) {
+            int d = diagAt[k];
+            t *= lu[d];
+            work[k] = t;
+            for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
+                const int row = rows[j];
+                const double value = work[row] - t * lu[j];
+                work[row] = value;
+                if (row == k + 1)
+                    next = value;
+            }
+        }
+    }
+}
+
 void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
                   double* isolution)
 {
@@ -38,25 +65,29 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
 
     for (int k = 1; k <= n; k++)
         work[k] = rhs[matrix->RowIntToExt[k]];
-    // In a chain each unknown waits for the one before it: the value just
-    // formed for the neighbouring row stays in a register instead of going
-    // through memory on that path (the same value, read earlier).
-    double next = n >= 1 ? work[1] : 0.0;
-    for (int k = 1; k <= n; k++) {
-        double t = next;
-        next = k < n ? work[k + 1] : 0.0;
-        if (t != 0.0) {
-            int d = diagAt[k];
-            t *= lu[d];
-            work[k] = t;
-            for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
-                const int row = rows[j];
-                const double value = work[row] - t * lu[j];
-                work[row] = value;
-                if (row == k + 1)
-                    next = value;
+    if (matrix->ForwardInterleaved) {
+        // Each row takes, in column order, the products the columns before
+        // it would have subtracted from it, from the columns whose value
+        // went on (not zero before its scaling); rows of one depth do not
+        // wait for each other.
+        const int* order = matrix->ForwardOrder;
+        const int* lowerStart = matrix->LowerStart;
+        const int* lowerAt = matrix->LowerIndex;
+        const int* lowerCols = matrix->LowerCols;
+        unsigned char* passed = matrix->ForwardPassed;
+        for (int p = 0; p < n; p++) {
+            const int k = order[p];
+            double t = work[k];
+            for (int j = lowerStart[k], stop = lowerStart[k + 1]; j < stop; j++) {
+                const int col = lowerCols[j];
+                if (passed[col])
+                    t = t - work[col] * lu[lowerAt[j]];
             }
+            passed[k] = t != 0.0;
+            work[k] = t != 0.0 ? t * lu[diagAt[k]] : t;
         }
+    } else {
+        sparse_forward_in_order(n, work, lu, rows, start, diagAt);
     }
     // Each unknown goes out as it is finished: the back substitution reads
     // only the work vector, and the right-hand side was all read before.

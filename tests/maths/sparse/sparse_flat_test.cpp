@@ -233,8 +233,8 @@ TEST(SparseFlat, LadderSolvesToItsNodeVoltages)
 
 // 1 V on the supply: ladder m carries 1 / R_m through R_m = 2 + (length -
 // 1) / g_m, g_m = 1 + m / 8, and its node i sits at 1 - (1 + i / g_m) / R_m.
-// The rows and columns go by depth, and the back substitution in row order
-// gives the same bits.
+// The rows and columns go by depth, and the substitutions in row order give
+// the same bits.
 TEST(SparseFlat, SuppliedLaddersSolveToTheirNodeVoltages)
 {
     const int count = 12;
@@ -244,6 +244,7 @@ TEST(SparseFlat, SuppliedLaddersSolveToTheirNodeVoltages)
     ASSERT_TRUE(order_and_refactor(b, c));
     ASSERT_TRUE(b.matrix->FlatInterleaved);
     ASSERT_TRUE(b.matrix->BackInterleaved);
+    ASSERT_TRUE(b.matrix->ForwardInterleaved);
     std::vector<double> rhs(c.size + 1, 0.0), x(c.size + 1, 0.0), inOrder(c.size + 1, 0.0);
     rhs[c.size] = 1.0;
     sparse_solve(b.matrix, rhs.data(), x.data(), nullptr, nullptr);
@@ -254,6 +255,7 @@ TEST(SparseFlat, SuppliedLaddersSolveToTheirNodeVoltages)
             ASSERT_NEAR(x[2 + m * length + i], 1.0 - (1.0 + i / g) / r, 1e-12) << "ladder " << m << " node " << i;
     }
     b.matrix->BackInterleaved = false;
+    b.matrix->ForwardInterleaved = false;
     sparse_solve(b.matrix, rhs.data(), inOrder.data(), nullptr, nullptr);
     EXPECT_TRUE(same_bits(x.data() + 1, inOrder.data() + 1, x.size() - 1));
     sparse_destroy(b.matrix);
