@@ -106,6 +106,9 @@ ErrorCode CKTmarkPinnedRows(CircuitRecord* circuit, int givenBit, const unsigned
 // element (initial conditions).
 ErrorCode CKTpinRows(CircuitRecord* circuit, int givenBit, double NodeRecord::*value, bool added)
 {
+    // A pinned node holds its diagonal.
+    if (circuit->pinnableNodes == 0)
+        return ERR_OK;
     const unsigned char* marks = nullptr;
     if (ErrorCode error = CKTmarkPinnedRows(circuit, givenBit, &marks))
         return error;

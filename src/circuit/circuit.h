@@ -277,6 +277,10 @@ struct CircuitRecord {
     int outputComplexCapacity;
     CKTinstanceIndex* instanceIndex;  // (model, name) to instance; models.cpp
     unsigned char* rowMarks;  // per equation: the rows a load pins (assemble.cpp)
+    // The nodes holding their diagonal element for a nodeset or an initial
+    // condition (setup.cpp): while 0 no row is pinned and the DC loads skip
+    // the walk over the node list.
+    int pinnableNodes;
     int rowMarkCapacity;
     SensitivityRecord* sensitivityInfo;  // null unless a sensitivity run provides one (sensitivity.h)
     double* rhsOperatingPoint;  // the operating point a sensitivity run keeps for its small-signal part; null otherwise

@@ -91,6 +91,7 @@ ErrorCode CKTteardownDevices(CircuitRecord* circuit)
         if (node->given & (NODE_IC_GIVEN | NODE_NODESET_GIVEN))
             node->diagonal = nullptr;
     }
+    circuit->pinnableNodes = 0;
     ErrorCode failure = ERR_OK;
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
@@ -122,6 +123,23 @@ ErrorCode CKTtemperatureAll(CircuitRecord* circuit)
     return ERR_OK;
 }
 
+namespace {
+
+// Points a node with a nodeset or an initial condition at its diagonal
+// element, counting the nodes that hold one; false without memory for it.
+bool CKTtakeDiagonal(CircuitRecord* circuit, NodeRecord* node)
+{
+    SparseElement* diagonal = sparse_element_at(circuit->matrix, node->equation, node->equation);
+    if (!diagonal)
+        return false;
+    if (!node->diagonal)
+        circuit->pinnableNodes++;
+    node->diagonal = diagonal;
+    return true;
+}
+
+} // namespace
+
 ErrorCode CKTapplyInitialConditions(CircuitRecord* circuit)
 {
     // Without solution vectors (a circuit that was never set up) there is
@@ -133,8 +151,7 @@ ErrorCode CKTapplyInitialConditions(CircuitRecord* circuit)
     for (NodeRecord* node = circuit->nodeList; node; node = node->next) {
         if (!(node->given & NODE_NODESET_GIVEN))
             continue;
-        node->diagonal = sparse_element_at(circuit->matrix, node->equation, node->equation);
-        if (!node->diagonal)
+        if (!CKTtakeDiagonal(circuit, node))
             return ERR_NO_MEMORY;
         circuit->circuitFlags |= CIRCUIT_NODESETS;
         circuit->rhs[node->equation] = node->nodesetValue;
@@ -142,9 +159,7 @@ ErrorCode CKTapplyInitialConditions(CircuitRecord* circuit)
     for (NodeRecord* node = circuit->nodeList; node; node = node->next) {
         if (!(node->given & NODE_IC_GIVEN))
             continue;
-        if (!node->diagonal)
-            node->diagonal = sparse_element_at(circuit->matrix, node->equation, node->equation);
-        if (!node->diagonal)
+        if (!node->diagonal && !CKTtakeDiagonal(circuit, node))
             return ERR_NO_MEMORY;
         circuit->rhs[node->equation] = node->icValue;
     }

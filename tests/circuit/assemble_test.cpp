@@ -159,6 +159,15 @@ TEST_F(AssembleTest, InitialConditionsHoldThroughTheTransientOperatingPoint)
     circuit->mode = modeDcOp | initFloating;
     ASSERT_EQ(CKTnewtonSolve(circuit, 100), ERR_OK);
     EXPECT_DOUBLE_EQ(net->solution("2"), 2.5);
+
+    // Released with its matrix and set up again, the circuit holds the
+    // condition on the new matrix's diagonal.
+    ASSERT_EQ(CKTteardownDevices(circuit), ERR_OK);
+    net->setUp();
+    ASSERT_EQ(CKTapplyInitialConditions(circuit), ERR_OK);
+    circuit->mode = modeTransientOp | initJunction;
+    ASSERT_EQ(CKTnewtonSolve(circuit, 100), ERR_OK);
+    EXPECT_NEAR(net->solution("2"), 1.0, 1e-12);
 }
 
 TEST_F(AssembleTest, ShuntConductanceGoesOnEveryVoltageDiagonal)

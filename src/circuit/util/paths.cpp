@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +18,15 @@ char* path_last_dir_block = nullptr;
 long long path_start_seconds = 0;
 int path_start_millis = 0;
 
+// The wall clock in whole seconds and milliseconds, read straight from the
+// system's real-time clock: the statistics read it around every load, factor
+// and solve.
 void path_now(long long* seconds, int* millis)
 {
-    using namespace std::chrono;
-    auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    *seconds = now / 1000;
-    *millis = static_cast<int>(now % 1000);
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    *seconds = static_cast<long long>(now.tv_sec);
+    *millis = static_cast<int>(now.tv_nsec / 1000000);
 }
 
 } // namespace

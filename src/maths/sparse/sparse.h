@@ -281,6 +281,33 @@ struct SparseMatrix {
     long FlatCapacity;
     bool FlatReady;
     bool FlatDeclined;
+    // Where the columns fall apart into independent chains, the order of
+    // the columns by their depth in the elimination (each after the columns
+    // it reads) and each column's first list entry, Size entries each:
+    // columns of one depth do not wait for each other. FlatInterleaved says
+    // that they are made for the present list.
+    int* FlatOrder;
+    int* FlatColumnTargets;
+    int FlatOrderCapacity;
+    bool FlatInterleaved;
+    // The same for the back substitution, made with the rows of U: the rows
+    // by their depth from the last (each after the rows it reads), when
+    // BackInterleaved.
+    int* BackOrder;
+    int BackOrderCapacity;
+    bool BackInterleaved;
+    // And for the forward substitution, each row taking what the columns
+    // before it leave in it: the entries left of each diagonal by row
+    // (LowerStart 1..Size+1; LowerIndex the entry of ColElems, LowerCols its
+    // column, in column order within a row), the rows by depth, and whether
+    // each row's value went on to the rows below (ForwardPassed, Size + 1).
+    int* LowerIndex;
+    int* LowerCols;
+    int* LowerStart;
+    int* ForwardOrder;
+    unsigned char* ForwardPassed;
+    long LowerCapacity;
+    bool ForwardInterleaved;
 };
 
 // --- creation, destruction, queries (spalloc) ---

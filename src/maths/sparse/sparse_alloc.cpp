@@ -295,7 +295,9 @@ static void sparse_release_index_arrays(SparseMatrix* matrix)
         matrix->WorkBlock,     matrix->ElemBlocks,        matrix->ValueBlocks,    matrix->LookupSlots,
         matrix->ColElems,      matrix->ColElemRows,       matrix->RowUpperIndex,  matrix->LUValues,
         matrix->RowUpperCols,  matrix->QuadWork,          matrix->LoadAt,         matrix->KeptLoads,
-        matrix->FlatTargets,
+        matrix->FlatTargets,   matrix->FlatOrder,         matrix->FlatColumnTargets, matrix->BackOrder,
+        matrix->LowerIndex,    matrix->LowerCols,         matrix->LowerStart,        matrix->ForwardOrder,
+        matrix->ForwardPassed,
     };
     for (void* array : arrays)
         mem_release(array);

@@ -21,6 +21,8 @@
 
 #include "circuit/util/memory.h"
 
+#include <algorithm>
+
 namespace {
 
 // Products per traversal entry above which the list is not made.
@@ -44,11 +46,134 @@ long sparse_flat_products(const SparseMatrix* matrix)
     return products;
 }
 
+// Columns per depth on average from which the columns go by depth: fewer
+// and the chains are too few to overlap.
+constexpr int SPARSE_FLAT_COLUMNS_PER_DEPTH = 4;
+
+// order, n entries: the indices 1 .. n by depth[index], in index order
+// within one depth, when there are at least SPARSE_FLAT_COLUMNS_PER_DEPTH
+// per depth of the deepest + 1; count has deepest + 2 entries of scratch.
+bool sparse_order_by_depth(const int* depth, int n, int deepest, int* order, int* count)
+{
+    if (static_cast<long>(deepest + 1) * SPARSE_FLAT_COLUMNS_PER_DEPTH > n)
+        return false;
+    std::fill(count, count + deepest + 2, 0);
+    for (int k = 1; k <= n; k++)
+        count[depth[k] + 1]++;
+    for (int d = 1; d <= deepest + 1; d++)
+        count[d] += count[d - 1];
+    for (int k = 1; k <= n; k++)
+        order[count[depth[k]]++] = k;
+    return true;
+}
+
+// The order by depth (see FlatOrder), when the columns are that many per
+// depth; each column's first list entry is set by sparse_flat_build. Uses
+// RowSlot as scratch.
+void sparse_flat_order(SparseMatrix* matrix)
+{
+    matrix->FlatInterleaved = false;
+    const int n = matrix->Size;
+    if (n + 1 > matrix->FlatOrderCapacity || !matrix->FlatOrder) {
+        mem_release(matrix->FlatOrder);
+        mem_release(matrix->FlatColumnTargets);
+        matrix->FlatOrder = mem_alloc_array<int>(static_cast<size_t>(n + 1));
+        matrix->FlatColumnTargets = mem_alloc_array<int>(static_cast<size_t>(n + 1));
+        matrix->FlatOrderCapacity = n + 1;
+    }
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* rows = matrix->ColElemRows;
+    // A column's depth: one more than the deepest column it reads (the
+    // rows of its entries above the diagonal), 0 without any.
+    int* depth = matrix->RowSlot;
+    int deepest = 0;
+    for (int col = 1; col <= n; col++) {
+        int d = 0;
+        for (int i = start[col]; i < diagAt[col]; i++)
+            d = std::max(d, depth[rows[i]] + 1);
+        depth[col] = d;
+        deepest = std::max(deepest, d);
+    }
+    // The build sets FlatColumnTargets after the count is done with it.
+    matrix->FlatInterleaved = sparse_order_by_depth(depth, n, deepest, matrix->FlatOrder, matrix->FlatColumnTargets);
+}
+
+// The rows of the entries left of the diagonals and the forward order by
+// depth (see LowerStart), when the rows are enough per depth.
+void sparse_forward_order(SparseMatrix* matrix)
+{
+    matrix->ForwardInterleaved = false;
+    const int n = matrix->Size;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    long lower = 0;
+    for (int col = 1; col <= n; col++)
+        lower += start[col + 1] - diagAt[col] - 1;
+    // Every array is made for capacity entries (the order twice that), so
+    // that the one capacity covers the rows and the entries.
+    if (lower + n + 2 > matrix->LowerCapacity || !matrix->LowerIndex) {
+        for (void* old : { static_cast<void*>(matrix->LowerIndex), static_cast<void*>(matrix->LowerCols),
+                           static_cast<void*>(matrix->LowerStart), static_cast<void*>(matrix->ForwardOrder),
+                           static_cast<void*>(matrix->ForwardPassed) })
+            mem_release(old);
+        const auto capacity = static_cast<size_t>(lower + n + 2);
+        matrix->LowerIndex = mem_alloc_array<int>(capacity);
+        matrix->LowerCols = mem_alloc_array<int>(capacity);
+        matrix->LowerStart = mem_alloc_array<int>(capacity);
+        matrix->ForwardOrder = mem_alloc_array<int>(2 * capacity);
+        matrix->ForwardPassed = mem_alloc_array<unsigned char>(capacity);
+        matrix->LowerCapacity = static_cast<long>(capacity);
+    }
+    const int* lowerStart = matrix->LowerStart;
+    sparse_entries_by_row(matrix, true, matrix->LowerStart, matrix->LowerIndex, matrix->LowerCols);
+    // A row's depth: one more than the deepest row it takes from.
+    int* depth = matrix->RowSlot;
+    int deepest = 0;
+    for (int k = 1; k <= n; k++) {
+        int d = 0;
+        for (int j = lowerStart[k]; j < lowerStart[k + 1]; j++)
+            d = std::max(d, depth[matrix->LowerCols[j]] + 1);
+        depth[k] = d;
+        deepest = std::max(deepest, d);
+    }
+    int* count = matrix->ForwardOrder + (n + 1);
+    matrix->ForwardInterleaved = sparse_order_by_depth(depth, n, deepest, matrix->ForwardOrder, count);
+}
+
 } // namespace
+
+void sparse_back_order(SparseMatrix* matrix)
+{
+    matrix->BackInterleaved = false;
+    const int n = matrix->Size;
+    if (n + 1 > matrix->BackOrderCapacity || !matrix->BackOrder) {
+        mem_release(matrix->BackOrder);
+        matrix->BackOrder = mem_alloc_array<int>(static_cast<size_t>(2 * (n + 1)));
+        matrix->BackOrderCapacity = n + 1;
+    }
+    const int* upperStart = matrix->RowUpperStart;
+    const int* upperCols = matrix->RowUpperCols;
+    // A row's depth: one more than the deepest row it reads (the columns of
+    // its U entries, all after it), 0 without any.
+    int* depth = matrix->RowSlot;
+    int deepest = 0;
+    for (int k = n; k >= 1; k--) {
+        int d = 0;
+        for (int j = upperStart[k]; j < upperStart[k + 1]; j++)
+            d = std::max(d, depth[upperCols[j]] + 1);
+        depth[k] = d;
+        deepest = std::max(deepest, d);
+    }
+    int* count = matrix->BackOrder + (n + 1);
+    matrix->BackInterleaved = sparse_order_by_depth(depth, n, deepest, matrix->BackOrder, count);
+    sparse_forward_order(matrix);
+}
 
 void sparse_flat_build(SparseMatrix* matrix)
 {
     matrix->FlatReady = false;
+    matrix->FlatInterleaved = false;
     if (matrix->FlatDeclined || !matrix->TraversalReady)
         return;
     const int n = matrix->Size;
@@ -64,9 +189,12 @@ void sparse_flat_build(SparseMatrix* matrix)
         matrix->FlatTargets = mem_alloc_array<int>(products > 0 ? products : 1);
         matrix->FlatCapacity = products;
     }
+    sparse_flat_order(matrix);
     int* slot = matrix->RowSlot;  // scratch until a refactorisation
     int* to = matrix->FlatTargets;
     for (int col = 1; col <= n; col++) {
+        if (matrix->FlatInterleaved)
+            matrix->FlatColumnTargets[col] = static_cast<int>(to - matrix->FlatTargets);
         const int first = start[col];
         const int end = start[col + 1];
         for (int i = first; i < end; i++)
@@ -77,14 +205,45 @@ void sparse_flat_build(SparseMatrix* matrix)
                 const int target = slot[rows[j]];
                 // The ordering made every fill-in: a target outside the
                 // column would be a structure the list cannot describe.
-                if (target < first || target >= end || rows[target] != rows[j])
+                if (target < first || target >= end || rows[target] != rows[j]) {
+                    matrix->FlatInterleaved = false;
                     return;
+                }
                 *to++ = target;
             }
         }
     }
     matrix->FlatReady = true;
 }
+
+namespace {
+
+// Column col's products and differences down the list from to on, which it
+// leaves past the column: the pivot before its reciprocal is taken. Chained,
+// the reciprocal pivot of column col - 1 comes in a register.
+template <bool Chained>
+inline double sparse_flat_column(
+    double* lu, const int* rows, const int* start, const int* diagAt, int col, const int*& to, double previousReciprocal)
+{
+    const int diag = diagAt[col];
+    double pivot = lu[diag];
+    for (int i = start[col]; i < diag; i++) {
+        const int k = rows[i];
+        const int kDiag = diagAt[k];
+        const double u = lu[i] * (Chained && k == col - 1 ? previousReciprocal : lu[kDiag]);
+        lu[i] = u;
+        for (int j = kDiag + 1, stop = start[k + 1]; j < stop; j++) {
+            const int target = *to++;
+            const double value = lu[target] - u * lu[j];
+            lu[target] = value;
+            if (target == diag)
+                pivot = value;
+        }
+    }
+    return pivot;
+}
+
+} // namespace
 
 int sparse_flat_refactor_real(SparseMatrix* matrix)
 {
@@ -98,25 +257,31 @@ int sparse_flat_refactor_real(SparseMatrix* matrix)
     // of going through memory on that path (the same values, read earlier).
     double previousReciprocal = 0.0;
     for (int col = 1, n = matrix->Size; col <= n; col++) {
-        const int diag = diagAt[col];
-        double pivot = lu[diag];
-        for (int i = start[col]; i < diag; i++) {
-            const int k = rows[i];
-            const int kDiag = diagAt[k];
-            const double u = lu[i] * (k == col - 1 ? previousReciprocal : lu[kDiag]);
-            lu[i] = u;
-            for (int j = kDiag + 1, stop = start[k + 1]; j < stop; j++) {
-                const int target = *to++;
-                const double value = lu[target] - u * lu[j];
-                lu[target] = value;
-                if (target == diag)
-                    pivot = value;
-            }
-        }
+        const double pivot = sparse_flat_column<true>(lu, rows, start, diagAt, col, to, previousReciprocal);
         if (pivot == 0.0)
             return col;
         previousReciprocal = 1.0 / pivot;
-        lu[diag] = previousReciprocal;
+        lu[diagAt[col]] = previousReciprocal;
     }
     return 0;
+}
+
+int sparse_flat_refactor_interleaved(SparseMatrix* matrix)
+{
+    double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* order = matrix->FlatOrder;
+    const int* firstTarget = matrix->FlatColumnTargets;
+    int failed = 0;
+    for (int p = 0, n = matrix->Size; p < n; p++) {
+        const int col = order[p];
+        const int* to = matrix->FlatTargets + firstTarget[col];
+        const double pivot = sparse_flat_column<false>(lu, rows, start, diagAt, col, to, 0.0);
+        if (pivot == 0.0)
+            failed = col;
+        lu[diagAt[col]] = 1.0 / pivot;
+    }
+    return failed;
 }

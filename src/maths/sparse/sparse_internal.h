@@ -154,6 +154,13 @@ void sparse_traversal_reserve(SparseMatrix* matrix, long total);
 void sparse_traversal_rows(SparseMatrix* matrix);
 // The element values into LUValues, in the present mode.
 void sparse_traversal_gather(SparseMatrix* matrix);
+// The entries above the diagonals (lower false) or below them by row:
+// rowStart 1..Size+1, each entry's place in ColElems in index and its column
+// in cols, in column order within a row. Uses RowSlot.
+void sparse_entries_by_row(SparseMatrix* matrix, bool lower, int* rowStart, int* index, int* cols);
+// The order of the back substitution by depth (see BackOrder), when the
+// rows are enough per depth; else BackInterleaved false. Uses RowSlot.
+void sparse_back_order(SparseMatrix* matrix);
 // The elimination list for the present traversal (see FlatTargets), when
 // it is worth its memory; else FlatReady stays false.
 void sparse_flat_build(SparseMatrix* matrix);
@@ -161,6 +168,11 @@ void sparse_flat_build(SparseMatrix* matrix);
 // pivot turned zero (the columns before it factored, that one brought up
 // to date, the rest untouched, as the column loops leave them), or 0.
 int sparse_flat_refactor_real(SparseMatrix* matrix);
+// The same products and differences in the columns' order by depth (see
+// FlatOrder): every entry ends as the list leaves it, but at a zero pivot
+// the other columns are factored on (some from infinite or undefined
+// values). Nonzero when some pivot turned zero.
+int sparse_flat_refactor_interleaved(SparseMatrix* matrix);
 // Refactors in the kept order when every pivot passes the relative
 // threshold; false, with the elements untouched, at the first that fails.
 bool sparse_refactor_checked_real(SparseMatrix* matrix);

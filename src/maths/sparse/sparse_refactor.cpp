@@ -41,31 +41,39 @@ void sparse_traversal_reserve(SparseMatrix* matrix, long total)
     matrix->TraversalCapacity = capacity;
 }
 
-void sparse_traversal_rows(SparseMatrix* matrix)
+void sparse_entries_by_row(SparseMatrix* matrix, bool lower, int* rowStart, int* index, int* cols)
 {
     const int n = matrix->Size;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
     const int* rows = matrix->ColElemRows;
-    int* upperStart = matrix->RowUpperStart;
+    // Column c's entries above its diagonal, or below it.
+    auto first = [&](int c) { return lower ? diagAt[c] + 1 : start[c]; };
+    auto end = [&](int c) { return lower ? start[c + 1] : diagAt[c]; };
     int* fill = matrix->RowSlot;
     for (int r = 1; r <= n + 1; r++)
-        upperStart[r] = 0;
+        rowStart[r] = 0;
     for (int c = 1; c <= n; c++)
-        for (int at = start[c]; at < diagAt[c]; at++)
-            upperStart[rows[at] + 1]++;
-    upperStart[1] = 0;
+        for (int at = first(c); at < end(c); at++)
+            rowStart[rows[at] + 1]++;
+    rowStart[1] = 0;
     for (int r = 1; r <= n; r++) {
-        upperStart[r + 1] += upperStart[r];
-        fill[r] = upperStart[r];
+        rowStart[r + 1] += rowStart[r];
+        fill[r] = rowStart[r];
     }
     for (int c = 1; c <= n; c++) {
-        for (int at = start[c]; at < diagAt[c]; at++) {
+        for (int at = first(c); at < end(c); at++) {
             int slot = fill[rows[at]]++;
-            matrix->RowUpperIndex[slot] = at;
-            matrix->RowUpperCols[slot] = c;
+            index[slot] = at;
+            cols[slot] = c;
         }
     }
+}
+
+void sparse_traversal_rows(SparseMatrix* matrix)
+{
+    sparse_entries_by_row(matrix, false, matrix->RowUpperStart, matrix->RowUpperIndex, matrix->RowUpperCols);
+    sparse_back_order(matrix);
 }
 
 void sparse_build_traversal(SparseMatrix* matrix)
@@ -1170,6 +1178,17 @@ static ErrorCode sparse_refactor_done(SparseMatrix* matrix)
     return matrix->ErrorState = ERR_OK;
 }
 
+// diagonal added to every pivot entry of LUValues.
+static void sparse_add_to_pivots(SparseMatrix* matrix, double diagonal)
+{
+    if (diagonal == 0.0)
+        return;
+    double* lu = matrix->LUValues;
+    const int* diagAt = matrix->ColDiagAt;
+    for (int col = 1, size = matrix->Size; col <= size; col++)
+        lu[diagAt[col]] += diagonal;
+}
+
 static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
 {
     const SparseTaken taken = sparse_traversal_take_unless_kept(matrix, diagonal);
@@ -1178,10 +1197,21 @@ static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
         return sparse_refactor_done(matrix);
     }
     double* lu = matrix->LUValues;
-    if (diagonal != 0.0) {
-        const int* diagAt = matrix->ColDiagAt;
-        for (int col = 1, size = matrix->Size; col <= size; col++)
-            lu[diagAt[col]] += diagonal;
+    sparse_add_to_pivots(matrix, diagonal);
+    // The columns go by depth when the loads are kept: at a zero pivot
+    // the values are taken again from them and factored in column order,
+    // which leaves the factors as the column loops do.
+    if (matrix->FlatReady && matrix->FlatInterleaved && taken == SPARSE_TAKEN_AND_KEPT) {
+        if (sparse_flat_refactor_interleaved(matrix) == 0) {
+            matrix->LoadsKept = true;
+            return sparse_refactor_done(matrix);
+        }
+        const int* loadAt = matrix->LoadAt;
+        const double* kept = matrix->KeptLoads;
+        for (int j = 0, loads = matrix->LoadCount; j < loads; j++)
+            lu[loadAt[j]] = kept[j];
+        sparse_zero_fillins(matrix, lu);
+        sparse_add_to_pivots(matrix, diagonal);
     }
     const int failed = matrix->FlatReady ? sparse_flat_refactor_real(matrix)
                                          : sparse_refactor_real_columns(

@@ -18,26 +18,11 @@ static void sparse_check_solve(SparseMatrix* matrix)
     }
 }
 
-void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
-                  double* isolution)
+// The forward substitution column after column, each column's value
+// subtracted from the rows below.
+static void sparse_forward_in_order(
+    int n, double* work, const double* lu, const int* rows, const int* start, const int* diagAt)
 {
-    sparse_check_solve(matrix);
-    if (matrix->Complex) {
-        sparse_solve_complex(matrix, rhs, solution, irhs, isolution);
-        return;
-    }
-    const int n = matrix->Size;
-    double* work = matrix->WorkVector;
-    const double* lu = matrix->LUValues;
-    const int* rows = matrix->ColElemRows;
-    const int* start = matrix->ColStart;
-    const int* diagAt = matrix->ColDiagAt;
-    const int* upperAt = matrix->RowUpperIndex;
-    const int* upperCols = matrix->RowUpperCols;
-    const int* upperStart = matrix->RowUpperStart;
-
-    for (int k = 1; k <= n; k++)
-        work[k] = rhs[matrix->RowIntToExt[k]];
     // In a chain each unknown waits for the one before it: the value just
     // formed for the neighbouring row stays in a register instead of going
     // through memory on that path (the same value, read earlier).
@@ -58,9 +43,68 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
             }
         }
     }
+}
+
+void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
+                  double* isolution)
+{
+    sparse_check_solve(matrix);
+    if (matrix->Complex) {
+        sparse_solve_complex(matrix, rhs, solution, irhs, isolution);
+        return;
+    }
+    const int n = matrix->Size;
+    double* work = matrix->WorkVector;
+    const double* lu = matrix->LUValues;
+    const int* rows = matrix->ColElemRows;
+    const int* start = matrix->ColStart;
+    const int* diagAt = matrix->ColDiagAt;
+    const int* upperAt = matrix->RowUpperIndex;
+    const int* upperCols = matrix->RowUpperCols;
+    const int* upperStart = matrix->RowUpperStart;
+
+    for (int k = 1; k <= n; k++)
+        work[k] = rhs[matrix->RowIntToExt[k]];
+    if (matrix->ForwardInterleaved) {
+        // Each row takes, in column order, the products the columns before
+        // it would have subtracted from it, from the columns whose value
+        // went on (not zero before its scaling); rows of one depth do not
+        // wait for each other.
+        const int* order = matrix->ForwardOrder;
+        const int* lowerStart = matrix->LowerStart;
+        const int* lowerAt = matrix->LowerIndex;
+        const int* lowerCols = matrix->LowerCols;
+        unsigned char* passed = matrix->ForwardPassed;
+        for (int p = 0; p < n; p++) {
+            const int k = order[p];
+            double t = work[k];
+            for (int j = lowerStart[k], stop = lowerStart[k + 1]; j < stop; j++) {
+                const int col = lowerCols[j];
+                if (passed[col])
+                    t = t - work[col] * lu[lowerAt[j]];
+            }
+            passed[k] = t != 0.0;
+            work[k] = t != 0.0 ? t * lu[diagAt[k]] : t;
+        }
+    } else {
+        sparse_forward_in_order(n, work, lu, rows, start, diagAt);
+    }
     // Each unknown goes out as it is finished: the back substitution reads
     // only the work vector, and the right-hand side was all read before.
     const int* colToExt = matrix->ColIntToExt;
+    if (matrix->BackInterleaved) {
+        // Rows of one depth do not wait for each other: the chains overlap.
+        const int* order = matrix->BackOrder;
+        for (int p = 0; p < n; p++) {
+            const int k = order[p];
+            double t = work[k];
+            for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
+                t -= lu[upperAt[j]] * work[upperCols[j]];
+            work[k] = t;
+            solution[colToExt[k]] = t;
+        }
+        return;
+    }
     double previous = 0.0;
     for (int k = n; k >= 1; k--) {
         double t = work[k];

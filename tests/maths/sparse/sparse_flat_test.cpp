@@ -85,6 +85,25 @@ Circuit bused_ladder(int n)
     return c;
 }
 
+// count ladders of length 1-ohm resistors hung from one supply node that
+// a voltage source holds, each ladder's end to ground through 1 ohm: the
+// ladders are eliminated as independent chains, side by side.
+Circuit supplied_ladders(int count, int length)
+{
+    Circuit c;
+    const int branch = count * length + 2;
+    c.add(1, branch, 1.0);
+    c.add(branch, 1, 1.0);
+    for (int m = 0; m < count; m++) {
+        const int first = 2 + m * length;
+        c.conductance(1, first, 1.0);
+        for (int k = first; k < first + length - 1; k++)
+            c.conductance(k, k + 1, 1.0 + 0.125 * m);
+        c.conductance(first + length - 1, 0, 1.0);
+    }
+    return c;
+}
+
 // Every node tied to every other: far more products per entry than the
 // list is made for.
 Circuit dense(int n)
@@ -146,12 +165,14 @@ TEST(SparseFlat, RefactorAndSolveEqualTheColumnLoopsBitForBit)
         const char* name;
         Circuit circuit;
         bool fillins;
+        bool interleaved;  // the columns taken by depth
     };
     const Case cases[] = {
-        { "ladder", ladder(400), false },
-        { "ring", ring(101), true },
-        { "held ring", held_ring(101), false },
-        { "bused ladder", bused_ladder(300), true },
+        { "ladder", ladder(400), false, false },
+        { "ring", ring(101), true, false },
+        { "held ring", held_ring(101), false, false },
+        { "bused ladder", bused_ladder(300), true, true },
+        { "supplied ladders", supplied_ladders(12, 40), false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,11 +196,22 @@ TEST(SparseFlat, RefactorAndSolveEqualTheColumnLoopsBitForBit)
             }
             EXPECT_TRUE(flat.matrix->FlatReady);
             EXPECT_FALSE(loops.matrix->FlatReady);
+            EXPECT_EQ(flat.matrix->FlatInterleaved, c.interleaved);
             expect_same_factors_and_solution(flat, loops, rhs);
         }
         sparse_destroy(flat.matrix);
         sparse_destroy(loops.matrix);
     }
+}
+
+// Ordered and factored from one load, refactored from the next.
+bool order_and_refactor(Built& b, const Circuit& c)
+{
+    load(b, c);
+    if (sparse_pivot_factor(b.matrix, 0.001, 0.0) != ERR_OK)
+        return false;
+    load(b, c);
+    return sparse_refactor(b.matrix) == ERR_OK;
 }
 
 // 1 A into the ladder's first node: node k sits at (n + 2 - k) V, every
@@ -189,10 +221,7 @@ TEST(SparseFlat, LadderSolvesToItsNodeVoltages)
     const int n = 400;
     const Circuit c = ladder(n);
     Built b = build(c, false);
-    load(b, c);
-    ASSERT_EQ(sparse_pivot_factor(b.matrix, 0.001, 0.0), ERR_OK);
-    load(b, c);
-    ASSERT_EQ(sparse_refactor(b.matrix), ERR_OK);
+    ASSERT_TRUE(order_and_refactor(b, c));
     ASSERT_TRUE(b.matrix->FlatReady);
     std::vector<double> rhs(n + 2, 0.0), x(n + 2, 0.0);
     rhs[1] = 1.0;
@@ -202,12 +231,42 @@ TEST(SparseFlat, LadderSolvesToItsNodeVoltages)
     sparse_destroy(b.matrix);
 }
 
+// 1 V on the supply: ladder m carries 1 / R_m through R_m = 2 + (length -
+// 1) / g_m, g_m = 1 + m / 8, and its node i sits at 1 - (1 + i / g_m) / R_m.
+// The rows and columns go by depth, and the substitutions in row order give
+// the same bits.
+TEST(SparseFlat, SuppliedLaddersSolveToTheirNodeVoltages)
+{
+    const int count = 12;
+    const int length = 40;
+    const Circuit c = supplied_ladders(count, length);
+    Built b = build(c, false);
+    ASSERT_TRUE(order_and_refactor(b, c));
+    ASSERT_TRUE(b.matrix->FlatInterleaved);
+    ASSERT_TRUE(b.matrix->BackInterleaved);
+    ASSERT_TRUE(b.matrix->ForwardInterleaved);
+    std::vector<double> rhs(c.size + 1, 0.0), x(c.size + 1, 0.0), inOrder(c.size + 1, 0.0);
+    rhs[c.size] = 1.0;
+    sparse_solve(b.matrix, rhs.data(), x.data(), nullptr, nullptr);
+    for (int m = 0; m < count; m++) {
+        const double g = 1.0 + 0.125 * m;
+        const double r = 2.0 + (length - 1) / g;
+        for (int i = 0; i < length; i++)
+            ASSERT_NEAR(x[2 + m * length + i], 1.0 - (1.0 + i / g) / r, 1e-12) << "ladder " << m << " node " << i;
+    }
+    b.matrix->BackInterleaved = false;
+    b.matrix->ForwardInterleaved = false;
+    sparse_solve(b.matrix, rhs.data(), inOrder.data(), nullptr, nullptr);
+    EXPECT_TRUE(same_bits(x.data() + 1, inOrder.data() + 1, x.size() - 1));
+    sparse_destroy(b.matrix);
+}
+
 // Where the list gives way to the column loops, and a pivot that turns
 // exactly zero: a chain with diagonals 2 and couplings -1 but a22 = 1/2,
 // whose second pivot is 1/2 - (-1) (1/2) (-1) = 0.
 TEST(SparseFlat, FallbacksGiveTheColumnLoopsResults)
 {
-    enum Turn { ZERO_PIVOT, MANY_PRODUCTS, NEW_ELEMENT, COMPLEX_BETWEEN };
+    enum Turn { ZERO_PIVOT, ZERO_PIVOT_SIDE_BY_SIDE, MANY_PRODUCTS, NEW_ELEMENT, COMPLEX_BETWEEN };
     struct Case {
         const char* name;
         Turn turn;
@@ -215,6 +274,7 @@ TEST(SparseFlat, FallbacksGiveTheColumnLoopsResults)
     };
     const Case cases[] = {
         { "zero pivot", ZERO_PIVOT, true },
+        { "zero pivot in the first of eight chains", ZERO_PIVOT_SIDE_BY_SIDE, true },
         { "many products", MANY_PRODUCTS, false },
         { "element added after the ordering", NEW_ELEMENT, true },
         { "a complex refactorisation between", COMPLEX_BETWEEN, true },
@@ -225,9 +285,10 @@ TEST(SparseFlat, FallbacksGiveTheColumnLoopsResults)
         if (c.turn == MANY_PRODUCTS) {
             circuit = dense(24);
         } else {
-            for (int k = 1; k <= 8; k++) {
+            const int chains = c.turn == ZERO_PIVOT_SIDE_BY_SIDE ? 8 : 1;
+            for (int k = 1; k <= 8 * chains; k++) {
                 circuit.add(k, k, 2.0);
-                if (k < 8) {
+                if (k % 8 != 0) {
                     circuit.add(k, k + 1, -1.0);
                     circuit.add(k + 1, k, -1.0);
                 }
@@ -260,14 +321,21 @@ TEST(SparseFlat, FallbacksGiveTheColumnLoopsResults)
                 sparse_solve(m, rhs.data(), x.data(), rhs.data(), xi.data());
                 sparse_mode_real(m);
             }
+            if (c.turn == ZERO_PIVOT_SIDE_BY_SIDE) {
+                // The loads are kept from a refactorisation on.
+                load(*b, circuit);
+                ASSERT_EQ(sparse_refactor(m), ERR_OK);
+            }
             load(*b, circuit);
-            if (c.turn == ZERO_PIVOT)
+            const bool zeroPivot = c.turn == ZERO_PIVOT || c.turn == ZERO_PIVOT_SIDE_BY_SIDE;
+            if (zeroPivot)
                 sparse_find_element(m, 2, 2)->Re = 0.5;
             const ErrorCode code = sparse_refactor(m);
-            ASSERT_EQ(code, c.turn == ZERO_PIVOT ? ERR_SINGULAR : ERR_OK);
+            ASSERT_EQ(code, zeroPivot ? ERR_SINGULAR : ERR_OK);
         }
         EXPECT_EQ(flat.matrix->FlatReady, c.listUsed);
-        if (c.turn == ZERO_PIVOT) {
+        EXPECT_EQ(flat.matrix->FlatInterleaved, c.turn == ZERO_PIVOT_SIDE_BY_SIDE);
+        if (c.turn == ZERO_PIVOT || c.turn == ZERO_PIVOT_SIDE_BY_SIDE) {
             int row = 0;
             int col = 0;
             sparse_singular_position(flat.matrix, &row, &col);
