@@ -262,7 +262,7 @@ ErrorCode bench_hv_never_called(const HSMHVbiases*, HSMHVinstance*, HSMHVmodel*,
 // HiSIMHV's trivial evaluation for the load timing: constant outputs.
 ErrorCode bench_hv_trivial(const HSMHVbiases*, HSMHVinstance* here, HSMHVmodel*, CircuitRecord*)
 {
-    HSMHVevaluation& e = here->eval;
+    HSMHVevaluation& e = here->block->eval;
     e.ids = 1e-4, e.gds = 1e-6, e.gm = 1e-4, e.gmbs = 1e-5;
     e.rdBias = e.rsBias = 1e3;
     e.qGate = 1e-15, e.qGateDvgs = 1e-15, e.qSource = -1e-15, e.qSourceDvgs = -1e-15;

@@ -28,7 +28,10 @@ double HSMHVsum3(double a, double b, double c)
 
 void HSMHVfillOutputs(const CircuitRecord* circuit, HSMHVinstance* here)
 {
-    HSMHVevaluation& e = here->eval;
+    // Before the first setup the outputs are zeros, and so is their
+    // completion.
+    HSMHVevaluation none {};
+    HSMHVevaluation& e = here->block ? here->block->eval : none;
     HSMHVcompleteOverlap(&e);
     HSMHVoutputs& o = here->out;
     o.ids = e.ids, o.isub = e.isub, o.igidl = e.igidl, o.igisl = e.igisl, o.igd = e.igd, o.igs = e.igs;
@@ -63,7 +66,7 @@ void HSMHVcompleteOverlap(HSMHVevaluation* e)
 
 HSMHVterminalCaps HSMHVterminalCapacitances(const HSMHVinstance* here, const CircuitRecord* circuit)
 {
-    const HSMHVevaluation& e = here->eval;
+    const HSMHVevaluation& e = HSMHVevaluationOf(here);
     const auto& cov = e.cov;
     constexpr int G = HSMHV_COV_G, D = HSMHV_COV_D, S = HSMHV_COV_S, B = HSMHV_COV_B;
     constexpr int vS = HSMHV_COVV_S, vD = HSMHV_COVV_D, vB = HSMHV_COVV_B, vG = HSMHV_COVV_G;
@@ -85,7 +88,7 @@ HSMHVterminalCaps HSMHVterminalCapacitances(const HSMHVinstance* here, const Cir
     t.cdg = forward ? e.qDrainDvgs - cov[D][vG] : e.qSourceDvgs - cov[S][vG];
     t.cdd = forward ? e.qDrainDvds - cov[D][vD] : -sQs - cov[S][vS];
     t.cds = forward ? -sQd - cov[D][vS] : e.qSourceDvds - cov[S][vD];
-    if (here->elem_qi_qi) {
+    if (here->block && here->block->elem_qi_qi) {
         const double qi = HSMHVstate(circuit, here, HSMHV_st_qi_nqs);
         const double r = e.nqsDrainRatio;
         const double iG = e.nqsInversionChargeDvgs, iD = e.nqsInversionChargeDvds, iB = e.nqsInversionChargeDvbs;

@@ -52,6 +52,8 @@ struct HSMHVbinned {
 };
 static_assert(sizeof(HSMHVbinned) == HSMHV_BINNED_COUNT * sizeof(double));
 
+struct HSMHVblock;
+
 struct HSMHVmodel {
     ModelHeader header;
     int HSMHV_type; // +1 n-channel, -1 p-channel
@@ -125,6 +127,10 @@ struct HSMHVmodel {
     double HSMHV_vcrit, HSMHV_qme12;
     int HSMHV_qmeActive;
     unsigned given[HSMHV_MODEL_GIVEN_WORDS];
+    // The blocks of the instances in list order (HSMHVblock), made by the
+    // setup and freed with the model's instances.
+    HSMHVblock* blocks;
+    int blockCount;
 };
 
 // The values the evaluation leaves for the ask-only rows, in table order.
@@ -263,23 +269,22 @@ struct HSMHVsmallSignalEntry {
     double g, c;
 };
 
-struct HSMHVinstance {
-    InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
-    // What a load reads comes first: the nodes, the flags, the body
-    // resistances, the elements and the evaluation's outputs, one run of
-    // the record (the fewest lines a load of a large circuit fetches).
+struct HSMHVinstance;
+
+// What a load reads and writes of one instance besides the inputs of the
+// evaluation, in a block of the model's array (one allocation, made by
+// the setup in list order), so that a load of many instances walks dense
+// memory: copies of the header, the nodes and the flags (the setup and
+// the temperature pass write them), the stamp places, the elements and
+// the evaluation's outputs. The record keeps what is cold.
+struct alignas(64) HSMHVblock {
+    HSMHVinstance* record;
+    InstanceHeader header; // stateBase and terminalNodes as the setup left them
     // Internal nodes: made by the setup or the number of the terminal they
-    // stand for. For drainPrimeNode a number below 1 means no node yet, for
-    // the others 0 does.
+    // stand for (as in the record).
     int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
     int qiNqsNode, qbNqsNode;
-    // The instances one to four places later in the model's list at the
-    // setup: the walks ask for their memory ahead without following the
-    // list (only requests use them, so a list changed since costs nothing
-    // but the use of a request).
-    HSMHVinstance* later[4];
-    int deviceMode;      // +1 normal, -1 drain and source exchanged
-    int evaluationCount; // evaluations so far
+    int deviceMode; // +1 normal, -1 drain and source exchanged (the load writes the record's too)
     int off;
     int coselfheat, corbnet, corg;
     // Bit k set: place k's element is the ground's (written by the setup).
@@ -318,6 +323,28 @@ struct HSMHVinstance {
     // The evaluation's outputs, the rest of what a load reads (its first
     // fields).
     HSMHVevaluation eval;
+};
+
+struct HSMHVinstance {
+    InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
+    // The instance's block in the model's array (null before the first
+    // setup), and the fields the evaluation reads or writes beside it.
+    HSMHVblock* block;
+    int deviceMode;      // +1 normal, -1 drain and source exchanged
+    int evaluationCount; // evaluations so far
+    // Internal nodes: made by the setup or the number of the terminal they
+    // stand for. For drainPrimeNode a number below 1 means no node yet, for
+    // the others 0 does.
+    int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
+    int qiNqsNode, qbNqsNode;
+    // The instances one to four places later in the model's list at the
+    // setup: the small-signal walks ask for their memory ahead without
+    // following the list (only requests use them, so a list changed since
+    // costs nothing but the use of a request).
+    HSMHVinstance* later[4];
+    int off;
+    int coselfheat, corbnet, corg;
+    double rbpb, rbpd, rbps, rbdb, rbsb;
     double drainConductance, sourceConductance;
     int cosubnode;
     double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
@@ -400,3 +427,12 @@ ErrorCode HSMHVunprepare(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSMHVinitialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSMHVtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSMHVcheckCard(const HSMHVmodel* model, const HSMHVinstance* here);
+
+// The blocks (hsmhv_setup.cpp): the copies of the header, the nodes and
+// the flags into the instance's block (by the setup and every temperature
+// pass); the evaluation's outputs of an instance (zeros before its first
+// setup); the release of the blocks with the records.
+void HSMHVcopyToBlock(HSMHVinstance* here);
+const HSMHVevaluation& HSMHVevaluationOf(const HSMHVinstance* here);
+ErrorCode HSMHVfreeAll(ModelHeader** head);
+ErrorCode HSMHVremoveModel(CircuitRecord* circuit, ModelHeader* model);

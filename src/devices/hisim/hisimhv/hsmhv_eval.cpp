@@ -163,7 +163,7 @@ ErrorCode HSMHVevaluateDevice(const HSMHVbiases* bp, HSMHVinstance* here, HSMHVm
     const HSMHVpotentials p = HSMHVsurfacePotentials(model, here, th, v, vds, vgs, reuse, b);
     const HSMHVchannelValues c = HSMHVchannel(model, here, th, v, p, vds, b, rmode);
     // The record: what the checks may not change is kept aside.
-    HSMHVevaluation& e = here->eval;
+    HSMHVevaluation& e = here->block->eval;
     const HSMHVevaluation kept = e;
     std::memset(static_cast<void*>(&e), 0, sizeof e);
     std::memcpy(e.cov, kept.cov, sizeof e.cov);

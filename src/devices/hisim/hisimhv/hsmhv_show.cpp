@@ -24,7 +24,7 @@ const char* HSMHVtrueFalse(int value)
 
 void HSMHVprintTables(const HSMHVinstance* here, const HSMHVmodel* model, double vds, double vgs, double vbs, double vgb)
 {
-    const HSMHVevaluation& e = here->eval;
+    const HSMHVevaluation& e = HSMHVevaluationOf(here);
     const HSMtableValues values { e.ids, e.tableGm, e.tableGds, e.tableGmbs, e.tableCgg, e.tableCgs, e.tableCgd,
         e.tableCdg, e.tableCbg };
     HSMprintTable(model->HSMHV_show, model->HSMHV_type, here->deviceMode, values, vds, vgs, vbs, vgb, HSMHVshowHeading);
@@ -62,9 +62,8 @@ void HSMHVtraceGiven(const HSMHVmodel* model, const HSMHVinstance* here, const H
 void HSMHVtraceReturned(
     const HSMHVmodel*, const HSMHVinstance* here, const CircuitRecord* circuit, const HSMHVbranches& br)
 {
-    HSMHVinstance* writable = const_cast<HSMHVinstance*>(here);
-    HSMHVcompleteOverlap(&writable->eval);
-    const HSMHVevaluation& e = here->eval;
+    HSMHVcompleteOverlap(&here->block->eval);
+    const HSMHVevaluation& e = HSMHVevaluationOf(here);
     const auto& cov = e.cov;
     const HSMHVterminalCaps t = HSMHVterminalCapacitances(here, circuit);
     const HSMHVterm* I = br.current;

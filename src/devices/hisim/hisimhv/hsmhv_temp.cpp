@@ -22,6 +22,8 @@ namespace {
 
 ErrorCode HSMHVinstanceTemp(const HSMHVmodel* model, HSMHVinstance* here, const CircuitRecord* circuit)
 {
+    // The block's copies first: a flag set since the setup reaches the load.
+    HSMHVcopyToBlock(here);
     // A negative multiplier is refused first; a negative W or L meets the
     // effective-size checks.
     if (ErrorCode error = DEVrefuseNegativeSizes(here->header.instanceName, { DEVmultiplier(here->m) }))

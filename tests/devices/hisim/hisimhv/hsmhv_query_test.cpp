@@ -77,13 +77,13 @@ TEST_F(HsmhvQuery, TerminalCapacitances)
         EXPECT_EQ(reverse, device[3] == '0') << device;
         const double sum = ask(here, Q_CGG) + ask(here, Q_CGD) + ask(here, Q_CGS);
         const double gb = cov[1];
-        EXPECT_NEAR(sum, gb - here->eval.qGateDvbs, 1e-27) << device;
+        EXPECT_NEAR(sum, gb - here->block->eval.qGateDvbs, 1e-27) << device;
         EXPECT_NEAR(ask(here, Q_CGBO), gb, 1e-30);
         const double gd = cov[0];
         const double gs = -(cov[0] + cov[1] + cov[2]);
         EXPECT_NEAR(ask(here, Q_CGDO), reverse ? gs : gd, 1e-30) << device;
         EXPECT_NEAR(ask(here, Q_CGSO), reverse ? gd : gs, 1e-30) << device;
-        const HSMHVevaluation& e = here->eval;
+        const HSMHVevaluation& e = here->block->eval;
         const double sQg = e.qGateDvds + e.qGateDvgs + e.qGateDvbs;
         const double forwardCgs = -sQg - gs;
         const double forwardCgd = e.qGateDvds - gd;

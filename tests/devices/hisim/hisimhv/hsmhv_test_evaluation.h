@@ -107,7 +107,7 @@ inline void HSMHVtestResistance(const double* x, int mode, double r, bool extras
 inline ErrorCode HSMHVtestEvaluate(const HSMHVbiases* b, HSMHVinstance* here, HSMHVmodel*, CircuitRecord* c)
 {
     const HSMHVtestDevice& t = HSMHVtestDeviceNow;
-    HSMHVevaluation& e = here->eval;
+    HSMHVevaluation& e = here->block->eval;
     std::memset(static_cast<void*>(&e), 0, sizeof e);
     const double x[TB_COUNT] = { b->vdse, b->vgse, b->vbse, b->vds, b->vgs, b->vbs, b->vbsJunction, b->vbdJunction,
         b->vsubs, b->deltemp };
