@@ -42,7 +42,7 @@ void HSMHVfillOutputs(const CircuitRecord* circuit, HSMHVinstance* here)
     const HSMHVterminalCaps t = HSMHVterminalCapacitances(here, circuit);
     o.cgg = t.cgg, o.cgd = t.cgd, o.cgs = t.cgs, o.cbg = t.cbg, o.cbs = t.cbs, o.cbd = t.cbd;
     o.cdg = t.cdg, o.cdd = t.cdd, o.cds = t.cds;
-    const bool forward = here->deviceMode >= 1;
+    const bool forward = HSMHVdeviceModeOf(here) >= 1;
     o.cgbo = e.cov[HSMHV_COV_G][HSMHV_COVV_B];
     o.cgso = e.cov[HSMHV_COV_G][forward ? HSMHV_COVV_S : HSMHV_COVV_D];
     o.cgdo = e.cov[HSMHV_COV_G][forward ? HSMHV_COVV_D : HSMHV_COVV_S];
@@ -76,7 +76,7 @@ HSMHVterminalCaps HSMHVterminalCapacitances(const HSMHVinstance* here, const Cir
     const double sQd = HSMHVsum3(e.qDrainDvds, e.qDrainDvgs, e.qDrainDvbs);
     const double sQs = HSMHVsum3(e.qSourceDvds, e.qSourceDvgs, e.qSourceDvbs);
     HSMHVterminalCaps t {};
-    const bool forward = here->deviceMode >= 1;
+    const bool forward = HSMHVdeviceModeOf(here) >= 1;
     t.cgg = e.qGateDvgs - cov[G][vG];
     t.cbg = e.qBulkDvgs - cov[B][vG];
     // The gate and body rows toward the drain and the source swap places in

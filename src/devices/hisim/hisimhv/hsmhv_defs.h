@@ -284,7 +284,8 @@ struct alignas(64) HSMHVblock {
     // stand for (as in the record).
     int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
     int qiNqsNode, qbNqsNode;
-    int deviceMode; // +1 normal, -1 drain and source exchanged (the load writes the record's too)
+    int deviceMode;      // +1 normal, -1 drain and source exchanged
+    int evaluationCount; // evaluations so far
     int off;
     int coselfheat, corbnet, corg;
     // Bit k set: place k's element is the ground's (written by the setup).
@@ -328,10 +329,8 @@ struct alignas(64) HSMHVblock {
 struct HSMHVinstance {
     InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
     // The instance's block in the model's array (null before the first
-    // setup), and the fields the evaluation reads or writes beside it.
+    // setup).
     HSMHVblock* block;
-    int deviceMode;      // +1 normal, -1 drain and source exchanged
-    int evaluationCount; // evaluations so far
     // Internal nodes: made by the setup or the number of the terminal they
     // stand for. For drainPrimeNode a number below 1 means no node yet, for
     // the others 0 does.
@@ -387,8 +386,10 @@ enum : int {
 };
 
 // The model evaluation (HSMHVevaluateDevice in the program). 0, or 1 when it failed.
-using HSMHVevaluateFunction
-    = ErrorCode (*)(const HSMHVbiases* biases, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit);
+// The outputs go to `block`, the instance's block, which also holds its
+// orientation and count of evaluations.
+using HSMHVevaluateFunction = ErrorCode (*)(
+    const HSMHVbiases* biases, HSMHVinstance* here, HSMHVblock* block, HSMHVmodel* model, CircuitRecord* circuit);
 extern HSMHVevaluateFunction HSMHVevaluate;
 // The refusal of the branches a card asks for that the installed
 // evaluation does not form (the card check calls it first): by default
@@ -434,5 +435,10 @@ ErrorCode HSMHVcheckCard(const HSMHVmodel* model, const HSMHVinstance* here);
 // setup); the release of the blocks with the records.
 void HSMHVcopyToBlock(HSMHVinstance* here);
 const HSMHVevaluation& HSMHVevaluationOf(const HSMHVinstance* here);
+// The orientation of an instance's last load (0 before its first setup).
+inline int HSMHVdeviceModeOf(const HSMHVinstance* here)
+{
+    return here->block ? here->block->deviceMode : 0;
+}
 ErrorCode HSMHVfreeAll(ModelHeader** head);
 ErrorCode HSMHVremoveModel(CircuitRecord* circuit, ModelHeader* model);

@@ -406,18 +406,18 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVblock* here)
     HSMHVinstance* record = here->record;
     HSMHVbiases given;
     if (v.vds >= 0.0) {
-        here->deviceMode = record->deviceMode = 1;
+        here->deviceMode = 1;
         given = { v.vdse, v.vgse, v.vbse, v.vds, v.vgs, v.vbs, v.vsbs, v.vdbd, v.vsubs, v.deltemp };
     } else {
-        here->deviceMode = record->deviceMode = -1;
+        here->deviceMode = -1;
         given = { -v.vdse, v.vgse - v.vdse, v.vbse - v.vdse, -v.vds, v.vgs - v.vds, v.vbs - v.vds, v.vsbs, v.vdbd,
             v.vsubs, v.deltemp };
     }
     if (model->HSMHV_info >= 5)
         HSMHVtraceGiven(model, record, given);
-    if (HSMHVevaluate(&given, record, const_cast<HSMHVmodel*>(model), c) == 1)
+    if (HSMHVevaluate(&given, record, here, const_cast<HSMHVmodel*>(model), c) == 1)
         return ERR_IMPOSSIBLE; // 1: the evaluation failed
-    record->evaluationCount++;
+    here->evaluationCount++;
     bool counted = false;
     if (check && !(here->off != 0 && (mode & initFixed))) {
         c->nonConverged++;
@@ -445,11 +445,11 @@ ErrorCode HSMHVload(ModelHeader* head, CircuitRecord* circuit)
         || ((mode & modeTransientOp) && (mode & useInitialConditions));
     return DEVvisitModels<HSMHVmodel>(head, [&](HSMHVmodel* model) {
         const HSMHVloadContext x { model, circuit, charges };
-        // The evaluation writes a line of the record; the bypass of a
-        // converging solve mostly spares it.
-        const bool record = !(circuit->bypass != 0 && model->HSMHV_coselfheat == 0);
+        // The evaluation writes all its outputs; the bypass of a converging
+        // solve mostly spares it.
+        const bool evaluated = circuit->bypass == 0 || model->HSMHV_coselfheat != 0;
         return HSMHVvisitBlocks(
-            model, circuit, [&](HSMHVblock* here) { return HSMHVloadInstance(x, here); }, charges, record);
+            model, circuit, [&](HSMHVblock* here) { return HSMHVloadInstance(x, here); }, charges, evaluated);
     });
 }
 

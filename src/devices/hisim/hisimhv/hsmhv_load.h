@@ -142,7 +142,7 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
 // evaluation's charges and their state with `charges`, the NQS values
 // with `nqs`), the elements of its stamps (once its own record is near), the first entries of its small-signal stream,
 // the elements of the stream.
-void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool charges, bool nqs, bool record);
+void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool charges, bool nqs, bool evaluated);
 void HSMHVprefetchElements(const HSMHVblock* here, const CircuitRecord* circuit, bool charges, bool nqs);
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);
 void HSMHVprefetchSmallSignalElements(const HSMHVinstance* here);
@@ -184,14 +184,15 @@ template <typename Visit> ErrorCode HSMHVvisitAhead(HSMHVmodel* model, Visit&& v
 
 // The blocks of a model's instances in list order, the load called on
 // each with the requests for the block issued four blocks ahead (the
-// evaluation's charges with the load's charge flag, the record's line the
-// evaluation writes with `record`) and for the elements, state and
+// evaluation's charges with the load's charge flag, all its outputs with
+// `evaluated`, when the evaluation is expected to write them) and for the elements, state and
 // solution entries two blocks ahead. The array stands for the list while
 // its first two blocks are the list's first two instances; else (a list
 // the setup did not see, as the sensitivity analysis narrows it) the list
 // is walked. The first error stops the walk.
 template <typename Visit>
-ErrorCode HSMHVvisitBlocks(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit, bool charges, bool record)
+ErrorCode HSMHVvisitBlocks(
+    HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit, bool charges, bool evaluated)
 {
     const bool nqs = model->HSMHV_conqs != 0;
     HSMHVblock* blocks = model->blocks;
@@ -210,13 +211,13 @@ ErrorCode HSMHVvisitBlocks(HSMHVmodel* model, const CircuitRecord* circuit, Visi
     // The present block's counts stand for the one requested (a model's
     // instances mostly have the same nodes).
     for (int k = 1; k < ahead && k < n; k++)
-        HSMHVprefetchLoad(blocks + k, blocks[0].elementsRead, blocks[0].elementLineCount, charges, nqs, record);
+        HSMHVprefetchLoad(blocks + k, blocks[0].elementsRead, blocks[0].elementLineCount, charges, nqs, evaluated);
     for (int k = 0; k < 2 && k < n; k++)
         HSMHVprefetchElements(blocks + k, circuit, charges, nqs);
     for (int k = 0; k < n; k++) {
         HSMHVblock* here = blocks + k;
         if (k + ahead < n)
-            HSMHVprefetchLoad(here + ahead, here->elementsRead, here->elementLineCount, charges, nqs, record);
+            HSMHVprefetchLoad(here + ahead, here->elementsRead, here->elementLineCount, charges, nqs, evaluated);
         if (k + 2 < n)
             HSMHVprefetchElements(here + 2, circuit, charges, nqs);
         if (ErrorCode error = visit(here))

@@ -375,7 +375,6 @@ void HSMHVcopyToBlock(HSMHVinstance* here)
     k->sourcePrimeNode = here->sourcePrimeNode, k->bodyPrimeNode = here->bodyPrimeNode;
     k->drainBodyNode = here->drainBodyNode, k->sourceBodyNode = here->sourceBodyNode;
     k->qiNqsNode = here->qiNqsNode, k->qbNqsNode = here->qbNqsNode;
-    k->deviceMode = here->deviceMode;
     k->off = here->off;
     k->coselfheat = here->coselfheat, k->corbnet = here->corbnet, k->corg = here->corg;
     k->rbpb = here->rbpb, k->rbpd = here->rbpd, k->rbps = here->rbps, k->rbdb = here->rbdb, k->rbsb = here->rbsb;

@@ -578,21 +578,20 @@ void HSMHVprefetchNodes(const HSMHVblock* here, const CircuitRecord* circuit, st
 
 } // namespace
 
-void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool charges, bool nqs, bool record)
+void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool charges, bool nqs, bool evaluated)
 {
     // The header, the nodes, the flags, the body resistances, the first
     // `lines` element lines and the first `elements` element fields (the
     // counts of an instance before: a model's instances mostly have the
     // same nodes), then the evaluation's outputs, of which the charges and
-    // the NQS values only when read; with `record` the record's line the
-    // load and the evaluation write.
+    // the NQS values only when read; all of them when the evaluation is
+    // expected to write them.
     static_assert(offsetof(HSMHVblock, corg) < offsetof(HSMHVblock, elementLines)
         && offsetof(HSMHVblock, rbsb) < offsetof(HSMHVblock, elementLines)
         && offsetof(HSMHVblock, elementLines) < offsetof(HSMHVblock, elem_d_d)
         && offsetof(HSMHVblock, elem_qb_qb) + sizeof(SparseElement*) == offsetof(HSMHVblock, eval)
         && offsetof(HSMHVblock, elem_d_sub)
             == offsetof(HSMHVblock, elem_d_d) + sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS);
-    static_assert(offsetof(HSMHVinstance, evaluationCount) - offsetof(HSMHVinstance, block) < 16);
     const std::size_t used
         = static_cast<std::size_t>(std::clamp(elements, 0, int { HSMHV_ELEMENT_COUNT }));
     const std::size_t listed = static_cast<std::size_t>(std::clamp(lines, 0, int { HSMHV_ELEMENT_LINES }));
@@ -603,12 +602,15 @@ void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool cha
         HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS>(&here->elem_d_d);
     else
         HSMHVprefetchRange<0>(&here->elem_d_d, sizeof(SparseElement*) * used);
-    if (record)
-        __builtin_prefetch(&here->record->block, 1);
+    __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
     constexpr std::size_t outputs = offsetof(HSMHVevaluation, qDrain) - offsetof(HSMHVevaluation, rdBias);
     constexpr std::size_t chargeValues = offsetof(HSMHVevaluation, nqsTau) - offsetof(HSMHVevaluation, qDrain);
     constexpr std::size_t nqsValues = offsetof(HSMHVevaluation, noiseFlicker) - offsetof(HSMHVevaluation, nqsTau);
+    if (evaluated) {
+        HSMHVprefetchFixed<1, sizeof(HSMHVevaluation)>(&e);
+        return;
+    }
     HSMHVprefetchFixed<1, outputs>(&e);
     if (charges)
         HSMHVprefetchFixed<1, chargeValues>(&e.qDrain);

@@ -99,7 +99,7 @@ TEST_F(HsmhvLoad, ReverseModeAndTheChannelType)
     CircuitRecord* circuit = nullptr;
     ModelHeader* head = nullptr;
     ASSERT_NE(instance(&circuit, &head), nullptr);
-    EXPECT_EQ(instance(&circuit, &head)->deviceMode, -1);
+    EXPECT_EQ(instance(&circuit, &head)->block->deviceMode, -1);
     session.load("mirror\nvdd dd 0 -3\nrl dd d 10k\nvg g 0 -1.5\nm1 d g 0 0 hv\n.model hv pmos level=62 corsrd=0\n"
                  ".end\n");
     session.command("option reltol=1e-9");
@@ -255,9 +255,9 @@ TEST_F(HsmhvLoad, BypassOfAnUnchangedSolution)
         circuit->mode = modeDcOp | initFloating;
         // Once to store the biases of this very solution, then again.
         ASSERT_EQ(HSMHVload(head, circuit), ERR_OK);
-        const int before = here->evaluationCount;
+        const int before = here->block->evaluationCount;
         ASSERT_EQ(HSMHVload(head, circuit), ERR_OK);
-        EXPECT_EQ(here->evaluationCount, selfHeat ? before + 1 : before) << selfHeat;
+        EXPECT_EQ(here->block->evaluationCount, selfHeat ? before + 1 : before) << selfHeat;
     }
 }
 
@@ -304,9 +304,9 @@ TEST_F(HsmhvLoad, BypassStampsWhatTheEvaluationStamps)
             return values;
         };
         const std::vector<double> evaluated = loaded(0);
-        const int count = here->evaluationCount;
+        const int count = here->block->evaluationCount;
         const std::vector<double> bypassed = loaded(1);
-        EXPECT_EQ(here->evaluationCount, count) << c.device << " " << c.model << ": not bypassed";
+        EXPECT_EQ(here->block->evaluationCount, count) << c.device << " " << c.model << ": not bypassed";
         ASSERT_EQ(bypassed.size(), evaluated.size());
         int nonzero = 0;
         for (std::size_t k = 0; k < evaluated.size(); k++) {

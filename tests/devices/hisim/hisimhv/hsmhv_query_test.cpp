@@ -73,7 +73,7 @@ TEST_F(HsmhvQuery, TerminalCapacitances)
         session.command("op");
         HSMHVinstance* here = first();
         ASSERT_NE(here, nullptr) << session.out << session.err;
-        const bool reverse = here->deviceMode < 0;
+        const bool reverse = here->block->deviceMode < 0;
         EXPECT_EQ(reverse, device[3] == '0') << device;
         const double sum = ask(here, Q_CGG) + ask(here, Q_CGD) + ask(here, Q_CGS);
         const double gb = cov[1];
