@@ -213,8 +213,8 @@ void HSMHVseries(HSMHVterm* x, bool on, double r, const double (&dr)[5], double 
 void HSMHVheatingVoltage(const HSMHVblock* here, double vds, double vdse, double* v, double* dVds, double* dVdse)
 {
     const bool sameSide = vds * (vdse - vds) >= 0.0;
-    if (sameSide && here->record->bin.powrat != 1.0) {
-        const double r = here->record->tv.powerRatio;
+    if (sameSide && here->powrat != 1.0) {
+        const double r = here->powerRatio;
         *v = vds + (vdse - vds) * r;
         *dVds = 1.0 - r;
         *dVdse = r;
@@ -232,14 +232,14 @@ void HSMHVheatingVoltage(const HSMHVblock* here, double vds, double vdse, double
 void HSMHVselfHeating(
     const HSMHVmodel* model, const HSMHVblock* here, const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
 {
-    const double rth = here->record->tv.thermalResistance;
+    const double rth = here->thermalResistance;
     const double gth = rth > 1e-4 ? 1.0 / rth : 1e4;
     const double dt = b.x[HSMHV_Q_T];
     HSMHVterm& ith = br->current[HSMHV_I_ITH];
     ith.v = gth * dt;
     ith.d[HSMHV_Q_T] = gth;
     if (charges) {
-        const double cth = here->record->tv.thermalCapacitance;
+        const double cth = here->thermalCapacitance;
         HSMHVterm& qth = br->charge[HSMHV_C_QTH];
         qth.v = cth * dt;
         qth.d[HSMHV_Q_T] = cth;
@@ -446,21 +446,20 @@ void HSMHVfillBranches(const HSMHVmodel* model, const HSMHVblock* here, const Ci
     HSMHVseries(&I[HSMHV_I_ISSP], series, e.rsBias, drs, b.x[HSMHV_Q_VSSP], br->subNode);
     if (series && e.rsBias > 0.0)
         I[HSMHV_I_ISSP].d[HSMHV_Q_VSSP] = 1.0 / e.rsBias;
-    const double gg = model->HSMHV_corg > 0 ? here->record->tv.gateConductance : 0.0;
+    const double gg = model->HSMHV_corg > 0 ? here->gateConductance : 0.0;
     I[HSMHV_I_IGGP].v = gg * b.x[HSMHV_Q_VGGP];
     I[HSMHV_I_IGGP].d[HSMHV_Q_VGGP] = gg;
-    // The body conductances are read only with the network: they lie in
-    // the temperature values, lines a load without it never touches.
+    // The body conductances are read only with the network.
     const bool body = here->corbnet == 1;
     static constexpr struct {
         int index, q;
         double HSMHVblock::*r;
-        double HSMHVtempValues::*g;
-    } bodies[] = { { HSMHV_I_IBPB, HSMHV_Q_VBPB, &HSMHVblock::rbpb, &HSMHVtempValues::bodyConductanceB },
-        { HSMHV_I_IBPDB, HSMHV_Q_VBPDB, &HSMHVblock::rbpd, &HSMHVtempValues::bodyConductanceD },
-        { HSMHV_I_IBPSB, HSMHV_Q_VBPSB, &HSMHVblock::rbps, &HSMHVtempValues::bodyConductanceS } };
+        double HSMHVblock::*g;
+    } bodies[] = { { HSMHV_I_IBPB, HSMHV_Q_VBPB, &HSMHVblock::rbpb, &HSMHVblock::bodyConductanceB },
+        { HSMHV_I_IBPDB, HSMHV_Q_VBPDB, &HSMHVblock::rbpd, &HSMHVblock::bodyConductanceD },
+        { HSMHV_I_IBPSB, HSMHV_Q_VBPSB, &HSMHVblock::rbps, &HSMHVblock::bodyConductanceS } };
     for (const auto& r : bodies) {
-        const double g = body && here->*r.r > 0.0 ? here->record->tv.*r.g : 0.0;
+        const double g = body && here->*r.r > 0.0 ? here->*r.g : 0.0;
         I[r.index].v = g * b.x[r.q];
         I[r.index].d[r.q] = g;
     }

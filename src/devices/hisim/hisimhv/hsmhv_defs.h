@@ -291,6 +291,11 @@ struct alignas(64) HSMHVblock {
     // Bit k set: place k's element is the ground's (written by the setup).
     std::uint64_t groundPlaces[2];
     double rbpb, rbpd, rbps, rbdb, rbsb;
+    // The temperature values a load reads (HSMHVtempValues' first group,
+    // the evaluation with self-heating writes the thermal resistance and
+    // the power ratio again) and the binned power ratio.
+    double gateConductance, bodyConductanceB, bodyConductanceD, bodyConductanceS, thermalResistance,
+        thermalCapacitance, powerRatio, powrat;
     // The number of leading element fields below a load reads: the first
     // group's alone without a substrate, temperature or NQS node (written
     // by the setup).
@@ -429,9 +434,9 @@ ErrorCode HSMHVinitialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSMHVtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSMHVcheckCard(const HSMHVmodel* model, const HSMHVinstance* here);
 
-// The blocks (hsmhv_setup.cpp): the copies of the header, the nodes and
-// the flags into the instance's block (by the setup and every temperature
-// pass); the evaluation's outputs of an instance (zeros before its first
+// The blocks (hsmhv_setup.cpp): the copies of the header, the nodes, the
+// flags and the temperature values a load reads into the instance's block
+// (by the setup, a set and every temperature pass); the evaluation's outputs of an instance (zeros before its first
 // setup); the release of the blocks with the records.
 void HSMHVcopyToBlock(HSMHVinstance* here);
 const HSMHVevaluation& HSMHVevaluationOf(const HSMHVinstance* here);

@@ -378,6 +378,11 @@ void HSMHVcopyToBlock(HSMHVinstance* here)
     k->off = here->off;
     k->coselfheat = here->coselfheat, k->corbnet = here->corbnet, k->corg = here->corg;
     k->rbpb = here->rbpb, k->rbpd = here->rbpd, k->rbps = here->rbps, k->rbdb = here->rbdb, k->rbsb = here->rbsb;
+    const HSMHVtempValues& t = here->tv;
+    k->gateConductance = t.gateConductance, k->bodyConductanceB = t.bodyConductanceB;
+    k->bodyConductanceD = t.bodyConductanceD, k->bodyConductanceS = t.bodyConductanceS;
+    k->thermalResistance = t.thermalResistance, k->thermalCapacitance = t.thermalCapacitance;
+    k->powerRatio = t.powerRatio, k->powrat = here->bin.powrat;
 }
 
 const HSMHVevaluation& HSMHVevaluationOf(const HSMHVinstance* here)

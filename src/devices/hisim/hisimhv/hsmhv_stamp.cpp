@@ -620,14 +620,6 @@ void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool cha
 
 void HSMHVprefetchElements(const HSMHVblock* here, const CircuitRecord* circuit, bool charges, bool nqs)
 {
-    // The temperature values of the networks the instance has (its record
-    // is near by now).
-    if (here->corg != 0 || here->corbnet == 1 || here->coselfheat >= 1) {
-        __builtin_prefetch(&here->record->tv.gateConductance);
-        __builtin_prefetch(&here->record->tv.powerRatio);
-    }
-    if (here->coselfheat >= 1)
-        __builtin_prefetch(&here->record->bin.powrat);
     // The elements of the places the load stamps, but the ground's: by
     // their lines where the setup could list them.
     if (const int lines = here->elementLineCount; lines >= 0) {

@@ -22,8 +22,6 @@ namespace {
 
 ErrorCode HSMHVinstanceTemp(const HSMHVmodel* model, HSMHVinstance* here, const CircuitRecord* circuit)
 {
-    // The block's copies first: a flag set since the setup reaches the load.
-    HSMHVcopyToBlock(here);
     // A negative multiplier is refused first; a negative W or L meets the
     // effective-size checks.
     if (ErrorCode error = DEVrefuseNegativeSizes(here->header.instanceName, { DEVmultiplier(here->m) }))
@@ -142,6 +140,10 @@ ErrorCode HSMHVtemp(ModelHeader* head, CircuitRecord* circuit)
         if (quantum)
             model->HSMHV_qme12 = model->HSMHV_qme1 / (model->HSMHV_qme2 * model->HSMHV_qme2);
         return DEVvisitAllOf<HSMHVmodel, HSMHVinstance>(
-            model, [&](HSMHVmodel*, HSMHVinstance* here) { return HSMHVinstanceTemp(model, here, circuit); });
+            model, [&](HSMHVmodel*, HSMHVinstance* here) {
+                const ErrorCode error = HSMHVinstanceTemp(model, here, circuit);
+                HSMHVcopyToBlock(here); // what the pass and a set since the setup changed
+                return error;
+            });
     });
 }
