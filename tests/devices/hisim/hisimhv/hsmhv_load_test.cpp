@@ -57,6 +57,27 @@ protected:
         }
         return nullptr;
     }
+
+    // The right-hand side and the matrix, row by row, after one DC load
+    // of the kind's models into zeros.
+    static std::vector<double> loadFromZero(CircuitRecord* circuit, ModelHeader* head)
+    {
+        const int size = mat_size(circuit->matrix);
+        circuit->mode = modeDcOp | initFloating;
+        sparse_clear(circuit->matrix);
+        for (int k = 0; k <= size; k++)
+            circuit->rhs[k] = 0.0;
+        EXPECT_EQ(HSMHVload(head, circuit), ERR_OK);
+        std::vector<double> values;
+        for (int r = 1; r <= size; r++) {
+            values.push_back(circuit->rhs[r]);
+            for (int k = 1; k <= size; k++) {
+                const SparseElement* e = sparse_find_element(circuit->matrix, r, k);
+                values.push_back(e ? e->Re : 0.0);
+            }
+        }
+        return values;
+    }
 };
 
 std::string amplifier(const std::string& device, const std::string& model, const std::string& extra = "")
@@ -284,24 +305,9 @@ TEST_F(HsmhvLoad, BypassStampsWhatTheEvaluationStamps)
         ModelHeader* head = nullptr;
         HSMHVinstance* here = instance(&circuit, &head);
         ASSERT_NE(here, nullptr) << c.device << "\n" << session.err;
-        const int size = mat_size(circuit->matrix);
-        // The matrix and the right-hand side after one load from zero.
         auto loaded = [&](int bypass) {
             circuit->bypass = bypass;
-            circuit->mode = modeDcOp | initFloating;
-            sparse_clear(circuit->matrix);
-            for (int k = 0; k <= size; k++)
-                circuit->rhs[k] = 0.0;
-            EXPECT_EQ(HSMHVload(head, circuit), ERR_OK);
-            std::vector<double> values;
-            for (int r = 1; r <= size; r++) {
-                values.push_back(circuit->rhs[r]);
-                for (int k = 1; k <= size; k++) {
-                    const SparseElement* e = sparse_find_element(circuit->matrix, r, k);
-                    values.push_back(e ? e->Re : 0.0);
-                }
-            }
-            return values;
+            return loadFromZero(circuit, head);
         };
         const std::vector<double> evaluated = loaded(0);
         const int count = here->block->evaluationCount;
@@ -343,23 +349,7 @@ TEST_F(HsmhvLoad, ANarrowedListLoadsItsInstancesAlone)
     for (InstanceHeader* i = head->instances; i; i = i->nextInstance)
         all.push_back(reinterpret_cast<HSMHVinstance*>(i));
     ASSERT_EQ(all.size(), 3u);
-    const int size = mat_size(circuit->matrix);
-    auto loaded = [&] {
-        circuit->mode = modeDcOp | initFloating;
-        sparse_clear(circuit->matrix);
-        for (int k = 0; k <= size; k++)
-            circuit->rhs[k] = 0.0;
-        EXPECT_EQ(HSMHVload(head, circuit), ERR_OK);
-        std::vector<double> values;
-        for (int r = 1; r <= size; r++) {
-            values.push_back(circuit->rhs[r]);
-            for (int k = 1; k <= size; k++) {
-                const SparseElement* e = sparse_find_element(circuit->matrix, r, k);
-                values.push_back(e ? e->Re : 0.0);
-            }
-        }
-        return values;
-    };
+    auto loaded = [&] { return loadFromZero(circuit, head); };
     auto counts = [&] {
         std::vector<int> n;
         for (HSMHVinstance* here : all)
