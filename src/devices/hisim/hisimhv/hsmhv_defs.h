@@ -296,8 +296,8 @@ struct alignas(64) HSMHVblock {
     // the power ratio again) and the binned power ratio.
     double gateConductance, bodyConductanceB, bodyConductanceD, bodyConductanceS, thermalResistance,
         thermalCapacitance, powerRatio, powrat;
-    // The number of leading element fields below a load reads: the first
-    // group's alone without a substrate, temperature or NQS node (written
+    // The number of element fields below a load reads: the electrical
+    // nodes' alone without a substrate, temperature or NQS node (written
     // by the setup).
     int elementsRead;
     // The distinct cache lines of the elements a load stamps (not the
@@ -307,9 +307,8 @@ struct alignas(64) HSMHVblock {
     int elementLineCount;
     const void* elementLines[HSMHV_ELEMENT_LINES];
     // The matrix elements the instance stamps, elem_<row>_<column>: those
-    // of the electrical nodes alone first (what a load without the
-    // optional nodes reads), then those of the substrate, the temperature
-    // and the NQS nodes.
+    // of the electrical nodes alone (what a load without the optional
+    // nodes reads), those of the other nodes after the outputs.
     SparseElement *elem_d_d, *elem_d_dp, *elem_d_gp, *elem_d_s, *elem_d_bp, *elem_d_db;
     SparseElement *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_s, *elem_dp_sp, *elem_dp_bp;
     SparseElement *elem_g_g, *elem_g_gp, *elem_gp_d, *elem_gp_dp, *elem_gp_g, *elem_gp_gp;
@@ -319,6 +318,10 @@ struct alignas(64) HSMHVblock {
     SparseElement *elem_bp_s, *elem_bp_sp, *elem_bp_bp, *elem_bp_b, *elem_bp_db, *elem_bp_sb;
     SparseElement *elem_b_bp, *elem_b_b, *elem_db_d, *elem_db_bp, *elem_db_db, *elem_sb_s;
     SparseElement *elem_sb_bp, *elem_sb_sb;
+    // The evaluation's outputs (a load reads its first fields): a load
+    // without the optional nodes reads one run from the head of the block.
+    HSMHVevaluation eval;
+    // The elements of the substrate, the temperature and the NQS nodes.
     SparseElement *elem_d_sub, *elem_dp_sub, *elem_s_sub, *elem_sp_sub;
     SparseElement *elem_d_t, *elem_dp_t, *elem_gp_t, *elem_s_t, *elem_sp_t, *elem_bp_t;
     SparseElement *elem_db_t, *elem_sb_t, *elem_t_d, *elem_t_dp, *elem_t_gp, *elem_t_s;
@@ -326,9 +329,6 @@ struct alignas(64) HSMHVblock {
     SparseElement *elem_dp_qi, *elem_gp_qi, *elem_gp_qb, *elem_sp_qi, *elem_bp_qb, *elem_qi_dp;
     SparseElement *elem_qi_gp, *elem_qi_sp, *elem_qi_bp, *elem_qi_t, *elem_qi_qi, *elem_qb_dp;
     SparseElement *elem_qb_gp, *elem_qb_sp, *elem_qb_bp, *elem_qb_t, *elem_qb_qb;
-    // The evaluation's outputs, the rest of what a load reads (its first
-    // fields).
-    HSMHVevaluation eval;
 };
 
 struct HSMHVinstance {

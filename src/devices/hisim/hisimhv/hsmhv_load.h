@@ -137,11 +137,12 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
 
 // Requests for the memory a load or a small-signal load of the instance
 // will touch, issued ahead so that the misses of large circuits overlap:
-// what the load reads and writes of the record (the first `lines`
-// entries of its element lines, the first `elements` element fields, the
+// what the load reads and writes of the block (the first `lines` entries
+// of its element lines, the element fields of its `elements`, the
 // evaluation's charges and their state with `charges`, the NQS values
-// with `nqs`), the elements of its stamps (once its own record is near), the first entries of its small-signal stream,
-// the elements of the stream.
+// with `nqs`, all the outputs with `evaluated`), the elements of its
+// stamps (once its own block is near), the first entries of its
+// small-signal stream, the elements of the stream.
 void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool charges, bool nqs, bool evaluated);
 void HSMHVprefetchElements(const HSMHVblock* here, const CircuitRecord* circuit, bool charges, bool nqs);
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);
