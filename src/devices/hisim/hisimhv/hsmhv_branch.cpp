@@ -584,7 +584,8 @@ void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], doubl
 namespace {
 
 [[gnu::always_inline]] inline void HSMHVbuild(
-    const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+    const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* c, const HSMHVloadBiases& b,
+    HSMHVbranches* br)
 {
     const unsigned form = HSMHVdcFormOf(model, here);
     if (model->HSMHV_info >= 4 || (b.charges && (c->mode & initSmallSignal))) {
@@ -628,7 +629,8 @@ namespace {
 } // namespace
 
 void HSMHVbuildBranches(
-    const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+    const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* c, const HSMHVloadBiases& b,
+    HSMHVbranches* br)
 {
     HSMHVbuild(model, here, c, b, br);
 }

@@ -436,8 +436,9 @@ ErrorCode HSMHVcheckCard(const HSMHVmodel* model, const HSMHVinstance* here);
 
 // The blocks (hsmhv_setup.cpp): the copies of the header, the nodes, the
 // flags and the temperature values a load reads into the instance's block
-// (by the setup, a set and every temperature pass); the evaluation's outputs of an instance (zeros before its first
-// setup); the release of the blocks with the records.
+// (by the setup, a set and every temperature pass); the evaluation's
+// outputs of an instance (zeros before its first setup); the release of
+// the blocks with the records.
 void HSMHVcopyToBlock(HSMHVinstance* here);
 const HSMHVevaluation& HSMHVevaluationOf(const HSMHVinstance* here);
 // The orientation of an instance's last load (0 before its first setup).

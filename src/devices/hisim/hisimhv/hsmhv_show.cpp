@@ -27,7 +27,8 @@ void HSMHVprintTables(const HSMHVinstance* here, const HSMHVmodel* model, double
     const HSMHVevaluation& e = HSMHVevaluationOf(here);
     const HSMtableValues values { e.ids, e.tableGm, e.tableGds, e.tableGmbs, e.tableCgg, e.tableCgs, e.tableCgd,
         e.tableCdg, e.tableCbg };
-    HSMprintTable(model->HSMHV_show, model->HSMHV_type, HSMHVdeviceModeOf(here), values, vds, vgs, vbs, vgb, HSMHVshowHeading);
+    HSMprintTable(
+        model->HSMHV_show, model->HSMHV_type, HSMHVdeviceModeOf(here), values, vds, vgs, vbs, vgb, HSMHVshowHeading);
 }
 
 void HSMHVshowHeadingDone()

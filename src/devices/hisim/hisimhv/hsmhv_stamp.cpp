@@ -593,7 +593,8 @@ void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool cha
         && offsetof(HSMHVblock, elem_d_d) + sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS
             == offsetof(HSMHVblock, eval)
         && offsetof(HSMHVblock, elem_qb_qb) + sizeof(SparseElement*)
-            == offsetof(HSMHVblock, elem_d_sub) + sizeof(SparseElement*) * (HSMHV_ELEMENT_COUNT - HSMHV_PLAIN_ELEMENTS));
+            == offsetof(HSMHVblock, elem_d_sub)
+                + sizeof(SparseElement*) * (HSMHV_ELEMENT_COUNT - HSMHV_PLAIN_ELEMENTS));
     const std::size_t used
         = static_cast<std::size_t>(std::clamp(elements, 0, int { HSMHV_ELEMENT_COUNT }));
     const std::size_t listed = static_cast<std::size_t>(std::clamp(lines, 0, int { HSMHV_ELEMENT_LINES }));

@@ -208,7 +208,8 @@ TEST(HsmhvSetup, SecondSetupKeepsItsNodes)
     EXPECT_EQ(here->drainPrimeNode, drainPrime);
     EXPECT_EQ(here->bodyPrimeNode, body);
     EXPECT_EQ(here->qiNqsNode, qi);
-    EXPECT_EQ(here->block->elem_d_dp, sparse_element_at(run.circuit->matrix, here->header.terminalNodes[0], drainPrime));
+    EXPECT_EQ(
+        here->block->elem_d_dp, sparse_element_at(run.circuit->matrix, here->header.terminalNodes[0], drainPrime));
     EXPECT_EQ(internalNodes(run.circuit).size(), 6u);
     // The unprepare removes the prime and body nodes, keeps the NQS ones.
     HSMHVunprepare(head, run.circuit);
