@@ -316,10 +316,10 @@ void bench_hisimhv(const char* form, const char* card, int instances, int runs)
     std::fprintf(benchReport,
         "HiSIMHV %s, %d instances: prepare %.0f ns per instance (median of %d; least %.0f), temperature pass %.0f ns "
         "per instance (least %.0f), %ld name-service calls and %ld allocations in the %d passes; instance %zu "
-        "bytes, model %zu bytes\n",
+        "bytes (its block %zu), model %zu bytes\n",
         form, instances, bench_median(prepare), runs, *std::min_element(prepare.begin(), prepare.end()),
         bench_median(temp), *std::min_element(temp.begin(), temp.end()), benchNameCalls - namesBefore, allocations,
-        runs, sizeof(HSMHVinstance), sizeof(HSMHVmodel));
+        runs, sizeof(HSMHVinstance), sizeof(HSMHVblock), sizeof(HSMHVmodel));
     HSMHVevaluate = bench_hv_trivial;
     circuit->mode = modeDcOp | initFloating;
     bench_hv_calls("load", form, instances, runs, [&] {
