@@ -254,15 +254,15 @@ void bench_form(const char* name, const char* card, int instances, int runs)
     cp_evloop("remcirc");
 }
 
-ErrorCode bench_hv_never_called(const HSMHVbiases*, HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
+ErrorCode bench_hv_never_called(const HSMHVbiases*, HSMHVinstance*, HSMHVblock*, HSMHVmodel*, CircuitRecord*)
 {
     return ERR_OK;
 }
 
 // HiSIMHV's trivial evaluation for the load timing: constant outputs.
-ErrorCode bench_hv_trivial(const HSMHVbiases*, HSMHVinstance* here, HSMHVmodel*, CircuitRecord*)
+ErrorCode bench_hv_trivial(const HSMHVbiases*, HSMHVinstance*, HSMHVblock* block, HSMHVmodel*, CircuitRecord*)
 {
-    HSMHVevaluation& e = here->eval;
+    HSMHVevaluation& e = block->eval;
     e.ids = 1e-4, e.gds = 1e-6, e.gm = 1e-4, e.gmbs = 1e-5;
     e.rdBias = e.rsBias = 1e3;
     e.qGate = 1e-15, e.qGateDvgs = 1e-15, e.qSource = -1e-15, e.qSourceDvgs = -1e-15;
@@ -316,10 +316,10 @@ void bench_hisimhv(const char* form, const char* card, int instances, int runs)
     std::fprintf(benchReport,
         "HiSIMHV %s, %d instances: prepare %.0f ns per instance (median of %d; least %.0f), temperature pass %.0f ns "
         "per instance (least %.0f), %ld name-service calls and %ld allocations in the %d passes; instance %zu "
-        "bytes, model %zu bytes\n",
+        "bytes (its block %zu), model %zu bytes\n",
         form, instances, bench_median(prepare), runs, *std::min_element(prepare.begin(), prepare.end()),
         bench_median(temp), *std::min_element(temp.begin(), temp.end()), benchNameCalls - namesBefore, allocations,
-        runs, sizeof(HSMHVinstance), sizeof(HSMHVmodel));
+        runs, sizeof(HSMHVinstance), sizeof(HSMHVblock), sizeof(HSMHVmodel));
     HSMHVevaluate = bench_hv_trivial;
     circuit->mode = modeDcOp | initFloating;
     bench_hv_calls("load", form, instances, runs, [&] {
@@ -391,7 +391,7 @@ void bench_hv_evaluation(const char* form, const char* card, int instances, int 
         for (std::size_t i = 0; i < all.size(); i++) {
             HSMHVinstance* here = all[i];
             const HSMHVbiases b = bench_hv_biases(static_cast<int>(i), k);
-            here->deviceMode = 1;
+            here->block->deviceMode = 1;
             const HSMHVthermal th = HSMHVdeviceTemperature(model, here, circuit, 0.0);
             const HSMHVreuse reuse = HSMHVreuseLevel(model, here, b.vbs, b.vds, b.vgs, th.temp.v);
             const HSMHVdual vb = HSMHVdual::variable(b.vbs, HSMHV_DVBS), vd = HSMHVdual::variable(b.vds, HSMHV_DVDS);
@@ -400,8 +400,8 @@ void bench_hv_evaluation(const char* form, const char* card, int instances, int 
             const HSMHVpotentials p = HSMHVsurfacePotentials(model, here, th, v, vd, vg, reuse, b);
             passes += p.ps0Passes + p.pslPasses;
             calls++;
-            HSMHVevaluateDevice(&b, here, model, circuit);
-            here->evaluationCount++;
+            HSMHVevaluateDevice(&b, here, here->block, model, circuit);
+            here->block->evaluationCount++;
         }
     }
     std::vector<double> times;
@@ -413,10 +413,10 @@ void bench_hv_evaluation(const char* form, const char* card, int instances, int 
         for (int k = 0; k < 10; k++) {
             for (std::size_t i = 0; i < all.size(); i++) {
                 const HSMHVbiases b = bench_hv_biases(static_cast<int>(i), k);
-                all[i]->deviceMode = 1;
-                if (HSMHVevaluateDevice(&b, all[i], model, circuit) != ERR_OK)
+                all[i]->block->deviceMode = 1;
+                if (HSMHVevaluateDevice(&b, all[i], all[i]->block, model, circuit) != ERR_OK)
                     std::exit(1);
-                all[i]->evaluationCount++;
+                all[i]->block->evaluationCount++;
             }
         }
         times.push_back(1e9 * (bench_now() - start) / instances / 10);
@@ -435,10 +435,11 @@ void bench_hv_evaluation(const char* form, const char* card, int instances, int 
 // The evaluation timed call by call.
 double benchEvaluationSeconds = 0.0;
 long benchEvaluationCalls = 0;
-ErrorCode bench_hv_timed(const HSMHVbiases* b, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit)
+ErrorCode bench_hv_timed(
+    const HSMHVbiases* b, HSMHVinstance* here, HSMHVblock* block, HSMHVmodel* model, CircuitRecord* circuit)
 {
     const double start = bench_now();
-    const ErrorCode error = HSMHVevaluateDevice(b, here, model, circuit);
+    const ErrorCode error = HSMHVevaluateDevice(b, here, block, model, circuit);
     benchEvaluationSeconds += bench_now() - start;
     benchEvaluationCalls++;
     return error;

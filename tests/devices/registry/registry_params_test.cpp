@@ -401,7 +401,7 @@ int HSM2notEvaluated(double, double, double, double, double, HSM2instance*, HSM2
     return 1;
 }
 
-ErrorCode HSMHVnotEvaluated(const HSMHVbiases*, HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
+ErrorCode HSMHVnotEvaluated(const HSMHVbiases*, HSMHVinstance*, HSMHVblock*, HSMHVmodel*, CircuitRecord*)
 {
     return ERR_OK;
 }

@@ -13,18 +13,18 @@
 ErrorCode HSMHVloadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     const double omega = circuit->omega;
-    return DEVvisitModels<HSMHVmodel>(head, [omega, circuit](HSMHVmodel* model) {
-        return HSMHVvisitAhead<false>(model, circuit, [omega](HSMHVinstance* here) {
+    return DEVvisitModels<HSMHVmodel>(head, [omega](HSMHVmodel* model) {
+        return HSMHVvisitAhead(model, [omega](HSMHVinstance* here) {
             HSMHVstampSmallSignal(here, 0.0, omega);
             return ERR_OK;
         });
     });
 }
 
-ErrorCode HSMHVpzLoad(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
+ErrorCode HSMHVpzLoad(ModelHeader* head, CircuitRecord*, ComplexValue* s)
 {
-    return DEVvisitModels<HSMHVmodel>(head, [s, circuit](HSMHVmodel* model) {
-        return HSMHVvisitAhead<false>(model, circuit, [s](HSMHVinstance* here) {
+    return DEVvisitModels<HSMHVmodel>(head, [s](HSMHVmodel* model) {
+        return HSMHVvisitAhead(model, [s](HSMHVinstance* here) {
             HSMHVstampSmallSignal(here, s->real, s->imag);
             return ERR_OK;
         });

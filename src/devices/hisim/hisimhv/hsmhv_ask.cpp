@@ -28,7 +28,10 @@ double HSMHVsum3(double a, double b, double c)
 
 void HSMHVfillOutputs(const CircuitRecord* circuit, HSMHVinstance* here)
 {
-    HSMHVevaluation& e = here->eval;
+    // Before the first setup the outputs are zeros, and so is their
+    // completion.
+    HSMHVevaluation none {};
+    HSMHVevaluation& e = here->block ? here->block->eval : none;
     HSMHVcompleteOverlap(&e);
     HSMHVoutputs& o = here->out;
     o.ids = e.ids, o.isub = e.isub, o.igidl = e.igidl, o.igisl = e.igisl, o.igd = e.igd, o.igs = e.igs;
@@ -39,7 +42,7 @@ void HSMHVfillOutputs(const CircuitRecord* circuit, HSMHVinstance* here)
     const HSMHVterminalCaps t = HSMHVterminalCapacitances(here, circuit);
     o.cgg = t.cgg, o.cgd = t.cgd, o.cgs = t.cgs, o.cbg = t.cbg, o.cbs = t.cbs, o.cbd = t.cbd;
     o.cdg = t.cdg, o.cdd = t.cdd, o.cds = t.cds;
-    const bool forward = here->deviceMode >= 1;
+    const bool forward = HSMHVdeviceModeOf(here) >= 1;
     o.cgbo = e.cov[HSMHV_COV_G][HSMHV_COVV_B];
     o.cgso = e.cov[HSMHV_COV_G][forward ? HSMHV_COVV_S : HSMHV_COVV_D];
     o.cgdo = e.cov[HSMHV_COV_G][forward ? HSMHV_COVV_D : HSMHV_COVV_S];
@@ -63,7 +66,7 @@ void HSMHVcompleteOverlap(HSMHVevaluation* e)
 
 HSMHVterminalCaps HSMHVterminalCapacitances(const HSMHVinstance* here, const CircuitRecord* circuit)
 {
-    const HSMHVevaluation& e = here->eval;
+    const HSMHVevaluation& e = HSMHVevaluationOf(here);
     const auto& cov = e.cov;
     constexpr int G = HSMHV_COV_G, D = HSMHV_COV_D, S = HSMHV_COV_S, B = HSMHV_COV_B;
     constexpr int vS = HSMHV_COVV_S, vD = HSMHV_COVV_D, vB = HSMHV_COVV_B, vG = HSMHV_COVV_G;
@@ -73,7 +76,7 @@ HSMHVterminalCaps HSMHVterminalCapacitances(const HSMHVinstance* here, const Cir
     const double sQd = HSMHVsum3(e.qDrainDvds, e.qDrainDvgs, e.qDrainDvbs);
     const double sQs = HSMHVsum3(e.qSourceDvds, e.qSourceDvgs, e.qSourceDvbs);
     HSMHVterminalCaps t {};
-    const bool forward = here->deviceMode >= 1;
+    const bool forward = HSMHVdeviceModeOf(here) >= 1;
     t.cgg = e.qGateDvgs - cov[G][vG];
     t.cbg = e.qBulkDvgs - cov[B][vG];
     // The gate and body rows toward the drain and the source swap places in
@@ -85,7 +88,7 @@ HSMHVterminalCaps HSMHVterminalCapacitances(const HSMHVinstance* here, const Cir
     t.cdg = forward ? e.qDrainDvgs - cov[D][vG] : e.qSourceDvgs - cov[S][vG];
     t.cdd = forward ? e.qDrainDvds - cov[D][vD] : -sQs - cov[S][vS];
     t.cds = forward ? -sQd - cov[D][vS] : e.qSourceDvds - cov[S][vD];
-    if (here->elem_qi_qi) {
+    if (here->block && here->block->elem_qi_qi) {
         const double qi = HSMHVstate(circuit, here, HSMHV_st_qi_nqs);
         const double r = e.nqsDrainRatio;
         const double iG = e.nqsInversionChargeDvgs, iD = e.nqsInversionChargeDvds, iB = e.nqsInversionChargeDvbs;

@@ -210,11 +210,11 @@ void HSMHVseries(HSMHVterm* x, bool on, double r, const double (&dr)[5], double 
 }
 
 // The heating voltage and its derivatives by vds and vdse.
-void HSMHVheatingVoltage(const HSMHVinstance* here, double vds, double vdse, double* v, double* dVds, double* dVdse)
+void HSMHVheatingVoltage(const HSMHVblock* here, double vds, double vdse, double* v, double* dVds, double* dVdse)
 {
     const bool sameSide = vds * (vdse - vds) >= 0.0;
-    if (sameSide && here->bin.powrat != 1.0) {
-        const double r = here->tv.powerRatio;
+    if (sameSide && here->powrat != 1.0) {
+        const double r = here->powerRatio;
         *v = vds + (vdse - vds) * r;
         *dVds = 1.0 - r;
         *dVdse = r;
@@ -230,16 +230,16 @@ void HSMHVheatingVoltage(const HSMHVinstance* here, double vds, double vdse, dou
 }
 
 void HSMHVselfHeating(
-    const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
+    const HSMHVmodel* model, const HSMHVblock* here, const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
 {
-    const double rth = here->tv.thermalResistance;
+    const double rth = here->thermalResistance;
     const double gth = rth > 1e-4 ? 1.0 / rth : 1e4;
     const double dt = b.x[HSMHV_Q_T];
     HSMHVterm& ith = br->current[HSMHV_I_ITH];
     ith.v = gth * dt;
     ith.d[HSMHV_Q_T] = gth;
     if (charges) {
-        const double cth = here->tv.thermalCapacitance;
+        const double cth = here->thermalCapacitance;
         HSMHVterm& qth = br->charge[HSMHV_C_QTH];
         qth.v = cth * dt;
         qth.d[HSMHV_Q_T] = cth;
@@ -344,7 +344,7 @@ constexpr int HSMHVchargeSlot[HSMHV_C_COUNT] = { HSMHV_st_qd, HSMHV_st_qg, -1, H
 
 // Step 2: the charges into state 0 and their integration; the charge
 // currents from state 0.
-ErrorCode HSMHVcharges(HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+ErrorCode HSMHVcharges(HSMHVblock* here, CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
 {
     const int base = here->header.stateBase;
     double* s0 = c->stateVectors[0] + base;
@@ -393,7 +393,7 @@ ErrorCode HSMHVcharges(HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBia
 
 // The branch quantities into terms cleared before (the charges with
 // `charges`); the temperature derivatives as the evaluation gives them.
-void HSMHVfillBranches(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+void HSMHVfillBranches(const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* circuit,
     const HSMHVloadBiases& b, bool charges, HSMHVbranches* br)
 {
     const HSMHVevaluation& e = here->eval;
@@ -446,21 +446,20 @@ void HSMHVfillBranches(const HSMHVmodel* model, const HSMHVinstance* here, const
     HSMHVseries(&I[HSMHV_I_ISSP], series, e.rsBias, drs, b.x[HSMHV_Q_VSSP], br->subNode);
     if (series && e.rsBias > 0.0)
         I[HSMHV_I_ISSP].d[HSMHV_Q_VSSP] = 1.0 / e.rsBias;
-    const double gg = model->HSMHV_corg > 0 ? here->tv.gateConductance : 0.0;
+    const double gg = model->HSMHV_corg > 0 ? here->gateConductance : 0.0;
     I[HSMHV_I_IGGP].v = gg * b.x[HSMHV_Q_VGGP];
     I[HSMHV_I_IGGP].d[HSMHV_Q_VGGP] = gg;
-    // The body conductances are read only with the network: they lie in
-    // the temperature values, lines a load without it never touches.
+    // The body conductances are read only with the network.
     const bool body = here->corbnet == 1;
     static constexpr struct {
         int index, q;
-        double HSMHVinstance::*r;
-        double HSMHVtempValues::*g;
-    } bodies[] = { { HSMHV_I_IBPB, HSMHV_Q_VBPB, &HSMHVinstance::rbpb, &HSMHVtempValues::bodyConductanceB },
-        { HSMHV_I_IBPDB, HSMHV_Q_VBPDB, &HSMHVinstance::rbpd, &HSMHVtempValues::bodyConductanceD },
-        { HSMHV_I_IBPSB, HSMHV_Q_VBPSB, &HSMHVinstance::rbps, &HSMHVtempValues::bodyConductanceS } };
+        double HSMHVblock::*r;
+        double HSMHVblock::*g;
+    } bodies[] = { { HSMHV_I_IBPB, HSMHV_Q_VBPB, &HSMHVblock::rbpb, &HSMHVblock::bodyConductanceB },
+        { HSMHV_I_IBPDB, HSMHV_Q_VBPDB, &HSMHVblock::rbpd, &HSMHVblock::bodyConductanceD },
+        { HSMHV_I_IBPSB, HSMHV_Q_VBPSB, &HSMHVblock::rbps, &HSMHVblock::bodyConductanceS } };
     for (const auto& r : bodies) {
-        const double g = body && here->*r.r > 0.0 ? here->tv.*r.g : 0.0;
+        const double g = body && here->*r.r > 0.0 ? here->*r.g : 0.0;
         I[r.index].v = g * b.x[r.q];
         I[r.index].d[r.q] = g;
     }
@@ -491,7 +490,7 @@ void HSMHVfillBranches(const HSMHVmodel* model, const HSMHVinstance* here, const
 
 } // namespace
 
-void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* circuit,
     const HSMHVloadBiases& b, HSMHVbranches* br)
 {
     // The charges only for a load that integrates them (and the trace,
@@ -516,7 +515,7 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
 }
 
 void HSMHVpredictedCurrents(
-    const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit, HSMHVbranches* br)
+    const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* circuit, HSMHVbranches* br)
 {
     HSMHVclearPredicted(br, std::make_index_sequence<HSMHV_I_COUNT>());
     const HSMHVloadBiases stored {};
@@ -585,7 +584,8 @@ void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], doubl
 namespace {
 
 [[gnu::always_inline]] inline void HSMHVbuild(
-    const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+    const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* c, const HSMHVloadBiases& b,
+    HSMHVbranches* br)
 {
     const unsigned form = HSMHVdcFormOf(model, here);
     if (model->HSMHV_info >= 4 || (b.charges && (c->mode & initSmallSignal))) {
@@ -601,24 +601,25 @@ namespace {
 }
 
 [[gnu::always_inline]] inline ErrorCode HSMHVfinish(
-    const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+    const HSMHVmodel* model, HSMHVblock* here, CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
 {
     if (model->HSMHV_info >= 4)
-        HSMHVtraceReturned(model, here, c, *br);
+        HSMHVtraceReturned(model, here->record, c, *br);
     if (b.charges) {
         if (ErrorCode error = HSMHVcharges(here, c, b, br))
             return error;
     }
     if (b.charges && (c->mode & initSmallSignal)) {
-        HSMHVmatrices(*br, here->smallSignalConductance, here->smallSignalCapacitance);
+        HSMHVinstance* record = here->record;
+        HSMHVmatrices(*br, record->smallSignalConductance, record->smallSignalCapacitance);
         if (!br->nqs) {
             for (int r = R_QI; r <= R_QB; r++) {
                 for (int k = 0; k < HSMHV_SS_COLUMNS; k++)
-                    here->smallSignalConductance[r][k] = here->smallSignalCapacitance[r][k] = 0.0;
+                    record->smallSignalConductance[r][k] = record->smallSignalCapacitance[r][k] = 0.0;
             }
         }
-        here->smallSignalStored = 1;
-        HSMHVstreamSmallSignal(model, here);
+        record->smallSignalStored = 1;
+        HSMHVstreamSmallSignal(model, record);
         return ERR_OK;
     }
     HSMHVloadDc(model, here, c, *br, b);
@@ -628,18 +629,19 @@ namespace {
 } // namespace
 
 void HSMHVbuildBranches(
-    const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+    const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* c, const HSMHVloadBiases& b,
+    HSMHVbranches* br)
 {
     HSMHVbuild(model, here, c, b, br);
 }
 
 ErrorCode HSMHVfinishBranches(
-    const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
+    const HSMHVmodel* model, HSMHVblock* here, CircuitRecord* c, const HSMHVloadBiases& b, HSMHVbranches* br)
 {
     return HSMHVfinish(model, here, c, b, br);
 }
 
-ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVloadBiases& b)
+ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVblock* here, CircuitRecord* c, const HSMHVloadBiases& b)
 {
     HSMHVbranches br;
     HSMHVbuild(model, here, c, b, &br);

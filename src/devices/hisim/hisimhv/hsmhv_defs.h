@@ -52,6 +52,8 @@ struct HSMHVbinned {
 };
 static_assert(sizeof(HSMHVbinned) == HSMHV_BINNED_COUNT * sizeof(double));
 
+struct HSMHVblock;
+
 struct HSMHVmodel {
     ModelHeader header;
     int HSMHV_type; // +1 n-channel, -1 p-channel
@@ -125,6 +127,10 @@ struct HSMHVmodel {
     double HSMHV_vcrit, HSMHV_qme12;
     int HSMHV_qmeActive;
     unsigned given[HSMHV_MODEL_GIVEN_WORDS];
+    // The blocks of the instances in list order (HSMHVblock), made by the
+    // setup and freed with the model's instances.
+    HSMHVblock* blocks;
+    int blockCount;
 };
 
 // The values the evaluation leaves for the ask-only rows, in table order.
@@ -263,21 +269,21 @@ struct HSMHVsmallSignalEntry {
     double g, c;
 };
 
-struct HSMHVinstance {
-    InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
-    // What a load reads comes first: the nodes, the flags, the body
-    // resistances, the elements and the evaluation's outputs, one run of
-    // the record (the fewest lines a load of a large circuit fetches).
+struct HSMHVinstance;
+
+// What a load reads and writes of one instance besides the inputs of the
+// evaluation, in a block of the model's array (one allocation, made by
+// the setup in list order), so that a load of many instances walks dense
+// memory: copies of the header, the nodes and the flags (the setup and
+// the temperature pass write them), the stamp places, the elements and
+// the evaluation's outputs. The record keeps what is cold.
+struct alignas(64) HSMHVblock {
+    HSMHVinstance* record;
+    InstanceHeader header; // stateBase and terminalNodes as the setup left them
     // Internal nodes: made by the setup or the number of the terminal they
-    // stand for. For drainPrimeNode a number below 1 means no node yet, for
-    // the others 0 does.
+    // stand for (as in the record).
     int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
     int qiNqsNode, qbNqsNode;
-    // The instances one to four places later in the model's list at the
-    // setup: the walks ask for their memory ahead without following the
-    // list (only requests use them, so a list changed since costs nothing
-    // but the use of a request).
-    HSMHVinstance* later[4];
     int deviceMode;      // +1 normal, -1 drain and source exchanged
     int evaluationCount; // evaluations so far
     int off;
@@ -285,8 +291,13 @@ struct HSMHVinstance {
     // Bit k set: place k's element is the ground's (written by the setup).
     std::uint64_t groundPlaces[2];
     double rbpb, rbpd, rbps, rbdb, rbsb;
-    // The number of leading element fields below a load reads: the first
-    // group's alone without a substrate, temperature or NQS node (written
+    // The temperature values a load reads (HSMHVtempValues' first group,
+    // the evaluation with self-heating writes the thermal resistance and
+    // the power ratio again) and the binned power ratio.
+    double gateConductance, bodyConductanceB, bodyConductanceD, bodyConductanceS, thermalResistance,
+        thermalCapacitance, powerRatio, powrat;
+    // The number of element fields below a load reads: the electrical
+    // nodes' alone without a substrate, temperature or NQS node (written
     // by the setup).
     int elementsRead;
     // The distinct cache lines of the elements a load stamps (not the
@@ -296,9 +307,8 @@ struct HSMHVinstance {
     int elementLineCount;
     const void* elementLines[HSMHV_ELEMENT_LINES];
     // The matrix elements the instance stamps, elem_<row>_<column>: those
-    // of the electrical nodes alone first (what a load without the
-    // optional nodes reads), then those of the substrate, the temperature
-    // and the NQS nodes.
+    // of the electrical nodes alone (what a load without the optional
+    // nodes reads), those of the other nodes after the outputs.
     SparseElement *elem_d_d, *elem_d_dp, *elem_d_gp, *elem_d_s, *elem_d_bp, *elem_d_db;
     SparseElement *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_s, *elem_dp_sp, *elem_dp_bp;
     SparseElement *elem_g_g, *elem_g_gp, *elem_gp_d, *elem_gp_dp, *elem_gp_g, *elem_gp_gp;
@@ -308,6 +318,10 @@ struct HSMHVinstance {
     SparseElement *elem_bp_s, *elem_bp_sp, *elem_bp_bp, *elem_bp_b, *elem_bp_db, *elem_bp_sb;
     SparseElement *elem_b_bp, *elem_b_b, *elem_db_d, *elem_db_bp, *elem_db_db, *elem_sb_s;
     SparseElement *elem_sb_bp, *elem_sb_sb;
+    // The evaluation's outputs (a load reads its first fields): a load
+    // without the optional nodes reads one run from the head of the block.
+    HSMHVevaluation eval;
+    // The elements of the substrate, the temperature and the NQS nodes.
     SparseElement *elem_d_sub, *elem_dp_sub, *elem_s_sub, *elem_sp_sub;
     SparseElement *elem_d_t, *elem_dp_t, *elem_gp_t, *elem_s_t, *elem_sp_t, *elem_bp_t;
     SparseElement *elem_db_t, *elem_sb_t, *elem_t_d, *elem_t_dp, *elem_t_gp, *elem_t_s;
@@ -315,9 +329,26 @@ struct HSMHVinstance {
     SparseElement *elem_dp_qi, *elem_gp_qi, *elem_gp_qb, *elem_sp_qi, *elem_bp_qb, *elem_qi_dp;
     SparseElement *elem_qi_gp, *elem_qi_sp, *elem_qi_bp, *elem_qi_t, *elem_qi_qi, *elem_qb_dp;
     SparseElement *elem_qb_gp, *elem_qb_sp, *elem_qb_bp, *elem_qb_t, *elem_qb_qb;
-    // The evaluation's outputs, the rest of what a load reads (its first
-    // fields).
-    HSMHVevaluation eval;
+};
+
+struct HSMHVinstance {
+    InstanceHeader header; // terminals: drain, gate, source, bulk, substrate, temp
+    // The instance's block in the model's array (null before the first
+    // setup).
+    HSMHVblock* block;
+    // Internal nodes: made by the setup or the number of the terminal they
+    // stand for. For drainPrimeNode a number below 1 means no node yet, for
+    // the others 0 does.
+    int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
+    int qiNqsNode, qbNqsNode;
+    // The instances one to four places later in the model's list at the
+    // setup: the small-signal walks ask for their memory ahead without
+    // following the list (only requests use them, so a list changed since
+    // costs nothing but the use of a request).
+    HSMHVinstance* later[4];
+    int off;
+    int coselfheat, corbnet, corg;
+    double rbpb, rbpd, rbps, rbdb, rbsb;
     double drainConductance, sourceConductance;
     int cosubnode;
     double l, w, ad, as, pd, ps, nrd, nrs, dtemp;
@@ -360,8 +391,10 @@ enum : int {
 };
 
 // The model evaluation (HSMHVevaluateDevice in the program). 0, or 1 when it failed.
-using HSMHVevaluateFunction
-    = ErrorCode (*)(const HSMHVbiases* biases, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit);
+// The outputs go to `block`, the instance's block, which also holds its
+// orientation and count of evaluations.
+using HSMHVevaluateFunction = ErrorCode (*)(
+    const HSMHVbiases* biases, HSMHVinstance* here, HSMHVblock* block, HSMHVmodel* model, CircuitRecord* circuit);
 extern HSMHVevaluateFunction HSMHVevaluate;
 // The refusal of the branches a card asks for that the installed
 // evaluation does not form (the card check calls it first): by default
@@ -400,3 +433,18 @@ ErrorCode HSMHVunprepare(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSMHVinitialCond(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSMHVtemp(ModelHeader* head, CircuitRecord* circuit);
 ErrorCode HSMHVcheckCard(const HSMHVmodel* model, const HSMHVinstance* here);
+
+// The blocks (hsmhv_setup.cpp): the copies of the header, the nodes, the
+// flags and the temperature values a load reads into the instance's block
+// (by the setup, a set and every temperature pass); the evaluation's
+// outputs of an instance (zeros before its first setup); the release of
+// the blocks with the records.
+void HSMHVcopyToBlock(HSMHVinstance* here);
+const HSMHVevaluation& HSMHVevaluationOf(const HSMHVinstance* here);
+// The orientation of an instance's last load (0 before its first setup).
+inline int HSMHVdeviceModeOf(const HSMHVinstance* here)
+{
+    return here->block ? here->block->deviceMode : 0;
+}
+ErrorCode HSMHVfreeAll(ModelHeader** head);
+ErrorCode HSMHVremoveModel(CircuitRecord* circuit, ModelHeader* model);

@@ -15,5 +15,5 @@ constinit DeviceDescriptor HSMHVdescriptor = DEVkindDescriptor({ "HiSIMHV", "HiS
     &DEVcount<6>, &HSMHVinstanceParamCount, &HSMHVmodelParamCount, &DEVsizeOf<HSMHVinstance>, &DEVsizeOf<HSMHVmodel>,
     HSMHVterminalNames, HSMHVinstanceParams.data(), HSMHVmodelParams.data(), HSMHVsetParam, HSMHVsetModelParam,
     HSMHVprepare, HSMHVprepare, HSMHVload, HSMHVunprepare, HSMHVtemp, HSMHVloadAc, HSMHVinitialCond, HSMHVconvCheck,
-    HSMHVtrunc, nullptr, nullptr, MUTfreeAll, nullptr, DEV_VISIT_DEFAULT, HSMHVask, HSMHVmodelAsk, HSMHVpzLoad,
-    DEVnoDistortionTerms, HSMHVnoise });
+    HSMHVtrunc, nullptr, nullptr, HSMHVfreeAll, HSMHVremoveModel, DEV_VISIT_DEFAULT, HSMHVask, HSMHVmodelAsk,
+    HSMHVpzLoad, DEVnoDistortionTerms, HSMHVnoise });

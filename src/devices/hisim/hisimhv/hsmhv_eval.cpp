@@ -119,11 +119,11 @@ bool HSMHVchecks(const HSMHVmodel* model, const HSMHVevaluation& e, const double
 void HSMHVnegativeConductance(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVbiases& b, const D& ids)
 {
     const double gds
-        = here->deviceMode == 1 ? ids.d[HSMHV_DVDS] : ids.d[HSMHV_DVDS] + ids.d[HSMHV_DVGS] + ids.d[HSMHV_DVBS];
+        = here->block->deviceMode == 1 ? ids.d[HSMHV_DVDS] : ids.d[HSMHV_DVDS] + ids.d[HSMHV_DVGS] + ids.d[HSMHV_DVBS];
     if (!(ids.d[HSMHV_DVBS] < 0.0 || gds < 0.0 || ids.d[HSMHV_DVGS] < 0.0))
         return;
     std::printf("*** warning(HiSIM): Negative Conductance\n");
-    std::printf(" type = %d  mode = %d\n", model->HSMHV_type, here->deviceMode);
+    std::printf(" type = %d  mode = %d\n", model->HSMHV_type, here->block->deviceMode);
     std::printf(" Vbs = %12.5e Vds = %12.5e Vgse= %12.5e\n", b.vbs, b.vds, b.vgs);
     std::printf(" Ids_dVbs   = %12.5e\n", ids.d[HSMHV_DVBS]);
     std::printf(" Ids_dVds   = %12.5e\n", gds);
@@ -144,7 +144,8 @@ void HSMHVputResistance(const HSMHVresistance& r, double m, double* v, double* d
 
 } // namespace
 
-ErrorCode HSMHVevaluateDevice(const HSMHVbiases* bp, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit)
+ErrorCode HSMHVevaluateDevice(
+    const HSMHVbiases* bp, HSMHVinstance* here, HSMHVblock* block, HSMHVmodel* model, CircuitRecord* circuit)
 {
     const HSMHVbiases& b = *bp;
     const double sum = b.vdse + b.vgse + b.vbse + b.vds + b.vgs + b.vbs + b.vbsJunction + b.vbdJunction;
@@ -163,7 +164,7 @@ ErrorCode HSMHVevaluateDevice(const HSMHVbiases* bp, HSMHVinstance* here, HSMHVm
     const HSMHVpotentials p = HSMHVsurfacePotentials(model, here, th, v, vds, vgs, reuse, b);
     const HSMHVchannelValues c = HSMHVchannel(model, here, th, v, p, vds, b, rmode);
     // The record: what the checks may not change is kept aside.
-    HSMHVevaluation& e = here->eval;
+    HSMHVevaluation& e = block->eval;
     const HSMHVevaluation kept = e;
     std::memset(static_cast<void*>(&e), 0, sizeof e);
     std::memcpy(e.cov, kept.cov, sizeof e.cov);
@@ -207,7 +208,7 @@ ErrorCode HSMHVevaluateDevice(const HSMHVbiases* bp, HSMHVinstance* here, HSMHVm
         e.cov[HSMHV_COV_B][HSMHV_COVV_G] = -cgb;
         e.cov[HSMHV_COV_B][HSMHV_COVV_B] = cgb;
     }
-    HSMHVextrinsicCharges(model, here, b, here->deviceMode, &e);
+    HSMHVextrinsicCharges(model, here, b, block->deviceMode, &e);
     // 4. The source charge's partials close the sum.
     e.qSourceDvds = -(e.qGateDvds + e.qDrainDvds + e.qBulkDvds);
     e.qSourceDvgs = -(e.qGateDvgs + e.qDrainDvgs + e.qBulkDvgs);
@@ -241,12 +242,12 @@ ErrorCode HSMHVevaluateDevice(const HSMHVbiases* bp, HSMHVinstance* here, HSMHVm
     // the previous solution, the external-bias partials and the resistances.
     e.noiseFlicker = e.noiseThermal = e.noiseInducedGate = e.noiseCorrelation = 0.0;
     HSMHVprevious& prev = here->previous;
-    if (here->evaluationCount >= 1) {
+    if (block->evaluationCount >= 1) {
         prev.vbsc2 = prev.vbsc, prev.vdsc2 = prev.vdsc, prev.vgsc2 = prev.vgsc, prev.mode2 = prev.mode;
         prev.ps02 = prev.ps0, prev.pds2 = prev.pds;
         prev.ps02.dt = prev.pds2.dt = 0.0;
     }
-    prev.vbsc = b.vbs, prev.vdsc = b.vds, prev.vgsc = b.vgs, prev.mode = here->deviceMode;
+    prev.vbsc = b.vbs, prev.vdsc = b.vds, prev.vgsc = b.vgs, prev.mode = block->deviceMode;
     prev.temp = th.temp.v;
     prev.ps0 = HSMHVseed(p.ps0);
     prev.pds = HSMHVseed(p.pds);
@@ -255,7 +256,7 @@ ErrorCode HSMHVevaluateDevice(const HSMHVbiases* bp, HSMHVinstance* here, HSMHVm
     e.idsDvbse = m * c.idsDrdrift * c.rdriftDvbse;
     HSMHVseries r {};
     if (rmode == 1 || rmode == 3)
-        r = HSMHVseriesResistances(model, here, th, b, here->deviceMode);
+        r = HSMHVseriesResistances(model, here, th, b, block->deviceMode);
     HSMHVputResistance(
         r.rd, m, &e.rdBias, &e.rdBiasDvdse, &e.rdBiasDvgse, &e.rdBiasDvbse, &e.rdBiasDvsubs, &e.rdBiasDtemp);
     HSMHVputResistance(

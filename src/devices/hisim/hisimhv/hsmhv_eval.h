@@ -124,4 +124,5 @@ struct HSMHVchannelValues {
 HSMHVchannelValues HSMHVchannel(const HSMHVmodel* model, const HSMHVinstance* here, const HSMHVthermal& th,
     const HSMHVthresholdValues& v, const HSMHVpotentials& p, const HSMHVdual& vds, const HSMHVbiases& b, int rmode);
 
-ErrorCode HSMHVevaluateDevice(const HSMHVbiases* b, HSMHVinstance* here, HSMHVmodel* model, CircuitRecord* circuit);
+ErrorCode HSMHVevaluateDevice(
+    const HSMHVbiases* b, HSMHVinstance* here, HSMHVblock* block, HSMHVmodel* model, CircuitRecord* circuit);

@@ -135,14 +135,14 @@ HSMHVreuse HSMHVreuseLevel(
 {
     const HSMHVprevious& p = here->previous;
     HSMHVreuse r { 0, 0.0, 0.0, 0.0, 0.0 };
-    if (here->evaluationCount < 1)
+    if (here->block->evaluationCount < 1)
         return r;
     r.dvbs = vbs - p.vbsc, r.dvds = vds - p.vdsc, r.dvgs = vgs - p.vgsc;
     r.dtemp = temp - p.temp;
     if (model->HSMHV_copprv >= 1 && std::fabs(r.dvbs) + std::fabs(r.dvds) + std::fabs(r.dvgs) <= 0.101
-        && here->deviceMode * p.mode > 0)
+        && here->block->deviceMode * p.mode > 0)
         r.level = 1;
-    if (here->evaluationCount >= 2 && r.level == 1) {
+    if (here->block->evaluationCount >= 2 && r.level == 1) {
         const double s = std::fabs(p.vbsc - p.vbsc2) + std::fabs(p.vdsc - p.vdsc2) + std::fabs(p.vgsc - p.vgsc2);
         if (s > 2.220446e-15 && s <= 0.101 && p.mode * p.mode2 > 0)
             r.level = 2;

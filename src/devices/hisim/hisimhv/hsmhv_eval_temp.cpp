@@ -150,6 +150,8 @@ HSMHVthermal HSMHVdeviceTemperature(
     t.thermalResistance = (b.rth0 + m.HSMHV_rthtemp1 * dta.v + m.HSMHV_rthtemp2 * dta2.v) * t.thermalResistanceScale;
     const double pr = b.powrat + m.HSMHV_prattemp1 * dta.v + m.HSMHV_prattemp2 * dta2.v;
     t.powerRatio = HSMsu(HSMsl(pr, 0.0, 0.05).v, 1.0, 0.05).v;
+    if (HSMHVblock* k = here->block)
+        k->thermalResistance = t.thermalResistance, k->powerRatio = t.powerRatio;
     t.twoFermiPotential = th.twoFermi.v;
     t.bodyCoefficient = std::sqrt(1291908996.1638799 / t.nsubEff);
     t.bodyCoefficientP = std::sqrt(1291908996.1638799 / b.nsubp);

@@ -27,17 +27,17 @@ struct HSMHVloadContext {
     bool charges;
 };
 
-bool HSMHVhasSub(const HSMHVinstance* here)
+bool HSMHVhasSub(const HSMHVblock* here)
 {
     return here->header.terminalNodes[4] >= 1;
 }
 
-bool HSMHVhasTemp(const HSMHVinstance* here)
+bool HSMHVhasTemp(const HSMHVblock* here)
 {
     return here->header.terminalNodes[5] >= 1;
 }
 
-HSMHVvoltages HSMHVfromState(const HSMHVinstance* here, const double* s, bool nqs)
+HSMHVvoltages HSMHVfromState(const HSMHVblock* here, const double* s, bool nqs)
 {
     HSMHVvoltages v; // every field set below
     v.vbs = s[HSMHV_st_vbs];
@@ -58,7 +58,7 @@ HSMHVvoltages HSMHVfromState(const HSMHVinstance* here, const double* s, bool nq
 
 // The predictor: each value extrapolated from the last two steps, the
 // last step's values carried into state 0 (not the substrate's).
-HSMHVvoltages HSMHVpredicted(const HSMHVinstance* here, CircuitRecord* c, bool nqs)
+HSMHVvoltages HSMHVpredicted(const HSMHVblock* here, CircuitRecord* c, bool nqs)
 {
     const int base = here->header.stateBase;
     double* s0 = c->stateVectors[0] + base;
@@ -82,7 +82,7 @@ HSMHVvoltages HSMHVpredicted(const HSMHVinstance* here, CircuitRecord* c, bool n
     return v;
 }
 
-HSMHVvoltages HSMHVfromSolution(const HSMHVinstance* here, const double* v, double type, bool nqs)
+HSMHVvoltages HSMHVfromSolution(const HSMHVblock* here, const double* v, double type, bool nqs)
 {
     const int* t = here->header.terminalNodes;
     const double vsp = v[here->sourcePrimeNode];
@@ -115,7 +115,7 @@ bool HSMHVcurrentWithin(double hat, double stored, const CircuitRecord* c)
 }
 
 // The changes of the biases the predictions read, from state 0.
-void HSMHVbiasChanges(const HSMHVinstance* here, const HSMHVvoltages& v, const double* s0, double* dx)
+void HSMHVbiasChanges(const HSMHVblock* here, const HSMHVvoltages& v, const double* s0, double* dx)
 {
     dx[HSMHV_Q_VDS] = v.vds - s0[HSMHV_st_vds];
     dx[HSMHV_Q_VGS] = v.vgs - s0[HSMHV_st_vgs];
@@ -134,7 +134,7 @@ void HSMHVbiasChanges(const HSMHVinstance* here, const HSMHVvoltages& v, const d
 // their stored values; the first outside the tolerance ends the test.
 // The impact-ionisation current's vdse term is left out (the load's
 // bypass carries it: HSMHVbypassPredictions).
-bool HSMHVpredictionsWithin(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c,
+bool HSMHVpredictionsWithin(const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* c,
     const HSMHVvoltages& v, const double* s0)
 {
     HSMHVbranches br;
@@ -165,7 +165,7 @@ bool HSMHVpredictionsWithin(const HSMHVmodel* model, const HSMHVinstance* here, 
 // The bypass test on the biases in its order, the first failure ending
 // it: the voltages, the substrate's, the NQS charges. The current
 // predictions follow (HSMHVbypassCurrentsWithin).
-bool HSMHVbypassBiasesPass(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c,
+bool HSMHVbypassBiasesPass(const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* c,
     const HSMHVvoltages& v, const double* s0)
 {
     const double pairs[][2] = { { v.vds, s0[HSMHV_st_vds] }, { v.vgs, s0[HSMHV_st_vgs] }, { v.vbs, s0[HSMHV_st_vbs] },
@@ -190,7 +190,7 @@ bool HSMHVbypassBiasesPass(const HSMHVmodel* model, const HSMHVinstance* here, c
 // The bypass's current predictions at the biases v, from the branches
 // of the stored evaluation the load stamps when they pass (one build of
 // them serves both).
-bool HSMHVbypassCurrentsWithin(const HSMHVinstance* here, const CircuitRecord* c, const HSMHVvoltages& v,
+bool HSMHVbypassCurrentsWithin(const HSMHVblock* here, const CircuitRecord* c, const HSMHVvoltages& v,
     const double* s0, const HSMHVbranches& br)
 {
     double dx[HSMHV_Q_COUNT]; // the predictions read the entries HSMHVbiasChanges sets
@@ -223,7 +223,7 @@ double HSMHVjunction(double now, double old, double vcrit, bool* changed)
 }
 
 // The limiting against state 0; true when no limit changed a value.
-bool HSMHVlimit(const HSMHVmodel* model, const HSMHVinstance* here, const double* s0, HSMHVvoltages* v)
+bool HSMHVlimit(const HSMHVmodel* model, const HSMHVblock* here, const double* s0, HSMHVvoltages* v)
 {
     const double von = here->eval.von;
     bool changed = false;
@@ -279,7 +279,7 @@ bool HSMHVlimit(const HSMHVmodel* model, const HSMHVinstance* here, const double
     return !changed;
 }
 
-void HSMHVquantities(const HSMHVinstance* here, const double* rhsOld, double type, const HSMHVvoltages& v,
+void HSMHVquantities(const HSMHVblock* here, const double* rhsOld, double type, const HSMHVvoltages& v,
     HSMHVloadBiases* b)
 {
     double* x = b->x;
@@ -331,7 +331,7 @@ void HSMHVwriteState(double* s0, const HSMHVvoltages& v, bool nqs)
 // they pass, the stamps (*error: theirs). False when a prediction fails
 // (b->x is then the stored biases', which the load sets again). Apart
 // from the load so that its frame keeps the terms only on this path.
-[[gnu::noinline]] bool HSMHVbypassLoad(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c,
+[[gnu::noinline]] bool HSMHVbypassLoad(const HSMHVmodel* model, HSMHVblock* here, CircuitRecord* c,
     const HSMHVvoltages& v, const double* s0, HSMHVloadBiases* b, ErrorCode* error)
 {
     b->bypassed = true;
@@ -346,7 +346,7 @@ void HSMHVwriteState(double* s0, const HSMHVvoltages& v, bool nqs)
     return true;
 }
 
-ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
+ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVblock* here)
 {
     CircuitRecord* c = x.circuit;
     const HSMHVmodel* model = x.model;
@@ -365,10 +365,11 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
     } else if (mode & initTransient) {
         v = HSMHVfromState(here, c->stateVectors[1] + here->header.stateBase, nqs);
     } else if ((mode & initJunction) && here->off == 0) {
+        const HSMHVinstance* record = here->record;
         v = {};
-        v.vds = type * here->icDrainSource;
-        v.vgs = v.vges = type * here->icGateSource;
-        v.vbs = v.vsbs = type * here->icBulkSource;
+        v.vds = type * record->icDrainSource;
+        v.vgs = v.vges = type * record->icGateSource;
+        v.vbs = v.vsbs = type * record->icBulkSource;
         if (v.vds == 0.0 && v.vgs == 0.0 && v.vbs == 0.0
             && ((mode & (modeTransient | modeSmallSignal | modeDcOp | modeDcSweep)) || !(mode & useInitialConditions))) {
             v.vbs = v.vsbs = 0.0;
@@ -394,7 +395,7 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
         ErrorCode error = ERR_OK;
         if (HSMHVbypassLoad(model, here, c, v, s0, &b, &error)) {
             if (c->nonConverged != nonConvergedBefore)
-                c->troubleInstance = &here->header;
+                c->troubleInstance = &here->record->header;
             return error;
         }
     }
@@ -402,6 +403,7 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
     if (solution || predicted)
         check = !HSMHVlimit(model, here, s0, &v);
     // The orientation and the evaluation.
+    HSMHVinstance* record = here->record;
     HSMHVbiases given;
     if (v.vds >= 0.0) {
         here->deviceMode = 1;
@@ -412,8 +414,8 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
             v.vsubs, v.deltemp };
     }
     if (model->HSMHV_info >= 5)
-        HSMHVtraceGiven(model, here, given);
-    if (HSMHVevaluate(&given, here, const_cast<HSMHVmodel*>(model), c) == 1)
+        HSMHVtraceGiven(model, record, given);
+    if (HSMHVevaluate(&given, record, here, const_cast<HSMHVmodel*>(model), c) == 1)
         return ERR_IMPOSSIBLE; // 1: the evaluation failed
     here->evaluationCount++;
     bool counted = false;
@@ -424,13 +426,13 @@ ErrorCode HSMHVloadInstance(const HSMHVloadContext& x, HSMHVinstance* here)
     HSMHVwriteState(s0, v, nqs);
     if (DEVisGiven<HSMHVmodelTable, &HSMHVmodel::HSMHV_show>(model) && (mode & (modeDcOp | modeTransientOp | modeDcSweep))
         && !(mode & (initJunction | initFixed)) && !counted) {
-        HSMHVprintTables(here, model, v.vds, v.vgs, v.vbs, v.vgs - v.vbs);
+        HSMHVprintTables(record, model, v.vds, v.vgs, v.vbs, v.vgs - v.vbs);
         HSMHVshowHeadingDone();
     }
     HSMHVquantities(here, c->rhsOld, type, v, &b);
     const ErrorCode error = HSMHVloadBranches(model, here, c, b);
     if (c->nonConverged != nonConvergedBefore)
-        c->troubleInstance = &here->header;
+        c->troubleInstance = &record->header;
     return error;
 }
 
@@ -443,8 +445,11 @@ ErrorCode HSMHVload(ModelHeader* head, CircuitRecord* circuit)
         || ((mode & modeTransientOp) && (mode & useInitialConditions));
     return DEVvisitModels<HSMHVmodel>(head, [&](HSMHVmodel* model) {
         const HSMHVloadContext x { model, circuit, charges };
-        return HSMHVvisitAhead<true>(
-            model, circuit, [&](HSMHVinstance* here) { return HSMHVloadInstance(x, here); }, charges);
+        // The evaluation writes all its outputs; the bypass of a converging
+        // solve mostly spares it.
+        const bool evaluated = circuit->bypass == 0 || model->HSMHV_coselfheat != 0;
+        return HSMHVvisitBlocks(
+            model, circuit, [&](HSMHVblock* here) { return HSMHVloadInstance(x, here); }, charges, evaluated);
     });
 }
 
@@ -456,8 +461,9 @@ ErrorCode HSMHVconvCheck(ModelHeader* head, CircuitRecord* circuit)
 {
     for (auto* model = reinterpret_cast<HSMHVmodel*>(head); model;
          model = reinterpret_cast<HSMHVmodel*>(model->header.nextModel)) {
-        for (auto* here = reinterpret_cast<HSMHVinstance*>(model->header.instances); here;
-             here = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance)) {
+        for (auto* record = reinterpret_cast<HSMHVinstance*>(model->header.instances); record;
+             record = reinterpret_cast<HSMHVinstance*>(record->header.nextInstance)) {
+            const HSMHVblock* here = record->block;
             if (here->off != 0 && (circuit->mode & initFixed))
                 continue;
             const bool nqs = model->HSMHV_conqs != 0;

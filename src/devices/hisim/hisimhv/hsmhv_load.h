@@ -61,7 +61,7 @@ ErrorCode HSMHVnoise(
 // quantities from the evaluation's outputs, the charges, then the
 // small-signal matrices (initSmallSignal) or the stamps. 0, or the
 // integration's error.
-ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit,
+ErrorCode HSMHVloadBranches(const HSMHVmodel* model, HSMHVblock* here, CircuitRecord* circuit,
     const HSMHVloadBiases& b);
 
 // The branch currents (by their direction in the row table) and the
@@ -87,7 +87,7 @@ struct HSMHVbranches {
 
 // The branch quantities of one load from the evaluation's outputs; the
 // charges (and chargeCurrent) only with b.charges or the model's trace.
-void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* circuit,
     const HSMHVloadBiases& b, HSMHVbranches* br);
 
 // Of the branch quantities of the stored evaluation, what the bypass and
@@ -96,13 +96,13 @@ void HSMHVbranchQuantities(const HSMHVmodel* model, const HSMHVinstance* here, c
 // external biases, the temperature (0 without its node) and the junction
 // voltages. The other terms are left as they were.
 void HSMHVpredictedCurrents(
-    const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit, HSMHVbranches* br);
+    const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* circuit, HSMHVbranches* br);
 
 // The two halves of HSMHVloadBranches: the branch quantities of the
 // load, then the charges and the small-signal matrices or the stamps.
-void HSMHVbuildBranches(const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* circuit,
+void HSMHVbuildBranches(const HSMHVmodel* model, const HSMHVblock* here, const CircuitRecord* circuit,
     const HSMHVloadBiases& b, HSMHVbranches* br);
-ErrorCode HSMHVfinishBranches(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit,
+ErrorCode HSMHVfinishBranches(const HSMHVmodel* model, HSMHVblock* here, CircuitRecord* circuit,
     const HSMHVloadBiases& b, HSMHVbranches* br);
 
 // The bypass's five current sums (drain, gate, source, drain junction,
@@ -125,7 +125,7 @@ void HSMHVmatrices(const HSMHVbranches& br, double (*g)[HSMHV_SS_COLUMNS], doubl
 // stored matrices, y = j omega or s: with the (bP, d) entry and the
 // substrate column (conductances only), through the instance's
 // small-signal stream.
-void HSMHVloadDc(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit, const HSMHVbranches& br,
+void HSMHVloadDc(const HSMHVmodel* model, HSMHVblock* here, CircuitRecord* circuit, const HSMHVbranches& br,
     const HSMHVloadBiases& b);
 void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag);
 
@@ -137,35 +137,29 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
 
 // Requests for the memory a load or a small-signal load of the instance
 // will touch, issued ahead so that the misses of large circuits overlap:
-// what the load reads and writes of the record (the first `lines`
-// entries of its element lines, the first `elements` element fields, the
+// what the load reads and writes of the block (the first `lines` entries
+// of its element lines, the element fields of its `elements`, the
 // evaluation's charges and their state with `charges`, the NQS values
-// with `nqs`), the elements of its stamps (once its own record is near), the first entries of its small-signal stream,
-// the elements of the stream.
-void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, int lines, bool charges, bool nqs);
-void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs);
+// with `nqs`, all the outputs with `evaluated`), the elements of its
+// stamps (once its own block is near), the first entries of its
+// small-signal stream, the elements of the stream.
+void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool charges, bool nqs, bool evaluated);
+void HSMHVprefetchElements(const HSMHVblock* here, const CircuitRecord* circuit, bool charges, bool nqs);
 void HSMHVprefetchSmallSignal(const HSMHVinstance* here, int entries);
 void HSMHVprefetchSmallSignalElements(const HSMHVinstance* here);
 
-// The instances of a model in list order, the function called on each
-// with the requests above issued four instances ahead (load: the load's,
-// the evaluation's charges with the load's charge flag, and the
-// elements, state and solution entries of the instance two places on;
-// else the small-signal loads'); the first error stops the walk.
-template <bool load, typename Visit>
-ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit, bool charges = false)
+// The instances of a model in list order, the small-signal load called on
+// each with the requests for its record issued four instances ahead and
+// those for the elements of its stream one ahead; the first error stops
+// the walk.
+template <typename Visit> ErrorCode HSMHVvisitAhead(HSMHVmodel* model, Visit&& visit)
 {
     constexpr int ahead = 4;
     static_assert(ahead * sizeof(HSMHVinstance*) <= sizeof(HSMHVinstance::later));
-    const bool nqs = model->HSMHV_conqs != 0;
-    // The present instance's counts stand for the one requested (a
+    // The present instance's count stands for the one requested (a
     // model's instances mostly have the same nodes).
     auto request = [&](HSMHVinstance* requested, const HSMHVinstance* present) {
-        if constexpr (load) {
-            HSMHVprefetchLoad(requested, present->elementsRead, present->elementLineCount, charges, nqs);
-        } else {
-            HSMHVprefetchSmallSignal(requested, present->smallSignalCount);
-        }
+        HSMHVprefetchSmallSignal(requested, present->smallSignalCount);
     };
     // The instances ahead come from the setup's links, not the list: a
     // request never waits for the record of the one before it.
@@ -177,19 +171,11 @@ ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit
         }
     }
     while (here) {
-        // One more instance's record, and the elements (for the load, with
-        // the state and solution entries, of the one two places on, for the
-        // small-signal loads of the next), whose record was requested
-        // earlier.
         if (HSMHVinstance* added = here->later[ahead - 1])
             request(added, here);
         HSMHVinstance* next = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance);
-        if constexpr (load) {
-            if (HSMHVinstance* second = here->later[1])
-                HSMHVprefetchElements(second, circuit, charges, nqs);
-        } else if (next) {
+        if (next)
             HSMHVprefetchSmallSignalElements(next);
-        }
         if (ErrorCode error = visit(here))
             return error;
         here = next;
@@ -197,8 +183,52 @@ ErrorCode HSMHVvisitAhead(HSMHVmodel* model, const CircuitRecord* circuit, Visit
     return ERR_OK;
 }
 
-// The node number of a port of the instance.
-[[gnu::always_inline]] inline int HSMHVportNode(const HSMHVinstance* here, int port)
+// The blocks of a model's instances in list order, the load called on
+// each with the requests for the block issued four blocks ahead (the
+// evaluation's charges with the load's charge flag, all its outputs with
+// `evaluated`, when the evaluation is expected to write them) and for the elements, state and
+// solution entries two blocks ahead. The array stands for the list while
+// its first two blocks are the list's first two instances; else (a list
+// the setup did not see, as the sensitivity analysis narrows it) the list
+// is walked. The first error stops the walk.
+template <typename Visit>
+ErrorCode HSMHVvisitBlocks(
+    HSMHVmodel* model, const CircuitRecord* circuit, Visit&& visit, bool charges, bool evaluated)
+{
+    const bool nqs = model->HSMHV_conqs != 0;
+    HSMHVblock* blocks = model->blocks;
+    const int n = model->blockCount;
+    const InstanceHeader* head = model->header.instances;
+    if (n == 0 || !head || &blocks[0].record->header != head
+        || head->nextInstance != (n > 1 ? &blocks[1].record->header : nullptr)) {
+        for (auto* here = reinterpret_cast<HSMHVinstance*>(model->header.instances); here;
+             here = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance)) {
+            if (ErrorCode error = visit(here->block))
+                return error;
+        }
+        return ERR_OK;
+    }
+    constexpr int ahead = 4;
+    // The present block's counts stand for the one requested (a model's
+    // instances mostly have the same nodes).
+    for (int k = 1; k < ahead && k < n; k++)
+        HSMHVprefetchLoad(blocks + k, blocks[0].elementsRead, blocks[0].elementLineCount, charges, nqs, evaluated);
+    for (int k = 0; k < 2 && k < n; k++)
+        HSMHVprefetchElements(blocks + k, circuit, charges, nqs);
+    for (int k = 0; k < n; k++) {
+        HSMHVblock* here = blocks + k;
+        if (k + ahead < n)
+            HSMHVprefetchLoad(here + ahead, here->elementsRead, here->elementLineCount, charges, nqs, evaluated);
+        if (k + 2 < n)
+            HSMHVprefetchElements(here + 2, circuit, charges, nqs);
+        if (ErrorCode error = visit(here))
+            return error;
+    }
+    return ERR_OK;
+}
+
+// The node number of a port of the instance (of its record or its block).
+template <typename Record> [[gnu::always_inline]] inline int HSMHVportNode(const Record* here, int port)
 {
     const int* t = here->header.terminalNodes;
     switch (port) {

@@ -37,7 +37,7 @@ double HSMHVtransfer(const CircuitRecord* c, int a, int b)
 void HSMHVdensities(
     const HSMHVmodel* model, const HSMHVinstance* here, const CircuitRecord* c, double f, double* d, double* logs)
 {
-    const HSMHVevaluation& e = here->eval;
+    const HSMHVevaluation& e = HSMHVevaluationOf(here);
     double temperature = c->temp;
     if (DEVisGiven<HSMHVinstanceTable, &HSMHVinstance::dtemp>(here))
         temperature += here->dtemp;

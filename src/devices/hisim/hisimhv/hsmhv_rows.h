@@ -136,7 +136,7 @@ inline constexpr unsigned HSMHVdcCurrentMask(unsigned form, std::size_t k)
 // The form of an instance's DC load (the nodes as the branch quantities
 // read them: the substrate and temperature by their nodes, NQS by the
 // model).
-inline unsigned HSMHVdcFormOf(const HSMHVmodel* model, const HSMHVinstance* here)
+inline unsigned HSMHVdcFormOf(const HSMHVmodel* model, const HSMHVblock* here)
 {
     return (here->header.terminalNodes[4] >= 1 ? HSMHV_DC_SUB : 0u)
         | (here->header.terminalNodes[5] >= 1 ? HSMHV_DC_TEMP : 0u) | (model->HSMHV_conqs != 0 ? HSMHV_DC_NQS : 0u)

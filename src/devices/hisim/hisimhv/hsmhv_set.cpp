@@ -35,8 +35,10 @@ ErrorCode HSMHVsetParam(int id, ParamValue* value, InstanceHeader* instance, Par
 {
     auto* here = reinterpret_cast<HSMHVinstance*>(instance);
     const ErrorCode done = HSMHVsetByTable(here, id, value);
-    if (done != DEV_KIND_ROW)
+    if (done != DEV_KIND_ROW) {
+        HSMHVcopyToBlock(here); // a flag the load reads (off) reaches the block at once
         return done;
+    }
     return id == HSMHV_IC ? HSMHVsetInitialVoltages(here, value) : ERR_NO_PARAM;
 }
 

@@ -21,12 +21,17 @@
 #include "devices/common/dev_visit.h"
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 
+#include "devices/common/dev_free.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 namespace {
 
 using I = HSMHVinstance;
+using B = HSMHVblock;
 
 enum HSMHVnode : unsigned char { N_D, N_G, N_S, N_B, N_SUB, N_T, N_DP, N_GP, N_SP, N_BP, N_DB, N_SB, N_QI, N_QB };
 
@@ -52,7 +57,7 @@ int HSMHVnodeNumber(const HSMHVinstance* here, HSMHVnode node)
 }
 
 struct HSMHVelementPlace {
-    SparseElement* I::*element;
+    SparseElement* B::*element;
     HSMHVnode row;
     HSMHVnode column;
 };
@@ -60,100 +65,100 @@ struct HSMHVelementPlace {
 // The five groups of elements, each in the order obtained: always; with a
 // substrate node; with self-heating; with NQS; with NQS and self-heating.
 constexpr HSMHVelementPlace HSMHVgroup1[] = {
-    { &I::elem_dp_bp, N_DP, N_BP },
-    { &I::elem_sp_bp, N_SP, N_BP },
-    { &I::elem_gp_bp, N_GP, N_BP },
-    { &I::elem_bp_d, N_BP, N_D },
-    { &I::elem_bp_dp, N_BP, N_DP },
-    { &I::elem_bp_sp, N_BP, N_SP },
-    { &I::elem_bp_gp, N_BP, N_GP },
-    { &I::elem_bp_bp, N_BP, N_BP },
-    { &I::elem_d_d, N_D, N_D },
-    { &I::elem_gp_gp, N_GP, N_GP },
-    { &I::elem_s_s, N_S, N_S },
-    { &I::elem_dp_dp, N_DP, N_DP },
-    { &I::elem_sp_sp, N_SP, N_SP },
-    { &I::elem_d_dp, N_D, N_DP },
-    { &I::elem_gp_dp, N_GP, N_DP },
-    { &I::elem_gp_sp, N_GP, N_SP },
-    { &I::elem_s_sp, N_S, N_SP },
-    { &I::elem_dp_sp, N_DP, N_SP },
-    { &I::elem_dp_d, N_DP, N_D },
-    { &I::elem_dp_gp, N_DP, N_GP },
-    { &I::elem_sp_gp, N_SP, N_GP },
-    { &I::elem_sp_s, N_SP, N_S },
-    { &I::elem_sp_dp, N_SP, N_DP },
-    { &I::elem_g_g, N_G, N_G },
-    { &I::elem_g_gp, N_G, N_GP },
-    { &I::elem_gp_g, N_GP, N_G },
-    { &I::elem_d_db, N_D, N_DB },
-    { &I::elem_s_sb, N_S, N_SB },
-    { &I::elem_db_d, N_DB, N_D },
-    { &I::elem_db_db, N_DB, N_DB },
-    { &I::elem_db_bp, N_DB, N_BP },
-    { &I::elem_bp_db, N_BP, N_DB },
-    { &I::elem_bp_b, N_BP, N_B },
-    { &I::elem_bp_sb, N_BP, N_SB },
-    { &I::elem_sb_s, N_SB, N_S },
-    { &I::elem_sb_bp, N_SB, N_BP },
-    { &I::elem_sb_sb, N_SB, N_SB },
-    { &I::elem_b_bp, N_B, N_BP },
-    { &I::elem_b_b, N_B, N_B },
-    { &I::elem_d_gp, N_D, N_GP },
-    { &I::elem_d_s, N_D, N_S },
-    { &I::elem_d_bp, N_D, N_BP },
-    { &I::elem_dp_s, N_DP, N_S },
-    { &I::elem_s_gp, N_S, N_GP },
-    { &I::elem_s_d, N_S, N_D },
-    { &I::elem_s_bp, N_S, N_BP },
-    { &I::elem_sp_d, N_SP, N_D },
-    { &I::elem_gp_d, N_GP, N_D },
-    { &I::elem_gp_s, N_GP, N_S },
-    { &I::elem_bp_s, N_BP, N_S },
+    { &B::elem_dp_bp, N_DP, N_BP },
+    { &B::elem_sp_bp, N_SP, N_BP },
+    { &B::elem_gp_bp, N_GP, N_BP },
+    { &B::elem_bp_d, N_BP, N_D },
+    { &B::elem_bp_dp, N_BP, N_DP },
+    { &B::elem_bp_sp, N_BP, N_SP },
+    { &B::elem_bp_gp, N_BP, N_GP },
+    { &B::elem_bp_bp, N_BP, N_BP },
+    { &B::elem_d_d, N_D, N_D },
+    { &B::elem_gp_gp, N_GP, N_GP },
+    { &B::elem_s_s, N_S, N_S },
+    { &B::elem_dp_dp, N_DP, N_DP },
+    { &B::elem_sp_sp, N_SP, N_SP },
+    { &B::elem_d_dp, N_D, N_DP },
+    { &B::elem_gp_dp, N_GP, N_DP },
+    { &B::elem_gp_sp, N_GP, N_SP },
+    { &B::elem_s_sp, N_S, N_SP },
+    { &B::elem_dp_sp, N_DP, N_SP },
+    { &B::elem_dp_d, N_DP, N_D },
+    { &B::elem_dp_gp, N_DP, N_GP },
+    { &B::elem_sp_gp, N_SP, N_GP },
+    { &B::elem_sp_s, N_SP, N_S },
+    { &B::elem_sp_dp, N_SP, N_DP },
+    { &B::elem_g_g, N_G, N_G },
+    { &B::elem_g_gp, N_G, N_GP },
+    { &B::elem_gp_g, N_GP, N_G },
+    { &B::elem_d_db, N_D, N_DB },
+    { &B::elem_s_sb, N_S, N_SB },
+    { &B::elem_db_d, N_DB, N_D },
+    { &B::elem_db_db, N_DB, N_DB },
+    { &B::elem_db_bp, N_DB, N_BP },
+    { &B::elem_bp_db, N_BP, N_DB },
+    { &B::elem_bp_b, N_BP, N_B },
+    { &B::elem_bp_sb, N_BP, N_SB },
+    { &B::elem_sb_s, N_SB, N_S },
+    { &B::elem_sb_bp, N_SB, N_BP },
+    { &B::elem_sb_sb, N_SB, N_SB },
+    { &B::elem_b_bp, N_B, N_BP },
+    { &B::elem_b_b, N_B, N_B },
+    { &B::elem_d_gp, N_D, N_GP },
+    { &B::elem_d_s, N_D, N_S },
+    { &B::elem_d_bp, N_D, N_BP },
+    { &B::elem_dp_s, N_DP, N_S },
+    { &B::elem_s_gp, N_S, N_GP },
+    { &B::elem_s_d, N_S, N_D },
+    { &B::elem_s_bp, N_S, N_BP },
+    { &B::elem_sp_d, N_SP, N_D },
+    { &B::elem_gp_d, N_GP, N_D },
+    { &B::elem_gp_s, N_GP, N_S },
+    { &B::elem_bp_s, N_BP, N_S },
 };
 constexpr HSMHVelementPlace HSMHVgroup2[] = {
-    { &I::elem_d_sub, N_D, N_SUB },
-    { &I::elem_dp_sub, N_DP, N_SUB },
-    { &I::elem_s_sub, N_S, N_SUB },
-    { &I::elem_sp_sub, N_SP, N_SUB },
+    { &B::elem_d_sub, N_D, N_SUB },
+    { &B::elem_dp_sub, N_DP, N_SUB },
+    { &B::elem_s_sub, N_S, N_SUB },
+    { &B::elem_sp_sub, N_SP, N_SUB },
 };
 constexpr HSMHVelementPlace HSMHVgroup3[] = {
-    { &I::elem_t_t, N_T, N_T },
-    { &I::elem_t_d, N_T, N_D },
-    { &I::elem_t_dp, N_T, N_DP },
-    { &I::elem_t_s, N_T, N_S },
-    { &I::elem_t_sp, N_T, N_SP },
-    { &I::elem_dp_t, N_DP, N_T },
-    { &I::elem_sp_t, N_SP, N_T },
-    { &I::elem_t_gp, N_T, N_GP },
-    { &I::elem_t_bp, N_T, N_BP },
-    { &I::elem_gp_t, N_GP, N_T },
-    { &I::elem_bp_t, N_BP, N_T },
-    { &I::elem_db_t, N_DB, N_T },
-    { &I::elem_sb_t, N_SB, N_T },
-    { &I::elem_d_t, N_D, N_T },
-    { &I::elem_s_t, N_S, N_T },
+    { &B::elem_t_t, N_T, N_T },
+    { &B::elem_t_d, N_T, N_D },
+    { &B::elem_t_dp, N_T, N_DP },
+    { &B::elem_t_s, N_T, N_S },
+    { &B::elem_t_sp, N_T, N_SP },
+    { &B::elem_dp_t, N_DP, N_T },
+    { &B::elem_sp_t, N_SP, N_T },
+    { &B::elem_t_gp, N_T, N_GP },
+    { &B::elem_t_bp, N_T, N_BP },
+    { &B::elem_gp_t, N_GP, N_T },
+    { &B::elem_bp_t, N_BP, N_T },
+    { &B::elem_db_t, N_DB, N_T },
+    { &B::elem_sb_t, N_SB, N_T },
+    { &B::elem_d_t, N_D, N_T },
+    { &B::elem_s_t, N_S, N_T },
 };
 constexpr HSMHVelementPlace HSMHVgroup4[] = {
-    { &I::elem_dp_qi, N_DP, N_QI },
-    { &I::elem_gp_qi, N_GP, N_QI },
-    { &I::elem_gp_qb, N_GP, N_QB },
-    { &I::elem_sp_qi, N_SP, N_QI },
-    { &I::elem_bp_qb, N_BP, N_QB },
-    { &I::elem_qi_dp, N_QI, N_DP },
-    { &I::elem_qi_gp, N_QI, N_GP },
-    { &I::elem_qi_sp, N_QI, N_SP },
-    { &I::elem_qi_bp, N_QI, N_BP },
-    { &I::elem_qi_qi, N_QI, N_QI },
-    { &I::elem_qb_dp, N_QB, N_DP },
-    { &I::elem_qb_gp, N_QB, N_GP },
-    { &I::elem_qb_sp, N_QB, N_SP },
-    { &I::elem_qb_bp, N_QB, N_BP },
-    { &I::elem_qb_qb, N_QB, N_QB },
+    { &B::elem_dp_qi, N_DP, N_QI },
+    { &B::elem_gp_qi, N_GP, N_QI },
+    { &B::elem_gp_qb, N_GP, N_QB },
+    { &B::elem_sp_qi, N_SP, N_QI },
+    { &B::elem_bp_qb, N_BP, N_QB },
+    { &B::elem_qi_dp, N_QI, N_DP },
+    { &B::elem_qi_gp, N_QI, N_GP },
+    { &B::elem_qi_sp, N_QI, N_SP },
+    { &B::elem_qi_bp, N_QI, N_BP },
+    { &B::elem_qi_qi, N_QI, N_QI },
+    { &B::elem_qb_dp, N_QB, N_DP },
+    { &B::elem_qb_gp, N_QB, N_GP },
+    { &B::elem_qb_sp, N_QB, N_SP },
+    { &B::elem_qb_bp, N_QB, N_BP },
+    { &B::elem_qb_qb, N_QB, N_QB },
 };
 constexpr HSMHVelementPlace HSMHVgroup5[] = {
-    { &I::elem_qi_t, N_QI, N_T },
-    { &I::elem_qb_t, N_QB, N_T },
+    { &B::elem_qi_t, N_QI, N_T },
+    { &B::elem_qb_t, N_QB, N_T },
 };
 static_assert(std::size(HSMHVgroup1) + std::size(HSMHVgroup2) + std::size(HSMHVgroup3) + std::size(HSMHVgroup4)
         + std::size(HSMHVgroup5)
@@ -192,7 +197,7 @@ ErrorCode HSMHVgetElements(
             element = sparse_element_at(matrix, memo->node[place.row], memo->node[place.column]);
         if (!element)
             return ERR_NO_MEMORY;
-        here->*place.element = element;
+        here->block->*place.element = element;
     }
     return ERR_OK;
 }
@@ -270,6 +275,7 @@ ErrorCode HSMHVprepareInstance(
     HSMHVinstanceDefaults(model, here);
     if (ErrorCode error = HSMHVmakeNodes(model, here, circuit))
         return error;
+    HSMHVcopyToBlock(here);
     const bool selfHeat = here->coselfheat >= 1;
     const bool nqs = model->HSMHV_conqs != 0;
     HSMHVelementMemo memo;
@@ -306,12 +312,104 @@ void HSMHVlinkLater(HSMHVinstance* (&before)[4], HSMHVinstance* here)
     before[0] = here;
 }
 
+// The instances' blocks in list order. A list whose instances all have
+// blocks in the model's array keeps it (a setup of a list narrowed to some
+// of them, as the sensitivity analysis makes, leaves the others' blocks in
+// place); else a new array takes, in list order, what each instance's
+// block held, and the old one goes.
+ErrorCode HSMHVmakeBlocks(HSMHVmodel* model)
+{
+    int count = 0;
+    bool inside = model->blocks != nullptr;
+    for (auto* here = reinterpret_cast<HSMHVinstance*>(model->header.instances); here;
+         here = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance)) {
+        count++;
+        inside = inside && here->block >= model->blocks && here->block < model->blocks + model->blockCount;
+    }
+    if (inside)
+        return ERR_OK;
+    HSMHVblock* blocks = nullptr;
+    if (count > 0) {
+        blocks = static_cast<HSMHVblock*>(
+            std::aligned_alloc(alignof(HSMHVblock), sizeof(HSMHVblock) * static_cast<std::size_t>(count)));
+        if (!blocks)
+            return ERR_NO_MEMORY;
+    }
+    int k = 0;
+    for (auto* here = reinterpret_cast<HSMHVinstance*>(model->header.instances); here;
+         here = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance), k++) {
+        HSMHVblock* block = blocks + k;
+        if (here->block)
+            std::memcpy(static_cast<void*>(block), here->block, sizeof(HSMHVblock));
+        else
+            std::memset(static_cast<void*>(block), 0, sizeof(HSMHVblock));
+        block->record = here;
+        here->block = block;
+    }
+    std::free(model->blocks);
+    model->blocks = blocks;
+    model->blockCount = count;
+    return ERR_OK;
+}
+
+void HSMHVfreeBlocks(ModelHeader* head)
+{
+    auto* model = reinterpret_cast<HSMHVmodel*>(head);
+    for (auto* here = reinterpret_cast<HSMHVinstance*>(model->header.instances); here;
+         here = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance))
+        here->block = nullptr;
+    std::free(model->blocks);
+    model->blocks = nullptr;
+    model->blockCount = 0;
+}
+
 } // namespace
+
+void HSMHVcopyToBlock(HSMHVinstance* here)
+{
+    HSMHVblock* k = here->block;
+    if (!k)
+        return;
+    k->header = here->header;
+    k->drainPrimeNode = here->drainPrimeNode, k->gatePrimeNode = here->gatePrimeNode;
+    k->sourcePrimeNode = here->sourcePrimeNode, k->bodyPrimeNode = here->bodyPrimeNode;
+    k->drainBodyNode = here->drainBodyNode, k->sourceBodyNode = here->sourceBodyNode;
+    k->qiNqsNode = here->qiNqsNode, k->qbNqsNode = here->qbNqsNode;
+    k->off = here->off;
+    k->coselfheat = here->coselfheat, k->corbnet = here->corbnet, k->corg = here->corg;
+    k->rbpb = here->rbpb, k->rbpd = here->rbpd, k->rbps = here->rbps, k->rbdb = here->rbdb, k->rbsb = here->rbsb;
+    const HSMHVtempValues& t = here->tv;
+    k->gateConductance = t.gateConductance, k->bodyConductanceB = t.bodyConductanceB;
+    k->bodyConductanceD = t.bodyConductanceD, k->bodyConductanceS = t.bodyConductanceS;
+    k->thermalResistance = t.thermalResistance, k->thermalCapacitance = t.thermalCapacitance;
+    k->powerRatio = t.powerRatio, k->powrat = here->bin.powrat;
+}
+
+const HSMHVevaluation& HSMHVevaluationOf(const HSMHVinstance* here)
+{
+    static const HSMHVevaluation none {};
+    return here->block ? here->block->eval : none;
+}
+
+ErrorCode HSMHVfreeAll(ModelHeader** head)
+{
+    for (ModelHeader* model = *head; model; model = model->nextModel)
+        HSMHVfreeBlocks(model);
+    return MUTfreeAll(head);
+}
+
+ErrorCode HSMHVremoveModel(CircuitRecord*, ModelHeader* model)
+{
+    HSMHVfreeBlocks(model);
+    return ERR_OK;
+}
 
 ErrorCode HSMHVprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
     const ErrorCode error = DEVvisitModels<HSMHVmodel>(head, [&](HSMHVmodel* model) {
         HSMHVmodelDefaults(model);
+        if (ErrorCode failed = HSMHVmakeBlocks(model))
+            return failed;
         HSMHVinstance* before[4] = {};
         const ErrorCode failed = DEVvisitAllOf<HSMHVmodel, HSMHVinstance>(model, [&](HSMHVmodel*, HSMHVinstance* here) {
             HSMHVlinkLater(before, here);

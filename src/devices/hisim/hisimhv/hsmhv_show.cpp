@@ -24,10 +24,11 @@ const char* HSMHVtrueFalse(int value)
 
 void HSMHVprintTables(const HSMHVinstance* here, const HSMHVmodel* model, double vds, double vgs, double vbs, double vgb)
 {
-    const HSMHVevaluation& e = here->eval;
+    const HSMHVevaluation& e = HSMHVevaluationOf(here);
     const HSMtableValues values { e.ids, e.tableGm, e.tableGds, e.tableGmbs, e.tableCgg, e.tableCgs, e.tableCgd,
         e.tableCdg, e.tableCbg };
-    HSMprintTable(model->HSMHV_show, model->HSMHV_type, here->deviceMode, values, vds, vgs, vbs, vgb, HSMHVshowHeading);
+    HSMprintTable(
+        model->HSMHV_show, model->HSMHV_type, HSMHVdeviceModeOf(here), values, vds, vgs, vbs, vgb, HSMHVshowHeading);
 }
 
 void HSMHVshowHeadingDone()
@@ -39,7 +40,7 @@ void HSMHVtraceGiven(const HSMHVmodel* model, const HSMHVinstance* here, const H
 {
     std::printf("--- variables given to HSMHVevaluate() ----\n");
     std::printf("type   = %s\n", model->HSMHV_type >= 1 ? "NMOS" : "PMOS");
-    std::printf("mode   = %s\n", here->deviceMode > 0 ? "NORMAL" : "REVERSE");
+    std::printf("mode   = %s\n", HSMHVdeviceModeOf(here) > 0 ? "NORMAL" : "REVERSE");
     std::printf("vbse vbs    = %12.5e %12.5e\n", given.vbse, given.vbs);
     std::printf("vdse vds    = %12.5e %12.5e\n", given.vdse, given.vds);
     std::printf("vgse vgs    = %12.5e %12.5e\n", given.vgse, given.vgs);
@@ -62,9 +63,8 @@ void HSMHVtraceGiven(const HSMHVmodel* model, const HSMHVinstance* here, const H
 void HSMHVtraceReturned(
     const HSMHVmodel*, const HSMHVinstance* here, const CircuitRecord* circuit, const HSMHVbranches& br)
 {
-    HSMHVinstance* writable = const_cast<HSMHVinstance*>(here);
-    HSMHVcompleteOverlap(&writable->eval);
-    const HSMHVevaluation& e = here->eval;
+    HSMHVcompleteOverlap(&here->block->eval);
+    const HSMHVevaluation& e = HSMHVevaluationOf(here);
     const auto& cov = e.cov;
     const HSMHVterminalCaps t = HSMHVterminalCapacitances(here, circuit);
     const HSMHVterm* I = br.current;

@@ -37,102 +37,102 @@
 
 namespace {
 
-using I = HSMHVinstance;
+using B = HSMHVblock;
 
 constexpr std::size_t HSMHV_LINE = 64;
 
 struct HSMHVstampPlace {
-    SparseElement* I::*element;
+    SparseElement* B::*element;
     signed char row, column; // ports
 };
 
 constexpr HSMHVstampPlace HSMHVstampPlaces[] = {
-    { &I::elem_d_d, HSMHV_P_D, HSMHV_P_D },
-    { &I::elem_d_dp, HSMHV_P_D, HSMHV_P_DP },
-    { &I::elem_d_gp, HSMHV_P_D, HSMHV_P_GP },
-    { &I::elem_d_s, HSMHV_P_D, HSMHV_P_S },
-    { &I::elem_d_bp, HSMHV_P_D, HSMHV_P_BP },
-    { &I::elem_d_db, HSMHV_P_D, HSMHV_P_DB },
-    { &I::elem_d_sub, HSMHV_P_D, HSMHV_P_SUB },
-    { &I::elem_d_t, HSMHV_P_D, HSMHV_P_T },
-    { &I::elem_dp_d, HSMHV_P_DP, HSMHV_P_D },
-    { &I::elem_dp_dp, HSMHV_P_DP, HSMHV_P_DP },
-    { &I::elem_dp_gp, HSMHV_P_DP, HSMHV_P_GP },
-    { &I::elem_dp_s, HSMHV_P_DP, HSMHV_P_S },
-    { &I::elem_dp_sp, HSMHV_P_DP, HSMHV_P_SP },
-    { &I::elem_dp_bp, HSMHV_P_DP, HSMHV_P_BP },
-    { &I::elem_dp_sub, HSMHV_P_DP, HSMHV_P_SUB },
-    { &I::elem_dp_t, HSMHV_P_DP, HSMHV_P_T },
-    { &I::elem_dp_qi, HSMHV_P_DP, HSMHV_P_QI },
-    { &I::elem_g_g, HSMHV_P_G, HSMHV_P_G },
-    { &I::elem_g_gp, HSMHV_P_G, HSMHV_P_GP },
-    { &I::elem_gp_d, HSMHV_P_GP, HSMHV_P_D },
-    { &I::elem_gp_dp, HSMHV_P_GP, HSMHV_P_DP },
-    { &I::elem_gp_g, HSMHV_P_GP, HSMHV_P_G },
-    { &I::elem_gp_gp, HSMHV_P_GP, HSMHV_P_GP },
-    { &I::elem_gp_s, HSMHV_P_GP, HSMHV_P_S },
-    { &I::elem_gp_sp, HSMHV_P_GP, HSMHV_P_SP },
-    { &I::elem_gp_bp, HSMHV_P_GP, HSMHV_P_BP },
-    { &I::elem_gp_t, HSMHV_P_GP, HSMHV_P_T },
-    { &I::elem_gp_qi, HSMHV_P_GP, HSMHV_P_QI },
-    { &I::elem_gp_qb, HSMHV_P_GP, HSMHV_P_QB },
-    { &I::elem_s_d, HSMHV_P_S, HSMHV_P_D },
-    { &I::elem_s_gp, HSMHV_P_S, HSMHV_P_GP },
-    { &I::elem_s_s, HSMHV_P_S, HSMHV_P_S },
-    { &I::elem_s_sp, HSMHV_P_S, HSMHV_P_SP },
-    { &I::elem_s_bp, HSMHV_P_S, HSMHV_P_BP },
-    { &I::elem_s_sb, HSMHV_P_S, HSMHV_P_SB },
-    { &I::elem_s_sub, HSMHV_P_S, HSMHV_P_SUB },
-    { &I::elem_s_t, HSMHV_P_S, HSMHV_P_T },
-    { &I::elem_sp_d, HSMHV_P_SP, HSMHV_P_D },
-    { &I::elem_sp_dp, HSMHV_P_SP, HSMHV_P_DP },
-    { &I::elem_sp_gp, HSMHV_P_SP, HSMHV_P_GP },
-    { &I::elem_sp_s, HSMHV_P_SP, HSMHV_P_S },
-    { &I::elem_sp_sp, HSMHV_P_SP, HSMHV_P_SP },
-    { &I::elem_sp_bp, HSMHV_P_SP, HSMHV_P_BP },
-    { &I::elem_sp_sub, HSMHV_P_SP, HSMHV_P_SUB },
-    { &I::elem_sp_t, HSMHV_P_SP, HSMHV_P_T },
-    { &I::elem_sp_qi, HSMHV_P_SP, HSMHV_P_QI },
-    { &I::elem_bp_d, HSMHV_P_BP, HSMHV_P_D },
-    { &I::elem_bp_dp, HSMHV_P_BP, HSMHV_P_DP },
-    { &I::elem_bp_gp, HSMHV_P_BP, HSMHV_P_GP },
-    { &I::elem_bp_s, HSMHV_P_BP, HSMHV_P_S },
-    { &I::elem_bp_sp, HSMHV_P_BP, HSMHV_P_SP },
-    { &I::elem_bp_bp, HSMHV_P_BP, HSMHV_P_BP },
-    { &I::elem_bp_b, HSMHV_P_BP, HSMHV_P_B },
-    { &I::elem_bp_db, HSMHV_P_BP, HSMHV_P_DB },
-    { &I::elem_bp_sb, HSMHV_P_BP, HSMHV_P_SB },
-    { &I::elem_bp_t, HSMHV_P_BP, HSMHV_P_T },
-    { &I::elem_bp_qb, HSMHV_P_BP, HSMHV_P_QB },
-    { &I::elem_b_bp, HSMHV_P_B, HSMHV_P_BP },
-    { &I::elem_b_b, HSMHV_P_B, HSMHV_P_B },
-    { &I::elem_db_d, HSMHV_P_DB, HSMHV_P_D },
-    { &I::elem_db_bp, HSMHV_P_DB, HSMHV_P_BP },
-    { &I::elem_db_db, HSMHV_P_DB, HSMHV_P_DB },
-    { &I::elem_db_t, HSMHV_P_DB, HSMHV_P_T },
-    { &I::elem_sb_s, HSMHV_P_SB, HSMHV_P_S },
-    { &I::elem_sb_bp, HSMHV_P_SB, HSMHV_P_BP },
-    { &I::elem_sb_sb, HSMHV_P_SB, HSMHV_P_SB },
-    { &I::elem_sb_t, HSMHV_P_SB, HSMHV_P_T },
-    { &I::elem_t_d, HSMHV_P_T, HSMHV_P_D },
-    { &I::elem_t_dp, HSMHV_P_T, HSMHV_P_DP },
-    { &I::elem_t_gp, HSMHV_P_T, HSMHV_P_GP },
-    { &I::elem_t_s, HSMHV_P_T, HSMHV_P_S },
-    { &I::elem_t_sp, HSMHV_P_T, HSMHV_P_SP },
-    { &I::elem_t_bp, HSMHV_P_T, HSMHV_P_BP },
-    { &I::elem_t_t, HSMHV_P_T, HSMHV_P_T },
-    { &I::elem_qi_dp, HSMHV_P_QI, HSMHV_P_DP },
-    { &I::elem_qi_gp, HSMHV_P_QI, HSMHV_P_GP },
-    { &I::elem_qi_sp, HSMHV_P_QI, HSMHV_P_SP },
-    { &I::elem_qi_bp, HSMHV_P_QI, HSMHV_P_BP },
-    { &I::elem_qi_t, HSMHV_P_QI, HSMHV_P_T },
-    { &I::elem_qi_qi, HSMHV_P_QI, HSMHV_P_QI },
-    { &I::elem_qb_dp, HSMHV_P_QB, HSMHV_P_DP },
-    { &I::elem_qb_gp, HSMHV_P_QB, HSMHV_P_GP },
-    { &I::elem_qb_sp, HSMHV_P_QB, HSMHV_P_SP },
-    { &I::elem_qb_bp, HSMHV_P_QB, HSMHV_P_BP },
-    { &I::elem_qb_t, HSMHV_P_QB, HSMHV_P_T },
-    { &I::elem_qb_qb, HSMHV_P_QB, HSMHV_P_QB },
+    { &B::elem_d_d, HSMHV_P_D, HSMHV_P_D },
+    { &B::elem_d_dp, HSMHV_P_D, HSMHV_P_DP },
+    { &B::elem_d_gp, HSMHV_P_D, HSMHV_P_GP },
+    { &B::elem_d_s, HSMHV_P_D, HSMHV_P_S },
+    { &B::elem_d_bp, HSMHV_P_D, HSMHV_P_BP },
+    { &B::elem_d_db, HSMHV_P_D, HSMHV_P_DB },
+    { &B::elem_d_sub, HSMHV_P_D, HSMHV_P_SUB },
+    { &B::elem_d_t, HSMHV_P_D, HSMHV_P_T },
+    { &B::elem_dp_d, HSMHV_P_DP, HSMHV_P_D },
+    { &B::elem_dp_dp, HSMHV_P_DP, HSMHV_P_DP },
+    { &B::elem_dp_gp, HSMHV_P_DP, HSMHV_P_GP },
+    { &B::elem_dp_s, HSMHV_P_DP, HSMHV_P_S },
+    { &B::elem_dp_sp, HSMHV_P_DP, HSMHV_P_SP },
+    { &B::elem_dp_bp, HSMHV_P_DP, HSMHV_P_BP },
+    { &B::elem_dp_sub, HSMHV_P_DP, HSMHV_P_SUB },
+    { &B::elem_dp_t, HSMHV_P_DP, HSMHV_P_T },
+    { &B::elem_dp_qi, HSMHV_P_DP, HSMHV_P_QI },
+    { &B::elem_g_g, HSMHV_P_G, HSMHV_P_G },
+    { &B::elem_g_gp, HSMHV_P_G, HSMHV_P_GP },
+    { &B::elem_gp_d, HSMHV_P_GP, HSMHV_P_D },
+    { &B::elem_gp_dp, HSMHV_P_GP, HSMHV_P_DP },
+    { &B::elem_gp_g, HSMHV_P_GP, HSMHV_P_G },
+    { &B::elem_gp_gp, HSMHV_P_GP, HSMHV_P_GP },
+    { &B::elem_gp_s, HSMHV_P_GP, HSMHV_P_S },
+    { &B::elem_gp_sp, HSMHV_P_GP, HSMHV_P_SP },
+    { &B::elem_gp_bp, HSMHV_P_GP, HSMHV_P_BP },
+    { &B::elem_gp_t, HSMHV_P_GP, HSMHV_P_T },
+    { &B::elem_gp_qi, HSMHV_P_GP, HSMHV_P_QI },
+    { &B::elem_gp_qb, HSMHV_P_GP, HSMHV_P_QB },
+    { &B::elem_s_d, HSMHV_P_S, HSMHV_P_D },
+    { &B::elem_s_gp, HSMHV_P_S, HSMHV_P_GP },
+    { &B::elem_s_s, HSMHV_P_S, HSMHV_P_S },
+    { &B::elem_s_sp, HSMHV_P_S, HSMHV_P_SP },
+    { &B::elem_s_bp, HSMHV_P_S, HSMHV_P_BP },
+    { &B::elem_s_sb, HSMHV_P_S, HSMHV_P_SB },
+    { &B::elem_s_sub, HSMHV_P_S, HSMHV_P_SUB },
+    { &B::elem_s_t, HSMHV_P_S, HSMHV_P_T },
+    { &B::elem_sp_d, HSMHV_P_SP, HSMHV_P_D },
+    { &B::elem_sp_dp, HSMHV_P_SP, HSMHV_P_DP },
+    { &B::elem_sp_gp, HSMHV_P_SP, HSMHV_P_GP },
+    { &B::elem_sp_s, HSMHV_P_SP, HSMHV_P_S },
+    { &B::elem_sp_sp, HSMHV_P_SP, HSMHV_P_SP },
+    { &B::elem_sp_bp, HSMHV_P_SP, HSMHV_P_BP },
+    { &B::elem_sp_sub, HSMHV_P_SP, HSMHV_P_SUB },
+    { &B::elem_sp_t, HSMHV_P_SP, HSMHV_P_T },
+    { &B::elem_sp_qi, HSMHV_P_SP, HSMHV_P_QI },
+    { &B::elem_bp_d, HSMHV_P_BP, HSMHV_P_D },
+    { &B::elem_bp_dp, HSMHV_P_BP, HSMHV_P_DP },
+    { &B::elem_bp_gp, HSMHV_P_BP, HSMHV_P_GP },
+    { &B::elem_bp_s, HSMHV_P_BP, HSMHV_P_S },
+    { &B::elem_bp_sp, HSMHV_P_BP, HSMHV_P_SP },
+    { &B::elem_bp_bp, HSMHV_P_BP, HSMHV_P_BP },
+    { &B::elem_bp_b, HSMHV_P_BP, HSMHV_P_B },
+    { &B::elem_bp_db, HSMHV_P_BP, HSMHV_P_DB },
+    { &B::elem_bp_sb, HSMHV_P_BP, HSMHV_P_SB },
+    { &B::elem_bp_t, HSMHV_P_BP, HSMHV_P_T },
+    { &B::elem_bp_qb, HSMHV_P_BP, HSMHV_P_QB },
+    { &B::elem_b_bp, HSMHV_P_B, HSMHV_P_BP },
+    { &B::elem_b_b, HSMHV_P_B, HSMHV_P_B },
+    { &B::elem_db_d, HSMHV_P_DB, HSMHV_P_D },
+    { &B::elem_db_bp, HSMHV_P_DB, HSMHV_P_BP },
+    { &B::elem_db_db, HSMHV_P_DB, HSMHV_P_DB },
+    { &B::elem_db_t, HSMHV_P_DB, HSMHV_P_T },
+    { &B::elem_sb_s, HSMHV_P_SB, HSMHV_P_S },
+    { &B::elem_sb_bp, HSMHV_P_SB, HSMHV_P_BP },
+    { &B::elem_sb_sb, HSMHV_P_SB, HSMHV_P_SB },
+    { &B::elem_sb_t, HSMHV_P_SB, HSMHV_P_T },
+    { &B::elem_t_d, HSMHV_P_T, HSMHV_P_D },
+    { &B::elem_t_dp, HSMHV_P_T, HSMHV_P_DP },
+    { &B::elem_t_gp, HSMHV_P_T, HSMHV_P_GP },
+    { &B::elem_t_s, HSMHV_P_T, HSMHV_P_S },
+    { &B::elem_t_sp, HSMHV_P_T, HSMHV_P_SP },
+    { &B::elem_t_bp, HSMHV_P_T, HSMHV_P_BP },
+    { &B::elem_t_t, HSMHV_P_T, HSMHV_P_T },
+    { &B::elem_qi_dp, HSMHV_P_QI, HSMHV_P_DP },
+    { &B::elem_qi_gp, HSMHV_P_QI, HSMHV_P_GP },
+    { &B::elem_qi_sp, HSMHV_P_QI, HSMHV_P_SP },
+    { &B::elem_qi_bp, HSMHV_P_QI, HSMHV_P_BP },
+    { &B::elem_qi_t, HSMHV_P_QI, HSMHV_P_T },
+    { &B::elem_qi_qi, HSMHV_P_QI, HSMHV_P_QI },
+    { &B::elem_qb_dp, HSMHV_P_QB, HSMHV_P_DP },
+    { &B::elem_qb_gp, HSMHV_P_QB, HSMHV_P_GP },
+    { &B::elem_qb_sp, HSMHV_P_QB, HSMHV_P_SP },
+    { &B::elem_qb_bp, HSMHV_P_QB, HSMHV_P_BP },
+    { &B::elem_qb_t, HSMHV_P_QB, HSMHV_P_T },
+    { &B::elem_qb_qb, HSMHV_P_QB, HSMHV_P_QB },
 };
 static_assert(std::size(HSMHVstampPlaces) == HSMHV_ELEMENT_COUNT);
 
@@ -210,32 +210,33 @@ constexpr int HSMHV_PLAIN_ELEMENTS = [] {
 void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseElement* ground)
 {
     static_assert(HSMHV_ELEMENT_COUNT <= 128);
-    here->groundPlaces[0] = here->groundPlaces[1] = 0;
+    HSMHVblock* block = here->block;
+    block->groundPlaces[0] = block->groundPlaces[1] = 0;
     for (std::size_t k = 0; k < HSMHVplaceInfos.size(); k++) {
         // Nothing reads the ground's element: what it receives is lost.
-        if (here->*HSMHVstampPlaces[k].element == ground)
-            here->groundPlaces[k / 64] |= std::uint64_t { 1 } << (k % 64);
+        if (block->*HSMHVstampPlaces[k].element == ground)
+            block->groundPlaces[k / 64] |= std::uint64_t { 1 } << (k % 64);
     }
-    here->elementsRead = HSMHVdcHas(model, here) == 0 ? HSMHV_PLAIN_ELEMENTS : HSMHV_ELEMENT_COUNT;
+    block->elementsRead = HSMHVdcHas(model, here) == 0 ? HSMHV_PLAIN_ELEMENTS : HSMHV_ELEMENT_COUNT;
     // The distinct lines of the elements the DC form stamps, in the order
     // of the places.
     const HSMHVplaceMask& places = HSMHVplacesOf[HSMHVdcHas(model, here)];
     int lines = 0;
     for (int word = 0; word < 2 && lines >= 0; word++) {
-        for (std::uint64_t bits = places.bits[word] & ~here->groundPlaces[word]; bits != 0 && lines >= 0;
+        for (std::uint64_t bits = places.bits[word] & ~block->groundPlaces[word]; bits != 0 && lines >= 0;
              bits &= bits - 1) {
-            const SparseElement* e = here->*HSMHVstampPlaces[64 * word + std::countr_zero(bits)].element;
+            const SparseElement* e = block->*HSMHVstampPlaces[64 * word + std::countr_zero(bits)].element;
             const std::uintptr_t line = reinterpret_cast<std::uintptr_t>(e) & ~std::uintptr_t { HSMHV_LINE - 1 };
             const void* start = reinterpret_cast<const void*>(line);
-            if (std::find(here->elementLines, here->elementLines + lines, start) != here->elementLines + lines)
+            if (std::find(block->elementLines, block->elementLines + lines, start) != block->elementLines + lines)
                 continue;
             if (lines == HSMHV_ELEMENT_LINES)
                 lines = -1;
             else
-                here->elementLines[lines++] = start;
+                block->elementLines[lines++] = start;
         }
     }
-    here->elementLineCount = lines;
+    block->elementLineCount = lines;
     // Matrices never written hold zeros: an empty stream, without reading
     // them.
     if (here->smallSignalStored)
@@ -254,7 +255,7 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here)
     int n = 0;
     for (std::size_t place = 0; place < HSMHVplaceInfos.size(); place++) {
         const HSMHVplaceInfo& info = HSMHVplaceInfos[place];
-        if ((info.needs & ~has) || (here->groundPlaces[place / 64] & (std::uint64_t { 1 } << (place % 64))))
+        if ((info.needs & ~has) || (here->block->groundPlaces[place / 64] & (std::uint64_t { 1 } << (place % 64))))
             continue;
         const unsigned at = info.entry;
         if (g[at] == 0.0 && c[at] == 0.0)
@@ -263,7 +264,7 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here)
         // but for the sign of an exact zero, which an element's sum of
         // additions to +0 never keeps.
         const double f = info.typed ? type : 1.0;
-        here->smallSignalEntries[n++] = { here->*HSMHVstampPlaces[place].element, f * g[at], f * c[at] };
+        here->smallSignalEntries[n++] = { here->block->*HSMHVstampPlaces[place].element, f * g[at], f * c[at] };
     }
     here->smallSignalCount = n;
 }
@@ -376,7 +377,7 @@ inline double HSMHVfoldCharges(double sum, const HSMHVbranches& br, double c0, s
 // trash element, which nothing reads).
 template <const HSMHVdcProgram& P, bool charges, std::size_t k>
 inline void HSMHVstampPlaceDc(
-    HSMHVinstance* here, const std::uint64_t* ground, const HSMHVbranches& br, double c0, double type)
+    HSMHVblock* here, const std::uint64_t* ground, const HSMHVbranches& br, double c0, double type)
 {
     constexpr std::size_t place = P.place[k];
     constexpr std::size_t first = P.currentFirst[k], chargeFirst = P.chargeFirst[k], last = P.currentFirst[k + 1];
@@ -410,7 +411,7 @@ inline void HSMHVstampPlaceDc(
 // chosen once for all places.
 template <const HSMHVdcProgram& P, bool charges, std::size_t... k>
 inline void HSMHVstampPlacesDc(
-    HSMHVinstance* here, const HSMHVbranches& br, double c0, double type, std::index_sequence<k...>)
+    HSMHVblock* here, const HSMHVbranches& br, double c0, double type, std::index_sequence<k...>)
 {
     const std::uint64_t ground[2] = { here->groundPlaces[0], here->groundPlaces[1] };
     (HSMHVstampPlaceDc<P, charges, k>(here, ground, br, c0, type), ...);
@@ -462,7 +463,7 @@ inline void HSMHVnortonCharges(
 // Row k's right-hand side (times the type but for rows t, qi and qb),
 // not for the rows the form lacks.
 template <unsigned form, int k>
-inline void HSMHVwriteRow(const HSMHVinstance* here, double* rhs, const double* row, double type)
+inline void HSMHVwriteRow(const HSMHVblock* here, double* rhs, const double* row, double type)
 {
     if constexpr (k == R_T && !(form & HSMHV_DC_TEMP))
         return;
@@ -476,13 +477,13 @@ inline void HSMHVwriteRow(const HSMHVinstance* here, double* rhs, const double* 
 
 template <unsigned form, std::size_t... r>
 inline void HSMHVwriteRows(
-    const HSMHVinstance* here, double* rhs, const double* row, double type, std::index_sequence<r...>)
+    const HSMHVblock* here, double* rhs, const double* row, double type, std::index_sequence<r...>)
 {
     (HSMHVwriteRow<form, static_cast<int>(r)>(here, rhs, row, type), ...);
 }
 
 template <unsigned form>
-void HSMHVdcForm(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c, const HSMHVbranches& br,
+void HSMHVdcForm(const HSMHVmodel* model, HSMHVblock* here, CircuitRecord* c, const HSMHVbranches& br,
     const HSMHVloadBiases& b)
 {
     const double type = model->HSMHV_type;
@@ -509,7 +510,7 @@ void HSMHVdcForm(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* c,
 }
 
 using HSMHVdcFormFunction = void (*)(
-    const HSMHVmodel*, HSMHVinstance*, CircuitRecord*, const HSMHVbranches&, const HSMHVloadBiases&);
+    const HSMHVmodel*, HSMHVblock*, CircuitRecord*, const HSMHVbranches&, const HSMHVloadBiases&);
 
 template <std::size_t... f>
 constexpr std::array<HSMHVdcFormFunction, sizeof...(f)> HSMHVdcFormTable(std::index_sequence<f...>)
@@ -521,7 +522,7 @@ constexpr std::array<HSMHVdcFormFunction, HSMHV_DC_FORMS> HSMHVdcForms
 
 } // namespace
 
-void HSMHVloadDc(const HSMHVmodel* model, HSMHVinstance* here, CircuitRecord* circuit, const HSMHVbranches& br,
+void HSMHVloadDc(const HSMHVmodel* model, HSMHVblock* here, CircuitRecord* circuit, const HSMHVbranches& br,
     const HSMHVloadBiases& b)
 {
     HSMHVdcForms[br.dcForm](model, here, circuit, br, b);
@@ -568,7 +569,7 @@ template <int write, std::size_t bytes> inline void HSMHVprefetchFixed(const voi
 
 // The solution and right-hand side entries of every port.
 template <int... port>
-void HSMHVprefetchNodes(const HSMHVinstance* here, const CircuitRecord* circuit, std::integer_sequence<int, port...>)
+void HSMHVprefetchNodes(const HSMHVblock* here, const CircuitRecord* circuit, std::integer_sequence<int, port...>)
 {
     ((__builtin_prefetch(circuit->rhsOld + HSMHVportNode(here, port)),
          __builtin_prefetch(circuit->rhs + HSMHVportNode(here, port), 1)),
@@ -577,34 +578,39 @@ void HSMHVprefetchNodes(const HSMHVinstance* here, const CircuitRecord* circuit,
 
 } // namespace
 
-void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, int lines, bool charges, bool nqs)
+void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool charges, bool nqs, bool evaluated)
 {
-    // The header, the nodes, the flags, the body resistances, the first
-    // `lines` element lines and the first `elements` element fields (the
-    // counts of an instance before: a model's instances mostly have the
-    // same nodes), then the evaluation's outputs, of which the charges and
-    // the NQS values only when read.
-    static_assert(offsetof(HSMHVinstance, corg) < offsetof(HSMHVinstance, elementLines)
-        && offsetof(HSMHVinstance, rbsb) < offsetof(HSMHVinstance, elementLines)
-        && offsetof(HSMHVinstance, elementLines) < offsetof(HSMHVinstance, elem_d_d)
-        && offsetof(HSMHVinstance, elem_qb_qb) + sizeof(SparseElement*) == offsetof(HSMHVinstance, eval)
-        && offsetof(HSMHVinstance, elem_d_sub)
-            == offsetof(HSMHVinstance, elem_d_d) + sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS);
+    // The header, the nodes, the flags, the body resistances, the
+    // temperature values, the first `lines` element lines, the electrical
+    // nodes' element fields and, with `elements` beyond them, the others
+    // (the counts of an instance before: a model's instances mostly have
+    // the same nodes), then the evaluation's outputs, of which the charges
+    // and the NQS values only when read; all of them when the evaluation
+    // is expected to write them.
+    static_assert(offsetof(HSMHVblock, corg) < offsetof(HSMHVblock, elementLines)
+        && offsetof(HSMHVblock, powrat) < offsetof(HSMHVblock, elementLines)
+        && offsetof(HSMHVblock, elementLines) < offsetof(HSMHVblock, elem_d_d)
+        && offsetof(HSMHVblock, elem_d_d) + sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS
+            == offsetof(HSMHVblock, eval)
+        && offsetof(HSMHVblock, elem_qb_qb) + sizeof(SparseElement*)
+            == offsetof(HSMHVblock, elem_d_sub)
+                + sizeof(SparseElement*) * (HSMHV_ELEMENT_COUNT - HSMHV_PLAIN_ELEMENTS));
     const std::size_t used
         = static_cast<std::size_t>(std::clamp(elements, 0, int { HSMHV_ELEMENT_COUNT }));
     const std::size_t listed = static_cast<std::size_t>(std::clamp(lines, 0, int { HSMHV_ELEMENT_LINES }));
-    HSMHVprefetchRange<0>(here, offsetof(HSMHVinstance, elementLines) + sizeof(const void*) * listed);
-    if (used == HSMHV_ELEMENT_COUNT)
-        HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_ELEMENT_COUNT>(&here->elem_d_d);
-    else if (used == HSMHV_PLAIN_ELEMENTS)
-        HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS>(&here->elem_d_d);
-    else
-        HSMHVprefetchRange<0>(&here->elem_d_d, sizeof(SparseElement*) * used);
+    HSMHVprefetchRange<0>(here, offsetof(HSMHVblock, elementLines) + sizeof(const void*) * listed);
+    HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS>(&here->elem_d_d);
+    if (used > HSMHV_PLAIN_ELEMENTS)
+        HSMHVprefetchFixed<0, sizeof(SparseElement*) * (HSMHV_ELEMENT_COUNT - HSMHV_PLAIN_ELEMENTS)>(&here->elem_d_sub);
     __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
     constexpr std::size_t outputs = offsetof(HSMHVevaluation, qDrain) - offsetof(HSMHVevaluation, rdBias);
     constexpr std::size_t chargeValues = offsetof(HSMHVevaluation, nqsTau) - offsetof(HSMHVevaluation, qDrain);
     constexpr std::size_t nqsValues = offsetof(HSMHVevaluation, noiseFlicker) - offsetof(HSMHVevaluation, nqsTau);
+    if (evaluated) {
+        HSMHVprefetchFixed<1, sizeof(HSMHVevaluation)>(&e);
+        return;
+    }
     HSMHVprefetchFixed<1, outputs>(&e);
     if (charges)
         HSMHVprefetchFixed<1, chargeValues>(&e.qDrain);
@@ -612,16 +618,8 @@ void HSMHVprefetchLoad(const HSMHVinstance* here, int elements, int lines, bool 
         HSMHVprefetchFixed<1, nqsValues>(&e.nqsTau);
 }
 
-void HSMHVprefetchElements(const HSMHVinstance* here, const CircuitRecord* circuit, bool charges, bool nqs)
+void HSMHVprefetchElements(const HSMHVblock* here, const CircuitRecord* circuit, bool charges, bool nqs)
 {
-    // The temperature values of the networks the instance has (its record
-    // is near by now).
-    if (here->corg != 0 || here->corbnet == 1 || here->coselfheat >= 1) {
-        __builtin_prefetch(&here->tv.gateConductance);
-        __builtin_prefetch(&here->tv.powerRatio);
-    }
-    if (here->coselfheat >= 1)
-        __builtin_prefetch(&here->bin.powrat);
     // The elements of the places the load stamps, but the ground's: by
     // their lines where the setup could list them.
     if (const int lines = here->elementLineCount; lines >= 0) {

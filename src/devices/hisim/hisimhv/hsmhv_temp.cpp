@@ -140,6 +140,10 @@ ErrorCode HSMHVtemp(ModelHeader* head, CircuitRecord* circuit)
         if (quantum)
             model->HSMHV_qme12 = model->HSMHV_qme1 / (model->HSMHV_qme2 * model->HSMHV_qme2);
         return DEVvisitAllOf<HSMHVmodel, HSMHVinstance>(
-            model, [&](HSMHVmodel*, HSMHVinstance* here) { return HSMHVinstanceTemp(model, here, circuit); });
+            model, [&](HSMHVmodel*, HSMHVinstance* here) {
+                const ErrorCode error = HSMHVinstanceTemp(model, here, circuit);
+                HSMHVcopyToBlock(here); // what the pass and a set since the setup changed
+                return error;
+            });
     });
 }

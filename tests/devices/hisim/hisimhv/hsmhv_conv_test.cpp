@@ -37,10 +37,10 @@ protected:
         circuit->mode = modeDcOp | initFloating;
         for (const char* name : { "m1", "m2" }) {
             HSMHVinstance* here = HSMHVinstanceOf(*run, name);
-            here->deviceMode = 1;
-            here->eval = {};
-            here->eval.ids = 0x1p-10;
-            here->eval.gm = 1.0;
+            here->block->deviceMode = 1;
+            here->block->eval = {};
+            here->block->eval.ids = 0x1p-10;
+            here->block->eval.gm = 1.0;
             double* s0 = state.data() + here->header.stateBase;
             s0[HSMHV_st_vgs] = s0[HSMHV_st_vgse] = 1.0;
             s0[HSMHV_st_vds] = s0[HSMHV_st_vdse] = 2.0;
@@ -94,8 +94,10 @@ TEST_F(HsmhvConv, NotANumberFails)
 TEST_F(HsmhvConv, OffInstancesAtInitFixed)
 {
     rhs[m1->header.terminalNodes[1]] = 1.5;
-    for (const char* name : { "m1", "m2" })
+    for (const char* name : { "m1", "m2" }) {
         HSMHVinstanceOf(*run, name)->off = 1;
+        HSMHVcopyToBlock(HSMHVinstanceOf(*run, name));
+    }
     EXPECT_EQ(countOf(), 1);
     circuit->mode = modeDcOp | initFixed;
     EXPECT_EQ(countOf(), 0);
@@ -111,8 +113,8 @@ TEST_F(HsmhvConv, ReverseModePairsTheGateCurrents)
 {
     auto slopes = [&](double igisl) {
         for (const char* name : { "m1", "m2" }) {
-            HSMHVevaluation& e = HSMHVinstanceOf(*run, name)->eval;
-            HSMHVinstanceOf(*run, name)->deviceMode = -1;
+            HSMHVevaluation& e = HSMHVinstanceOf(*run, name)->block->eval;
+            HSMHVinstanceOf(*run, name)->block->deviceMode = -1;
             e.gm = 0.0;
             e.igsDvgs = 0.5;
             e.igdDvgs = 0.0;

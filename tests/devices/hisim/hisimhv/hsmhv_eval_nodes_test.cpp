@@ -43,7 +43,7 @@ protected:
         session.command("op");
         HSMHVinstance* here = this->instance();
         EXPECT_NE(here, nullptr) << session.out << session.err;
-        return here ? here->eval.ids : NAN;
+        return here ? here->block->eval.ids : NAN;
     }
 };
 

@@ -57,6 +57,27 @@ protected:
         }
         return nullptr;
     }
+
+    // The right-hand side and the matrix, row by row, after one DC load
+    // of the kind's models into zeros.
+    static std::vector<double> loadFromZero(CircuitRecord* circuit, ModelHeader* head)
+    {
+        const int size = mat_size(circuit->matrix);
+        circuit->mode = modeDcOp | initFloating;
+        sparse_clear(circuit->matrix);
+        for (int k = 0; k <= size; k++)
+            circuit->rhs[k] = 0.0;
+        EXPECT_EQ(HSMHVload(head, circuit), ERR_OK);
+        std::vector<double> values;
+        for (int r = 1; r <= size; r++) {
+            values.push_back(circuit->rhs[r]);
+            for (int k = 1; k <= size; k++) {
+                const SparseElement* e = sparse_find_element(circuit->matrix, r, k);
+                values.push_back(e ? e->Re : 0.0);
+            }
+        }
+        return values;
+    }
 };
 
 std::string amplifier(const std::string& device, const std::string& model, const std::string& extra = "")
@@ -99,7 +120,7 @@ TEST_F(HsmhvLoad, ReverseModeAndTheChannelType)
     CircuitRecord* circuit = nullptr;
     ModelHeader* head = nullptr;
     ASSERT_NE(instance(&circuit, &head), nullptr);
-    EXPECT_EQ(instance(&circuit, &head)->deviceMode, -1);
+    EXPECT_EQ(instance(&circuit, &head)->block->deviceMode, -1);
     session.load("mirror\nvdd dd 0 -3\nrl dd d 10k\nvg g 0 -1.5\nm1 d g 0 0 hv\n.model hv pmos level=62 corsrd=0\n"
                  ".end\n");
     session.command("option reltol=1e-9");
@@ -255,9 +276,9 @@ TEST_F(HsmhvLoad, BypassOfAnUnchangedSolution)
         circuit->mode = modeDcOp | initFloating;
         // Once to store the biases of this very solution, then again.
         ASSERT_EQ(HSMHVload(head, circuit), ERR_OK);
-        const int before = here->evaluationCount;
+        const int before = here->block->evaluationCount;
         ASSERT_EQ(HSMHVload(head, circuit), ERR_OK);
-        EXPECT_EQ(here->evaluationCount, selfHeat ? before + 1 : before) << selfHeat;
+        EXPECT_EQ(here->block->evaluationCount, selfHeat ? before + 1 : before) << selfHeat;
     }
 }
 
@@ -284,29 +305,14 @@ TEST_F(HsmhvLoad, BypassStampsWhatTheEvaluationStamps)
         ModelHeader* head = nullptr;
         HSMHVinstance* here = instance(&circuit, &head);
         ASSERT_NE(here, nullptr) << c.device << "\n" << session.err;
-        const int size = mat_size(circuit->matrix);
-        // The matrix and the right-hand side after one load from zero.
         auto loaded = [&](int bypass) {
             circuit->bypass = bypass;
-            circuit->mode = modeDcOp | initFloating;
-            sparse_clear(circuit->matrix);
-            for (int k = 0; k <= size; k++)
-                circuit->rhs[k] = 0.0;
-            EXPECT_EQ(HSMHVload(head, circuit), ERR_OK);
-            std::vector<double> values;
-            for (int r = 1; r <= size; r++) {
-                values.push_back(circuit->rhs[r]);
-                for (int k = 1; k <= size; k++) {
-                    const SparseElement* e = sparse_find_element(circuit->matrix, r, k);
-                    values.push_back(e ? e->Re : 0.0);
-                }
-            }
-            return values;
+            return loadFromZero(circuit, head);
         };
         const std::vector<double> evaluated = loaded(0);
-        const int count = here->evaluationCount;
+        const int count = here->block->evaluationCount;
         const std::vector<double> bypassed = loaded(1);
-        EXPECT_EQ(here->evaluationCount, count) << c.device << " " << c.model << ": not bypassed";
+        EXPECT_EQ(here->block->evaluationCount, count) << c.device << " " << c.model << ": not bypassed";
         ASSERT_EQ(bypassed.size(), evaluated.size());
         int nonzero = 0;
         for (std::size_t k = 0; k < evaluated.size(); k++) {
@@ -315,6 +321,68 @@ TEST_F(HsmhvLoad, BypassStampsWhatTheEvaluationStamps)
         }
         EXPECT_GE(nonzero, 3) << c.device << " " << c.model;
     }
+}
+
+// The sensitivity analysis narrows a model's list to one instance and
+// loads it: three amplifiers of one model on drains and gates of their
+// own, so that no matrix or right-hand-side entry (but the ground's) gets
+// two instances' additions. The loads of the list narrowed to each
+// instance in turn add up, entry by entry, to the load of the whole list;
+// each evaluates its instance alone, and the whole list after them loads
+// all three again.
+TEST_F(HsmhvLoad, ANarrowedListLoadsItsInstancesAlone)
+{
+    std::ostringstream deck;
+    deck << "amplifiers\nvdd dd 0 3\n";
+    const char* gates[] = { "0.6", "1.5", "2.0" };
+    for (int k = 0; k < 3; k++)
+        deck << "vg" << k << " g" << k << " 0 " << gates[k] << "\nrl" << k << " dd d" << k << " 10k\nm" << k << " d"
+             << k << " g" << k << " 0 0 hv\n";
+    deck << ".model hv nmos level=62 corsrd=0\n.end\n";
+    session.load(deck.str());
+    session.command("op");
+    CircuitRecord* circuit = nullptr;
+    ModelHeader* head = nullptr;
+    HSMHVinstance* first = instance(&circuit, &head);
+    ASSERT_NE(first, nullptr) << session.err;
+    std::vector<HSMHVinstance*> all;
+    for (InstanceHeader* i = head->instances; i; i = i->nextInstance)
+        all.push_back(reinterpret_cast<HSMHVinstance*>(i));
+    ASSERT_EQ(all.size(), 3u);
+    auto loaded = [&] { return loadFromZero(circuit, head); };
+    auto counts = [&] {
+        std::vector<int> n;
+        for (HSMHVinstance* here : all)
+            n.push_back(here->block->evaluationCount);
+        return n;
+    };
+    const std::vector<double> whole = loaded();
+    std::vector<double> sum(whole.size(), 0.0);
+    for (std::size_t k = 0; k < all.size(); k++) {
+        InstanceHeader* next = all[k]->header.nextInstance;
+        head->instances = &all[k]->header;
+        all[k]->header.nextInstance = nullptr;
+        const std::vector<int> before = counts();
+        const std::vector<double> alone = loaded();
+        const std::vector<int> after = counts();
+        all[k]->header.nextInstance = next;
+        head->instances = &all[0]->header;
+        int nonzero = 0;
+        for (std::size_t e = 0; e < alone.size(); e++) {
+            sum[e] += alone[e];
+            nonzero += alone[e] != 0.0;
+        }
+        EXPECT_GE(nonzero, 3) << k;
+        for (std::size_t j = 0; j < all.size(); j++)
+            EXPECT_EQ(after[j] - before[j], j == k ? 1 : 0) << "narrowed to " << k << ", instance " << j;
+    }
+    for (std::size_t e = 0; e < whole.size(); e++)
+        EXPECT_EQ(sum[e], whole[e]) << "entry " << e;
+    const std::vector<int> before = counts();
+    loaded();
+    const std::vector<int> after = counts();
+    for (std::size_t j = 0; j < all.size(); j++)
+        EXPECT_EQ(after[j] - before[j], 1) << j;
 }
 
 // A temperature-rise jump of 10 K in one iteration becomes 1 + log10(10) =

@@ -165,7 +165,7 @@ TEST(HsmhvSetup, SubstrateAndTemperatureTerminals)
         const auto number = [&](int which) { return which == 5 ? fifth : which == 6 ? sixth : -1; };
         EXPECT_EQ(here->header.terminalNodes[4], number(c.substrate)) << c.nodes << " " << c.model;
         EXPECT_EQ(here->header.terminalNodes[5], number(c.temp)) << c.nodes << " " << c.model;
-        EXPECT_EQ(here->elem_d_sub != nullptr, c.substrateElements) << c.nodes << " " << c.model;
+        EXPECT_EQ(here->block->elem_d_sub != nullptr, c.substrateElements) << c.nodes << " " << c.model;
         EXPECT_EQ(internalNodes(run.circuit).empty(), true) << c.nodes << " " << c.model;
     }
 }
@@ -196,7 +196,7 @@ TEST(HsmhvSetup, SecondSetupKeepsItsNodes)
     const int drainPrime = here->drainPrimeNode;
     const int body = here->bodyPrimeNode, qi = here->qiNqsNode;
     ASSERT_GT(drainPrime, here->header.terminalNodes[0]);
-    here->elem_d_dp = nullptr;
+    here->block->elem_d_dp = nullptr;
     int states = 0;
     ModelHeader* head = run.circuit->modelHeads[here->header.model->modelType];
     testing::internal::CaptureStdout();
@@ -208,7 +208,8 @@ TEST(HsmhvSetup, SecondSetupKeepsItsNodes)
     EXPECT_EQ(here->drainPrimeNode, drainPrime);
     EXPECT_EQ(here->bodyPrimeNode, body);
     EXPECT_EQ(here->qiNqsNode, qi);
-    EXPECT_EQ(here->elem_d_dp, sparse_element_at(run.circuit->matrix, here->header.terminalNodes[0], drainPrime));
+    EXPECT_EQ(
+        here->block->elem_d_dp, sparse_element_at(run.circuit->matrix, here->header.terminalNodes[0], drainPrime));
     EXPECT_EQ(internalNodes(run.circuit).size(), 6u);
     // The unprepare removes the prime and body nodes, keeps the NQS ones.
     HSMHVunprepare(head, run.circuit);

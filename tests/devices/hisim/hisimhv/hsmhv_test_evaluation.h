@@ -104,10 +104,11 @@ inline void HSMHVtestResistance(const double* x, int mode, double r, bool extras
         d[k] = r * p.d[order[k]];
 }
 
-inline ErrorCode HSMHVtestEvaluate(const HSMHVbiases* b, HSMHVinstance* here, HSMHVmodel*, CircuitRecord* c)
+inline ErrorCode HSMHVtestEvaluate(
+    const HSMHVbiases* b, HSMHVinstance* here, HSMHVblock*, HSMHVmodel*, CircuitRecord* c)
 {
     const HSMHVtestDevice& t = HSMHVtestDeviceNow;
-    HSMHVevaluation& e = here->eval;
+    HSMHVevaluation& e = here->block->eval;
     std::memset(static_cast<void*>(&e), 0, sizeof e);
     const double x[TB_COUNT] = { b->vdse, b->vgse, b->vbse, b->vds, b->vgs, b->vbs, b->vbsJunction, b->vbdJunction,
         b->vsubs, b->deltemp };
@@ -138,7 +139,7 @@ inline ErrorCode HSMHVtestEvaluate(const HSMHVbiases* b, HSMHVinstance* here, HS
     e.von = 0.5;
     // The series resistances.
     double d[5];
-    HSMHVtestResistance(x, here->deviceMode, t.rd, ex, 2, &e.rdBias, d);
+    HSMHVtestResistance(x, here->block->deviceMode, t.rd, ex, 2, &e.rdBias, d);
     e.rdBiasDvdse = d[0], e.rdBiasDvgse = d[1], e.rdBiasDvbse = d[2], e.rdBiasDvsubs = d[3], e.rdBiasDtemp = d[4];
     // The source side: a function of the terminal frame's vgse and the
     // temperature.
@@ -147,7 +148,7 @@ inline ErrorCode HSMHVtestEvaluate(const HSMHVbiases* b, HSMHVinstance* here, HS
         double xt[TB_COUNT];
         for (int k = 0; k < TB_COUNT; k++)
             xt[k] = x[k];
-        if (here->deviceMode < 0)
+        if (here->block->deviceMode < 0)
             xt[TB_VGSE] = x[TB_VGSE] - x[TB_VDSE];
         const HSMHVtestPoly q = HSMHVtestPolynomial(xt, (1u << TB_VGSE) | (1u << TB_T), 0.02, 3);
         e.rsBias = t.rd * (1.0 + q.v);
@@ -179,7 +180,7 @@ inline ErrorCode HSMHVtestEvaluate(const HSMHVbiases* b, HSMHVinstance* here, HS
         double a[5], g[5];
         HSMHVtestInternal(HSMHVtestPolynomial(x, HSMHV_TB_INTERNAL, 3e-8, 8), &a[0], &a[1], &a[2], &a[3], &a[4]);
         HSMHVtestInternal(HSMHVtestPolynomial(x, HSMHV_TB_INTERNAL, 2e-8, 9), &g[0], &g[1], &g[2], &g[3], &g[4]);
-        const bool forward = here->deviceMode > 0;
+        const bool forward = here->block->deviceMode > 0;
         e.igd = forward ? a[0] : g[0];
         e.igs = forward ? g[0] : a[0];
         e.igdDvds = a[1], e.igdDvgs = a[2], e.igdDvbs = a[3], e.igdDtemp = a[4];

@@ -11,7 +11,7 @@
 #include <string>
 
 // Writes nothing: these tests run no analysis, so no bias point is evaluated.
-inline ErrorCode HSMHVstandInEvaluate(const HSMHVbiases*, HSMHVinstance*, HSMHVmodel*, CircuitRecord*)
+inline ErrorCode HSMHVstandInEvaluate(const HSMHVbiases*, HSMHVinstance*, HSMHVblock*, HSMHVmodel*, CircuitRecord*)
 {
     return ERR_OK;
 }
