@@ -111,6 +111,28 @@ struct BjtScaled {
     double invBetaR; // 1 / betaRT
 };
 
+// The depletion law of the base-emitter or the internal base-collector
+// junction at the instance temperature and area (see dev_junction.h), with
+// the factors of its two sides that hold no voltage formed by the
+// temperature pass in the operations and order of DEVdepletionAdd, so
+// that the load takes the same values without their divisions.
+struct BjtDepletionLaw {
+    double corner;            // fc pot
+    // Below the corner.
+    double pot;
+    double negGrading;        // -m
+    double potCzero;          // pot cz
+    double oneMinusGrading;   // 1 - m
+    double czero;             // cz
+    // From the corner on.
+    double cornerCharge;      // cz chargeFactor
+    double czeroOverPower;    // cz / power
+    double slope;
+    double gradingOverTwoPot; // m / (2 pot)
+    double cornerSquared;     // corner corner
+    double grading;           // m
+};
+
 // The fields the real load reads come first, in the order it reads them,
 // so that an instance's load touches few and adjacent cache lines.
 struct BjtInstance {
@@ -128,12 +150,19 @@ struct BjtInstance {
     int sensArea;
     double m, area, areab, areac;
     double criticalVoltage, subCriticalVoltage;
+    // No leakage, substrate diode, Early effect, roll-off, excess phase,
+    // base resistance, transit-time modulation (xtf), external
+    // base-collector or substrate capacitance: the load leaves out their
+    // tests (the temperature pass's finding).
+    bool bare;
     BjtScaled scaled;
     double invEarlyForwardT, invEarlyReverseT;
     // The charges' temperature values.
     double tfT, itfT, cjeT, vjeT, mjeT, depletionCornerBE, chargeFactorBE;
     double trT, cjcT, vjcT, mjcT, depletionCornerBC, chargeFactorBC;
     double cjsT, vjsT, mjsT;
+    BjtDepletionLaw beLaw, bcLaw;
+    double czeroBX, czeroSub;  // the external base-collector's and the substrate's
     // The base-collector and substrate depletion laws give exactly 0 for a
     // zero-bias capacitance of 0 (a potential above 0, the corner below it,
     // a grading other than 1): the temperature pass's finding.
