@@ -289,7 +289,7 @@ DevCharge BJTdepletionOnly(bool vanishes, double v, double czero, double pot, do
 
 // DEVdepletionAdd by an internal junction's law: the same operations, the
 // factors without a voltage from the temperature pass.
-DevCharge BJTdepletionAdd(DevCharge sum, double v, const BjtDepletionLaw& law)
+[[gnu::always_inline]] inline DevCharge BJTdepletionAdd(DevCharge sum, double v, const BjtDepletionLaw& law)
 {
     if (v < law.corner) {
         const double a = 1.0 - v / law.pot;
