@@ -122,12 +122,18 @@ BjtStart BJTjunctionVoltages(const BjtModel* model, BjtInstance* here, CircuitRe
     return BjtStart::Evaluate;
 }
 
-// A diode of saturation current sat and slope n at v: sat (e^(v/n) - 1)
-// from -3n up, the cubic tail -sat (1 + (3n / (v e))^3) below.
-void BJTdiode(double v, double sat, double n, double* c, double* g)
+// Whether a diode of slope n takes its exponential at v (else the tail).
+bool BJTdiodeExponential(double v, double n)
 {
-    if (v >= -3.0 * n) {
-        const double ev = std::exp(v / n);
+    return v >= -3.0 * n;
+}
+
+// A diode of saturation current sat and slope n at v: sat (e^(v/n) - 1)
+// from -3n up, with ev = e^(v/n) there; the cubic tail -sat (1 + (3n / (v
+// e))^3) below.
+void BJTdiodeAt(double v, double ev, double sat, double n, double* c, double* g)
+{
+    if (BJTdiodeExponential(v, n)) {
         *c = sat * (ev - 1.0);
         *g = sat * ev / n;
     } else {
@@ -138,6 +144,21 @@ void BJTdiode(double v, double sat, double n, double* c, double* g)
     }
 }
 
+void BJTdiode(double v, double sat, double n, double* c, double* g)
+{
+    BJTdiodeAt(v, BJTdiodeExponential(v, n) ? std::exp(v / n) : 0.0, sat, n, c, g);
+}
+
+// The exponentials and logarithms of an evaluation, formed before the rest
+// while few values are live across their calls. The evaluation reads a
+// value only where the test that formed it holds.
+struct BjtPowers {
+    double evbe, evbc;  // e^(vbe / vtf), e^(vbc / vtr) of the ideal diodes
+    // 1 - v / pot and (1 - v / pot)^-m of the internal junctions below
+    // their corners, in the modes with charges.
+    double abe, sabe, abc, sabc;
+};
+
 // The diode currents of step 2.
 struct BjtDiodes {
     double cbe, gbe, cben, gben, cbc, gbc, cbcn, gbcn;
@@ -145,15 +166,15 @@ struct BjtDiodes {
 
 // Bare (BjtInstance::bare): no leakage and no substrate diode.
 template <bool Bare>
-BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, double gmin, BjtOperatingPoint* op)
+BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, const BjtPowers& p, double gmin, BjtOperatingPoint* op)
 {
     BjtDiodes d {};
-    BJTdiode(j.vbe, s.csat, s.vtf, &d.cbe, &d.gbe);
+    BJTdiodeAt(j.vbe, p.evbe, s.csat, s.vtf, &d.cbe, &d.gbe);
     if (!Bare && s.c2 != 0.0)
         BJTdiode(j.vbe, s.c2, s.vte, &d.cben, &d.gben);
     d.gben += gmin;
     d.cben += gmin * j.vbe;
-    BJTdiode(j.vbc, s.csat, s.vtr, &d.cbc, &d.gbc);
+    BJTdiodeAt(j.vbc, p.evbc, s.csat, s.vtr, &d.cbc, &d.gbc);
     if (!Bare && s.c4 != 0.0)
         BJTdiode(j.vbc, s.c4, s.vtc, &d.cbcn, &d.gbcn);
     d.gbcn += gmin;
@@ -289,13 +310,20 @@ DevCharge BJTdepletionOnly(bool vanishes, double v, double czero, double pot, do
 
 // DEVdepletionAdd by an internal junction's law: the same operations, the
 // factors without a voltage from the temperature pass.
-[[gnu::always_inline]] inline DevCharge BJTdepletionAdd(DevCharge sum, double v, const BjtDepletionLaw& law)
+// Below the corner of an internal junction's law: 1 - v / pot and its
+// power.
+void BJTdepletionPower(double v, const BjtDepletionLaw& law, double* a, double* sa)
 {
-    if (v < law.corner) {
-        const double a = 1.0 - v / law.pot;
-        const double sa = std::exp(law.negGrading * std::log(a));
+    *a = 1.0 - v / law.pot;
+    *sa = std::exp(law.negGrading * std::log(*a));
+}
+
+// a and sa are BJTdepletionPower's below the corner.
+[[gnu::always_inline]] inline DevCharge BJTdepletionAdd(
+    DevCharge sum, double v, const BjtDepletionLaw& law, double a, double sa)
+{
+    if (v < law.corner)
         return { sum.charge + law.potCzero * (1.0 - a * sa) / law.oneMinusGrading, sum.capacitance + law.czero * sa };
-    }
     const double charge = sum.charge + law.cornerCharge;
     const double c2 = law.czeroOverPower;
     return { charge + c2 * (law.slope * (v - law.corner) + law.gradingOverTwoPot * (v * v - law.cornerSquared)),
@@ -308,6 +336,7 @@ DevCharge BJTdepletionOnly(bool vanishes, double v, double czero, double pot, do
 // or substrate capacitance.
 template <bool Bare>
 bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtVoltages& j,
+    const BjtPowers& p,
     const BjtBaseCharge& q, BjtDiodes d, BjtOperatingPoint* op, double* capsub, double* capbx, bool* junctions,
     ErrorCode* error)
 {
@@ -343,8 +372,8 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
         d.gbe = BJTover(d.gbe * (1.0 + tfb) - d.cbe * q.dqbdve, q.qb);
         op->geqcb = BJTover(tf * (tfc - d.cbe * q.dqbdvc), q.qb);
     }
-    const DevCharge be = BJTdepletionAdd({ tf * d.cbe, tf * d.gbe }, j.vbe, here->beLaw);
-    const DevCharge bc = BJTdepletionAdd({ here->trT * d.cbc, here->trT * d.gbc }, j.vbc, here->bcLaw);
+    const DevCharge be = BJTdepletionAdd({ tf * d.cbe, tf * d.gbe }, j.vbe, here->beLaw, p.abe, p.sabe);
+    const DevCharge bc = BJTdepletionAdd({ here->trT * d.cbc, here->trT * d.gbc }, j.vbc, here->bcLaw, p.abc, p.sabc);
     const DevCharge bx = BJTdepletionOnly<Bare>(here->bcDepletionVanishes, j.vbx, czbx, here->vjcT, here->mjcT,
         here->depletionCornerBC, czbx * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
     // The substrate's continuation starts at 0 V.
@@ -617,6 +646,28 @@ void BJTprefetch(const BjtInstance* here)
         __builtin_prefetch(here->distinct[k], 1);
 }
 
+// Whether the load forms charges in the circuit's mode.
+bool BJTwithCharges(int mode)
+{
+    const bool uicOp = (mode & modeTransientOp) && (mode & useInitialConditions);
+    return (mode & (modeTransient | modeSmallSignal | initSmallSignal)) || uicOp;
+}
+
+void BJTpowers(const BjtInstance* here, const BjtVoltages& j, bool charges, BjtPowers* p)
+{
+    const BjtScaled& s = here->scaled;
+    if (BJTdiodeExponential(j.vbe, s.vtf))
+        p->evbe = std::exp(j.vbe / s.vtf);
+    if (BJTdiodeExponential(j.vbc, s.vtr))
+        p->evbc = std::exp(j.vbc / s.vtr);
+    if (!charges)
+        return;
+    if (j.vbe < here->beLaw.corner)
+        BJTdepletionPower(j.vbe, here->beLaw, &p->abe, &p->sabe);
+    if (j.vbc < here->bcLaw.corner)
+        BJTdepletionPower(j.vbc, here->bcLaw, &p->abc, &p->sabc);
+}
+
 // Steps 2 to 4 at the voltages j. Bare: the instance is bare
 // (BjtInstance::bare) and vbe and vbc are finite.
 template <bool Bare>
@@ -634,7 +685,10 @@ ErrorCode BJTevaluate(const BjtModel* model, BjtInstance* here, CircuitRecord* c
     op.geqcb = 0.0;
     op.gcsub = 0.0;
     op.geqbx = 0.0;
-    const BjtDiodes d = BJTdiodes<Bare>(s, j, circuit->gmin, &op);
+    const bool charges = BJTwithCharges(mode);
+    BjtPowers p;
+    BJTpowers(here, j, charges, &p);
+    const BjtDiodes d = BJTdiodes<Bare>(s, j, p, circuit->gmin, &op);
     const BjtBaseCharge q = BJTbaseCharge<Bare>(model, here, s, j, d);
     double cex = 0.0;
     double gex = 0.0;
@@ -652,10 +706,9 @@ ErrorCode BJTevaluate(const BjtModel* model, BjtInstance* here, CircuitRecord* c
     double capsub = 0.0;
     double capbx = 0.0;
     bool junctions = true;
-    const bool uicOp = (mode & modeTransientOp) && (mode & useInitialConditions);
-    if ((mode & (modeTransient | modeSmallSignal | initSmallSignal)) || uicOp) {
+    if (charges) {
         ErrorCode error = ERR_OK;
-        if (!BJTcharges<Bare>(model, here, circuit, j, q, d, &op, &capsub, &capbx, &junctions, &error))
+        if (!BJTcharges<Bare>(model, here, circuit, j, p, q, d, &op, &capsub, &capbx, &junctions, &error))
             return error;
     }
     if (!((mode & initFixed) && DEVgiven(here->given, BJT_OFF)) && icheck) {
