@@ -149,9 +149,11 @@ void BJTdiode(double v, double sat, double n, double* c, double* g)
     BJTdiodeAt(v, BJTdiodeExponential(v, n) ? std::exp(v / n) : 0.0, sat, n, c, g);
 }
 
-// The exponentials and logarithms of an evaluation, formed before the rest
-// while few values are live across their calls. The evaluation reads a
-// value only where the test that formed it holds.
+// The exponentials and logarithms of a bare evaluation, formed before the
+// rest while few values are live across their calls (the other
+// evaluations, with more to keep, take them in place). The evaluation
+// reads a value only where the test that formed it holds; the others stay
+// 0.
 struct BjtPowers {
     double evbe, evbc;  // e^(vbe / vtf), e^(vbc / vtr) of the ideal diodes
     // 1 - v / pot and (1 - v / pot)^-m of the internal junctions below
@@ -169,12 +171,18 @@ template <bool Bare>
 BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, const BjtPowers& p, double gmin, BjtOperatingPoint* op)
 {
     BjtDiodes d {};
-    BJTdiodeAt(j.vbe, p.evbe, s.csat, s.vtf, &d.cbe, &d.gbe);
+    if (Bare)
+        BJTdiodeAt(j.vbe, p.evbe, s.csat, s.vtf, &d.cbe, &d.gbe);
+    else
+        BJTdiode(j.vbe, s.csat, s.vtf, &d.cbe, &d.gbe);
     if (!Bare && s.c2 != 0.0)
         BJTdiode(j.vbe, s.c2, s.vte, &d.cben, &d.gben);
     d.gben += gmin;
     d.cben += gmin * j.vbe;
-    BJTdiodeAt(j.vbc, p.evbc, s.csat, s.vtr, &d.cbc, &d.gbc);
+    if (Bare)
+        BJTdiodeAt(j.vbc, p.evbc, s.csat, s.vtr, &d.cbc, &d.gbc);
+    else
+        BJTdiode(j.vbc, s.csat, s.vtr, &d.cbc, &d.gbc);
     if (!Bare && s.c4 != 0.0)
         BJTdiode(j.vbc, s.c4, s.vtc, &d.cbcn, &d.gbcn);
     d.gbcn += gmin;
@@ -653,6 +661,15 @@ bool BJTwithCharges(int mode)
     return (mode & (modeTransient | modeSmallSignal | initSmallSignal)) || uicOp;
 }
 
+// The internal junctions' powers, each below its corner.
+[[gnu::always_inline]] inline void BJTdepletionPowers(const BjtInstance* here, const BjtVoltages& j, BjtPowers* p)
+{
+    if (j.vbe < here->beLaw.corner)
+        BJTdepletionPower(j.vbe, here->beLaw, &p->abe, &p->sabe);
+    if (j.vbc < here->bcLaw.corner)
+        BJTdepletionPower(j.vbc, here->bcLaw, &p->abc, &p->sabc);
+}
+
 void BJTpowers(const BjtInstance* here, const BjtVoltages& j, bool charges, BjtPowers* p)
 {
     const BjtScaled& s = here->scaled;
@@ -660,12 +677,8 @@ void BJTpowers(const BjtInstance* here, const BjtVoltages& j, bool charges, BjtP
         p->evbe = std::exp(j.vbe / s.vtf);
     if (BJTdiodeExponential(j.vbc, s.vtr))
         p->evbc = std::exp(j.vbc / s.vtr);
-    if (!charges)
-        return;
-    if (j.vbe < here->beLaw.corner)
-        BJTdepletionPower(j.vbe, here->beLaw, &p->abe, &p->sabe);
-    if (j.vbc < here->bcLaw.corner)
-        BJTdepletionPower(j.vbc, here->bcLaw, &p->abc, &p->sabc);
+    if (charges)
+        BJTdepletionPowers(here, j, p);
 }
 
 // Steps 2 to 4 at the voltages j. Bare: the instance is bare
@@ -686,8 +699,9 @@ ErrorCode BJTevaluate(const BjtModel* model, BjtInstance* here, CircuitRecord* c
     op.gcsub = 0.0;
     op.geqbx = 0.0;
     const bool charges = BJTwithCharges(mode);
-    BjtPowers p;
-    BJTpowers(here, j, charges, &p);
+    BjtPowers p {};
+    if (Bare)
+        BJTpowers(here, j, charges, &p);
     const BjtDiodes d = BJTdiodes<Bare>(s, j, p, circuit->gmin, &op);
     const BjtBaseCharge q = BJTbaseCharge<Bare>(model, here, s, j, d);
     double cex = 0.0;
@@ -707,6 +721,8 @@ ErrorCode BJTevaluate(const BjtModel* model, BjtInstance* here, CircuitRecord* c
     double capbx = 0.0;
     bool junctions = true;
     if (charges) {
+        if (!Bare)
+            BJTdepletionPowers(here, j, &p);
         ErrorCode error = ERR_OK;
         if (!BJTcharges<Bare>(model, here, circuit, j, p, q, d, &op, &capsub, &capbx, &junctions, &error))
             return error;
