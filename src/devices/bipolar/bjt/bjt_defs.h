@@ -89,14 +89,19 @@ enum : int {
 // The values the load derives from the temperature pass and the area
 // factors, kept by the temperature pass so that the load divides by
 // nothing but qb.
+// Those every load reads come first.
 struct BjtScaled {
     double vt;      // kT/q at the instance temperature
     double csat;    // satCurrentT area
+    double vtf;     // nfT vt
+    double vtr;     // nrT vt
+    double invBetaF; // 1 / betaFT
+    double invBetaR; // 1 / betaRT
+    double gcpr;    // collectorConductT area
+    double gepr;    // emitterConductT area
     double csubsat; // subSatCurrentT area
     double rbpr;    // rbmT / area
     double rbpi;    // rbT / area - rbpr
-    double gcpr;    // collectorConductT area
-    double gepr;    // emitterConductT area
     double oik;     // invRollOffForwardT / area
     double oikr;    // invRollOffReverseT / area
     double c2;      // leakBECurrentT area
@@ -104,15 +109,35 @@ struct BjtScaled {
     double vte;     // neT vt
     double vtc;     // ncT vt
     double xjrb;    // irbT area
-    double vtf;     // nfT vt
-    double vtr;     // nrT vt
     double vts;     // nsT vt
-    double invBetaF; // 1 / betaFT
-    double invBetaR; // 1 / betaRT
+};
+
+// The depletion law of the base-emitter or the internal base-collector
+// junction at the instance temperature and area (see dev_junction.h), with
+// the factors of its two sides that hold no voltage formed by the
+// temperature pass in the operations and order of DEVdepletionAdd, so
+// that the load takes the same values without their divisions.
+struct BjtDepletionLaw {
+    double corner;            // fc pot
+    // Below the corner.
+    double pot;
+    double negGrading;        // -m
+    double potCzero;          // pot cz
+    double oneMinusGrading;   // 1 - m
+    double czero;             // cz
+    // From the corner on.
+    double cornerCharge;      // cz chargeFactor
+    double czeroOverPower;    // cz / power
+    double slope;
+    double gradingOverTwoPot; // m / (2 pot)
+    double cornerSquared;     // corner corner
+    double grading;           // m
 };
 
 // The fields the real load reads come first, in the order it reads them,
-// so that an instance's load touches few and adjacent cache lines.
+// so that an instance's load touches few and adjacent cache lines: a bare
+// instance's (bare) up to the first of the scaled values it leaves alone,
+// and the first elements of distinct.
 struct BjtInstance {
     InstanceHeader header;  // terminals collector, base, emitter, substrate
     int colPrimeNode;
@@ -125,22 +150,31 @@ struct BjtInstance {
     // the order of BjtPlainElement.
     int distinctCount;
     unsigned given[1];  // bit id of the instance rows; BJT_OFF holds "off"
-    int sensArea;
-    double m, area, areab, areac;
-    double criticalVoltage, subCriticalVoltage;
-    BjtScaled scaled;
-    double invEarlyForwardT, invEarlyReverseT;
-    // The charges' temperature values.
-    double tfT, itfT, cjeT, vjeT, mjeT, depletionCornerBE, chargeFactorBE;
-    double trT, cjcT, vjcT, mjcT, depletionCornerBC, chargeFactorBC;
-    double cjsT, vjsT, mjsT;
+    // No leakage, substrate diode, Early effect, roll-off, excess phase,
+    // base resistance, transit-time modulation (xtf), external
+    // base-collector or substrate capacitance: the load leaves out their
+    // tests (the temperature pass's finding).
+    bool bare;
     // The base-collector and substrate depletion laws give exactly 0 for a
     // zero-bias capacitance of 0 (a potential above 0, the corner below it,
     // a grading other than 1): the temperature pass's finding.
     bool bcDepletionVanishes, subDepletionVanishes;
+    double m;
+    double criticalVoltage, subCriticalVoltage;
+    double invEarlyForwardT, invEarlyReverseT;
+    double tfT, trT;
+    BjtDepletionLaw beLaw, bcLaw;
+    double czeroBX, czeroSub;  // the external base-collector's and the substrate's
     // The small-signal capacitances of the last load that computed charges.
     double cpi, cmu, csub, cbx;
+    BjtScaled scaled;
     SparseElement* distinct[24];
+    int sensArea;
+    double area, areab, areac;
+    // The charges' other temperature values.
+    double itfT, cjeT, vjeT, mjeT, depletionCornerBE, chargeFactorBE;
+    double cjcT, vjcT, mjcT, depletionCornerBC, chargeFactorBC;
+    double cjsT, vjsT, mjsT;
     // The matrix elements (row, column), in the order the loads stamp
     // them; the number is the order of their setup (bjt_setup.cpp).
     SparseElement* colCol;             // 13 collector, collector

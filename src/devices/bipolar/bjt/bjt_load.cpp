@@ -122,12 +122,18 @@ BjtStart BJTjunctionVoltages(const BjtModel* model, BjtInstance* here, CircuitRe
     return BjtStart::Evaluate;
 }
 
-// A diode of saturation current sat and slope n at v: sat (e^(v/n) - 1)
-// from -3n up, the cubic tail -sat (1 + (3n / (v e))^3) below.
-void BJTdiode(double v, double sat, double n, double* c, double* g)
+// Whether a diode of slope n takes its exponential at v (else the tail).
+bool BJTdiodeExponential(double v, double n)
 {
-    if (v >= -3.0 * n) {
-        const double ev = std::exp(v / n);
+    return v >= -3.0 * n;
+}
+
+// A diode of saturation current sat and slope n at v: sat (e^(v/n) - 1)
+// from -3n up, with ev = e^(v/n) there; the cubic tail -sat (1 + (3n / (v
+// e))^3) below.
+void BJTdiodeAt(double v, double ev, double sat, double n, double* c, double* g)
+{
+    if (BJTdiodeExponential(v, n)) {
         *c = sat * (ev - 1.0);
         *g = sat * ev / n;
     } else {
@@ -138,22 +144,46 @@ void BJTdiode(double v, double sat, double n, double* c, double* g)
     }
 }
 
+void BJTdiode(double v, double sat, double n, double* c, double* g)
+{
+    BJTdiodeAt(v, BJTdiodeExponential(v, n) ? std::exp(v / n) : 0.0, sat, n, c, g);
+}
+
+// The exponentials and logarithms of a bare evaluation, formed before the
+// rest while few values are live across their calls (the other
+// evaluations, with more to keep, take them in place). The evaluation
+// reads a value only where the test that formed it holds; the others stay
+// 0.
+struct BjtPowers {
+    double evbe, evbc;  // e^(vbe / vtf), e^(vbc / vtr) of the ideal diodes
+    // 1 - v / pot and (1 - v / pot)^-m of the internal junctions below
+    // their corners, in the modes with charges.
+    double abe, sabe, abc, sabc;
+};
+
 // The diode currents of step 2.
 struct BjtDiodes {
     double cbe, gbe, cben, gben, cbc, gbc, cbcn, gbcn;
 };
 
-BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, double gmin,
-    BjtOperatingPoint* op)
+// Bare (BjtInstance::bare): no leakage and no substrate diode.
+template <bool Bare>
+BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, const BjtPowers& p, double gmin, BjtOperatingPoint* op)
 {
     BjtDiodes d {};
-    BJTdiode(j.vbe, s.csat, s.vtf, &d.cbe, &d.gbe);
-    if (s.c2 != 0.0)
+    if (Bare)
+        BJTdiodeAt(j.vbe, p.evbe, s.csat, s.vtf, &d.cbe, &d.gbe);
+    else
+        BJTdiode(j.vbe, s.csat, s.vtf, &d.cbe, &d.gbe);
+    if (!Bare && s.c2 != 0.0)
         BJTdiode(j.vbe, s.c2, s.vte, &d.cben, &d.gben);
     d.gben += gmin;
     d.cben += gmin * j.vbe;
-    BJTdiode(j.vbc, s.csat, s.vtr, &d.cbc, &d.gbc);
-    if (s.c4 != 0.0)
+    if (Bare)
+        BJTdiodeAt(j.vbc, p.evbc, s.csat, s.vtr, &d.cbc, &d.gbc);
+    else
+        BJTdiode(j.vbc, s.csat, s.vtr, &d.cbc, &d.gbc);
+    if (!Bare && s.c4 != 0.0)
         BJTdiode(j.vbc, s.c4, s.vtc, &d.cbcn, &d.gbcn);
     d.gbcn += gmin;
     d.cbcn += gmin * j.vbc;
@@ -162,7 +192,7 @@ BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, double gmin,
     const double vts = s.vts;
     op->gdsub = gmin;
     op->cdsub = gmin * j.vsub;
-    if (s.csubsat != 0.0) {
+    if (!Bare && s.csubsat != 0.0) {
         if (j.vsub <= -3.0 * vts) {
             const double t = 3.0 * vts / (j.vsub * PHYS_EULER);
             const double a = t * t * t;
@@ -191,6 +221,8 @@ double BJTover(double x, double qb)
     return qb == 1.0 ? x : x / qb;
 }
 
+// Bare: no Early voltages, no roll-off and finite voltages; qb is 1.
+template <bool Bare>
 BjtBaseCharge BJTbaseCharge(const BjtModel* model, const BjtInstance* here, const BjtScaled& s, const BjtVoltages& j,
     const BjtDiodes& d)
 {
@@ -198,9 +230,9 @@ BjtBaseCharge BJTbaseCharge(const BjtModel* model, const BjtInstance* here, cons
     const double ier = here->invEarlyReverseT;
     // Without Early voltages the denominator is 1 - 0 - 0 for finite
     // voltages, and q1 is 1 without the division.
-    const bool early = ief != 0.0 || ier != 0.0 || !std::isfinite(j.vbc) || !std::isfinite(j.vbe);
+    const bool early = !Bare && (ief != 0.0 || ier != 0.0 || !std::isfinite(j.vbc) || !std::isfinite(j.vbe));
     const double q1 = early ? 1.0 / (1.0 - ief * j.vbc - ier * j.vbe) : 1.0;
-    if (s.oik == 0.0 && s.oikr == 0.0)
+    if (Bare || (s.oik == 0.0 && s.oikr == 0.0))
         return { q1, q1 * q1 * ier, q1 * q1 * ief };
     const double q2 = s.oik * d.cbe + s.oikr * d.cbc;
     const double arg = std::max(0.0, 1.0 + 4.0 * q2);
@@ -218,7 +250,8 @@ BjtBaseCharge BJTbaseCharge(const BjtModel* model, const BjtInstance* here, cons
 
 // The forward current through the second-order delay of the excess phase
 // (backward Euler): cc takes the delayed history, cex and gex the present
-// part. Without a delay cc = 0, cex = cbe, gex = gbe.
+// part. Without a delay (always when Bare) cc = 0, cex = cbe, gex = gbe.
+template <bool Bare>
 void BJTexcessPhase(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtDiodes& d, double qb,
     double* cc, double* cex, double* gex)
 {
@@ -226,7 +259,7 @@ void BJTexcessPhase(const BjtModel* model, BjtInstance* here, CircuitRecord* cir
     *cex = d.cbe;
     *gex = d.gbe;
     const double td = model->excessPhaseFactor;
-    if (!(circuit->mode & (modeTransient | modeSmallSignal)) || td == 0.0)
+    if (Bare || !(circuit->mode & (modeTransient | modeSmallSignal)) || td == 0.0)
         return;
     const int base = here->header.stateBase;
     double* s0 = circuit->stateVectors[0] + base;
@@ -249,9 +282,13 @@ void BJTexcessPhase(const BjtModel* model, BjtInstance* here, CircuitRecord* cir
 }
 
 // The base resistance's conductance: 1 / (rbpr + rbpi / qb), or with irb
-// the current-dependent law in z; 0 without base resistance.
+// the current-dependent law in z; 0 without base resistance (always when
+// Bare: rbpr, rbpi and irb 0, qb 1).
+template <bool Bare>
 double BJTbaseConductance(const BjtScaled& s, double qb, double cb)
 {
+    if (Bare)
+        return 0.0;
     // Without rbpi the quotient is a signed 0 for every finite qb other than
     // 0, and rbpr plus it is rbpr: the division is left out.
     double rbb = s.rbpi == 0.0 && std::isfinite(qb) && qb != 0.0 ? s.rbpr : s.rbpr + s.rbpi / qb;
@@ -269,19 +306,45 @@ double BJTbaseConductance(const BjtScaled& s, double qb, double cb)
 // charge and a capacitance of exactly +0 at every voltage of sensible size
 // (when `vanishes`: for a potential above 0 and a corner below it, a
 // grading other than 1): those are returned without its exponential and
-// logarithm.
+// logarithm. Bare: the capacitance is 0 and the law vanishes.
+template <bool Bare>
 DevCharge BJTdepletionOnly(bool vanishes, double v, double czero, double pot, double grading, double corner,
     double cornerCharge, double power, double slope)
 {
-    if (czero == 0.0 && vanishes && std::fabs(v) < 1e100)
+    if ((Bare || (czero == 0.0 && vanishes)) && std::fabs(v) < 1e100)
         return { 0.0, 0.0 };
     return DEVdepletionAdd({ 0.0, 0.0 }, v, czero, pot, grading, corner, cornerCharge, power, slope);
 }
 
+// DEVdepletionAdd by an internal junction's law: the same operations, the
+// factors without a voltage from the temperature pass.
+// Below the corner of an internal junction's law: 1 - v / pot and its
+// power.
+void BJTdepletionPower(double v, const BjtDepletionLaw& law, double* a, double* sa)
+{
+    *a = 1.0 - v / law.pot;
+    *sa = std::exp(law.negGrading * std::log(*a));
+}
+
+// a and sa are BJTdepletionPower's below the corner.
+[[gnu::always_inline]] inline DevCharge BJTdepletionAdd(
+    DevCharge sum, double v, const BjtDepletionLaw& law, double a, double sa)
+{
+    if (v < law.corner)
+        return { sum.charge + law.potCzero * (1.0 - a * sa) / law.oneMinusGrading, sum.capacitance + law.czero * sa };
+    const double charge = sum.charge + law.cornerCharge;
+    const double c2 = law.czeroOverPower;
+    return { charge + c2 * (law.slope * (v - law.corner) + law.gradingOverTwoPot * (v * v - law.cornerSquared)),
+        sum.capacitance + c2 * (law.slope + law.grading * v / law.pot) };
+}
+
 // Step 3: the charges, their capacitances and integration. False when
 // the instance is finished (a small-signal initialisation); an
-// integration error in *error.
+// integration error in *error. Bare: no xtf, no external base-collector
+// or substrate capacitance.
+template <bool Bare>
 bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtVoltages& j,
+    const BjtPowers& p,
     const BjtBaseCharge& q, BjtDiodes d, BjtOperatingPoint* op, double* capsub, double* capbx, bool* junctions,
     ErrorCode* error)
 {
@@ -289,13 +352,9 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
     const int base = here->header.stateBase;
     double* s0 = circuit->stateVectors[0] + base;
     double* s1 = circuit->stateVectors[1] + base;
-    const bool lateral = model->subs == -1;
     const double tf = here->tfT;
-    const double czbe = here->cjeT * here->area;
-    const double ctot = here->cjcT * (lateral ? here->areac : here->areab);
-    const double czbc = ctot * model->xcjc;
-    const double czbx = ctot - czbc;
-    const double czsub = here->cjsT * (lateral ? here->areab : here->areac);
+    const double czbx = here->czeroBX;
+    const double czsub = here->czeroSub;
     const double ovtf = model->transitTimeVbcFactor;
     const double xjtf = here->itfT * here->area;
 
@@ -305,7 +364,7 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
         double tfa = 0.0;
         double tfb = 0.0;
         double tfc = 0.0;
-        if (model->xtf != 0.0) {
+        if (!Bare && model->xtf != 0.0) {
             tfa = model->xtf;
             if (ovtf != 0.0)
                 tfa *= std::exp(j.vbc * ovtf);
@@ -321,15 +380,13 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
         d.gbe = BJTover(d.gbe * (1.0 + tfb) - d.cbe * q.dqbdve, q.qb);
         op->geqcb = BJTover(tf * (tfc - d.cbe * q.dqbdvc), q.qb);
     }
-    const DevCharge be = DEVdepletionAdd({ tf * d.cbe, tf * d.gbe }, j.vbe, czbe, here->vjeT, here->mjeT,
-        here->depletionCornerBE, czbe * here->chargeFactorBE, model->beCornerPower, model->beCornerSlope);
-    const DevCharge bc = DEVdepletionAdd({ here->trT * d.cbc, here->trT * d.gbc }, j.vbc, czbc, here->vjcT, here->mjcT,
-        here->depletionCornerBC, czbc * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
-    const DevCharge bx = BJTdepletionOnly(here->bcDepletionVanishes, j.vbx, czbx, here->vjcT, here->mjcT,
+    const DevCharge be = BJTdepletionAdd({ tf * d.cbe, tf * d.gbe }, j.vbe, here->beLaw, p.abe, p.sabe);
+    const DevCharge bc = BJTdepletionAdd({ here->trT * d.cbc, here->trT * d.gbc }, j.vbc, here->bcLaw, p.abc, p.sabc);
+    const DevCharge bx = BJTdepletionOnly<Bare>(here->bcDepletionVanishes, j.vbx, czbx, here->vjcT, here->mjcT,
         here->depletionCornerBC, czbx * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
     // The substrate's continuation starts at 0 V.
-    const DevCharge sub
-        = BJTdepletionOnly(here->subDepletionVanishes, j.vsub, czsub, here->vjsT, here->mjsT, 0.0, 0.0, 1.0, 1.0);
+    const DevCharge sub = BJTdepletionOnly<Bare>(
+        here->subDepletionVanishes, j.vsub, czsub, here->vjsT, here->mjsT, 0.0, 0.0, 1.0, 1.0);
     s0[BJT_QBE] = be.charge;
     s0[BJT_QBC] = bc.charge;
     s0[BJT_QBX] = bx.charge;
@@ -340,7 +397,7 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
     here->cbx = bx.capacitance;
     *capsub = sub.capacitance;
     *capbx = bx.capacitance;
-    *junctions = czsub != 0.0 || czbx != 0.0;
+    *junctions = !Bare && (czsub != 0.0 || czbx != 0.0);
 
     if ((mode & modeTransientOp) && (mode & useInitialConditions))
         return true;
@@ -597,38 +654,63 @@ void BJTprefetch(const BjtInstance* here)
         __builtin_prefetch(here->distinct[k], 1);
 }
 
-ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit)
+// Whether the load forms charges in the circuit's mode.
+bool BJTwithCharges(int mode)
 {
-    BJTprefetch(here);
+    const bool uicOp = (mode & modeTransientOp) && (mode & useInitialConditions);
+    return (mode & (modeTransient | modeSmallSignal | initSmallSignal)) || uicOp;
+}
+
+// The internal junctions' powers, each below its corner.
+[[gnu::always_inline]] inline void BJTdepletionPowers(const BjtInstance* here, const BjtVoltages& j, BjtPowers* p)
+{
+    if (j.vbe < here->beLaw.corner)
+        BJTdepletionPower(j.vbe, here->beLaw, &p->abe, &p->sabe);
+    if (j.vbc < here->bcLaw.corner)
+        BJTdepletionPower(j.vbc, here->bcLaw, &p->abc, &p->sabc);
+}
+
+void BJTpowers(const BjtInstance* here, const BjtVoltages& j, bool charges, BjtPowers* p)
+{
+    const BjtScaled& s = here->scaled;
+    if (BJTdiodeExponential(j.vbe, s.vtf))
+        p->evbe = std::exp(j.vbe / s.vtf);
+    if (BJTdiodeExponential(j.vbc, s.vtr))
+        p->evbc = std::exp(j.vbc / s.vtr);
+    if (charges)
+        BJTdepletionPowers(here, j, p);
+}
+
+// Steps 2 to 4 at the voltages j. Bare: the instance is bare
+// (BjtInstance::bare) and vbe and vbc are finite.
+template <bool Bare>
+ErrorCode BJTevaluate(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtVoltages& j, int icheck)
+{
     const int mode = circuit->mode;
     const int base = here->header.stateBase;
     double* s0 = circuit->stateVectors[0] + base;
     const BjtScaled& s = here->scaled;
-    // Every path below sets every voltage; of the operating point the
-    // evaluation sets all but the three charge conductances, which stay 0
-    // in the modes that integrate no charge. No record is filled whole.
-    BjtVoltages j;
-    int icheck = 1;
+    // Of the operating point the evaluation sets all but the three charge
+    // conductances, which stay 0 in the modes that integrate no charge.
     BjtOperatingPoint op;
-
-    if (BJTjunctionVoltages(model, here, circuit, s, &j, &icheck) == BjtStart::Bypass) {
-        BJTstampHeld(model, here, circuit, s, j.vbx, s0);
-        return ERR_OK;
-    }
 
     // Step 2: the currents and conductances.
     op.geqcb = 0.0;
     op.gcsub = 0.0;
     op.geqbx = 0.0;
-    const BjtDiodes d = BJTdiodes(s, j, circuit->gmin, &op);
-    const BjtBaseCharge q = BJTbaseCharge(model, here, s, j, d);
+    const bool charges = BJTwithCharges(mode);
+    BjtPowers p {};
+    if (Bare)
+        BJTpowers(here, j, charges, &p);
+    const BjtDiodes d = BJTdiodes<Bare>(s, j, p, circuit->gmin, &op);
+    const BjtBaseCharge q = BJTbaseCharge<Bare>(model, here, s, j, d);
     double cex = 0.0;
     double gex = 0.0;
-    BJTexcessPhase(model, here, circuit, d, q.qb, &op.cc, &cex, &gex);
+    BJTexcessPhase<Bare>(model, here, circuit, d, q.qb, &op.cc, &cex, &gex);
     const double invQb = BJTover(1.0, q.qb);
     op.cc = op.cc + (cex - d.cbc) * invQb - d.cbc * s.invBetaR - d.cbcn;
     op.cb = d.cbe * s.invBetaF + d.cben + d.cbc * s.invBetaR + d.cbcn;
-    op.gx = BJTbaseConductance(s, q.qb, op.cb);
+    op.gx = BJTbaseConductance<Bare>(s, q.qb, op.cb);
     op.gpi = d.gbe * s.invBetaF + d.gben;
     op.gmu = d.gbc * s.invBetaR + d.gbcn;
     op.go = (d.gbc + (cex - d.cbc) * q.dqbdvc * invQb) * invQb;
@@ -638,10 +720,11 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     double capsub = 0.0;
     double capbx = 0.0;
     bool junctions = true;
-    const bool uicOp = (mode & modeTransientOp) && (mode & useInitialConditions);
-    if ((mode & (modeTransient | modeSmallSignal | initSmallSignal)) || uicOp) {
+    if (charges) {
+        if (!Bare)
+            BJTdepletionPowers(here, j, &p);
         ErrorCode error = ERR_OK;
-        if (!BJTcharges(model, here, circuit, j, q, d, &op, &capsub, &capbx, &junctions, &error))
+        if (!BJTcharges<Bare>(model, here, circuit, j, p, q, d, &op, &capsub, &capbx, &junctions, &error))
             return error;
     }
     if (!((mode & initFixed) && DEVgiven(here->given, BJT_OFF)) && icheck) {
@@ -692,6 +775,24 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     else
         BJTstampTimes<true>(model, here, circuit, s, j, op, s0);
     return ERR_OK;
+}
+
+ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit)
+{
+    BJTprefetch(here);
+    double* s0 = circuit->stateVectors[0] + here->header.stateBase;
+    const BjtScaled& s = here->scaled;
+    // Every path below sets every voltage. No record is filled whole.
+    BjtVoltages j;
+    int icheck = 1;
+
+    if (BJTjunctionVoltages(model, here, circuit, s, &j, &icheck) == BjtStart::Bypass) {
+        BJTstampHeld(model, here, circuit, s, j.vbx, s0);
+        return ERR_OK;
+    }
+    if (here->bare && std::isfinite(j.vbe) && std::isfinite(j.vbc))
+        return BJTevaluate<true>(model, here, circuit, j, icheck);
+    return BJTevaluate<false>(model, here, circuit, j, icheck);
 }
 
 } // namespace

@@ -151,6 +151,37 @@ void BJTscaleForLoad(const BjtModel* model, BjtInstance* here)
     s.invBetaR = 1.0 / here->betaRT;
 }
 
+// One junction's law at zero-bias capacitance czero, with the model's
+// corner constants power and slope.
+BjtDepletionLaw BJTdepletionLaw(double czero, double pot, double grading, double corner, double chargeFactor,
+    double power, double slope)
+{
+    return { corner, pot, -grading, pot * czero, 1.0 - grading, czero, czero * chargeFactor, czero / power, slope,
+        grading / (2.0 * pot), corner * corner, grading };
+}
+
+// The zero-bias capacitances of the four depletion charges at the areas,
+// the laws of the two internal ones, and whether the load may leave out
+// the tests of the parts this instance does not have.
+void BJTchargeLaws(const BjtModel* model, BjtInstance* here)
+{
+    const bool lateral = model->subs == -1;
+    const double czbe = here->cjeT * here->area;
+    const double ctot = here->cjcT * (lateral ? here->areac : here->areab);
+    const double czbc = ctot * model->xcjc;
+    here->czeroBX = ctot - czbc;
+    here->czeroSub = here->cjsT * (lateral ? here->areab : here->areac);
+    here->beLaw = BJTdepletionLaw(czbe, here->vjeT, here->mjeT, here->depletionCornerBE, here->chargeFactorBE,
+        model->beCornerPower, model->beCornerSlope);
+    here->bcLaw = BJTdepletionLaw(czbc, here->vjcT, here->mjcT, here->depletionCornerBC, here->chargeFactorBC,
+        model->bcCornerPower, model->bcCornerSlope);
+    const BjtScaled& s = here->scaled;
+    here->bare = s.c2 == 0.0 && s.c4 == 0.0 && s.csubsat == 0.0 && here->invEarlyForwardT == 0.0
+        && here->invEarlyReverseT == 0.0 && s.oik == 0.0 && s.oikr == 0.0 && model->excessPhaseFactor == 0.0
+        && s.rbpr == 0.0 && s.rbpi == 0.0 && s.xjrb == 0.0 && model->xtf == 0.0 && here->czeroBX == 0.0
+        && here->czeroSub == 0.0 && here->bcDepletionVanishes && here->subDepletionVanishes;
+}
+
 void BJTinstanceTemperature(const BjtModel* model, BjtInstance* here, const CircuitRecord* circuit)
 {
     if (!DEVgiven(here->given, BJT_DTEMP))
@@ -164,6 +195,7 @@ void BJTinstanceTemperature(const BjtModel* model, BjtInstance* here, const Circ
     here->criticalVoltage = DEVcriticalVoltage(vt, here->satCurrentT, here->area);
     here->subCriticalVoltage = DEVcriticalVoltage(vt, here->subSatCurrentT, here->area);
     BJTscaleForLoad(model, here);
+    BJTchargeLaws(model, here);
 }
 
 } // namespace

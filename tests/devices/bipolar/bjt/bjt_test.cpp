@@ -300,6 +300,79 @@ TEST(BjtLoad, ForwardActiveByHand)
     EXPECT_NEAR(s[BJT_GO], i0 / 50.0, 1e-8 * i0);
 }
 
+// A card with none of the effects a bare instance leaves out, at forward
+// active (vbe 0.7 above the corner fc vje = 0.375, vbc -2.3 below it) by
+// hand: Ic = i0 = is e^(vbe/vt) and Ib = i0 / bf with the gmin terms as
+// above; cpi = tf i0 / vt + the linear continuation cje / (1 - fc)^(1 + mje)
+// (1 - fc (1 + mje) + mje vbe / vje); cmu = cjc (1 - vbc / vjc)^-mjc. Each
+// effect added to the card must take the instance off that path and show
+// in what the load leaves (the value the bare card gives changes; the
+// excess phase delays a current the held history has at rest).
+TEST(BjtLoad, BareCardByHandAndEachEffectLeavesIt)
+{
+    const std::string bare = "is=1e-16 bf=100 cje=1p cjc=1p tf=0.1n";
+    struct Reading {
+        bool bare;
+        double cc, cb, cdsub, gx, cpi, cmu, cbx, csub;
+    };
+    auto read = [](const std::string& card, Reading* r) {
+        KitBench bench("BJT", card, "");
+        ASSERT_EQ(bench.failure(), "");
+        const std::vector<double> x = forwardActive(bench);
+        const auto* here = instanceOf(bench);
+        const double* s = bench.circuit()->stateVectors[0] + here->header.stateBase;
+        ASSERT_TRUE(bench.settle(modeDcOp | initFloating, x));
+        r->cc = s[BJT_CC];
+        r->cb = s[BJT_CB];
+        r->cdsub = s[BJT_CDSUB];
+        r->gx = s[BJT_GX];
+        bench.holdHistory(1e-9);
+        ASSERT_TRUE(bench.settle(modeTransient | initFloating, x));
+        *r = { here->bare, r->cc, r->cb, r->cdsub, r->gx, here->cpi, here->cmu, here->cbx, here->csub };
+    };
+    Reading plain {};
+    read(bare, &plain);
+    ASSERT_TRUE(plain.bare);
+    const double vt = 300.15 * 8.617086918058125e-5;
+    const double i0 = 1e-16 * std::exp(0.7 / vt);
+    EXPECT_NEAR(plain.cc, i0 + 1e-12 * 2.3, 1e-9 * i0);
+    EXPECT_NEAR(plain.cb, i0 / 100.0 + 1e-12 * (0.7 - 2.3), 1e-8 * i0);
+    EXPECT_EQ(plain.gx, 0.0);
+    const double continuation = 1e-12 / std::pow(0.5, 1.33) * (1.0 - 0.5 * 1.33 + 0.33 * 0.7 / 0.75);
+    EXPECT_NEAR(plain.cpi, 0.1e-9 * i0 / vt + continuation, 1e-9 * plain.cpi);
+    EXPECT_NEAR(plain.cmu, 1e-12 * std::pow(1.0 + 2.3 / 0.75, -0.33), 1e-24);
+    EXPECT_EQ(plain.cbx, 0.0);
+    EXPECT_EQ(plain.csub, 0.0);
+
+    struct Effect {
+        const char* card;
+        double Reading::*shows;
+    };
+    const Effect effects[] = {
+        { " ise=1e-14", &Reading::cb },
+        { " isc=1e-12", &Reading::cb },
+        { " iss=1e-15", &Reading::cdsub },
+        { " vaf=50", &Reading::cc },
+        { " var=20", &Reading::cc },
+        { " ikf=1e-3", &Reading::cc },
+        { " ikr=1e-6", &Reading::cpi },
+        { " rb=100", &Reading::gx },
+        { " xtf=1 itf=1e-3", &Reading::cpi },
+        { " xcjc=0.6", &Reading::cbx },
+        { " cjs=1p", &Reading::csub },
+        { " ptf=30", nullptr },
+    };
+    for (const Effect& e : effects) {
+        SCOPED_TRACE(e.card);
+        Reading r {};
+        read(bare + e.card, &r);
+        EXPECT_FALSE(r.bare);
+        if (e.shows) {
+            EXPECT_NE(r.*e.shows, plain.*e.shows);
+        }
+    }
+}
+
 // The convergence test compares the currents the last load computed with
 // those its linearisation predicts at the newest solution, which the
 // Newton iteration has in rhs when it asks (rhsOld is the one the load
