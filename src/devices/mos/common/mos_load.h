@@ -15,7 +15,9 @@
 //   static double channel(const Model*, Instance*, const MosScaled&, const MosVoltages&);
 //       sets conductionMode, gm, gds, gmbs, von and vdsat and returns the
 //       channel current (a law without the MosScaled argument reads the
-//       instance's `scaled`); the load makes id from it (MOSkeepDrainCurrent);
+//       instance's `scaled`); the load makes id from it once the junctions
+//       are evaluated (MOSkeepDrainCurrent: whatever the law left there is
+//       replaced);
 // and, for a kind with sensitivity operations (mos_sens.h), optionally
 //   static bool perturbed(const Instance*);  the instance is the one a
 //       sensitivity operation perturbs.
@@ -107,9 +109,16 @@ struct MosPrediction {
     double cbhat;
 };
 
+// The drain current id: the channel current in the conduction mode's sign,
+// less the drain junction's (evaluated before).
+template <typename Instance> inline void MOSkeepDrainCurrent(Instance* here, double cdrain)
+{
+    here->id = here->conductionMode * cdrain - here->ibd;
+}
+
 // Keeps a drain-current evaluation on the instance: the partial
-// derivatives, von and vdsat in the channel's sign; gives the channel
-// current.
+// derivatives, von and vdsat in the channel's sign, and id (for the loads
+// that evaluate the junctions first); gives the channel current.
 template <typename Model, typename Instance, typename Current>
 inline double MOSkeepChannel(const Model* model, Instance* here, const Current& c)
 {
@@ -118,14 +127,8 @@ inline double MOSkeepChannel(const Model* model, Instance* here, const Current& 
     here->gmbs = c.gmbs;
     here->von = model->channelType * c.von;
     here->vdsat = model->channelType * c.vdsat;
+    MOSkeepDrainCurrent(here, c.cdrain);
     return c.cdrain;
-}
-
-// The drain current id: the channel current in the conduction mode's sign,
-// less the drain junction's (evaluated before).
-template <typename Instance> inline void MOSkeepDrainCurrent(Instance* here, double cdrain)
-{
-    here->id = here->conductionMode * cdrain - here->ibd;
 }
 
 template <typename Instance>
