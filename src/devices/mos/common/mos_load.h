@@ -13,9 +13,11 @@
 //   static constexpr bool DOUBLES_AT_SMALL_SIGNAL;  the small-signal
 //       initialisation takes twice the stored Meyer half-capacitances;
 //   static double channel(const Model*, Instance*, const MosScaled&, const MosVoltages&);
-//       sets conductionMode, gm, gds, gmbs, von, vdsat and id (with the
-//       bulk-drain current subtracted) and returns the channel current (a
-//       law without the MosScaled argument reads the instance's `scaled`);
+//       sets conductionMode, gm, gds, gmbs, von and vdsat and returns the
+//       channel current (a law without the MosScaled argument reads the
+//       instance's `scaled`); the load makes id from it once the junctions
+//       are evaluated (MOSkeepDrainCurrent: whatever the law left there is
+//       replaced);
 // and, for a kind with sensitivity operations (mos_sens.h), optionally
 //   static bool perturbed(const Instance*);  the instance is the one a
 //       sensitivity operation perturbs.
@@ -107,10 +109,16 @@ struct MosPrediction {
     double cbhat;
 };
 
+// The drain current id: the channel current in the conduction mode's sign,
+// less the drain junction's (evaluated before).
+template <typename Instance> inline void MOSkeepDrainCurrent(Instance* here, double cdrain)
+{
+    here->id = here->conductionMode * cdrain - here->ibd;
+}
+
 // Keeps a drain-current evaluation on the instance: the partial
-// derivatives, von and vdsat in the channel's sign, and id (the channel
-// current in the conduction mode's sign, less the drain junction's);
-// gives the channel current.
+// derivatives, von and vdsat in the channel's sign, and id (for the loads
+// that evaluate the junctions first); gives the channel current.
 template <typename Model, typename Instance, typename Current>
 inline double MOSkeepChannel(const Model* model, Instance* here, const Current& c)
 {
@@ -119,7 +127,7 @@ inline double MOSkeepChannel(const Model* model, Instance* here, const Current& 
     here->gmbs = c.gmbs;
     here->von = model->channelType * c.von;
     here->vdsat = model->channelType * c.vdsat;
-    here->id = here->conductionMode * c.cdrain - here->ibd;
+    MOSkeepDrainCurrent(here, c.cdrain);
     return c.cdrain;
 }
 
@@ -600,7 +608,7 @@ template <typename Traits>
     const MosVoltages v = MOSperturbedVoltages(st, sens);
     MOSjunction(v.vbs, s.sourceSatCur, st.vt, circuit->gmin, &here->ibs, &here->gbs);
     MOSjunction(v.vbd, s.drainSatCur, st.vt, circuit->gmin, &here->ibd, &here->gbd);
-    MOSchannel<Traits>(model, here, s, v);
+    MOSkeepDrainCurrent(here, MOSchannel<Traits>(model, here, s, v));
     const bool charges = circuit->mode & (modeTransient | modeTransientOp | initSmallSignal);
     if (charges) {
         if (ErrorCode error = MOSjunctionCharges(st, v, sens.sensMode != SENS_MODE_TRANSIENT))
@@ -642,6 +650,13 @@ ErrorCode MOSloadInstance(
             MOSkeepSensitivityCaps(st, caps);
         }
     } else {
+        // The gate charges depend on the channel's von and vdsat only: they
+        // are made first, so that their divisions run while the junctions
+        // are evaluated.
+        const bool charges = mode & (modeTransient | modeTransientOp | initSmallSignal);
+        cdrain = MOSchannel<Traits>(model, here, st.s, v);
+        if (charges)
+            MOSgateCharges(st, v, &caps);
         if constexpr (requires { here->junctionMemo; }) {
             MOSjunctionRemembered(v.vbs, st.s.sourceSatCur, st.vt, circuit->gmin, &here->junctionMemo[MOS_MEMO_SOURCE],
                 &here->ibs, &here->gbs);
@@ -651,8 +666,7 @@ ErrorCode MOSloadInstance(
             MOSjunction(v.vbs, st.s.sourceSatCur, st.vt, circuit->gmin, &here->ibs, &here->gbs);
             MOSjunction(v.vbd, st.s.drainSatCur, st.vt, circuit->gmin, &here->ibd, &here->gbd);
         }
-        cdrain = MOSchannel<Traits>(model, here, st.s, v);
-        const bool charges = mode & (modeTransient | modeTransientOp | initSmallSignal);
+        MOSkeepDrainCurrent(here, cdrain);
         if (charges) {
             if (ErrorCode error = MOSjunctionCharges(st, v))
                 return error;
@@ -665,8 +679,6 @@ ErrorCode MOSloadInstance(
         st.state0[MOS_VBD] = v.vbd;
         st.state0[MOS_VGS] = v.vgs;
         st.state0[MOS_VDS] = v.vds;
-        if (charges)
-            MOSgateCharges(st, v, &caps);
     }
 
     return MOSgateStamp(st, v, caps, cdrain);

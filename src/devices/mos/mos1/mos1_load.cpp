@@ -20,7 +20,8 @@
 
 namespace {
 
-// The drain current and its conductances; gives cdrain.
+// The drain current's conductances, von and vdsat; gives the channel
+// current cdrain.
 [[gnu::always_inline]] inline double MOS1drainCurrent(
     const Mos1Model* model, Mos1Instance* here, const MosScaled& s, const MosVoltages& v)
 {
@@ -51,7 +52,6 @@ namespace {
     }
     here->von = model->channelType * von;
     here->vdsat = model->channelType * std::max(vgst, 0.0);
-    here->id = here->conductionMode * cdrain - here->ibd;
     return cdrain;
 }
 
