@@ -243,6 +243,11 @@ struct SparseMatrix {
     // no caller has a fill-in, a real refactorisation takes zeros for the
     // fill-ins without reading their elements.
     int* LoadAt;
+    // Per entry of the traversal, the place of its loaded value in
+    // KeptLoads: LoadCount for a fill-in, where KeptLoads holds a zero. A
+    // refactorisation down the elimination list takes each column's values
+    // from there as it comes to the column.
+    int* LoadOf;
     int LoadCount;
     int LoadCapacity;
     // The loads' elements as a few stretches of memory (the value blocks

@@ -218,6 +218,17 @@ void sparse_flat_build(SparseMatrix* matrix)
 
 namespace {
 
+// Column col's values from the kept loads (see LoadOf), diagonal added to
+// the pivot as the take adds it.
+inline void sparse_flat_take_column(
+    double* lu, const double* kept, const int* loadOf, const int* start, const int* diagAt, int col, double diagonal)
+{
+    for (int i = start[col], end = start[col + 1]; i < end; i++)
+        lu[i] = kept[loadOf[i]];
+    if (diagonal != 0.0)
+        lu[diagAt[col]] += diagonal;
+}
+
 // Column col's products and differences down the list from to on, which it
 // leaves past the column: the pivot before its reciprocal is taken. Chained,
 // the reciprocal pivot of column col - 1 comes in a register.
@@ -245,18 +256,28 @@ inline double sparse_flat_column(
 
 } // namespace
 
-int sparse_flat_refactor_real(SparseMatrix* matrix)
+void sparse_flat_take_columns(SparseMatrix* matrix, int from, double diagonal)
+{
+    for (int col = from, n = matrix->Size; col <= n; col++)
+        sparse_flat_take_column(matrix->LUValues, matrix->KeptLoads, matrix->LoadOf, matrix->ColStart,
+                                matrix->ColDiagAt, col, diagonal);
+}
+
+int sparse_flat_refactor_real(SparseMatrix* matrix, const double* kept, double diagonal)
 {
     double* lu = matrix->LUValues;
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
+    const int* loadOf = matrix->LoadOf;
     const int* to = matrix->FlatTargets;
     // Along a chain each column's pivot waits for the one before: the last
     // reciprocal pivot and the pivot being formed stay in registers instead
     // of going through memory on that path (the same values, read earlier).
     double previousReciprocal = 0.0;
     for (int col = 1, n = matrix->Size; col <= n; col++) {
+        if (kept)
+            sparse_flat_take_column(lu, kept, loadOf, start, diagAt, col, diagonal);
         const double pivot = sparse_flat_column<true>(lu, rows, start, diagAt, col, to, previousReciprocal);
         if (pivot == 0.0)
             return col;
@@ -266,18 +287,20 @@ int sparse_flat_refactor_real(SparseMatrix* matrix)
     return 0;
 }
 
-int sparse_flat_refactor_interleaved(SparseMatrix* matrix)
+int sparse_flat_refactor_interleaved(SparseMatrix* matrix, const double* kept, double diagonal)
 {
     double* lu = matrix->LUValues;
     const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
+    const int* loadOf = matrix->LoadOf;
     const int* order = matrix->FlatOrder;
     const int* firstTarget = matrix->FlatColumnTargets;
     int failed = 0;
     for (int p = 0, n = matrix->Size; p < n; p++) {
         const int col = order[p];
         const int* to = matrix->FlatTargets + firstTarget[col];
+        sparse_flat_take_column(lu, kept, loadOf, start, diagAt, col, diagonal);
         const double pivot = sparse_flat_column<false>(lu, rows, start, diagAt, col, to, 0.0);
         if (pivot == 0.0)
             failed = col;
