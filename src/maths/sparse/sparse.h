@@ -278,8 +278,9 @@ struct SparseMatrix {
     unsigned char ElementsCleared;
     // The real refactorisation's elimination list, made with the partition
     // (sparse_flat.cpp): for every entry above a diagonal, in column order,
-    // the entries of its column that its products with the multipliers of
-    // its row's pivot column go to. FlatReady says that it describes the
+    // the entry of its row's pivot, the end of that pivot's column and the
+    // entries of its column that its products with the multipliers of its
+    // row's pivot column go to. FlatReady says that it describes the
     // present traversal; FlatDeclined keeps the column loops (a test
     // compares the two ways).
     int* FlatTargets;
