@@ -269,9 +269,18 @@ inline double sparse_flat_column(
 
 void sparse_flat_take_columns(SparseMatrix* matrix, int from, double diagonal)
 {
-    for (int col = from, n = matrix->Size; col <= n; col++)
-        sparse_flat_take_column(matrix->LUValues, matrix->KeptLoads, matrix->LoadOf, matrix->ColStart,
-                                matrix->ColDiagAt, col, diagonal);
+    double* lu = matrix->LUValues;
+    const double* kept = matrix->KeptLoads;
+    const int* loadOf = matrix->LoadOf;
+    const int n = matrix->Size;
+#pragma GCC unroll 4
+    for (int i = matrix->ColStart[from], end = matrix->ColStart[n + 1]; i < end; i++)
+        lu[i] = kept[loadOf[i]];
+    if (diagonal == 0.0)
+        return;
+    const int* diagAt = matrix->ColDiagAt;
+    for (int col = from; col <= n; col++)
+        lu[diagAt[col]] += diagonal;
 }
 
 int sparse_flat_refactor_real(SparseMatrix* matrix, const double* kept, double diagonal)
@@ -311,7 +320,8 @@ int sparse_flat_refactor_interleaved(SparseMatrix* matrix, const double* kept, d
     for (int p = 0, n = matrix->Size; p < n; p++) {
         const int col = order[p];
         const int* to = matrix->FlatTargets + firstTarget[col];
-        sparse_flat_take_column(lu, kept, loadOf, start, diagAt, col, diagonal);
+        if (kept)
+            sparse_flat_take_column(lu, kept, loadOf, start, diagAt, col, diagonal);
         const double pivot = sparse_flat_column<false>(lu, start, diagAt, col, to, -1, 0.0);
         if (pivot == 0.0)
             failed = col;

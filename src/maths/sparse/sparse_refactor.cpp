@@ -1215,12 +1215,18 @@ static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
         return sparse_refactor_done(matrix);
     }
     if (fromKept) {
-        // The columns go by depth when they may: at a zero pivot they are
-        // taken again and factored in column order, which leaves the
-        // factors as the column loops do.
-        if (matrix->FlatInterleaved && sparse_flat_refactor_interleaved(matrix, matrix->KeptLoads, diagonal) == 0) {
-            matrix->LoadsKept = true;
-            return sparse_refactor_done(matrix);
+        // The columns go by depth when they may, their values taken in one
+        // pass before (the chains' work leaves nothing to hide it behind):
+        // at a zero pivot they are taken again and factored in column
+        // order, which leaves the factors as the column loops do. In column
+        // order each column takes its own as it comes to it, beside the
+        // chain of pivots before it.
+        if (matrix->FlatInterleaved) {
+            sparse_flat_take_columns(matrix, 1, diagonal);
+            if (sparse_flat_refactor_interleaved(matrix, nullptr, diagonal) == 0) {
+                matrix->LoadsKept = true;
+                return sparse_refactor_done(matrix);
+            }
         }
         const int failed = sparse_flat_refactor_real(matrix, matrix->KeptLoads, diagonal);
         if (failed) {
