@@ -243,6 +243,11 @@ struct SparseMatrix {
     // no caller has a fill-in, a real refactorisation takes zeros for the
     // fill-ins without reading their elements.
     int* LoadAt;
+    // Per entry of the traversal, the place of its loaded value in
+    // KeptLoads: LoadCount for a fill-in, where KeptLoads holds a zero. A
+    // refactorisation down the elimination list takes each column's values
+    // from there as it comes to the column.
+    int* LoadOf;
     int LoadCount;
     int LoadCapacity;
     // The loads' elements as a few stretches of memory (the value blocks
@@ -273,8 +278,9 @@ struct SparseMatrix {
     unsigned char ElementsCleared;
     // The real refactorisation's elimination list, made with the partition
     // (sparse_flat.cpp): for every entry above a diagonal, in column order,
-    // the entries of its column that its products with the multipliers of
-    // its row's pivot column go to. FlatReady says that it describes the
+    // the entry of its row's pivot, the end of that pivot's column and the
+    // entries of its column that its products with the multipliers of its
+    // row's pivot column go to. FlatReady says that it describes the
     // present traversal; FlatDeclined keeps the column loops (a test
     // compares the two ways).
     int* FlatTargets;

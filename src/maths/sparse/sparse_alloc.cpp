@@ -294,7 +294,7 @@ static void sparse_release_index_arrays(SparseMatrix* matrix)
         matrix->ColIntToExt,   matrix->RowIntToExt,       matrix->ColExtToInt,    matrix->RowExtToInt,
         matrix->WorkBlock,     matrix->ElemBlocks,        matrix->ValueBlocks,    matrix->LookupSlots,
         matrix->ColElems,      matrix->ColElemRows,       matrix->RowUpperIndex,  matrix->LUValues,
-        matrix->RowUpperCols,  matrix->QuadWork,          matrix->LoadAt,         matrix->KeptLoads,
+        matrix->RowUpperCols,  matrix->QuadWork,          matrix->LoadAt,         matrix->KeptLoads,     matrix->LoadOf,
         matrix->FlatTargets,   matrix->FlatOrder,         matrix->FlatColumnTargets, matrix->BackOrder,
         matrix->LowerIndex,    matrix->LowerCols,         matrix->LowerStart,        matrix->ForwardOrder,
         matrix->ForwardPassed,

@@ -4,9 +4,10 @@
 // forms goes to an entry known in advance: entry i above the diagonal of
 // column c (row k) becomes a factor of U and subtracts its multiple of the
 // part of column k below the diagonal from the entries of column c in those
-// rows. The list holds, entry after entry in column order, the places in
-// LUValues of those targets, so the refactorisation runs down LUValues and
-// the list with no work vector, slot table or search for its way. Each
+// rows. The list holds, entry after entry in column order, the place of the
+// row's pivot, the end of its column and the places in LUValues of those
+// targets, so the refactorisation runs down LUValues and the list with no
+// work vector, slot table, row numbers or search for its way. Each
 // column takes its earlier rows in increasing order, as the column loops
 // do: every entry receives the same products and differences in the same
 // order, and the factors are those of the column loops bit for bit, at a
@@ -184,10 +185,15 @@ void sparse_flat_build(SparseMatrix* matrix)
     const long products = sparse_flat_products(matrix);
     if (products < 0 || products > SPARSE_FLAT_PRODUCTS_PER_ENTRY * entries)
         return;
-    if (products > matrix->FlatCapacity || !matrix->FlatTargets) {
+    // Each entry above a diagonal heads its targets with the place of its
+    // row's pivot and the end of that pivot's column.
+    long listed = products;
+    for (int col = 1; col <= n; col++)
+        listed += 2 * (diagAt[col] - start[col]);
+    if (listed > matrix->FlatCapacity || !matrix->FlatTargets) {
         mem_release(matrix->FlatTargets);
-        matrix->FlatTargets = mem_alloc_array<int>(products > 0 ? products : 1);
-        matrix->FlatCapacity = products;
+        matrix->FlatTargets = mem_alloc_array<int>(listed > 0 ? listed : 1);
+        matrix->FlatCapacity = listed;
     }
     sparse_flat_order(matrix);
     int* slot = matrix->RowSlot;  // scratch until a refactorisation
@@ -201,6 +207,8 @@ void sparse_flat_build(SparseMatrix* matrix)
             slot[rows[i]] = i;
         for (int i = first; i < diagAt[col]; i++) {
             const int k = rows[i];
+            *to++ = diagAt[k];
+            *to++ = start[k + 1];
             for (int j = diagAt[k] + 1, stop = start[k + 1]; j < stop; j++) {
                 const int target = slot[rows[j]];
                 // The ordering made every fill-in: a target outside the
@@ -218,21 +226,35 @@ void sparse_flat_build(SparseMatrix* matrix)
 
 namespace {
 
+// Column col's values from the kept loads (see LoadOf), diagonal added to
+// the pivot as the take adds it.
+inline void sparse_flat_take_column(
+    double* lu, const double* kept, const int* loadOf, const int* start, const int* diagAt, int col, double diagonal)
+{
+#pragma GCC unroll 4
+    for (int i = start[col], end = start[col + 1]; i < end; i++)
+        lu[i] = kept[loadOf[i]];
+    if (diagonal != 0.0)
+        lu[diagAt[col]] += diagonal;
+}
+
 // Column col's products and differences down the list from to on, which it
 // leaves past the column: the pivot before its reciprocal is taken. Chained,
-// the reciprocal pivot of column col - 1 comes in a register.
+// the reciprocal pivot of column col - 1 (its pivot at previousDiag) comes
+// in a register.
 template <bool Chained>
 inline double sparse_flat_column(
-    double* lu, const int* rows, const int* start, const int* diagAt, int col, const int*& to, double previousReciprocal)
+    double* lu, const int* start, const int* diagAt, int col, const int*& to, int previousDiag, double previousReciprocal)
 {
     const int diag = diagAt[col];
     double pivot = lu[diag];
     for (int i = start[col]; i < diag; i++) {
-        const int k = rows[i];
-        const int kDiag = diagAt[k];
-        const double u = lu[i] * (Chained && k == col - 1 ? previousReciprocal : lu[kDiag]);
+        const int kDiag = to[0];
+        const int stop = to[1];
+        to += 2;
+        const double u = lu[i] * (Chained && kDiag == previousDiag ? previousReciprocal : lu[kDiag]);
         lu[i] = u;
-        for (int j = kDiag + 1, stop = start[k + 1]; j < stop; j++) {
+        for (int j = kDiag + 1; j < stop; j++) {
             const int target = *to++;
             const double value = lu[target] - u * lu[j];
             lu[target] = value;
@@ -245,40 +267,62 @@ inline double sparse_flat_column(
 
 } // namespace
 
-int sparse_flat_refactor_real(SparseMatrix* matrix)
+void sparse_flat_take_columns(SparseMatrix* matrix, int from, double diagonal)
 {
     double* lu = matrix->LUValues;
-    const int* rows = matrix->ColElemRows;
+    const double* kept = matrix->KeptLoads;
+    const int* loadOf = matrix->LoadOf;
+    const int n = matrix->Size;
+#pragma GCC unroll 4
+    for (int i = matrix->ColStart[from], end = matrix->ColStart[n + 1]; i < end; i++)
+        lu[i] = kept[loadOf[i]];
+    if (diagonal == 0.0)
+        return;
+    const int* diagAt = matrix->ColDiagAt;
+    for (int col = from; col <= n; col++)
+        lu[diagAt[col]] += diagonal;
+}
+
+int sparse_flat_refactor_real(SparseMatrix* matrix, const double* kept, double diagonal)
+{
+    double* lu = matrix->LUValues;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
+    const int* loadOf = matrix->LoadOf;
     const int* to = matrix->FlatTargets;
     // Along a chain each column's pivot waits for the one before: the last
     // reciprocal pivot and the pivot being formed stay in registers instead
     // of going through memory on that path (the same values, read earlier).
     double previousReciprocal = 0.0;
+    int previousDiag = -1;
     for (int col = 1, n = matrix->Size; col <= n; col++) {
-        const double pivot = sparse_flat_column<true>(lu, rows, start, diagAt, col, to, previousReciprocal);
+        if (kept)
+            sparse_flat_take_column(lu, kept, loadOf, start, diagAt, col, diagonal);
+        const double pivot = sparse_flat_column<true>(lu, start, diagAt, col, to, previousDiag, previousReciprocal);
         if (pivot == 0.0)
             return col;
         previousReciprocal = 1.0 / pivot;
-        lu[diagAt[col]] = previousReciprocal;
+        previousDiag = diagAt[col];
+        lu[previousDiag] = previousReciprocal;
     }
     return 0;
 }
 
-int sparse_flat_refactor_interleaved(SparseMatrix* matrix)
+int sparse_flat_refactor_interleaved(SparseMatrix* matrix, const double* kept, double diagonal)
 {
     double* lu = matrix->LUValues;
-    const int* rows = matrix->ColElemRows;
     const int* start = matrix->ColStart;
     const int* diagAt = matrix->ColDiagAt;
+    const int* loadOf = matrix->LoadOf;
     const int* order = matrix->FlatOrder;
     const int* firstTarget = matrix->FlatColumnTargets;
     int failed = 0;
     for (int p = 0, n = matrix->Size; p < n; p++) {
         const int col = order[p];
         const int* to = matrix->FlatTargets + firstTarget[col];
-        const double pivot = sparse_flat_column<false>(lu, rows, start, diagAt, col, to, 0.0);
+        if (kept)
+            sparse_flat_take_column(lu, kept, loadOf, start, diagAt, col, diagonal);
+        const double pivot = sparse_flat_column<false>(lu, start, diagAt, col, to, -1, 0.0);
         if (pivot == 0.0)
             failed = col;
         lu[diagAt[col]] = 1.0 / pivot;

@@ -167,12 +167,18 @@ void sparse_flat_build(SparseMatrix* matrix);
 // The real refactorisation of LUValues down the list: the column where a
 // pivot turned zero (the columns before it factored, that one brought up
 // to date, the rest untouched, as the column loops leave them), or 0.
-int sparse_flat_refactor_real(SparseMatrix* matrix);
+// With kept (KeptLoads) each column first takes its values from there (see
+// LoadOf) with diagonal added to its pivot; without, LUValues hold them.
+int sparse_flat_refactor_real(SparseMatrix* matrix, const double* kept, double diagonal);
 // The same products and differences in the columns' order by depth (see
-// FlatOrder): every entry ends as the list leaves it, but at a zero pivot
-// the other columns are factored on (some from infinite or undefined
-// values). Nonzero when some pivot turned zero.
-int sparse_flat_refactor_interleaved(SparseMatrix* matrix);
+// FlatOrder), the values taken from kept as above: every entry ends as the
+// list leaves it, but at a zero pivot the other columns are factored on
+// (some from infinite or undefined values). Nonzero when some pivot turned
+// zero.
+int sparse_flat_refactor_interleaved(SparseMatrix* matrix, const double* kept, double diagonal);
+// Columns from .. Size take their values from KeptLoads as above (the
+// columns a refactorisation that stopped at a zero pivot did not reach).
+void sparse_flat_take_columns(SparseMatrix* matrix, int from, double diagonal);
 // Refactors in the kept order when every pivot passes the relative
 // threshold; false, with the elements untouched, at the first that fails.
 bool sparse_refactor_checked_real(SparseMatrix* matrix);

@@ -236,7 +236,9 @@ enum SparseTaken { SPARSE_TAKEN = 0, SPARSE_TAKEN_AND_KEPT = 1, SPARSE_UNCHANGED
 // equal ones before it follow from the kept ones (SPARSE_TAKEN_AND_KEPT).
 // With fill-ins to read it is the plain take (SPARSE_TAKEN), and nothing is
 // kept.
-static SparseTaken sparse_traversal_take_unless_kept(SparseMatrix* matrix, double diagonal)
+// Without scatter the values go into KeptLoads only, LUValues untouched:
+// the refactorisation down the list takes them from there (see LoadOf).
+static SparseTaken sparse_traversal_take_unless_kept(SparseMatrix* matrix, double diagonal, bool scatter)
 {
     matrix->LUComplex = false;
     if (!sparse_fillins_stay_zero(matrix)) {
@@ -261,6 +263,14 @@ static SparseTaken sparse_traversal_take_unless_kept(SparseMatrix* matrix, doubl
         });
         if (same == loads)
             return SPARSE_UNCHANGED;
+    }
+    if (!scatter) {
+        sparse_visit_loads(matrix, same, [kept](int j, SparseElement* e) {
+            kept[j] = e->Re;
+            e->Re = 0.0;
+            return true;
+        });
+        return SPARSE_TAKEN_AND_KEPT;
     }
     double* lu = matrix->LUValues;
     for (int j = 0; j < same; j++)
@@ -352,8 +362,10 @@ static void sparse_find_loads(SparseMatrix* matrix)
     if (count > matrix->LoadCapacity || !matrix->LoadAt) {
         mem_release(matrix->LoadAt);
         mem_release(matrix->KeptLoads);
+        mem_release(matrix->LoadOf);
         matrix->LoadAt = mem_alloc_array<int>(count > 0 ? count : 1);
-        matrix->KeptLoads = mem_alloc_array<double>(count > 0 ? count : 1);
+        matrix->LoadOf = mem_alloc_array<int>(count > 0 ? count : 1);
+        matrix->KeptLoads = mem_alloc_array<double>(count + 1);
         matrix->LoadCapacity = count;
     }
     int loads = 0;
@@ -367,6 +379,9 @@ static void sparse_find_loads(SparseMatrix* matrix)
     // In the elements' memory order: the refactorisation that reads and
     // clears them then walks their memory forwards, as the loads wrote it.
     std::sort(matrix->LoadAt, matrix->LoadAt + loads, [elems](int a, int b) { return elems[a] < elems[b]; });
+    for (int j = 0; j < count; j++)
+        matrix->LoadOf[matrix->LoadAt[j]] = j < loads ? j : loads;
+    matrix->KeptLoads[loads] = 0.0;
     // The stretches of memory they make up.
     int runs = 0;
     for (int j = 0; j < loads; j++) {
@@ -1191,29 +1206,39 @@ static void sparse_add_to_pivots(SparseMatrix* matrix, double diagonal)
 
 static ErrorCode sparse_refactor_real(SparseMatrix* matrix, double diagonal)
 {
-    const SparseTaken taken = sparse_traversal_take_unless_kept(matrix, diagonal);
+    // Down the list the columns take their values from the kept loads as
+    // they come to them, so the take leaves LUValues alone.
+    const bool fromKept = matrix->FlatReady && sparse_fillins_stay_zero(matrix);
+    const SparseTaken taken = sparse_traversal_take_unless_kept(matrix, diagonal, !fromKept);
     if (taken == SPARSE_UNCHANGED) {
+        matrix->LoadsKept = true;
+        return sparse_refactor_done(matrix);
+    }
+    if (fromKept) {
+        // The columns go by depth when they may, their values taken in one
+        // pass before (the chains' work leaves nothing to hide it behind):
+        // at a zero pivot they are taken again and factored in column
+        // order, which leaves the factors as the column loops do. In column
+        // order each column takes its own as it comes to it, beside the
+        // chain of pivots before it.
+        if (matrix->FlatInterleaved) {
+            sparse_flat_take_columns(matrix, 1, diagonal);
+            if (sparse_flat_refactor_interleaved(matrix, nullptr, diagonal) == 0) {
+                matrix->LoadsKept = true;
+                return sparse_refactor_done(matrix);
+            }
+        }
+        const int failed = sparse_flat_refactor_real(matrix, matrix->KeptLoads, diagonal);
+        if (failed) {
+            sparse_flat_take_columns(matrix, failed + 1, diagonal);
+            return sparse_refactor_singular(matrix, failed);
+        }
         matrix->LoadsKept = true;
         return sparse_refactor_done(matrix);
     }
     double* lu = matrix->LUValues;
     sparse_add_to_pivots(matrix, diagonal);
-    // The columns go by depth when the loads are kept: at a zero pivot
-    // the values are taken again from them and factored in column order,
-    // which leaves the factors as the column loops do.
-    if (matrix->FlatReady && matrix->FlatInterleaved && taken == SPARSE_TAKEN_AND_KEPT) {
-        if (sparse_flat_refactor_interleaved(matrix) == 0) {
-            matrix->LoadsKept = true;
-            return sparse_refactor_done(matrix);
-        }
-        const int* loadAt = matrix->LoadAt;
-        const double* kept = matrix->KeptLoads;
-        for (int j = 0, loads = matrix->LoadCount; j < loads; j++)
-            lu[loadAt[j]] = kept[j];
-        sparse_zero_fillins(matrix, lu);
-        sparse_add_to_pivots(matrix, diagonal);
-    }
-    const int failed = matrix->FlatReady ? sparse_flat_refactor_real(matrix)
+    const int failed = matrix->FlatReady ? sparse_flat_refactor_real(matrix, nullptr, diagonal)
                                          : sparse_refactor_real_columns(
                                                matrix, [lu](int, int diag, int) { return lu[diag] != 0.0; });
     if (failed)
