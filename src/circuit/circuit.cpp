@@ -107,6 +107,7 @@ ErrorCode CKTfree(CircuitRecord* circuit)
     mem_release(circuit->outputValues);
     mem_release(circuit->outputComplex);
     mem_release(circuit->rowMarks);
+    mem_release(circuit->truncationMemo);
     mem_release(circuit->statistics->perKind);
     mem_release(circuit->statistics);
     mem_release(circuit->modelHeads);

@@ -284,6 +284,13 @@ struct CircuitRecord {
     int rowMarkCapacity;
     SensitivityRecord* sensitivityInfo;  // null unless a sensitivity run provides one (sensitivity.h)
     double* rhsOperatingPoint;  // the operating point a sensitivity run keeps for its small-signal part; null otherwise
+    // The lower divided differences of the charges of the last truncation
+    // pass, four charges a record in the order the pass met them
+    // (integrate.cpp): the next pass takes from them what the accepted
+    // point leaves unchanged.
+    double* truncationMemo;
+    int truncationMemoCapacity;  // records
+    int truncationMemoNext;      // the first record the running pass has not taken
 };
 
 static_assert(std::is_trivial_v<CircuitRecord> && std::is_trivial_v<NodeRecord>);

@@ -101,9 +101,12 @@ struct CKTtruncationPlan {
     // The ratio of a charge at rest (every state the estimate reads is
     // zero): the same for all such charges, so it is worked out once.
     double restRatio;
+    // The circuit whose truncationMemo the folds of this plan read and
+    // write in turn.
+    CircuitRecord* memo;
 };
 
-void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan);
+void CKTtruncationPrepare(CircuitRecord* circuit, CKTtruncationPlan* plan);
 
 namespace ckt_detail {
 
