@@ -107,7 +107,6 @@ ErrorCode CKTfree(CircuitRecord* circuit)
     mem_release(circuit->outputValues);
     mem_release(circuit->outputComplex);
     mem_release(circuit->rowMarks);
-    mem_release(circuit->truncationMemo);
     for (int type = 0; type < circuit->truncationSlotKinds; type++)
         mem_release(circuit->truncationSlots[type].slots);
     mem_release(circuit->truncationSlots);

@@ -294,13 +294,6 @@ struct CircuitRecord {
     int rowMarkCapacity;
     SensitivityRecord* sensitivityInfo;  // null unless a sensitivity run provides one (sensitivity.h)
     double* rhsOperatingPoint;  // the operating point a sensitivity run keeps for its small-signal part; null otherwise
-    // The lower divided differences of the charges of the last truncation
-    // pass, four charges a record in the order the pass met them
-    // (integrate.cpp): the next pass takes from them what the accepted
-    // point leaves unchanged.
-    double* truncationMemo;
-    int truncationMemoCapacity;  // records
-    int truncationMemoNext;      // the first record the running pass has not taken
     // The charge slots of each kind's truncation (one entry per model
     // type, made at the first use), gathered at a run's first pass and kept while
     // their epoch is truncationEpoch, which every start or resumption of a

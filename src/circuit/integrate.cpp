@@ -160,7 +160,7 @@ ErrorCode CKTintegrateCharge(
     return code;
 }
 
-void CKTtruncationPrepare(CircuitRecord* circuit, CKTtruncationPlan* plan)
+void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan)
 {
     static_assert(CKT_TRUNCATION_MAX_ORDER == CKT_GEAR_MAX_ORDER);
     const int order = circuit->integOrder;
@@ -168,7 +168,6 @@ void CKTtruncationPrepare(CircuitRecord* circuit, CKTtruncationPlan* plan)
     // holds no more.
     plan->order = order >= 1 && order <= CKT_GEAR_MAX_ORDER ? order : 0;
     plan->restRatio = 0.0;  // not positive: no shortcut for charges at rest
-    plan->memo = circuit;
     if (!plan->order)
         return;
     plan->method = circuit->integMethod;
@@ -301,11 +300,14 @@ __attribute__((target("avx2"))) inline __m256d CKTgatherQuad(const double* s, co
     return _mm256_set_pd(s[q[3] + offset], s[q[2] + offset], s[q[1] + offset], s[q[0] + offset]);
 }
 
-// The ratio of each of the four charges at slots q[0..3] from their
-// tolerances and their highest divided difference.
-__attribute__((target("avx2"), always_inline)) inline __m256d CKTtruncationRatioQuadOf(
-    const CKTtruncationPlan& plan, const int* q, __m256d highest)
+// Order 0 takes the order from the plan; 1 and 2 (nearly every step)
+// have it known at compile time, so that the differences stay in
+// registers.
+template <int Order>
+__attribute__((target("avx2"), always_inline)) inline __m256d CKTtruncationRatioQuadValue(
+    const CKTtruncationPlan& plan, const int* q)
 {
+    const int order = Order ? Order : plan.order;
     const double* s0 = plan.states[0];
     const double* s1 = plan.states[1];
     __m256d currentTolerance = _mm256_add_pd(
@@ -316,19 +318,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256d CKTtruncationRatio
     __m256d chargeTolerance
         = _mm256_div_pd(_mm256_mul_pd(largestCharge, _mm256_set1_pd(plan.reltol)), _mm256_set1_pd(plan.stepSize));
     __m256d tolerance = CKTmaxQuad(currentTolerance, chargeTolerance);
-    __m256d denominator
-        = CKTmaxQuad(_mm256_mul_pd(_mm256_set1_pd(plan.factor), CKTabsQuad(highest)), _mm256_set1_pd(plan.abstol));
-    return _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(plan.trtol), tolerance), denominator);
-}
 
-// Order 0 takes the order from the plan; 1 and 2 (nearly every step)
-// have it known at compile time, so that the differences stay in
-// registers.
-template <int Order>
-__attribute__((target("avx2"), always_inline)) inline __m256d CKTtruncationRatioQuadValue(
-    const CKTtruncationPlan& plan, const int* q)
-{
-    const int order = Order ? Order : plan.order;
     __m256d d[CKT_TRUNCATION_MAX_ORDER + 2];
     for (int i = 0; i <= order + 1; i++)
         d[i] = CKTgatherQuad(plan.states[i], q, 0);
@@ -336,81 +326,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256d CKTtruncationRatio
         for (int i = 0; i <= j; i++)
             d[i] = _mm256_div_pd(_mm256_sub_pd(d[i], d[i + 1]), _mm256_set1_pd(plan.spans[pass][i]));
     }
-    return CKTtruncationRatioQuadOf(plan, q, d[0]);
-}
-
-// A record of the truncation memo, for four charges: their states 0, 1
-// and 2, the first differences of states 0 and 1 and of states 1 and 2,
-// the second difference of states 0 to 2 (lanes of four), and the two
-// steps the first differences were divided by (NaN: the record holds
-// nothing).
-enum : int {
-    CKT_MEMO_STATE0 = 0,
-    CKT_MEMO_STATE1 = 4,
-    CKT_MEMO_STATE2 = 8,
-    CKT_MEMO_FIRST0 = 12,
-    CKT_MEMO_FIRST1 = 16,
-    CKT_MEMO_SECOND0 = 20,
-    CKT_MEMO_STEP0 = 24,
-    CKT_MEMO_STEP1 = 25,
-    CKT_MEMO_REST = 26,      // 1 while the running pass found the four at rest
-    CKT_MEMO_HIGHEST = 28,   // the running pass's highest differences
-    CKT_MEMO_RECORD = 32,
-};
-
-// The highest divided difference of the four charges at slots q[0..3] at
-// order 1 or 2, with the memo record `memo` of the four charges. Once a point is
-// accepted, its states 0 to 2 and steps 0 and 1 are the next point's
-// states 1 to 3 and steps 1 and 2: where the record's values are those (to
-// the bit, or differing in the sign of a zero, which only the sign of the
-// highest difference can show, and its magnitude is taken), the
-// differences that read only them are the record's, divided as then from
-// the same operands; the others are divided as ever. The record then holds
-// this point's.
-template <int Order>
-__attribute__((target("avx2"), always_inline)) inline __m256d CKTtruncationHighestQuadMemo(
-    const CKTtruncationPlan& plan, const int* q, double* memo)
-{
-    static_assert(Order == 1 || Order == 2);
-    const __m256d state0 = CKTgatherQuad(plan.states[0], q, 0);
-    const __m256d state1 = CKTgatherQuad(plan.states[1], q, 0);
-    const __m256d state2 = CKTgatherQuad(plan.states[2], q, 0);
-    const __m256d state3 = Order == 2 ? CKTgatherQuad(plan.states[3], q, 0) : _mm256_setzero_pd();
-    bool kept = memo[CKT_MEMO_STEP0] == plan.spans[0][1] && (Order == 1 || memo[CKT_MEMO_STEP1] == plan.spans[0][2]);
-    if (kept) {
-        __m256d same = _mm256_and_pd(_mm256_cmp_pd(state1, _mm256_loadu_pd(memo + CKT_MEMO_STATE0), _CMP_EQ_OQ),
-                                     _mm256_cmp_pd(state2, _mm256_loadu_pd(memo + CKT_MEMO_STATE1), _CMP_EQ_OQ));
-        if (Order == 2)
-            same = _mm256_and_pd(same, _mm256_cmp_pd(state3, _mm256_loadu_pd(memo + CKT_MEMO_STATE2), _CMP_EQ_OQ));
-        kept = _mm256_movemask_pd(same) == 0xF;
-    }
-    const __m256d first0 = _mm256_div_pd(_mm256_sub_pd(state0, state1), _mm256_set1_pd(plan.spans[0][0]));
-    __m256d first1;
-    __m256d first2 = _mm256_setzero_pd();
-    __m256d second1 = _mm256_setzero_pd();
-    if (kept) {
-        first1 = _mm256_loadu_pd(memo + CKT_MEMO_FIRST0);
-        if (Order == 2) {
-            first2 = _mm256_loadu_pd(memo + CKT_MEMO_FIRST1);
-            second1 = _mm256_loadu_pd(memo + CKT_MEMO_SECOND0);
-        }
-    } else {
-        first1 = _mm256_div_pd(_mm256_sub_pd(state1, state2), _mm256_set1_pd(plan.spans[0][1]));
-        if (Order == 2) {
-            first2 = _mm256_div_pd(_mm256_sub_pd(state2, state3), _mm256_set1_pd(plan.spans[0][2]));
-            second1 = _mm256_div_pd(_mm256_sub_pd(first1, first2), _mm256_set1_pd(plan.spans[1][1]));
-        }
-    }
-    const __m256d second0 = _mm256_div_pd(_mm256_sub_pd(first0, first1), _mm256_set1_pd(plan.spans[1][0]));
-    _mm256_storeu_pd(memo + CKT_MEMO_STATE0, state0);
-    _mm256_storeu_pd(memo + CKT_MEMO_STATE1, state1);
-    _mm256_storeu_pd(memo + CKT_MEMO_STATE2, state2);
-    _mm256_storeu_pd(memo + CKT_MEMO_FIRST0, first0);
-    _mm256_storeu_pd(memo + CKT_MEMO_FIRST1, first1);
-    _mm256_storeu_pd(memo + CKT_MEMO_SECOND0, second0);
-    memo[CKT_MEMO_STEP0] = plan.spans[0][0];
-    memo[CKT_MEMO_STEP1] = plan.spans[0][1];
-    return Order == 1 ? second0 : _mm256_div_pd(_mm256_sub_pd(second0, second1), _mm256_set1_pd(plan.spans[2][0]));
+    __m256d denominator
+        = CKTmaxQuad(_mm256_mul_pd(_mm256_set1_pd(plan.factor), CKTabsQuad(d[0])), _mm256_set1_pd(plan.abstol));
+    return _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(plan.trtol), tolerance), denominator);
 }
 
 template <int Order>
@@ -427,42 +345,18 @@ __attribute__((target("avx2"))) void CKTtruncationRatioQuad(const CKTtruncationP
 // restOnce has it (rest must then be positive and finite). Each lane keeps
 // its first smallest, so only a zero, whose sign the first one found
 // decides, can differ from the smallest taken one charge after the other.
-// With `memo` (count / 4 records of the truncation memo, one per four),
-// the highest differences are found first for all the fours, through
-// their records, and then the ratios: the same values, in two loops short
-// enough for the divisions of several fours to overlap.
 template <int Order>
 __attribute__((target("avx2"))) double CKTtruncationSmallestOfQuads(
-    const CKTtruncationPlan& plan, const int* slots, int count, bool restOnce, int* done, double* memo)
+    const CKTtruncationPlan& plan, const int* slots, int count, bool restOnce, int* done)
 {
     const __m256d zero = _mm256_setzero_pd();
     const __m256d rest = _mm256_set1_pd(plan.restRatio);
     __m256d best = _mm256_set1_pd(std::numeric_limits<double>::infinity());
-    auto atRest = [&](int k) {
-        return restOnce && CKTtruncationAtRest(plan, slots[k]) && CKTtruncationAtRest(plan, slots[k + 1])
-            && CKTtruncationAtRest(plan, slots[k + 2]) && CKTtruncationAtRest(plan, slots[k + 3]);
-    };
-    if (memo) {
-        for (int k = 0; k + 3 < count; k += 4) {
-            double* record = memo + (k / 4) * CKT_MEMO_RECORD;
-            if (atRest(k)) {
-                record[CKT_MEMO_STEP0] = std::numeric_limits<double>::quiet_NaN();
-                record[CKT_MEMO_REST] = 1.0;
-                continue;
-            }
-            record[CKT_MEMO_REST] = 0.0;
-            _mm256_storeu_pd(record + CKT_MEMO_HIGHEST, CKTtruncationHighestQuadMemo<Order>(plan, slots + k, record));
-        }
-    }
     int k = 0;
     for (; k + 3 < count; k += 4) {
         __m256d ratio;
-        const double* record = memo ? memo + (k / 4) * CKT_MEMO_RECORD : nullptr;
-        if (record)
-            ratio = record[CKT_MEMO_REST] != 0.0
-                ? rest
-                : CKTtruncationRatioQuadOf(plan, slots + k, _mm256_loadu_pd(record + CKT_MEMO_HIGHEST));
-        else if (atRest(k))
+        if (restOnce && CKTtruncationAtRest(plan, slots[k]) && CKTtruncationAtRest(plan, slots[k + 1])
+            && CKTtruncationAtRest(plan, slots[k + 2]) && CKTtruncationAtRest(plan, slots[k + 3]))
             ratio = rest;
         else
             ratio = CKTtruncationRatioQuadValue<Order>(plan, slots + k);
@@ -486,32 +380,6 @@ bool CKTtruncationHasAvx()
 {
     static const bool avx = __builtin_cpu_supports("avx2");
     return avx;
-}
-
-// The next `records` records of the truncation memo for the running pass,
-// grown as needed (only while the first passes meet more charges than
-// before); null without a memo or beyond its largest size.
-double* CKTtruncationMemoTake(const CKTtruncationPlan& plan, int records)
-{
-    constexpr int CKT_MEMO_MOST = 1 << 16;
-    CircuitRecord* circuit = plan.memo;
-    if (!circuit || records <= 0)
-        return nullptr;
-    const int need = circuit->truncationMemoNext + records;
-    if (need > CKT_MEMO_MOST)
-        return nullptr;
-    if (need > circuit->truncationMemoCapacity) {
-        const int capacity = std::min(CKT_MEMO_MOST, std::max(need, 2 * circuit->truncationMemoCapacity));
-        circuit->truncationMemo = static_cast<double*>(mem_realloc(
-            circuit->truncationMemo, static_cast<size_t>(capacity) * CKT_MEMO_RECORD * sizeof(double)));
-        for (int r = circuit->truncationMemoCapacity; r < capacity; r++)
-            circuit->truncationMemo[static_cast<size_t>(r) * CKT_MEMO_RECORD + CKT_MEMO_STEP0]
-                = std::numeric_limits<double>::quiet_NaN();
-        circuit->truncationMemoCapacity = capacity;
-    }
-    double* taken = circuit->truncationMemo + static_cast<size_t>(circuit->truncationMemoNext) * CKT_MEMO_RECORD;
-    circuit->truncationMemoNext = need;
-    return taken;
 }
 
 } // namespace
@@ -612,9 +480,8 @@ double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int co
     const bool restOnce = rest > 0.0 && rest < std::numeric_limits<double>::infinity();
     if (CKTtruncationHasAvx() && (order == 1 || order == 2)) {
         int done = 0;
-        double* memo = CKTtruncationMemoTake(plan, count / 4);
-        smallest = order == 1 ? CKTtruncationSmallestOfQuads<1>(plan, slots, count, restOnce, &done, memo)
-                              : CKTtruncationSmallestOfQuads<2>(plan, slots, count, restOnce, &done, memo);
+        smallest = order == 1 ? CKTtruncationSmallestOfQuads<1>(plan, slots, count, restOnce, &done)
+                              : CKTtruncationSmallestOfQuads<2>(plan, slots, count, restOnce, &done);
         CKTtruncationRatios(plan, slots + done, count - done, take);
         if (smallest != 0.0)
             return std::min(proposal, ckt_detail::CKTtruncationRoot(order, smallest));
@@ -661,7 +528,6 @@ ErrorCode CKTdevicesTruncate(CircuitRecord* circuit, double* timeStep)
 {
     double start = CKTclock();
     double proposal = std::numeric_limits<double>::infinity();
-    circuit->truncationMemoNext = 0;
     for (int type = 0; type < CKTdispatchCount(circuit); type++) {
         DeviceDescriptor* kind = DeviceList[type];
         ModelHeader* head = circuit->modelHeads[type];

@@ -101,12 +101,9 @@ struct CKTtruncationPlan {
     // The ratio of a charge at rest (every state the estimate reads is
     // zero): the same for all such charges, so it is worked out once.
     double restRatio;
-    // The circuit whose truncationMemo the folds of this plan read and
-    // write in turn.
-    CircuitRecord* memo;
 };
 
-void CKTtruncationPrepare(CircuitRecord* circuit, CKTtruncationPlan* plan);
+void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan);
 
 // The kept slot list of kind `type` (a model type), and
 // CKTtruncationSlotsAdd to fill it afresh.

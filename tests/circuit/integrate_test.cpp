@@ -371,77 +371,34 @@ TEST_F(IntegrateTest, BatchedEstimateEqualsOneChargeAtATime)
     EXPECT_EQ(plan.order, 0);
 }
 
-// A run of points as a transient run makes them: each accepted point
-// rotates the state vectors and the steps, a rejected one is computed
-// again with a smaller step, the order goes from 1 to 2, one pass meets
-// the charges in another order and one finds an accepted state rewritten.
-// At every point the batched estimate, which keeps differences from pass
-// to pass, lowers the step exactly as the charge-by-charge one does.
-// Charges are cubics c * t^3 + t^2 (their step at order 2 depends on the
-// third difference, c), and a reversed list puts each in another lane.
-TEST_F(IntegrateTest, BatchedEstimateAcrossAcceptedAndRejectedPoints)
+// A kind's truncation slots are gathered once while a run goes on and
+// again once a run starts (a new run may follow a change of the devices):
+// a kept list of an earlier run would read the wrong states. Kinds are
+// kept apart, and a type beyond the circuit's model heads still gets a list.
+TEST_F(IntegrateTest, TruncationSlotsAreGatheredOncePerRun)
 {
-    const int charges = 8;
-    batch(charges);
-    circuit->integMethod = METHOD_TRAPEZOIDAL;
-    const double us = 1e-6;
-    auto fill = [&](int k, double t) {
-        for (int c = 0; c < charges; c++) {
-            circuit->stateVectors[k][2 * c] = (c + 1) * std::pow(t, 3) * 1e12 + t * t;
-            circuit->stateVectors[k][2 * c + 1] = 1e-4 * c * t / us;
-        }
+    int gathered = 0;
+    int base = 10;
+    auto gather = [&](auto&& add) {
+        gathered++;
+        for (int k = 0; k < 100; k++)
+            add(base + 3 * k);
     };
-    double t = 4 * us;
-    for (int k = 0; k < STATE_VECTOR_COUNT; k++) {
-        fill(k, t);
-        t -= circuit->pastSteps[k < PAST_STEP_COUNT ? k : 0];
+    const int other = circuit->modelHeadCount + 3;
+    for (int pass = 0; pass < 3; pass++) {
+        const CKTtruncationSlots* list = CKTtruncationSlotsOfRun(circuit, 1, gather);
+        ASSERT_EQ(list->count, 100);
+        EXPECT_EQ(list->slots[99], 10 + 297);
     }
-    int forward[charges];
-    int reversed[charges];
-    for (int c = 0; c < charges; c++) {
-        forward[c] = 2 * c;
-        reversed[charges - 1 - c] = 2 * c;
-    }
-    t = 4 * us;
-    struct Point {
-        double step;
-        bool accepted;
-        int order;
-        bool reversedList;
-        bool rewriteAccepted;
-    };
-    const Point points[] = {
-        { 1e-6, true, 1, false, false },   { 1e-6, true, 1, false, false },  { 2e-6, false, 2, false, false },
-        { 0.5e-6, true, 2, false, false }, { 0.5e-6, true, 2, false, false }, { 0.5e-6, true, 2, true, false },
-        { 0.5e-6, true, 2, false, false }, { 0.7e-6, true, 2, false, true },  { 0.7e-6, true, 2, false, false },
-        { 0.7e-6, true, 2, false, false },
-    };
-    for (const Point& point : points) {
-        circuit->integOrder = point.order;
-        circuit->pastSteps[0] = circuit->stepSize = point.step;
-        fill(0, t + point.step);
-        if (point.rewriteAccepted)
-            circuit->stateVectors[1][6] *= 1.5;
-        const int* slots = point.reversedList ? reversed : forward;
-        double expected = std::numeric_limits<double>::infinity();
-        for (int c = 0; c < charges; c++)
-            CKTchargeTruncation(slots[c], circuit, &expected);
-        circuit->truncationMemoNext = 0;
-        CKTtruncationPlan plan;
-        CKTtruncationPrepare(circuit, &plan);
-        EXPECT_EQ(CKTtruncationFold(plan, slots, charges, std::numeric_limits<double>::infinity()), expected)
-            << "point at " << (t + point.step) / us << " us, order " << point.order;
-        if (!point.accepted)
-            continue;
-        t += point.step;
-        double* oldest = circuit->stateVectors[STATE_VECTOR_COUNT - 1];
-        for (int k = STATE_VECTOR_COUNT - 1; k > 0; k--)
-            circuit->stateVectors[k] = circuit->stateVectors[k - 1];
-        circuit->stateVectors[0] = oldest;
-        for (int k = PAST_STEP_COUNT - 1; k > 0; k--)
-            circuit->pastSteps[k] = circuit->pastSteps[k - 1];
-    }
-    EXPECT_GT(circuit->truncationMemoCapacity, 0) << "the differences were kept";
+    EXPECT_EQ(gathered, 1);
+    base = 20;
+    EXPECT_EQ(CKTtruncationSlotsOfRun(circuit, other, gather)->slots[0], 20) << "another kind has its own list";
+    EXPECT_EQ(CKTtruncationSlotsOfRun(circuit, 1, gather)->slots[0], 10) << "kept within the run";
+    circuit->truncationEpoch++;  // as a run's start does
+    const CKTtruncationSlots* list = CKTtruncationSlotsOfRun(circuit, 1, gather);
+    EXPECT_EQ(gathered, 3);
+    ASSERT_EQ(list->count, 100);
+    EXPECT_EQ(list->slots[0], 20);
 }
 
 // Charges at rest (every state zero, of either sign) in fours, in mixed
