@@ -148,6 +148,12 @@ int CKTclearNodeRow(NodeRecord* nodeList, SparseMatrix* matrix, int equation)
 
 ErrorCode CKTassemble(CircuitRecord* circuit)
 {
+    double end;
+    return CKTassembleTimed(circuit, &end);
+}
+
+ErrorCode CKTassembleTimed(CircuitRecord* circuit, double* end)
+{
     double start = CKTclock();
     CKTzeroVector(circuit->rhs, circuit->solutionSize);
     sparse_clear(circuit->matrix);
@@ -182,7 +188,8 @@ ErrorCode CKTassemble(CircuitRecord* circuit)
             return error;
     }
 
-    circuit->statistics->loadTime += CKTclock() - start;
+    *end = CKTclock();
+    circuit->statistics->loadTime += *end - start;
     return ERR_OK;
 }
 

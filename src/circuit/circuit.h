@@ -177,6 +177,16 @@ enum : int { STATE_VECTOR_COUNT = 8, PAST_STEP_COUNT = 7, INTEG_COEFF_COUNT = 7 
 // The current and power asks of the device kinds read them.
 enum : int { RUNNING_AC = 0x4, RUNNING_TRANSIENT = 0x8 };
 
+// The state slots of the charges one device kind's truncation reads, in
+// the order it meets them (integrate.h).
+struct CKTtruncationSlots {
+    int* slots;
+    int count;
+    int capacity;
+    int epoch;  // the circuit's truncationEpoch they were gathered in
+    int gathered;  // 1 once gathered
+};
+
 struct CircuitRecord {
     ModelHeader** modelHeads;
     CircuitStatistics* statistics;
@@ -284,6 +294,13 @@ struct CircuitRecord {
     int rowMarkCapacity;
     SensitivityRecord* sensitivityInfo;  // null unless a sensitivity run provides one (sensitivity.h)
     double* rhsOperatingPoint;  // the operating point a sensitivity run keeps for its small-signal part; null otherwise
+    // The charge slots of each kind's truncation (one entry per model
+    // type, made at the first use), gathered at a run's first pass and kept while
+    // their epoch is truncationEpoch, which every start or resumption of a
+    // transient run raises.
+    CKTtruncationSlots* truncationSlots;
+    int truncationSlotKinds;  // entries of truncationSlots
+    int truncationEpoch;
 };
 
 static_assert(std::is_trivial_v<CircuitRecord> && std::is_trivial_v<NodeRecord>);

@@ -4,6 +4,7 @@
 
 #include "circuit/run.h"
 #include "circuit/task.h"
+#include "circuit/util/memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -490,6 +491,28 @@ double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int co
 #endif
     CKTtruncationRatios(plan, slots, count, take, true);
     return std::min(proposal, ckt_detail::CKTtruncationRoot(order, smallest));
+}
+
+CKTtruncationSlots* CKTtruncationSlotsEntry(CircuitRecord* circuit, int type)
+{
+    if (type >= circuit->truncationSlotKinds) {
+        const int kinds = std::max(type + 1, circuit->modelHeadCount);
+        circuit->truncationSlots = static_cast<CKTtruncationSlots*>(
+            mem_realloc(circuit->truncationSlots, static_cast<size_t>(kinds) * sizeof(CKTtruncationSlots)));
+        for (int k = circuit->truncationSlotKinds; k < kinds; k++)
+            circuit->truncationSlots[k] = CKTtruncationSlots {};
+        circuit->truncationSlotKinds = kinds;
+    }
+    return &circuit->truncationSlots[type];
+}
+
+void CKTtruncationSlotsAdd(CKTtruncationSlots* list, int slot)
+{
+    if (list->count == list->capacity) {
+        list->capacity = std::max(64, 2 * list->capacity);
+        list->slots = static_cast<int*>(mem_realloc(list->slots, static_cast<size_t>(list->capacity) * sizeof(int)));
+    }
+    list->slots[list->count++] = slot;
 }
 
 void CKTchargeTruncation(int chargeSlot, CircuitRecord* circuit, double* proposedStep)

@@ -105,6 +105,28 @@ struct CKTtruncationPlan {
 
 void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan);
 
+// The kept slot list of kind `type` (a model type), and
+// CKTtruncationSlotsAdd to fill it afresh.
+CKTtruncationSlots* CKTtruncationSlotsEntry(CircuitRecord* circuit, int type);
+void CKTtruncationSlotsAdd(CKTtruncationSlots* list, int slot);
+
+// The charge slots kind `type` truncates, gathered by gather(add), which
+// hands every slot to add(slot) in order, at the first pass of a run (the
+// instances and their states do not change while a run goes on) and kept
+// for the passes after it.
+template <typename Gather>
+const CKTtruncationSlots* CKTtruncationSlotsOfRun(CircuitRecord* circuit, int type, Gather&& gather)
+{
+    CKTtruncationSlots* list = CKTtruncationSlotsEntry(circuit, type);
+    if (!list->gathered || list->epoch != circuit->truncationEpoch) {
+        list->count = 0;
+        gather([list](int slot) { CKTtruncationSlotsAdd(list, slot); });
+        list->epoch = circuit->truncationEpoch;
+        list->gathered = 1;
+    }
+    return list;
+}
+
 namespace ckt_detail {
 
 // The highest divided difference of the charge at slot q, with the order

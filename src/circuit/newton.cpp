@@ -95,7 +95,9 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
 
     for (int iteration = 1;; iteration++) {
         circuit->nonConverged = 0;
-        if (ErrorCode error = CKTassemble(circuit))
+        // Each timing starts from the read that closed the one before.
+        double clock;
+        if (ErrorCode error = CKTassembleTimed(circuit, &clock))
             return error;
 
         if (!(circuit->solverFlags & SOLVER_PREORDERED)) {
@@ -103,18 +105,22 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
             if (ErrorCode error = sparse_error(circuit->matrix))
                 return error;
             circuit->solverFlags |= SOLVER_PREORDERED;
+            clock = CKTclock();
         }
         if ((circuit->mode & initJunction) || ((circuit->mode & initTransient) && iteration == 1))
             circuit->solverFlags |= SOLVER_REORDER;
         // The transient's first reordering orders afresh when the order of
         // the operating point followed its values.
-        if ((circuit->mode & initTransient) && iteration == 1)
+        if ((circuit->mode & initTransient) && iteration == 1) {
             mat_strip_value_order(circuit->matrix);
+            clock = CKTclock();
+        }
 
         if (circuit->solverFlags & SOLVER_REORDER) {
-            double start = CKTclock();
+            double start = clock;
             ErrorCode error = mat_pivot_gmin(circuit->matrix, circuit->pivtol, circuit->pivrel, circuit->diagGmin);
-            statistics->reorderTime += CKTclock() - start;
+            clock = CKTclock();
+            statistics->reorderTime += clock - start;
             if (error) {
                 CKTreportSingular(circuit, error);
                 statistics->totalIterations += iteration;
@@ -122,9 +128,10 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
             }
             circuit->solverFlags &= ~SOLVER_REORDER;
         } else {
-            double start = CKTclock();
+            double start = clock;
             ErrorCode error = mat_factor_gmin(circuit->matrix, circuit->diagGmin);
-            statistics->factorTime += CKTclock() - start;
+            clock = CKTclock();
+            statistics->factorTime += clock - start;
             if (error == ERR_SINGULAR) {
                 // Assemble again and reorder in the next iteration.
                 circuit->solverFlags |= SOLVER_REORDER;
@@ -141,9 +148,10 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
             if (dampingStates.size() < static_cast<size_t>(circuit->numStates))
                 dampingStates.resize(static_cast<size_t>(circuit->numStates));
             std::copy(circuit->stateVectors[0], circuit->stateVectors[0] + circuit->numStates, dampingStates.begin());
+            clock = CKTclock();
         }
 
-        double start = CKTclock();
+        double start = clock;
         sparse_solve(circuit->matrix, circuit->rhs, circuit->rhs, nullptr, nullptr);
         statistics->solveTime += CKTclock() - start;
         circuit->rhs[0] = 0.0;

@@ -25,6 +25,9 @@
 // The real load of every device kind for the circuit's mode. 0, or the
 // first non-zero result of a device load.
 ErrorCode CKTassemble(CircuitRecord* circuit);
+// CKTassemble that also hands back, in *end, the clock read that closed
+// the load time (set when it returns 0), for the next timing to start from.
+ErrorCode CKTassembleTimed(CircuitRecord* circuit, double* end);
 
 // Sets to 0 the existing elements of matrix row `equation` that lie in a
 // voltage-node column. 1 when the row has an element in a branch-current

@@ -417,6 +417,7 @@ bool PSSaccept(CircuitRecord* circuit, PssRun* run, ErrorCode* result)
 
 ErrorCode PSSrun(CircuitRecord* circuit, int)
 {
+    circuit->truncationEpoch++;
     auto* job = reinterpret_cast<PssJob*>(circuit->currentJob);
     if (!job)
         return ERR_NO_ANALYSIS;

@@ -43,6 +43,7 @@ void CKTcollectShuntDiagonals(CircuitRecord* circuit)
 ErrorCode CKTsetupDevices(CircuitRecord* circuit)
 {
     circuit->numStates = 0;
+    circuit->truncationEpoch++;
     if (circuit->circuitFlags & CIRCUIT_SET_UP)
         return ERR_NO_CHANGE;
     CKTassignOwners(circuit);

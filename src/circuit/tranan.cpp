@@ -307,6 +307,7 @@ ErrorCode TRANrun(CircuitRecord* circuit, int restart)
     if (!job)
         return ERR_NO_ANALYSIS;
     static const TranStepRules rules { false, false };
+    circuit->truncationEpoch++;
     TranRunState run {};
     run.job = job;
     run.steps.rules = &rules;

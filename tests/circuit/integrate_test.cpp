@@ -371,6 +371,36 @@ TEST_F(IntegrateTest, BatchedEstimateEqualsOneChargeAtATime)
     EXPECT_EQ(plan.order, 0);
 }
 
+// A kind's truncation slots are gathered once while a run goes on and
+// again once a run starts (a new run may follow a change of the devices):
+// a kept list of an earlier run would read the wrong states. Kinds are
+// kept apart, and a type beyond the circuit's model heads still gets a list.
+TEST_F(IntegrateTest, TruncationSlotsAreGatheredOncePerRun)
+{
+    int gathered = 0;
+    int base = 10;
+    auto gather = [&](auto&& add) {
+        gathered++;
+        for (int k = 0; k < 100; k++)
+            add(base + 3 * k);
+    };
+    const int other = circuit->modelHeadCount + 3;
+    for (int pass = 0; pass < 3; pass++) {
+        const CKTtruncationSlots* list = CKTtruncationSlotsOfRun(circuit, 1, gather);
+        ASSERT_EQ(list->count, 100);
+        EXPECT_EQ(list->slots[99], 10 + 297);
+    }
+    EXPECT_EQ(gathered, 1);
+    base = 20;
+    EXPECT_EQ(CKTtruncationSlotsOfRun(circuit, other, gather)->slots[0], 20) << "another kind has its own list";
+    EXPECT_EQ(CKTtruncationSlotsOfRun(circuit, 1, gather)->slots[0], 10) << "kept within the run";
+    circuit->truncationEpoch++;  // as a run's start does
+    const CKTtruncationSlots* list = CKTtruncationSlotsOfRun(circuit, 1, gather);
+    EXPECT_EQ(gathered, 3);
+    ASSERT_EQ(list->count, 100);
+    EXPECT_EQ(list->slots[0], 20);
+}
+
 // Charges at rest (every state zero, of either sign) in fours, in mixed
 // fours and alone among moving ones: the batched estimate equals the
 // charge-by-charge one. With nothing but charges at rest, or (orders 1

@@ -14,6 +14,7 @@
 #include "circuit/util/paths.h"
 #include "input/symtab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,9 +31,22 @@ long out_clock_ms()
     return static_cast<long>(std::clock() / (CLOCKS_PER_SEC / 1000));
 }
 
-void out_progress(double reference)
+// The processor clock is read once every or_progress_stride points of the
+// run: the stride doubles while a read finds less than 4 ms gone since the
+// one before and halves when more, so that a run of cheap points reads it
+// a few hundred times a second and the line still comes within
+// milliseconds of its quarter second.
+void out_progress(output_run* run, double reference)
 {
+    if (--run->or_progress_countdown > 0)
+        return;
     long now = out_clock_ms();
+    if (now - run->or_progress_read < 4)
+        run->or_progress_stride = std::min(2 * std::max(run->or_progress_stride, 1), 1024);
+    else
+        run->or_progress_stride = std::max(run->or_progress_stride / 2, 1);
+    run->or_progress_read = now;
+    run->or_progress_countdown = run->or_progress_stride;
     if (now - out_last_report <= 250)
         return;
     std::fprintf(stderr, " Reference value : % 12.5e\r", reference);
@@ -173,11 +187,11 @@ ErrorCode OUTpData(void* runPointer, ParamValue* reference, ParamValue* values)
         if (run->or_points == 1)
             out_file_variables(run);
         if (run->or_ref_index >= 0)
-            out_progress(shown);
+            out_progress(run, shown);
         out_file_point(run, reference, values);
     } else if (run->or_plot) {
         run->or_points++;
-        out_progress(shown);
+        out_progress(run, shown);
         out_memory_point(run, reference, values);
         if (plotHooks.tracePoint)
             plotHooks.tracePoint(run->or_plot);

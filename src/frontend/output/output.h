@@ -75,6 +75,10 @@ struct output_run {
     // the run is complex), allocated with the variable lines.
     double* or_row;
     int or_row_fill;
+    // The progress line's reads of the processor clock (out_data.cpp).
+    int or_progress_stride;
+    int or_progress_countdown;
+    long or_progress_read;
 };
 
 // One save request as plotBegin classifies it.

@@ -68,21 +68,16 @@ ErrorCode BJTtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
     CKTtruncationPrepare(circuit, &plan);
     if (!plan.order)
         return ERR_OK;
-    // The charges of many instances folded at once, in list order: the same
-    // value as folding each instance's three in turn.
-    constexpr int BJT_TRUNC_BATCH = 3 * 32;
-    int slots[BJT_TRUNC_BATCH];
-    int count = 0;
-    double proposal = *timeStep;
-    DEVvisitOwned<BjtModel, BjtInstance>(head, [&](BjtModel*, BjtInstance* here) {
-        const int base = here->header.stateBase;
-        for (int slot : { BJT_QBE, BJT_QBC, BJT_QSUB })
-            slots[count++] = base + slot;
-        if (count == BJT_TRUNC_BATCH) {
-            proposal = CKTtruncationFold(plan, slots, count, proposal);
-            count = 0;
-        }
+    // The charges of all instances folded at once, in list order (the slots
+    // gathered at a run's first pass): the same value as folding each
+    // instance's three in turn.
+    const CKTtruncationSlots* list = CKTtruncationSlotsOfRun(circuit, head->modelType, [head](auto&& add) {
+        DEVvisitOwned<BjtModel, BjtInstance>(head, [&](BjtModel*, BjtInstance* here) {
+            const int base = here->header.stateBase;
+            for (int slot : { BJT_QBE, BJT_QBC, BJT_QSUB })
+                add(base + slot);
+        });
     });
-    *timeStep = CKTtruncationFold(plan, slots, count, proposal);
+    *timeStep = CKTtruncationFold(plan, list->slots, list->count, *timeStep);
     return ERR_OK;
 }

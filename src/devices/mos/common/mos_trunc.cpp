@@ -6,25 +6,20 @@
 
 // The same value as lowering the step with CKTchargeTruncation on every
 // gate charge in list order: what depends on the step history only is made
-// once, and the charges go in batches, two at a time.
+// once, the slots of the gate charges are gathered once a run, and the
+// charges go four at a time.
 ErrorCode MOS2trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
 {
     CKTtruncationPlan plan;
     CKTtruncationPrepare(circuit, &plan);
     if (!plan.order)
         return ERR_OK;
-    constexpr int MOS_TRUNC_BATCH = 3 * 32;
-    int slots[MOS_TRUNC_BATCH];
-    int count = 0;
-    double proposal = *timeStep;
-    DEVvisitOwned<ModelHeader, InstanceHeader>(head, [&](ModelHeader*, InstanceHeader* here) {
-        for (int slot : MOS_GATE_CHARGE_SLOTS)
-            slots[count++] = here->stateBase + slot;
-        if (count == MOS_TRUNC_BATCH) {
-            proposal = CKTtruncationFold(plan, slots, count, proposal);
-            count = 0;
-        }
+    const CKTtruncationSlots* list = CKTtruncationSlotsOfRun(circuit, head->modelType, [head](auto&& add) {
+        DEVvisitOwned<ModelHeader, InstanceHeader>(head, [&](ModelHeader*, InstanceHeader* here) {
+            for (int slot : MOS_GATE_CHARGE_SLOTS)
+                add(here->stateBase + slot);
+        });
     });
-    *timeStep = CKTtruncationFold(plan, slots, count, proposal);
+    *timeStep = CKTtruncationFold(plan, list->slots, list->count, *timeStep);
     return ERR_OK;
 }
