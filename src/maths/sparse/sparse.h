@@ -41,6 +41,16 @@ struct SparseElement {
     double Im;
 };
 
+// The imaginary part of an element's value.
+inline double& sparse_im(SparseElement* e)
+{
+    return e->Im;
+}
+inline double sparse_im(const SparseElement* e)
+{
+    return e->Im;
+}
+
 // The structure of one stored position: its value and its place in the
 // row and column lists.
 struct SparseNode {

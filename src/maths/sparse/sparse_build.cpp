@@ -382,7 +382,7 @@ void sparse_clear(SparseMatrix* matrix)
     if (!cleared && needed == 2) {
         sparse_each_value(matrix, [](SparseElement* e) {
             e->Re = 0.0;
-            e->Im = 0.0;
+            sparse_im(e) = 0.0;
         });
         matrix->FillinsZero = true;
     } else if (!cleared) {
@@ -390,7 +390,7 @@ void sparse_clear(SparseMatrix* matrix)
         matrix->FillinsZero = true;
     }
     matrix->TrashElement.Re = 0.0;
-    matrix->TrashElement.Im = 0.0;
+    sparse_im(&matrix->TrashElement) = 0.0;
     matrix->ErrorState = ERR_OK;
     matrix->Factored = false;
     matrix->SingularAtRow = 0;
@@ -404,6 +404,6 @@ void sparse_scale_all(SparseMatrix* matrix, double factor)
     matrix->FillinsZero = false;
     sparse_each_value(matrix, [factor](SparseElement* e) {
         e->Re *= factor;
-        e->Im *= factor;
+        sparse_im(e) *= factor;
     });
 }

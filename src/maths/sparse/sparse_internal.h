@@ -42,7 +42,7 @@ inline bool sparse_error_is_fatal(ErrorCode code)
 inline double sparse_magnitude(const SparseNode* node)
 {
     const SparseElement* e = node->Val;
-    return (e->Re < 0 ? -e->Re : e->Re) + (e->Im < 0 ? -e->Im : e->Im);
+    return (e->Re < 0 ? -e->Re : e->Re) + (sparse_im(e) < 0 ? -sparse_im(e) : sparse_im(e));
 }
 
 // The product of a row count and a column count, floating point when a

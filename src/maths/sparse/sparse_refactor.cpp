@@ -118,14 +118,14 @@ static bool sparse_traversal_take_values(SparseMatrix* matrix)
     if (matrix->LUComplex) {
         for (int i = 0; i < count; i++) {
             lu[2 * i] = elems[i]->Re;
-            lu[2 * i + 1] = elems[i]->Im;
+            lu[2 * i + 1] = sparse_im(elems[i]);
         }
         return true;
     }
     bool imaginary = false;
     for (int i = 0; i < count; i++) {
         lu[i] = elems[i]->Re;
-        imaginary |= elems[i]->Im != 0.0;
+        imaginary |= sparse_im(elems[i]) != 0.0;
     }
     return imaginary;
 }
@@ -206,9 +206,9 @@ static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
         for (int i = 0; i < count; i++) {
             SparseElement* e = elems[i];
             lu[2 * i] = e->Re;
-            lu[2 * i + 1] = e->Im;
+            lu[2 * i + 1] = sparse_im(e);
             e->Re = 0.0;
-            e->Im = 0.0;
+            sparse_im(e) = 0.0;
         }
         matrix->ElementsCleared = 2;
         return;
@@ -219,7 +219,7 @@ static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
         lu[i] = e->Re;
         e->Re = 0.0;
         if (both)
-            e->Im = 0.0;
+            sparse_im(e) = 0.0;
     }
     matrix->ElementsCleared = both ? 2 : 1;
 }
@@ -288,7 +288,7 @@ static void sparse_traversal_scatter(SparseMatrix* matrix)
     if (matrix->LUComplex) {
         for (int i = 0; i < count; i++) {
             elems[i]->Re = lu[2 * i];
-            elems[i]->Im = lu[2 * i + 1];
+            sparse_im(elems[i]) = lu[2 * i + 1];
         }
     } else {
         for (int i = 0; i < count; i++)
@@ -1349,8 +1349,8 @@ bool sparse_refactor_checked_real(SparseMatrix* matrix)
     auto passesImaginary = [&](int, int diag, int end) {
         double largest = 0.0;
         for (int i = diag + 1; i < end; i++)
-            largest = std::max(largest, std::fabs(lu[i]) + std::fabs(elems[i]->Im));
-        double pivot = std::fabs(lu[diag]) + std::fabs(elems[diag]->Im);
+            largest = std::max(largest, std::fabs(lu[i]) + std::fabs(sparse_im(elems[i])));
+        double pivot = std::fabs(lu[diag]) + std::fabs(sparse_im(elems[diag]));
         return tolerance * largest < pivot && lu[diag] != 0.0;
     };
     auto passesReal = [&](int, int diag, int end) {

@@ -127,7 +127,7 @@ TEST(SparseAlloc, ValuesLieInFewRunsApartFromTheStructureAndAClearZeroesThemAll)
     int nonzero = 0;
     for (int c = 1; c <= m->Size; c++)
         for (const SparseNode* e = m->ColHeads[c]; e; e = e->ColNext)
-            nonzero += e->Val->Re != 0.0 || e->Val->Im != 0.0;
+            nonzero += e->Val->Re != 0.0 || sparse_im(e->Val) != 0.0;
     EXPECT_EQ(nonzero, 0);
     sparse_destroy(m);
 }
