@@ -41,6 +41,17 @@ void sparse_record_block(SparseMatrix* matrix, void* block)
     matrix->RecordsRemaining--;
 }
 
+SparseElement* sparse_new_values(SparseMatrix* matrix, long count)
+{
+    const size_t chunks = static_cast<size_t>((count + SPARSE_VALUE_CHUNK - 1) / SPARSE_VALUE_CHUNK);
+    // One chunk more than needed, so that the first whole chunk can begin
+    // at a multiple of its size.
+    void* block = mem_alloc((chunks + 1) * SPARSE_CHUNK_BYTES);
+    sparse_record_block(matrix, block);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(block);
+    return reinterpret_cast<SparseElement*>((at + SPARSE_CHUNK_BYTES - 1) / SPARSE_CHUNK_BYTES * SPARSE_CHUNK_BYTES);
+}
+
 static int sparse_register_elements(SparseMatrix* matrix, SparseNode* start, SparseElement* values, int size,
                                     bool fillins)
 {
@@ -62,8 +73,7 @@ static int sparse_new_block(SparseMatrix* matrix, int size, bool fillins, Sparse
     sparse_record_block(matrix, *nodes);
     SparseElement* block = nullptr;
     if (fillins) {
-        block = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
-        sparse_record_block(matrix, block);
+        block = sparse_new_values(matrix, size);
         *values = block;
     }
     return sparse_register_elements(matrix, *nodes, block, size, fillins);
@@ -84,14 +94,15 @@ static SparseElement* sparse_take_value(SparseMatrix* matrix)
         }
         const int size =
             std::min(std::max(matrix->ElementCount, SPARSE_FIRST_VALUE_BLOCK), SPARSE_LARGEST_VALUE_BLOCK);
-        matrix->NextValue = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
-        sparse_record_block(matrix, matrix->NextValue);
+        matrix->NextValue = sparse_new_values(matrix, size);
         matrix->ValueBlocks[matrix->ValueBlockCount++] = {matrix->NextValue, 0};
         matrix->ValuesRemaining = size;
     }
     matrix->ValuesRemaining--;
     matrix->ValueBlocks[matrix->ValueBlockCount - 1].used++;
-    return matrix->NextValue++;
+    SparseElement* value = matrix->NextValue;
+    matrix->NextValue = sparse_next_value(value);
+    return value;
 }
 
 SparseNode* sparse_take_element(SparseMatrix* matrix)
@@ -155,8 +166,10 @@ SparseNode* sparse_take_fillin(SparseMatrix* matrix)
     // A block used again after a strip holds old fill-ins.
     SparseNode* e = matrix->NextFillin++;
     *e = SparseNode {};
-    e->Val = matrix->NextFillinValue++;
-    *e->Val = SparseElement {};
+    e->Val = matrix->NextFillinValue;
+    matrix->NextFillinValue = sparse_next_value(e->Val);
+    e->Val->Re = 0.0;
+    sparse_im(e->Val) = 0.0;
     return e;
 }
 

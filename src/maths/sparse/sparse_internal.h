@@ -88,6 +88,36 @@ inline void sparse_each_element(SparseMatrix* matrix, Visit visit)
     }
 }
 
+// Value blocks are made of whole chunks (SparseValueChunk) and begin at a
+// multiple of the chunk's size, so that an element's place in its chunk
+// follows from its address.
+constexpr std::uintptr_t SPARSE_CHUNK_BYTES = sizeof(SparseValueChunk);
+
+// The place of a value in its chunk's real parts, 0 .. SPARSE_VALUE_CHUNK - 1.
+inline int sparse_value_slot(const SparseElement* e)
+{
+    return static_cast<int>((reinterpret_cast<std::uintptr_t>(e) % SPARSE_CHUNK_BYTES) / sizeof(double));
+}
+
+// The value n places after e in a value block.
+inline SparseElement* sparse_value_after(SparseElement* e, long n)
+{
+    const int slot = sparse_value_slot(e);
+    const long to = slot + n;
+    return e - slot + (to / SPARSE_VALUE_CHUNK) * 2 * SPARSE_VALUE_CHUNK + to % SPARSE_VALUE_CHUNK;
+}
+
+// The next value in a value block: the next real part, or the first of
+// the next chunk after a chunk's last.
+inline SparseElement* sparse_next_value(SparseElement* e)
+{
+    SparseElement* next = e + 1;
+    return sparse_value_slot(next) == SPARSE_VALUE_CHUNK ? next + SPARSE_VALUE_CHUNK : next;
+}
+
+// A zeroed value block for `count` values, recorded with the matrix.
+SparseElement* sparse_new_values(SparseMatrix* matrix, long count);
+
 // Calls visit(value) for the value of every element (fill-ins too), in
 // the values' memory order.
 template <typename Visit>
@@ -95,7 +125,7 @@ inline void sparse_each_value(SparseMatrix* matrix, Visit visit)
 {
     for (int b = 0; b < matrix->ValueBlockCount; b++) {
         SparseElement* v = matrix->ValueBlocks[b].start;
-        for (SparseElement* stop = v + matrix->ValueBlocks[b].used; v < stop; v++)
+        for (int i = 0, used = matrix->ValueBlocks[b].used; i < used; i++, v = sparse_next_value(v))
             visit(v);
     }
     for (int b = 0; b < matrix->ElemBlockCount; b++) {
@@ -103,7 +133,7 @@ inline void sparse_each_value(SparseMatrix* matrix, Visit visit)
         if (!block.fillins)
             continue;
         SparseElement* v = block.values;
-        for (SparseElement* stop = v + block.used; v < stop; v++)
+        for (int i = 0; i < block.used; i++, v = sparse_next_value(v))
             visit(v);
     }
 }

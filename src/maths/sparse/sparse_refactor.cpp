@@ -162,11 +162,16 @@ template <typename Visit> static int sparse_visit_loads(const SparseMatrix* matr
         const SparseLoadRun& run = matrix->LoadRuns[r];
         if (run.to <= from)
             continue;
-        const int first = std::max(from, run.from);
-        SparseElement* e = run.first + (first - run.from);
-        for (int j = first; j < run.to; j++, e++)
-            if (!visit(j, e))
-                return j;
+        int j = std::max(from, run.from);
+        SparseElement* e = sparse_value_after(run.first, j - run.from);
+        // Chunk by chunk: the real parts of one chunk lie one after the other.
+        while (j < run.to) {
+            const int stop = std::min(run.to, j + SPARSE_VALUE_CHUNK - sparse_value_slot(e));
+            for (; j < stop; j++, e++)
+                if (!visit(j, e))
+                    return j;
+            e += SPARSE_VALUE_CHUNK;
+        }
     }
     return loads;
 }
@@ -340,7 +345,7 @@ static void sparse_find_loads(SparseMatrix* matrix)
     for (int b = 0; b < matrix->ElemBlockCount; b++) {
         const SparseElementBlock& block = matrix->ElemBlocks[b];
         if (block.fillins && block.used > 0)
-            ranges.emplace_back(block.values, block.values + block.used);
+            ranges.emplace_back(block.values, sparse_value_after(block.values, block.used));
     }
     auto isFillin = [&ranges](const SparseElement* value) {
         for (const auto& [from, to] : ranges)
@@ -371,7 +376,7 @@ static void sparse_find_loads(SparseMatrix* matrix)
     int runs = 0;
     for (int j = 0; j < loads; j++) {
         SparseElement* e = elems[matrix->LoadAt[j]];
-        if (runs > 0 && matrix->LoadRuns[runs - 1].first + (j - matrix->LoadRuns[runs - 1].from) == e) {
+        if (runs > 0 && sparse_value_after(matrix->LoadRuns[runs - 1].first, j - matrix->LoadRuns[runs - 1].from) == e) {
             matrix->LoadRuns[runs - 1].to = j + 1;
             continue;
         }

@@ -83,12 +83,12 @@ TEST(MatrixLayer, GminZeroLeavesTheMatrixBitForBitAndOtherwiseOnlyTheDiagonals)
     grid.build(m);
     grid.load(m);
     // A diagonal that was stamped, the branch diagonal that was not.
-    std::vector<SparseElement> before;
+    std::vector<std::pair<double, double>> before;
     for (SparseElement* e : grid.elements)
-        before.push_back(*e);
+        before.emplace_back(e->Re, sparse_im(e));
     mat_add_gmin(m, 0.0);
     for (size_t i = 0; i < grid.elements.size(); i++)
-        EXPECT_EQ(std::memcmp(grid.elements[i], &before[i], sizeof(SparseElement)), 0);
+        EXPECT_EQ(std::make_pair(grid.elements[i]->Re, sparse_im(grid.elements[i])), before[i]);
 
     mat_add_gmin(m, 1e-12);
     int changed = 0;
@@ -98,12 +98,12 @@ TEST(MatrixLayer, GminZeroLeavesTheMatrixBitForBitAndOtherwiseOnlyTheDiagonals)
         for (int k = 1; k <= m->Size; k++)
             diagonal = diagonal || (m->DiagElems[k] && m->DiagElems[k]->Val == e);
         if (diagonal) {
-            EXPECT_EQ(e->Re, before[i].Re + 1e-12);
-            changed += e->Re != before[i].Re;
+            EXPECT_EQ(e->Re, before[i].first + 1e-12);
+            changed += e->Re != before[i].first;
         } else {
-            EXPECT_EQ(e->Re, before[i].Re);
+            EXPECT_EQ(e->Re, before[i].first);
         }
-        EXPECT_EQ(sparse_im(e), sparse_im(&before[i]));
+        EXPECT_EQ(sparse_im(e), before[i].second);
     }
     EXPECT_GT(changed, 0);
     EXPECT_EQ(m->DiagElems[m->RowExtToInt[10]], nullptr);  // still none at the branch

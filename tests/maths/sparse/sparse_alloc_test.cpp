@@ -113,9 +113,24 @@ TEST(SparseAlloc, ValuesLieInFewRunsApartFromTheStructureAndAClearZeroesThemAll)
     ASSERT_EQ(static_cast<int>(distinct.size()), sparse_element_count(m));
     int breaks = 0;
     for (size_t i = 1; i < distinct.size(); i++)
-        breaks += distinct[i] != distinct[i - 1] + 1;
+        breaks += distinct[i] != sparse_next_value(distinct[i - 1]);
     EXPECT_LE(m->ValueBlockCount, 2 + static_cast<int>(std::log2(distinct.size())));
     EXPECT_LE(breaks, m->ValueBlockCount - 1);
+    // The real parts lie one after another, the imaginary parts apart from
+    // every real part: writing all of them leaves each where it was written.
+    for (size_t i = 0; i < distinct.size(); i++) {
+        distinct[i]->Re = static_cast<double>(i);
+        sparse_im(distinct[i]) = -static_cast<double>(i) - 1.0;
+    }
+    int overwritten = 0;
+    for (size_t i = 0; i < distinct.size(); i++)
+        overwritten += distinct[i]->Re != static_cast<double>(i) || sparse_im(distinct[i]) != -static_cast<double>(i) - 1.0;
+    EXPECT_EQ(overwritten, 0);
+    for (SparseElement* e : distinct) {
+        e->Re = 0.0;
+        sparse_im(e) = 0.0;
+    }
+    EXPECT_GT(distinct.size(), static_cast<size_t>(2 * SPARSE_VALUE_CHUNK));
     for (int c = 1; c <= m->Size; c++)
         for (const SparseNode* e = m->ColHeads[c]; e; e = e->ColNext)
             EXPECT_TRUE(std::find(distinct.begin(), distinct.end(), e->Val) != distinct.end());

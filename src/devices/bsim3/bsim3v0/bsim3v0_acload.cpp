@@ -137,15 +137,15 @@ void BSIM3v0chargeNodeStamps(SparseElement* const* el, const BSIM3v0instance* h,
 // The instance's m times each value: the stamps go through a scaled view.
 template <typename Stamp> void BSIM3v0scaled(BSIM3v0instance* h, Stamp&& stamp)
 {
-    SparseElement unscaled[BSIM3V0_ELEMENT_COUNT] {};
+    SparseValues<BSIM3V0_ELEMENT_COUNT> unscaled {};
     SparseElement* view[BSIM3V0_ELEMENT_COUNT];
     for (int k = 0; k < BSIM3V0_ELEMENT_COUNT; k++)
-        view[k] = &unscaled[k];
+        view[k] = unscaled.at(k);
     stamp(view);
     const double m = h->m;
     for (int k = 0; k < BSIM3V0_ELEMENT_COUNT; k++) {
-        h->elements[k]->Re += m * unscaled[k].Re;
-        sparse_im(h->elements[k]) += m * sparse_im(&unscaled[k]);
+        h->elements[k]->Re += m * unscaled.at(k)->Re;
+        sparse_im(h->elements[k]) += m * sparse_im(unscaled.at(k));
     }
 }
 
