@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // --- the building phase's index ---
@@ -379,14 +380,19 @@ void sparse_clear(SparseMatrix* matrix)
     const bool cleared = matrix->ElementsCleared >= needed;
     matrix->ElementsCleared = 0;
     matrix->FactorsInLUOnly = false;
-    if (!cleared && needed == 2) {
-        sparse_each_value(matrix, [](SparseElement* e) {
-            e->Re = 0.0;
-            sparse_im(e) = 0.0;
+    if (!cleared) {
+        // Chunk by chunk: the real parts (and the imaginary ones) of a
+        // chunk's used values are one stretch of memory each.
+        const bool both = needed == 2;
+        sparse_each_value_block(matrix, [both](SparseElement* first, int count) {
+            auto* chunk = reinterpret_cast<SparseValueChunk*>(first);
+            for (; count > 0; count -= SPARSE_VALUE_CHUNK, chunk++) {
+                const size_t used = static_cast<size_t>(std::min(count, SPARSE_VALUE_CHUNK));
+                std::memset(chunk->values, 0, used * sizeof(double));
+                if (both)
+                    std::memset(chunk->imaginary, 0, used * sizeof(double));
+            }
         });
-        matrix->FillinsZero = true;
-    } else if (!cleared) {
-        sparse_each_value(matrix, [](SparseElement* e) { e->Re = 0.0; });
         matrix->FillinsZero = true;
     }
     matrix->TrashElement.Re = 0.0;

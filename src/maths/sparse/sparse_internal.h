@@ -138,6 +138,20 @@ inline void sparse_each_value(SparseMatrix* matrix, Visit visit)
     }
 }
 
+// Calls zero(first, count) for every value block (fill-ins too): count
+// values from first, a chunk-aligned start.
+template <typename Zero>
+inline void sparse_each_value_block(SparseMatrix* matrix, Zero zero)
+{
+    for (int b = 0; b < matrix->ValueBlockCount; b++)
+        zero(matrix->ValueBlocks[b].start, matrix->ValueBlocks[b].used);
+    for (int b = 0; b < matrix->ElemBlockCount; b++) {
+        const SparseElementBlock& block = matrix->ElemBlocks[b];
+        if (block.fillins)
+            zero(block.values, block.used);
+    }
+}
+
 // --- structure (sparse_build.cpp) ---
 // Translates external (row, column) into internal numbers, growing the
 // matrix; false when memory ran out.
