@@ -37,8 +37,11 @@ constexpr unsigned SPARSE_ID = 0x772773;
 // imaginary parts in the same order. An element's imaginary part is then
 // a fixed distance behind its real part, and the real passes (the loads,
 // clears and refactorisations of DC and transient analyses) read dense
-// real parts, 8 bytes a position instead of 16.
-constexpr int SPARSE_VALUE_CHUNK = 64;
+// real parts, 8 bytes a position instead of 16. Each half is a 4 KB page
+// (the matrix's chunks begin at a multiple of their size): the machine's
+// prefetchers, which stay within a page, then never fetch the imaginary
+// parts that a real pass walks past.
+constexpr int SPARSE_VALUE_CHUNK = 512;
 
 // The value of one stored position: what device loads add into (Re, and
 // the imaginary part sparse_im in complex analyses). Values lie in arrays

@@ -137,10 +137,13 @@ void BSIM3v0chargeNodeStamps(SparseElement* const* el, const BSIM3v0instance* h,
 // The instance's m times each value: the stamps go through a scaled view.
 template <typename Stamp> void BSIM3v0scaled(BSIM3v0instance* h, Stamp&& stamp)
 {
-    SparseValues<BSIM3V0_ELEMENT_COUNT> unscaled {};
+    SparseValues<BSIM3V0_ELEMENT_COUNT> unscaled;
     SparseElement* view[BSIM3V0_ELEMENT_COUNT];
-    for (int k = 0; k < BSIM3V0_ELEMENT_COUNT; k++)
+    for (int k = 0; k < BSIM3V0_ELEMENT_COUNT; k++) {
         view[k] = unscaled.at(k);
+        view[k]->Re = 0.0;
+        sparse_im(view[k]) = 0.0;
+    }
     stamp(view);
     const double m = h->m;
     for (int k = 0; k < BSIM3V0_ELEMENT_COUNT; k++) {
