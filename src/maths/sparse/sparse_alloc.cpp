@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -41,11 +42,27 @@ void sparse_record_block(SparseMatrix* matrix, void* block)
     matrix->RecordsRemaining--;
 }
 
+// Value blocks of up to this many chunks come from an aligned allocation.
+constexpr size_t SPARSE_ALIGNED_CHUNKS = 8;
+
 SparseElement* sparse_new_values(SparseMatrix* matrix, long count)
 {
-    const size_t chunks = static_cast<size_t>((count + SPARSE_VALUE_CHUNK - 1) / SPARSE_VALUE_CHUNK);
-    // One chunk more than needed, so that the first whole chunk can begin
-    // at a multiple of its size.
+    const size_t chunks = static_cast<size_t>(std::max((count + SPARSE_VALUE_CHUNK - 1) / SPARSE_VALUE_CHUNK, 1L));
+    if (chunks <= SPARSE_ALIGNED_CHUNKS) {
+        // A small block where it must lie, zeroed at once.
+        void* block = std::aligned_alloc(SPARSE_CHUNK_BYTES, chunks * SPARSE_CHUNK_BYTES);
+        if (!block) {
+            std::fprintf(stderr, "malloc: Internal Error: can't allocate %ld bytes. \n",
+                         static_cast<long>(chunks * SPARSE_CHUNK_BYTES));
+            std::exit(1);
+        }
+        std::memset(block, 0, chunks * SPARSE_CHUNK_BYTES);
+        sparse_record_block(matrix, block);
+        return static_cast<SparseElement*>(block);
+    }
+    // A large one with a chunk more than needed, so that the first whole
+    // chunk can begin at a multiple of its size: its pages stay untouched
+    // until its values are used.
     void* block = mem_alloc((chunks + 1) * SPARSE_CHUNK_BYTES);
     sparse_record_block(matrix, block);
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(block);
