@@ -114,6 +114,16 @@ struct SparseValueBlock {
     int used;
 };
 
+// Where the next value of one kind of element comes from: the block being
+// handed out (its entry of ValueBlocks), its next value and how many are
+// left in it, and how many were handed out of the kind so far.
+struct SparseValueStream {
+    SparseElement* next;
+    int remaining;
+    int block;
+    int handed;
+};
+
 // One entry of the list of blocks owned by a matrix.
 struct SparseAllocRecord {
     void* block;
@@ -130,7 +140,7 @@ struct SparseLoadRun {
 
 // At most this many runs are kept; a matrix whose loads lie in more
 // places reaches them through LoadAt and ColElems.
-constexpr int SPARSE_LOAD_RUNS = 32;
+constexpr int SPARSE_LOAD_RUNS = 64;
 
 struct SparseMatrix {
     double AbsPivotTol;
@@ -184,8 +194,10 @@ struct SparseMatrix {
     // The values of the elements (not fill-ins) come one after the other
     // from blocks of their own, which grow with the matrix, so that the
     // values of a large circuit lie nearly all in one run of memory.
-    SparseElement* NextValue;
-    int ValuesRemaining;
+    // The diagonal elements' values (stream 1) come from blocks apart from
+    // the others' (stream 0): a load that adds into the diagonals alone (a
+    // capacitor to ground) walks them densely.
+    SparseValueStream ValueStreams[2];
     SparseValueBlock* ValueBlocks;
     int ValueBlockCount;
     int ValueBlockCapacity;

@@ -98,31 +98,33 @@ static int sparse_new_block(SparseMatrix* matrix, int size, bool fillins, Sparse
 
 // The next zeroed value for an element, from a new block as large as the
 // values handed out so far when the present one is used up.
-static SparseElement* sparse_take_value(SparseMatrix* matrix)
+static SparseElement* sparse_take_value(SparseMatrix* matrix, bool diagonal)
 {
+    SparseValueStream& stream = matrix->ValueStreams[diagonal ? 1 : 0];
     constexpr int SPARSE_FIRST_VALUE_BLOCK = 256;
     constexpr int SPARSE_LARGEST_VALUE_BLOCK = 1 << 22;
-    if (matrix->ValuesRemaining == 0) {
+    if (stream.remaining == 0) {
         if (matrix->ValueBlockCount == matrix->ValueBlockCapacity) {
             int capacity = matrix->ValueBlockCapacity ? 2 * matrix->ValueBlockCapacity : 16;
             matrix->ValueBlocks = static_cast<SparseValueBlock*>(
                 mem_realloc(matrix->ValueBlocks, sizeof(SparseValueBlock) * static_cast<size_t>(capacity)));
             matrix->ValueBlockCapacity = capacity;
         }
-        const int size =
-            std::min(std::max(matrix->ElementCount, SPARSE_FIRST_VALUE_BLOCK), SPARSE_LARGEST_VALUE_BLOCK);
-        matrix->NextValue = sparse_new_values(matrix, size);
-        matrix->ValueBlocks[matrix->ValueBlockCount++] = {matrix->NextValue, 0};
-        matrix->ValuesRemaining = size;
+        const int size = std::min(std::max(stream.handed, SPARSE_FIRST_VALUE_BLOCK), SPARSE_LARGEST_VALUE_BLOCK);
+        stream.next = sparse_new_values(matrix, size);
+        stream.block = matrix->ValueBlockCount;
+        matrix->ValueBlocks[matrix->ValueBlockCount++] = {stream.next, 0};
+        stream.remaining = size;
     }
-    matrix->ValuesRemaining--;
-    matrix->ValueBlocks[matrix->ValueBlockCount - 1].used++;
-    SparseElement* value = matrix->NextValue;
-    matrix->NextValue = sparse_next_value(value);
+    stream.remaining--;
+    stream.handed++;
+    matrix->ValueBlocks[stream.block].used++;
+    SparseElement* value = stream.next;
+    stream.next = sparse_next_value(value);
     return value;
 }
 
-SparseNode* sparse_take_element(SparseMatrix* matrix)
+SparseNode* sparse_take_element(SparseMatrix* matrix, bool diagonal)
 {
     SparseElement* unused = nullptr;
     if (matrix->ElementsRemaining == 0) {
@@ -133,7 +135,7 @@ SparseNode* sparse_take_element(SparseMatrix* matrix)
     matrix->ElementsRemaining--;
     matrix->ElemBlocks[matrix->CurrentElementBlock].used++;
     SparseNode* e = matrix->NextElement++;
-    e->Val = sparse_take_value(matrix);
+    e->Val = sparse_take_value(matrix, diagonal);
     return e;
 }
 

@@ -177,7 +177,7 @@ SparseNode* sparse_create_element(SparseMatrix* matrix, int row, int col, Sparse
         e = sparse_take_fillin(matrix);
         matrix->FillinCount++;
     } else {
-        e = sparse_take_element(matrix);
+        e = sparse_take_element(matrix, row == col);
         if (matrix->RowListsBuilt)
             matrix->OrderingNeeded = true;
     }
@@ -214,7 +214,7 @@ SparseNode* sparse_create_element(SparseMatrix* matrix, int row, int col, Sparse
 // Building phase: a new element goes to the end of its column.
 static SparseNode* sparse_append_element(SparseMatrix* matrix, int row, int col)
 {
-    SparseNode* e = sparse_take_element(matrix);
+    SparseNode* e = sparse_take_element(matrix, row == col);
     e->Row = row;
     e->Col = col;
     SparseNode* tail = matrix->ColTails[col];

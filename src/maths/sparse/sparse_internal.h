@@ -62,7 +62,7 @@ inline int sparse_form_product(int rowCount, int colCount)
 // Enters a block in the matrix's allocation record list.
 void sparse_record_block(SparseMatrix* matrix, void* block);
 // A zeroed element from the element blocks (a new block of 31 when empty).
-SparseNode* sparse_take_element(SparseMatrix* matrix);
+SparseNode* sparse_take_element(SparseMatrix* matrix, bool diagonal);
 // A zeroed fill-in element, from the fill-in blocks.
 SparseNode* sparse_take_fillin(SparseMatrix* matrix);
 // Whether the element is a fill-in (it lies in a fill-in block).
