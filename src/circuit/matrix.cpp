@@ -70,7 +70,7 @@ ErrorCode mat_add_column(SparseMatrix* matrix, int accumulatingColumn, int added
         if (!target)
             break;
         target->Re += added->Val->Re;
-        target->Im += added->Val->Im;
+        sparse_im(target) += sparse_im(added->Val);
     }
     return sparse_error(matrix);
 }

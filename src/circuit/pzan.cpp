@@ -276,7 +276,7 @@ ErrorCode CKTpzMatrixLoad(CircuitRecord* circuit, ComplexValue* s)
         mat_add_column(circuit->matrix, job->balanceColumn, job->solutionColumn);
     for (SparseElement* element : pzSolutionColumn) {
         element->Re = 0;
-        element->Im = 0;
+        sparse_im(element) = 0;
     }
     if (job->drivePos)
         job->drivePos->Re = 1;

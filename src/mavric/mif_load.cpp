@@ -115,8 +115,8 @@ void MIFstampDependence(double* rhs, const MifPlanStamp& out, const MifPlanDepen
     switch (dependence.kind) {
     case 0:
         if (ac) {
-            e[0]->Re -= g.real, e[0]->Im -= g.imag;
-            e[1]->Re += g.real, e[1]->Im += g.imag;
+            e[0]->Re -= g.real, sparse_im(e[0]) -= g.imag;
+            e[1]->Re += g.real, sparse_im(e[1]) += g.imag;
         } else {
             e[0]->Re -= d;
             e[1]->Re += d;
@@ -125,10 +125,10 @@ void MIFstampDependence(double* rhs, const MifPlanStamp& out, const MifPlanDepen
         break;
     case 1:
         if (ac) {
-            e[0]->Re += g.real, e[0]->Im += g.imag;
-            e[1]->Re -= g.real, e[1]->Im -= g.imag;
-            e[2]->Re -= g.real, e[2]->Im -= g.imag;
-            e[3]->Re += g.real, e[3]->Im += g.imag;
+            e[0]->Re += g.real, sparse_im(e[0]) += g.imag;
+            e[1]->Re -= g.real, sparse_im(e[1]) -= g.imag;
+            e[2]->Re -= g.real, sparse_im(e[2]) -= g.imag;
+            e[3]->Re += g.real, sparse_im(e[3]) += g.imag;
         } else {
             e[0]->Re += d;
             e[1]->Re -= d;
@@ -140,7 +140,7 @@ void MIFstampDependence(double* rhs, const MifPlanStamp& out, const MifPlanDepen
         break;
     case 2:
         if (ac) {
-            e[0]->Re -= g.real, e[0]->Im -= g.imag;
+            e[0]->Re -= g.real, sparse_im(e[0]) -= g.imag;
         } else {
             e[0]->Re -= d;
             rhs[out.outputBranch] -= d * x;
@@ -148,8 +148,8 @@ void MIFstampDependence(double* rhs, const MifPlanStamp& out, const MifPlanDepen
         break;
     case 3:
         if (ac) {
-            e[0]->Re += g.real, e[0]->Im += g.imag;
-            e[1]->Re -= g.real, e[1]->Im -= g.imag;
+            e[0]->Re += g.real, sparse_im(e[0]) += g.imag;
+            e[1]->Re -= g.real, sparse_im(e[1]) -= g.imag;
         } else {
             e[0]->Re += d;
             e[1]->Re -= d;

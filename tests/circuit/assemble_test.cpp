@@ -186,7 +186,7 @@ TEST_F(AssembleTest, ShuntConductanceGoesOnEveryVoltageDiagonal)
 
     ASSERT_EQ(CKTacAssemble(circuit), ERR_OK);
     EXPECT_DOUBLE_EQ(element(1, 1)->Re, 1.0 / 3e3 + 1e-3);
-    EXPECT_DOUBLE_EQ(element(1, 1)->Im, 0.0);
+    EXPECT_DOUBLE_EQ(sparse_im(element(1, 1)), 0.0);
 }
 
 TEST_F(AssembleTest, AssemblyClearsTheFirstLoadFlags)

@@ -167,10 +167,10 @@ inline ErrorCode capacitorLoadAc(ModelHeader* head, CircuitRecord* circuit)
 {
     forEach(head, [&](MiniInstance* here) {
         double b = circuit->omega * here->value;
-        here->elements[0]->Im += b;
-        here->elements[1]->Im += b;
-        here->elements[2]->Im -= b;
-        here->elements[3]->Im -= b;
+        sparse_im(here->elements[0]) += b;
+        sparse_im(here->elements[1]) += b;
+        sparse_im(here->elements[2]) -= b;
+        sparse_im(here->elements[3]) -= b;
     });
     return ERR_OK;
 }

@@ -43,7 +43,7 @@ protected:
     double element(int row, int column, bool imaginary = false)
     {
         SparseElement* e = sparse_find_element(circuit->matrix, row, column);
-        return e ? (imaginary ? e->Im : e->Re) : NAN;
+        return e ? (imaginary ? sparse_im(e) : e->Re) : NAN;
     }
     MavricSession session;
     CircuitRecord* circuit = nullptr;

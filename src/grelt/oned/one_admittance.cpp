@@ -83,9 +83,9 @@ void addCapacitance(OneDimDevice* device, OneComplex s)
             if (node->kind == ONE_CONTACT)
                 continue;
             node->jNN->Re -= half * s.real();
-            node->jNN->Im -= half * s.imag();
+            sparse_im(node->jNN) -= half * s.imag();
             node->jPP->Re += half * s.real();
-            node->jPP->Im += half * s.imag();
+            sparse_im(node->jPP) += half * s.imag();
         }
     }
 }

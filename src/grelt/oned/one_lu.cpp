@@ -272,7 +272,7 @@ int firstFactorDown(SparseMatrix* m, void* context)
     // An imaginary part enters the package's pivot test: its own then.
     SparseElement* const* elems = m->ColElems;
     for (int i = 0, count = m->ColStart[m->Size + 1]; i < count; i++) {
-        if (elems[i]->Im != 0.0)
+        if (sparse_im(elems[i]) != 0.0)
             return -1;
     }
     if (!ONEluSetup(device))

@@ -39,7 +39,8 @@ void statisticsMemoryRowNoCount(FILE* stream, const char* label, std::size_t byt
 void statisticsMatrixRows(FILE* stream, int poissonElements, int poissonFillIns, int poissonSize, int fullElements,
                           int fullFillIns, int fullSize)
 {
-    const std::size_t element = sizeof(SparseElement);
+    // An element's value: its real and imaginary parts.
+    const std::size_t element = 2 * sizeof(double);
     statisticsMemoryItems(stream, "Equil Orig NZ", poissonElements, element);
     statisticsMemoryItems(stream, "Equil Fill NZ", poissonFillIns, element);
     statisticsMemoryItems(stream, "Equil Tot  NZ", long(poissonElements) + poissonFillIns, element);

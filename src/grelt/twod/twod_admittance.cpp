@@ -68,11 +68,11 @@ void TWOdirectFactor(TwoDimDevice* device, TwoComplex s)
     TWOforChargedCorners(device, [&](TwoDimNode* node, double a) {
         if (electrons) {
             node->jNN->Re -= a * s.real();
-            node->jNN->Im -= a * s.imag();
+            sparse_im(node->jNN) -= a * s.imag();
         }
         if (holes) {
             node->jPP->Re += a * s.real();
-            node->jPP->Im += a * s.imag();
+            sparse_im(node->jPP) += a * s.imag();
         }
     });
     sparse_refactor(device->matrix);  // a failure is not reported here

@@ -32,13 +32,49 @@
 
 constexpr unsigned SPARSE_ID = 0x772773;
 
+// How many elements' values lie together in a chunk of memory: the real
+// parts of SPARSE_VALUE_CHUNK elements one after the other, then their
+// imaginary parts in the same order. An element's imaginary part is then
+// a fixed distance behind its real part, and the real passes (the loads,
+// clears and refactorisations of DC and transient analyses) read dense
+// real parts, 8 bytes a position instead of 16. Each half is a 4 KB page
+// (the matrix's chunks begin at a multiple of their size): the machine's
+// prefetchers, which stay within a page, then never fetch the imaginary
+// parts that a real pass walks past.
+constexpr int SPARSE_VALUE_CHUNK = 512;
+
 // The value of one stored position: what device loads add into (Re, and
-// Im in complex analyses). Values lie in arrays of their own, apart from
-// the structure, so that a load and the refactorisation that takes the
-// values touch 16 bytes a position instead of the whole record.
+// the imaginary part sparse_im in complex analyses). Values lie in arrays
+// of their own, apart from the structure, so that a load and the
+// refactorisation that takes the values touch the values alone.
 struct SparseElement {
     double Re;
-    double Im;
+};
+
+// The imaginary part of an element's value.
+inline double& sparse_im(SparseElement* e)
+{
+    return reinterpret_cast<double*>(e)[SPARSE_VALUE_CHUNK];
+}
+inline double sparse_im(const SparseElement* e)
+{
+    return reinterpret_cast<const double*>(e)[SPARSE_VALUE_CHUNK];
+}
+
+// One chunk of values: SPARSE_VALUE_CHUNK real parts and their imaginary
+// parts.
+struct SparseValueChunk {
+    SparseElement values[SPARSE_VALUE_CHUNK];
+    double imaginary[SPARSE_VALUE_CHUNK];
+};
+
+// Values kept outside a matrix (a device's own stand-ins for elements) in
+// the matrix's layout, so that sparse_im finds their imaginary parts;
+// zero when value-initialised.
+template <int Count> struct SparseValues {
+    SparseValueChunk chunks[(Count + SPARSE_VALUE_CHUNK - 1) / SPARSE_VALUE_CHUNK];
+    SparseElement* at(int i) { return &chunks[i / SPARSE_VALUE_CHUNK].values[i % SPARSE_VALUE_CHUNK]; }
+    const SparseElement* at(int i) const { return &chunks[i / SPARSE_VALUE_CHUNK].values[i % SPARSE_VALUE_CHUNK]; }
 };
 
 // The structure of one stored position: its value and its place in the
@@ -78,6 +114,16 @@ struct SparseValueBlock {
     int used;
 };
 
+// Where the next value of one kind of element comes from: the block being
+// handed out (its entry of ValueBlocks), its next value and how many are
+// left in it, and how many were handed out of the kind so far.
+struct SparseValueStream {
+    SparseElement* next;
+    int remaining;
+    int block;
+    int handed;
+};
+
 // One entry of the list of blocks owned by a matrix.
 struct SparseAllocRecord {
     void* block;
@@ -94,7 +140,7 @@ struct SparseLoadRun {
 
 // At most this many runs are kept; a matrix whose loads lie in more
 // places reaches them through LoadAt and ColElems.
-constexpr int SPARSE_LOAD_RUNS = 32;
+constexpr int SPARSE_LOAD_RUNS = 64;
 
 struct SparseMatrix {
     double AbsPivotTol;
@@ -134,7 +180,10 @@ struct SparseMatrix {
     int SingularAtRow;
     int SingletonCount;
     int Size;
+    // The trash element, with the room behind it where its imaginary part
+    // lies (sparse_im).
     SparseElement TrashElement;
+    double TrashRest[SPARSE_VALUE_CHUNK];
 
     // Allocation state: the newest allocation record and the records left
     // in its block; the element and fill-in blocks being handed out.
@@ -145,8 +194,10 @@ struct SparseMatrix {
     // The values of the elements (not fill-ins) come one after the other
     // from blocks of their own, which grow with the matrix, so that the
     // values of a large circuit lie nearly all in one run of memory.
-    SparseElement* NextValue;
-    int ValuesRemaining;
+    // The diagonal elements' values (stream 1) come from blocks apart from
+    // the others' (stream 0): a load that adds into the diagonals alone (a
+    // capacitor to ground) walks them densely.
+    SparseValueStream ValueStreams[2];
     SparseValueBlock* ValueBlocks;
     int ValueBlockCount;
     int ValueBlockCapacity;

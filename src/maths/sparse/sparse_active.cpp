@@ -80,7 +80,7 @@ void sparse_active_begin(SparseMatrix* matrix, int step)
         if (e->Row >= step && e->Col >= step) {
             SparseActiveCol& column = active->cols[e->Col];
             column.ids.push_back(active->pool, e->Row);
-            column.entries.push_back(active->pool, {e, e->Val->Re, e->Val->Im});
+            column.entries.push_back(active->pool, {e, e->Val->Re, sparse_im(e->Val)});
             sparse_active_set_entry(e, column.ids.size() - 1);
             active->rows[e->Row].push_back(active->pool, {e->Col, e});
         }
@@ -386,7 +386,7 @@ void sparse_active_refresh(SparseMatrix* matrix, int col, int step)
         }
         if (posOf[id] < step) {
             entry.element->Val->Re = entry.re;
-            entry.element->Val->Im = entry.im;
+            sparse_im(entry.element->Val) = entry.im;
             if (j + 1 < ids.size()) {
                 ids[j] = ids.back();
                 entry = entries.back();
@@ -425,7 +425,7 @@ void sparse_active_end(SparseMatrix* matrix)
         sparse_active_refresh(matrix, c, active->nextStep);
         for (SparseColEntry& entry : active->cols[c].entries) {
             entry.element->Val->Re = entry.re;
-            entry.element->Val->Im = entry.im;
+            sparse_im(entry.element->Val) = entry.im;
         }
     }
     // The elements bucketed by row position, read in memory order (with
@@ -519,7 +519,7 @@ void sparse_active_end(SparseMatrix* matrix)
             colValues[at] = e->Val;
             if (complex) {
                 lu[2 * at] = e->Val->Re;
-                lu[2 * at + 1] = e->Val->Im;
+                lu[2 * at + 1] = sparse_im(e->Val);
             } else {
                 lu[at] = e->Val->Re;
             }

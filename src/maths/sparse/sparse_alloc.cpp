@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -41,6 +42,33 @@ void sparse_record_block(SparseMatrix* matrix, void* block)
     matrix->RecordsRemaining--;
 }
 
+// Value blocks of up to this many chunks come from an aligned allocation.
+constexpr size_t SPARSE_ALIGNED_CHUNKS = 8;
+
+SparseElement* sparse_new_values(SparseMatrix* matrix, long count)
+{
+    const size_t chunks = static_cast<size_t>(std::max((count + SPARSE_VALUE_CHUNK - 1) / SPARSE_VALUE_CHUNK, 1L));
+    if (chunks <= SPARSE_ALIGNED_CHUNKS) {
+        // A small block where it must lie, zeroed at once.
+        void* block = std::aligned_alloc(SPARSE_CHUNK_BYTES, chunks * SPARSE_CHUNK_BYTES);
+        if (!block) {
+            std::fprintf(stderr, "malloc: Internal Error: can't allocate %ld bytes. \n",
+                         static_cast<long>(chunks * SPARSE_CHUNK_BYTES));
+            std::exit(1);
+        }
+        std::memset(block, 0, chunks * SPARSE_CHUNK_BYTES);
+        sparse_record_block(matrix, block);
+        return static_cast<SparseElement*>(block);
+    }
+    // A large one with a chunk more than needed, so that the first whole
+    // chunk can begin at a multiple of its size: its pages stay untouched
+    // until its values are used.
+    void* block = mem_alloc((chunks + 1) * SPARSE_CHUNK_BYTES);
+    sparse_record_block(matrix, block);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(block);
+    return reinterpret_cast<SparseElement*>((at + SPARSE_CHUNK_BYTES - 1) / SPARSE_CHUNK_BYTES * SPARSE_CHUNK_BYTES);
+}
+
 static int sparse_register_elements(SparseMatrix* matrix, SparseNode* start, SparseElement* values, int size,
                                     bool fillins)
 {
@@ -62,8 +90,7 @@ static int sparse_new_block(SparseMatrix* matrix, int size, bool fillins, Sparse
     sparse_record_block(matrix, *nodes);
     SparseElement* block = nullptr;
     if (fillins) {
-        block = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
-        sparse_record_block(matrix, block);
+        block = sparse_new_values(matrix, size);
         *values = block;
     }
     return sparse_register_elements(matrix, *nodes, block, size, fillins);
@@ -71,30 +98,33 @@ static int sparse_new_block(SparseMatrix* matrix, int size, bool fillins, Sparse
 
 // The next zeroed value for an element, from a new block as large as the
 // values handed out so far when the present one is used up.
-static SparseElement* sparse_take_value(SparseMatrix* matrix)
+static SparseElement* sparse_take_value(SparseMatrix* matrix, bool diagonal)
 {
+    SparseValueStream& stream = matrix->ValueStreams[diagonal ? 1 : 0];
     constexpr int SPARSE_FIRST_VALUE_BLOCK = 256;
     constexpr int SPARSE_LARGEST_VALUE_BLOCK = 1 << 22;
-    if (matrix->ValuesRemaining == 0) {
+    if (stream.remaining == 0) {
         if (matrix->ValueBlockCount == matrix->ValueBlockCapacity) {
             int capacity = matrix->ValueBlockCapacity ? 2 * matrix->ValueBlockCapacity : 16;
             matrix->ValueBlocks = static_cast<SparseValueBlock*>(
                 mem_realloc(matrix->ValueBlocks, sizeof(SparseValueBlock) * static_cast<size_t>(capacity)));
             matrix->ValueBlockCapacity = capacity;
         }
-        const int size =
-            std::min(std::max(matrix->ElementCount, SPARSE_FIRST_VALUE_BLOCK), SPARSE_LARGEST_VALUE_BLOCK);
-        matrix->NextValue = mem_alloc_array<SparseElement>(static_cast<size_t>(size));
-        sparse_record_block(matrix, matrix->NextValue);
-        matrix->ValueBlocks[matrix->ValueBlockCount++] = {matrix->NextValue, 0};
-        matrix->ValuesRemaining = size;
+        const int size = std::min(std::max(stream.handed, SPARSE_FIRST_VALUE_BLOCK), SPARSE_LARGEST_VALUE_BLOCK);
+        stream.next = sparse_new_values(matrix, size);
+        stream.block = matrix->ValueBlockCount;
+        matrix->ValueBlocks[matrix->ValueBlockCount++] = {stream.next, 0};
+        stream.remaining = size;
     }
-    matrix->ValuesRemaining--;
-    matrix->ValueBlocks[matrix->ValueBlockCount - 1].used++;
-    return matrix->NextValue++;
+    stream.remaining--;
+    stream.handed++;
+    matrix->ValueBlocks[stream.block].used++;
+    SparseElement* value = stream.next;
+    stream.next = sparse_next_value(value);
+    return value;
 }
 
-SparseNode* sparse_take_element(SparseMatrix* matrix)
+SparseNode* sparse_take_element(SparseMatrix* matrix, bool diagonal)
 {
     SparseElement* unused = nullptr;
     if (matrix->ElementsRemaining == 0) {
@@ -105,7 +135,7 @@ SparseNode* sparse_take_element(SparseMatrix* matrix)
     matrix->ElementsRemaining--;
     matrix->ElemBlocks[matrix->CurrentElementBlock].used++;
     SparseNode* e = matrix->NextElement++;
-    e->Val = sparse_take_value(matrix);
+    e->Val = sparse_take_value(matrix, diagonal);
     return e;
 }
 
@@ -155,8 +185,10 @@ SparseNode* sparse_take_fillin(SparseMatrix* matrix)
     // A block used again after a strip holds old fill-ins.
     SparseNode* e = matrix->NextFillin++;
     *e = SparseNode {};
-    e->Val = matrix->NextFillinValue++;
-    *e->Val = SparseElement {};
+    e->Val = matrix->NextFillinValue;
+    matrix->NextFillinValue = sparse_next_value(e->Val);
+    e->Val->Re = 0.0;
+    sparse_im(e->Val) = 0.0;
     return e;
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // --- the building phase's index ---
@@ -176,7 +177,7 @@ SparseNode* sparse_create_element(SparseMatrix* matrix, int row, int col, Sparse
         e = sparse_take_fillin(matrix);
         matrix->FillinCount++;
     } else {
-        e = sparse_take_element(matrix);
+        e = sparse_take_element(matrix, row == col);
         if (matrix->RowListsBuilt)
             matrix->OrderingNeeded = true;
     }
@@ -213,7 +214,7 @@ SparseNode* sparse_create_element(SparseMatrix* matrix, int row, int col, Sparse
 // Building phase: a new element goes to the end of its column.
 static SparseNode* sparse_append_element(SparseMatrix* matrix, int row, int col)
 {
-    SparseNode* e = sparse_take_element(matrix);
+    SparseNode* e = sparse_take_element(matrix, row == col);
     e->Row = row;
     e->Col = col;
     SparseNode* tail = matrix->ColTails[col];
@@ -379,18 +380,23 @@ void sparse_clear(SparseMatrix* matrix)
     const bool cleared = matrix->ElementsCleared >= needed;
     matrix->ElementsCleared = 0;
     matrix->FactorsInLUOnly = false;
-    if (!cleared && needed == 2) {
-        sparse_each_value(matrix, [](SparseElement* e) {
-            e->Re = 0.0;
-            e->Im = 0.0;
+    if (!cleared) {
+        // Chunk by chunk: the real parts (and the imaginary ones) of a
+        // chunk's used values are one stretch of memory each.
+        const bool both = needed == 2;
+        sparse_each_value_block(matrix, [both](SparseElement* first, int count) {
+            auto* chunk = reinterpret_cast<SparseValueChunk*>(first);
+            for (; count > 0; count -= SPARSE_VALUE_CHUNK, chunk++) {
+                const size_t used = static_cast<size_t>(std::min(count, SPARSE_VALUE_CHUNK));
+                std::memset(chunk->values, 0, used * sizeof(double));
+                if (both)
+                    std::memset(chunk->imaginary, 0, used * sizeof(double));
+            }
         });
-        matrix->FillinsZero = true;
-    } else if (!cleared) {
-        sparse_each_value(matrix, [](SparseElement* e) { e->Re = 0.0; });
         matrix->FillinsZero = true;
     }
     matrix->TrashElement.Re = 0.0;
-    matrix->TrashElement.Im = 0.0;
+    sparse_im(&matrix->TrashElement) = 0.0;
     matrix->ErrorState = ERR_OK;
     matrix->Factored = false;
     matrix->SingularAtRow = 0;
@@ -404,6 +410,6 @@ void sparse_scale_all(SparseMatrix* matrix, double factor)
     matrix->FillinsZero = false;
     sparse_each_value(matrix, [factor](SparseElement* e) {
         e->Re *= factor;
-        e->Im *= factor;
+        sparse_im(e) *= factor;
     });
 }

@@ -273,7 +273,7 @@ void sparse_active_eliminate(SparseMatrix* matrix, int step)
     for (size_t j = 0, count = pivotCol.ids.size(); j < count; j++) {
         const SparseColEntry& entry = pivotCol.entries[j];
         entry.element->Val->Re = entry.re;
-        entry.element->Val->Im = entry.im;
+        sparse_im(entry.element->Val) = entry.im;
         if (j == pivotAt)
             continue;
         active->lowerIds.push_back(pivotCol.ids[j]);

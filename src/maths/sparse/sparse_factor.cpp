@@ -57,8 +57,8 @@ static inline void sparse_update_target(SparseElement* target, const SparseEleme
                                         const SparseElement* lower, bool complex)
 {
     if (complex) {
-        target->Re -= upper->Re * lower->Re - upper->Im * lower->Im;
-        target->Im -= upper->Re * lower->Im + upper->Im * lower->Re;
+        target->Re -= upper->Re * lower->Re - sparse_im(upper) * sparse_im(lower);
+        sparse_im(target) -= upper->Re * sparse_im(lower) + sparse_im(upper) * lower->Re;
     } else {
         target->Re -= upper->Re * lower->Re;
     }
@@ -74,7 +74,7 @@ static void sparse_eliminate_sorted(SparseMatrix* matrix, SparseNode* pivot)
     bool complex = matrix->Complex;
     SparseElement* p = pivot->Val;
     if (complex)
-        sparse_complex_reciprocal(p->Re, p->Im, &p->Re, &p->Im);
+        sparse_complex_reciprocal(p->Re, sparse_im(p), &p->Re, &sparse_im(p));
     else
         p->Re = 1.0 / p->Re;
     // Scratch[row]: the element of that row reached last, from which its
@@ -84,8 +84,8 @@ static void sparse_eliminate_sorted(SparseMatrix* matrix, SparseNode* pivot)
     for (SparseNode* upper = pivot->RowNext; upper; upper = upper->RowNext) {
         SparseElement* u = upper->Val;
         if (complex) {
-            double re = u->Re * p->Re - u->Im * p->Im;
-            u->Im = u->Re * p->Im + u->Im * p->Re;
+            double re = u->Re * p->Re - sparse_im(u) * sparse_im(p);
+            sparse_im(u) = u->Re * sparse_im(p) + sparse_im(u) * p->Re;
             u->Re = re;
         } else {
             u->Re *= p->Re;

@@ -42,7 +42,7 @@ inline bool sparse_error_is_fatal(ErrorCode code)
 inline double sparse_magnitude(const SparseNode* node)
 {
     const SparseElement* e = node->Val;
-    return (e->Re < 0 ? -e->Re : e->Re) + (e->Im < 0 ? -e->Im : e->Im);
+    return (e->Re < 0 ? -e->Re : e->Re) + (sparse_im(e) < 0 ? -sparse_im(e) : sparse_im(e));
 }
 
 // The product of a row count and a column count, floating point when a
@@ -62,7 +62,7 @@ inline int sparse_form_product(int rowCount, int colCount)
 // Enters a block in the matrix's allocation record list.
 void sparse_record_block(SparseMatrix* matrix, void* block);
 // A zeroed element from the element blocks (a new block of 31 when empty).
-SparseNode* sparse_take_element(SparseMatrix* matrix);
+SparseNode* sparse_take_element(SparseMatrix* matrix, bool diagonal);
 // A zeroed fill-in element, from the fill-in blocks.
 SparseNode* sparse_take_fillin(SparseMatrix* matrix);
 // Whether the element is a fill-in (it lies in a fill-in block).
@@ -88,6 +88,36 @@ inline void sparse_each_element(SparseMatrix* matrix, Visit visit)
     }
 }
 
+// Value blocks are made of whole chunks (SparseValueChunk) and begin at a
+// multiple of the chunk's size, so that an element's place in its chunk
+// follows from its address.
+constexpr std::uintptr_t SPARSE_CHUNK_BYTES = sizeof(SparseValueChunk);
+
+// The place of a value in its chunk's real parts, 0 .. SPARSE_VALUE_CHUNK - 1.
+inline int sparse_value_slot(const SparseElement* e)
+{
+    return static_cast<int>((reinterpret_cast<std::uintptr_t>(e) % SPARSE_CHUNK_BYTES) / sizeof(double));
+}
+
+// The value n places after e in a value block.
+inline SparseElement* sparse_value_after(SparseElement* e, long n)
+{
+    const int slot = sparse_value_slot(e);
+    const long to = slot + n;
+    return e - slot + (to / SPARSE_VALUE_CHUNK) * 2 * SPARSE_VALUE_CHUNK + to % SPARSE_VALUE_CHUNK;
+}
+
+// The next value in a value block: the next real part, or the first of
+// the next chunk after a chunk's last.
+inline SparseElement* sparse_next_value(SparseElement* e)
+{
+    SparseElement* next = e + 1;
+    return sparse_value_slot(next) == SPARSE_VALUE_CHUNK ? next + SPARSE_VALUE_CHUNK : next;
+}
+
+// A zeroed value block for `count` values, recorded with the matrix.
+SparseElement* sparse_new_values(SparseMatrix* matrix, long count);
+
 // Calls visit(value) for the value of every element (fill-ins too), in
 // the values' memory order.
 template <typename Visit>
@@ -95,7 +125,7 @@ inline void sparse_each_value(SparseMatrix* matrix, Visit visit)
 {
     for (int b = 0; b < matrix->ValueBlockCount; b++) {
         SparseElement* v = matrix->ValueBlocks[b].start;
-        for (SparseElement* stop = v + matrix->ValueBlocks[b].used; v < stop; v++)
+        for (int i = 0, used = matrix->ValueBlocks[b].used; i < used; i++, v = sparse_next_value(v))
             visit(v);
     }
     for (int b = 0; b < matrix->ElemBlockCount; b++) {
@@ -103,8 +133,22 @@ inline void sparse_each_value(SparseMatrix* matrix, Visit visit)
         if (!block.fillins)
             continue;
         SparseElement* v = block.values;
-        for (SparseElement* stop = v + block.used; v < stop; v++)
+        for (int i = 0; i < block.used; i++, v = sparse_next_value(v))
             visit(v);
+    }
+}
+
+// Calls zero(first, count) for every value block (fill-ins too): count
+// values from first, a chunk-aligned start.
+template <typename Zero>
+inline void sparse_each_value_block(SparseMatrix* matrix, Zero zero)
+{
+    for (int b = 0; b < matrix->ValueBlockCount; b++)
+        zero(matrix->ValueBlocks[b].start, matrix->ValueBlocks[b].used);
+    for (int b = 0; b < matrix->ElemBlockCount; b++) {
+        const SparseElementBlock& block = matrix->ElemBlocks[b];
+        if (block.fillins)
+            zero(block.values, block.used);
     }
 }
 

@@ -118,14 +118,14 @@ static bool sparse_traversal_take_values(SparseMatrix* matrix)
     if (matrix->LUComplex) {
         for (int i = 0; i < count; i++) {
             lu[2 * i] = elems[i]->Re;
-            lu[2 * i + 1] = elems[i]->Im;
+            lu[2 * i + 1] = sparse_im(elems[i]);
         }
         return true;
     }
     bool imaginary = false;
     for (int i = 0; i < count; i++) {
         lu[i] = elems[i]->Re;
-        imaginary |= elems[i]->Im != 0.0;
+        imaginary |= sparse_im(elems[i]) != 0.0;
     }
     return imaginary;
 }
@@ -162,11 +162,16 @@ template <typename Visit> static int sparse_visit_loads(const SparseMatrix* matr
         const SparseLoadRun& run = matrix->LoadRuns[r];
         if (run.to <= from)
             continue;
-        const int first = std::max(from, run.from);
-        SparseElement* e = run.first + (first - run.from);
-        for (int j = first; j < run.to; j++, e++)
-            if (!visit(j, e))
-                return j;
+        int j = std::max(from, run.from);
+        SparseElement* e = sparse_value_after(run.first, j - run.from);
+        // Chunk by chunk: the real parts of one chunk lie one after the other.
+        while (j < run.to) {
+            const int stop = std::min(run.to, j + SPARSE_VALUE_CHUNK - sparse_value_slot(e));
+            for (; j < stop; j++, e++)
+                if (!visit(j, e))
+                    return j;
+            e += SPARSE_VALUE_CHUNK;
+        }
     }
     return loads;
 }
@@ -206,9 +211,9 @@ static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
         for (int i = 0; i < count; i++) {
             SparseElement* e = elems[i];
             lu[2 * i] = e->Re;
-            lu[2 * i + 1] = e->Im;
+            lu[2 * i + 1] = sparse_im(e);
             e->Re = 0.0;
-            e->Im = 0.0;
+            sparse_im(e) = 0.0;
         }
         matrix->ElementsCleared = 2;
         return;
@@ -219,7 +224,7 @@ static void sparse_traversal_take_and_clear(SparseMatrix* matrix)
         lu[i] = e->Re;
         e->Re = 0.0;
         if (both)
-            e->Im = 0.0;
+            sparse_im(e) = 0.0;
     }
     matrix->ElementsCleared = both ? 2 : 1;
 }
@@ -298,7 +303,7 @@ static void sparse_traversal_scatter(SparseMatrix* matrix)
     if (matrix->LUComplex) {
         for (int i = 0; i < count; i++) {
             elems[i]->Re = lu[2 * i];
-            elems[i]->Im = lu[2 * i + 1];
+            sparse_im(elems[i]) = lu[2 * i + 1];
         }
     } else {
         for (int i = 0; i < count; i++)
@@ -350,7 +355,7 @@ static void sparse_find_loads(SparseMatrix* matrix)
     for (int b = 0; b < matrix->ElemBlockCount; b++) {
         const SparseElementBlock& block = matrix->ElemBlocks[b];
         if (block.fillins && block.used > 0)
-            ranges.emplace_back(block.values, block.values + block.used);
+            ranges.emplace_back(block.values, sparse_value_after(block.values, block.used));
     }
     auto isFillin = [&ranges](const SparseElement* value) {
         for (const auto& [from, to] : ranges)
@@ -386,7 +391,7 @@ static void sparse_find_loads(SparseMatrix* matrix)
     int runs = 0;
     for (int j = 0; j < loads; j++) {
         SparseElement* e = elems[matrix->LoadAt[j]];
-        if (runs > 0 && matrix->LoadRuns[runs - 1].first + (j - matrix->LoadRuns[runs - 1].from) == e) {
+        if (runs > 0 && sparse_value_after(matrix->LoadRuns[runs - 1].first, j - matrix->LoadRuns[runs - 1].from) == e) {
             matrix->LoadRuns[runs - 1].to = j + 1;
             continue;
         }
@@ -1374,8 +1379,8 @@ bool sparse_refactor_checked_real(SparseMatrix* matrix)
     auto passesImaginary = [&](int, int diag, int end) {
         double largest = 0.0;
         for (int i = diag + 1; i < end; i++)
-            largest = std::max(largest, std::fabs(lu[i]) + std::fabs(elems[i]->Im));
-        double pivot = std::fabs(lu[diag]) + std::fabs(elems[diag]->Im);
+            largest = std::max(largest, std::fabs(lu[i]) + std::fabs(sparse_im(elems[i])));
+        double pivot = std::fabs(lu[diag]) + std::fabs(sparse_im(elems[diag]));
         return tolerance * largest < pivot && lu[diag] != 0.0;
     };
     auto passesReal = [&](int, int diag, int end) {

@@ -144,8 +144,8 @@ void sparse_multiply_complex(SparseMatrix* matrix, const double* vector, double*
         for (SparseNode* e = matrix->RowHeads[k]; e; e = e->RowNext) {
             double vr = work[2 * e->Col];
             double vi = work[2 * e->Col + 1];
-            re += vr * e->Val->Re - vi * e->Val->Im;
-            im += vr * e->Val->Im + e->Val->Re * vi;
+            re += vr * e->Val->Re - vi * sparse_im(e->Val);
+            im += vr * sparse_im(e->Val) + e->Val->Re * vi;
         }
         int e = matrix->RowIntToExt[k];
         result[e] = re;
@@ -210,7 +210,7 @@ void sparse_determinant(SparseMatrix* matrix, int* exponent, double* mantissa, d
     for (int k = 1; k <= n; k++) {
         double pr;
         double pi;
-        sparse_complex_reciprocal(matrix->DiagElems[k]->Val->Re, matrix->DiagElems[k]->Val->Im, &pr, &pi);
+        sparse_complex_reciprocal(matrix->DiagElems[k]->Val->Re, sparse_im(matrix->DiagElems[k]->Val), &pr, &pi);
         double r = re * pr - im * pi;
         im = re * pi + im * pr;
         re = r;

@@ -83,12 +83,12 @@ TEST(MatrixLayer, GminZeroLeavesTheMatrixBitForBitAndOtherwiseOnlyTheDiagonals)
     grid.build(m);
     grid.load(m);
     // A diagonal that was stamped, the branch diagonal that was not.
-    std::vector<SparseElement> before;
+    std::vector<std::pair<double, double>> before;
     for (SparseElement* e : grid.elements)
-        before.push_back(*e);
+        before.emplace_back(e->Re, sparse_im(e));
     mat_add_gmin(m, 0.0);
     for (size_t i = 0; i < grid.elements.size(); i++)
-        EXPECT_EQ(std::memcmp(grid.elements[i], &before[i], sizeof(SparseElement)), 0);
+        EXPECT_EQ(std::make_pair(grid.elements[i]->Re, sparse_im(grid.elements[i])), before[i]);
 
     mat_add_gmin(m, 1e-12);
     int changed = 0;
@@ -98,12 +98,12 @@ TEST(MatrixLayer, GminZeroLeavesTheMatrixBitForBitAndOtherwiseOnlyTheDiagonals)
         for (int k = 1; k <= m->Size; k++)
             diagonal = diagonal || (m->DiagElems[k] && m->DiagElems[k]->Val == e);
         if (diagonal) {
-            EXPECT_EQ(e->Re, before[i].Re + 1e-12);
-            changed += e->Re != before[i].Re;
+            EXPECT_EQ(e->Re, before[i].first + 1e-12);
+            changed += e->Re != before[i].first;
         } else {
-            EXPECT_EQ(e->Re, before[i].Re);
+            EXPECT_EQ(e->Re, before[i].first);
         }
-        EXPECT_EQ(e->Im, before[i].Im);
+        EXPECT_EQ(sparse_im(e), before[i].second);
     }
     EXPECT_GT(changed, 0);
     EXPECT_EQ(m->DiagElems[m->RowExtToInt[10]], nullptr);  // still none at the branch
@@ -141,7 +141,7 @@ TEST(MatrixLayer, PivotToleranceArgumentsReachTheOrdering)
     EXPECT_EQ(m->AbsPivotTol, 1e-13);
     EXPECT_EQ(m->RelPivotTol, 0.25);
     sparse_clear(m);
-    sparse_element_at(m, 1, 1)->Im = 1.0;
+    sparse_im(sparse_element_at(m, 1, 1)) = 1.0;
     int interchanges = 0;
     ASSERT_EQ(mat_pivot_complex(m, 0.0, 0.5, &interchanges), ERR_OK);
     EXPECT_EQ(interchanges, 1);
@@ -204,7 +204,7 @@ TEST(MatrixLayer, AddColumnSumsIntoTheAccumulatingColumnCreatingWhatIsMissing)
     sparse_element_at(m, 2, 1)->Re = 2.0;
     SparseElement* e23 = sparse_element_at(m, 2, 3);
     e23->Re = 3.0;
-    e23->Im = 0.5;
+    sparse_im(e23) = 0.5;
     sparse_element_at(m, 3, 3)->Re = 4.0;
     sparse_element_at(m, 2, 2)->Re = 1.0;
     ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
@@ -212,7 +212,7 @@ TEST(MatrixLayer, AddColumnSumsIntoTheAccumulatingColumnCreatingWhatIsMissing)
     sparse_find_element(m, 1, 1)->Re = 1.0;
     sparse_find_element(m, 2, 1)->Re = 2.0;
     e23->Re = 3.0;
-    e23->Im = 0.5;
+    sparse_im(e23) = 0.5;
     sparse_find_element(m, 3, 3)->Re = 4.0;
     sparse_find_element(m, 2, 2)->Re = 1.0;
     EXPECT_FALSE(m->OrderingNeeded);
@@ -220,7 +220,7 @@ TEST(MatrixLayer, AddColumnSumsIntoTheAccumulatingColumnCreatingWhatIsMissing)
     EXPECT_EQ(mat_add_column(m, 1, 3), ERR_OK);
     EXPECT_EQ(sparse_find_element(m, 1, 1)->Re, 1.0);
     EXPECT_EQ(sparse_find_element(m, 2, 1)->Re, 5.0);
-    EXPECT_EQ(sparse_find_element(m, 2, 1)->Im, 0.5);
+    EXPECT_EQ(sparse_im(sparse_find_element(m, 2, 1)), 0.5);
     ASSERT_NE(sparse_find_element(m, 3, 1), nullptr);  // created
     EXPECT_EQ(sparse_find_element(m, 3, 1)->Re, 4.0);
     EXPECT_TRUE(m->OrderingNeeded);  // a new ordinary element

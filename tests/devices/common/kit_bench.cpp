@@ -252,7 +252,7 @@ void KitBench::zeroStamps()
         for (SparseElement* e : row) {
             if (e) {
                 e->Re = 0.0;
-                e->Im = 0.0;
+                sparse_im(e) = 0.0;
             }
         }
     }
@@ -344,7 +344,7 @@ KitComplexMatrix KitBench::complexStamps() const
     KitComplexMatrix y(unknowns_.size(), std::vector<std::complex<double>>(unknowns_.size()));
     for (size_t i = 0; i < unknowns_.size(); i++) {
         for (size_t j = 0; j < unknowns_.size(); j++)
-            y[i][j] = elements_[i][j] ? std::complex<double>(elements_[i][j]->Re, elements_[i][j]->Im) : 0.0;
+            y[i][j] = elements_[i][j] ? std::complex<double>(elements_[i][j]->Re, sparse_im(elements_[i][j])) : 0.0;
     }
     return y;
 }

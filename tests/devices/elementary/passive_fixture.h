@@ -303,7 +303,7 @@ protected:
     ComplexValue entry(int row, int column)
     {
         SparseElement* element = sparse_find_element(circuit->matrix, row, column);
-        return element ? ComplexValue { element->Re, element->Im } : ComplexValue { 0, 0 };
+        return element ? ComplexValue { element->Re, sparse_im(element) } : ComplexValue { 0, 0 };
     }
 
     const std::string& messages() const { return recording_frontend()->errors; }

@@ -111,11 +111,36 @@ TEST(SparseAlloc, ValuesLieInFewRunsApartFromTheStructureAndAClearZeroesThemAll)
         if (e != &m->TrashElement && std::find(distinct.begin(), distinct.end(), e) == distinct.end())
             distinct.push_back(e);
     ASSERT_EQ(static_cast<int>(distinct.size()), sparse_element_count(m));
+    // The diagonals' values come one after another apart from the others'.
     int breaks = 0;
-    for (size_t i = 1; i < distinct.size(); i++)
-        breaks += distinct[i] != distinct[i - 1] + 1;
-    EXPECT_LE(m->ValueBlockCount, 2 + static_cast<int>(std::log2(distinct.size())));
-    EXPECT_LE(breaks, m->ValueBlockCount - 1);
+    std::vector<SparseElement*> diagonals;
+    for (int k = 1; k <= m->Size; k++)
+        if (m->DiagElems[k])
+            diagonals.push_back(m->DiagElems[k]->Val);
+    SparseElement* last[2] = {nullptr, nullptr};
+    for (SparseElement* e : distinct) {
+        const int kind = std::find(diagonals.begin(), diagonals.end(), e) != diagonals.end() ? 1 : 0;
+        breaks += last[kind] && e != sparse_next_value(last[kind]);
+        last[kind] = e;
+    }
+    ASSERT_EQ(static_cast<int>(diagonals.size()), m->Size);
+    EXPECT_LE(m->ValueBlockCount, 4 + static_cast<int>(std::log2(distinct.size())));
+    EXPECT_LE(breaks, m->ValueBlockCount - 2);
+    // The real parts lie one after another, the imaginary parts apart from
+    // every real part: writing all of them leaves each where it was written.
+    for (size_t i = 0; i < distinct.size(); i++) {
+        distinct[i]->Re = static_cast<double>(i);
+        sparse_im(distinct[i]) = -static_cast<double>(i) - 1.0;
+    }
+    int overwritten = 0;
+    for (size_t i = 0; i < distinct.size(); i++)
+        overwritten += distinct[i]->Re != static_cast<double>(i) || sparse_im(distinct[i]) != -static_cast<double>(i) - 1.0;
+    EXPECT_EQ(overwritten, 0);
+    for (SparseElement* e : distinct) {
+        e->Re = 0.0;
+        sparse_im(e) = 0.0;
+    }
+    EXPECT_GT(distinct.size(), static_cast<size_t>(2 * SPARSE_VALUE_CHUNK));
     for (int c = 1; c <= m->Size; c++)
         for (const SparseNode* e = m->ColHeads[c]; e; e = e->ColNext)
             EXPECT_TRUE(std::find(distinct.begin(), distinct.end(), e->Val) != distinct.end());
@@ -127,7 +152,7 @@ TEST(SparseAlloc, ValuesLieInFewRunsApartFromTheStructureAndAClearZeroesThemAll)
     int nonzero = 0;
     for (int c = 1; c <= m->Size; c++)
         for (const SparseNode* e = m->ColHeads[c]; e; e = e->ColNext)
-            nonzero += e->Val->Re != 0.0 || e->Val->Im != 0.0;
+            nonzero += e->Val->Re != 0.0 || sparse_im(e->Val) != 0.0;
     EXPECT_EQ(nonzero, 0);
     sparse_destroy(m);
 }

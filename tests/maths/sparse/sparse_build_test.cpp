@@ -180,21 +180,21 @@ TEST(SparseBuild, ClearZeroesImaginaryPartsOnceAfterLeavingComplexMode)
     SparseMatrix* m = fresh(true);
     SparseElement* e = sparse_element_at(m, 1, 1);
     e->Re = 1.0;
-    e->Im = 2.0;
+    sparse_im(e) = 2.0;
     sparse_clear(m);
     EXPECT_EQ(e->Re, 0.0);
-    EXPECT_EQ(e->Im, 0.0);
+    EXPECT_EQ(sparse_im(e), 0.0);
 
-    e->Im = 3.0;
+    sparse_im(e) = 3.0;
     sparse_mode_real(m);
     sparse_clear(m);  // was complex when last cleared
-    EXPECT_EQ(e->Im, 0.0);
+    EXPECT_EQ(sparse_im(e), 0.0);
     e->Re = 4.0;
-    e->Im = 5.0;
+    sparse_im(e) = 5.0;
     sparse_clear(m);  // real now
     EXPECT_EQ(e->Re, 0.0);
-    EXPECT_EQ(e->Im, 5.0);
-    EXPECT_EQ(m->TrashElement.Im, 0.0);
+    EXPECT_EQ(sparse_im(e), 5.0);
+    EXPECT_EQ(sparse_im(&m->TrashElement), 0.0);
     sparse_destroy(m);
 }
 
@@ -272,11 +272,11 @@ TEST(SparseBuild, ScaleAllMultipliesBothParts)
     SparseElement* a = sparse_element_at(m, 1, 2);
     SparseElement* b = sparse_element_at(m, 2, 2);
     a->Re = 1.5;
-    a->Im = -2.0;
+    sparse_im(a) = -2.0;
     b->Re = 3.0;
     sparse_scale_all(m, -2.0);
     EXPECT_EQ(a->Re, -3.0);
-    EXPECT_EQ(a->Im, 4.0);
+    EXPECT_EQ(sparse_im(a), 4.0);
     EXPECT_EQ(b->Re, -6.0);
     sparse_destroy(m);
 }

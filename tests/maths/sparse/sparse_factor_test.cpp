@@ -445,7 +445,7 @@ TEST(SparseFactor, DirectAndIndirectColumnsGiveTheSameFactors)
                     if (a.re[r][c] != 0.0 || a.im[r][c] != 0.0) {
                         SparseElement* e = sparse_find_element(m, r, c);
                         e->Re = a.re[r][c];
-                        e->Im = a.im[r][c];
+                        sparse_im(e) = a.im[r][c];
                     }
                 }
             }
@@ -533,7 +533,7 @@ TEST(SparseFactor, KeptPivotTestInRealModeCountsTheImaginaryPart)
         auto load = [&](double diagonal, double imaginary) {
             sparse_clear(m);
             set(m, 1, 1, diagonal);
-            sparse_element_at(m, 1, 1)->Im = imaginary;
+            sparse_im(sparse_element_at(m, 1, 1)) = imaginary;
             set(m, 1, 2, 1.0);
             set(m, 2, 1, 1.0);
             set(m, 2, 2, 4.0);
@@ -596,7 +596,7 @@ TEST(SparseFactor, ARefactorisationLeavesTheElementsClearedAndItsFactorsInTheArr
             for (SparseElement* e : elements) {
                 EXPECT_EQ(e->Re, 0.0) << complex;
                 if (complex) {
-                    EXPECT_EQ(e->Im, 0.0);
+                    EXPECT_EQ(sparse_im(e), 0.0);
                 }
             }
             // The solve reads the arrays: x = 1 .. n solves b = A x.

@@ -117,7 +117,7 @@ void load(Built& b, const Grid& grid)
     sparse_clear(b.matrix);
     for (size_t i = 0; i < grid.entries.size(); i++) {
         b.elements[i]->Re += grid.entries[i].re;
-        b.elements[i]->Im += grid.entries[i].im;
+        sparse_im(b.elements[i]) += grid.entries[i].im;
     }
 }
 

@@ -41,7 +41,7 @@ ReferenceOrdering ReferenceOrdering::snapshot(const SparseMatrix* matrix)
         for (const SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext) {
             ref.present[e->Row][col] = 1;
             ref.re[e->Row][col] = e->Val->Re;
-            ref.im[e->Row][col] = e->Val->Im;
+            ref.im[e->Row][col] = sparse_im(e->Val);
         }
     }
     for (int i = 1; i <= n; i++) {
@@ -521,7 +521,7 @@ DenseView dense_view(const SparseMatrix* matrix)
         for (const SparseNode* e = matrix->ColHeads[col]; e; e = e->ColNext) {
             view.present[e->Row][col] = 1;
             view.re[e->Row][col] = e->Val->Re;
-            view.im[e->Row][col] = e->Val->Im;
+            view.im[e->Row][col] = sparse_im(e->Val);
         }
     }
     return view;

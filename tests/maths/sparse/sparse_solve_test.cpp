@@ -101,7 +101,7 @@ TEST(SparseSolve, RealSolveOfAComplexModeMatrixUsesTheImaginaryArrays)
     SparseMatrix* m = sparse_create(0, true, &error);
     SparseElement* e = sparse_element_at(m, 1, 1);
     e->Re = 1.0;
-    e->Im = 1.0;
+    sparse_im(e) = 1.0;
     ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
     double re[2] = {0.0, 0.0};
     double im[2] = {0.0, 2.0};

@@ -61,7 +61,7 @@ inline void test_load(SparseMatrix* matrix, const TestCircuit& circuit, const st
     sparse_clear(matrix);
     for (size_t i = 0; i < circuit.stamps.size(); i++) {
         elements[i]->Re += circuit.stamps[i].re;
-        elements[i]->Im += circuit.stamps[i].im;
+        sparse_im(elements[i]) += circuit.stamps[i].im;
     }
 }
 
@@ -182,7 +182,7 @@ inline SparseMatrix* test_sparse_from_dense(const DenseSystem& a, bool complex, 
     for (auto [r, c] : positions) {
         SparseElement* e = sparse_element_at(matrix, r, c);
         e->Re += a.re[r][c];
-        e->Im += a.im[r][c];
+        sparse_im(e) += a.im[r][c];
     }
     return matrix;
 }

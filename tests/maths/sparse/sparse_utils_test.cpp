@@ -161,10 +161,10 @@ TEST(SparseUtils, ComplexDeterminantOfAGeneralMatrix)
     SparseMatrix* m = fresh(true);
     SparseElement* a = sparse_element_at(m, 1, 1);
     a->Re = 1.0;
-    a->Im = 1.0;
+    sparse_im(a) = 1.0;
     sparse_element_at(m, 1, 2)->Re = 2.0;
     sparse_element_at(m, 2, 1)->Re = 1.0;
-    sparse_element_at(m, 2, 2)->Im = 3.0;
+    sparse_im(sparse_element_at(m, 2, 2)) = 3.0;
     ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
     int exponent = 9;
     double re = 0.0;

@@ -29,7 +29,7 @@ BjtAdmittance BJTadmittance(const BjtInstance* here, const double* s0)
 void BJTadd(SparseElement* e, double m, double g, double c, double sr, double si)
 {
     e->Re += m * (g + c * sr);
-    e->Im += m * c * si;
+    sparse_im(e) += m * c * si;
 }
 
 // The admittance at s = sr + j si; xgm is the imaginary transconductance
@@ -44,22 +44,22 @@ void BJTstampAdmittance(BjtInstance* here, const BjtAdmittance& y, double sr, do
     BJTadd(here->substConSubstCon, m, 0.0, y.csub, sr, si);
     BJTadd(here->basePrimeBasePrime, m, y.gx + y.gpi + y.gmu, y.cpi + y.cmu + y.cmcb, sr, si);
     BJTadd(here->emitPrimeEmitPrime, m, y.gpi + y.gepr + y.gm + y.go, y.cpi, sr, si);
-    here->emitPrimeEmitPrime->Im += m * y.xgm;
+    sparse_im(here->emitPrimeEmitPrime) += m * y.xgm;
     BJTadd(here->colColPrime, m, -y.gcpr, 0.0, sr, si);
     BJTadd(here->baseBasePrime, m, -y.gx, 0.0, sr, si);
     BJTadd(here->emitEmitPrime, m, -y.gepr, 0.0, sr, si);
     BJTadd(here->colPrimeCol, m, -y.gcpr, 0.0, sr, si);
     BJTadd(here->colPrimeBasePrime, m, -y.gmu + y.gm, -y.cmu, sr, si);
-    here->colPrimeBasePrime->Im += m * y.xgm;
+    sparse_im(here->colPrimeBasePrime) += m * y.xgm;
     BJTadd(here->colPrimeEmitPrime, m, -y.gm - y.go, 0.0, sr, si);
-    here->colPrimeEmitPrime->Im -= m * y.xgm;
+    sparse_im(here->colPrimeEmitPrime) -= m * y.xgm;
     BJTadd(here->basePrimeBase, m, -y.gx, 0.0, sr, si);
     BJTadd(here->basePrimeColPrime, m, -y.gmu, -y.cmu - y.cmcb, sr, si);
     BJTadd(here->basePrimeEmitPrime, m, -y.gpi, -y.cpi, sr, si);
     BJTadd(here->emitPrimeEmit, m, -y.gepr, 0.0, sr, si);
     BJTadd(here->emitPrimeColPrime, m, -y.go, y.cmcb, sr, si);
     BJTadd(here->emitPrimeBasePrime, m, -y.gpi - y.gm, -y.cpi - y.cmcb, sr, si);
-    here->emitPrimeBasePrime->Im -= m * y.xgm;
+    sparse_im(here->emitPrimeBasePrime) -= m * y.xgm;
     BJTadd(here->substSubst, m, 0.0, y.csub, sr, si);
     BJTadd(here->substConSubst, m, 0.0, -y.csub, sr, si);
     BJTadd(here->substSubstCon, m, 0.0, -y.csub, sr, si);

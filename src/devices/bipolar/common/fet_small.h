@@ -52,7 +52,7 @@ inline void FETloadAdmittances(const FetCore& fet, const FetSmallSignal& a, std:
     ygd *= m;
     auto add = [](SparseElement* e, std::complex<double> g, std::complex<double> y) {
         e->Re += g.real() + y.real();
-        e->Im += g.imag() + y.imag();
+        sparse_im(e) += g.imag() + y.imag();
     };
     const std::complex<double> none {};
     add(fet.drainDrainPrime, -m * a.gdpr, none);

@@ -32,7 +32,7 @@ void HFETAloadComplex(const Hfet1Model* model, Hfet1Instance* here, const Circui
     const std::complex<double> yds = s * state[HFETA_S_QDS] * m;
     auto add = [](SparseElement* e, std::complex<double> y) {
         e->Re += y.real();
-        e->Im += y.imag();
+        sparse_im(e) += y.imag();
     };
     const Hfet1Elements& e = here->e;
     add(e.gatePrimeGatePrime, ygs + ygd);

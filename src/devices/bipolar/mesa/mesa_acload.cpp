@@ -47,7 +47,7 @@ void MESAloadComplex(MesaInstance* here, const CircuitRecord* circuit, std::comp
     const std::complex<double> ygd = s * state[MESA_S_QGD] * m;
     auto add = [](SparseElement* e, std::complex<double> y) {
         e->Re += y.real();
-        e->Im += y.imag();
+        sparse_im(e) += y.imag();
     };
     const MesaElements& e = here->e;
     add(e.sourcePrmPrmSourcePrmPrm, ygs);

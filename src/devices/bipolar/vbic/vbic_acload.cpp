@@ -44,7 +44,7 @@ void VBICstampAdmittance(VbicInstance* here, const double* s0, double sr, double
     VBICstampMatrix<VB_QBCO>(s0 + VBIC_CQBCO, capacitance);
     for (int e = 0; e < VBIC_ELEMENT_COUNT; e++) {
         here->elements[e]->Re += g[e] + c[e] * sr;
-        here->elements[e]->Im += c[e] * si;
+        sparse_im(here->elements[e]) += c[e] * si;
     }
 }
 

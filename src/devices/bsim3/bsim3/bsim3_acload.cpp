@@ -81,14 +81,14 @@ void BSIM3acInstance(const BSIM3model* model, const BSIM3instance* h, const Circ
     const double fwdSumi = forward ? gmi + gmbsi : 0.0;
     const double revSumi = forward ? 0.0 : -(gmi + gmbsi);
     SparseElement* const* el = h->elements;
-    el[B3_DPDP]->Im += m * (r.gdsi + revSumi);
-    el[B3_SPSP]->Im += m * (r.gdsi + fwdSumi);
-    el[B3_DPG]->Im += m * gmi;
-    el[B3_DPB]->Im -= m * gmbsi;
-    el[B3_DPSP]->Im -= m * (r.gdsi + fwdSumi);
-    el[B3_SPG]->Im -= m * gmi;
-    el[B3_SPB]->Im += m * gmbsi;
-    el[B3_SPDP]->Im -= m * (r.gdsi + revSumi);
+    sparse_im(el[B3_DPDP]) += m * (r.gdsi + revSumi);
+    sparse_im(el[B3_SPSP]) += m * (r.gdsi + fwdSumi);
+    sparse_im(el[B3_DPG]) += m * gmi;
+    sparse_im(el[B3_DPB]) -= m * gmbsi;
+    sparse_im(el[B3_DPSP]) -= m * (r.gdsi + fwdSumi);
+    sparse_im(el[B3_SPG]) -= m * gmi;
+    sparse_im(el[B3_SPB]) += m * gmbsi;
+    sparse_im(el[B3_SPDP]) -= m * (r.gdsi + revSumi);
     B3realStamps(h, c, r, r.gds);
     if (!h->nqsMod)
         return;

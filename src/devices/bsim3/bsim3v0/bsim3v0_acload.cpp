@@ -59,7 +59,7 @@ void BSIM3v0capacitanceStamps(SparseElement* const* el, const BSIM3v0smallSignal
 {
     auto add = [&](int element, double x) {
         el[element]->Re += x * re;
-        el[element]->Im += x * im;
+        sparse_im(el[element]) += x * im;
     };
     add(BSIM3V0_GG, v.xcggb);
     add(BSIM3V0_BB, -(v.xcbgb + v.xcbdb + v.xcbsb));
@@ -107,11 +107,11 @@ void BSIM3v0conductanceStamps(SparseElement* const* el, const BSIM3v0instance* h
 void BSIM3v0chargeNodeStamps(SparseElement* const* el, const BSIM3v0instance* h, const BSIM3v0smallSignal& v,
     double omega)
 {
-    el[BSIM3V0_QQ]->Im += omega;
-    el[BSIM3V0_QG]->Im -= omega * h->cqgb;
-    el[BSIM3V0_QDP]->Im -= omega * v.cqdb;
-    el[BSIM3V0_QSP]->Im -= omega * v.cqsb;
-    el[BSIM3V0_QB]->Im -= omega * h->cqbb;
+    sparse_im(el[BSIM3V0_QQ]) += omega;
+    sparse_im(el[BSIM3V0_QG]) -= omega * h->cqgb;
+    sparse_im(el[BSIM3V0_QDP]) -= omega * v.cqdb;
+    sparse_im(el[BSIM3V0_QSP]) -= omega * v.cqsb;
+    sparse_im(el[BSIM3V0_QB]) -= omega * h->cqbb;
     el[BSIM3V0_DPDP]->Re += v.dxpart * h->gtd;
     el[BSIM3V0_SPSP]->Re += v.sxpart * h->gts;
     el[BSIM3V0_DPG]->Re += v.dxpart * h->gtg;
@@ -137,15 +137,18 @@ void BSIM3v0chargeNodeStamps(SparseElement* const* el, const BSIM3v0instance* h,
 // The instance's m times each value: the stamps go through a scaled view.
 template <typename Stamp> void BSIM3v0scaled(BSIM3v0instance* h, Stamp&& stamp)
 {
-    SparseElement unscaled[BSIM3V0_ELEMENT_COUNT] {};
+    SparseValues<BSIM3V0_ELEMENT_COUNT> unscaled;
     SparseElement* view[BSIM3V0_ELEMENT_COUNT];
-    for (int k = 0; k < BSIM3V0_ELEMENT_COUNT; k++)
-        view[k] = &unscaled[k];
+    for (int k = 0; k < BSIM3V0_ELEMENT_COUNT; k++) {
+        view[k] = unscaled.at(k);
+        view[k]->Re = 0.0;
+        sparse_im(view[k]) = 0.0;
+    }
     stamp(view);
     const double m = h->m;
     for (int k = 0; k < BSIM3V0_ELEMENT_COUNT; k++) {
-        h->elements[k]->Re += m * unscaled[k].Re;
-        h->elements[k]->Im += m * unscaled[k].Im;
+        h->elements[k]->Re += m * unscaled.at(k)->Re;
+        sparse_im(h->elements[k]) += m * sparse_im(unscaled.at(k));
     }
 }
 

@@ -67,7 +67,7 @@ void BSIM3v1capacitances(const BSIM3v0instance& h, const BSIM3v1smallSignal& c, 
     SparseElement* const* el = h.elements;
     auto add = [](SparseElement* e, double x, double re, double im) {
         e->Re += x * re;
-        e->Im += x * im;
+        sparse_im(e) += x * im;
     };
     add(el[BSIM3V0_GG], c.xcggb, re, im);
     add(el[BSIM3V0_BB], -(c.xcbgb + c.xcbdb + c.xcbsb), re, im);
@@ -146,11 +146,11 @@ ErrorCode BSIM3v1loadAc(ModelHeader* head, CircuitRecord* circuit)
         BSIM3v1capacitances(h, c, 0.0, w);
         // The charge row; with nqsMod 0 these land in the trash element.
         SparseElement* const* el = h.elements;
-        el[BSIM3V0_QQ]->Im += w;
-        el[BSIM3V0_QG]->Im -= w * h.cqgb;
-        el[BSIM3V0_QDP]->Im -= w * c.cqdb;
-        el[BSIM3V0_QSP]->Im -= w * c.cqsb;
-        el[BSIM3V0_QB]->Im -= w * h.cqbb;
+        sparse_im(el[BSIM3V0_QQ]) += w;
+        sparse_im(el[BSIM3V0_QG]) -= w * h.cqgb;
+        sparse_im(el[BSIM3V0_QDP]) -= w * c.cqdb;
+        sparse_im(el[BSIM3V0_QSP]) -= w * c.cqsb;
+        sparse_im(el[BSIM3V0_QB]) -= w * h.cqbb;
         BSIM3v1conductances(h, c, true);
     });
 }

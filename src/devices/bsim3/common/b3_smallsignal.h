@@ -252,7 +252,7 @@ template <class Instance> void B3capacitiveStamps(const Instance* h, const B3Sus
     SparseElement* const* el = h->elements;
     auto add = [m, re, im](SparseElement* e, double c) {
         e->Re += m * c * re;
-        e->Im += m * c * im;
+        sparse_im(e) += m * c * im;
     };
     add(el[B3_GG], x.gg);
     add(el[B3_BB], -(x.bd + x.bg + x.bs));
@@ -284,7 +284,7 @@ template <class Instance> void B3chargeNodeCapacitive(const Instance* h, double 
     SparseElement* const* el = h->elements;
     auto add = [m, re, im](SparseElement* e, double c) {
         e->Re += m * c * re;
-        e->Im += m * c * im;
+        sparse_im(e) += m * c * im;
     };
     add(el[B3_QQ], 1.0e-9);
     add(el[B3_QG], -h->cqgb);

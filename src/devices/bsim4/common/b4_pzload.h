@@ -107,7 +107,7 @@ void B4pzChargeNodeStamps(const Instance* h, const B4PzChargeNode& q, double sr,
     const double m = h->m;
     auto put = [&](int e, double re, double cap) {
         el[e]->Re += m * (re + cap * sr);
-        el[e]->Im += m * cap * si;
+        sparse_im(el[e]) += m * cap * si;
     };
     put(B4_Q_Q, h->gtau, 1.0e-9);
     put(B4_Q_GP, q.xgt[B4C_G], -q.xcq[B4C_G]);

@@ -198,7 +198,7 @@ struct B4Stamper {
     void cap(int e, double p, double re = 0.0, double im = 0.0) const
     {
         el[e]->Re += m * re + msr * p;
-        el[e]->Im += m * im + msi * p;
+        sparse_im(el[e]) += m * im + msi * p;
     }
 };
 

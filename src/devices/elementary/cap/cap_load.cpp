@@ -141,10 +141,10 @@ ErrorCode CAPloadAc(ModelHeader* head, CircuitRecord* circuit)
     double omega = circuit->omega;
     return DEVvisitOwned<CapacitorModel, CapacitorInstance>(head, [&](CapacitorModel*, CapacitorInstance* here) -> ErrorCode {
         double x = here->m * omega * here->effectiveCapacitance;
-        here->posPos->Im += x;
-        here->negNeg->Im += x;
-        here->posNeg->Im -= x;
-        here->negPos->Im -= x;
+        sparse_im(here->posPos) += x;
+        sparse_im(here->negNeg) += x;
+        sparse_im(here->posNeg) -= x;
+        sparse_im(here->negPos) -= x;
         return ERR_OK;
     });
 }
@@ -156,13 +156,13 @@ ErrorCode CAPloadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
         double re = x * s->real;
         double im = x * s->imag;
         here->posPos->Re += re;
-        here->posPos->Im += im;
+        sparse_im(here->posPos) += im;
         here->negNeg->Re += re;
-        here->negNeg->Im += im;
+        sparse_im(here->negNeg) += im;
         here->posNeg->Re -= re;
-        here->posNeg->Im -= im;
+        sparse_im(here->posNeg) -= im;
         here->negPos->Re -= re;
-        here->negPos->Im -= im;
+        sparse_im(here->negPos) -= im;
         return ERR_OK;
     });
 }

@@ -15,15 +15,15 @@ ErrorCode DIOloadAc(ModelHeader* head, CircuitRecord* circuit)
         const double xc = state0[base + DIO_STATE_CHARGE_CURRENT] * circuit->omega;
         here->posPos->Re += gspr;
         here->negNeg->Re += gd;
-        here->negNeg->Im += xc;
+        sparse_im(here->negNeg) += xc;
         here->posPrimePosPrime->Re += gd + gspr;
-        here->posPrimePosPrime->Im += xc;
+        sparse_im(here->posPrimePosPrime) += xc;
         here->posPosPrime->Re -= gspr;
         here->negPosPrime->Re -= gd;
-        here->negPosPrime->Im -= xc;
+        sparse_im(here->negPosPrime) -= xc;
         here->posPrimePos->Re -= gspr;
         here->posPrimeNeg->Re -= gd;
-        here->posPrimeNeg->Im -= xc;
+        sparse_im(here->posPrimeNeg) -= xc;
     });
 }
 
@@ -39,14 +39,14 @@ ErrorCode DIOloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s)
         const double im = c * s->imag;
         here->posPos->Re += gspr;
         here->negNeg->Re += re;
-        here->negNeg->Im += im;
+        sparse_im(here->negNeg) += im;
         here->posPrimePosPrime->Re += gspr + re;
-        here->posPrimePosPrime->Im += im;
+        sparse_im(here->posPrimePosPrime) += im;
         here->posPosPrime->Re -= gspr;
         here->posPrimePos->Re -= gspr;
         here->negPosPrime->Re -= re;
-        here->negPosPrime->Im -= im;
+        sparse_im(here->negPosPrime) -= im;
         here->posPrimeNeg->Re -= re;
-        here->posPrimeNeg->Im -= im;
+        sparse_im(here->posPrimeNeg) -= im;
     });
 }

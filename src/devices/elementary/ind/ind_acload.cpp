@@ -22,7 +22,7 @@ ErrorCode INDloadAc(ModelHeader* head, CircuitRecord* circuit)
     double omega = circuit->omega;
     return DEVvisitOwned<InductorModel, InductorInstance>(head, [&](InductorModel*, InductorInstance* here) {
         INDstampIncidence(here);
-        here->brBr->Im -= omega * here->effectiveInductance;
+        sparse_im(here->brBr) -= omega * here->effectiveInductance;
     });
 }
 
@@ -31,7 +31,7 @@ ErrorCode INDloadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
     return DEVvisitOwned<InductorModel, InductorInstance>(head, [&](InductorModel*, InductorInstance* here) {
         INDstampIncidence(here);
         here->brBr->Re -= here->effectiveInductance * s->real;
-        here->brBr->Im -= here->effectiveInductance * s->imag;
+        sparse_im(here->brBr) -= here->effectiveInductance * s->imag;
     });
 }
 
@@ -41,8 +41,8 @@ ErrorCode MUTloadAc(ModelHeader* head, CircuitRecord* circuit)
     return DEVvisitOwned<ModelHeader, MutualInstance>(head, [&](ModelHeader*, MutualInstance* here) {
         if (!here->br1br2 || !here->br2br1)
             return;
-        here->br1br2->Im -= omega * here->factor;
-        here->br2br1->Im -= omega * here->factor;
+        sparse_im(here->br1br2) -= omega * here->factor;
+        sparse_im(here->br2br1) -= omega * here->factor;
     });
 }
 
@@ -52,8 +52,8 @@ ErrorCode MUTloadPz(ModelHeader* head, CircuitRecord*, ComplexValue* s)
         if (!here->br1br2 || !here->br2br1)
             return;
         here->br1br2->Re -= here->factor * s->real;
-        here->br1br2->Im -= here->factor * s->imag;
+        sparse_im(here->br1br2) -= here->factor * s->imag;
         here->br2br1->Re -= here->factor * s->real;
-        here->br2br1->Im -= here->factor * s->imag;
+        sparse_im(here->br2br1) -= here->factor * s->imag;
     });
 }

@@ -298,7 +298,7 @@ ErrorCode LTRAloadAc(ModelHeader* head, CircuitRecord* circuit)
         LTRAforOwned(header, [&](LtraInstance* here) {
             auto add = [](SparseElement* element, std::complex<double> value) {
                 element->Re += value.real();
-                element->Im += value.imag();
+                sparse_im(element) += value.imag();
             };
             add(here->br1pos1, y);
             add(here->br1neg1, -y);

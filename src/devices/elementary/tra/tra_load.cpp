@@ -121,17 +121,17 @@ ErrorCode TRANLINEloadAc(ModelHeader* head, CircuitRecord* circuit)
         double re = std::cos(phase);
         double im = std::sin(phase);
         here->br1pos2->Re -= re;
-        here->br1pos2->Im -= im;
+        sparse_im(here->br1pos2) -= im;
         here->br1neg2->Re += re;
-        here->br1neg2->Im += im;
+        sparse_im(here->br1neg2) += im;
         here->br1br2->Re -= re * here->z0;
-        here->br1br2->Im -= im * here->z0;
+        sparse_im(here->br1br2) -= im * here->z0;
         here->br2pos1->Re -= re;
-        here->br2pos1->Im -= im;
+        sparse_im(here->br2pos1) -= im;
         here->br2neg1->Re += re;
-        here->br2neg1->Im += im;
+        sparse_im(here->br2neg1) += im;
         here->br2br1->Re -= re * here->z0;
-        here->br2br1->Im -= im * here->z0;
+        sparse_im(here->br2br1) -= im * here->z0;
         return ERR_OK;
     });
 }

@@ -212,20 +212,20 @@ void HSM2networkStamps(const HSM2instance* h, double yReal, double yImag, const 
     const HSM2outputs& o = h->out;
     const HSM2instanceWork& w = h->work;
     const double cbd = body[0], cbs = body[1];
-    h->HSM2DPdbElement->Re += -o.HSM2_gbd - cbd * yReal, h->HSM2DPdbElement->Im += -cbd * yImag;
-    h->HSM2SPsbElement->Re += -o.HSM2_gbs - cbs * yReal, h->HSM2SPsbElement->Im += -cbs * yImag;
-    h->HSM2DBdpElement->Re += -o.HSM2_gbd - cbd * yReal, h->HSM2DBdpElement->Im += -cbd * yImag;
-    h->HSM2DBdbElement->Re += o.HSM2_gbd + w.grbpd + w.grbdb + cbd * yReal, h->HSM2DBdbElement->Im += cbd * yImag;
+    h->HSM2DPdbElement->Re += -o.HSM2_gbd - cbd * yReal, sparse_im(h->HSM2DPdbElement) += -cbd * yImag;
+    h->HSM2SPsbElement->Re += -o.HSM2_gbs - cbs * yReal, sparse_im(h->HSM2SPsbElement) += -cbs * yImag;
+    h->HSM2DBdpElement->Re += -o.HSM2_gbd - cbd * yReal, sparse_im(h->HSM2DBdpElement) += -cbd * yImag;
+    h->HSM2DBdbElement->Re += o.HSM2_gbd + w.grbpd + w.grbdb + cbd * yReal, sparse_im(h->HSM2DBdbElement) += cbd * yImag;
     h->HSM2DBbpElement->Re -= w.grbpd;
     h->HSM2DBbElement->Re -= w.grbdb;
     h->HSM2BPdbElement->Re -= w.grbpd;
     h->HSM2BPbElement->Re -= w.grbpb;
     h->HSM2BPsbElement->Re -= w.grbps;
     h->HSM2BPbpElement->Re += w.grbpd + w.grbps + w.grbpb;
-    h->HSM2SBspElement->Re += -o.HSM2_gbs - cbs * yReal, h->HSM2SBspElement->Im += -cbs * yImag;
+    h->HSM2SBspElement->Re += -o.HSM2_gbs - cbs * yReal, sparse_im(h->HSM2SBspElement) += -cbs * yImag;
     h->HSM2SBbpElement->Re -= w.grbps;
     h->HSM2SBbElement->Re -= w.grbsb;
-    h->HSM2SBsbElement->Re += o.HSM2_gbs + w.grbps + w.grbsb + cbs * yReal, h->HSM2SBsbElement->Im += cbs * yImag;
+    h->HSM2SBsbElement->Re += o.HSM2_gbs + w.grbps + w.grbsb + cbs * yReal, sparse_im(h->HSM2SBsbElement) += cbs * yImag;
     h->HSM2BdbElement->Re -= w.grbdb;
     h->HSM2BbpElement->Re -= w.grbpb;
     h->HSM2BsbElement->Re -= w.grbsb;
@@ -250,7 +250,7 @@ void HSM2acBlock(const HSM2blockElements& block, double omega, const Block c, co
             if constexpr (overlap)
                 ov = o[r][k];
             e->Re += gr[r][k] + gl[r][k] + pr;
-            e->Im += omega * c[r][k] + ov + omega * j[r][k];
+            sparse_im(e) += omega * c[r][k] + ov + omega * j[r][k];
         }
     }
 }
@@ -306,7 +306,7 @@ ErrorCode HSM2pzInstance(const HSM2model* model, HSM2instance* here, const Compl
             SparseElement* e = block.e[r][k];
             const double x = c[r][k] + j[r][k];
             e->Re += x * s->real + gr[r][k] + (gidl ? gl[r][k] : 0.0);
-            e->Im += x * s->imag;
+            sparse_im(e) += x * s->imag;
         }
     }
     HSM2networkStamps(here, s->real, s->imag, body);

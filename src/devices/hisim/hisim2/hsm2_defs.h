@@ -142,7 +142,7 @@ struct HSM2model {
     // nothing reads either: every instance's stamps into ground would add
     // into that one place in turn, a chain of dependent additions through
     // the whole load).
-    SparseElement groundElements[HSM2_ELEMENT_COUNT];
+    SparseValues<HSM2_ELEMENT_COUNT> groundElements;
     HSM2modelWork work;
     unsigned given[HSM2_MODEL_GIVEN_WORDS];
 };

@@ -122,7 +122,7 @@ ErrorCode HSM2getElements(
             = sparse_element_at(matrix, HSM2nodeNumber(here, place.row), HSM2nodeNumber(here, place.column));
         if (!element)
             return ERR_NO_MEMORY;
-        here->*place.element = element == trash ? &model->groundElements[at] : element;
+        here->*place.element = element == trash ? model->groundElements.at(at) : element;
         at++;
     }
     return ERR_OK;

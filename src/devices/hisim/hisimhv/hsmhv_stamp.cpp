@@ -535,7 +535,7 @@ void HSMHVstampSmallSignal(const HSMHVinstance* here, double yReal, double yImag
     if (yImag != 0.0) {
         for (int k = 0; k < n; k++) {
             x[k].element->Re += x[k].g + yReal * x[k].c;
-            x[k].element->Im += yImag * x[k].c;
+            sparse_im(x[k].element) += yImag * x[k].c;
         }
     } else {
         for (int k = 0; k < n; k++)

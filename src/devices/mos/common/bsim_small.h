@@ -81,7 +81,7 @@ void BSIMloadSmallSignal(const Instance* here, const CircuitRecord* circuit, con
     };
     for (const auto& e : entries) {
         e.element->Re += m * (e.g + e.c * re);
-        e.element->Im += m * e.c * im;
+        sparse_im(e.element) += m * e.c * im;
     }
 }
 

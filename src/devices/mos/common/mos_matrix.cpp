@@ -187,6 +187,6 @@ void MOSstampSmallSignal(const MosElements& e, const MosLinearised& g, const Mos
     };
     for (const auto& entry : entries) {
         entry.element->Re += entry.cap * re;
-        entry.element->Im += entry.cap * im;
+        sparse_im(entry.element) += entry.cap * im;
     }
 }

@@ -24,7 +24,7 @@ void B3SOIPDacInstance(const M* m, I* h, double omega)
     const double fwdSum = forward ? h->gm + h->gmbs : 0.0;
     const double revSum = forward ? 0.0 : h->gm + h->gmbs;
     auto re = [el, mult](int k, double value) { el[k]->Re += mult * value; };
-    auto im = [el, mult, omega](int k, double value) { el[k]->Im += mult * omega * value; };
+    auto im = [el, mult, omega](int k, double value) { sparse_im(el[k]) += mult * omega * value; };
     // The conductances.
     if (forward) {
         re(B3SOIPD_DP_G, h->gm - h->gjdg);

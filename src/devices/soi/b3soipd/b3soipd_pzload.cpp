@@ -57,7 +57,7 @@ void B3SOIPDpzInstance(const M* model, I* h, const ComplexValue& s)
     // m (C s + G).
     auto add = [el, mult, &s](int k, double c, double g) {
         el[k]->Re += mult * (c * s.real + g);
-        el[k]->Im += mult * c * s.imag;
+        sparse_im(el[k]) += mult * c * s.imag;
     };
     const double gdc = h->drainConductance;
     const double gsc = h->sourceConductance;

@@ -78,7 +78,7 @@ ErrorCode B4SOIloadAc(ModelHeader* head, CircuitRecord* circuit)
         const double omega = circuit->omega;
         for (int j = 0; j < h->smallSignalCount; j++) {
             entry[j].element->Re += entry[j].re;
-            entry[j].element->Im += entry[j].cap * omega;
+            sparse_im(entry[j].element) += entry[j].cap * omega;
         }
         B4SOIaddDebugDiagonals(h);
         return ERR_OK;
@@ -92,7 +92,7 @@ ErrorCode B4SOIloadPz(ModelHeader* head, CircuitRecord* circuit, ComplexValue* s
         const B4SOIsmallSignalEntry* entry = B4SOIsmallSignalStore(m, h, circuit);
         for (int j = 0; j < h->smallSignalCount; j++) {
             entry[j].element->Re += entry[j].re + s->real * entry[j].cap;
-            entry[j].element->Im += entry[j].cap * s->imag;
+            sparse_im(entry[j].element) += entry[j].cap * s->imag;
         }
         B4SOIaddDebugDiagonals(h);
         return ERR_OK;

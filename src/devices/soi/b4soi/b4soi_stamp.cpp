@@ -204,7 +204,7 @@ void B4SOIaddMatrixValues(const B4SOIinstance* h, const double* re, const double
         SparseElement* element = h->elements[B4SOIstampTable[k].target];
         element->Re += B4SOIstampSign[k] * re[k];
         if (im)
-            element->Im += B4SOIstampSign[k] * im[k];
+            sparse_im(element) += B4SOIstampSign[k] * im[k];
     }
 }
 

@@ -50,7 +50,7 @@ void stampLocal(I* h, const B3SOIFDloadKind& kind, int last, double gScale, doub
                 continue;
             const double cap = h->cLocal[r][k];
             el[e]->Re += mult * (gScale * h->gLocal[r][k] + sRe * cap);
-            el[e]->Im += mult * sIm * cap;
+            sparse_im(el[e]) += mult * sIm * cap;
         }
     }
 }
@@ -69,7 +69,7 @@ void logRows(std::FILE* f, const I* h, bool imaginary)
 {
     auto e = [h, imaginary](B3SOIFDelement k) {
         const SparseElement* x = h->elements[k];
-        return x ? (imaginary ? x->Im : x->Re) : 0.0;
+        return x ? (imaginary ? sparse_im(x) : x->Re) : 0.0;
     };
     if (imaginary)
         std::fprintf(f, "Eg=%.5e; Edp=%.5e; Esp=%.5e;\nEb=%.5e; Ee=%.5e\n", e(B3SOIFD_E_G), e(B3SOIFD_E_DP),
@@ -95,7 +95,7 @@ ErrorCode loadAcInstance(I* h, CircuitRecord* c, const B3SOIFDloadKind& kind)
         // The imaginary parts alone first, then the conductances.
         stampLocal(h, kind, B3SOIFD_LOCAL_NODES, 0.0, 0.0, omega);
         const SparseElement* const* el = h->elements;
-        auto im = [el](B3SOIFDelement k) { return el[k] ? el[k]->Im : 0.0; };
+        auto im = [el](B3SOIFDelement k) { return el[k] ? sparse_im(el[k]) : 0.0; };
         auto re = [el](B3SOIFDelement k) { return el[k] ? el[k]->Re : 0.0; };
         const double w = omega != 0.0 ? omega : 1.0;
         std::fprintf(f, "Cbg+Cbs+Cbe = %.5e; Cbd = %.5e;\n", (im(B3SOIFD_B_G) + im(B3SOIFD_B_SP) + im(B3SOIFD_B_E)) / w,

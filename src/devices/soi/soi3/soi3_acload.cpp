@@ -25,7 +25,7 @@ constexpr int SOI3capElements[5][6] = {
 void SOI3addImag(I* here, int element, double value)
 {
     if (SparseElement* e = here->elements[element])
-        e->Im += value;
+        sparse_im(e) += value;
 }
 
 // A capacitance c between the node of row and column a and the body.

@@ -16,13 +16,13 @@
 template <typename I> void NUMdiodeStamp(I* here, const std::complex<double>& y)
 {
     here->posPos->Re += y.real();
-    here->posPos->Im += y.imag();
+    sparse_im(here->posPos) += y.imag();
     here->negNeg->Re += y.real();
-    here->negNeg->Im += y.imag();
+    sparse_im(here->negNeg) += y.imag();
     here->negPos->Re -= y.real();
-    here->negPos->Im -= y.imag();
+    sparse_im(here->negPos) -= y.imag();
     here->posNeg->Re -= y.real();
-    here->posNeg->Im -= y.imag();
+    sparse_im(here->posNeg) -= y.imag();
 }
 
 template <typename I, int validBit> void NUMdiodeStoreSmallSignal(I* here, const std::complex<double>& y, double omega)

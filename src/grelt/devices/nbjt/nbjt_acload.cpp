@@ -24,7 +24,7 @@ namespace {
 void NBJTadd(SparseElement* element, OneComplex y)
 {
     element->Re += y.real();
-    element->Im += y.imag();
+    sparse_im(element) += y.imag();
 }
 
 void NBJTstampAc(NBJTinstance* here, const NBJTadmittances& y)

@@ -23,7 +23,7 @@ namespace {
 void NBJT2add(SparseElement* element, TwoComplex y)
 {
     element->Re += y.real();
-    element->Im += y.imag();
+    sparse_im(element) += y.imag();
 }
 
 void NBJT2stampAc(NBJT2instance* here, const NBJTadmittances& y)

@@ -26,7 +26,7 @@ void NUMOSstampAc(NUMOSinstance* here, const NUMOSadmittances& y)
     }
     NUMOSstampPattern(here, re, im, [](SparseElement* e, double r, double i) {
         e->Re += r;
-        e->Im += i;
+        sparse_im(e) += i;
     });
 }
 

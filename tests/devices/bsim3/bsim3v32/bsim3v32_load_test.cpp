@@ -40,7 +40,7 @@ void clearMatrix(const DeckRun& run)
     CircuitRecord* c = run.circuit;
     for (const char* name : names) {
         for (SparseElement* e : bsim3v32(run, name)->elements)
-            e->Re = e->Im = 0.0;
+            e->Re = sparse_im(e) = 0.0;
     }
     for (int i = 0; i < c->solutionSize; i++)
         c->rhs[i] = 0.0;

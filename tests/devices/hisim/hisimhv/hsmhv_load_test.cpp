@@ -484,7 +484,7 @@ TEST_F(HsmhvLoad, SmallSignalLoadsFollowANewSetup)
         for (int r = 1; r <= size; r++) {
             for (int c = 1; c <= size; c++) {
                 const SparseElement* e = sparse_find_element(matrix, r, c);
-                values.push_back(e ? ComplexValue { e->Re, e->Im } : ComplexValue { 0.0, 0.0 });
+                values.push_back(e ? ComplexValue { e->Re, sparse_im(e) } : ComplexValue { 0.0, 0.0 });
             }
         }
         return values;

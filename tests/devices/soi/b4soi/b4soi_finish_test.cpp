@@ -265,7 +265,7 @@ using Matrix = std::map<std::pair<int, int>, std::pair<double, double>>;
 
 void collect(void* context, SparseElement* element, int row, int column)
 {
-    (*static_cast<Matrix*>(context))[{ row, column }] = { element->Re, element->Im };
+    (*static_cast<Matrix*>(context))[{ row, column }] = { element->Re, sparse_im(element) };
 }
 
 Matrix matrixOf(CircuitRecord* c)
