@@ -25,14 +25,18 @@
 
 #include "circuit/circuit.h"
 #include "circuit/distortion.h"
+#include "devices/common/dev_load_rows.h"
 #include "devices/common/dev_param.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
 #include <type_traits>
 
+struct BjtLoadRow;
+
 struct BjtModel {
     ModelHeader header;
+    DEVloadRowArray<BjtLoadRow> loadRows;  // made by BJTprepare
     int type;  // +1 npn, -1 pnp
     int subs;  // +1 vertical, -1 lateral
     double tnom;  // kelvin
@@ -140,6 +144,9 @@ struct BjtDepletionLaw {
 // and the first elements of distinct.
 struct BjtInstance {
     InstanceHeader header;  // terminals collector, base, emitter, substrate
+    int loadRow;  // the index of its row in the model's loadRows
+    // The small-signal capacitances of the last load that computed charges.
+    double cpi, cmu, csub, cbx;
     int colPrimeNode;
     int basePrimeNode;
     int emitPrimeNode;
@@ -165,8 +172,6 @@ struct BjtInstance {
     double tfT, trT;
     BjtDepletionLaw beLaw, bcLaw;
     double czeroBX, czeroSub;  // the external base-collector's and the substrate's
-    // The small-signal capacitances of the last load that computed charges.
-    double cpi, cmu, csub, cbx;
     BjtScaled scaled;
     SparseElement* distinct[24];
     int sensArea;
@@ -222,7 +227,40 @@ struct BjtInstance {
     double noiseInputIntegral[BJT_NOISE_SOURCES];
 };
 
-static_assert(std::is_trivial_v<BjtModel> && std::is_trivial_v<BjtInstance>);
+// What the load of a bare instance (BjtInstance::bare) of a plain layout
+// reads, one row per owned instance in the model's array, in list order:
+// the load of many instances streams these rows instead of reaching into
+// records spread over four times the memory. Copies of the record's
+// values, made by the setup and brought up to date by the temperature
+// pass and every set (BJTrefreshLoadRow); the record keeps the rest, and
+// takes the capacitances the load writes.
+struct BjtLoadRow {
+    BjtInstance* record;
+    struct {
+        int stateBase;
+        int terminalNodes[4];
+    } header;
+    int colPrimeNode, basePrimeNode, emitPrimeNode, substConNode;
+    int stampLayout;
+    unsigned given[1];
+    // The instance is bare and of a plain layout: the load reads its row.
+    bool bare;
+    double m;
+    double criticalVoltage, subCriticalVoltage;
+    double invEarlyForwardT, invEarlyReverseT;
+    double tfT, trT;
+    BjtDepletionLaw beLaw, bcLaw;
+    SparseElement* distinct[9];
+    BjtScaled scaled;  // the fields the bare load leaves alone last
+};
+
+static_assert(std::is_trivial_v<BjtModel> && std::is_trivial_v<BjtInstance> && std::is_trivial_v<BjtLoadRow>);
+
+// The row's copies of the record's values, after the setup, a set or the
+// temperature pass (no-op for an instance without a row).
+void BJTrefreshLoadRow(BjtInstance* here);
+ErrorCode BJTfreeAll(ModelHeader** head);
+ErrorCode BJTremoveModel(CircuitRecord* circuit, ModelHeader* model);
 
 // The node layouts the real load stamps in straight lines: no internal
 // nodes (rc, rb, re 0), the substrate on ground, a vertical device, the

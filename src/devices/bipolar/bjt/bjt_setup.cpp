@@ -163,14 +163,59 @@ ErrorCode BJTprepareInstance(SparseMatrix* matrix, const BjtModel* model, BjtIns
     return BJTgetElements(matrix, model, here);
 }
 
+void BJTfillLoadRow(const BjtInstance* here, BjtLoadRow* row)
+{
+    row->record = const_cast<BjtInstance*>(here);
+    row->header.stateBase = here->header.stateBase;
+    std::copy(here->header.terminalNodes, here->header.terminalNodes + 4, row->header.terminalNodes);
+    row->colPrimeNode = here->colPrimeNode;
+    row->basePrimeNode = here->basePrimeNode;
+    row->emitPrimeNode = here->emitPrimeNode;
+    row->substConNode = here->substConNode;
+    row->stampLayout = here->stampLayout;
+    row->given[0] = here->given[0];
+    const bool plain = here->stampLayout == BJT_LAYOUT_PLAIN || here->stampLayout == BJT_LAYOUT_PLAIN_GROUNDED_EMITTER;
+    row->bare = here->bare && plain;
+    row->m = here->m;
+    row->criticalVoltage = here->criticalVoltage;
+    row->subCriticalVoltage = here->subCriticalVoltage;
+    row->invEarlyForwardT = here->invEarlyForwardT;
+    row->invEarlyReverseT = here->invEarlyReverseT;
+    row->tfT = here->tfT;
+    row->trT = here->trT;
+    row->beLaw = here->beLaw;
+    row->bcLaw = here->bcLaw;
+    if (plain)
+        std::copy(here->distinct, here->distinct + here->distinctCount, row->distinct);
+    row->scaled = here->scaled;
+}
+
 } // namespace
+
+void BJTrefreshLoadRow(BjtInstance* here)
+{
+    if (BjtLoadRow* row = DEVinstanceLoadRow<BjtModel>(here))
+        BJTfillLoadRow(here, row);
+}
 
 ErrorCode BJTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
     DEVvisitModels<BjtModel>(head, BJTmodelDefaults);
-    return DEVvisitAll<const BjtModel, BjtInstance>(head, [&](const BjtModel* model, BjtInstance* here) {
+    ErrorCode error = DEVvisitAll<const BjtModel, BjtInstance>(head, [&](const BjtModel* model, BjtInstance* here) {
         return BJTprepareInstance(matrix, model, here, circuit, stateCount);
     });
+    DEVbuildLoadRows<BjtModel, BjtInstance>(head, BJTfillLoadRow);
+    return error;
+}
+
+ErrorCode BJTfreeAll(ModelHeader** head)
+{
+    return DEVfreeAllWithLoadRows<BjtModel>(head);
+}
+
+ErrorCode BJTremoveModel(CircuitRecord* circuit, ModelHeader* model)
+{
+    return DEVremoveModelLoadRows<BjtModel>(circuit, model);
 }
 
 ErrorCode BJTunprepare(ModelHeader* head, CircuitRecord* circuit)
