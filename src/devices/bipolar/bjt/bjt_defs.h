@@ -37,6 +37,12 @@ struct BjtLoadRow;
 struct BjtModel {
     ModelHeader header;
     DEVloadRowArray<BjtLoadRow> loadRows;  // made by BJTprepare
+    // The rows stand for the whole list as the setup left it: every
+    // instance owned, the first's successor then (rowsSecond) and the
+    // last's none. A list narrowed since (to one instance) is walked
+    // record by record.
+    bool rowsCoverList;
+    InstanceHeader* rowsSecond;
     int type;  // +1 npn, -1 pnp
     int subs;  // +1 vertical, -1 lateral
     double tnom;  // kelvin
@@ -145,7 +151,8 @@ struct BjtDepletionLaw {
 struct BjtInstance {
     InstanceHeader header;  // terminals collector, base, emitter, substrate
     int loadRow;  // the index of its row in the model's loadRows
-    // The small-signal capacitances of the last load that computed charges.
+    // The small-signal capacitances of the last load that computed charges
+    // (of a bare row's instance, in its row; BJTcapacitancesFromRow).
     double cpi, cmu, csub, cbx;
     int colPrimeNode;
     int basePrimeNode;
@@ -232,8 +239,8 @@ struct BjtInstance {
 // the load of many instances streams these rows instead of reaching into
 // records spread over four times the memory. Copies of the record's
 // values, made by the setup and brought up to date by the temperature
-// pass and every set (BJTrefreshLoadRow); the record keeps the rest, and
-// takes the capacitances the load writes.
+// pass and every set (BJTrefreshLoadRow); the record keeps the rest. The
+// load of a bare row writes the capacitances into the row.
 struct BjtLoadRow {
     BjtInstance* record;
     struct {
@@ -249,6 +256,7 @@ struct BjtLoadRow {
     double criticalVoltage, subCriticalVoltage;
     double invEarlyForwardT, invEarlyReverseT;
     double tfT, trT;
+    double cpi, cmu, csub, cbx;
     BjtDepletionLaw beLaw, bcLaw;
     SparseElement* distinct[9];
     BjtScaled scaled;  // the fields the bare load leaves alone last
@@ -259,6 +267,10 @@ static_assert(std::is_trivial_v<BjtModel> && std::is_trivial_v<BjtInstance> && s
 // The row's copies of the record's values, after the setup, a set or the
 // temperature pass (no-op for an instance without a row).
 void BJTrefreshLoadRow(BjtInstance* here);
+// The capacitances of the last load into the record, from a bare row.
+void BJTcapacitancesFromRow(BjtInstance* here);
+// The capacitances of the last load into a bare row, from the record.
+void BJTcapacitancesToRow(BjtInstance* here);
 ErrorCode BJTfreeAll(ModelHeader** head);
 ErrorCode BJTremoveModel(CircuitRecord* circuit, ModelHeader* model);
 

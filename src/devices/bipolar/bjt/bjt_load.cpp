@@ -367,7 +367,7 @@ bool BJTcharges(const BjtModel* model, Here* here, CircuitRecord* circuit, const
     const int base = here->header.stateBase;
     double* s0 = circuit->stateVectors[0] + base;
     double* s1 = circuit->stateVectors[1] + base;
-    BjtInstance* record = BJTrecord(here);
+    const BjtInstance* record = BJTrecord(here);
     const double tf = here->tfT;
     const double ovtf = model->transitTimeVbcFactor;
 
@@ -416,10 +416,10 @@ bool BJTcharges(const BjtModel* model, Here* here, CircuitRecord* circuit, const
     s0[BJT_QBC] = bc.charge;
     s0[BJT_QBX] = bx.charge;
     s0[BJT_QSUB] = sub.charge;
-    record->cpi = be.capacitance;
-    record->cmu = bc.capacitance;
-    record->csub = sub.capacitance;
-    record->cbx = bx.capacitance;
+    here->cpi = be.capacitance;
+    here->cmu = bc.capacitance;
+    here->csub = sub.capacitance;
+    here->cbx = bx.capacitance;
     *capsub = sub.capacitance;
     *capbx = bx.capacitance;
 
@@ -829,57 +829,66 @@ template <typename Here> ErrorCode BJTloadInstance(const BjtModel* model, Here* 
     }
     if (here->bare && std::isfinite(j.vbe) && std::isfinite(j.vbc))
         return BJTevaluate<true>(model, here, circuit, j, icheck);
-    return BJTevaluate<false>(model, BJTrecord(here), circuit, j, icheck);
+    if constexpr (std::is_same_v<Here, BjtLoadRow>) {
+        const ErrorCode error = BJTevaluate<false>(model, here->record, circuit, j, icheck);
+        BJTcapacitancesToRow(here->record);
+        return error;
+    } else {
+        return BJTevaluate<false>(model, here, circuit, j, icheck);
+    }
 }
 
-// How far ahead of the instance being loaded its row and record lines, and
-// the elements of a nearer one, are fetched.
-constexpr int BJT_ROWS_AHEAD = 4;
+// How far ahead of the row being loaded the elements of another are
+// fetched: the rows and states come in order, the elements lie all over
+// the matrix.
 constexpr int BJT_ELEMENTS_AHEAD = 2;
-// The lines of a row the bare load reads (up to the scaled values it
-// leaves alone).
-constexpr int BJT_ROW_LINES = (offsetof(BjtLoadRow, scaled) + offsetof(BjtScaled, csubsat) + 63) / 64;
 
-void BJTfetchAhead(const DEVloadRowArray<BjtLoadRow>& rows, int at)
+void BJTfetchElements(const BjtLoadRow& row)
 {
-    if (at + BJT_ROWS_AHEAD < rows.count) {
-        const char* row = reinterpret_cast<const char*>(rows.rows + at + BJT_ROWS_AHEAD);
-        for (int k = 0; k < BJT_ROW_LINES; k++)
-            __builtin_prefetch(row + 64 * k);
-        const auto* record = reinterpret_cast<const char*>(rows.records[at + BJT_ROWS_AHEAD]);
-        __builtin_prefetch(record);
-        __builtin_prefetch(record + offsetof(BjtInstance, cpi), 1);
-    }
-    if (at + BJT_ELEMENTS_AHEAD < rows.count) {
-        const BjtLoadRow& row = rows.rows[at + BJT_ELEMENTS_AHEAD];
-        const int count = row.stampLayout == BJT_LAYOUT_PLAIN ? 9 : 4;
-        for (int k = 0; k < count; k++)
-            __builtin_prefetch(row.distinct[k], 1);
-    }
+    if (!row.bare)
+        return;
+    const int count = row.stampLayout == BJT_LAYOUT_PLAIN ? 9 : 4;
+    for (int k = 0; k < count; k++)
+        __builtin_prefetch(row.distinct[k], 1);
+}
+
+// Whether the model's rows stand for its list as it is (BjtModel::rowsCoverList).
+bool BJTrowsCoverList(const BjtModel* model)
+{
+    const DEVloadRowArray<BjtLoadRow>& rows = model->loadRows;
+    return model->rowsCoverList && model->header.instances == rows.records[0]
+        && rows.records[0]->nextInstance == model->rowsSecond && !rows.records[rows.count - 1]->nextInstance;
 }
 
 } // namespace
 
-// An instance with a row of a bare load loads from the row; the walk goes
-// down the list itself, so that a list narrowed to some of its instances
-// loads those alone.
+// A model whose rows stand for its list loads down its rows, a bare row
+// from the row alone and any other from its record; another walks its
+// list.
 ErrorCode BJTload(ModelHeader* head, CircuitRecord* circuit)
 {
     for (ModelHeader* header = head; header; header = header->nextModel) {
         const auto* model = reinterpret_cast<const BjtModel*>(header);
-        const DEVloadRowArray<BjtLoadRow>& rows = model->loadRows;
+        if (BJTrowsCoverList(model)) {
+            BjtLoadRow* rows = model->loadRows.rows;
+            const int count = model->loadRows.count;
+            for (int i = 0; i < count; i++) {
+                if (i + BJT_ELEMENTS_AHEAD < count)
+                    BJTfetchElements(rows[i + BJT_ELEMENTS_AHEAD]);
+                BjtLoadRow* row = rows + i;
+                ErrorCode error = row->bare ? BJTloadInstance(model, row, circuit)
+                                            : BJTloadInstance(model, row->record, circuit);
+                if (error)
+                    return error;
+            }
+            continue;
+        }
         for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
             if (instance->owner != processOwnerId)
                 continue;
             auto* here = reinterpret_cast<BjtInstance*>(instance);
-            const int at = here->loadRow;
-            ErrorCode error = ERR_OK;
-            if (at >= 0 && at < rows.count && rows.records[at] == instance && rows.rows[at].bare) {
-                BJTfetchAhead(rows, at);
-                error = BJTloadInstance(model, &rows.rows[at], circuit);
-            } else {
-                error = BJTloadInstance(model, here, circuit);
-            }
+            ErrorCode error = BJTloadInstance(model, here, circuit);
+            BJTcapacitancesToRow(here);
             if (error)
                 return error;
         }

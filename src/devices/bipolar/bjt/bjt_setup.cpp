@@ -183,6 +183,10 @@ void BJTfillLoadRow(const BjtInstance* here, BjtLoadRow* row)
     row->invEarlyReverseT = here->invEarlyReverseT;
     row->tfT = here->tfT;
     row->trT = here->trT;
+    row->cpi = here->cpi;
+    row->cmu = here->cmu;
+    row->csub = here->csub;
+    row->cbx = here->cbx;
     row->beLaw = here->beLaw;
     row->bcLaw = here->bcLaw;
     if (plain)
@@ -194,8 +198,31 @@ void BJTfillLoadRow(const BjtInstance* here, BjtLoadRow* row)
 
 void BJTrefreshLoadRow(BjtInstance* here)
 {
+    BJTcapacitancesFromRow(here);
     if (BjtLoadRow* row = DEVinstanceLoadRow<BjtModel>(here))
         BJTfillLoadRow(here, row);
+}
+
+void BJTcapacitancesFromRow(BjtInstance* here)
+{
+    const BjtLoadRow* row = DEVinstanceLoadRow<BjtModel>(here);
+    if (!row || !row->bare)
+        return;
+    here->cpi = row->cpi;
+    here->cmu = row->cmu;
+    here->csub = row->csub;
+    here->cbx = row->cbx;
+}
+
+void BJTcapacitancesToRow(BjtInstance* here)
+{
+    BjtLoadRow* row = DEVinstanceLoadRow<BjtModel>(here);
+    if (!row || !row->bare)
+        return;
+    row->cpi = here->cpi;
+    row->cmu = here->cmu;
+    row->csub = here->csub;
+    row->cbx = here->cbx;
 }
 
 ErrorCode BJTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
@@ -205,6 +232,15 @@ ErrorCode BJTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* cir
         return BJTprepareInstance(matrix, model, here, circuit, stateCount);
     });
     DEVbuildLoadRows<BjtModel, BjtInstance>(head, BJTfillLoadRow);
+    DEVvisitModels<BjtModel>(head, [](BjtModel* model) {
+        const int count = model->loadRows.count;
+        InstanceHeader* const* records = model->loadRows.records;
+        int listed = 0;
+        for (const InstanceHeader* instance = model->header.instances; instance; instance = instance->nextInstance)
+            listed++;
+        model->rowsCoverList = count > 0 && listed == count;
+        model->rowsSecond = model->rowsCoverList ? records[0]->nextInstance : nullptr;
+    });
     return error;
 }
 
