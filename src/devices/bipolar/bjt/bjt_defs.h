@@ -36,7 +36,7 @@ struct BjtLoadRow;
 
 struct BjtModel {
     ModelHeader header;
-    DEVloadRowArray<BjtLoadRow> loadRows;  // made by BJTprepare
+    DEVloadRowArray<BjtLoadRow> loadRows; // made by BJTprepare
     // The rows stand for the whole list as the setup left it: every
     // instance owned, the first's successor then (rowsSecond) and the
     // last's none. A list narrowed since (to one instance) is walked
@@ -150,7 +150,7 @@ struct BjtDepletionLaw {
 // and the first elements of distinct.
 struct BjtInstance {
     InstanceHeader header;  // terminals collector, base, emitter, substrate
-    int loadRow;  // the index of its row in the model's loadRows
+    int loadRow; // the index of its row in the model's loadRows
     // The small-signal capacitances of the last load that computed charges
     // (of a bare row's instance, in its row; BJTcapacitancesFromRow).
     double cpi, cmu, csub, cbx;
@@ -178,7 +178,7 @@ struct BjtInstance {
     double invEarlyForwardT, invEarlyReverseT;
     double tfT, trT;
     BjtDepletionLaw beLaw, bcLaw;
-    double czeroBX, czeroSub;  // the external base-collector's and the substrate's
+    double czeroBX, czeroSub; // the external base-collector's and the substrate's
     BjtScaled scaled;
     SparseElement* distinct[24];
     int sensArea;
@@ -259,7 +259,7 @@ struct BjtLoadRow {
     double cpi, cmu, csub, cbx;
     BjtDepletionLaw beLaw, bcLaw;
     SparseElement* distinct[9];
-    BjtScaled scaled;  // the fields the bare load leaves alone last
+    BjtScaled scaled; // the fields the bare load leaves alone last
 };
 
 static_assert(std::is_trivial_v<BjtModel> && std::is_trivial_v<BjtInstance> && std::is_trivial_v<BjtLoadRow>);

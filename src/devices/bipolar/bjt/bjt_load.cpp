@@ -46,8 +46,7 @@ BjtInstance* BJTrecord(const BjtLoadRow* row)
 }
 
 // vbx and vsub from the last iterate.
-template <typename Here>
-void BJTouterVoltages(const BjtModel* model, const Here* here, const double* v, BjtVoltages* j)
+template <typename Here> void BJTouterVoltages(const BjtModel* model, const Here* here, const double* v, BjtVoltages* j)
 {
     const int* t = here->header.terminalNodes;
     j->vbx = model->type * (v[t[1]] - v[here->colPrimeNode]);
@@ -57,8 +56,8 @@ void BJTouterVoltages(const BjtModel* model, const Here* here, const double* v, 
 // Step 1: the voltages by the first mode row that holds; the Newton rows
 // test the bypass and limit. *icheck stays 1 in the initialisation rows.
 template <typename Here>
-BjtStart BJTjunctionVoltages(const BjtModel* model, Here* here, CircuitRecord* circuit, const BjtScaled& s,
-    BjtVoltages* j, int* icheck)
+BjtStart BJTjunctionVoltages(
+    const BjtModel* model, Here* here, CircuitRecord* circuit, const BjtScaled& s, BjtVoltages* j, int* icheck)
 {
     const int mode = circuit->mode;
     const int base = here->header.stateBase;
@@ -183,7 +182,8 @@ struct BjtDiodes {
 
 // Bare (BjtInstance::bare): no leakage and no substrate diode.
 template <bool Bare>
-[[gnu::always_inline]] inline BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, const BjtPowers& p, double gmin, BjtOperatingPoint* op)
+[[gnu::always_inline]] inline BjtDiodes BJTdiodes(
+    const BjtScaled& s, const BjtVoltages& j, const BjtPowers& p, double gmin, BjtOperatingPoint* op)
 {
     BjtDiodes d {};
     if (Bare)
@@ -238,8 +238,8 @@ double BJTover(double x, double qb)
 
 // Bare: no Early voltages, no roll-off and finite voltages; qb is 1.
 template <bool Bare, typename Here>
-BjtBaseCharge BJTbaseCharge(const BjtModel* model, const Here* here, const BjtScaled& s, const BjtVoltages& j,
-    const BjtDiodes& d)
+BjtBaseCharge BJTbaseCharge(
+    const BjtModel* model, const Here* here, const BjtScaled& s, const BjtVoltages& j, const BjtDiodes& d)
 {
     const double ief = here->invEarlyForwardT;
     const double ier = here->invEarlyReverseT;
@@ -358,8 +358,7 @@ void BJTdepletionPower(double v, const BjtDepletionLaw& law, double* a, double* 
 // integration error in *error. Bare: no xtf, no external base-collector
 // or substrate capacitance.
 template <bool Bare, typename Here>
-bool BJTcharges(const BjtModel* model, Here* here, CircuitRecord* circuit, const BjtVoltages& j,
-    const BjtPowers& p,
+bool BJTcharges(const BjtModel* model, Here* here, CircuitRecord* circuit, const BjtVoltages& j, const BjtPowers& p,
     const BjtBaseCharge& q, BjtDiodes d, BjtOperatingPoint* op, double* capsub, double* capbx, bool* junctions,
     ErrorCode* error)
 {
@@ -467,9 +466,8 @@ struct BjtStamps {
 // With Scaled false (m = 1, nearly every instance) the products by m are
 // left out: 1 * x is x exactly.
 template <bool Scaled, typename Here>
-[[gnu::always_inline]] inline void BJTstampValues(const BjtModel* model, const Here* here,
-    const CircuitRecord* circuit, const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op,
-    const double* s0, BjtStamps* out)
+[[gnu::always_inline]] inline void BJTstampValues(const BjtModel* model, const Here* here, const CircuitRecord* circuit,
+    const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0, BjtStamps* out)
 {
     const double m = Scaled ? here->m : 1.0;
     const double type = model->type;
@@ -705,8 +703,7 @@ template <typename Here>
         BJTdepletionPower(j.vbc, here->bcLaw, &p->abc, &p->sabc);
 }
 
-template <typename Here>
-void BJTpowers(const Here* here, const BjtVoltages& j, bool charges, BjtPowers* p)
+template <typename Here> void BJTpowers(const Here* here, const BjtVoltages& j, bool charges, BjtPowers* p)
 {
     const BjtScaled& s = here->scaled;
     if (BJTdiodeExponential(j.vbe, s.vtf))
@@ -876,8 +873,8 @@ ErrorCode BJTload(ModelHeader* head, CircuitRecord* circuit)
                 if (i + BJT_ELEMENTS_AHEAD < count)
                     BJTfetchElements(rows[i + BJT_ELEMENTS_AHEAD]);
                 BjtLoadRow* row = rows + i;
-                ErrorCode error = row->bare ? BJTloadInstance(model, row, circuit)
-                                            : BJTloadInstance(model, row->record, circuit);
+                ErrorCode error
+                    = row->bare ? BJTloadInstance(model, row, circuit) : BJTloadInstance(model, row->record, circuit);
                 if (error)
                     return error;
             }
