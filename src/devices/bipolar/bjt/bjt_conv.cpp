@@ -27,8 +27,8 @@ bool BJTwithin(double a, double b, double reltol, double abstol)
 ErrorCode BJTconvCheck(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* v = circuit->rhs;
-    ErrorCode result = DEVvisitOwned<const BjtModel, BjtInstance>(
-        head, [&](const BjtModel* model, BjtInstance* here) -> ErrorCode {
+    ErrorCode result
+        = BJTvisitInListOrder(head, [&](const BjtModel* model, const auto* here, BjtInstance* record) -> ErrorCode {
             const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
             const double vbe = model->type * (v[here->basePrimeNode] - v[here->emitPrimeNode]);
             const double vbc = model->type * (v[here->basePrimeNode] - v[here->colPrimeNode]);
@@ -41,7 +41,7 @@ ErrorCode BJTconvCheck(ModelHeader* head, CircuitRecord* circuit)
                 && BJTwithin(cbhat, s0[BJT_CB], circuit->reltol, circuit->abstol))
                 return ERR_OK;
             circuit->nonConverged++;
-            circuit->troubleInstance = &here->header;
+            circuit->troubleInstance = &record->header;
             return BJT_STOP_WALK;
         });
     return result == BJT_STOP_WALK ? ERR_OK : result;
@@ -74,7 +74,7 @@ ErrorCode BJTtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
     int slots[BJT_TRUNC_BATCH];
     int count = 0;
     double proposal = *timeStep;
-    DEVvisitOwned<BjtModel, BjtInstance>(head, [&](BjtModel*, BjtInstance* here) {
+    BJTvisitInListOrder(head, [&](BjtModel*, const auto* here, BjtInstance*) {
         const int base = here->header.stateBase;
         for (int slot : { BJT_QBE, BJT_QBC, BJT_QSUB })
             slots[count++] = base + slot;
@@ -82,6 +82,7 @@ ErrorCode BJTtrunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
             proposal = CKTtruncationFold(plan, slots, count, proposal);
             count = 0;
         }
+        return ERR_OK;
     });
     *timeStep = CKTtruncationFold(plan, slots, count, proposal);
     return ERR_OK;

@@ -264,6 +264,41 @@ struct BjtLoadRow {
 
 static_assert(std::is_trivial_v<BjtModel> && std::is_trivial_v<BjtInstance> && std::is_trivial_v<BjtLoadRow>);
 
+// Whether the model's rows stand for its list as it is (BjtModel::rowsCoverList).
+inline bool BJTrowsCoverList(const BjtModel* model)
+{
+    const DEVloadRowArray<BjtLoadRow>& rows = model->loadRows;
+    return model->rowsCoverList && model->header.instances == rows.records[0]
+        && rows.records[0]->nextInstance == model->rowsSecond && !rows.records[rows.count - 1]->nextInstance;
+}
+
+// The owned instances of every model in list order, by their rows where
+// the rows stand for the list (the header's stateBase and terminals and
+// the node numbers are in both): visit(model, here, record) with here the
+// row or the record; the first non-zero code stops the walk.
+template <typename Visit> ErrorCode BJTvisitInListOrder(ModelHeader* head, Visit&& visit)
+{
+    for (ModelHeader* header = head; header; header = header->nextModel) {
+        auto* model = reinterpret_cast<BjtModel*>(header);
+        if (BJTrowsCoverList(model)) {
+            BjtLoadRow* rows = model->loadRows.rows;
+            for (int i = 0; i < model->loadRows.count; i++) {
+                if (ErrorCode error = visit(model, rows + i, rows[i].record))
+                    return error;
+            }
+            continue;
+        }
+        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
+            if (instance->owner != processOwnerId)
+                continue;
+            auto* here = reinterpret_cast<BjtInstance*>(instance);
+            if (ErrorCode error = visit(model, here, here))
+                return error;
+        }
+    }
+    return ERR_OK;
+}
+
 // The row's copies of the record's values, after the setup, a set or the
 // temperature pass (no-op for an instance without a row).
 void BJTrefreshLoadRow(BjtInstance* here);

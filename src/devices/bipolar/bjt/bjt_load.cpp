@@ -849,14 +849,6 @@ void BJTfetchElements(const BjtLoadRow& row)
         __builtin_prefetch(row.distinct[k], 1);
 }
 
-// Whether the model's rows stand for its list as it is (BjtModel::rowsCoverList).
-bool BJTrowsCoverList(const BjtModel* model)
-{
-    const DEVloadRowArray<BjtLoadRow>& rows = model->loadRows;
-    return model->rowsCoverList && model->header.instances == rows.records[0]
-        && rows.records[0]->nextInstance == model->rowsSecond && !rows.records[rows.count - 1]->nextInstance;
-}
-
 } // namespace
 
 // A model whose rows stand for its list loads down its rows, a bare row
