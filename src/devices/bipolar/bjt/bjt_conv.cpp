@@ -27,8 +27,8 @@ bool BJTwithin(double a, double b, double reltol, double abstol)
 ErrorCode BJTconvCheck(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* v = circuit->rhs;
-    ErrorCode result
-        = BJTvisitInListOrder(head, [&](const BjtModel* model, const auto* here, BjtInstance* record) -> ErrorCode {
+    ErrorCode result = BJTvisitInListOrder(
+        head, [&](const BjtModel* model, const auto* here, BjtInstance* record) -> ErrorCode {
             const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
             const double vbe = model->type * (v[here->basePrimeNode] - v[here->emitPrimeNode]);
             const double vbc = model->type * (v[here->basePrimeNode] - v[here->colPrimeNode]);

@@ -856,31 +856,15 @@ void BJTfetchElements(const BjtLoadRow& row)
 // list.
 ErrorCode BJTload(ModelHeader* head, CircuitRecord* circuit)
 {
-    for (ModelHeader* header = head; header; header = header->nextModel) {
-        const auto* model = reinterpret_cast<const BjtModel*>(header);
-        if (BJTrowsCoverList(model)) {
-            BjtLoadRow* rows = model->loadRows.rows;
-            const int count = model->loadRows.count;
-            for (int i = 0; i < count; i++) {
-                if (i + BJT_ELEMENTS_AHEAD < count)
-                    BJTfetchElements(rows[i + BJT_ELEMENTS_AHEAD]);
-                BjtLoadRow* row = rows + i;
-                ErrorCode error
-                    = row->bare ? BJTloadInstance(model, row, circuit) : BJTloadInstance(model, row->record, circuit);
-                if (error)
-                    return error;
-            }
-            continue;
+    return BJTvisitInListOrder(head, [circuit](const BjtModel* model, auto* here, BjtInstance* record) -> ErrorCode {
+        if constexpr (std::is_same_v<decltype(here), BjtLoadRow*>) {
+            if (here + BJT_ELEMENTS_AHEAD < model->loadRows.rows + model->loadRows.count)
+                BJTfetchElements(here[BJT_ELEMENTS_AHEAD]);
+            return here->bare ? BJTloadInstance(model, here, circuit) : BJTloadInstance(model, record, circuit);
+        } else {
+            const ErrorCode error = BJTloadInstance(model, record, circuit);
+            BJTcapacitancesToRow(record);
+            return error;
         }
-        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
-            if (instance->owner != processOwnerId)
-                continue;
-            auto* here = reinterpret_cast<BjtInstance*>(instance);
-            ErrorCode error = BJTloadInstance(model, here, circuit);
-            BJTcapacitancesToRow(here);
-            if (error)
-                return error;
-        }
-    }
-    return ERR_OK;
+    });
 }
