@@ -43,6 +43,7 @@ struct BjtModel {
     // record by record.
     bool rowsCoverList;
     InstanceHeader* rowsSecond;
+    int bareRows; // the rows whose load reads them (BjtLoadRow::bare)
     int type;  // +1 npn, -1 pnp
     int subs;  // +1 vertical, -1 lateral
     double tnom;  // kelvin
@@ -149,11 +150,7 @@ struct BjtDepletionLaw {
 // instance's (bare) up to the first of the scaled values it leaves alone,
 // and the first elements of distinct.
 struct BjtInstance {
-    InstanceHeader header;  // terminals collector, base, emitter, substrate
-    int loadRow; // the index of its row in the model's loadRows
-    // The small-signal capacitances of the last load that computed charges
-    // (of a bare row's instance, in its row; BJTcapacitancesFromRow).
-    double cpi, cmu, csub, cbx;
+    InstanceHeader header; // terminals collector, base, emitter, substrate
     int colPrimeNode;
     int basePrimeNode;
     int emitPrimeNode;
@@ -179,9 +176,13 @@ struct BjtInstance {
     double tfT, trT;
     BjtDepletionLaw beLaw, bcLaw;
     double czeroBX, czeroSub; // the external base-collector's and the substrate's
+    // The small-signal capacitances of the last load that computed charges
+    // (of a bare row's instance, in its row; BJTcapacitancesFromRow).
+    double cpi, cmu, csub, cbx;
     BjtScaled scaled;
     SparseElement* distinct[24];
     int sensArea;
+    int loadRow; // the index of its row in the model's loadRows
     double area, areab, areac;
     // The charges' other temperature values.
     double itfT, cjeT, vjeT, mjeT, depletionCornerBE, chargeFactorBE;
@@ -275,12 +276,13 @@ inline bool BJTrowsCoverList(const BjtModel* model)
 // The owned instances of every model in list order, by their rows where
 // the rows stand for the list (the header's stateBase and terminals and
 // the node numbers are in both): visit(model, here, record) with here the
-// row or the record; the first non-zero code stops the walk.
-template <typename Visit> ErrorCode BJTvisitInListOrder(ModelHeader* head, Visit&& visit)
+// row or the record; the first non-zero code stops the walk. BareOnly: by
+// the rows only where some of them are bare, the rest go record by record.
+template <bool BareOnly = false, typename Visit> ErrorCode BJTvisitInListOrder(ModelHeader* head, Visit&& visit)
 {
     for (ModelHeader* header = head; header; header = header->nextModel) {
         auto* model = reinterpret_cast<BjtModel*>(header);
-        if (BJTrowsCoverList(model)) {
+        if ((!BareOnly || model->bareRows > 0) && BJTrowsCoverList(model)) {
             BjtLoadRow* rows = model->loadRows.rows;
             for (int i = 0; i < model->loadRows.count; i++) {
                 if (ErrorCode error = visit(model, rows + i, rows[i].record))

@@ -851,20 +851,22 @@ void BJTfetchElements(const BjtLoadRow& row)
 
 } // namespace
 
-// A model whose rows stand for its list loads down its rows, a bare row
-// from the row alone and any other from its record; another walks its
-// list.
+// A model whose rows stand for its list and has bare rows loads down its
+// rows, a bare row from the row alone and any other from its record;
+// another walks its list.
 ErrorCode BJTload(ModelHeader* head, CircuitRecord* circuit)
 {
-    return BJTvisitInListOrder(head, [circuit](const BjtModel* model, auto* here, BjtInstance* record) -> ErrorCode {
-        if constexpr (std::is_same_v<decltype(here), BjtLoadRow*>) {
-            if (here + BJT_ELEMENTS_AHEAD < model->loadRows.rows + model->loadRows.count)
-                BJTfetchElements(here[BJT_ELEMENTS_AHEAD]);
-            return here->bare ? BJTloadInstance(model, here, circuit) : BJTloadInstance(model, record, circuit);
-        } else {
-            const ErrorCode error = BJTloadInstance(model, record, circuit);
-            BJTcapacitancesToRow(record);
-            return error;
-        }
-    });
+    return BJTvisitInListOrder<true>(
+        head, [circuit](const BjtModel* model, auto* here, BjtInstance* record) -> ErrorCode {
+            if constexpr (std::is_same_v<decltype(here), BjtLoadRow*>) {
+                if (here + BJT_ELEMENTS_AHEAD < model->loadRows.rows + model->loadRows.count)
+                    BJTfetchElements(here[BJT_ELEMENTS_AHEAD]);
+                return here->bare ? BJTloadInstance(model, here, circuit) : BJTloadInstance(model, record, circuit);
+            } else {
+                const ErrorCode error = BJTloadInstance(model, record, circuit);
+                if (model->bareRows > 0)
+                    BJTcapacitancesToRow(record);
+                return error;
+            }
+        });
 }

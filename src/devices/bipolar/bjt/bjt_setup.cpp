@@ -175,7 +175,9 @@ void BJTfillLoadRow(const BjtInstance* here, BjtLoadRow* row)
     row->stampLayout = here->stampLayout;
     row->given[0] = here->given[0];
     const bool plain = here->stampLayout == BJT_LAYOUT_PLAIN || here->stampLayout == BJT_LAYOUT_PLAIN_GROUNDED_EMITTER;
-    row->bare = here->bare && plain;
+    const bool bare = here->bare && plain;
+    reinterpret_cast<BjtModel*>(here->header.model)->bareRows += int(bare) - int(row->bare);
+    row->bare = bare;
     row->m = here->m;
     row->criticalVoltage = here->criticalVoltage;
     row->subCriticalVoltage = here->subCriticalVoltage;
@@ -231,6 +233,7 @@ ErrorCode BJTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* cir
     ErrorCode error = DEVvisitAll<const BjtModel, BjtInstance>(head, [&](const BjtModel* model, BjtInstance* here) {
         return BJTprepareInstance(matrix, model, here, circuit, stateCount);
     });
+    DEVvisitModels<BjtModel>(head, [](BjtModel* model) { model->bareRows = 0; });
     DEVbuildLoadRows<BjtModel, BjtInstance>(head, BJTfillLoadRow);
     DEVvisitModels<BjtModel>(head, [](BjtModel* model) {
         const int count = model->loadRows.count;
