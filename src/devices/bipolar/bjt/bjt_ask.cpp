@@ -18,6 +18,7 @@ bool BJTtransientPoint(const CircuitRecord* circuit)
 
 ErrorCode BJTask(CircuitRecord* circuit, InstanceHeader* instance, int id, ParamValue* value, ParamValue*)
 {
+    BJTcapacitancesFromRow(reinterpret_cast<BjtInstance*>(instance));
     const auto* here = reinterpret_cast<const BjtInstance*>(instance);
     ErrorCode done = DEVaskParam(BJTinstanceTable, circuit, here, id, value);
     if (done != DEV_KIND_ROW)

@@ -27,8 +27,8 @@ bool BJTwithin(double a, double b, double reltol, double abstol)
 ErrorCode BJTconvCheck(ModelHeader* head, CircuitRecord* circuit)
 {
     const double* v = circuit->rhs;
-    ErrorCode result = DEVvisitOwned<const BjtModel, BjtInstance>(
-        head, [&](const BjtModel* model, BjtInstance* here) -> ErrorCode {
+    ErrorCode result = BJTvisitInListOrder(
+        head, [&](const BjtModel* model, const auto* here, BjtInstance* record) -> ErrorCode {
             const double* s0 = circuit->stateVectors[0] + here->header.stateBase;
             const double vbe = model->type * (v[here->basePrimeNode] - v[here->emitPrimeNode]);
             const double vbc = model->type * (v[here->basePrimeNode] - v[here->colPrimeNode]);
@@ -41,7 +41,7 @@ ErrorCode BJTconvCheck(ModelHeader* head, CircuitRecord* circuit)
                 && BJTwithin(cbhat, s0[BJT_CB], circuit->reltol, circuit->abstol))
                 return ERR_OK;
             circuit->nonConverged++;
-            circuit->troubleInstance = &here->header;
+            circuit->troubleInstance = &record->header;
             return BJT_STOP_WALK;
         });
     return result == BJT_STOP_WALK ? ERR_OK : result;

@@ -25,14 +25,25 @@
 
 #include "circuit/circuit.h"
 #include "circuit/distortion.h"
+#include "devices/common/dev_load_rows.h"
 #include "devices/common/dev_param.h"
 #include "maths/sparse/sparse.h"
 
 #include <array>
 #include <type_traits>
 
+struct BjtLoadRow;
+
 struct BjtModel {
     ModelHeader header;
+    DEVloadRowArray<BjtLoadRow> loadRows; // made by BJTprepare
+    // The rows stand for the whole list as the setup left it: every
+    // instance owned, the first's successor then (rowsSecond) and the
+    // last's none. A list narrowed since (to one instance) is walked
+    // record by record.
+    bool rowsCoverList;
+    InstanceHeader* rowsSecond;
+    int bareRows; // the rows whose load reads them (BjtLoadRow::bare)
     int type;  // +1 npn, -1 pnp
     int subs;  // +1 vertical, -1 lateral
     double tnom;  // kelvin
@@ -139,7 +150,7 @@ struct BjtDepletionLaw {
 // instance's (bare) up to the first of the scaled values it leaves alone,
 // and the first elements of distinct.
 struct BjtInstance {
-    InstanceHeader header;  // terminals collector, base, emitter, substrate
+    InstanceHeader header; // terminals collector, base, emitter, substrate
     int colPrimeNode;
     int basePrimeNode;
     int emitPrimeNode;
@@ -164,12 +175,14 @@ struct BjtInstance {
     double invEarlyForwardT, invEarlyReverseT;
     double tfT, trT;
     BjtDepletionLaw beLaw, bcLaw;
-    double czeroBX, czeroSub;  // the external base-collector's and the substrate's
-    // The small-signal capacitances of the last load that computed charges.
+    double czeroBX, czeroSub; // the external base-collector's and the substrate's
+    // The small-signal capacitances of the last load that computed charges
+    // (of a bare row's instance, in its row; BJTcapacitancesFromRow).
     double cpi, cmu, csub, cbx;
     BjtScaled scaled;
     SparseElement* distinct[24];
     int sensArea;
+    int loadRow; // the index of its row in the model's loadRows
     double area, areab, areac;
     // The charges' other temperature values.
     double itfT, cjeT, vjeT, mjeT, depletionCornerBE, chargeFactorBE;
@@ -222,7 +235,81 @@ struct BjtInstance {
     double noiseInputIntegral[BJT_NOISE_SOURCES];
 };
 
-static_assert(std::is_trivial_v<BjtModel> && std::is_trivial_v<BjtInstance>);
+// What the load of a bare instance (BjtInstance::bare) of a plain layout
+// reads, one row per owned instance in the model's array, in list order:
+// the load of many instances streams these rows instead of reaching into
+// records spread over four times the memory. Copies of the record's
+// values, made by the setup and brought up to date by the temperature
+// pass and every set (BJTrefreshLoadRow); the record keeps the rest. The
+// load of a bare row writes the capacitances into the row.
+struct BjtLoadRow {
+    BjtInstance* record;
+    struct {
+        int stateBase;
+        int terminalNodes[4];
+    } header;
+    int colPrimeNode, basePrimeNode, emitPrimeNode, substConNode;
+    int stampLayout;
+    unsigned given[1];
+    // The instance is bare and of a plain layout: the load reads its row.
+    bool bare;
+    double m;
+    double criticalVoltage, subCriticalVoltage;
+    double invEarlyForwardT, invEarlyReverseT;
+    double tfT, trT;
+    double cpi, cmu, csub, cbx;
+    BjtDepletionLaw beLaw, bcLaw;
+    SparseElement* distinct[9];
+    BjtScaled scaled; // the fields the bare load leaves alone last
+};
+
+static_assert(std::is_trivial_v<BjtModel> && std::is_trivial_v<BjtInstance> && std::is_trivial_v<BjtLoadRow>);
+
+// Whether the model's rows stand for its list as it is (BjtModel::rowsCoverList).
+inline bool BJTrowsCoverList(const BjtModel* model)
+{
+    const DEVloadRowArray<BjtLoadRow>& rows = model->loadRows;
+    return model->rowsCoverList && model->header.instances == rows.records[0]
+        && rows.records[0]->nextInstance == model->rowsSecond && !rows.records[rows.count - 1]->nextInstance;
+}
+
+// The owned instances of every model in list order, by their rows where
+// the rows stand for the list (the header's stateBase and terminals and
+// the node numbers are in both): visit(model, here, record) with here the
+// row or the record; the first non-zero code stops the walk. BareOnly: by
+// the rows only where some of them are bare, the rest go record by record.
+template <bool BareOnly = false, typename Visit> ErrorCode BJTvisitInListOrder(ModelHeader* head, Visit&& visit)
+{
+    for (ModelHeader* header = head; header; header = header->nextModel) {
+        auto* model = reinterpret_cast<BjtModel*>(header);
+        if ((!BareOnly || model->bareRows > 0) && BJTrowsCoverList(model)) {
+            BjtLoadRow* rows = model->loadRows.rows;
+            for (int i = 0; i < model->loadRows.count; i++) {
+                if (ErrorCode error = visit(model, rows + i, rows[i].record))
+                    return error;
+            }
+            continue;
+        }
+        for (InstanceHeader* instance = header->instances; instance; instance = instance->nextInstance) {
+            if (instance->owner != processOwnerId)
+                continue;
+            auto* here = reinterpret_cast<BjtInstance*>(instance);
+            if (ErrorCode error = visit(model, here, here))
+                return error;
+        }
+    }
+    return ERR_OK;
+}
+
+// The row's copies of the record's values, after the setup, a set or the
+// temperature pass (no-op for an instance without a row).
+void BJTrefreshLoadRow(BjtInstance* here);
+// The capacitances of the last load into the record, from a bare row.
+void BJTcapacitancesFromRow(BjtInstance* here);
+// The capacitances of the last load into a bare row, from the record.
+void BJTcapacitancesToRow(BjtInstance* here);
+ErrorCode BJTfreeAll(ModelHeader** head);
+ErrorCode BJTremoveModel(CircuitRecord* circuit, ModelHeader* model);
 
 // The node layouts the real load stamps in straight lines: no internal
 // nodes (rc, rb, re 0), the substrate on ground, a vertical device, the

@@ -9,5 +9,5 @@
 constinit DeviceDescriptor BJTdescriptor = DEVkindDescriptor({ "BJT", "Bipolar Junction Transistor", &DEVcount<4>,
     &BJTinstanceParamCount, &BJTmodelParamCount, &DEVsizeOf<BjtInstance>, &DEVsizeOf<BjtModel>, BIPbjtTerminalNames,
     BJTinstanceParams.data(), BJTmodelParams.data(), BJTsetParam, BJTsetModelParam, BJTprepare, BJTprepare, BJTload,
-    BJTunprepare, BJTtemp, BJTloadAc, BJTinitialCond, BJTconvCheck, BJTtrunc, nullptr, nullptr, MUTfreeAll, nullptr,
-    DEV_VISIT_DEFAULT, BJTask, BJTmodelAsk, BJTloadPz, BJTdistortion, BJTnoiseEval });
+    BJTunprepare, BJTtemp, BJTloadAc, BJTinitialCond, BJTconvCheck, BJTtrunc, nullptr, nullptr, BJTfreeAll,
+    BJTremoveModel, DEV_VISIT_DEFAULT, BJTask, BJTmodelAsk, BJTloadPz, BJTdistortion, BJTnoiseEval });

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <type_traits>
 
 namespace {
 
@@ -32,8 +34,19 @@ struct BjtOperatingPoint {
 
 enum class BjtStart { Evaluate, Bypass };
 
+// The record behind what a load reads: an instance's own, or its row's.
+BjtInstance* BJTrecord(BjtInstance* here)
+{
+    return here;
+}
+
+BjtInstance* BJTrecord(const BjtLoadRow* row)
+{
+    return row->record;
+}
+
 // vbx and vsub from the last iterate.
-void BJTouterVoltages(const BjtModel* model, const BjtInstance* here, const double* v, BjtVoltages* j)
+template <typename Here> void BJTouterVoltages(const BjtModel* model, const Here* here, const double* v, BjtVoltages* j)
 {
     const int* t = here->header.terminalNodes;
     j->vbx = model->type * (v[t[1]] - v[here->colPrimeNode]);
@@ -42,8 +55,9 @@ void BJTouterVoltages(const BjtModel* model, const BjtInstance* here, const doub
 
 // Step 1: the voltages by the first mode row that holds; the Newton rows
 // test the bypass and limit. *icheck stays 1 in the initialisation rows.
-BjtStart BJTjunctionVoltages(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s,
-    BjtVoltages* j, int* icheck)
+template <typename Here>
+BjtStart BJTjunctionVoltages(
+    const BjtModel* model, Here* here, CircuitRecord* circuit, const BjtScaled& s, BjtVoltages* j, int* icheck)
 {
     const int mode = circuit->mode;
     const int base = here->header.stateBase;
@@ -64,14 +78,14 @@ BjtStart BJTjunctionVoltages(const BjtModel* model, BjtInstance* here, CircuitRe
         j->vbc = s1[BJT_VBC];
         BJTouterVoltages(model, here, circuit->rhsOld, j);
         if ((mode & modeTransient) && uic) {
-            j->vbx = type * (here->icvbe - here->icvce);
+            j->vbx = type * (BJTrecord(here)->icvbe - BJTrecord(here)->icvce);
             j->vsub = 0.0;
         }
         return BjtStart::Evaluate;
     }
     if ((mode & initJunction) && (mode & modeTransientOp) && uic) {
-        j->vbe = type * here->icvbe;
-        j->vbc = j->vbe - type * here->icvce;
+        j->vbe = type * BJTrecord(here)->icvbe;
+        j->vbc = j->vbe - type * BJTrecord(here)->icvce;
         j->vbx = j->vbc;
         j->vsub = 0.0;
         return BjtStart::Evaluate;
@@ -168,7 +182,8 @@ struct BjtDiodes {
 
 // Bare (BjtInstance::bare): no leakage and no substrate diode.
 template <bool Bare>
-BjtDiodes BJTdiodes(const BjtScaled& s, const BjtVoltages& j, const BjtPowers& p, double gmin, BjtOperatingPoint* op)
+[[gnu::always_inline]] inline BjtDiodes BJTdiodes(
+    const BjtScaled& s, const BjtVoltages& j, const BjtPowers& p, double gmin, BjtOperatingPoint* op)
 {
     BjtDiodes d {};
     if (Bare)
@@ -222,9 +237,9 @@ double BJTover(double x, double qb)
 }
 
 // Bare: no Early voltages, no roll-off and finite voltages; qb is 1.
-template <bool Bare>
-BjtBaseCharge BJTbaseCharge(const BjtModel* model, const BjtInstance* here, const BjtScaled& s, const BjtVoltages& j,
-    const BjtDiodes& d)
+template <bool Bare, typename Here>
+BjtBaseCharge BJTbaseCharge(
+    const BjtModel* model, const Here* here, const BjtScaled& s, const BjtVoltages& j, const BjtDiodes& d)
 {
     const double ief = here->invEarlyForwardT;
     const double ier = here->invEarlyReverseT;
@@ -251,8 +266,8 @@ BjtBaseCharge BJTbaseCharge(const BjtModel* model, const BjtInstance* here, cons
 // The forward current through the second-order delay of the excess phase
 // (backward Euler): cc takes the delayed history, cex and gex the present
 // part. Without a delay (always when Bare) cc = 0, cex = cbe, gex = gbe.
-template <bool Bare>
-void BJTexcessPhase(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtDiodes& d, double qb,
+template <bool Bare, typename Here>
+void BJTexcessPhase(const BjtModel* model, Here* here, CircuitRecord* circuit, const BjtDiodes& d, double qb,
     double* cc, double* cex, double* gex)
 {
     *cc = 0.0;
@@ -342,9 +357,8 @@ void BJTdepletionPower(double v, const BjtDepletionLaw& law, double* a, double* 
 // the instance is finished (a small-signal initialisation); an
 // integration error in *error. Bare: no xtf, no external base-collector
 // or substrate capacitance.
-template <bool Bare>
-bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtVoltages& j,
-    const BjtPowers& p,
+template <bool Bare, typename Here>
+bool BJTcharges(const BjtModel* model, Here* here, CircuitRecord* circuit, const BjtVoltages& j, const BjtPowers& p,
     const BjtBaseCharge& q, BjtDiodes d, BjtOperatingPoint* op, double* capsub, double* capbx, bool* junctions,
     ErrorCode* error)
 {
@@ -352,11 +366,9 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
     const int base = here->header.stateBase;
     double* s0 = circuit->stateVectors[0] + base;
     double* s1 = circuit->stateVectors[1] + base;
+    const BjtInstance* record = BJTrecord(here);
     const double tf = here->tfT;
-    const double czbx = here->czeroBX;
-    const double czsub = here->czeroSub;
     const double ovtf = model->transitTimeVbcFactor;
-    const double xjtf = here->itfT * here->area;
 
     // The transit time grows with vbc (vtf) and the current (itf).
     op->geqcb = 0.0;
@@ -369,6 +381,7 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
             if (ovtf != 0.0)
                 tfa *= std::exp(j.vbc * ovtf);
             tfb = tfa;
+            const double xjtf = record->itfT * record->area;
             if (xjtf != 0.0) {
                 const double t = d.cbe / (d.cbe + xjtf);
                 tfa *= t * t;
@@ -382,11 +395,22 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
     }
     const DevCharge be = BJTdepletionAdd({ tf * d.cbe, tf * d.gbe }, j.vbe, here->beLaw, p.abe, p.sabe);
     const DevCharge bc = BJTdepletionAdd({ here->trT * d.cbc, here->trT * d.gbc }, j.vbc, here->bcLaw, p.abc, p.sabc);
-    const DevCharge bx = BJTdepletionOnly<Bare>(here->bcDepletionVanishes, j.vbx, czbx, here->vjcT, here->mjcT,
-        here->depletionCornerBC, czbx * here->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
-    // The substrate's continuation starts at 0 V.
-    const DevCharge sub = BJTdepletionOnly<Bare>(
-        here->subDepletionVanishes, j.vsub, czsub, here->vjsT, here->mjsT, 0.0, 0.0, 1.0, 1.0);
+    DevCharge bx { 0.0, 0.0 };
+    DevCharge sub { 0.0, 0.0 };
+    // A bare instance's outer charges are 0 at voltages of sensible size,
+    // without a look at the record's laws.
+    if (!Bare || !(std::fabs(j.vbx) < 1e100) || !(std::fabs(j.vsub) < 1e100)) {
+        const double czbx = record->czeroBX;
+        const double czsub = record->czeroSub;
+        bx = BJTdepletionOnly<Bare>(record->bcDepletionVanishes, j.vbx, czbx, record->vjcT, record->mjcT,
+            record->depletionCornerBC, czbx * record->chargeFactorBC, model->bcCornerPower, model->bcCornerSlope);
+        // The substrate's continuation starts at 0 V.
+        sub = BJTdepletionOnly<Bare>(
+            record->subDepletionVanishes, j.vsub, czsub, record->vjsT, record->mjsT, 0.0, 0.0, 1.0, 1.0);
+        *junctions = !Bare && (czsub != 0.0 || czbx != 0.0);
+    } else {
+        *junctions = false;
+    }
     s0[BJT_QBE] = be.charge;
     s0[BJT_QBC] = bc.charge;
     s0[BJT_QBX] = bx.charge;
@@ -397,7 +421,6 @@ bool BJTcharges(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit
     here->cbx = bx.capacitance;
     *capsub = sub.capacitance;
     *capbx = bx.capacitance;
-    *junctions = !Bare && (czsub != 0.0 || czbx != 0.0);
 
     if ((mode & modeTransientOp) && (mode & useInitialConditions))
         return true;
@@ -442,10 +465,9 @@ struct BjtStamps {
 
 // With Scaled false (m = 1, nearly every instance) the products by m are
 // left out: 1 * x is x exactly.
-template <bool Scaled>
-[[gnu::always_inline]] inline void BJTstampValues(const BjtModel* model, const BjtInstance* here,
-    const CircuitRecord* circuit, const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op,
-    const double* s0, BjtStamps* out)
+template <bool Scaled, typename Here>
+[[gnu::always_inline]] inline void BJTstampValues(const BjtModel* model, const Here* here, const CircuitRecord* circuit,
+    const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0, BjtStamps* out)
 {
     const double m = Scaled ? here->m : 1.0;
     const double type = model->type;
@@ -519,8 +541,8 @@ void BJTwriteGeneral(BjtInstance* here, double* rhs, const BjtStamps& stamps)
 // The plain layouts (BjtStampLayout): every element read once, its values
 // added in their order in registers, written once; nothing goes to ground
 // rows. Collector and base take 4 elements, the emitter off ground 5 more.
-template <bool Emitter>
-[[gnu::always_inline]] inline void BJTwritePlain(BjtInstance* here, double* rhs, const BjtStamps& stamps)
+template <bool Emitter, typename Here>
+[[gnu::always_inline]] inline void BJTwritePlain(Here* here, double* rhs, const BjtStamps& stamps)
 {
     const double* r = stamps.rhs;
     const double* v = stamps.element;
@@ -601,8 +623,8 @@ template <bool Emitter>
 
 // The stamp values formed next to one layout's writes: the values it does
 // not write are left out.
-template <bool Scaled, void (*Write)(BjtInstance*, double*, const BjtStamps&)>
-[[gnu::always_inline]] inline void BJTstampWith(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
+template <bool Scaled, typename Here, void (*Write)(Here*, double*, const BjtStamps&)>
+[[gnu::always_inline]] inline void BJTstampWith(const BjtModel* model, Here* here, CircuitRecord* circuit,
     const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
 {
     BjtStamps stamps;
@@ -610,26 +632,36 @@ template <bool Scaled, void (*Write)(BjtInstance*, double*, const BjtStamps&)>
     Write(here, circuit->rhs, stamps);
 }
 
-template <bool Scaled>
-[[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit,
+// A row's layout is one of the plain ones (BjtLoadRow::bare).
+template <bool Scaled, typename Here>
+[[gnu::always_inline]] inline void BJTstampTimes(const BjtModel* model, Here* here, CircuitRecord* circuit,
     const BjtScaled& s, const BjtVoltages& j, const BjtOperatingPoint& op, const double* s0)
 {
-    switch (here->stampLayout) {
-    case BJT_LAYOUT_PLAIN_GROUNDED_EMITTER:
-        return BJTstampWith<Scaled, BJTwritePlain<false>>(model, here, circuit, s, j, op, s0);
-    case BJT_LAYOUT_PLAIN: return BJTstampWith<Scaled, BJTwritePlain<true>>(model, here, circuit, s, j, op, s0);
-    case BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER:
-        return BJTstampWith<Scaled, BJTwriteInternal<false>>(model, here, circuit, s, j, op, s0);
-    case BJT_LAYOUT_INTERNAL: return BJTstampWith<Scaled, BJTwriteInternal<true>>(model, here, circuit, s, j, op, s0);
-    default: return BJTstampWith<Scaled, BJTwriteGeneral>(model, here, circuit, s, j, op, s0);
+    if constexpr (std::is_same_v<Here, BjtLoadRow>) {
+        if (here->stampLayout == BJT_LAYOUT_PLAIN_GROUNDED_EMITTER)
+            return BJTstampWith<Scaled, Here, BJTwritePlain<false, Here>>(model, here, circuit, s, j, op, s0);
+        return BJTstampWith<Scaled, Here, BJTwritePlain<true, Here>>(model, here, circuit, s, j, op, s0);
+    } else {
+        switch (here->stampLayout) {
+        case BJT_LAYOUT_PLAIN_GROUNDED_EMITTER:
+            return BJTstampWith<Scaled, Here, BJTwritePlain<false, Here>>(model, here, circuit, s, j, op, s0);
+        case BJT_LAYOUT_PLAIN:
+            return BJTstampWith<Scaled, Here, BJTwritePlain<true, Here>>(model, here, circuit, s, j, op, s0);
+        case BJT_LAYOUT_INTERNAL_GROUNDED_EMITTER:
+            return BJTstampWith<Scaled, Here, BJTwriteInternal<false>>(model, here, circuit, s, j, op, s0);
+        case BJT_LAYOUT_INTERNAL:
+            return BJTstampWith<Scaled, Here, BJTwriteInternal<true>>(model, here, circuit, s, j, op, s0);
+        default: return BJTstampWith<Scaled, Here, BJTwriteGeneral>(model, here, circuit, s, j, op, s0);
+        }
     }
 }
 
 // The stamps of a bypassed instance, from its states (vbx of this
 // iterate); the evaluating path has them inline, where its values are
 // still in registers, and keeps its records off memory.
+template <typename Here>
 [[gnu::noinline]] void BJTstampHeld(
-    const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtScaled& s, double vbx, const double* s0)
+    const BjtModel* model, Here* here, CircuitRecord* circuit, const BjtScaled& s, double vbx, const double* s0)
 {
     const BjtVoltages j { s0[BJT_VBE], s0[BJT_VBC], vbx, s0[BJT_VSUB] };
     const BjtOperatingPoint op { s0[BJT_CC], s0[BJT_CB], s0[BJT_GPI], s0[BJT_GMU], s0[BJT_GM], s0[BJT_GO], s0[BJT_GX],
@@ -662,7 +694,8 @@ bool BJTwithCharges(int mode)
 }
 
 // The internal junctions' powers, each below its corner.
-[[gnu::always_inline]] inline void BJTdepletionPowers(const BjtInstance* here, const BjtVoltages& j, BjtPowers* p)
+template <typename Here>
+[[gnu::always_inline]] inline void BJTdepletionPowers(const Here* here, const BjtVoltages& j, BjtPowers* p)
 {
     if (j.vbe < here->beLaw.corner)
         BJTdepletionPower(j.vbe, here->beLaw, &p->abe, &p->sabe);
@@ -670,7 +703,7 @@ bool BJTwithCharges(int mode)
         BJTdepletionPower(j.vbc, here->bcLaw, &p->abc, &p->sabc);
 }
 
-void BJTpowers(const BjtInstance* here, const BjtVoltages& j, bool charges, BjtPowers* p)
+template <typename Here> void BJTpowers(const Here* here, const BjtVoltages& j, bool charges, BjtPowers* p)
 {
     const BjtScaled& s = here->scaled;
     if (BJTdiodeExponential(j.vbe, s.vtf))
@@ -683,8 +716,8 @@ void BJTpowers(const BjtInstance* here, const BjtVoltages& j, bool charges, BjtP
 
 // Steps 2 to 4 at the voltages j. Bare: the instance is bare
 // (BjtInstance::bare) and vbe and vbc are finite.
-template <bool Bare>
-ErrorCode BJTevaluate(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit, const BjtVoltages& j, int icheck)
+template <bool Bare, typename Here>
+ErrorCode BJTevaluate(const BjtModel* model, Here* here, CircuitRecord* circuit, const BjtVoltages& j, int icheck)
 {
     const int mode = circuit->mode;
     const int base = here->header.stateBase;
@@ -729,7 +762,7 @@ ErrorCode BJTevaluate(const BjtModel* model, BjtInstance* here, CircuitRecord* c
     }
     if (!((mode & initFixed) && DEVgiven(here->given, BJT_OFF)) && icheck) {
         circuit->nonConverged++;
-        circuit->troubleInstance = &here->header;
+        circuit->troubleInstance = &BJTrecord(here)->header;
     }
     // Without cjs and with all of cjc on the internal base the two charges
     // stay 0: so do their currents and conductances.
@@ -777,9 +810,10 @@ ErrorCode BJTevaluate(const BjtModel* model, BjtInstance* here, CircuitRecord* c
     return ERR_OK;
 }
 
-ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecord* circuit)
+template <typename Here> ErrorCode BJTloadInstance(const BjtModel* model, Here* here, CircuitRecord* circuit)
 {
-    BJTprefetch(here);
+    if constexpr (std::is_same_v<Here, BjtInstance>)
+        BJTprefetch(here);
     double* s0 = circuit->stateVectors[0] + here->header.stateBase;
     const BjtScaled& s = here->scaled;
     // Every path below sets every voltage. No record is filled whole.
@@ -792,13 +826,47 @@ ErrorCode BJTloadInstance(const BjtModel* model, BjtInstance* here, CircuitRecor
     }
     if (here->bare && std::isfinite(j.vbe) && std::isfinite(j.vbc))
         return BJTevaluate<true>(model, here, circuit, j, icheck);
-    return BJTevaluate<false>(model, here, circuit, j, icheck);
+    if constexpr (std::is_same_v<Here, BjtLoadRow>) {
+        const ErrorCode error = BJTevaluate<false>(model, here->record, circuit, j, icheck);
+        BJTcapacitancesToRow(here->record);
+        return error;
+    } else {
+        return BJTevaluate<false>(model, here, circuit, j, icheck);
+    }
+}
+
+// How far ahead of the row being loaded the elements of another are
+// fetched: the rows and states come in order, the elements lie all over
+// the matrix.
+constexpr int BJT_ELEMENTS_AHEAD = 2;
+
+void BJTfetchElements(const BjtLoadRow& row)
+{
+    if (!row.bare)
+        return;
+    const int count = row.stampLayout == BJT_LAYOUT_PLAIN ? 9 : 4;
+    for (int k = 0; k < count; k++)
+        __builtin_prefetch(row.distinct[k], 1);
 }
 
 } // namespace
 
+// A model whose rows stand for its list and has bare rows loads down its
+// rows, a bare row from the row alone and any other from its record;
+// another walks its list.
 ErrorCode BJTload(ModelHeader* head, CircuitRecord* circuit)
 {
-    return DEVvisitOwned<const BjtModel, BjtInstance>(
-        head, [circuit](const BjtModel* model, BjtInstance* here) { return BJTloadInstance(model, here, circuit); });
+    return BJTvisitInListOrder<true>(
+        head, [circuit](const BjtModel* model, auto* here, BjtInstance* record) -> ErrorCode {
+            if constexpr (std::is_same_v<decltype(here), BjtLoadRow*>) {
+                if (here + BJT_ELEMENTS_AHEAD < model->loadRows.rows + model->loadRows.count)
+                    BJTfetchElements(here[BJT_ELEMENTS_AHEAD]);
+                return here->bare ? BJTloadInstance(model, here, circuit) : BJTloadInstance(model, record, circuit);
+            } else {
+                const ErrorCode error = BJTloadInstance(model, record, circuit);
+                if (model->bareRows > 0)
+                    BJTcapacitancesToRow(record);
+                return error;
+            }
+        });
 }

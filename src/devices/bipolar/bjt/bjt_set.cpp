@@ -7,6 +7,7 @@ ErrorCode BJTsetParam(int id, ParamValue* value, InstanceHeader* instance, Param
 {
     auto* here = reinterpret_cast<BjtInstance*>(instance);
     ErrorCode done = DEVsetParam(BJTinstanceTable, here, id, value);
+    BJTrefreshLoadRow(here);
     if (done != DEV_KIND_ROW)
         return done;
     switch (id) {

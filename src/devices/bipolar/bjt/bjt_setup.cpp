@@ -163,14 +163,98 @@ ErrorCode BJTprepareInstance(SparseMatrix* matrix, const BjtModel* model, BjtIns
     return BJTgetElements(matrix, model, here);
 }
 
+void BJTfillLoadRow(const BjtInstance* here, BjtLoadRow* row)
+{
+    row->record = const_cast<BjtInstance*>(here);
+    row->header.stateBase = here->header.stateBase;
+    std::copy(here->header.terminalNodes, here->header.terminalNodes + 4, row->header.terminalNodes);
+    row->colPrimeNode = here->colPrimeNode;
+    row->basePrimeNode = here->basePrimeNode;
+    row->emitPrimeNode = here->emitPrimeNode;
+    row->substConNode = here->substConNode;
+    row->stampLayout = here->stampLayout;
+    row->given[0] = here->given[0];
+    const bool plain = here->stampLayout == BJT_LAYOUT_PLAIN || here->stampLayout == BJT_LAYOUT_PLAIN_GROUNDED_EMITTER;
+    const bool bare = here->bare && plain;
+    reinterpret_cast<BjtModel*>(here->header.model)->bareRows += int(bare) - int(row->bare);
+    row->bare = bare;
+    row->m = here->m;
+    row->criticalVoltage = here->criticalVoltage;
+    row->subCriticalVoltage = here->subCriticalVoltage;
+    row->invEarlyForwardT = here->invEarlyForwardT;
+    row->invEarlyReverseT = here->invEarlyReverseT;
+    row->tfT = here->tfT;
+    row->trT = here->trT;
+    row->cpi = here->cpi;
+    row->cmu = here->cmu;
+    row->csub = here->csub;
+    row->cbx = here->cbx;
+    row->beLaw = here->beLaw;
+    row->bcLaw = here->bcLaw;
+    if (plain)
+        std::copy(here->distinct, here->distinct + here->distinctCount, row->distinct);
+    row->scaled = here->scaled;
+}
+
 } // namespace
+
+void BJTrefreshLoadRow(BjtInstance* here)
+{
+    BJTcapacitancesFromRow(here);
+    if (BjtLoadRow* row = DEVinstanceLoadRow<BjtModel>(here))
+        BJTfillLoadRow(here, row);
+}
+
+void BJTcapacitancesFromRow(BjtInstance* here)
+{
+    const BjtLoadRow* row = DEVinstanceLoadRow<BjtModel>(here);
+    if (!row || !row->bare)
+        return;
+    here->cpi = row->cpi;
+    here->cmu = row->cmu;
+    here->csub = row->csub;
+    here->cbx = row->cbx;
+}
+
+void BJTcapacitancesToRow(BjtInstance* here)
+{
+    BjtLoadRow* row = DEVinstanceLoadRow<BjtModel>(here);
+    if (!row || !row->bare)
+        return;
+    row->cpi = here->cpi;
+    row->cmu = here->cmu;
+    row->csub = here->csub;
+    row->cbx = here->cbx;
+}
 
 ErrorCode BJTprepare(SparseMatrix* matrix, ModelHeader* head, CircuitRecord* circuit, int* stateCount)
 {
     DEVvisitModels<BjtModel>(head, BJTmodelDefaults);
-    return DEVvisitAll<const BjtModel, BjtInstance>(head, [&](const BjtModel* model, BjtInstance* here) {
+    ErrorCode error = DEVvisitAll<const BjtModel, BjtInstance>(head, [&](const BjtModel* model, BjtInstance* here) {
         return BJTprepareInstance(matrix, model, here, circuit, stateCount);
     });
+    DEVvisitModels<BjtModel>(head, [](BjtModel* model) { model->bareRows = 0; });
+    DEVbuildLoadRows<BjtModel, BjtInstance>(head, BJTfillLoadRow);
+    DEVvisitModels<BjtModel>(head, [](BjtModel* model) {
+        const int count = model->loadRows.count;
+        InstanceHeader* const* records = model->loadRows.records;
+        int listed = 0;
+        for (const InstanceHeader* instance = model->header.instances; instance; instance = instance->nextInstance)
+            listed++;
+        model->rowsCoverList = count > 0 && listed == count;
+        model->rowsSecond = model->rowsCoverList ? records[0]->nextInstance : nullptr;
+    });
+    return error;
+}
+
+ErrorCode BJTfreeAll(ModelHeader** head)
+{
+    return DEVfreeAllWithLoadRows<BjtModel>(head);
+}
+
+ErrorCode BJTremoveModel(CircuitRecord* circuit, ModelHeader* model)
+{
+    return DEVremoveModelLoadRows<BjtModel>(circuit, model);
 }
 
 ErrorCode BJTunprepare(ModelHeader* head, CircuitRecord* circuit)

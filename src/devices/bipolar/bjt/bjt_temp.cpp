@@ -208,6 +208,7 @@ ErrorCode BJTtemp(ModelHeader* head, CircuitRecord* circuit)
             if (ErrorCode error = DEVrefuseNegativeSizes(here, { DEVmultiplier(here->m) }))
                 return error;
             BJTinstanceTemperature(model, here, circuit);
+            BJTrefreshLoadRow(here);
             return ERR_OK;
         });
     });

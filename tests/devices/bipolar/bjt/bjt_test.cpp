@@ -307,7 +307,9 @@ TEST(BjtLoad, ForwardActiveByHand)
 // (1 - fc (1 + mje) + mje vbe / vje); cmu = cjc (1 - vbc / vjc)^-mjc. Each
 // effect added to the card must take the instance off that path and show
 // in what the load leaves (the value the bare card gives changes; the
-// excess phase delays a current the held history has at rest).
+// excess phase delays a current the held history has at rest). The same
+// with the emitter and substrate on ground, the layout whose load reads the
+// model's rows, the capacitances asked as a query.
 TEST(BjtLoad, BareCardByHandAndEachEffectLeavesIt)
 {
     const std::string bare = "is=1e-16 bf=100 cje=1p cjc=1p tf=0.1n";
@@ -315,8 +317,9 @@ TEST(BjtLoad, BareCardByHandAndEachEffectLeavesIt)
         bool bare;
         double cc, cb, cdsub, gx, cpi, cmu, cbx, csub;
     };
-    auto read = [](const std::string& card, Reading* r) {
-        KitBench bench("BJT", card, "");
+    const std::vector<std::string> grounded { "collector", "base", "0", "0" };
+    auto read = [](const std::string& card, Reading* r, const std::vector<std::string>& nodes) {
+        KitBench bench("BJT", card, "", 27.0, "x1", nodes);
         ASSERT_EQ(bench.failure(), "");
         const std::vector<double> x = forwardActive(bench);
         const auto* here = instanceOf(bench);
@@ -328,47 +331,51 @@ TEST(BjtLoad, BareCardByHandAndEachEffectLeavesIt)
         r->gx = s[BJT_GX];
         bench.holdHistory(1e-9);
         ASSERT_TRUE(bench.settle(modeTransient | initFloating, x));
-        *r = { here->bare, r->cc, r->cb, r->cdsub, r->gx, here->cpi, here->cmu, here->cbx, here->csub };
+        *r = { here->bare, r->cc, r->cb, r->cdsub, r->gx, askReal(bench, BJT_QUEST_CPI), askReal(bench, BJT_QUEST_CMU),
+            askReal(bench, BJT_QUEST_CBX), askReal(bench, BJT_QUEST_CSUB) };
     };
-    Reading plain {};
-    read(bare, &plain);
-    ASSERT_TRUE(plain.bare);
-    const double vt = 300.15 * 8.617086918058125e-5;
-    const double i0 = 1e-16 * std::exp(0.7 / vt);
-    EXPECT_NEAR(plain.cc, i0 + 1e-12 * 2.3, 1e-9 * i0);
-    EXPECT_NEAR(plain.cb, i0 / 100.0 + 1e-12 * (0.7 - 2.3), 1e-8 * i0);
-    EXPECT_EQ(plain.gx, 0.0);
-    const double continuation = 1e-12 / std::pow(0.5, 1.33) * (1.0 - 0.5 * 1.33 + 0.33 * 0.7 / 0.75);
-    EXPECT_NEAR(plain.cpi, 0.1e-9 * i0 / vt + continuation, 1e-9 * plain.cpi);
-    EXPECT_NEAR(plain.cmu, 1e-12 * std::pow(1.0 + 2.3 / 0.75, -0.33), 1e-24);
-    EXPECT_EQ(plain.cbx, 0.0);
-    EXPECT_EQ(plain.csub, 0.0);
+    for (const std::vector<std::string>& nodes : { std::vector<std::string> {}, grounded }) {
+        SCOPED_TRACE(nodes.empty() ? "four nodes" : "emitter and substrate on ground");
+        Reading plain {};
+        read(bare, &plain, nodes);
+        ASSERT_TRUE(plain.bare);
+        const double vt = 300.15 * 8.617086918058125e-5;
+        const double i0 = 1e-16 * std::exp(0.7 / vt);
+        EXPECT_NEAR(plain.cc, i0 + 1e-12 * 2.3, 1e-9 * i0);
+        EXPECT_NEAR(plain.cb, i0 / 100.0 + 1e-12 * (0.7 - 2.3), 1e-8 * i0);
+        EXPECT_EQ(plain.gx, 0.0);
+        const double continuation = 1e-12 / std::pow(0.5, 1.33) * (1.0 - 0.5 * 1.33 + 0.33 * 0.7 / 0.75);
+        EXPECT_NEAR(plain.cpi, 0.1e-9 * i0 / vt + continuation, 1e-9 * plain.cpi);
+        EXPECT_NEAR(plain.cmu, 1e-12 * std::pow(1.0 + 2.3 / 0.75, -0.33), 1e-24);
+        EXPECT_EQ(plain.cbx, 0.0);
+        EXPECT_EQ(plain.csub, 0.0);
 
-    struct Effect {
-        const char* card;
-        double Reading::*shows;
-    };
-    const Effect effects[] = {
-        { " ise=1e-14", &Reading::cb },
-        { " isc=1e-12", &Reading::cb },
-        { " iss=1e-15", &Reading::cdsub },
-        { " vaf=50", &Reading::cc },
-        { " var=20", &Reading::cc },
-        { " ikf=1e-3", &Reading::cc },
-        { " ikr=1e-6", &Reading::cpi },
-        { " rb=100", &Reading::gx },
-        { " xtf=1 itf=1e-3", &Reading::cpi },
-        { " xcjc=0.6", &Reading::cbx },
-        { " cjs=1p", &Reading::csub },
-        { " ptf=30", nullptr },
-    };
-    for (const Effect& e : effects) {
-        SCOPED_TRACE(e.card);
-        Reading r {};
-        read(bare + e.card, &r);
-        EXPECT_FALSE(r.bare);
-        if (e.shows) {
-            EXPECT_NE(r.*e.shows, plain.*e.shows);
+        struct Effect {
+            const char* card;
+            double Reading::*shows;
+        };
+        const Effect effects[] = {
+            { " ise=1e-14", &Reading::cb },
+            { " isc=1e-12", &Reading::cb },
+            { " iss=1e-15", &Reading::cdsub },
+            { " vaf=50", &Reading::cc },
+            { " var=20", &Reading::cc },
+            { " ikf=1e-3", &Reading::cc },
+            { " ikr=1e-6", &Reading::cpi },
+            { " rb=100", &Reading::gx },
+            { " xtf=1 itf=1e-3", &Reading::cpi },
+            { " xcjc=0.6", &Reading::cbx },
+            { " cjs=1p", &Reading::csub },
+            { " ptf=30", nullptr },
+        };
+        for (const Effect& e : effects) {
+            SCOPED_TRACE(e.card);
+            Reading r {};
+            read(bare + e.card, &r, nodes);
+            EXPECT_FALSE(r.bare);
+            if (e.shows) {
+                EXPECT_NE(r.*e.shows, plain.*e.shows);
+            }
         }
     }
 }
