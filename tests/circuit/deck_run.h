@@ -34,6 +34,7 @@ public:
     // evaluated before the build, as sourcing a deck does.
     explicit DeckRun(const std::string& text, bool expandSubcircuits = false)
     {
+        alive()++;
         recording_frontend_install();
         activeFrontEnd->newUid = newUid;
         activeFrontEnd->deleteUid = deleteUid;
@@ -62,10 +63,21 @@ public:
         inp_free_cards(deck, 1);
         if (expanded_)
             nupa_reset();
+        // Runs may live side by side: the device list stays until the last
+        // one ends, so a circuit freed after another still finds its kinds'
+        // own free operations.
+        if (--alive() > 0)
+            return;
         activeSimulator = nullptr;
         DEVlistRelease();
         recording_frontend_remove();
     }
+    static int& alive()
+    {
+        static int runs = 0;
+        return runs;
+    }
+
     DeckRun(const DeckRun&) = delete;
     DeckRun& operator=(const DeckRun&) = delete;
 

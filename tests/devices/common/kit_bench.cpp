@@ -28,8 +28,18 @@ char* kitUid(CircuitRecord* circuit, const std::string& name, int kind)
     return uid;
 }
 
+namespace {
+
+// Benches may live side by side (a DC one and a transient one in a test):
+// the device list stays installed until the last session ends, so a bench
+// freed after another still finds its kinds' own free operations.
+int kitSessionsAlive = 0;
+
+} // namespace
+
 KitSession::KitSession()
 {
+    kitSessionsAlive++;
     recording_frontend_install();
     DEVregistryInit();
     std::vector<DeviceDescriptor*> kinds(DeviceList, DeviceList + deviceKindCount);
@@ -46,6 +56,8 @@ KitSession::KitSession()
 
 KitSession::~KitSession()
 {
+    if (--kitSessionsAlive > 0)
+        return;
     activeSimulator = nullptr;
     DEVlistRelease();
     recording_frontend_remove();

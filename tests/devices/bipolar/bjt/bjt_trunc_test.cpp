@@ -3,6 +3,7 @@
 // step must set it wherever it sits, at a group's first or last slot or in
 // the part left over at the end.
 #include "circuit/integrate.h"
+#include "circuit/util/memory.h"
 #include "devices/bipolar/bjt/bjt_defs.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,14 @@ struct BjtTruncRig {
     std::vector<BjtInstance> insts;
     std::vector<double> states[3];
     CircuitRecord circuit {};
+
+    // The charge slots the truncation keeps for the run live in the circuit.
+    ~BjtTruncRig()
+    {
+        for (int type = 0; type < circuit.truncationSlotKinds; type++)
+            mem_release(circuit.truncationSlots[type].slots);
+        mem_release(circuit.truncationSlots);
+    }
 
     explicit BjtTruncRig(int n) : insts(static_cast<size_t>(n))
     {
