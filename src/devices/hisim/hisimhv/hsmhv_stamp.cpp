@@ -580,39 +580,40 @@ void HSMHVprefetchNodes(const HSMHVblock* here, const CircuitRecord* circuit, st
 
 void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool charges, bool nqs, bool evaluated)
 {
-    // The header, the nodes, the flags, the body resistances, the
-    // temperature values, the first `lines` element lines, the electrical
-    // nodes' element fields and, with `elements` beyond them, the others
-    // (the counts of an instance before: a model's instances mostly have
-    // the same nodes), then the evaluation's outputs, of which the charges
-    // and the NQS values only when read; all of them when the evaluation
-    // is expected to write them.
-    static_assert(offsetof(HSMHVblock, corg) < offsetof(HSMHVblock, elementLines)
+    // With `elements` beyond the electrical nodes' the element fields of
+    // the optional nodes, then the header, the nodes, the flags, the body
+    // resistances, the temperature values, the first `lines` element
+    // lines, the electrical nodes' element fields (the counts of an
+    // instance before: a model's instances mostly have the same nodes),
+    // then the evaluation's outputs, of which the charges and the NQS
+    // values only when read, the charges also when the evaluation is
+    // expected to write them. The noise, overlap and table values at the
+    // end are left alone: no load reads them, and the evaluation's stores
+    // need not wait for their lines.
+    static_assert(offsetof(HSMHVblock, elem_d_sub) == 0
+        && offsetof(HSMHVblock, elem_qb_qb) + sizeof(SparseElement*)
+            == sizeof(SparseElement*) * (HSMHV_ELEMENT_COUNT - HSMHV_PLAIN_ELEMENTS)
+        && offsetof(HSMHVblock, elem_qb_qb) < offsetof(HSMHVblock, record)
+        && offsetof(HSMHVblock, corg) < offsetof(HSMHVblock, elementLines)
         && offsetof(HSMHVblock, powrat) < offsetof(HSMHVblock, elementLines)
         && offsetof(HSMHVblock, elementLines) < offsetof(HSMHVblock, elem_d_d)
         && offsetof(HSMHVblock, elem_d_d) + sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS
-            == offsetof(HSMHVblock, eval)
-        && offsetof(HSMHVblock, elem_qb_qb) + sizeof(SparseElement*)
-            == offsetof(HSMHVblock, elem_d_sub)
-                + sizeof(SparseElement*) * (HSMHV_ELEMENT_COUNT - HSMHV_PLAIN_ELEMENTS));
+            == offsetof(HSMHVblock, eval));
     const std::size_t used
         = static_cast<std::size_t>(std::clamp(elements, 0, int { HSMHV_ELEMENT_COUNT }));
     const std::size_t listed = static_cast<std::size_t>(std::clamp(lines, 0, int { HSMHV_ELEMENT_LINES }));
-    HSMHVprefetchRange<0>(here, offsetof(HSMHVblock, elementLines) + sizeof(const void*) * listed);
-    HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS>(&here->elem_d_d);
     if (used > HSMHV_PLAIN_ELEMENTS)
         HSMHVprefetchFixed<0, sizeof(SparseElement*) * (HSMHV_ELEMENT_COUNT - HSMHV_PLAIN_ELEMENTS)>(&here->elem_d_sub);
+    HSMHVprefetchRange<0>(&here->record,
+        offsetof(HSMHVblock, elementLines) - offsetof(HSMHVblock, record) + sizeof(const void*) * listed);
+    HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS>(&here->elem_d_d);
     __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
     constexpr std::size_t outputs = offsetof(HSMHVevaluation, qDrain) - offsetof(HSMHVevaluation, rdBias);
     constexpr std::size_t chargeValues = offsetof(HSMHVevaluation, nqsTau) - offsetof(HSMHVevaluation, qDrain);
     constexpr std::size_t nqsValues = offsetof(HSMHVevaluation, noiseFlicker) - offsetof(HSMHVevaluation, nqsTau);
-    if (evaluated) {
-        HSMHVprefetchFixed<1, sizeof(HSMHVevaluation)>(&e);
-        return;
-    }
     HSMHVprefetchFixed<1, outputs>(&e);
-    if (charges)
+    if (charges || evaluated)
         HSMHVprefetchFixed<1, chargeValues>(&e.qDrain);
     if (nqs)
         HSMHVprefetchFixed<1, nqsValues>(&e.nqsTau);
