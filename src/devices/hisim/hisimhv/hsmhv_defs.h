@@ -295,7 +295,11 @@ struct alignas(64) HSMHVblock {
     SparseElement *elem_qi_gp, *elem_qi_sp, *elem_qi_bp, *elem_qi_t, *elem_qi_qi, *elem_qb_dp;
     SparseElement *elem_qb_gp, *elem_qb_sp, *elem_qb_bp, *elem_qb_t, *elem_qb_qb;
     HSMHVinstance* record;
-    InstanceHeader header; // stateBase and terminalNodes as the setup left them
+    // Of the record's header what a load reads, as the setup left it.
+    struct {
+        int stateBase;
+        int terminalNodes[INSTANCE_TERMINALS];
+    } header;
     // Internal nodes: made by the setup or the number of the terminal they
     // stand for (as in the record).
     int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
@@ -318,10 +322,12 @@ struct alignas(64) HSMHVblock {
     int elementsRead;
     // The distinct cache lines of the elements a load stamps (not the
     // ground's), for the walk's requests: an instance's elements mostly
-    // share a few lines. -1: more lines than the list holds, the requests
-    // then go element by element (written by the setup).
+    // share a few lines. Each is its distance in lines from the line of
+    // the matrix's ground element. -1: more lines than the list holds, or
+    // one too far for the list, the requests then go element by element
+    // (written by the setup).
     int elementLineCount;
-    const void* elementLines[HSMHV_ELEMENT_LINES];
+    std::int32_t elementLines[HSMHV_ELEMENT_LINES];
     // The matrix elements the instance stamps, elem_<row>_<column>: those
     // of the electrical nodes alone (what a load without the optional
     // nodes reads); those of the other nodes lead the block.

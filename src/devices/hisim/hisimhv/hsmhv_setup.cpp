@@ -23,6 +23,7 @@
 
 #include "devices/common/dev_free.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -431,7 +432,8 @@ void HSMHVcopyToBlock(HSMHVinstance* here)
     HSMHVblock* k = here->block;
     if (!k)
         return;
-    k->header = here->header;
+    k->header.stateBase = here->header.stateBase;
+    std::copy(std::begin(here->header.terminalNodes), std::end(here->header.terminalNodes), k->header.terminalNodes);
     k->drainPrimeNode = here->drainPrimeNode, k->gatePrimeNode = here->gatePrimeNode;
     k->sourcePrimeNode = here->sourcePrimeNode, k->bodyPrimeNode = here->bodyPrimeNode;
     k->drainBodyNode = here->drainBodyNode, k->sourceBodyNode = here->sourceBodyNode;
