@@ -290,6 +290,14 @@ void bench_hv_calls(const char* what, const char* form, int instances, int runs,
         form, instances, what, bench_median(times), *std::min_element(times.begin(), times.end()), allocations);
 }
 
+// The distinct lines of the elements the first instance's load stamps
+// (-1: more than its block lists).
+int bench_hv_element_lines(const ModelHeader* head)
+{
+    const auto* model = reinterpret_cast<const HSMHVmodel*>(head);
+    return model->blockCount > 0 ? model->blocks[0].elementLineCount : 0;
+}
+
 // HiSIMHV's preparation (into a fresh matrix, then its unprepare) and its
 // temperature pass, ns per instance; then its load with the trivial
 // evaluation in DC form, its small-signal load at 1 kHz and its pole-zero
@@ -316,10 +324,10 @@ void bench_hisimhv(const char* form, const char* card, int instances, int runs)
     std::fprintf(benchReport,
         "HiSIMHV %s, %d instances: prepare %.0f ns per instance (median of %d; least %.0f), temperature pass %.0f ns "
         "per instance (least %.0f), %ld name-service calls and %ld allocations in the %d passes; instance %zu "
-        "bytes (its block %zu), model %zu bytes\n",
+        "bytes (its block %zu, the first's elements on %d lines), model %zu bytes\n",
         form, instances, bench_median(prepare), runs, *std::min_element(prepare.begin(), prepare.end()),
         bench_median(temp), *std::min_element(temp.begin(), temp.end()), benchNameCalls - namesBefore, allocations,
-        runs, sizeof(HSMHVinstance), sizeof(HSMHVblock), sizeof(HSMHVmodel));
+        runs, sizeof(HSMHVinstance), sizeof(HSMHVblock), bench_hv_element_lines(head), sizeof(HSMHVmodel));
     HSMHVevaluate = bench_hv_trivial;
     circuit->mode = modeDcOp | initFloating;
     bench_hv_calls("load", form, instances, runs, [&] {

@@ -277,9 +277,29 @@ struct HSMHVinstance;
 // memory: copies of the header, the nodes and the flags (the setup and
 // the temperature pass write them), the stamp places, the elements and
 // the evaluation's outputs. The record keeps what is cold.
+//
+// The fields go in the order a load reads them, with what a load never
+// reads last: the elements of the optional nodes, the header and the
+// flags, the element lines, the electrical nodes' elements, the outputs,
+// the charges, the NQS values, then the evaluation's noise, overlap and
+// table values. A load with every optional node reads one run from the
+// head of the block; one without them one run from its record field (the
+// optional nodes' elements end the block before it, in the array).
 struct alignas(64) HSMHVblock {
+    // The elements of the substrate, the temperature and the NQS nodes.
+    SparseElement *elem_d_sub, *elem_dp_sub, *elem_s_sub, *elem_sp_sub;
+    SparseElement *elem_d_t, *elem_dp_t, *elem_gp_t, *elem_s_t, *elem_sp_t, *elem_bp_t;
+    SparseElement *elem_db_t, *elem_sb_t, *elem_t_d, *elem_t_dp, *elem_t_gp, *elem_t_s;
+    SparseElement *elem_t_sp, *elem_t_bp, *elem_t_t;
+    SparseElement *elem_dp_qi, *elem_gp_qi, *elem_gp_qb, *elem_sp_qi, *elem_bp_qb, *elem_qi_dp;
+    SparseElement *elem_qi_gp, *elem_qi_sp, *elem_qi_bp, *elem_qi_t, *elem_qi_qi, *elem_qb_dp;
+    SparseElement *elem_qb_gp, *elem_qb_sp, *elem_qb_bp, *elem_qb_t, *elem_qb_qb;
     HSMHVinstance* record;
-    InstanceHeader header; // stateBase and terminalNodes as the setup left them
+    // Of the record's header what a load reads, as the setup left it.
+    struct {
+        int stateBase;
+        int terminalNodes[INSTANCE_TERMINALS];
+    } header;
     // Internal nodes: made by the setup or the number of the terminal they
     // stand for (as in the record).
     int drainPrimeNode, gatePrimeNode, sourcePrimeNode, bodyPrimeNode, drainBodyNode, sourceBodyNode;
@@ -302,13 +322,15 @@ struct alignas(64) HSMHVblock {
     int elementsRead;
     // The distinct cache lines of the elements a load stamps (not the
     // ground's), for the walk's requests: an instance's elements mostly
-    // share a few lines. -1: more lines than the list holds, the requests
-    // then go element by element (written by the setup).
+    // share a few lines. Each is its distance in lines from the line of
+    // the matrix's ground element. -1: more lines than the list holds, or
+    // one too far for the list, the requests then go element by element
+    // (written by the setup).
     int elementLineCount;
-    const void* elementLines[HSMHV_ELEMENT_LINES];
+    std::int32_t elementLines[HSMHV_ELEMENT_LINES];
     // The matrix elements the instance stamps, elem_<row>_<column>: those
     // of the electrical nodes alone (what a load without the optional
-    // nodes reads), those of the other nodes after the outputs.
+    // nodes reads); those of the other nodes lead the block.
     SparseElement *elem_d_d, *elem_d_dp, *elem_d_gp, *elem_d_s, *elem_d_bp, *elem_d_db;
     SparseElement *elem_dp_d, *elem_dp_dp, *elem_dp_gp, *elem_dp_s, *elem_dp_sp, *elem_dp_bp;
     SparseElement *elem_g_g, *elem_g_gp, *elem_gp_d, *elem_gp_dp, *elem_gp_g, *elem_gp_gp;
@@ -318,17 +340,8 @@ struct alignas(64) HSMHVblock {
     SparseElement *elem_bp_s, *elem_bp_sp, *elem_bp_bp, *elem_bp_b, *elem_bp_db, *elem_bp_sb;
     SparseElement *elem_b_bp, *elem_b_b, *elem_db_d, *elem_db_bp, *elem_db_db, *elem_sb_s;
     SparseElement *elem_sb_bp, *elem_sb_sb;
-    // The evaluation's outputs (a load reads its first fields): a load
-    // without the optional nodes reads one run from the head of the block.
+    // The evaluation's outputs (a load reads its first fields).
     HSMHVevaluation eval;
-    // The elements of the substrate, the temperature and the NQS nodes.
-    SparseElement *elem_d_sub, *elem_dp_sub, *elem_s_sub, *elem_sp_sub;
-    SparseElement *elem_d_t, *elem_dp_t, *elem_gp_t, *elem_s_t, *elem_sp_t, *elem_bp_t;
-    SparseElement *elem_db_t, *elem_sb_t, *elem_t_d, *elem_t_dp, *elem_t_gp, *elem_t_s;
-    SparseElement *elem_t_sp, *elem_t_bp, *elem_t_t;
-    SparseElement *elem_dp_qi, *elem_gp_qi, *elem_gp_qb, *elem_sp_qi, *elem_bp_qb, *elem_qi_dp;
-    SparseElement *elem_qi_gp, *elem_qi_sp, *elem_qi_bp, *elem_qi_t, *elem_qi_qi, *elem_qb_dp;
-    SparseElement *elem_qb_gp, *elem_qb_sp, *elem_qb_bp, *elem_qb_t, *elem_qb_qb;
 };
 
 struct HSMHVinstance {

@@ -139,8 +139,10 @@ void HSMHVstreamSmallSignal(const HSMHVmodel* model, HSMHVinstance* here);
 // will touch, issued ahead so that the misses of large circuits overlap:
 // what the load reads and writes of the block (the first `lines` entries
 // of its element lines, the element fields of its `elements`, the
-// evaluation's charges and their state with `charges`, the NQS values
-// with `nqs`, all the outputs with `evaluated`), the elements of its
+// evaluation's charges and their state with `charges`, the charges also
+// with `evaluated`, the NQS values with `nqs`; never the noise, overlap
+// and table values that end the block, which a load does not read), the
+// elements of its
 // stamps (once its own block is near), the first entries of its
 // small-signal stream, the elements of the stream.
 void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool charges, bool nqs, bool evaluated);
@@ -185,8 +187,8 @@ template <typename Visit> ErrorCode HSMHVvisitAhead(HSMHVmodel* model, Visit&& v
 
 // The blocks of a model's instances in list order, the load called on
 // each with the requests for the block issued four blocks ahead (the
-// evaluation's charges with the load's charge flag, all its outputs with
-// `evaluated`, when the evaluation is expected to write them) and for the elements, state and
+// evaluation's charges with the load's charge flag or with `evaluated`,
+// when the evaluation is expected to write them) and for the elements, state and
 // solution entries two blocks ahead. The array stands for the list while
 // its first two blocks are the list's first two instances; else (a list
 // the setup did not see, as the sensitivity analysis narrows it) the list

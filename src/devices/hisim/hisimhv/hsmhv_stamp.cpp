@@ -205,6 +205,12 @@ constexpr int HSMHV_PLAIN_ELEMENTS = [] {
     return n;
 }();
 
+// The number of the cache line holding p.
+std::intptr_t HSMHVlineOf(const void* p)
+{
+    return static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(p) / HSMHV_LINE);
+}
+
 } // namespace
 
 void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseElement* ground)
@@ -221,19 +227,24 @@ void HSMHVlistStamps(const HSMHVmodel* model, HSMHVinstance* here, const SparseE
     // The distinct lines of the elements the DC form stamps, in the order
     // of the places.
     const HSMHVplaceMask& places = HSMHVplacesOf[HSMHVdcHas(model, here)];
+    const std::intptr_t groundLine = HSMHVlineOf(ground);
     int lines = 0;
     for (int word = 0; word < 2 && lines >= 0; word++) {
         for (std::uint64_t bits = places.bits[word] & ~block->groundPlaces[word]; bits != 0 && lines >= 0;
              bits &= bits - 1) {
             const SparseElement* e = block->*HSMHVstampPlaces[64 * word + std::countr_zero(bits)].element;
-            const std::uintptr_t line = reinterpret_cast<std::uintptr_t>(e) & ~std::uintptr_t { HSMHV_LINE - 1 };
-            const void* start = reinterpret_cast<const void*>(line);
-            if (std::find(block->elementLines, block->elementLines + lines, start) != block->elementLines + lines)
+            const std::intptr_t distance = HSMHVlineOf(e) - groundLine;
+            if (distance < INT32_MIN || distance > INT32_MAX) {
+                lines = -1;
+                break;
+            }
+            const auto line = static_cast<std::int32_t>(distance);
+            if (std::find(block->elementLines, block->elementLines + lines, line) != block->elementLines + lines)
                 continue;
             if (lines == HSMHV_ELEMENT_LINES)
                 lines = -1;
             else
-                block->elementLines[lines++] = start;
+                block->elementLines[lines++] = line;
         }
     }
     block->elementLineCount = lines;
@@ -580,39 +591,40 @@ void HSMHVprefetchNodes(const HSMHVblock* here, const CircuitRecord* circuit, st
 
 void HSMHVprefetchLoad(const HSMHVblock* here, int elements, int lines, bool charges, bool nqs, bool evaluated)
 {
-    // The header, the nodes, the flags, the body resistances, the
-    // temperature values, the first `lines` element lines, the electrical
-    // nodes' element fields and, with `elements` beyond them, the others
-    // (the counts of an instance before: a model's instances mostly have
-    // the same nodes), then the evaluation's outputs, of which the charges
-    // and the NQS values only when read; all of them when the evaluation
-    // is expected to write them.
-    static_assert(offsetof(HSMHVblock, corg) < offsetof(HSMHVblock, elementLines)
+    // With `elements` beyond the electrical nodes' the element fields of
+    // the optional nodes, then the header, the nodes, the flags, the body
+    // resistances, the temperature values, the first `lines` element
+    // lines, the electrical nodes' element fields (the counts of an
+    // instance before: a model's instances mostly have the same nodes),
+    // then the evaluation's outputs, of which the charges and the NQS
+    // values only when read, the charges also when the evaluation is
+    // expected to write them. The noise, overlap and table values at the
+    // end are left alone: no load reads them, and the evaluation's stores
+    // need not wait for their lines.
+    static_assert(offsetof(HSMHVblock, elem_d_sub) == 0
+        && offsetof(HSMHVblock, elem_qb_qb) + sizeof(SparseElement*)
+            == sizeof(SparseElement*) * (HSMHV_ELEMENT_COUNT - HSMHV_PLAIN_ELEMENTS)
+        && offsetof(HSMHVblock, elem_qb_qb) < offsetof(HSMHVblock, record)
+        && offsetof(HSMHVblock, corg) < offsetof(HSMHVblock, elementLines)
         && offsetof(HSMHVblock, powrat) < offsetof(HSMHVblock, elementLines)
         && offsetof(HSMHVblock, elementLines) < offsetof(HSMHVblock, elem_d_d)
         && offsetof(HSMHVblock, elem_d_d) + sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS
-            == offsetof(HSMHVblock, eval)
-        && offsetof(HSMHVblock, elem_qb_qb) + sizeof(SparseElement*)
-            == offsetof(HSMHVblock, elem_d_sub)
-                + sizeof(SparseElement*) * (HSMHV_ELEMENT_COUNT - HSMHV_PLAIN_ELEMENTS));
+            == offsetof(HSMHVblock, eval));
     const std::size_t used
         = static_cast<std::size_t>(std::clamp(elements, 0, int { HSMHV_ELEMENT_COUNT }));
     const std::size_t listed = static_cast<std::size_t>(std::clamp(lines, 0, int { HSMHV_ELEMENT_LINES }));
-    HSMHVprefetchRange<0>(here, offsetof(HSMHVblock, elementLines) + sizeof(const void*) * listed);
-    HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS>(&here->elem_d_d);
     if (used > HSMHV_PLAIN_ELEMENTS)
         HSMHVprefetchFixed<0, sizeof(SparseElement*) * (HSMHV_ELEMENT_COUNT - HSMHV_PLAIN_ELEMENTS)>(&here->elem_d_sub);
+    HSMHVprefetchRange<0>(&here->record,
+        offsetof(HSMHVblock, elementLines) - offsetof(HSMHVblock, record) + sizeof(std::int32_t) * listed);
+    HSMHVprefetchFixed<0, sizeof(SparseElement*) * HSMHV_PLAIN_ELEMENTS>(&here->elem_d_d);
     __builtin_prefetch(&here->deviceMode, 1);
     const HSMHVevaluation& e = here->eval;
     constexpr std::size_t outputs = offsetof(HSMHVevaluation, qDrain) - offsetof(HSMHVevaluation, rdBias);
     constexpr std::size_t chargeValues = offsetof(HSMHVevaluation, nqsTau) - offsetof(HSMHVevaluation, qDrain);
     constexpr std::size_t nqsValues = offsetof(HSMHVevaluation, noiseFlicker) - offsetof(HSMHVevaluation, nqsTau);
-    if (evaluated) {
-        HSMHVprefetchFixed<1, sizeof(HSMHVevaluation)>(&e);
-        return;
-    }
     HSMHVprefetchFixed<1, outputs>(&e);
-    if (charges)
+    if (charges || evaluated)
         HSMHVprefetchFixed<1, chargeValues>(&e.qDrain);
     if (nqs)
         HSMHVprefetchFixed<1, nqsValues>(&e.nqsTau);
@@ -623,8 +635,12 @@ void HSMHVprefetchElements(const HSMHVblock* here, const CircuitRecord* circuit,
     // The elements of the places the load stamps, but the ground's: by
     // their lines where the setup could list them.
     if (const int lines = here->elementLineCount; lines >= 0) {
+        const std::uintptr_t ground = reinterpret_cast<std::uintptr_t>(&circuit->matrix->TrashElement) / HSMHV_LINE;
         for (int k = 0; k < lines; k++)
-            __builtin_prefetch(here->elementLines[k], 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(
+                                   (ground + static_cast<std::uintptr_t>(std::intptr_t { here->elementLines[k] }))
+                                   * HSMHV_LINE),
+                1);
     } else {
         const unsigned has = (here->header.terminalNodes[4] >= 1 ? 1u : 0u)
             | (here->header.terminalNodes[5] >= 1 ? 2u : 0u) | (nqs ? 4u : 0u);

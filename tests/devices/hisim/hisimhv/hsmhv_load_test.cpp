@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,50 @@ TEST_F(HsmhvLoad, EachOfManyInstancesAtItsOwnPoint)
     const char* drains[] = { "d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7" };
     for (int k = 0; k < 8; k++)
         EXPECT_NEAR(value(drains[k]), cases[k % 4].vd, 2e-6) << k << session.err;
+}
+
+// Amplifiers enough for the instances' blocks to take megabytes (the
+// array then has pages of its own), four gate voltages among them and
+// every other one reversed: each drain at the sweep's value for its gate,
+// in a first circuit and in a larger one that replaces it.
+TEST_F(HsmhvLoad, ArraysOfThousandsOfInstances)
+{
+    const struct {
+        const char* gate;
+        double vd;
+    } gates[] = { { "0.6", 2.988691 }, { "1.0", 2.750006 }, { "1.5", 2.000669 }, { "2.0", 0.879580 } };
+    for (const int count : { 2000, 3001 }) {
+        std::ostringstream deck;
+        deck << "amplifiers\nvdd dd 0 3\n";
+        for (int g = 0; g < 4; g++)
+            deck << "vg" << g << " g" << g << " 0 " << gates[g].gate << "\n";
+        for (int k = 0; k < count; k++) {
+            deck << "rl" << k << " dd d" << k << " 10k\n";
+            if (k % 2 == 0)
+                deck << "m" << k << " d" << k << " g" << k % 4 << " 0 0 hv\n";
+            else
+                deck << "m" << k << " 0 g" << k % 4 << " d" << k << " 0 hv\n";
+        }
+        deck << ".model hv nmos level=62 corsrd=0\n.end\n";
+        session.load(deck.str());
+        session.command("option reltol=1e-9");
+        session.command("op");
+        CircuitRecord* circuit = nullptr;
+        ModelHeader* head = nullptr;
+        ASSERT_NE(instance(&circuit, &head), nullptr);
+        const auto* model = reinterpret_cast<const HSMHVmodel*>(head);
+        ASSERT_EQ(model->blockCount, count);
+        EXPECT_GE(sizeof(HSMHVblock) * static_cast<std::size_t>(count), std::size_t { 4 } << 20);
+        int wrong = 0;
+        for (int k = 0; k < count; k++) {
+            char name[16];
+            std::snprintf(name, sizeof name, "d%d", k);
+            const double vd = value(name);
+            if (!(std::fabs(vd - gates[k % 4].vd) < 2e-6) && wrong++ < 5)
+                ADD_FAILURE() << count << " instances: " << name << " at " << vd << " V, not " << gates[k % 4].vd;
+        }
+        EXPECT_EQ(wrong, 0) << count;
+    }
 }
 
 // 1 kohm into the gate charge Cg vgs (1 pF): tau = 1 ns.
