@@ -6,6 +6,10 @@
 // same array. Forward elimination skips rows whose value is still zero.
 #include "maths/sparse/sparse_internal.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 static void sparse_check_solve(SparseMatrix* matrix)
 {
     SPARSE_CHECK_MATRIX("spsolve", matrix);
@@ -45,14 +49,42 @@ static void sparse_forward_in_order(
     }
 }
 
-void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
-                  double* isolution)
+namespace {
+
+// What the back substitution learns of the unknowns it finishes when it
+// also tells which moved (see sparse_solve_watching).
+struct SparseMoveWatch {
+    const double* before;
+    const unsigned char* classes;
+    const double* absolute;
+    double reltol;
+    int first;
+};
+
+// A finished unknown against its value before: the smallest number that
+// moved is kept. A move within the absolute tolerance passes without the
+// product of the relative part (a sum with a non-negative term rounds to
+// no less, and a product of tiny values is slow); a NaN counts as moved.
+template <bool Watch> inline void sparse_watch(SparseMoveWatch& watch, int number, double now)
 {
-    sparse_check_solve(matrix);
-    if (matrix->Complex) {
-        sparse_solve_complex(matrix, rhs, solution, irhs, isolution);
-        return;
+    if constexpr (Watch) {
+        const unsigned char cls = watch.classes[number];
+        const double before = watch.before[number];
+        const double change = std::fabs(now - before);
+        if (cls && !(change <= watch.absolute[cls])
+            && !(change <= watch.reltol * std::max(std::fabs(now), std::fabs(before)) + watch.absolute[cls])
+            && number < watch.first)
+            watch.first = number;
+    } else {
+        (void)watch;
+        (void)number;
+        (void)now;
     }
+}
+
+template <bool Watch>
+void sparse_solve_real(SparseMatrix* matrix, const double* rhs, double* solution, SparseMoveWatch& watch)
+{
     const int n = matrix->Size;
     double* work = matrix->WorkVector;
     const double* lu = matrix->LUValues;
@@ -62,7 +94,6 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
     const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
-
     for (int k = 1; k <= n; k++)
         work[k] = rhs[matrix->RowIntToExt[k]];
     if (matrix->ForwardInterleaved) {
@@ -101,7 +132,9 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
             for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
                 t -= lu[upperAt[j]] * work[upperCols[j]];
             work[k] = t;
-            solution[colToExt[k]] = t;
+            const int number = colToExt[k];
+            solution[number] = t;
+            sparse_watch<Watch>(watch, number, t);
         }
         return;
     }
@@ -113,9 +146,38 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
             t -= lu[upperAt[j]] * (col == k + 1 ? previous : work[col]);
         }
         work[k] = t;
-        solution[colToExt[k]] = t;
+        const int number = colToExt[k];
+        solution[number] = t;
+        sparse_watch<Watch>(watch, number, t);
         previous = t;
     }
+}
+
+
+} // namespace
+
+void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
+                  double* isolution)
+{
+    sparse_check_solve(matrix);
+    if (matrix->Complex) {
+        sparse_solve_complex(matrix, rhs, solution, irhs, isolution);
+        return;
+    }
+    SparseMoveWatch none {};
+    sparse_solve_real<false>(matrix, rhs, solution, none);
+}
+
+int sparse_solve_watching(SparseMatrix* matrix, const double* rhs, double* solution, const SparseMoveTest* test)
+{
+    sparse_check_solve(matrix);
+    if (matrix->Complex || test->end != matrix->Size + 1 || test->before == solution) {
+        sparse_solve(matrix, rhs, solution, nullptr, nullptr);
+        return -1;
+    }
+    SparseMoveWatch watch { test->before, test->classes, test->absolute, test->reltol, INT_MAX };
+    sparse_solve_real<true>(matrix, rhs, solution, watch);
+    return watch.first == INT_MAX ? 0 : watch.first;
 }
 
 void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
