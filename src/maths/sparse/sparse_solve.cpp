@@ -1,9 +1,9 @@
 // Forward and back substitution with the factors, for A x = b and for the
 // plain transpose Aᵀ x = b, real and complex.
 //
-// The right-hand side is permuted into the work vector first and the
-// result permuted out last, so right-hand side and solution may be the
-// same array. Forward elimination skips rows whose value is still zero.
+// The right-hand side is permuted into the work vector by the forward
+// substitution and the result permuted out by the back substitution, so
+// right-hand side and solution may be the same array. Forward elimination skips rows whose value is still zero.
 #include "maths/sparse/sparse_internal.h"
 
 #include <algorithm>
@@ -23,23 +23,43 @@ static void sparse_check_solve(SparseMatrix* matrix)
 }
 
 // The forward substitution column after column, each column's value
-// subtracted from the rows below.
-static void sparse_forward_in_order(
-    int n, double* work, const double* lu, const int* rows, const int* start, const int* diagAt)
+// subtracted from the rows below. The right-hand side comes into the work
+// vector as the columns reach it (a row before any column subtracts from
+// it), beside the chain of the columns rather than in a pass before them.
+static void sparse_forward_in_order(int n, double* work, const double* rhs, const int* rowToExt, const double* lu,
+                                    const int* rows, const int* start, const int* diagAt)
 {
+    if (n < 1)
+        return;
+    work[1] = rhs[rowToExt[1]];
+    int ready = 1;
     // In a chain each unknown waits for the one before it: the value just
     // formed for the neighbouring row stays in a register instead of going
     // through memory on that path (the same value, read earlier).
-    double next = n >= 1 ? work[1] : 0.0;
+    double next = work[1];
     for (int k = 1; k <= n; k++) {
         double t = next;
-        next = k < n ? work[k + 1] : 0.0;
+        if (k < n) {
+            if (ready == k) {
+                ready = k + 1;
+                next = rhs[rowToExt[ready]];
+                work[ready] = next;
+            } else {
+                next = work[k + 1];
+            }
+        } else {
+            next = 0.0;
+        }
         if (t != 0.0) {
             int d = diagAt[k];
             t *= lu[d];
             work[k] = t;
             for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
                 const int row = rows[j];
+                while (ready < row) {
+                    ready++;
+                    work[ready] = rhs[rowToExt[ready]];
+                }
                 const double value = work[row] - t * lu[j];
                 work[row] = value;
                 if (row == k + 1)
@@ -94,9 +114,9 @@ void sparse_solve_real(SparseMatrix* matrix, const double* rhs, double* solution
     const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
-    for (int k = 1; k <= n; k++)
-        work[k] = rhs[matrix->RowIntToExt[k]];
     if (matrix->ForwardInterleaved) {
+        for (int k = 1; k <= n; k++)
+            work[k] = rhs[matrix->RowIntToExt[k]];
         // Each row takes, in column order, the products the columns before
         // it would have subtracted from it, from the columns whose value
         // went on (not zero before its scaling); rows of one depth do not
@@ -118,7 +138,7 @@ void sparse_solve_real(SparseMatrix* matrix, const double* rhs, double* solution
             work[k] = t != 0.0 ? t * lu[diagAt[k]] : t;
         }
     } else {
-        sparse_forward_in_order(n, work, lu, rows, start, diagAt);
+        sparse_forward_in_order(n, work, rhs, matrix->RowIntToExt, lu, rows, start, diagAt);
     }
     // Each unknown goes out as it is finished: the back substitution reads
     // only the work vector, and the right-hand side was all read before.
