@@ -22,34 +22,33 @@ static void sparse_check_solve(SparseMatrix* matrix)
     }
 }
 
+// How many rows ahead of its column the forward substitution in column
+// order takes the right-hand side: in a large circuit it lies beyond the
+// caches, and a row taken only as its column comes would wait for memory.
+constexpr int SPARSE_FORWARD_LEAD = 32;
+
 // The forward substitution column after column, each column's value
 // subtracted from the rows below. The right-hand side comes into the work
-// vector as the columns reach it (a row before any column subtracts from
-// it), beside the chain of the columns rather than in a pass before them.
+// vector a few rows ahead of the columns (and always before a column
+// subtracts from its row), beside the chain of the columns rather than in
+// a pass before them.
 static void sparse_forward_in_order(int n, double* work, const double* rhs, const int* rowToExt, const double* lu,
                                     const int* rows, const int* start, const int* diagAt)
 {
-    if (n < 1)
-        return;
-    work[1] = rhs[rowToExt[1]];
-    int ready = 1;
+    int ready = std::min(n, 1 + SPARSE_FORWARD_LEAD);
+    for (int k = 1; k <= ready; k++)
+        work[k] = rhs[rowToExt[k]];
     // In a chain each unknown waits for the one before it: the value just
     // formed for the neighbouring row stays in a register instead of going
     // through memory on that path (the same value, read earlier).
-    double next = work[1];
+    double next = n >= 1 ? work[1] : 0.0;
     for (int k = 1; k <= n; k++) {
         double t = next;
-        if (k < n) {
-            if (ready == k) {
-                ready = k + 1;
-                next = rhs[rowToExt[ready]];
-                work[ready] = next;
-            } else {
-                next = work[k + 1];
-            }
-        } else {
-            next = 0.0;
+        if (ready < n) {
+            ready++;
+            work[ready] = rhs[rowToExt[ready]];
         }
+        next = k < n ? work[k + 1] : 0.0;
         if (t != 0.0) {
             int d = diagAt[k];
             t *= lu[d];
