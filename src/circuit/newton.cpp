@@ -151,8 +151,15 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
             clock = CKTclock();
         }
 
+        // An iteration whose loads left it converged tests its unknowns as
+        // the back substitution finishes them (-1: not tested there).
+        const bool testing = !circuit->nonConverged && iteration != 1 && iteration <= limit;
+        int moved = -1;
         double start = clock;
-        sparse_solve(circuit->matrix, circuit->rhs, circuit->rhs, nullptr, nullptr);
+        if (testing)
+            moved = CKTsolveTesting(circuit);
+        else
+            sparse_solve(circuit->matrix, circuit->rhs, circuit->rhs, nullptr, nullptr);
         statistics->solveTime += CKTclock() - start;
         circuit->rhs[0] = 0.0;
         circuit->rhsSpare[0] = 0.0;
@@ -167,7 +174,7 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
         if (circuit->nonConverged || iteration == 1)
             circuit->nonConverged = 1;
         else
-            circuit->nonConverged = CKTnewtonConverged(circuit);
+            circuit->nonConverged = moved >= 0 ? CKTnewtonConvergedAfter(circuit, moved) : CKTnewtonConverged(circuit);
 
         if (damping && circuit->nonConverged)
             CKTdampNodes(circuit);
@@ -207,6 +214,35 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit)
     }
 }
 
+namespace {
+
+// The unknowns' tolerances: the shortcut of a move within the absolute
+// tolerance holds with a relative part that is not negative and absolute
+// parts that are finite.
+bool CKTtoleranceShortcut(const CircuitRecord* circuit)
+{
+    return circuit->reltol >= 0.0 && std::isfinite(circuit->vntol) && std::isfinite(circuit->abstol);
+}
+
+int CKTequationsEnd(const CircuitRecord* circuit)
+{
+    return std::min({ circuit->nextEquation, circuit->nodeIndexCapacity, circuit->solutionSize });
+}
+
+} // namespace
+
+int CKTsolveTesting(CircuitRecord* circuit)
+{
+    if (!circuit->nodeByEquation || !circuit->equationKinds || !CKTtoleranceShortcut(circuit)) {
+        sparse_solve(circuit->matrix, circuit->rhs, circuit->rhs, nullptr, nullptr);
+        return -1;
+    }
+    static_assert(CKT_EQUATION_NONE == 0 && CKT_EQUATION_VOLTAGE == 1 && CKT_EQUATION_OTHER == 2);
+    SparseMoveTest test { circuit->rhsOld, circuit->equationKinds, { 0.0, circuit->vntol, circuit->abstol },
+                          circuit->reltol, CKTequationsEnd(circuit) };
+    return sparse_solve_watching(circuit->matrix, circuit->rhs, circuit->rhs, &test);
+}
+
 int CKTnewtonConverged(CircuitRecord* circuit)
 {
     // The first unknown, in list order, that moved by more than its
@@ -219,12 +255,13 @@ int CKTnewtonConverged(CircuitRecord* circuit)
     const double reltol = circuit->reltol;
     const double vntol = circuit->vntol;
     const double abstol = circuit->abstol;
-    int end = std::min({ circuit->nextEquation, circuit->nodeIndexCapacity, circuit->solutionSize });
+    int end = CKTequationsEnd(circuit);
     // A move within the absolute tolerance passes whatever the relative
     // part adds (a sum with a non-negative term rounds to no less), so the
     // product need not be formed: most unknowns of a large circuit barely
     // move, and a product of tiny (subnormal) values is slow.
-    const bool shortcut = reltol >= 0.0 && std::isfinite(vntol) && std::isfinite(abstol);
+    const bool shortcut = CKTtoleranceShortcut(circuit);
+    int moved = 0;
     for (int i = 1; byEquation && i < end; i++) {
         const unsigned char kind = kinds ? kinds[i] : CKTequationKind(byEquation[i]);
         if (kind == CKT_EQUATION_NONE)
@@ -237,10 +274,19 @@ int CKTnewtonConverged(CircuitRecord* circuit)
         // Written so that a NaN (or an infinity on both sides) counts as
         // moved: such a solution never passes for a converged one.
         if (!(std::fabs(now - before) <= tolerance)) {
-            circuit->troubleNode = i;
-            circuit->troubleInstance = nullptr;
-            return 1;
+            moved = i;
+            break;
         }
+    }
+    return CKTnewtonConvergedAfter(circuit, moved);
+}
+
+int CKTnewtonConvergedAfter(CircuitRecord* circuit, int moved)
+{
+    if (moved) {
+        circuit->troubleNode = moved;
+        circuit->troubleInstance = nullptr;
+        return 1;
     }
     // A device's own check raises nonConverged (and names itself in
     // troubleInstance); that count is the answer, not the plain result of

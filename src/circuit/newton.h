@@ -48,6 +48,12 @@ ErrorCode CKTnewtonSolve(CircuitRecord* circuit, int iterationLimit);
 // 1 when an unknown moved beyond tolerance between rhsOld and rhs (its
 // equation goes to troubleNode), else the devices' convergence tests.
 int CKTnewtonConverged(CircuitRecord* circuit);
+// The test with the unknowns' part done: moved is the first unknown that
+// moved (0 when none did); the devices' own checks follow.
+int CKTnewtonConvergedAfter(CircuitRecord* circuit, int moved);
+// The iteration's solve into rhs that also finds the first unknown that
+// moved from rhsOld, as CKTnewtonConverged would (-1 when it only solved).
+int CKTsolveTesting(CircuitRecord* circuit);
 
 // Every kind's convCheck in type order, stopping (with 0) at the first kind
 // after which nonConverged is set; a non-zero device result is returned.

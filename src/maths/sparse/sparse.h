@@ -463,6 +463,22 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
                   double* isolution);
 void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
                           double* isolution);
+// A real solve that also tells the first unknown that moved, for a
+// Newton iteration's convergence test: the unknown of external number i
+// (1 <= i < end) whose class classes[i] is not 0 moved when it differs
+// from before[i] by more than reltol times the larger magnitude plus
+// absolute[classes[i]] (a NaN moves). Returns the smallest such number, 0
+// when none moved, and -1 when it only solved (a complex matrix, end other
+// than Size + 1, or before the solution array): the test is the caller's.
+// reltol must not be negative nor the absolute tolerances infinite.
+struct SparseMoveTest {
+    const double* before;
+    const unsigned char* classes;
+    double absolute[3];
+    double reltol;
+    int end;
+};
+int sparse_solve_watching(SparseMatrix* matrix, const double* rhs, double* solution, const SparseMoveTest* test);
 void sparse_solve_transposed(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
                              double* isolution);
 void sparse_solve_transposed_complex(SparseMatrix* matrix, const double* rhs, double* solution,

@@ -176,6 +176,49 @@ template <typename Visit> static int sparse_visit_loads(const SparseMatrix* matr
     return loads;
 }
 
+// The loads from the first on that equal the kept ones bit for bit, each
+// cleared as it passes; where the first that differs is (LoadCount when
+// none does). Eight at a time where the stretch allows: one test of the
+// eight bit differences together, the eight then cleared (an unchanged
+// matrix passes every load through this).
+static int sparse_clear_loads_as_kept(const SparseMatrix* matrix, const double* kept)
+{
+    constexpr int SPARSE_COMPARE_GROUP = 8;
+    auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    if (matrix->LoadRunCount == 0) {
+        return sparse_visit_loads(matrix, 0, [kept, bits](int j, SparseElement* e) {
+            if (bits(e->Re) != bits(kept[j]))
+                return false;
+            e->Re = 0.0;
+            return true;
+        });
+    }
+    for (int r = 0; r < matrix->LoadRunCount; r++) {
+        const SparseLoadRun& run = matrix->LoadRuns[r];
+        int j = run.from;
+        SparseElement* e = run.first;
+        while (j < run.to) {
+            const int stop = std::min(run.to, j + SPARSE_VALUE_CHUNK - sparse_value_slot(e));
+            for (; j + SPARSE_COMPARE_GROUP <= stop; j += SPARSE_COMPARE_GROUP, e += SPARSE_COMPARE_GROUP) {
+                std::uint64_t differ = 0;
+                for (int i = 0; i < SPARSE_COMPARE_GROUP; i++)
+                    differ |= bits(e[i].Re) ^ bits(kept[j + i]);
+                if (differ)
+                    break;
+                for (int i = 0; i < SPARSE_COMPARE_GROUP; i++)
+                    e[i].Re = 0.0;
+            }
+            for (; j < stop; j++, e++) {
+                if (bits(e->Re) != bits(kept[j]))
+                    return j;
+                e->Re = 0.0;
+            }
+            e += SPARSE_VALUE_CHUNK;
+        }
+    }
+    return matrix->LoadCount;
+}
+
 // Zeros where the fill-ins' entries are (see sparse_find_loads).
 static void sparse_zero_fillins(const SparseMatrix* matrix, double* lu)
 {
@@ -260,12 +303,7 @@ static SparseTaken sparse_traversal_take_unless_kept(SparseMatrix* matrix, doubl
     matrix->LoadsKept = false;
     int same = 0;  // the loads from the first on that equal the kept ones
     if (comparable) {
-        same = sparse_visit_loads(matrix, 0, [kept](int j, SparseElement* e) {
-            if (std::bit_cast<std::uint64_t>(e->Re) != std::bit_cast<std::uint64_t>(kept[j]))
-                return false;
-            e->Re = 0.0;
-            return true;
-        });
+        same = sparse_clear_loads_as_kept(matrix, kept);
         if (same == loads)
             return SPARSE_UNCHANGED;
     }

@@ -1,10 +1,14 @@
 // Forward and back substitution with the factors, for A x = b and for the
 // plain transpose Aᵀ x = b, real and complex.
 //
-// The right-hand side is permuted into the work vector first and the
-// result permuted out last, so right-hand side and solution may be the
-// same array. Forward elimination skips rows whose value is still zero.
+// The right-hand side is permuted into the work vector by the forward
+// substitution and the result permuted out by the back substitution, so
+// right-hand side and solution may be the same array. Forward elimination skips rows whose value is still zero.
 #include "maths/sparse/sparse_internal.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 static void sparse_check_solve(SparseMatrix* matrix)
 {
@@ -18,17 +22,32 @@ static void sparse_check_solve(SparseMatrix* matrix)
     }
 }
 
+// How many rows ahead of its column the forward substitution in column
+// order takes the right-hand side: in a large circuit it lies beyond the
+// caches, and a row taken only as its column comes would wait for memory.
+constexpr int SPARSE_FORWARD_LEAD = 32;
+
 // The forward substitution column after column, each column's value
-// subtracted from the rows below.
-static void sparse_forward_in_order(
-    int n, double* work, const double* lu, const int* rows, const int* start, const int* diagAt)
+// subtracted from the rows below. The right-hand side comes into the work
+// vector a few rows ahead of the columns (and always before a column
+// subtracts from its row), beside the chain of the columns rather than in
+// a pass before them.
+static void sparse_forward_in_order(int n, double* work, const double* rhs, const int* rowToExt, const double* lu,
+                                    const int* rows, const int* start, const int* diagAt)
 {
+    int ready = std::min(n, 1 + SPARSE_FORWARD_LEAD);
+    for (int k = 1; k <= ready; k++)
+        work[k] = rhs[rowToExt[k]];
     // In a chain each unknown waits for the one before it: the value just
     // formed for the neighbouring row stays in a register instead of going
     // through memory on that path (the same value, read earlier).
     double next = n >= 1 ? work[1] : 0.0;
     for (int k = 1; k <= n; k++) {
         double t = next;
+        if (ready < n) {
+            ready++;
+            work[ready] = rhs[rowToExt[ready]];
+        }
         next = k < n ? work[k + 1] : 0.0;
         if (t != 0.0) {
             int d = diagAt[k];
@@ -36,6 +55,10 @@ static void sparse_forward_in_order(
             work[k] = t;
             for (int j = d + 1, stop = start[k + 1]; j < stop; j++) {
                 const int row = rows[j];
+                while (ready < row) {
+                    ready++;
+                    work[ready] = rhs[rowToExt[ready]];
+                }
                 const double value = work[row] - t * lu[j];
                 work[row] = value;
                 if (row == k + 1)
@@ -45,14 +68,42 @@ static void sparse_forward_in_order(
     }
 }
 
-void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
-                  double* isolution)
+namespace {
+
+// What the back substitution learns of the unknowns it finishes when it
+// also tells which moved (see sparse_solve_watching).
+struct SparseMoveWatch {
+    const double* before;
+    const unsigned char* classes;
+    const double* absolute;
+    double reltol;
+    int first;
+};
+
+// A finished unknown against its value before: the smallest number that
+// moved is kept. A move within the absolute tolerance passes without the
+// product of the relative part (a sum with a non-negative term rounds to
+// no less, and a product of tiny values is slow); a NaN counts as moved.
+template <bool Watch> inline void sparse_watch(SparseMoveWatch& watch, int number, double now)
 {
-    sparse_check_solve(matrix);
-    if (matrix->Complex) {
-        sparse_solve_complex(matrix, rhs, solution, irhs, isolution);
-        return;
+    if constexpr (Watch) {
+        const unsigned char cls = watch.classes[number];
+        const double before = watch.before[number];
+        const double change = std::fabs(now - before);
+        if (cls && !(change <= watch.absolute[cls])
+            && !(change <= watch.reltol * std::max(std::fabs(now), std::fabs(before)) + watch.absolute[cls])
+            && number < watch.first)
+            watch.first = number;
+    } else {
+        (void)watch;
+        (void)number;
+        (void)now;
     }
+}
+
+template <bool Watch>
+void sparse_solve_real(SparseMatrix* matrix, const double* rhs, double* solution, SparseMoveWatch& watch)
+{
     const int n = matrix->Size;
     double* work = matrix->WorkVector;
     const double* lu = matrix->LUValues;
@@ -62,10 +113,9 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
     const int* upperAt = matrix->RowUpperIndex;
     const int* upperCols = matrix->RowUpperCols;
     const int* upperStart = matrix->RowUpperStart;
-
-    for (int k = 1; k <= n; k++)
-        work[k] = rhs[matrix->RowIntToExt[k]];
     if (matrix->ForwardInterleaved) {
+        for (int k = 1; k <= n; k++)
+            work[k] = rhs[matrix->RowIntToExt[k]];
         // Each row takes, in column order, the products the columns before
         // it would have subtracted from it, from the columns whose value
         // went on (not zero before its scaling); rows of one depth do not
@@ -87,7 +137,7 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
             work[k] = t != 0.0 ? t * lu[diagAt[k]] : t;
         }
     } else {
-        sparse_forward_in_order(n, work, lu, rows, start, diagAt);
+        sparse_forward_in_order(n, work, rhs, matrix->RowIntToExt, lu, rows, start, diagAt);
     }
     // Each unknown goes out as it is finished: the back substitution reads
     // only the work vector, and the right-hand side was all read before.
@@ -101,7 +151,9 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
             for (int j = upperStart[k], stop = upperStart[k + 1]; j < stop; j++)
                 t -= lu[upperAt[j]] * work[upperCols[j]];
             work[k] = t;
-            solution[colToExt[k]] = t;
+            const int number = colToExt[k];
+            solution[number] = t;
+            sparse_watch<Watch>(watch, number, t);
         }
         return;
     }
@@ -113,9 +165,38 @@ void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, con
             t -= lu[upperAt[j]] * (col == k + 1 ? previous : work[col]);
         }
         work[k] = t;
-        solution[colToExt[k]] = t;
+        const int number = colToExt[k];
+        solution[number] = t;
+        sparse_watch<Watch>(watch, number, t);
         previous = t;
     }
+}
+
+
+} // namespace
+
+void sparse_solve(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,
+                  double* isolution)
+{
+    sparse_check_solve(matrix);
+    if (matrix->Complex) {
+        sparse_solve_complex(matrix, rhs, solution, irhs, isolution);
+        return;
+    }
+    SparseMoveWatch none {};
+    sparse_solve_real<false>(matrix, rhs, solution, none);
+}
+
+int sparse_solve_watching(SparseMatrix* matrix, const double* rhs, double* solution, const SparseMoveTest* test)
+{
+    sparse_check_solve(matrix);
+    if (matrix->Complex || test->end != matrix->Size + 1 || test->before == solution) {
+        sparse_solve(matrix, rhs, solution, nullptr, nullptr);
+        return -1;
+    }
+    SparseMoveWatch watch { test->before, test->classes, test->absolute, test->reltol, INT_MAX };
+    sparse_solve_real<true>(matrix, rhs, solution, watch);
+    return watch.first == INT_MAX ? 0 : watch.first;
 }
 
 void sparse_solve_complex(SparseMatrix* matrix, const double* rhs, double* solution, const double* irhs,

@@ -159,4 +159,82 @@ TEST(SparseSolve, RefactoredLadderFollowsNewValues)
     sparse_destroy(m);
 }
 
+struct WatchCase {
+    const char* what;
+    double before[4];
+    unsigned char classes[4];
+    int end;
+    int moved;
+};
+
+TEST(SparseSolve, WatchingSolveNamesTheFirstUnknownThatMoved)
+{
+    // The divider through a voltage source (10 V, 2.5 V, -2.5 mA), each
+    // unknown against a value before: node voltages with 1 uV, the branch
+    // current with 1 pA, and 1e-3 of the larger magnitude on top.
+    const double nan = std::nan("");
+    const WatchCase cases[] = {
+        { "all where they were", { 0, 10.0, 2.5, -2.5e-3 }, { 0, 1, 1, 2 }, 4, 0 },
+        { "within the relative part", { 0, 10.0, 2.5 + 2e-3, -2.5e-3 - 2e-6 }, { 0, 1, 1, 2 }, 4, 0 },
+        { "node 2 moved", { 0, 10.0, 2.0, -2.5e-3 }, { 0, 1, 1, 2 }, 4, 2 },
+        { "the smaller of two", { 0, 9.0, 2.5, -3e-3 }, { 0, 1, 1, 2 }, 4, 1 },
+        { "a current by more than its part", { 0, 10.0, 2.5, -2.6e-3 }, { 0, 1, 1, 2 }, 4, 3 },
+        { "3 uV on a current: its own part", { 0, 10.0, 2.5, -2.5e-3 + 3e-6 }, { 0, 1, 1, 2 }, 4, 3 },
+        { "3 uV on a voltage: within", { 0, 10.0, 2.5, -2.5e-3 + 3e-6 }, { 0, 1, 1, 1 }, 4, 0 },
+        { "an untested unknown", { 0, 10.0, 0.0, -2.5e-3 }, { 0, 1, 0, 2 }, 4, 0 },
+        { "a NaN before", { 0, 10.0, nan, -2.5e-3 }, { 0, 1, 1, 2 }, 4, 2 },
+        { "not every unknown: only solved", { 0, 0.0, 0.0, 0.0 }, { 0, 1, 1, 2 }, 3, -1 },
+    };
+    TestCircuit circuit;
+    circuit.conductance(1, 2, 1.0 / 3000.0);
+    circuit.conductance(2, 0, 1.0 / 1000.0);
+    circuit.voltage_source(1, 3);
+    std::vector<SparseElement*> elements;
+    SparseMatrix* m = test_build(circuit, false, &elements);
+    test_load(m, circuit, elements);
+    sparse_mna_preorder(m);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+    double plain[4] = { 0.0, 0.0, 0.0, 10.0 };
+    sparse_solve(m, plain, plain, nullptr, nullptr);
+    for (const WatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        double rhs[4] = { 0.0, 0.0, 0.0, 10.0 };
+        SparseMoveTest test { c.before, c.classes, { 0.0, 1e-6, 1e-12 }, 1e-3, c.end };
+        EXPECT_EQ(sparse_solve_watching(m, rhs, rhs, &test), c.moved);
+        for (int i = 1; i <= 3; i++)
+            EXPECT_EQ(rhs[i], plain[i]);
+    }
+    sparse_destroy(m);
+}
+
+TEST(SparseSolve, WatchingSolveOfALadderAsThePlainOne)
+{
+    // 1 A into a ladder of 1 S elements: the same numbers as the plain
+    // solve, and of the unknowns set apart from them the lowest numbered.
+    TestCircuit circuit = test_ladder(50, 1.0, 1.0);
+    std::vector<SparseElement*> elements;
+    SparseMatrix* m = test_build(circuit, false, &elements);
+    test_load(m, circuit, elements);
+    ASSERT_EQ(sparse_pivot_factor(m, 0.0, -1.0), ERR_OK);
+    std::vector<double> plain(51, 0.0);
+    plain[1] = 1.0;
+    sparse_solve(m, plain.data(), plain.data(), nullptr, nullptr);
+    std::vector<unsigned char> classes(51, 1);
+    for (int moved : { 0, 1, 17, 50 }) {
+        SCOPED_TRACE(moved);
+        std::vector<double> before = plain;
+        if (moved) {
+            before[moved] += 1e-3;
+            if (moved + 20 <= 50)
+                before[moved + 20] -= 1e-3;
+        }
+        std::vector<double> x(51, 0.0);
+        x[1] = 1.0;
+        SparseMoveTest test { before.data(), classes.data(), { 0.0, 1e-6, 1e-12 }, 1e-3, 51 };
+        EXPECT_EQ(sparse_solve_watching(m, x.data(), x.data(), &test), moved);
+        EXPECT_EQ(x, plain);
+    }
+    sparse_destroy(m);
+}
+
 }  // namespace
