@@ -5,14 +5,16 @@
 // build's inp_symtab, so that names compare by identity afterwards. The
 // string table holds every name but the nodes; the node table maps a node
 // name to the circuit's node. Both are chained hash tables whose size is
-// fixed by the deck's card count n: n/4 + 1 buckets for strings, n for
-// nodes. The hash of a name is the sum of its character codes.
+// fixed by the deck's card count n: n + 1 buckets for strings, n for
+// nodes. The hash of a name is FNV-1a over its bytes; each entry keeps it.
 //
 // An interned text belongs to the circuit objects that point at it; freeing
 // the table releases its entries and buckets only.
 #pragma once
 
 #include "circuit/util/errors.h"
+
+#include <cstdint>
 
 struct CircuitRecord;
 struct NodeRecord;
@@ -21,12 +23,14 @@ struct ModelHeader;
 struct inp_name_entry {
     char* text;
     inp_name_entry* next;
+    std::uint64_t hash;  // of the text
 };
 
 struct inp_node_entry {
     char* name;
     NodeRecord* node;
     inp_node_entry* next;
+    std::uint64_t hash;  // of the name
 };
 
 // Default-model slots, one per element letter A to Z without X.

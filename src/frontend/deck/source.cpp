@@ -78,10 +78,12 @@ void inp_fold_case(char* text)
             if (!*p)
                 break;
             *p = ' ';
-        } else if (*p != ' ' && !std::isprint(static_cast<unsigned char>(*p))) {
+        } else if (*p < ' ' || *p == 0x7f) {
+            // Seven bits by now: what the "C" locale counts as no printing
+            // character is the controls below the blank and DEL.
             *p = '_';
-        } else {
-            *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        } else if (*p >= 'A' && *p <= 'Z') {
+            *p = static_cast<char>(*p - 'A' + 'a');
         }
     }
 }
