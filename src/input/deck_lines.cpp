@@ -109,15 +109,6 @@ bool deck_backslash_join(char* text)
     return true;
 }
 
-bool deck_keyword(const char* text, const char* keyword)
-{
-    for (; *keyword; keyword++, text++) {
-        if (std::tolower(static_cast<unsigned char>(*text)) != std::tolower(static_cast<unsigned char>(*keyword)))
-            return false;
-    }
-    return true;
-}
-
 namespace {
 
 bool deck_is_word_gap(char c)

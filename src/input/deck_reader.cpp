@@ -109,7 +109,7 @@ void deck_fold_line(std::string* line)
     if (!line->empty() && line->back() == '\r')
         line->pop_back();
     for (char& c : *line)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = txt_ascii_lower(c);
 }
 
 // Commands whose words name files. Columns: the command, how many of the

@@ -31,6 +31,8 @@
 // nupa_done decides at the end whether the deck is used.
 #pragma once
 
+#include "circuit/util/text.h"
+
 #include <cstdio>
 #include <string>
 
@@ -104,19 +106,6 @@ int np_function_number(const NupaDictionary* dict, const char* upperName);
 
 // --- text helpers over DynString ----------------------------------------
 
-// True when the text begins with the prefix, letters compared in lower case.
-// Only A to Z fold (as tolower does in the "C" locale the program runs in):
-// other bytes, those above 127 among them, compare as they are.
-inline bool txt_prefix_nocase(const char* prefix, const char* text)
-{
-    for (; *prefix; prefix++, text++) {
-        unsigned char a = static_cast<unsigned char>(*prefix);
-        unsigned char b = static_cast<unsigned char>(*text);
-        if (a != b && ((a | 0x20) != (b | 0x20) || static_cast<unsigned char>((a | 0x20) - 'a') > 'z' - 'a'))
-            return false;
-    }
-    return true;
-}
 void np_copy_text(DynString* buffer, const char* text);
 void np_copy_dstr(DynString* buffer, const DynString* source);
 void np_copy_upper(DynString* buffer, const char* text);

@@ -254,7 +254,8 @@ int inp_device_index(const char* kindName)
         return -1;
     for (int type = 0; type < activeSimulator->deviceCount; type++) {
         DeviceDescriptor* kind = activeSimulator->deviceList[type];
-        if (kind && kind->deviceName && std::strcmp(kind->deviceName, kindName) == 0)
+        if (kind && kind->deviceName && kind->deviceName[0] == kindName[0] &&
+            std::strcmp(kind->deviceName, kindName) == 0)
             return type;
     }
     return -1;
