@@ -21,7 +21,7 @@ char* deck_read_line(FILE* stream, DeckLineFault* fault)
     char* line = static_cast<char*>(mem_alloc(capacity));
     bool readAny = false;
     int c;
-    while ((c = std::getc(stream)) != EOF) {
+    while ((c = getc_unlocked(stream)) != EOF) {
         readAny = true;
         if (c == '\0' || (c != '\n' && length >= DECK_LINE_LIMIT)) {
             if (fault)

@@ -458,10 +458,10 @@ card_record* deck_read_file(FILE* stream, int depth, const DeckPlace& place, boo
         // 8, 9. Backslash continuations.
         if (continueNext)
             line = std::string(1, '+').append(line);
-        std::vector<char> buffer(line.begin(), line.end());
-        buffer.push_back('\0');
-        continueNext = deck_backslash_join(buffer.data());
-        line = buffer.data();
+        // The join blanks characters in place; the line ends at its first
+        // zero byte, as a C text would.
+        continueNext = deck_backslash_join(line.data());
+        line.resize(std::strlen(line.c_str()));
         // 10.
         card_record* card = deck_make_card(line, &state.lineCounter, &state.fileCounter);
         cards.append(card);

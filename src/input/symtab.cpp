@@ -14,8 +14,8 @@ inp_symtab* inp_current_symtab = nullptr;
 namespace {
 
 // FNV-1a over the bytes of the text: names that differ in one digit
-// ("r1" ... "r100000") land in different buckets. The entries keep it, so
-// that a search compares texts only where the hashes agree.
+// ("r1" ... "r100000") land in different buckets. The string entries keep
+// it, so that a search compares texts only where the hashes agree.
 std::uint64_t inp_hash(const char* text)
 {
     std::uint64_t hash = 14695981039346656037ull;
@@ -43,7 +43,7 @@ inp_name_entry* inp_name_lookup(inp_symtab* table, const char* text, std::uint64
 inp_node_entry* inp_node_lookup(inp_symtab* table, const char* name, std::uint64_t hash)
 {
     for (inp_node_entry* e = table->nodeBuckets[inp_bucket(hash, table->nodeTableSize)]; e; e = e->next) {
-        if (e->hash == hash && std::strcmp(e->name, name) == 0)
+        if (std::strcmp(e->name, name) == 0)
             return e;
     }
     return nullptr;
@@ -62,7 +62,6 @@ void inp_name_link(inp_symtab* table, char* text, std::uint64_t hash)
 void inp_node_link(inp_symtab* table, inp_node_entry* entry, std::uint64_t hash)
 {
     int bucket = inp_bucket(hash, table->nodeTableSize);
-    entry->hash = hash;
     entry->next = table->nodeBuckets[bucket];
     table->nodeBuckets[bucket] = entry;
 }

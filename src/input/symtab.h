@@ -6,7 +6,8 @@
 // string table holds every name but the nodes; the node table maps a node
 // name to the circuit's node. Both are chained hash tables whose size is
 // fixed by the deck's card count n: n + 1 buckets for strings, n for
-// nodes. The hash of a name is FNV-1a over its bytes; each entry keeps it.
+// nodes. The hash of a name is FNV-1a over its bytes; a string entry keeps
+// it (a node entry stays at three pointers).
 //
 // An interned text belongs to the circuit objects that point at it; freeing
 // the table releases its entries and buckets only.
@@ -30,7 +31,6 @@ struct inp_node_entry {
     char* name;
     NodeRecord* node;
     inp_node_entry* next;
-    std::uint64_t hash;  // of the name
 };
 
 // Default-model slots, one per element letter A to Z without X.
