@@ -9,24 +9,110 @@
 #include <unordered_map>
 #include <vector>
 
-struct CKTinstanceKey {
+namespace {
+
+// Both are heap addresses: mix them so that neighbouring blocks spread over
+// the slots.
+std::uint64_t CKTinstanceHash(const ModelHeader* model, const char* name)
+{
+    auto a = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(model));
+    auto b = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name));
+    std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+// One slot of the instance table; an empty slot has no instance.
+struct CKTinstanceSlot {
     const ModelHeader* model;
     const char* name;
-    bool operator==(const CKTinstanceKey&) const = default;
+    InstanceHeader* instance;
 };
 
-struct CKTinstanceKeyHash {
-    size_t operator()(const CKTinstanceKey& key) const noexcept
+} // namespace
+
+// (model, name pointer) to instance, open addressed with linear probing in
+// a power-of-two array at most half full: a search reads one slot or a few
+// neighbours, and growing the table moves slots, never allocating per entry.
+struct CKTinstanceTable {
+    std::vector<CKTinstanceSlot> slots;
+    size_t used = 0;
+
+    size_t mask() const { return slots.size() - 1; }
+    size_t home(const ModelHeader* model, const char* name) const
     {
-        // Both are heap addresses: mix them so that neighbouring blocks
-        // spread over the buckets.
-        auto a = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key.model));
-        auto b = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key.name));
-        std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        return static_cast<size_t>(h);
+        return static_cast<size_t>(CKTinstanceHash(model, name)) & mask();
+    }
+    // The slot holding the key, or the empty slot where it would go.
+    CKTinstanceSlot& probe(const ModelHeader* model, const char* name)
+    {
+        for (size_t i = home(model, name);; i = (i + 1) & mask()) {
+            CKTinstanceSlot& slot = slots[i];
+            if (!slot.instance || (slot.model == model && slot.name == name))
+                return slot;
+        }
+    }
+    InstanceHeader* find(const ModelHeader* model, const char* name) const
+    {
+        if (slots.empty())
+            return nullptr;
+        for (size_t i = home(model, name);; i = (i + 1) & mask()) {
+            const CKTinstanceSlot& slot = slots[i];
+            if (!slot.instance)
+                return nullptr;
+            if (slot.model == model && slot.name == name)
+                return slot.instance;
+        }
+    }
+    void grow()
+    {
+        std::vector<CKTinstanceSlot> old(slots.empty() ? 64 : 2 * slots.size(), CKTinstanceSlot {});
+        old.swap(slots);
+        for (const CKTinstanceSlot& slot : old) {
+            if (slot.instance)
+                probe(slot.model, slot.name) = slot;
+        }
+    }
+    // The slot of the key, made empty for it when absent (the caller fills
+    // its instance).
+    CKTinstanceSlot& insert(const ModelHeader* model, const char* name)
+    {
+        if (2 * (used + 1) > slots.size())
+            grow();
+        CKTinstanceSlot& slot = probe(model, name);
+        if (!slot.instance) {
+            slot.model = model;
+            slot.name = name;
+        }
+        return slot;
+    }
+    // Removes the key; the slots after it that probed past it move back, so
+    // that no search stops short at the hole.
+    void erase(const ModelHeader* model, const char* name)
+    {
+        if (slots.empty())
+            return;
+        size_t hole = home(model, name);
+        for (;; hole = (hole + 1) & mask()) {
+            if (!slots[hole].instance)
+                return;
+            if (slots[hole].model == model && slots[hole].name == name)
+                break;
+        }
+        used--;
+        for (size_t next = (hole + 1) & mask(); slots[next].instance; next = (next + 1) & mask()) {
+            size_t want = home(slots[next].model, slots[next].name);
+            // The entry may fill the hole when its home does not lie in
+            // (hole, next], going round the end of the array.
+            bool stays = hole < next ? (want > hole && want <= next) : (want > hole || want <= next);
+            if (!stays) {
+                slots[hole] = slots[next];
+                hole = next;
+            }
+        }
+        slots[hole] = CKTinstanceSlot {};
     }
 };
 
@@ -52,7 +138,7 @@ struct CKTinstanceArena {
 };
 
 struct CKTinstanceIndex {
-    std::unordered_map<CKTinstanceKey, InstanceHeader*, CKTinstanceKeyHash> byKey;
+    CKTinstanceTable byKey;
     std::unordered_map<const ModelHeader*, CKTinstanceArena> arenas;
 };
 
@@ -72,9 +158,7 @@ InstanceHeader* CKTfindInstanceOfModel(CircuitRecord* circuit, ModelHeader* mode
     // A circuit whose instances were all made by CKTaddInstance has the
     // index; the list walk serves circuits built by hand.
     if (circuit && circuit->instanceIndex) {
-        auto& byKey = circuit->instanceIndex->byKey;
-        auto found = byKey.find(CKTinstanceKey { model, name });
-        return found == byKey.end() ? nullptr : found->second;
+        return circuit->instanceIndex->byKey.find(model, name);
     }
     for (InstanceHeader* instance = model->instances; instance; instance = instance->nextInstance) {
         if (instance->instanceName == name)
@@ -117,15 +201,10 @@ void CKTreleaseArena(CircuitRecord* circuit, const ModelHeader* model)
         circuit->instanceIndex->arenas.erase(model);
 }
 
-void CKTindexInstance(CircuitRecord* circuit, InstanceHeader* instance)
-{
-    CKTinstanceIndexOf(circuit)->byKey[CKTinstanceKey { instance->model, instance->instanceName }] = instance;
-}
-
 void CKTunindexInstance(CircuitRecord* circuit, InstanceHeader* instance)
 {
     if (circuit->instanceIndex)
-        circuit->instanceIndex->byKey.erase(CKTinstanceKey { instance->model, instance->instanceName });
+        circuit->instanceIndex->byKey.erase(instance->model, instance->instanceName);
 }
 
 // The search of one kind for CKTlookupInstance: 0 found, 3 when the model
@@ -223,13 +302,22 @@ ErrorCode CKTaddInstance(CircuitRecord* circuit, ModelHeader* model, InstanceHea
     if (!model)
         return ERR_NO_MODEL;
     InstanceHeader* found = nullptr;
-    if (CKTlookupInstance(circuit, nullptr, &found, name, model, nullptr) == ERR_OK) {
+    // Before the first instance there is no index: the model's list is
+    // searched. Afterwards one search of the index finds the name or the
+    // slot for it.
+    if (!circuit->instanceIndex && CKTlookupInstance(circuit, nullptr, &found, name, model, nullptr) == ERR_OK) {
         *out = found;
+        return ERR_EXISTS;
+    }
+    CKTinstanceIndex* index = CKTinstanceIndexOf(circuit);
+    CKTinstanceSlot& slot = index->byKey.insert(model, name);
+    if (slot.instance) {
+        *out = slot.instance;
         return ERR_EXISTS;
     }
     DeviceDescriptor* kind = DEVdescriptor(model->modelType);
     if (!kind)
-        return ERR_UNSUPPORTED;
+        return ERR_UNSUPPORTED;  // the empty slot stays empty
     size_t size = kind->instanceSize ? static_cast<size_t>(*kind->instanceSize) : 0;
     if (size < sizeof(InstanceHeader))
         size = sizeof(InstanceHeader);
@@ -242,7 +330,8 @@ ErrorCode CKTaddInstance(CircuitRecord* circuit, ModelHeader* model, InstanceHea
     instance->model = model;
     instance->nextInstance = model->instances;
     model->instances = instance;
-    CKTindexInstance(circuit, instance);
+    slot.instance = instance;
+    index->byKey.used++;
     *out = instance;
     return ERR_OK;
 }

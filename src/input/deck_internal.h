@@ -3,6 +3,8 @@
 
 #include "input/deck.h"
 
+#include "circuit/util/text.h"
+
 #include <cstdio>
 #include <string>
 
@@ -28,7 +30,10 @@ std::string deck_line_error_text(int line, DeckLineFault fault);
 enum : int { DECK_MAX_NESTING = 64 };
 
 // True when the text begins with the keyword, letter case ignored.
-bool deck_keyword(const char* text, const char* keyword);
+inline bool deck_keyword(const char* text, const char* keyword)
+{
+    return txt_prefix_nocase(keyword, text);
+}
 
 // The words of a .lib line: the first word after the keyword and the one
 // after it, each with blanks and quote characters around it skipped; an

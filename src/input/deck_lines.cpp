@@ -21,7 +21,7 @@ char* deck_read_line(FILE* stream, DeckLineFault* fault)
     char* line = static_cast<char*>(mem_alloc(capacity));
     bool readAny = false;
     int c;
-    while ((c = std::getc(stream)) != EOF) {
+    while ((c = getc_unlocked(stream)) != EOF) {
         readAny = true;
         if (c == '\0' || (c != '\n' && length >= DECK_LINE_LIMIT)) {
             if (fault)
@@ -106,15 +106,6 @@ bool deck_backslash_join(char* text)
         return false;
     text[n - 1] = ' ';
     text[n - 2] = ' ';
-    return true;
-}
-
-bool deck_keyword(const char* text, const char* keyword)
-{
-    for (; *keyword; keyword++, text++) {
-        if (std::tolower(static_cast<unsigned char>(*text)) != std::tolower(static_cast<unsigned char>(*keyword)))
-            return false;
-    }
     return true;
 }
 

@@ -109,7 +109,7 @@ void deck_fold_line(std::string* line)
     if (!line->empty() && line->back() == '\r')
         line->pop_back();
     for (char& c : *line)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = txt_ascii_lower(c);
 }
 
 // Commands whose words name files. Columns: the command, how many of the
@@ -458,10 +458,10 @@ card_record* deck_read_file(FILE* stream, int depth, const DeckPlace& place, boo
         // 8, 9. Backslash continuations.
         if (continueNext)
             line = std::string(1, '+').append(line);
-        std::vector<char> buffer(line.begin(), line.end());
-        buffer.push_back('\0');
-        continueNext = deck_backslash_join(buffer.data());
-        line = buffer.data();
+        // The join blanks characters in place; the line ends at its first
+        // zero byte, as a C text would.
+        continueNext = deck_backslash_join(line.data());
+        line.resize(std::strlen(line.c_str()));
         // 10.
         card_record* card = deck_make_card(line, &state.lineCounter, &state.fileCounter);
         cards.append(card);

@@ -41,13 +41,15 @@ char poly_letter(const char* text)
     return static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
 }
 
-bool poly_candidate(const char* text, size_t tokenCount)
+// A controlled source with more words than its plain form: only those
+// cards are split into words.
+bool poly_candidate(const char* text)
 {
     char letter = poly_letter(text);
     if (letter == 'e' || letter == 'g')
-        return tokenCount > 6;
+        return poly_tokens(text).size() > 6;
     if (letter == 'f' || letter == 'h')
-        return tokenCount > 5;
+        return poly_tokens(text).size() > 5;
     return false;
 }
 
@@ -140,7 +142,7 @@ char* two2three_translate(const char* text, std::string* instance, std::string* 
 card_record* inp_poly_deck(card_record* first)
 {
     for (card_record* card = first; card; card = card->next) {
-        if (!card->text || !poly_candidate(card->text, poly_tokens(card->text).size()))
+        if (!card->text || !poly_candidate(card->text))
             continue;
         std::string instance;
         std::string model;

@@ -48,7 +48,7 @@ void deck_ground_alias(card_record* first);
 void deck_gate_vcvs(card_record* first, int* lineCounter);
 void deck_batch_control(card_record* first, int* lineCounter);
 
-// A new text with the blanks squeezed; the given text is freed.
+// The blanks squeezed in place (the text never grows); gives the text back.
 char* text_squeeze_blanks(char* text);
 std::string text_squeeze_blanks(const std::string& text);
 

@@ -24,16 +24,17 @@ bool rw_squeeze_char(char c)
 
 } // namespace
 
-std::string text_squeeze_blanks(const std::string& text)
+namespace {
+
+// The squeeze over the n characters of a buffer, written over them: each
+// character written stands for at least one read, so the writing never
+// overtakes the reading. Gives the new length.
+size_t rw_squeeze_in_place(char* text, size_t n)
 {
-    std::string out;
-    if (text.empty())
-        return out;
-    bool braces = false;
-    size_t n = text.size();
-    out += text[0];
-    if (text[0] == '{')
-        braces = true;
+    if (n == 0)
+        return 0;
+    bool braces = text[0] == '{';
+    size_t out = 1;
     size_t i = 1;
     while (i < n) {
         char c = text[i];
@@ -43,11 +44,11 @@ std::string text_squeeze_blanks(const std::string& text)
                 j++;
             char next = j < n ? text[j] : '\0';
             if (!(next == '=' || (braces && rw_squeeze_char(next))))
-                out += ' ';
+                text[out++] = ' ';
             i = j;
             continue;
         }
-        out += c;
+        text[out++] = c;
         if (c == '{')
             braces = true;
         else if (c == '}')
@@ -61,11 +62,19 @@ std::string text_squeeze_blanks(const std::string& text)
     return out;
 }
 
+} // namespace
+
+std::string text_squeeze_blanks(const std::string& text)
+{
+    std::string out = text;
+    out.resize(rw_squeeze_in_place(out.data(), out.size()));
+    return out;
+}
+
 char* text_squeeze_blanks(char* text)
 {
-    std::string squeezed = text_squeeze_blanks(std::string(text));
-    mem_release(text);
-    return txt_clone(squeezed.c_str());
+    text[rw_squeeze_in_place(text, std::strlen(text))] = '\0';
+    return text;
 }
 
 void deck_quote_braces(card_record* first)

@@ -96,10 +96,14 @@ void rw_scan_uses(card_record* from, card_record* end, RwUsage* usage)
         }
         if (definitions > 0 || card->text[0] == '.')
             continue;
+        char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(card->text[0])));
+        // Without model cards only subcircuit calls and code-model
+        // instances name something: the other cards are not split.
+        if (letter != 'x' && letter != 'a' && !usage->haveModels)
+            continue;
         std::vector<std::string> words = rw_words(card->text);
         if (words.empty())
             continue;
-        char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(card->text[0])));
         if (letter == 'x') {
             std::string name = words.back();
             for (size_t k = 0; k < words.size(); k++) {

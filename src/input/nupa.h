@@ -31,6 +31,8 @@
 // nupa_done decides at the end whether the deck is used.
 #pragma once
 
+#include "circuit/util/text.h"
+
 #include <cstdio>
 #include <string>
 
@@ -104,8 +106,6 @@ int np_function_number(const NupaDictionary* dict, const char* upperName);
 
 // --- text helpers over DynString ----------------------------------------
 
-// True when the text begins with the prefix, letters compared in lower case.
-bool txt_prefix_nocase(const char* prefix, const char* text);
 void np_copy_text(DynString* buffer, const char* text);
 void np_copy_dstr(DynString* buffer, const DynString* source);
 void np_copy_upper(DynString* buffer, const char* text);

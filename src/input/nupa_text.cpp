@@ -35,15 +35,6 @@ int np_map_lower(int c)
 
 } // namespace
 
-bool txt_prefix_nocase(const char* prefix, const char* text)
-{
-    for (; *prefix; prefix++, text++) {
-        if (std::tolower(static_cast<unsigned char>(*prefix)) != std::tolower(static_cast<unsigned char>(*text)))
-            return false;
-    }
-    return true;
-}
-
 void np_copy_text(DynString* buffer, const char* text)
 {
     np_copy_mapped(buffer, text, nullptr);

@@ -14,49 +14,64 @@ inp_symtab* inp_current_symtab = nullptr;
 namespace {
 
 // FNV-1a over the bytes of the text: names that differ in one digit
-// ("r1" ... "r100000") land in different buckets.
-int inp_hash(const char* text, int size)
+// ("r1" ... "r100000") land in different buckets. The string entries keep
+// it, so that a search compares texts only where the hashes agree.
+std::uint64_t inp_hash(const char* text)
 {
     std::uint64_t hash = 14695981039346656037ull;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; c++) {
         hash ^= *c;
         hash *= 1099511628211ull;
     }
+    return hash;
+}
+
+int inp_bucket(std::uint64_t hash, int size)
+{
     return static_cast<int>(hash % static_cast<std::uint64_t>(size));
 }
 
-inp_name_entry* inp_name_lookup(inp_symtab* table, const char* text)
+inp_name_entry* inp_name_lookup(inp_symtab* table, const char* text, std::uint64_t hash)
 {
-    for (inp_name_entry* e = table->stringBuckets[inp_hash(text, table->stringTableSize)]; e; e = e->next) {
-        if (std::strcmp(e->text, text) == 0)
+    for (inp_name_entry* e = table->stringBuckets[inp_bucket(hash, table->stringTableSize)]; e; e = e->next) {
+        if (e->hash == hash && std::strcmp(e->text, text) == 0)
             return e;
     }
     return nullptr;
 }
 
-inp_node_entry* inp_node_lookup(inp_symtab* table, const char* name)
+inp_node_entry* inp_node_lookup(inp_symtab* table, const char* name, std::uint64_t hash)
 {
-    for (inp_node_entry* e = table->nodeBuckets[inp_hash(name, table->nodeTableSize)]; e; e = e->next) {
+    for (inp_node_entry* e = table->nodeBuckets[inp_bucket(hash, table->nodeTableSize)]; e; e = e->next) {
         if (std::strcmp(e->name, name) == 0)
             return e;
     }
     return nullptr;
 }
 
-void inp_name_link(inp_symtab* table, char* text)
+void inp_name_link(inp_symtab* table, char* text, std::uint64_t hash)
 {
     auto* entry = static_cast<inp_name_entry*>(mem_alloc(sizeof(inp_name_entry)));
-    int bucket = inp_hash(text, table->stringTableSize);
+    int bucket = inp_bucket(hash, table->stringTableSize);
     entry->text = text;
+    entry->hash = hash;
     entry->next = table->stringBuckets[bucket];
     table->stringBuckets[bucket] = entry;
+}
+
+void inp_node_link(inp_symtab* table, inp_node_entry* entry, std::uint64_t hash)
+{
+    int bucket = inp_bucket(hash, table->nodeTableSize);
+    entry->next = table->nodeBuckets[bucket];
+    table->nodeBuckets[bucket] = entry;
 }
 
 using InpNodeMaker = ErrorCode (*)(CircuitRecord*, NodeRecord**, char*);
 
 int inp_node_make(char** name, CircuitRecord* circuit, inp_symtab* table, NodeRecord** node, InpNodeMaker make)
 {
-    if (inp_node_entry* present = inp_node_lookup(table, *name)) {
+    std::uint64_t hash = inp_hash(*name);
+    if (inp_node_entry* present = inp_node_lookup(table, *name, hash)) {
         mem_release(*name);
         *name = present->name;
         if (node)
@@ -72,9 +87,7 @@ int inp_node_make(char** name, CircuitRecord* circuit, inp_symtab* table, NodeRe
     }
     if (node)
         *node = entry->node;
-    int bucket = inp_hash(*name, table->nodeTableSize);
-    entry->next = table->nodeBuckets[bucket];
-    table->nodeBuckets[bucket] = entry;
+    inp_node_link(table, entry, hash);
     return ERR_OK;
 }
 
@@ -85,7 +98,7 @@ inp_symtab* inp_symtab_new(int cardCount)
     if (cardCount < 1)
         cardCount = 1;
     auto* table = static_cast<inp_symtab*>(mem_alloc(sizeof(inp_symtab)));
-    table->stringTableSize = cardCount / 4 + 1;
+    table->stringTableSize = cardCount + 1;
     table->nodeTableSize = cardCount;
     table->stringBuckets = mem_alloc_array<inp_name_entry*>(static_cast<size_t>(table->stringTableSize));
     table->nodeBuckets = mem_alloc_array<inp_node_entry*>(static_cast<size_t>(table->nodeTableSize));
@@ -142,29 +155,31 @@ int inp_default_model_slot(char letter)
 
 int inp_name_insert(char** text, inp_symtab* table)
 {
-    if (inp_name_entry* present = inp_name_lookup(table, *text)) {
+    std::uint64_t hash = inp_hash(*text);
+    if (inp_name_entry* present = inp_name_lookup(table, *text, hash)) {
         if (present->text != *text)
             mem_release(*text);
         *text = present->text;
         return ERR_EXISTS;
     }
-    inp_name_link(table, *text);
+    inp_name_link(table, *text, hash);
     return ERR_OK;
 }
 
 int inp_name_share(char** text, inp_symtab* table)
 {
-    if (inp_name_entry* present = inp_name_lookup(table, *text)) {
+    std::uint64_t hash = inp_hash(*text);
+    if (inp_name_entry* present = inp_name_lookup(table, *text, hash)) {
         *text = present->text;
         return ERR_EXISTS;
     }
-    inp_name_link(table, *text);
+    inp_name_link(table, *text, hash);
     return ERR_OK;
 }
 
 int inp_name_find(char** text, inp_symtab* table)
 {
-    inp_name_entry* present = inp_name_lookup(table, *text);
+    inp_name_entry* present = inp_name_lookup(table, *text, inp_hash(*text));
     if (!present)
         return ERR_NO_PARAM;
     *text = present->text;
@@ -183,7 +198,8 @@ int inp_ground_insert(CircuitRecord* circuit, char** name, inp_symtab* table, No
 
 int inp_node_entry_insert(char** name, inp_symtab* table, NodeRecord** node)
 {
-    if (inp_node_entry* present = inp_node_lookup(table, *name)) {
+    std::uint64_t hash = inp_hash(*name);
+    if (inp_node_entry* present = inp_node_lookup(table, *name, hash)) {
         if (present->name != *name)
             mem_release(*name);
         *name = present->name;
@@ -191,11 +207,9 @@ int inp_node_entry_insert(char** name, inp_symtab* table, NodeRecord** node)
         return ERR_EXISTS;
     }
     auto* entry = static_cast<inp_node_entry*>(mem_alloc(sizeof(inp_node_entry)));
-    int bucket = inp_hash(*name, table->nodeTableSize);
     entry->name = *name;
     entry->node = *node;
-    entry->next = table->nodeBuckets[bucket];
-    table->nodeBuckets[bucket] = entry;
+    inp_node_link(table, entry, hash);
     return ERR_OK;
 }
 
@@ -203,7 +217,7 @@ int inp_name_remove(inp_symtab* table, char* text)
 {
     if (!table || !text)
         return ERR_OK;
-    inp_name_entry** link = &table->stringBuckets[inp_hash(text, table->stringTableSize)];
+    inp_name_entry** link = &table->stringBuckets[inp_bucket(inp_hash(text), table->stringTableSize)];
     for (; *link; link = &(*link)->next) {
         if ((*link)->text == text) {
             inp_name_entry* gone = *link;
@@ -220,7 +234,7 @@ int inp_node_remove(inp_symtab* table, char* text)
 {
     if (!table || !text)
         return ERR_OK;
-    inp_node_entry** link = &table->nodeBuckets[inp_hash(text, table->nodeTableSize)];
+    inp_node_entry** link = &table->nodeBuckets[inp_bucket(inp_hash(text), table->nodeTableSize)];
     for (; *link; link = &(*link)->next) {
         if ((*link)->name == text) {
             inp_node_entry* gone = *link;
@@ -239,7 +253,8 @@ int inp_device_index(const char* kindName)
         return -1;
     for (int type = 0; type < activeSimulator->deviceCount; type++) {
         DeviceDescriptor* kind = activeSimulator->deviceList[type];
-        if (kind && kind->deviceName && std::strcmp(kind->deviceName, kindName) == 0)
+        if (kind && kind->deviceName && kind->deviceName[0] == kindName[0] &&
+            std::strcmp(kind->deviceName, kindName) == 0)
             return type;
     }
     return -1;

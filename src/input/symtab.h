@@ -5,14 +5,17 @@
 // build's inp_symtab, so that names compare by identity afterwards. The
 // string table holds every name but the nodes; the node table maps a node
 // name to the circuit's node. Both are chained hash tables whose size is
-// fixed by the deck's card count n: n/4 + 1 buckets for strings, n for
-// nodes. The hash of a name is the sum of its character codes.
+// fixed by the deck's card count n: n + 1 buckets for strings, n for
+// nodes. The hash of a name is FNV-1a over its bytes; a string entry keeps
+// it (a node entry stays at three pointers).
 //
 // An interned text belongs to the circuit objects that point at it; freeing
 // the table releases its entries and buckets only.
 #pragma once
 
 #include "circuit/util/errors.h"
+
+#include <cstdint>
 
 struct CircuitRecord;
 struct NodeRecord;
@@ -21,6 +24,7 @@ struct ModelHeader;
 struct inp_name_entry {
     char* text;
     inp_name_entry* next;
+    std::uint64_t hash;  // of the text
 };
 
 struct inp_node_entry {

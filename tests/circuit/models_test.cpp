@@ -235,6 +235,43 @@ TEST_F(ModelsTest, InstanceLookupsOverManyInstancesAndRemoval)
     EXPECT_EQ(circuit->statistics->instanceCount, count / 2);
 }
 
+// Instances of two models made in turn, then one model removed (and with it
+// every other entry of the index): each instance left is still found, each
+// removed one is gone and can be made again, for several sizes of the index.
+TEST_F(ModelsTest, RemovingOneModelKeepsTheOthersInstancesFound)
+{
+    for (int count : { 5, 40, 700, 5000 }) {
+        ModelHeader* gone = addModel(17, ("gone" + std::to_string(count)).c_str());
+        ModelHeader* kept = addModel(17, ("kept" + std::to_string(count)).c_str());
+        std::vector<char*> keptNames;
+        std::vector<InstanceHeader*> keptInstances;
+        for (int i = 0; i < count; i++) {
+            std::string x = "x";
+            x += std::to_string(i);
+            std::string y = "y";
+            y += std::to_string(i);
+            addInstance(gone, x.c_str());
+            keptInstances.push_back(addInstance(kept, y.c_str()));
+            keptNames.push_back(keptInstances.back()->instanceName);
+        }
+        ASSERT_EQ(CKTremoveModel(circuit, gone), ERR_OK);
+        for (size_t i = 0; i < keptNames.size(); i++) {
+            InstanceHeader* found = nullptr;
+            ASSERT_EQ(CKTlookupInstance(circuit, nullptr, &found, keptNames[i], kept, nullptr), ERR_OK)
+                << count << " " << i;
+            EXPECT_EQ(found, keptInstances[i]);
+        }
+        ModelHeader* again = addModel(17, ("again" + std::to_string(count)).c_str());
+        InstanceHeader* made = addInstance(again, "x0");
+        InstanceHeader* twice = nullptr;
+        EXPECT_EQ(CKTaddInstance(circuit, again, &twice, made->instanceName), ERR_EXISTS);
+        EXPECT_EQ(twice, made);
+        ASSERT_EQ(CKTremoveModel(circuit, again), ERR_OK);
+        ASSERT_EQ(CKTremoveModel(circuit, kept), ERR_OK);
+    }
+    EXPECT_EQ(circuit->statistics->instanceCount, 0);
+}
+
 // The records of one model lie together in the order its list runs (newest
 // first, up through memory), whatever other model's instances were made
 // in between, and come zero-filled beyond the header.

@@ -5,6 +5,7 @@
 
 #include "deck_text.h"
 
+#include "circuit/util/memory.h"
 #include "frontend/vars/variables.h"
 
 #include <gtest/gtest.h>
@@ -114,11 +115,26 @@ TEST(RewriteComments, ReplacedCardsStayAsComments)
 
 TEST(RewriteSqueeze, TextSqueezeBlanks)
 {
-    EXPECT_EQ(text_squeeze_blanks(std::string("a   b\t\tc")), "a b c");
-    EXPECT_EQ(text_squeeze_blanks(std::string("x = 1")), "x=1");
-    EXPECT_EQ(text_squeeze_blanks(std::string("{a + b , c}")), "{a+b,c}");
-    EXPECT_EQ(text_squeeze_blanks(std::string("a + b")), "a + b");  // outside braces
-    EXPECT_EQ(text_squeeze_blanks(std::string("{a }")), "{a }");
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        { "a   b\t\tc", "a b c" },
+        { "x = 1", "x=1" },
+        { "{a + b , c}", "{a+b,c}" },
+        { "a + b", "a + b" },  // outside braces
+        { "{a }", "{a }" },
+        { "r1  a   b   {x  *  2}  ", "r1 a b {x*2} " },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text_squeeze_blanks(std::string(c.in)), c.out) << c.in;
+        // The card text is squeezed where it lies.
+        char* text = txt_clone(c.in);
+        EXPECT_EQ(text_squeeze_blanks(text), text);
+        EXPECT_STREQ(text, c.out) << c.in;
+        mem_release(text);
+    }
 }
 
 struct NodeWordCase {

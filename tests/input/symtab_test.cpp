@@ -35,15 +35,26 @@ protected:
 
 TEST_F(SymtabTest, SizesFollowTheCardCount)
 {
-    EXPECT_EQ(table->stringTableSize, 4);
+    EXPECT_EQ(table->stringTableSize, 13);
     EXPECT_EQ(table->nodeTableSize, 12);
     inp_symtab* one = inp_symtab_new(1);
-    EXPECT_EQ(one->stringTableSize, 1);
+    EXPECT_EQ(one->stringTableSize, 2);
     EXPECT_EQ(one->nodeTableSize, 1);
-    char* a = txt_clone("a");
-    char* b = txt_clone("zz");
-    EXPECT_EQ(inp_name_insert(&a, one), 0);
-    EXPECT_EQ(inp_name_insert(&b, one), 0);
+    // Three names in two buckets: two of them share one, and each is still
+    // found as itself.
+    const char* names[] = { "a", "zz", "c" };
+    char* stored[3];
+    for (int i = 0; i < 3; i++) {
+        stored[i] = txt_clone(names[i]);
+        EXPECT_EQ(inp_name_insert(&stored[i], one), 0);
+    }
+    for (int i = 0; i < 3; i++) {
+        char probe[4];
+        std::strcpy(probe, names[i]);
+        char* found = probe;
+        EXPECT_EQ(inp_name_find(&found, one), 0);
+        EXPECT_EQ(found, stored[i]);
+    }
     inp_symtab_free_names(one);
 }
 

@@ -6,6 +6,25 @@
 // txt_clone's allocator) or null when only blanks remain.
 #pragma once
 
+// The lower case of a byte as tolower gives it in the "C" locale the
+// program runs in: A to Z change, every other byte (those above 127 among
+// them) stays. Inline, for the passes that fold every card.
+inline char txt_ascii_lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when the text begins with the prefix, letters compared in lower case
+// (as txt_ascii_lower folds them).
+inline bool txt_prefix_nocase(const char* prefix, const char* text)
+{
+    for (; *prefix; prefix++, text++) {
+        if (*prefix != *text && txt_ascii_lower(*prefix) != txt_ascii_lower(*text))
+            return false;
+    }
+    return true;
+}
+
 bool txt_is_prefix(const char* prefix, const char* text);
 bool txt_contains(const char* text, const char* needle);
 bool txt_equal_nocase(const char* a, const char* b);

@@ -26,15 +26,6 @@
 
 namespace {
 
-bool txt_prefix_nocase_text(const char* text, const char* word)
-{
-    for (; *word; text++, word++) {
-        if (std::tolower(static_cast<unsigned char>(*text)) != std::tolower(static_cast<unsigned char>(*word)))
-            return false;
-    }
-    return true;
-}
-
 bool source_prefix(const char* text, const char* word)
 {
     return std::strncmp(text, word, std::strlen(word)) == 0;
@@ -78,10 +69,12 @@ void inp_fold_case(char* text)
             if (!*p)
                 break;
             *p = ' ';
-        } else if (*p != ' ' && !std::isprint(static_cast<unsigned char>(*p))) {
+        } else if (*p < ' ' || *p == 0x7f) {
+            // Seven bits by now: what the "C" locale counts as no printing
+            // character is the controls below the blank and DEL.
             *p = '_';
         } else {
-            *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+            *p = txt_ascii_lower(*p);
         }
     }
 }
@@ -93,7 +86,7 @@ card_record* inp_take_options(card_record* deck)
         return nullptr;
     card_record* previous = deck;
     while (card_record* card = previous->next) {
-        if (card->text && txt_prefix_nocase_text(card->text, ".opt")) {
+        if (card->text && txt_prefix_nocase(".opt", card->text)) {
             previous->next = card->next;
             inp_fold_case(card->text);
             card->next = taken;

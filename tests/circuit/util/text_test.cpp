@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,38 @@ TEST(TextTest, CaseInsensitiveComparisons)
     EXPECT_FALSE(txt_abbrev_nocase(nullptr, "t", 0));
     EXPECT_EQ(txt_common_prefix_nocase("Transient", "TRANSFER"), 5);
     EXPECT_EQ(txt_common_prefix_nocase(nullptr, "x"), 0);
+}
+
+// The case-blind prefix test folds letters as tolower does in the "C"
+// locale the program runs in, and nothing else: checked against the library
+// for every pair of bytes, then on whole words.
+TEST(TextTest, CaseBlindPrefixFoldsAsTheCLocale)
+{
+    for (int a = 1; a < 256; a++) {
+        for (int b = 1; b < 256; b++) {
+            const char prefix[] = { static_cast<char>(a), '\0' };
+            const char text[] = { static_cast<char>(b), 'x', '\0' };
+            ASSERT_EQ(txt_prefix_nocase(prefix, text), std::tolower(a) == std::tolower(b)) << a << " " << b;
+        }
+        ASSERT_EQ(static_cast<unsigned char>(txt_ascii_lower(static_cast<char>(a))), std::tolower(a)) << a;
+    }
+    struct {
+        const char* prefix;
+        const char* text;
+        bool expected;
+    } cases[] = {
+        { ".PARAM", ".param x=1", true },
+        { ".param", ".PaRaM", true },
+        { ".param", ".par", false },   // the text ends first
+        { " ", "", false },           // a blank is no match for the end
+        { "", "anything", true },
+        { "@a", "`a", false },        // 0x40 and 0x60 are no letters
+        { "[", "{", false },
+        { "\xC9t", "\xE9t", false },  // bytes above 127 keep their case
+        { "\xC9T", "\xC9t", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(txt_prefix_nocase(c.prefix, c.text), c.expected) << c.prefix << " / " << c.text;
 }
 
 TEST(TextTest, SmallTests)

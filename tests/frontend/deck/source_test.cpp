@@ -101,6 +101,9 @@ TEST(Source, FoldCase)
         { "V1 1 0 \"Keep THIS\" Tail", "v1 1 0  Keep THIS  tail" },
         { "a\tb\x01", "a_b_" },
         { "x \"open", "x  open" },
+        // Eight bits lose the top one first: 0xC1 is read as A, 0x80 as a
+        // zero (no printing character), and DEL is no printing character.
+        { "\xC1\xE2Z a\x80\x7f", "abz a__" },
     };
     for (const auto& c : cases) {
         std::string text = c.in;
