@@ -185,6 +185,10 @@ struct CKTtruncationSlots {
     int capacity;
     int epoch;  // the circuit's truncationEpoch they were gathered in
     int gathered;  // 1 once gathered
+    // The differences of each four of charges at the last estimate, with
+    // the states and steps they came from (integrate.cpp): keptQuads fours.
+    double* kept;
+    int keptQuads;
 };
 
 struct CircuitRecord {

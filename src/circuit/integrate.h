@@ -115,7 +115,7 @@ void CKTtruncationSlotsAdd(CKTtruncationSlots* list, int slot);
 // instances and their states do not change while a run goes on) and kept
 // for the passes after it.
 template <typename Gather>
-const CKTtruncationSlots* CKTtruncationSlotsOfRun(CircuitRecord* circuit, int type, Gather&& gather)
+CKTtruncationSlots* CKTtruncationSlotsOfRun(CircuitRecord* circuit, int type, Gather&& gather)
 {
     CKTtruncationSlots* list = CKTtruncationSlotsEntry(circuit, type);
     if (!list->gathered || list->epoch != circuit->truncationEpoch) {
@@ -198,6 +198,10 @@ inline double CKTtruncationStep(const CKTtruncationPlan& plan, int q)
 // is passed over. Above order 2 only the ratios within a millionth of the
 // smallest take their root.
 double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int count, double proposal);
+
+// The same for a kind's kept slot list, whose differences of the last
+// estimate spare the ones the next estimate has again (the same value).
+double CKTtruncationFold(const CKTtruncationPlan& plan, CKTtruncationSlots* list, double proposal);
 
 // Every kind's trunc in type order; *timeStep becomes the smaller of twice
 // itself and the lowest proposal. A device failure is returned at once and
