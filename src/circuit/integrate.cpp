@@ -200,8 +200,18 @@ void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan)
         factor = CKT_GEAR_ERROR[order];
     plan->factor = factor;
 
-    // The ratio of a charge at rest, from states that are all zero.
+    // The ratio of a charge at rest, from states that are all zero. With
+    // steps that are all positive, every span is too (or infinite), and
+    // every difference of zeros is a zero of one sign or the other, whose
+    // size alone the ratio reads.
     static const double rest[2] = { 0.0, 0.0 };
+    bool positiveSteps = true;
+    for (int i = 0; i <= order; i++)
+        positiveSteps = positiveSteps && circuit->pastSteps[i] > 0.0;
+    if (positiveSteps) {
+        plan->restRatio = ckt_detail::CKTtruncationRatioOfDifference(*plan, rest, rest, 0, 0.0);
+        return;
+    }
     CKTtruncationPlan atRest = *plan;
     for (int i = 0; i <= order + 1; i++)
         atRest.states[i] = rest;
