@@ -304,6 +304,12 @@ struct CircuitRecord {
     // transient run raises.
     CKTtruncationSlots* truncationSlots;
     int truncationSlotKinds;  // entries of truncationSlots
+    // Whether an accepted point asks the measurements if the run may stop,
+    // found at the first point of the run whose truncationEpoch is
+    // autostopEpoch (autostopKnown 1 once found).
+    int autostopWanted;
+    int autostopEpoch;
+    int autostopKnown;
     int truncationEpoch;
 };
 
