@@ -107,8 +107,10 @@ ErrorCode CKTfree(CircuitRecord* circuit)
     mem_release(circuit->outputValues);
     mem_release(circuit->outputComplex);
     mem_release(circuit->rowMarks);
-    for (int type = 0; type < circuit->truncationSlotKinds; type++)
+    for (int type = 0; type < circuit->truncationSlotKinds; type++) {
         mem_release(circuit->truncationSlots[type].slots);
+        mem_release(circuit->truncationSlots[type].kept);
+    }
     mem_release(circuit->truncationSlots);
     mem_release(circuit->statistics->perKind);
     mem_release(circuit->statistics);

@@ -185,6 +185,10 @@ struct CKTtruncationSlots {
     int capacity;
     int epoch;  // the circuit's truncationEpoch they were gathered in
     int gathered;  // 1 once gathered
+    // The differences of each four of charges at the last estimate, with
+    // the states and steps they came from (integrate.cpp): keptQuads fours.
+    double* kept;
+    int keptQuads;
 };
 
 struct CircuitRecord {
@@ -300,6 +304,12 @@ struct CircuitRecord {
     // transient run raises.
     CKTtruncationSlots* truncationSlots;
     int truncationSlotKinds;  // entries of truncationSlots
+    // Whether an accepted point asks the measurements if the run may stop,
+    // found at the first point of the run whose truncationEpoch is
+    // autostopEpoch (autostopKnown 1 once found).
+    int autostopWanted;
+    int autostopEpoch;
+    int autostopKnown;
     int truncationEpoch;
 };
 

@@ -7,7 +7,9 @@
 #include "circuit/util/memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -198,8 +200,18 @@ void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan)
         factor = CKT_GEAR_ERROR[order];
     plan->factor = factor;
 
-    // The ratio of a charge at rest, from states that are all zero.
+    // The ratio of a charge at rest, from states that are all zero. With
+    // steps that are all positive, every span is too (or infinite), and
+    // every difference of zeros is a zero of one sign or the other, whose
+    // size alone the ratio reads.
     static const double rest[2] = { 0.0, 0.0 };
+    bool positiveSteps = true;
+    for (int i = 0; i <= order; i++)
+        positiveSteps = positiveSteps && circuit->pastSteps[i] > 0.0;
+    if (positiveSteps) {
+        plan->restRatio = ckt_detail::CKTtruncationRatioOfDifference(*plan, rest, rest, 0, 0.0);
+        return;
+    }
     CKTtruncationPlan atRest = *plan;
     for (int i = 0; i <= order + 1; i++)
         atRest.states[i] = rest;
@@ -331,11 +343,134 @@ __attribute__((target("avx2"), always_inline)) inline __m256d CKTtruncationRatio
     return _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(plan.trtol), tolerance), denominator);
 }
 
+// The place of each part of a four's kept differences (CKTtruncationSlots
+// kept): the three states and three differences lane by lane, then the two
+// steps the differences were divided by.
+enum : int {
+    CKT_KEPT_STATES = 0,  // states 0, 1 and 2 of the four charges
+    CKT_KEPT_FIRST = 12,  // first differences 0 and 1
+    CKT_KEPT_SECOND = 20,  // second difference 0
+    CKT_KEPT_STEPS = 24,  // steps 0 and 1
+    CKT_KEPT_STRIDE = 26,
+};
+
+__attribute__((target("avx2"))) inline bool CKTsameBits(__m256d a, __m256d b)
+{
+    const __m256i equal = _mm256_cmpeq_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b));
+    return _mm256_movemask_epi8(equal) == -1;
+}
+
+inline bool CKTsameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// CKTtruncationRatioQuadValue<2> for N fours side by side (so that their
+// chains of divisions overlap), with the differences of the last estimate
+// at hand: once a point is taken its states and step move one place back,
+// so two of its first differences and one second difference are the next
+// point's, of the same states divided by the same steps. Where the kept
+// states and steps are these ones bit for bit, the three are read instead
+// of divided out again (the same bits); the fours' differences are kept
+// for the next estimate either way. kept holds N fours' records one after
+// the other.
+template <int N>
+__attribute__((target("avx2"), always_inline)) inline void CKTtruncationRatioQuadsKept(
+    const CKTtruncationPlan& plan, const int* q, double* kept, __m256d* ratio)
+{
+    const double* s0 = plan.states[0];
+    const double* s1 = plan.states[1];
+    __m256d q0[N];
+    __m256d q1[N];
+    __m256d q2[N];
+    __m256d q3[N];
+    __m256d tolerance[N];
+    bool known = CKTsameBits(kept[CKT_KEPT_STEPS], plan.spans[0][1])
+                 & CKTsameBits(kept[CKT_KEPT_STEPS + 1], plan.spans[0][2]);
+    for (int u = 0; u < N; u++) {
+        const int* at = q + 4 * u;
+        const double* four = kept + u * CKT_KEPT_STRIDE;
+        __m256d currentTolerance = _mm256_add_pd(
+            _mm256_mul_pd(_mm256_set1_pd(plan.reltol),
+                          CKTmaxQuad(CKTabsQuad(CKTgatherQuad(s0, at, 1)), CKTabsQuad(CKTgatherQuad(s1, at, 1)))),
+            _mm256_set1_pd(plan.abstol));
+        q0[u] = CKTgatherQuad(s0, at, 0);
+        q1[u] = CKTgatherQuad(s1, at, 0);
+        q2[u] = CKTgatherQuad(plan.states[2], at, 0);
+        q3[u] = CKTgatherQuad(plan.states[3], at, 0);
+        __m256d largestCharge
+            = CKTmaxQuad(CKTmaxQuad(CKTabsQuad(q0[u]), CKTabsQuad(q1[u])), _mm256_set1_pd(plan.chgtol));
+        __m256d chargeTolerance = _mm256_div_pd(_mm256_mul_pd(largestCharge, _mm256_set1_pd(plan.reltol)),
+                                                _mm256_set1_pd(plan.stepSize));
+        tolerance[u] = CKTmaxQuad(currentTolerance, chargeTolerance);
+        if (u > 0)
+            known = known & CKTsameBits(four[CKT_KEPT_STEPS], plan.spans[0][1])
+                    & CKTsameBits(four[CKT_KEPT_STEPS + 1], plan.spans[0][2]);
+        known = known & CKTsameBits(_mm256_loadu_pd(four + CKT_KEPT_STATES), q1[u])
+                & CKTsameBits(_mm256_loadu_pd(four + CKT_KEPT_STATES + 4), q2[u])
+                & CKTsameBits(_mm256_loadu_pd(four + CKT_KEPT_STATES + 8), q3[u]);
+    }
+    __m256d first1[N];
+    __m256d first2[N];
+    __m256d second1[N];
+    if (known) {
+        for (int u = 0; u < N; u++) {
+            const double* four = kept + u * CKT_KEPT_STRIDE;
+            first1[u] = _mm256_loadu_pd(four + CKT_KEPT_FIRST);
+            first2[u] = _mm256_loadu_pd(four + CKT_KEPT_FIRST + 4);
+            second1[u] = _mm256_loadu_pd(four + CKT_KEPT_SECOND);
+        }
+    } else {
+        for (int u = 0; u < N; u++) {
+            first1[u] = _mm256_div_pd(_mm256_sub_pd(q1[u], q2[u]), _mm256_set1_pd(plan.spans[0][1]));
+            first2[u] = _mm256_div_pd(_mm256_sub_pd(q2[u], q3[u]), _mm256_set1_pd(plan.spans[0][2]));
+        }
+        for (int u = 0; u < N; u++)
+            second1[u] = _mm256_div_pd(_mm256_sub_pd(first1[u], first2[u]), _mm256_set1_pd(plan.spans[1][1]));
+    }
+    __m256d first0[N];
+    __m256d second0[N];
+    __m256d third[N];
+    for (int u = 0; u < N; u++)
+        first0[u] = _mm256_div_pd(_mm256_sub_pd(q0[u], q1[u]), _mm256_set1_pd(plan.spans[0][0]));
+    for (int u = 0; u < N; u++)
+        second0[u] = _mm256_div_pd(_mm256_sub_pd(first0[u], first1[u]), _mm256_set1_pd(plan.spans[1][0]));
+    for (int u = 0; u < N; u++)
+        third[u] = _mm256_div_pd(_mm256_sub_pd(second0[u], second1[u]), _mm256_set1_pd(plan.spans[2][0]));
+    for (int u = 0; u < N; u++) {
+        __m256d denominator = CKTmaxQuad(_mm256_mul_pd(_mm256_set1_pd(plan.factor), CKTabsQuad(third[u])),
+                                         _mm256_set1_pd(plan.abstol));
+        ratio[u] = _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(plan.trtol), tolerance[u]), denominator);
+    }
+    for (int u = 0; u < N; u++) {
+        double* four = kept + u * CKT_KEPT_STRIDE;
+        _mm256_storeu_pd(four + CKT_KEPT_STATES, q0[u]);
+        _mm256_storeu_pd(four + CKT_KEPT_STATES + 4, q1[u]);
+        _mm256_storeu_pd(four + CKT_KEPT_STATES + 8, q2[u]);
+        _mm256_storeu_pd(four + CKT_KEPT_FIRST, first0[u]);
+        _mm256_storeu_pd(four + CKT_KEPT_FIRST + 4, first1[u]);
+        _mm256_storeu_pd(four + CKT_KEPT_SECOND, second0[u]);
+        four[CKT_KEPT_STEPS] = plan.spans[0][0];
+        four[CKT_KEPT_STEPS + 1] = plan.spans[0][1];
+    }
+}
+
 template <int Order>
 __attribute__((target("avx2"))) void CKTtruncationRatioQuad(const CKTtruncationPlan& plan, const int* q,
                                                              double* ratios)
 {
     _mm256_storeu_pd(ratios, CKTtruncationRatioQuadValue<Order>(plan, q));
+}
+
+// best lane by lane lowered to ratio where ratio is smaller (at order 2 and
+// not negative).
+template <int Order>
+__attribute__((target("avx2"), always_inline)) inline __m256d CKTkeepSmaller(__m256d best, __m256d ratio)
+{
+    __m256d lower = _mm256_cmp_pd(ratio, best, _CMP_LT_OQ);
+    if (Order == 2)
+        lower = _mm256_and_pd(lower, _mm256_cmp_pd(ratio, _mm256_setzero_pd(), _CMP_GE_OQ));
+    return _mm256_blendv_pd(best, ratio, lower);
 }
 
 // The smallest ratio of the fours of charges at slots[0..count) that
@@ -347,23 +482,36 @@ __attribute__((target("avx2"))) void CKTtruncationRatioQuad(const CKTtruncationP
 // decides, can differ from the smallest taken one charge after the other.
 template <int Order>
 __attribute__((target("avx2"))) double CKTtruncationSmallestOfQuads(
-    const CKTtruncationPlan& plan, const int* slots, int count, bool restOnce, int* done)
+    const CKTtruncationPlan& plan, const int* slots, int count, bool restOnce, int* done, double* kept = nullptr)
 {
-    const __m256d zero = _mm256_setzero_pd();
     const __m256d rest = _mm256_set1_pd(plan.restRatio);
     __m256d best = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    auto atRest = [&](int k) {
+        return restOnce && CKTtruncationAtRest(plan, slots[k]) && CKTtruncationAtRest(plan, slots[k + 1])
+               && CKTtruncationAtRest(plan, slots[k + 2]) && CKTtruncationAtRest(plan, slots[k + 3]);
+    };
     int k = 0;
+    if (Order == 2 && kept) {
+        // Two fours at a time where neither is at rest (a four at rest
+        // gives the same ratio either way).
+        for (; k + 7 < count; k += 8) {
+            __m256d ratios[2];
+            if (atRest(k) || atRest(k + 4))
+                break;
+            CKTtruncationRatioQuadsKept<2>(plan, slots + k, kept + k / 4 * CKT_KEPT_STRIDE, ratios);
+            best = CKTkeepSmaller<Order>(best, ratios[0]);
+            best = CKTkeepSmaller<Order>(best, ratios[1]);
+        }
+    }
     for (; k + 3 < count; k += 4) {
         __m256d ratio;
-        if (restOnce && CKTtruncationAtRest(plan, slots[k]) && CKTtruncationAtRest(plan, slots[k + 1])
-            && CKTtruncationAtRest(plan, slots[k + 2]) && CKTtruncationAtRest(plan, slots[k + 3]))
+        if (atRest(k))
             ratio = rest;
+        else if (Order == 2 && kept)
+            CKTtruncationRatioQuadsKept<1>(plan, slots + k, kept + k / 4 * CKT_KEPT_STRIDE, &ratio);
         else
             ratio = CKTtruncationRatioQuadValue<Order>(plan, slots + k);
-        __m256d lower = _mm256_cmp_pd(ratio, best, _CMP_LT_OQ);
-        if (Order == 2)
-            lower = _mm256_and_pd(lower, _mm256_cmp_pd(ratio, zero, _CMP_GE_OQ));
-        best = _mm256_blendv_pd(best, ratio, lower);
+        best = CKTkeepSmaller<Order>(best, ratio);
     }
     *done = k;
     double lanes[4];
@@ -440,8 +588,11 @@ void CKTtruncationRatios(const CKTtruncationPlan& plan, const int* slots, int co
 
 } // namespace
 
-double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int count, double proposal)
+namespace {
+
+double CKTtruncationFoldKept(const CKTtruncationPlan& plan, const int* slots, int count, double proposal, double* kept)
 {
+    (void)kept;
     const int order = plan.order;
     if (order > 2) {
         // exp and log are not known to keep the order of their arguments
@@ -481,7 +632,7 @@ double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int co
     if (CKTtruncationHasAvx() && (order == 1 || order == 2)) {
         int done = 0;
         smallest = order == 1 ? CKTtruncationSmallestOfQuads<1>(plan, slots, count, restOnce, &done)
-                              : CKTtruncationSmallestOfQuads<2>(plan, slots, count, restOnce, &done);
+                              : CKTtruncationSmallestOfQuads<2>(plan, slots, count, restOnce, &done, kept);
         CKTtruncationRatios(plan, slots + done, count - done, take);
         if (smallest != 0.0)
             return std::min(proposal, ckt_detail::CKTtruncationRoot(order, smallest));
@@ -491,6 +642,35 @@ double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int co
 #endif
     CKTtruncationRatios(plan, slots, count, take, true);
     return std::min(proposal, ckt_detail::CKTtruncationRoot(order, smallest));
+}
+
+} // namespace
+
+double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int count, double proposal)
+{
+    return CKTtruncationFoldKept(plan, slots, count, proposal, nullptr);
+}
+
+double CKTtruncationFold(const CKTtruncationPlan& plan, CKTtruncationSlots* list, double proposal)
+{
+#if defined(CKT_TRUNCATION_AVX)
+    const int quads = list->count / 4;
+    if (plan.order == 2 && quads > 0 && CKTtruncationHasAvx()) {
+        if (list->keptQuads < quads) {
+            list->kept = static_cast<double*>(
+                mem_realloc(list->kept, static_cast<size_t>(quads) * CKT_KEPT_STRIDE * sizeof(double)));
+            // Steps no estimate divides by: nothing kept matches them.
+            for (int k = list->keptQuads; k < quads; k++) {
+                double* four = list->kept + static_cast<size_t>(k) * CKT_KEPT_STRIDE;
+                four[CKT_KEPT_STEPS] = std::numeric_limits<double>::quiet_NaN();
+                four[CKT_KEPT_STEPS + 1] = std::numeric_limits<double>::quiet_NaN();
+            }
+            list->keptQuads = quads;
+        }
+        return CKTtruncationFoldKept(plan, list->slots, list->count, proposal, list->kept);
+    }
+#endif
+    return CKTtruncationFoldKept(plan, list->slots, list->count, proposal, nullptr);
 }
 
 CKTtruncationSlots* CKTtruncationSlotsEntry(CircuitRecord* circuit, int type)

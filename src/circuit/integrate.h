@@ -115,7 +115,7 @@ void CKTtruncationSlotsAdd(CKTtruncationSlots* list, int slot);
 // instances and their states do not change while a run goes on) and kept
 // for the passes after it.
 template <typename Gather>
-const CKTtruncationSlots* CKTtruncationSlotsOfRun(CircuitRecord* circuit, int type, Gather&& gather)
+CKTtruncationSlots* CKTtruncationSlotsOfRun(CircuitRecord* circuit, int type, Gather&& gather)
 {
     CKTtruncationSlots* list = CKTtruncationSlotsEntry(circuit, type);
     if (!list->gathered || list->epoch != circuit->truncationEpoch) {
@@ -147,17 +147,23 @@ inline double CKTtruncationDifference(const CKTtruncationPlan& plan, int q)
 
 // The step of the charge at slot q before its root: the ratio of the
 // allowed error to the estimated one.
-template <int Order>
-inline double CKTtruncationRatioOfOrder(const CKTtruncationPlan& plan, int q)
+// The same from the charge's highest divided difference, its last two
+// states s0[q], s1[q] and their currents at q + 1.
+inline double CKTtruncationRatioOfDifference(
+    const CKTtruncationPlan& plan, const double* s0, const double* s1, int q, double difference)
 {
-    const double* s0 = plan.states[0];
-    const double* s1 = plan.states[1];
     double currentTolerance = plan.reltol * std::max(std::fabs(s0[q + 1]), std::fabs(s1[q + 1])) + plan.abstol;
     double chargeTolerance
         = std::max({ std::fabs(s0[q]), std::fabs(s1[q]), plan.chgtol }) * plan.reltol / plan.stepSize;
     double tolerance = std::max(currentTolerance, chargeTolerance);
-    double difference = CKTtruncationDifference<Order>(plan, q);
     return plan.trtol * tolerance / std::max(plan.factor * std::fabs(difference), plan.abstol);
+}
+
+template <int Order>
+inline double CKTtruncationRatioOfOrder(const CKTtruncationPlan& plan, int q)
+{
+    return CKTtruncationRatioOfDifference(
+        plan, plan.states[0], plan.states[1], q, CKTtruncationDifference<Order>(plan, q));
 }
 
 // The order-th root of a ratio: the step itself.
@@ -198,6 +204,10 @@ inline double CKTtruncationStep(const CKTtruncationPlan& plan, int q)
 // is passed over. Above order 2 only the ratios within a millionth of the
 // smallest take their root.
 double CKTtruncationFold(const CKTtruncationPlan& plan, const int* slots, int count, double proposal);
+
+// The same for a kind's kept slot list, whose differences of the last
+// estimate spare the ones the next estimate has again (the same value).
+double CKTtruncationFold(const CKTtruncationPlan& plan, CKTtruncationSlots* list, double proposal);
 
 // Every kind's trunc in type order; *timeStep becomes the smaller of twice
 // itself and the lowest proposal. A device failure is returned at once and

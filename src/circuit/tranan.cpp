@@ -288,7 +288,12 @@ ErrorCode TRANacceptDevices(CircuitRecord* circuit)
 TranPointEnd TRANendOfPoint(CircuitRecord* circuit)
 {
     circuit->statistics->iterationsAtPointStart = circuit->statistics->totalIterations;
-    bool autostop = utilHooks.measAutostopDone && utilHooks.measAutostopDone();
+    if (!circuit->autostopKnown || circuit->autostopEpoch != circuit->truncationEpoch) {
+        circuit->autostopWanted = !utilHooks.measAutostopWanted || utilHooks.measAutostopWanted();
+        circuit->autostopEpoch = circuit->truncationEpoch;
+        circuit->autostopKnown = 1;
+    }
+    bool autostop = circuit->autostopWanted && utilHooks.measAutostopDone && utilHooks.measAutostopDone();
     if (autostop || std::fabs(circuit->currentTime - circuit->finalTime) < circuit->minbreak
         || TRANsameTime(circuit->currentTime, circuit->finalTime)) {
         circuit->currentAnalysis = 0;

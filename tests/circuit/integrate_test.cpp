@@ -694,3 +694,99 @@ TEST_F(TruncateTest, AFailingDeviceLeavesTheStep)
 }
 
 } // namespace
+
+// A kind's kept list carries its charges' differences from one estimate to
+// the next: after a point is taken the next estimate reads the two first
+// and one second difference it has again. Along a run of points taken,
+// redone with another step (a rejected point), an order-1 point between,
+// and past states changed behind the list's back, the kept estimate equals the
+// charge-by-charge one at every point; 22 charges go as two fours side by
+// side, one four alone and two single charges. Charge c is the cubic
+// a (t - t0)^3 scaled by c, whose third divided difference is its leading
+// coefficient: with the charge tolerance in charge, the step is
+// sqrt(trtol * reltol * max|q| / h / (factor * a)) by hand.
+TEST_F(IntegrateTest, KeptDifferencesFollowTakenPoints)
+{
+    const int charges = 22;
+    batch(charges);
+    circuit->reltol = 1e-3;
+    circuit->abstol = 1e-12;
+    circuit->chgtol = 1e-14;
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    const double a = 1e12;
+    auto charge = [&](int c, double t) { return (c + 1) * a * std::pow(t + 1e-6 * c, 3); };
+    double now = 10e-6;
+    auto fill = [&](int k, double t) {
+        for (int c = 0; c < charges; c++) {
+            circuit->stateVectors[k][2 * c] = charge(c, t);
+            circuit->stateVectors[k][2 * c + 1] = 0.0;
+        }
+    };
+    double t = now;
+    for (int k = 0; k < STATE_VECTOR_COUNT; k++) {
+        fill(k, t);
+        if (k < PAST_STEP_COUNT)
+            t -= circuit->pastSteps[k];
+    }
+    std::vector<int> slots(charges);
+    for (int c = 0; c < charges; c++)
+        slots[c] = 2 * c;
+    CKTtruncationSlots* list = CKTtruncationSlotsOfRun(circuit, 1, [&](auto&& add) {
+        for (int slot : slots)
+            add(slot);
+    });
+
+    enum Event { TAKE, REDO, EDIT, ORDER1 };
+    struct Case {
+        const char* what;
+        Event event;
+        double step;
+    };
+    const Case cases[] = {
+        { "first point", TAKE, 1e-6 },
+        { "taken", TAKE, 1e-6 },
+        { "taken, longer step", TAKE, 2e-6 },
+        { "redone with a shorter step", REDO, 0.5e-6 },
+        { "taken after the redo", TAKE, 0.5e-6 },
+        { "taken, two past charges changed", EDIT, 1e-6 },
+        { "taken at order 1", ORDER1, 1e-6 },
+        { "taken", TAKE, 1e-6 },
+        { "taken", TAKE, 0.25e-6 },
+    };
+    for (const Case& c : cases) {
+        circuit->integOrder = c.event == ORDER1 ? 1 : 2;
+        if (c.event != REDO) {
+            double* oldest = circuit->stateVectors[STATE_VECTOR_COUNT - 1];
+            for (int k = STATE_VECTOR_COUNT - 1; k > 0; k--)
+                circuit->stateVectors[k] = circuit->stateVectors[k - 1];
+            circuit->stateVectors[0] = oldest;
+            for (int k = PAST_STEP_COUNT - 1; k > 0; k--)
+                circuit->pastSteps[k] = circuit->pastSteps[k - 1];
+        } else if (c.event == REDO) {
+            now -= circuit->pastSteps[0];
+        }
+        circuit->pastSteps[0] = c.step;
+        circuit->stepSize = c.step;
+        now += c.step;
+        fill(0, now);
+        if (c.event == EDIT) {
+            // Charge 5 of the second four and 13 of the lone four, whose
+            // estimates then give the smallest step.
+            circuit->stateVectors[2][2 * 5] *= 1.5;
+            circuit->stateVectors[3][2 * 13] *= 0.5;
+        }
+        CKTtruncationPlan plan;
+        CKTtruncationPrepare(circuit, &plan);
+        double expected = std::numeric_limits<double>::infinity();
+        for (int slot : slots)
+            CKTchargeTruncation(slot, circuit, &expected);
+        EXPECT_EQ(CKTtruncationFold(plan, list, std::numeric_limits<double>::infinity()), expected) << c.what;
+        if (c.event == TAKE) {
+            // The smallest step is charge 0's: its third difference a is
+            // the smallest and so is its charge.
+            const double largest = std::max(std::fabs(charge(0, now)), std::fabs(charge(0, now - c.step)));
+            const double byHand = std::sqrt(7 * 1e-3 * largest / c.step / (0.08333333333 * a));
+            EXPECT_NEAR(expected, byHand, 1e-6 * byHand) << c.what;
+        }
+    }
+}

@@ -32,6 +32,10 @@ struct UtilHooks {
     void (*removeVariable)(const char* name);
     // True when every transient measurement has succeeded (autostop).
     int (*measAutostopDone)();
+    // False when measAutostopDone cannot be true in the run that starts
+    // (autostop unset, results going to a raw file, or a measurement only
+    // the end decides): asked once a run instead of once a point.
+    int (*measAutostopWanted)();
     // Runs one command line of the control language.
     void (*runControlLine)(const char* line);
     // True when the current circuit's default task holds a job of this name.

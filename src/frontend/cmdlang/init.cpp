@@ -208,6 +208,7 @@ void cp_install_hooks()
     varScopeHooks.pagedPuts = cp_more_puts;
     utilHooks.runControlLine = hook_run_control_line;
     utilHooks.measAutostopDone = meas_autostop_done;
+    utilHooks.measAutostopWanted = meas_autostop_wanted;
     utilHooks.defaultTaskHasJob = ft_default_task_has_job;
     utilHooks.plotVectorValues = rawfile_vector_values;
     utilHooks.rawfilePlots = rawfile_state_plots;

@@ -326,15 +326,20 @@ void meas_run_deck(const char* analysis, bool checkOnly, bool noteSkipped)
     std::fflush(stdout);
 }
 
-int meas_autostop_done()
+int meas_autostop_wanted()
 {
-    meas_all_passed = true;
     if (!meas_autostop_variable())
         return 0;
     // Results that go to a raw file leave nothing in memory to measure.
     if (ft_raw_file || (ft_batch_mode && ft_rawfile_requested))
         return 0;
-    if (!meas_autostop_possible())
+    return meas_autostop_possible() ? 1 : 0;
+}
+
+int meas_autostop_done()
+{
+    meas_all_passed = true;
+    if (!meas_autostop_wanted())
         return 0;
     meas_run_deck("tran", true);
     return meas_all_passed ? 1 : 0;

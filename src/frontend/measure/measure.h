@@ -200,6 +200,11 @@ void meas_run_deck(const char* analysis, bool checkOnly, bool noteSkipped = fals
 // measurement of the deck can be evaluated already, else 0.
 int meas_autostop_done();
 
+// 0 when meas_autostop_done cannot be 1 in the run that starts: the
+// variable autostop is unset, the results go to a raw file, or a
+// measurement is of a kind only the end decides.
+int meas_autostop_wanted();
+
 // Before a batch run: save requests for the vectors one .meas line needs;
 // 0 when at least one was added, 1 otherwise.
 int meas_add_saves(const char* line);

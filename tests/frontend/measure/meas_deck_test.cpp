@@ -204,20 +204,28 @@ TEST_F(Autostop, StopsOnceEveryCrossingIsKnown)
 {
     // The deck's lines t50 (crossed at 1.5 ms), never (v(out) = 2, never
     // crossed) and dv (deriv, not supported).
+    // Whether a run asks at its points at all (meas_autostop_wanted, once a
+    // run) is apart from whether it may stop now: a crossing not yet seen
+    // is wanted, a derivative never.
     prepare("rc_meas_failing.cir");
     EXPECT_EQ(meas_autostop_done(), 0);  // autostop not set
+    EXPECT_EQ(meas_autostop_wanted(), 0);
     set_autostop();
     card_record* t50 = current_circ->ci_meas_cards;
     card_record* never = t50->next;
     card_record* dv = never->next;
     EXPECT_EQ(meas_autostop_done(), 0);  // dv can never be known
+    EXPECT_EQ(meas_autostop_wanted(), 0);
     never->next = nullptr;
     EXPECT_EQ(meas_autostop_done(), 0);  // never is not known yet
+    EXPECT_EQ(meas_autostop_wanted(), 1);
     t50->next = nullptr;
     EXPECT_EQ(meas_autostop_done(), 1);
+    EXPECT_EQ(meas_autostop_wanted(), 1);
     // Without a transient line there is nothing to wait for, and no stop.
     current_circ->ci_meas_cards = nullptr;
     EXPECT_EQ(meas_autostop_done(), 0);
+    EXPECT_EQ(meas_autostop_wanted(), 0);
     current_circ->ci_meas_cards = t50;
     t50->next = never;
     never->next = dv;

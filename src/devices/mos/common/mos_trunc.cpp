@@ -14,12 +14,12 @@ ErrorCode MOS2trunc(ModelHeader* head, CircuitRecord* circuit, double* timeStep)
     CKTtruncationPrepare(circuit, &plan);
     if (!plan.order)
         return ERR_OK;
-    const CKTtruncationSlots* list = CKTtruncationSlotsOfRun(circuit, head->modelType, [head](auto&& add) {
+    CKTtruncationSlots* list = CKTtruncationSlotsOfRun(circuit, head->modelType, [head](auto&& add) {
         DEVvisitOwned<ModelHeader, InstanceHeader>(head, [&](ModelHeader*, InstanceHeader* here) {
             for (int slot : MOS_GATE_CHARGE_SLOTS)
                 add(here->stateBase + slot);
         });
     });
-    *timeStep = CKTtruncationFold(plan, list->slots, list->count, *timeStep);
+    *timeStep = CKTtruncationFold(plan, list, *timeStep);
     return ERR_OK;
 }
