@@ -47,7 +47,8 @@
 // machine is shared).
 //
 // Usage: hisim_bench [--instances N] [--runs R] [--chain S] [--hisimhv-loads 1]
-// (--hisimhv-loads 1: the HiSIMHV preparation and loads alone, for profiles)
+// (--hisimhv-loads 1: the HiSIMHV preparation and loads alone, for profiles;
+// 2: those of every node alone)
 #include "bench_noise_point.h"
 #include "device_bench.h"
 
@@ -488,7 +489,7 @@ int main(int argc, char** argv)
     int instances = 10000;
     int runs = 7;
     int chain = 0; // --chain 1000 for the 1,000-stage chain (a long run)
-    bool loadsOnly = false;
+    int loadsOnly = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--instances") == 0)
             instances = std::max(1, std::atoi(argv[i + 1]));
@@ -497,7 +498,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--chain") == 0)
             chain = std::max(0, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--hisimhv-loads") == 0)
-            loadsOnly = std::atoi(argv[i + 1]) != 0;
+            loadsOnly = std::atoi(argv[i + 1]);
     }
     cp_install_hooks();
     cp_lexer_init();
@@ -520,7 +521,8 @@ int main(int argc, char** argv)
             sizeof(HSM2instance), sizeof(HSM2instanceWork), sizeof(HSM2outputs), sizeof(HSM2model),
             sizeof(HSM2modelWork));
     }
-    bench_hisimhv("plain", "", instances, runs);
+    if (loadsOnly != 2)
+        bench_hisimhv("plain", "", instances, runs);
     bench_hisimhv("every node", "corsrd=1 rs=1e-3 corg=1 rshg=10 corbnet=1 coselfheat=1 conqs=1", instances, runs);
     if (loadsOnly) {
         std::fclose(benchReport);
