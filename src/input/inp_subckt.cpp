@@ -339,11 +339,8 @@ card_record* inp_subckt_expand(card_record* deck)
         else if (txt_prefix_nocase(".model", card->text))
             np_define_subckt(card->text, card->lineNumber, 'O');
     }
-    for (card_record* card = deck; card; card = card->next) {
-        char* copy = nupa_copy(card->text, card->lineNumber);
-        mem_release(card->text);
-        card->text = copy;
-    }
+    for (card_record* card = deck; card; card = card->next)
+        nupa_copy_card(&card->text, card->lineNumber);
     for (card_record* card = deck; card; card = card->next) {
         if (sub_begins(card, settings.model)) {
             std::vector<std::string> words = rw_words(card->text);

@@ -131,6 +131,9 @@ void np_define_subckt(const char* text, int lineNumber, char kind);
 // The working copy of a card (a new text from mem_alloc), its braces
 // replaced by placeholders; the line is classified and its text kept.
 char* nupa_copy(const char* text, int lineNumber);
+// The same for a card's own text, which it replaces (mem_release) only when
+// the working copy differs from it.
+void nupa_copy_card(char** text, int lineNumber);
 // Processes one line of the expanded deck; 1 when it was a brace line whose
 // values were all inserted, else 0. The working text is changed in place.
 int nupa_eval_line(char* text, int lineNumber, int origLineNumber);

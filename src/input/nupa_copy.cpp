@@ -217,7 +217,10 @@ void np_define_subckt(const char* text, int lineNumber, char kind)
     np_define(dict, name.c_str(), 'N', kind, 0.0, lineNumber);
 }
 
-char* nupa_copy(const char* text, int lineNumber)
+namespace {
+
+// The working text of a card, as nupa_copy makes it.
+std::string np_working_text(const char* text, int lineNumber)
 {
     NupaDictionary* dict = np_dict();
     std::string s(text ? text : "");
@@ -244,7 +247,26 @@ char* nupa_copy(const char* text, int lineNumber)
         dict->lineKind[lineNumber] = kind;
     }
     dict->srcLine = -1;
+    return s;
+}
+
+} // namespace
+
+char* nupa_copy(const char* text, int lineNumber)
+{
+    std::string s = np_working_text(text, lineNumber);
     char* copy = static_cast<char*>(mem_alloc(s.size() + 1));
     std::memcpy(copy, s.c_str(), s.size() + 1);
     return copy;
+}
+
+void nupa_copy_card(char** text, int lineNumber)
+{
+    std::string s = np_working_text(*text, lineNumber);
+    // Most cards come out as they went in: their text stays.
+    if (*text && s == *text)
+        return;
+    mem_release(*text);
+    *text = static_cast<char*>(mem_alloc(s.size() + 1));
+    std::memcpy(*text, s.c_str(), s.size() + 1);
 }

@@ -247,15 +247,39 @@ int inp_node_remove(inp_symtab* table, char* text)
     return ERR_OK;
 }
 
+namespace {
+
+// The last kind found for each first letter of a kind name. Every element
+// card asks for its kind by the same few names: a repeated question of the
+// same list is answered from here, checked against the entry it names.
+struct InpKindMemo {
+    DeviceDescriptor** list;
+    int count;
+    const char* name;
+    int type;
+};
+thread_local InpKindMemo inpKindMemo[32];
+
+} // namespace
+
 int inp_device_index(const char* kindName)
 {
     if (!activeSimulator || !activeSimulator->deviceList || !kindName)
         return -1;
+    InpKindMemo& memo = inpKindMemo[static_cast<unsigned char>(kindName[0]) & 31];
+    if (memo.name == kindName && memo.list == activeSimulator->deviceList &&
+        memo.count == activeSimulator->deviceCount) {
+        DeviceDescriptor* kind = memo.list[memo.type];
+        if (kind && kind->deviceName && std::strcmp(kind->deviceName, kindName) == 0)
+            return memo.type;
+    }
     for (int type = 0; type < activeSimulator->deviceCount; type++) {
         DeviceDescriptor* kind = activeSimulator->deviceList[type];
         if (kind && kind->deviceName && kind->deviceName[0] == kindName[0] &&
-            std::strcmp(kind->deviceName, kindName) == 0)
+            std::strcmp(kind->deviceName, kindName) == 0) {
+            memo = { activeSimulator->deviceList, activeSimulator->deviceCount, kindName, type };
             return type;
+        }
     }
     return -1;
 }

@@ -124,7 +124,11 @@ int inp_quoted_token(const char** cursor, char** token)
     return 0;
 }
 
-int inp_number_token(const char** cursor, char** token)
+namespace {
+
+// The extent of the number token at the cursor, [returned, *end), without
+// its quotes; the cursor moves past it and the blanks after it.
+const char* tok_number_extent(const char** cursor, const char** end)
 {
     const char* p = *cursor;
     while (*p && tok_node_separator(*p))
@@ -142,31 +146,44 @@ int inp_number_token(const char** cursor, char** token)
             p++;
         p = tok_single_if_empty(start, p);
     }
-    *token = txt_copy_range(start, p);
+    *end = p;
     while (*p == ' ' || *p == '\t' || (quote && *p == quote))
         p++;
     *cursor = p;
+    return start;
+}
+
+} // namespace
+
+int inp_number_token(const char** cursor, char** token)
+{
+    const char* end = nullptr;
+    const char* start = tok_number_extent(cursor, &end);
+    *token = txt_copy_range(start, end);
     return 0;
 }
 
 namespace {
 
-// Reads a number at the cursor. *cursor ends on the first character not
+// Reads a number at the cursor, the text ending at `end` or, when that is
+// null, at its terminating zero. *cursor ends on the first character not
 // used; on error 1 it is where the reading gave up (after the signs) or,
 // when *putBack is set, must return to the start.
-double tok_read_number(const char** cursor, int* error, bool* putBack)
+double tok_read_number(const char** cursor, const char* end, int* error, bool* putBack)
 {
     const char* p = *cursor;
+    // The character at q, a zero past the end.
+    auto at = [end](const char* q) { return end && q >= end ? '\0' : *q; };
     *error = 0;
     *putBack = false;
     double sign = 1.0;
-    if (*p == '+')
+    if (at(p) == '+')
         p++;
-    if (*p == '-') {
+    if (at(p) == '-') {
         sign = -1.0;
         p++;
     }
-    if (!tok_is_digit(*p) && *p != '.') {
+    if (!tok_is_digit(at(p)) && at(p) != '.') {
         *error = 1;
         *cursor = p;
         return 0.0;
@@ -175,50 +192,50 @@ double tok_read_number(const char** cursor, int* error, bool* putBack)
     // from all its digits and the whole power of ten.
     std::string digits;
     long decimalExponent = 0;
-    while (tok_is_digit(*p))
-        digits += *p++;
-    if (*p == '\0') {
+    while (tok_is_digit(at(p)))
+        digits += at(p++);
+    if (at(p) == '\0') {
         *cursor = p;
         return sign * num_decimal_value(digits, 0);
     }
-    if (*p == ':') {
+    if (at(p) == ':') {
         // A subcircuit node number such as 1:2.
         *error = 1;
         *putBack = true;
         return 0.0;
     }
-    if (*p == '.') {
+    if (at(p) == '.') {
         p++;
-        if (*p == '\0') {
+        if (at(p) == '\0') {
             *cursor = p;
             return sign * num_decimal_value(digits, 0);
         }
-        while (tok_is_digit(*p)) {
-            digits += *p++;
+        while (tok_is_digit(at(p))) {
+            digits += at(p++);
             decimalExponent--;
         }
     }
     long exponent = 0;
-    if (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D') {
+    if (at(p) == 'e' || at(p) == 'E' || at(p) == 'd' || at(p) == 'D') {
         p++;
         long exponentSign = 1;
-        if (*p == '+')
+        if (at(p) == '+')
             p++;
-        if (*p == '-') {
+        if (at(p) == '-') {
             exponentSign = -1;
             p++;
         }
         long written = 0;
-        while (tok_is_digit(*p)) {
+        while (tok_is_digit(at(p))) {
             if (written < 100000)
-                written = 10 * written + (*p - '0');
+                written = 10 * written + (at(p) - '0');
             p++;
         }
         exponent = exponentSign * written;
     }
     long scale = 0;
     bool mil = false;
-    char a = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
+    char a = static_cast<char>(std::tolower(static_cast<unsigned char>(at(p))));
     switch (a) {
     case 't': scale = 12; break;
     case 'g': scale = 9; break;
@@ -228,8 +245,8 @@ double tok_read_number(const char** cursor, int* error, bool* putBack)
     case 'p': scale = -12; break;
     case 'f': scale = -15; break;
     case 'm': {
-        char b = p[1] ? static_cast<char>(std::tolower(static_cast<unsigned char>(p[1]))) : '\0';
-        char c = b ? static_cast<char>(std::tolower(static_cast<unsigned char>(p[2]))) : '\0';
+        char b = at(p + 1) ? static_cast<char>(std::tolower(static_cast<unsigned char>(at(p + 1)))) : '\0';
+        char c = b ? static_cast<char>(std::tolower(static_cast<unsigned char>(at(p + 2)))) : '\0';
         if (b == 'e' && c == 'g') {
             scale = 6;
         } else if (b == 'i' && c == 'l') {
@@ -255,15 +272,13 @@ double inp_parse_number(const char** cursor, int* error, int gobble)
     const char* start = *cursor;
     double value;
     if (gobble) {
-        char* token = nullptr;
-        inp_number_token(cursor, &token);
-        const char* p = token;
-        value = tok_read_number(&p, &failed, &putBack);
-        mem_release(token);
+        const char* end = nullptr;
+        const char* p = tok_number_extent(cursor, &end);
+        value = tok_read_number(&p, end, &failed, &putBack);
         if (failed)
             *cursor = start;
     } else {
-        value = tok_read_number(cursor, &failed, &putBack);
+        value = tok_read_number(cursor, nullptr, &failed, &putBack);
         if (putBack)
             *cursor = start;
     }

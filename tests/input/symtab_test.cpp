@@ -1,5 +1,6 @@
 #include "input/symtab.h"
 
+#include "circuit/device.h"
 #include "circuit/frontend_interface.h"
 #include "circuit/siminterface.h"
 #include "circuit/util/memory.h"
@@ -159,4 +160,32 @@ TEST_F(SymtabTest, DeviceIndexIsExactAndDefaultSlotsSkipX)
     EXPECT_EQ(inp_default_model_slot('Y'), 23);
     EXPECT_EQ(inp_default_model_slot('z'), 24);
     EXPECT_EQ(inp_default_model_slot('1'), -1);
+}
+
+TEST_F(SymtabTest, DeviceIndexFollowsTheListInstalledNow)
+{
+    // The same names asked again, of one list and then of another of the
+    // same length in the other order: each answer is the current list's.
+    DeviceDescriptor alpha {};
+    DeviceDescriptor beta {};
+    alpha.deviceName = "Alpha";
+    beta.deviceName = "Beta";
+    const char* const names[] = { "Alpha", "Beta", "Gamma" };
+    const struct {
+        DeviceDescriptor* first;
+        DeviceDescriptor* second;
+        int alphaAt;
+        int betaAt;
+    } lists[] = { { &alpha, &beta, 0, 1 }, { &beta, &alpha, 1, 0 }, { &beta, nullptr, -1, 0 } };
+    for (const auto& list : lists) {
+        DeviceDescriptor* kinds[] = { list.first, list.second };
+        DEVlistInstall(kinds, 2);
+        for (int pass = 0; pass < 2; pass++) {
+            EXPECT_EQ(inp_device_index(names[0]), list.alphaAt) << pass;
+            EXPECT_EQ(inp_device_index(names[1]), list.betaAt) << pass;
+            EXPECT_EQ(inp_device_index(names[2]), -1) << pass;
+        }
+    }
+    input_kinds_install();
+    EXPECT_GE(inp_device_index("Resistor"), 0);
 }

@@ -105,6 +105,9 @@ TEST(TokensTest, ParseNumberTable)
         { "10kohm", 0, 1e4, 0, "kohm" },  // the scale letter is not consumed
         { "1:2", 0, 0.0, 1, "1:2" },
         { "-x", 0, 0.0, 1, "x" },         // left after the signs
+        { "'1'5", 1, 1.0, 0, "5" },       // a quoted number ends at its quote
+        { "1d-2", 1, 1.0, 0, "-2" },      // the sign ends the token "1d": no exponent
+        { "3D+1 x", 1, 3.0, 0, "+1 x" },
     };
     for (const NumberCase& c : cases) {
         const char* cursor = c.text;

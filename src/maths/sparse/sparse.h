@@ -97,6 +97,10 @@ struct SparseLookupSlot {
     SparseNode* element;
 };
 
+// The building phase's flags of a column.
+constexpr unsigned char SPARSE_COLUMN_OUT_OF_ORDER = 1;  // rows were appended out of order
+constexpr unsigned char SPARSE_COLUMN_INDEXED = 2;       // its elements are in the hash index
+
 // A block of elements and how many of them are in use; fill-ins have
 // blocks of their own.
 struct SparseElementBlock {
@@ -209,12 +213,13 @@ struct SparseMatrix {
     // external (row, column) to element, and the last element of every
     // column, so that a new element is appended without walking its column.
     // Columns appended out of row order are sorted once, before anything
-    // walks them.
+    // walks them. A short column is searched by walking it; the index holds
+    // the elements of the columns that grew long.
     SparseLookupSlot* LookupSlots;
     unsigned LookupMask;
     int LookupCount;
     SparseNode** ColTails;      // 1..AllocSize
-    unsigned char* ColOutOfOrder;  // 1..AllocSize: rows were appended out of order
+    unsigned char* ColFlags;    // 1..AllocSize: SPARSE_COLUMN_* bits
     bool ColumnsUnsorted;
 
     // Ordering: a minimum tree over MarkowitzProduct[1..Size] that finds the

@@ -360,8 +360,8 @@ void sparse_take_copied(SparseMatrix* matrix, const SparseMatrix* ordered, Spars
     matrix->LookupCount = 0;
     mem_release(matrix->ColTails);
     matrix->ColTails = nullptr;
-    mem_release(matrix->ColOutOfOrder);
-    matrix->ColOutOfOrder = nullptr;
+    mem_release(matrix->ColFlags);
+    matrix->ColFlags = nullptr;
     matrix->OrderingNeeded = false;
     sparse_drop_traversal(matrix);
     // The traversal, as sparse_build_traversal leaves it.

@@ -220,7 +220,7 @@ SparseMatrix* sparse_create(int size, bool complex, ErrorCode* error)
     matrix->ColHeads = mem_alloc_array<SparseNode*>(alloc + 1);
     matrix->RowHeads = mem_alloc_array<SparseNode*>(alloc + 1);
     matrix->ColTails = mem_alloc_array<SparseNode*>(alloc + 1);
-    matrix->ColOutOfOrder = mem_alloc_array<unsigned char>(alloc + 1);
+    matrix->ColFlags = mem_alloc_array<unsigned char>(alloc + 1);
     matrix->ColIntToExt = mem_alloc_array<int>(alloc + 1);
     matrix->RowIntToExt = mem_alloc_array<int>(alloc + 1);
     matrix->ColExtToInt = mem_alloc_array<int>(alloc + 1);
@@ -322,7 +322,7 @@ static void sparse_release_index_arrays(SparseMatrix* matrix)
 {
     void* arrays[] = {
         matrix->DiagElems,     matrix->ColHeads,          matrix->RowHeads,       matrix->ColTails,
-        matrix->ColOutOfOrder,
+        matrix->ColFlags,
         matrix->ColIntToExt,   matrix->RowIntToExt,       matrix->ColExtToInt,    matrix->RowExtToInt,
         matrix->WorkBlock,     matrix->ElemBlocks,        matrix->ValueBlocks,    matrix->LookupSlots,
         matrix->ColElems,      matrix->ColElemRows,       matrix->RowUpperIndex,  matrix->LUValues,

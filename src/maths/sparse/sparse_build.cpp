@@ -108,7 +108,7 @@ static void sparse_grow_internal(SparseMatrix* matrix, int size)
     matrix->RowHeads = sparse_resize(matrix->RowHeads, old + 1, alloc + 1);
     if (matrix->ColTails) {
         matrix->ColTails = sparse_resize(matrix->ColTails, old + 1, alloc + 1);
-        matrix->ColOutOfOrder = sparse_resize(matrix->ColOutOfOrder, old + 1, alloc + 1);
+        matrix->ColFlags = sparse_resize(matrix->ColFlags, old + 1, alloc + 1);
     }
     sparse_release_work_vectors(matrix);
 }
@@ -221,7 +221,7 @@ static SparseNode* sparse_append_element(SparseMatrix* matrix, int row, int col)
     if (tail) {
         if (tail->Row > row) {
             matrix->ColumnsUnsorted = true;
-            matrix->ColOutOfOrder[col] = 1;
+            matrix->ColFlags[col] |= SPARSE_COLUMN_OUT_OF_ORDER;
         }
         tail->ColNext = e;
     } else {
@@ -245,6 +245,30 @@ static SparseNode* sparse_hand_out(SparseMatrix* matrix, SparseNode* e, bool cre
     return e;
 }
 
+// Building phase: the element at internal (row, col), external
+// (externalRow, externalCol). A column of a few elements is walked, which
+// reads elements made a moment ago instead of a slot somewhere in a large
+// index; the first search that finds a column long puts its elements in
+// the index, and the column's later elements go there as they come.
+static SparseNode* sparse_building_find(SparseMatrix* matrix, int row, int col, int externalRow, int externalCol)
+{
+    constexpr int shortColumn = 16;
+    if (!(matrix->ColFlags[col] & SPARSE_COLUMN_INDEXED)) {
+        int walked = 0;
+        SparseNode* e = matrix->ColHeads[col];
+        for (; e && walked < shortColumn; e = e->ColNext, walked++) {
+            if (e->Row == row)
+                return e;
+        }
+        if (!e)
+            return nullptr;
+        for (e = matrix->ColHeads[col]; e; e = e->ColNext)
+            sparse_lookup_add(matrix, e, matrix->RowIntToExt[e->Row], externalCol);
+        matrix->ColFlags[col] |= SPARSE_COLUMN_INDEXED;
+    }
+    return sparse_lookup_find(matrix, externalRow, externalCol);
+}
+
 // The element at external (row, col), both nonzero.
 static SparseNode* sparse_locate(SparseMatrix* matrix, int row, int col, bool create)
 {
@@ -258,12 +282,13 @@ static SparseNode* sparse_locate(SparseMatrix* matrix, int row, int col, bool cr
         // A row below every row of a column that is still in order cannot
         // be in it yet: no need to look.
         SparseNode* tail = matrix->ColTails[col];
-        bool below = !tail || (tail->Row < row && !matrix->ColOutOfOrder[col]);
-        SparseNode* e = below ? nullptr : sparse_lookup_find(matrix, externalRow, externalCol);
+        bool below = !tail || (tail->Row < row && !(matrix->ColFlags[col] & SPARSE_COLUMN_OUT_OF_ORDER));
+        SparseNode* e = below ? nullptr : sparse_building_find(matrix, row, col, externalRow, externalCol);
         if (e || !create)
             return e;
         e = sparse_append_element(matrix, row, col);
-        sparse_lookup_add(matrix, e, externalRow, externalCol);
+        if (matrix->ColFlags[col] & SPARSE_COLUMN_INDEXED)
+            sparse_lookup_add(matrix, e, externalRow, externalCol);
         return e;
     }
     SparseNode* above;
@@ -340,7 +365,7 @@ void sparse_sort_columns(SparseMatrix* matrix)
         matrix->ColHeads[col] = column.front();
         if (matrix->ColTails) {
             matrix->ColTails[col] = column.back();
-            matrix->ColOutOfOrder[col] = 0;
+            matrix->ColFlags[col] &= static_cast<unsigned char>(~SPARSE_COLUMN_OUT_OF_ORDER);
         }
     }
     matrix->ColumnsUnsorted = false;
@@ -368,8 +393,8 @@ void sparse_build_row_lists(SparseMatrix* matrix)
     matrix->LookupCount = 0;
     mem_release(matrix->ColTails);
     matrix->ColTails = nullptr;
-    mem_release(matrix->ColOutOfOrder);
-    matrix->ColOutOfOrder = nullptr;
+    mem_release(matrix->ColFlags);
+    matrix->ColFlags = nullptr;
 }
 
 void sparse_clear(SparseMatrix* matrix)

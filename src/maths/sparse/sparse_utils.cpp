@@ -41,7 +41,7 @@ static void sparse_swap_twins(SparseMatrix* matrix, SparseNode* twin1, SparseNod
     std::swap(matrix->ColHeads[col1], matrix->ColHeads[col2]);
     if (matrix->ColTails) {
         std::swap(matrix->ColTails[col1], matrix->ColTails[col2]);
-        std::swap(matrix->ColOutOfOrder[col1], matrix->ColOutOfOrder[col2]);
+        std::swap(matrix->ColFlags[col1], matrix->ColFlags[col2]);
     }
     std::swap(matrix->ColIntToExt[col1], matrix->ColIntToExt[col2]);
     matrix->ColExtToInt[matrix->ColIntToExt[col1]] = col1;

@@ -175,6 +175,38 @@ TEST(SparseBuild, AColumnOutOfRowOrderStillFindsItsElements)
     sparse_destroy(m);
 }
 
+TEST(SparseBuild, ColumnsShortAndLongFindEveryElementAgainOutOfOrder)
+{
+    // Column 1 gets its rows in a scrambled order (i * 7 modulo a prime),
+    // then every one of them again in another order: each second request
+    // must give the first one's element and make none; rows never asked
+    // stay absent. Lengths on both sides of the point where a column stops
+    // being walked and goes to the index.
+    for (int length : { 3, 15, 16, 17, 18, 60 }) {
+        SparseMatrix* m = fresh();
+        const int prime = 61;
+        std::map<int, SparseElement*> made;
+        for (int i = 1; static_cast<int>(made.size()) < length; i++) {
+            int row = 1 + (i * 7) % prime;
+            made[row] = sparse_element_at(m, row, 1);
+        }
+        const int count = sparse_element_count(m);
+        EXPECT_EQ(count, length) << length;
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            EXPECT_EQ(sparse_element_at(m, it->first, 1), it->second) << length << " row " << it->first;
+        for (int row = 1; row <= prime; row++) {
+            if (!made.count(row))
+                EXPECT_EQ(sparse_find_element(m, row, 1), nullptr) << length << " row " << row;
+        }
+        EXPECT_EQ(sparse_element_count(m), count) << length;
+        sparse_build_row_lists(m);
+        EXPECT_TRUE(test_invariants_hold(m)) << length;
+        for (const auto& [row, element] : made)
+            EXPECT_EQ(sparse_element_at(m, row, 1), element) << length << " row " << row;
+        sparse_destroy(m);
+    }
+}
+
 TEST(SparseBuild, ClearZeroesImaginaryPartsOnceAfterLeavingComplexMode)
 {
     SparseMatrix* m = fresh(true);
