@@ -195,8 +195,9 @@ TEST(SparseBuild, ColumnsShortAndLongFindEveryElementAgainOutOfOrder)
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             EXPECT_EQ(sparse_element_at(m, it->first, 1), it->second) << length << " row " << it->first;
         for (int row = 1; row <= prime; row++) {
-            if (!made.count(row))
+            if (!made.count(row)) {
                 EXPECT_EQ(sparse_find_element(m, row, 1), nullptr) << length << " row " << row;
+            }
         }
         EXPECT_EQ(sparse_element_count(m), count) << length;
         sparse_build_row_lists(m);
