@@ -360,6 +360,25 @@ __attribute__((target("avx2"))) inline bool CKTsameBits(__m256d a, __m256d b)
     return _mm256_movemask_epi8(equal) == -1;
 }
 
+// Whether four charges follow one another, each with its current after
+// it (slots q, q + 2, q + 4, q + 6: a kind whose records hold one charge
+// each, laid out in order), so that their states and currents come in two
+// loads instead of eight.
+inline bool CKTpairsSideBySide(const int* q)
+{
+    return q[1] == q[0] + 2 && q[2] == q[0] + 4 && q[3] == q[0] + 6;
+}
+
+// The charges s[q], s[q + 2], s[q + 4], s[q + 6] and their currents, in
+// that order: the values CKTgatherQuad gives with offsets 0 and 1.
+__attribute__((target("avx2"))) inline void CKTloadPairs(const double* s, int q, __m256d* charges, __m256d* currents)
+{
+    const __m256d low = _mm256_loadu_pd(s + q);
+    const __m256d high = _mm256_loadu_pd(s + q + 4);
+    *charges = _mm256_permute4x64_pd(_mm256_unpacklo_pd(low, high), 0xD8);
+    *currents = _mm256_permute4x64_pd(_mm256_unpackhi_pd(low, high), 0xD8);
+}
+
 inline bool CKTsameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -390,14 +409,25 @@ __attribute__((target("avx2"), always_inline)) inline void CKTtruncationRatioQua
     for (int u = 0; u < N; u++) {
         const int* at = q + 4 * u;
         const double* four = kept + u * CKT_KEPT_STRIDE;
+        __m256d current0;
+        __m256d current1;
+        if (CKTpairsSideBySide(at)) {
+            CKTloadPairs(s0, at[0], &q0[u], &current0);
+            CKTloadPairs(s1, at[0], &q1[u], &current1);
+            __m256d unused;
+            CKTloadPairs(plan.states[2], at[0], &q2[u], &unused);
+            CKTloadPairs(plan.states[3], at[0], &q3[u], &unused);
+        } else {
+            current0 = CKTgatherQuad(s0, at, 1);
+            current1 = CKTgatherQuad(s1, at, 1);
+            q0[u] = CKTgatherQuad(s0, at, 0);
+            q1[u] = CKTgatherQuad(s1, at, 0);
+            q2[u] = CKTgatherQuad(plan.states[2], at, 0);
+            q3[u] = CKTgatherQuad(plan.states[3], at, 0);
+        }
         __m256d currentTolerance = _mm256_add_pd(
-            _mm256_mul_pd(_mm256_set1_pd(plan.reltol),
-                          CKTmaxQuad(CKTabsQuad(CKTgatherQuad(s0, at, 1)), CKTabsQuad(CKTgatherQuad(s1, at, 1)))),
+            _mm256_mul_pd(_mm256_set1_pd(plan.reltol), CKTmaxQuad(CKTabsQuad(current0), CKTabsQuad(current1))),
             _mm256_set1_pd(plan.abstol));
-        q0[u] = CKTgatherQuad(s0, at, 0);
-        q1[u] = CKTgatherQuad(s1, at, 0);
-        q2[u] = CKTgatherQuad(plan.states[2], at, 0);
-        q3[u] = CKTgatherQuad(plan.states[3], at, 0);
         __m256d largestCharge
             = CKTmaxQuad(CKTmaxQuad(CKTabsQuad(q0[u]), CKTabsQuad(q1[u])), _mm256_set1_pd(plan.chgtol));
         __m256d chargeTolerance = _mm256_div_pd(_mm256_mul_pd(largestCharge, _mm256_set1_pd(plan.reltol)),
