@@ -185,6 +185,9 @@ struct CKTtruncationSlots {
     int capacity;
     int epoch;  // the circuit's truncationEpoch they were gathered in
     int gathered;  // 1 once gathered
+    // 1 when every four of slots lies as s, s + 2, s + 4, s + 6 (charges
+    // one after the other with their currents), set as they are gathered.
+    int sideBySide;
     // The differences of each four of charges at the last estimate, with
     // the states and steps they came from (integrate.cpp): keptQuads fours.
     double* kept;

@@ -360,6 +360,16 @@ __attribute__((target("avx2"))) inline bool CKTsameBits(__m256d a, __m256d b)
     return _mm256_movemask_epi8(equal) == -1;
 }
 
+// The charges s[q], s[q + 2], s[q + 4], s[q + 6] and their currents, in
+// that order: the values CKTgatherQuad gives with offsets 0 and 1.
+__attribute__((target("avx2"))) inline void CKTloadPairs(const double* s, int q, __m256d* charges, __m256d* currents)
+{
+    const __m256d low = _mm256_loadu_pd(s + q);
+    const __m256d high = _mm256_loadu_pd(s + q + 4);
+    *charges = _mm256_permute4x64_pd(_mm256_unpacklo_pd(low, high), 0xD8);
+    *currents = _mm256_permute4x64_pd(_mm256_unpackhi_pd(low, high), 0xD8);
+}
+
 inline bool CKTsameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -373,8 +383,9 @@ inline bool CKTsameBits(double a, double b)
 // states and steps are these ones bit for bit, the three are read instead
 // of divided out again (the same bits); the fours' differences are kept
 // for the next estimate either way. kept holds N fours' records one after
-// the other.
-template <int N>
+// the other. SideBySide: the list's fours lie one after the other with
+// their currents (CKTtruncationSlotsDone), read in one piece.
+template <int N, bool SideBySide>
 __attribute__((target("avx2"), always_inline)) inline void CKTtruncationRatioQuadsKept(
     const CKTtruncationPlan& plan, const int* q, double* kept, __m256d* ratio)
 {
@@ -390,14 +401,25 @@ __attribute__((target("avx2"), always_inline)) inline void CKTtruncationRatioQua
     for (int u = 0; u < N; u++) {
         const int* at = q + 4 * u;
         const double* four = kept + u * CKT_KEPT_STRIDE;
+        __m256d current0;
+        __m256d current1;
+        if (SideBySide) {
+            CKTloadPairs(s0, at[0], &q0[u], &current0);
+            CKTloadPairs(s1, at[0], &q1[u], &current1);
+            __m256d unused;
+            CKTloadPairs(plan.states[2], at[0], &q2[u], &unused);
+            CKTloadPairs(plan.states[3], at[0], &q3[u], &unused);
+        } else {
+            current0 = CKTgatherQuad(s0, at, 1);
+            current1 = CKTgatherQuad(s1, at, 1);
+            q0[u] = CKTgatherQuad(s0, at, 0);
+            q1[u] = CKTgatherQuad(s1, at, 0);
+            q2[u] = CKTgatherQuad(plan.states[2], at, 0);
+            q3[u] = CKTgatherQuad(plan.states[3], at, 0);
+        }
         __m256d currentTolerance = _mm256_add_pd(
-            _mm256_mul_pd(_mm256_set1_pd(plan.reltol),
-                          CKTmaxQuad(CKTabsQuad(CKTgatherQuad(s0, at, 1)), CKTabsQuad(CKTgatherQuad(s1, at, 1)))),
+            _mm256_mul_pd(_mm256_set1_pd(plan.reltol), CKTmaxQuad(CKTabsQuad(current0), CKTabsQuad(current1))),
             _mm256_set1_pd(plan.abstol));
-        q0[u] = CKTgatherQuad(s0, at, 0);
-        q1[u] = CKTgatherQuad(s1, at, 0);
-        q2[u] = CKTgatherQuad(plan.states[2], at, 0);
-        q3[u] = CKTgatherQuad(plan.states[3], at, 0);
         __m256d largestCharge
             = CKTmaxQuad(CKTmaxQuad(CKTabsQuad(q0[u]), CKTabsQuad(q1[u])), _mm256_set1_pd(plan.chgtol));
         __m256d chargeTolerance = _mm256_div_pd(_mm256_mul_pd(largestCharge, _mm256_set1_pd(plan.reltol)),
@@ -480,7 +502,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256d CKTkeepSmaller(__m
 // restOnce has it (rest must then be positive and finite). Each lane keeps
 // its first smallest, so only a zero, whose sign the first one found
 // decides, can differ from the smallest taken one charge after the other.
-template <int Order>
+template <int Order, bool SideBySide = false>
 __attribute__((target("avx2"))) double CKTtruncationSmallestOfQuads(
     const CKTtruncationPlan& plan, const int* slots, int count, bool restOnce, int* done, double* kept = nullptr)
 {
@@ -498,7 +520,7 @@ __attribute__((target("avx2"))) double CKTtruncationSmallestOfQuads(
             __m256d ratios[2];
             if (atRest(k) || atRest(k + 4))
                 break;
-            CKTtruncationRatioQuadsKept<2>(plan, slots + k, kept + k / 4 * CKT_KEPT_STRIDE, ratios);
+            CKTtruncationRatioQuadsKept<2, SideBySide>(plan, slots + k, kept + k / 4 * CKT_KEPT_STRIDE, ratios);
             best = CKTkeepSmaller<Order>(best, ratios[0]);
             best = CKTkeepSmaller<Order>(best, ratios[1]);
         }
@@ -508,7 +530,7 @@ __attribute__((target("avx2"))) double CKTtruncationSmallestOfQuads(
         if (atRest(k))
             ratio = rest;
         else if (Order == 2 && kept)
-            CKTtruncationRatioQuadsKept<1>(plan, slots + k, kept + k / 4 * CKT_KEPT_STRIDE, &ratio);
+            CKTtruncationRatioQuadsKept<1, SideBySide>(plan, slots + k, kept + k / 4 * CKT_KEPT_STRIDE, &ratio);
         else
             ratio = CKTtruncationRatioQuadValue<Order>(plan, slots + k);
         best = CKTkeepSmaller<Order>(best, ratio);
@@ -590,9 +612,11 @@ void CKTtruncationRatios(const CKTtruncationPlan& plan, const int* slots, int co
 
 namespace {
 
-double CKTtruncationFoldKept(const CKTtruncationPlan& plan, const int* slots, int count, double proposal, double* kept)
+double CKTtruncationFoldKept(
+    const CKTtruncationPlan& plan, const int* slots, int count, double proposal, double* kept, bool sideBySide = false)
 {
     (void)kept;
+    (void)sideBySide;
     const int order = plan.order;
     if (order > 2) {
         // exp and log are not known to keep the order of their arguments
@@ -632,7 +656,8 @@ double CKTtruncationFoldKept(const CKTtruncationPlan& plan, const int* slots, in
     if (CKTtruncationHasAvx() && (order == 1 || order == 2)) {
         int done = 0;
         smallest = order == 1 ? CKTtruncationSmallestOfQuads<1>(plan, slots, count, restOnce, &done)
-                              : CKTtruncationSmallestOfQuads<2>(plan, slots, count, restOnce, &done, kept);
+                   : sideBySide ? CKTtruncationSmallestOfQuads<2, true>(plan, slots, count, restOnce, &done, kept)
+                                : CKTtruncationSmallestOfQuads<2>(plan, slots, count, restOnce, &done, kept);
         CKTtruncationRatios(plan, slots + done, count - done, take);
         if (smallest != 0.0)
             return std::min(proposal, ckt_detail::CKTtruncationRoot(order, smallest));
@@ -667,10 +692,26 @@ double CKTtruncationFold(const CKTtruncationPlan& plan, CKTtruncationSlots* list
             }
             list->keptQuads = quads;
         }
-        return CKTtruncationFoldKept(plan, list->slots, list->count, proposal, list->kept);
+        return CKTtruncationFoldKept(plan, list->slots, list->count, proposal, list->kept, list->sideBySide);
     }
 #endif
     return CKTtruncationFoldKept(plan, list->slots, list->count, proposal, nullptr);
+}
+
+// Whether every four of charges follows one another, each with its current
+// after it (slots q, q + 2, q + 4, q + 6: a kind whose records hold one
+// charge each, laid out in order), so that their states and currents come
+// in two loads instead of eight.
+void CKTtruncationSlotsDone(CKTtruncationSlots* list)
+{
+    list->sideBySide = 1;
+    for (int k = 0; k + 3 < list->count; k += 4) {
+        const int* q = list->slots + k;
+        if (q[1] != q[0] + 2 || q[2] != q[0] + 4 || q[3] != q[0] + 6) {
+            list->sideBySide = 0;
+            break;
+        }
+    }
 }
 
 CKTtruncationSlots* CKTtruncationSlotsEntry(CircuitRecord* circuit, int type)

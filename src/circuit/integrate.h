@@ -106,9 +106,11 @@ struct CKTtruncationPlan {
 void CKTtruncationPrepare(const CircuitRecord* circuit, CKTtruncationPlan* plan);
 
 // The kept slot list of kind `type` (a model type), and
-// CKTtruncationSlotsAdd to fill it afresh.
+// CKTtruncationSlotsAdd to fill it afresh; CKTtruncationSlotsDone marks
+// how the filled list lies (sideBySide).
 CKTtruncationSlots* CKTtruncationSlotsEntry(CircuitRecord* circuit, int type);
 void CKTtruncationSlotsAdd(CKTtruncationSlots* list, int slot);
+void CKTtruncationSlotsDone(CKTtruncationSlots* list);
 
 // The charge slots kind `type` truncates, gathered by gather(add), which
 // hands every slot to add(slot) in order, at the first pass of a run (the
@@ -121,6 +123,7 @@ CKTtruncationSlots* CKTtruncationSlotsOfRun(CircuitRecord* circuit, int type, Ga
     if (!list->gathered || list->epoch != circuit->truncationEpoch) {
         list->count = 0;
         gather([list](int slot) { CKTtruncationSlotsAdd(list, slot); });
+        CKTtruncationSlotsDone(list);
         list->epoch = circuit->truncationEpoch;
         list->gathered = 1;
     }

@@ -790,3 +790,53 @@ TEST_F(IntegrateTest, KeptDifferencesFollowTakenPoints)
         }
     }
 }
+
+// Charges laid out one after the other with their currents (as a kind with
+// one charge per record has them) are read four at a time in one piece;
+// the same slots in another order are read one by one. Either way the kept
+// list's estimate at order 2 is the charge-by-charge one, and so is the
+// second call, which reuses the kept differences. Charge c is the cubic
+// (c + 1) a t^3 with current (8 - c) mA, so that the current's tolerance
+// decides and each charge's ratio is its own (8 - c) / (c + 1): a current
+// read in another charge's place changes the smallest ratio.
+TEST_F(IntegrateTest, KeptEstimateOfChargesSideBySide)
+{
+    const int charges = 8;
+    batch(charges);
+    circuit->integMethod = METHOD_TRAPEZOIDAL;
+    circuit->integOrder = 2;
+    for (int k = 0; k < 4; k++) {
+        double t = 10e-6;
+        for (int back = 0; back < k; back++)
+            t -= circuit->pastSteps[back];
+        for (int c = 0; c < charges; c++) {
+            circuit->stateVectors[k][2 * c] = (c + 1) * 1e3 * std::pow(t, 3);
+            circuit->stateVectors[k][2 * c + 1] = 1e-3 * (8 - c) * (k == 1 ? 0.5 : 1.0);
+        }
+    }
+    struct Case {
+        const char* what;
+        int slots[charges];
+    };
+    const Case cases[] = {
+        { "in order", { 0, 2, 4, 6, 8, 10, 12, 14 } },
+        { "fours in order, the second first", { 8, 10, 12, 14, 0, 2, 4, 6 } },
+        { "pairs exchanged", { 2, 0, 6, 4, 10, 8, 14, 12 } },
+        { "gaps", { 0, 4, 8, 12, 2, 6, 10, 14 } },
+    };
+    CKTtruncationPlan plan;
+    CKTtruncationPrepare(circuit, &plan);
+    for (int type = 0; type < static_cast<int>(std::size(cases)); type++) {
+        const Case& c = cases[type];
+        double expected = std::numeric_limits<double>::infinity();
+        for (int slot : c.slots)
+            CKTchargeTruncation(slot, circuit, &expected);
+        CKTtruncationSlots* list = CKTtruncationSlotsOfRun(circuit, type + 1, [&](auto&& add) {
+            for (int slot : c.slots)
+                add(slot);
+        });
+        EXPECT_EQ(CKTtruncationFold(plan, list, std::numeric_limits<double>::infinity()), expected) << c.what;
+        EXPECT_EQ(CKTtruncationFold(plan, list, std::numeric_limits<double>::infinity()), expected)
+            << c.what << ", again from what was kept";
+    }
+}

@@ -132,6 +132,23 @@ void bench_load(int instances, int calls, int runs)
                 "(median of %d; least %.1f), %ld allocations in the calls\n",
         instances, first->id, first->gm, calls, bench_median(perCall), runs,
         *std::min_element(perCall.begin(), perCall.end()), allocations);
+    // The test predicts the currents at rhs from the load at rhsOld: with
+    // the two equal, every prediction is the load's own current.
+    std::copy(circuit->rhsOld, circuit->rhsOld + circuit->solutionSize, circuit->rhs);
+    std::vector<double> perTest;
+    int failed = 0;
+    for (int r = 0; r < runs; r++) {
+        const double start = bench_now();
+        for (int k = 0; k < calls; k++) {
+            circuit->nonConverged = 0;
+            MOS1convCheck(head, circuit);
+            failed += circuit->nonConverged;
+        }
+        perTest.push_back(1e9 * (bench_now() - start) / (static_cast<double>(calls) * instances));
+    }
+    std::fprintf(benchReport, "conv: %d instances, %d calls: %.2f ns per instance per call (median of %d; least %.2f), "
+                "%d calls stopped at an instance\n",
+        instances, calls, bench_median(perTest), runs, *std::min_element(perTest.begin(), perTest.end()), failed);
 }
 
 // The first time v rises through 2.5 V, linearly between points.

@@ -358,34 +358,39 @@ TEST_F(CapacitorTest, ASetOrATemperaturePassReachesTheNextTransientLoad)
 
 // The estimate walks every charge of every model: two models of two and
 // three capacitors, each charge in turn bent sharply (the others flat), and
-// each time the step is the one that charge alone proposes.
+// each time the step is the one that charge alone proposes, at order 1 and
+// at order 2 (where the estimate keeps the differences of the last call
+// for the next: the bent charge moves from call to call, so what was kept
+// must be found stale each time).
 TEST_F(CapacitorTest, TruncationReachesTheChargeOfEveryCapacitorOfEveryModel)
 {
     ModelHeader* first = model(TYPE_CAPACITOR, "cfirst");
     ModelHeader* second = model(TYPE_CAPACITOR, "csecond");
     std::vector<InstanceHeader*> caps;
-    const char* names[] = { "c0", "c1", "c2", "c3", "c4" };
-    const char* nodes[] = { "1", "2", "3", "4", "5" };
-    for (int k = 0; k < 5; k++)
+    const char* names[] = { "c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8" };
+    const char* nodes[] = { "1", "2", "3", "4", "5", "6", "7", "8", "9" };
+    for (int k = 0; k < 9; k++)
         caps.push_back(instance(TYPE_CAPACITOR, names[k], nodes[k], "0", { { CAP_CAP, 1e-6 } }, k < 2 ? first : second));
     setUp();
-    circuit->stepSize = circuit->pastSteps[0] = circuit->pastSteps[1] = 1e-6;
+    circuit->stepSize = circuit->pastSteps[0] = circuit->pastSteps[1] = circuit->pastSteps[2] = 1e-6;
     circuit->integMethod = METHOD_TRAPEZOIDAL;
-    circuit->integOrder = 1;
-    for (size_t bent = 0; bent < caps.size(); bent++) {
-        for (int v = 0; v < 3; v++)
-            for (InstanceHeader* c : caps)
-                circuit->stateVectors[v][c->stateBase] = 1e-6;
-        const int q = caps[bent]->stateBase;
-        circuit->stateVectors[1][q] = 0;
-        double alone = std::numeric_limits<double>::infinity();
-        CKTchargeTruncation(q, circuit, &alone);
-        double flat = std::numeric_limits<double>::infinity();
-        CKTchargeTruncation(caps[(bent + 1) % caps.size()]->stateBase, circuit, &flat);
-        ASSERT_LT(alone, flat);
-        double step = std::numeric_limits<double>::infinity();
-        ASSERT_EQ(CAPtruncRows(circuit->modelHeads[TYPE_CAPACITOR], circuit, &step), ERR_OK);
-        EXPECT_EQ(step, alone) << "capacitor " << bent;
+    for (int order : { 1, 2 }) {
+        circuit->integOrder = order;
+        for (size_t bent = 0; bent < caps.size(); bent++) {
+            for (int v = 0; v < 4; v++)
+                for (InstanceHeader* c : caps)
+                    circuit->stateVectors[v][c->stateBase] = 1e-6;
+            const int q = caps[bent]->stateBase;
+            circuit->stateVectors[1][q] = 0;
+            double alone = std::numeric_limits<double>::infinity();
+            CKTchargeTruncation(q, circuit, &alone);
+            double flat = std::numeric_limits<double>::infinity();
+            CKTchargeTruncation(caps[(bent + 1) % caps.size()]->stateBase, circuit, &flat);
+            ASSERT_LT(alone, flat);
+            double step = std::numeric_limits<double>::infinity();
+            ASSERT_EQ(CAPtruncRows(circuit->modelHeads[TYPE_CAPACITOR], circuit, &step), ERR_OK);
+            EXPECT_EQ(step, alone) << "order " << order << ", capacitor " << bent;
+        }
     }
 }
 
