@@ -60,12 +60,13 @@ SparseElement* sparse_new_values(SparseMatrix* matrix, long count)
         sparse_record_block(matrix, block);
         return static_cast<SparseElement*>(block);
     }
-    // A large one whose pages stay untouched until its values are used, on
-    // large pages when big enough: the loads and the factorization walk it
-    // every iteration.
-    void* block = mem_alloc_large(chunks * SPARSE_CHUNK_BYTES, SPARSE_CHUNK_BYTES);
+    // A large one with a chunk more than needed, so that the first whole
+    // chunk can begin at a multiple of its size: its pages stay untouched
+    // until its values are used.
+    void* block = mem_alloc((chunks + 1) * SPARSE_CHUNK_BYTES);
     sparse_record_block(matrix, block);
-    return static_cast<SparseElement*>(block);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(block);
+    return reinterpret_cast<SparseElement*>((at + SPARSE_CHUNK_BYTES - 1) / SPARSE_CHUNK_BYTES * SPARSE_CHUNK_BYTES);
 }
 
 static int sparse_register_elements(SparseMatrix* matrix, SparseNode* start, SparseElement* values, int size,
