@@ -7,26 +7,58 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
-// The registered blocks as [start, end) address ranges, sorted by start.
-std::vector<std::pair<std::uintptr_t, std::uintptr_t>>& mem_registered_blocks()
+// A registered [start, end) address range. `area` is null for a block its
+// owner registered; for a block of mem_alloc_large it is what calloc gave
+// (the start moved up to the alignment), or the start itself when mapped.
+struct MemBlock {
+    std::uintptr_t start;
+    std::uintptr_t end;
+    void* area;
+    bool mapped;
+};
+
+// The registered blocks, sorted by start.
+std::vector<MemBlock>& mem_registered_blocks()
 {
-    static std::vector<std::pair<std::uintptr_t, std::uintptr_t>> blocks;
+    static std::vector<MemBlock> blocks;
     return blocks;
 }
 
-bool mem_inside_registered_block(const void* record)
+// The registered block holding `record`, or null.
+MemBlock* mem_registered_block(const void* record)
 {
-    const auto& blocks = mem_registered_blocks();
+    auto& blocks = mem_registered_blocks();
     if (blocks.empty())
-        return false;
+        return nullptr;
     auto at = reinterpret_cast<std::uintptr_t>(record);
     auto after = std::upper_bound(blocks.begin(), blocks.end(), at,
-                                  [](std::uintptr_t a, const std::pair<std::uintptr_t, std::uintptr_t>& b) { return a < b.first; });
-    return after != blocks.begin() && at < std::prev(after)->second;
+                                  [](std::uintptr_t a, const MemBlock& b) { return a < b.start; });
+    if (after == blocks.begin() || at >= std::prev(after)->end)
+        return nullptr;
+    return &*std::prev(after);
 }
+
+void mem_insert_block(const MemBlock& block)
+{
+    auto& blocks = mem_registered_blocks();
+    auto place = std::lower_bound(blocks.begin(), blocks.end(), block.start,
+                                  [](const MemBlock& b, std::uintptr_t a) { return b.start < a; });
+    blocks.insert(place, block);
+}
+
+void mem_out_of_memory(size_t n)
+{
+    std::fprintf(stderr, "malloc: Internal Error: can't allocate %ld bytes. \n", static_cast<long>(n));
+    std::exit(1);
+}
+
+constexpr size_t MEM_LARGE_PAGE = size_t { 2 } << 20;
 
 } // namespace
 
@@ -35,11 +67,51 @@ void* mem_alloc(size_t n)
     if (n == 0)
         return nullptr;
     void* block = std::calloc(1, n);
-    if (!block) {
-        std::fprintf(stderr, "malloc: Internal Error: can't allocate %ld bytes. \n", static_cast<long>(n));
-        std::exit(1);
-    }
+    if (!block)
+        mem_out_of_memory(n);
     return block;
+}
+
+bool mem_large_mapped(size_t n)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    return n >= 2 * MEM_LARGE_PAGE;
+#else
+    (void)n;
+    return false;
+#endif
+}
+
+void* mem_alloc_large(size_t n, size_t alignment)
+{
+    if (n == 0)
+        return nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (mem_large_mapped(n)) {
+        // A large page more than needed, its unaligned head and the rest of
+        // the tail unmapped again.
+        const size_t mapped = (n + MEM_LARGE_PAGE - 1) / MEM_LARGE_PAGE * MEM_LARGE_PAGE;
+        void* area = mmap(nullptr, mapped + MEM_LARGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area != MAP_FAILED) {
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(area);
+            const std::uintptr_t aligned = (at + MEM_LARGE_PAGE - 1) & ~std::uintptr_t { MEM_LARGE_PAGE - 1 };
+            char* start = reinterpret_cast<char*>(aligned);
+            if (aligned > at)
+                munmap(area, aligned - at);
+            if (const size_t tail = at + MEM_LARGE_PAGE - aligned; tail > 0)
+                munmap(start + mapped, tail);
+            madvise(start, mapped, MADV_HUGEPAGE); // advice only: without large pages the mapping stays as it is
+            mem_insert_block({ aligned, aligned + mapped, start, true });
+            return start;
+        }
+    }
+#endif
+    void* area = std::calloc(1, n + alignment - 1);
+    if (!area)
+        mem_out_of_memory(n + alignment - 1);
+    const std::uintptr_t aligned = (reinterpret_cast<std::uintptr_t>(area) + alignment - 1) & ~std::uintptr_t { alignment - 1 };
+    mem_insert_block({ aligned, aligned + n, area, false });
+    return reinterpret_cast<void*>(aligned);
 }
 
 void* mem_realloc(void* block, size_t n)
@@ -60,25 +132,38 @@ void* mem_realloc(void* block, size_t n)
 
 void mem_release(void* block)
 {
-    if (mem_inside_registered_block(block))
+    MemBlock* holder = mem_registered_block(block);
+    if (!holder) {
+        std::free(block);
         return;
-    std::free(block);
+    }
+    // A record inside a block, or a block its owner registered.
+    if (!holder->area || reinterpret_cast<std::uintptr_t>(block) != holder->start)
+        return;
+    const MemBlock large = *holder;
+    mem_registered_blocks().erase(mem_registered_blocks().begin() + (holder - mem_registered_blocks().data()));
+#if defined(__linux__)
+    if (large.mapped) {
+        munmap(large.area, large.end - large.start);
+        return;
+    }
+#endif
+    std::free(large.area);
 }
 
 void mem_register_block(void* start, size_t n)
 {
-    auto& blocks = mem_registered_blocks();
     auto at = reinterpret_cast<std::uintptr_t>(start);
-    auto place = std::lower_bound(blocks.begin(), blocks.end(), std::make_pair(at, std::uintptr_t { 0 }));
-    blocks.insert(place, { at, at + n });
+    mem_insert_block({ at, at + n, nullptr, false });
 }
 
 void mem_unregister_block(void* start)
 {
     auto& blocks = mem_registered_blocks();
     auto at = reinterpret_cast<std::uintptr_t>(start);
-    auto place = std::lower_bound(blocks.begin(), blocks.end(), std::make_pair(at, std::uintptr_t { 0 }));
-    if (place != blocks.end() && place->first == at)
+    auto place = std::lower_bound(blocks.begin(), blocks.end(), at,
+                                  [](const MemBlock& b, std::uintptr_t a) { return b.start < a; });
+    if (place != blocks.end() && place->start == at && !place->area)
         blocks.erase(place);
 }
 

@@ -17,6 +17,20 @@ void mem_release(void* block);
 // owner unregisters the block, then releases its start.
 void mem_register_block(void* start, size_t n);
 void mem_unregister_block(void* start);
+
+// A zero-filled block of `n` bytes at a multiple of `alignment` (a power of
+// two, at most a large page), for the big arrays a load or a solve walks
+// each iteration. On Linux a block of a few megabytes or more is mapped on
+// its own, on a 2 MB boundary, with the advice to back it by large pages:
+// with small pages an array that outgrows the translation cache costs a
+// miss every few records. Smaller blocks, and every block elsewhere, come
+// from calloc with the start moved up to the alignment, so their pages stay
+// untouched until used. Either kind goes back through mem_release of its
+// start; mem_release of an address inside one does nothing.
+void* mem_alloc_large(size_t n, size_t alignment);
+// Whether a block of `n` bytes from mem_alloc_large is mapped on large pages.
+bool mem_large_mapped(size_t n);
+
 void mem_copy_bytes(void* destination, const void* source, size_t n);
 
 // A new block holding a copy of the text (which must not be null).

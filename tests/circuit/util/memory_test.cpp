@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 TEST(MemoryTest, AllocZeroGivesNull)
@@ -66,6 +67,49 @@ TEST(MemoryTest, RecordsOfARegisteredBlockGoWithTheBlock)
     mem_release(high + 8);  // still registered
     mem_unregister_block(high);
     mem_release(high);
+}
+
+// Blocks for the big arrays: zero-filled to their last byte, starting at
+// the alignment asked for (at a 2 MB boundary when mapped), writable
+// throughout; an address inside one is not released on its own, its start
+// releases the whole (the sanitizer build reports a missed or a double
+// release, or a write after one).
+TEST(MemoryTest, LargeBlocksAreAlignedZeroedAndReleasedByTheirStart)
+{
+    struct Case {
+        size_t bytes;
+        size_t alignment;
+    };
+    const Case cases[] = {
+        { 100, 64 },                 // far below a large page
+        { 3 * 8192 + 8, 8192 },      // not a multiple of its alignment
+        { size_t { 1 } << 20, 4096 }, // below the mapped size
+        { (size_t { 5 } << 20) + 3, 64 },
+        { size_t { 8 } << 20, 8192 }, // exactly four large pages
+    };
+    EXPECT_EQ(mem_alloc_large(0, 64), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        auto* block = static_cast<unsigned char*>(mem_alloc_large(c.bytes, c.alignment));
+        ASSERT_NE(block, nullptr);
+        const auto at = reinterpret_cast<std::uintptr_t>(block);
+        EXPECT_EQ(at % c.alignment, 0u);
+        if (mem_large_mapped(c.bytes)) {
+            EXPECT_EQ(at % (size_t { 2 } << 20), 0u);
+        }
+        for (size_t i : { size_t { 0 }, c.bytes / 2, c.bytes - 1 })
+            EXPECT_EQ(block[i], 0) << i;
+        std::memset(block, 0xa5, c.bytes);
+        mem_release(block + c.bytes / 2);
+        mem_release(block + c.bytes - 1);
+        EXPECT_EQ(block[c.bytes - 1], 0xa5);
+        block[0] = 1;
+        mem_release(block);
+    }
+#if defined(__linux__)
+    EXPECT_FALSE(mem_large_mapped(size_t { 1 } << 20));
+    EXPECT_TRUE(mem_large_mapped(size_t { 8 } << 20));
+#endif
 }
 
 // Exhausted memory ends the program with the allocator's own text.

@@ -21,6 +21,7 @@
 #include "devices/common/dev_visit.h"
 #include "devices/hisim/hisimhv/hsmhv_load.h"
 
+#include "circuit/util/memory.h"
 #include "devices/common/dev_free.h"
 
 #include <algorithm>
@@ -29,10 +30,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -318,61 +315,12 @@ void HSMHVlinkLater(HSMHVinstance* (&before)[4], HSMHVinstance* here)
     before[0] = here;
 }
 
-// An array of `count` blocks. On Linux one of a few megabytes or more is
-// mapped on its own, on a large-page boundary, with the advice to back it
-// by large pages: a load walks the whole array each call, and with small
-// pages every two instances would cost a translation miss once the array
-// outgrows the translation cache. HSMHVreleaseBlocks gives it back.
-constexpr std::size_t HSMHV_LARGE_PAGE = std::size_t { 2 } << 20;
-
-std::size_t HSMHVmappedBytes(std::size_t count)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const std::size_t bytes = sizeof(HSMHVblock) * count;
-    if (bytes >= 2 * HSMHV_LARGE_PAGE)
-        return (bytes + HSMHV_LARGE_PAGE - 1) / HSMHV_LARGE_PAGE * HSMHV_LARGE_PAGE;
-#endif
-    (void)count;
-    return 0;
-}
-
+// An array of `count` blocks: a load walks the whole array each call, so
+// a large one lies on large pages (see mem_alloc_large). mem_release of
+// its start gives it back.
 HSMHVblock* HSMHVallocateBlocks(std::size_t count)
 {
-    const std::size_t mapped = HSMHVmappedBytes(count);
-    if (mapped == 0)
-        return static_cast<HSMHVblock*>(std::aligned_alloc(alignof(HSMHVblock), sizeof(HSMHVblock) * count));
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // A large page more than needed, its unaligned head and the rest of
-    // the tail unmapped again.
-    void* area = mmap(nullptr, mapped + HSMHV_LARGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED)
-        return nullptr;
-    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(area);
-    const std::uintptr_t aligned = (at + HSMHV_LARGE_PAGE - 1) & ~std::uintptr_t { HSMHV_LARGE_PAGE - 1 };
-    char* start = reinterpret_cast<char*>(aligned);
-    if (aligned > at)
-        munmap(area, aligned - at);
-    if (const std::size_t tail = at + HSMHV_LARGE_PAGE - aligned; tail > 0)
-        munmap(start + mapped, tail);
-    madvise(start, mapped, MADV_HUGEPAGE); // advice only: without large pages the mapping stays as it is
-    return reinterpret_cast<HSMHVblock*>(start);
-#else
-    return nullptr;
-#endif
-}
-
-void HSMHVreleaseBlocks(HSMHVblock* blocks, int count)
-{
-    if (!blocks)
-        return;
-    const std::size_t mapped = HSMHVmappedBytes(static_cast<std::size_t>(count));
-    if (mapped == 0) {
-        std::free(blocks);
-        return;
-    }
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    munmap(blocks, mapped);
-#endif
+    return static_cast<HSMHVblock*>(mem_alloc_large(sizeof(HSMHVblock) * count, alignof(HSMHVblock)));
 }
 
 // The instances' blocks in list order. A list whose instances all have
@@ -391,12 +339,7 @@ ErrorCode HSMHVmakeBlocks(HSMHVmodel* model)
     }
     if (inside)
         return ERR_OK;
-    HSMHVblock* blocks = nullptr;
-    if (count > 0) {
-        blocks = HSMHVallocateBlocks(static_cast<std::size_t>(count));
-        if (!blocks)
-            return ERR_NO_MEMORY;
-    }
+    HSMHVblock* blocks = HSMHVallocateBlocks(static_cast<std::size_t>(count));
     int k = 0;
     for (auto* here = reinterpret_cast<HSMHVinstance*>(model->header.instances); here;
          here = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance), k++) {
@@ -408,7 +351,7 @@ ErrorCode HSMHVmakeBlocks(HSMHVmodel* model)
         block->record = here;
         here->block = block;
     }
-    HSMHVreleaseBlocks(model->blocks, model->blockCount);
+    mem_release(model->blocks);
     model->blocks = blocks;
     model->blockCount = count;
     return ERR_OK;
@@ -420,7 +363,7 @@ void HSMHVfreeBlocks(ModelHeader* head)
     for (auto* here = reinterpret_cast<HSMHVinstance*>(model->header.instances); here;
          here = reinterpret_cast<HSMHVinstance*>(here->header.nextInstance))
         here->block = nullptr;
-    HSMHVreleaseBlocks(model->blocks, model->blockCount);
+    mem_release(model->blocks);
     model->blocks = nullptr;
     model->blockCount = 0;
 }
