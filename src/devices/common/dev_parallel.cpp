@@ -83,9 +83,17 @@ void DEVparallelMeasured(DEVparallelCost* cost, int count, int threads, double e
         const double serial = firstShareNs * threads;
         cost->nsPerInstance = DEVblend(cost->nsPerInstance, serial / count);
         const double share = serial > 0.0 ? elapsedNs / serial : 1.0;
-        // After loads on one thread the newest share stands alone.
-        cost->parallelShare = cost->serialLoads > 0 ? share : DEVblend(cost->parallelShare, share);
-        cost->serialLoads = 0;
+        if (cost->serialLoads > 0) {
+            // The first parallel load after loads on one thread woke workers
+            // that had gone to sleep: its time is mostly their waking, so it
+            // does not decide. The next load runs on several threads again
+            // and its share stands alone. (Judged on this one, a run could
+            // stay on one thread for good on a quiet machine.)
+            cost->parallelShare = 0.0;
+            cost->serialLoads = 0;
+        } else {
+            cost->parallelShare = DEVblend(cost->parallelShare, share);
+        }
     }
     cost->threads = threads;
 }

@@ -67,11 +67,14 @@ TEST_F(ParallelPolicy, ParallelLoadsThatDoNotPayFallBackToOneThread)
         GTEST_SKIP() << "one processor";
     const int n = most();
     DEVparallelCost cost {};
-    // A serial load of 1000 instances in 1 ms, then a parallel one in
-    // which the calling thread's share took 1 / n of it but the whole 0.95
-    // ms: the workers came late.
+    // A serial load of 1000 instances in 1 ms, then parallel ones in which
+    // the calling thread's share took 1 / n of it but the whole 0.95 ms:
+    // the workers came late. The first of them woke the workers and does
+    // not decide; the second does.
     DEVparallelMeasured(&cost, 1000, 1, 1e6, 0.0);
     EXPECT_DOUBLE_EQ(cost.nsPerInstance, 1000.0);
+    ASSERT_EQ(DEVparallelThreadsFor(&cost, 1000), n);
+    DEVparallelMeasured(&cost, 1000, n, 0.95e6, 1e6 / n);
     ASSERT_EQ(DEVparallelThreadsFor(&cost, 1000), n);
     DEVparallelMeasured(&cost, 1000, n, 0.95e6, 1e6 / n);
     EXPECT_NEAR(cost.parallelShare, 0.95, 1e-12);
@@ -79,12 +82,21 @@ TEST_F(ParallelPolicy, ParallelLoadsThatDoNotPayFallBackToOneThread)
         ASSERT_EQ(DEVparallelThreadsFor(&cost, 1000), 1) << load;
         DEVparallelMeasured(&cost, 1000, 1, 1e6, 0.0);
     }
-    // The 101st load tries several threads again; this time they pay
-    // (0.55 of the serial time), and the loads stay on them.
+    // The 101st load tries several threads again. It wakes the sleeping
+    // workers and is slow (0.95), which must not send the loads back to
+    // one thread: the next one pays (0.55 of the serial time), and the
+    // loads stay on several.
+    ASSERT_EQ(DEVparallelThreadsFor(&cost, 1000), n);
+    DEVparallelMeasured(&cost, 1000, n, 0.95e6, 1e6 / n);
     ASSERT_EQ(DEVparallelThreadsFor(&cost, 1000), n);
     DEVparallelMeasured(&cost, 1000, n, 0.55e6, 1e6 / n);
     EXPECT_NEAR(cost.parallelShare, 0.55, 1e-12);
     EXPECT_EQ(DEVparallelThreadsFor(&cost, 1000), n);
+    // Parallel loads that turn slow again move the running share up to
+    // the bound (0.55 -> 0.66 -> 0.75 -> 0.81 -> 0.85 -> 0.89): one thread.
+    for (int load = 0; load < 5; load++)
+        DEVparallelMeasured(&cost, 1000, n, 0.99e6, 1e6 / n);
+    EXPECT_EQ(DEVparallelThreadsFor(&cost, 1000), 1);
 }
 
 TEST_F(ParallelPolicy, ASetCountIsUsedWhateverTheWork)
