@@ -354,10 +354,12 @@ enum : int {
     CKT_KEPT_STRIDE = 26,
 };
 
-__attribute__((target("avx2"))) inline bool CKTsameBits(__m256d a, __m256d b)
+// 1 when the two hold the same bits, else 0: an int, so that several tests
+// combine with & and no branch.
+__attribute__((target("avx2"))) inline int CKTsameBits(__m256d a, __m256d b)
 {
     const __m256i equal = _mm256_cmpeq_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b));
-    return _mm256_movemask_epi8(equal) == -1;
+    return _mm256_movemask_epi8(equal) == -1 ? 1 : 0;
 }
 
 // The charges s[q], s[q + 2], s[q + 4], s[q + 6] and their currents, in
@@ -370,9 +372,9 @@ __attribute__((target("avx2"))) inline void CKTloadPairs(const double* s, int q,
     *currents = _mm256_permute4x64_pd(_mm256_unpackhi_pd(low, high), 0xD8);
 }
 
-inline bool CKTsameBits(double a, double b)
+inline int CKTsameBits(double a, double b)
 {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) ? 1 : 0;
 }
 
 // CKTtruncationRatioQuadValue<2> for N fours side by side (so that their
@@ -396,7 +398,7 @@ __attribute__((target("avx2"), always_inline)) inline void CKTtruncationRatioQua
     __m256d q2[N];
     __m256d q3[N];
     __m256d tolerance[N];
-    bool known = CKTsameBits(kept[CKT_KEPT_STEPS], plan.spans[0][1])
+    int known = CKTsameBits(kept[CKT_KEPT_STEPS], plan.spans[0][1])
                  & CKTsameBits(kept[CKT_KEPT_STEPS + 1], plan.spans[0][2]);
     for (int u = 0; u < N; u++) {
         const int* at = q + 4 * u;
